@@ -1,0 +1,49 @@
+#include "util/Csv.h"
+
+namespace rigmere::CSV {
+
+namespace {
+void appendEscaped(std::string& out, std::string_view field) {
+    bool quote = field.find_first_of(",\"\n\r") != std::string_view::npos ||
+                 (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out.push_back('"');
+    for (char c : field) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void appendLine(std::string& out, const std::vector<std::string>& fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) out.push_back(',');
+        appendEscaped(out, fields[i]);
+    }
+    out += "\r\n";
+}
+}  // namespace
+
+std::string escape(std::string_view field) {
+    std::string out;
+    appendEscaped(out, field);
+    return out;
+}
+
+std::string line(const std::vector<std::string>& fields) {
+    std::string out;
+    appendLine(out, fields);
+    return out;
+}
+
+std::string document(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+    std::string out = "\xEF\xBB\xBF";
+    appendLine(out, header);
+    for (const auto& row : rows) appendLine(out, row);
+    return out;
+}
+
+}  // namespace rigmere::CSV

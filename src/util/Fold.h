@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigmere {
+
+// A byte range in a text.
+struct TextRange {
+    size_t begin = 0;
+    size_t end = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+// Text folded for case- and diacritic-insensitive search, remembering for
+// every folded byte where it came from so a match can be highlighted in the
+// original text.
+class FoldedText {
+public:
+    explicit FoldedText(std::string_view original);
+
+    const std::string& folded() const { return folded_; }
+
+    // The original byte range of the first occurrence of an already folded
+    // needle, if any. An empty needle matches nothing.
+    std::optional<TextRange> find(std::string_view foldedNeedle) const;
+
+private:
+    std::string folded_;
+    std::vector<uint32_t> originBegin_;
+    std::vector<uint32_t> originEnd_;
+};
+
+// Case-folded text with diacritics stripped (é gives e, Straße gives strasse).
+std::string fold(std::string_view text);
+
+// True when `haystack` contains `needle` ignoring case and diacritics.
+bool containsFolded(std::string_view haystack, std::string_view needle);
+
+}  // namespace rigmere

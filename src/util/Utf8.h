@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rigmere::utf8 {
+
+// Decodes bytes as UTF-8, replacing each invalid sequence with U+FFFD.
+std::string repair(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8.
+bool isValid(std::string_view bytes);
+
+// Appends the UTF-8 encoding of a code point.
+void append(std::string& out, char32_t codePoint);
+
+// Code points of valid UTF-8 text (invalid bytes decode as U+FFFD).
+std::u32string decode(std::string_view text);
+std::string encode(std::u32string_view codePoints);
+
+// Decodes one code point at `pos`, advancing it. Invalid bytes give U+FFFD
+// and advance by one.
+char32_t next(std::string_view text, size_t& pos);
+
+// Number of extended grapheme clusters (what a user counts as characters).
+size_t graphemeCount(std::string_view text);
+
+}  // namespace rigmere::utf8

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "util/CanonicalJson.h"
+#include "util/Csv.h"
+#include "util/Fold.h"
+#include "util/NaturalOrder.h"
+#include "util/Numbers.h"
+#include "util/Text.h"
+#include "util/Time.h"
+#include "util/Utf8.h"
+
+using namespace rigmere;
+
+TEST(Utf8, RepairReplacesEachBadSequence) {
+    EXPECT_EQ(utf8::repair("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf8::repair("\xC3"), "\xEF\xBF\xBD");            // truncated sequence
+    EXPECT_EQ(utf8::repair("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
+    EXPECT_EQ(utf8::repair("caf\xC3\xA9"), "caf\xC3\xA9");
+}
+
+TEST(Text, TrimSetsDifferOnLineBreaks) {
+    EXPECT_EQ(text::trimWhitespace("\u00A0 a b\t"), "a b");
+    EXPECT_EQ(text::trimWhitespace("\na\n"), "\na\n");
+    EXPECT_EQ(text::trimWhitespaceAndNewlines("\r\n a \u2028"), "a");
+    EXPECT_EQ(text::trimWhitespaceAndNewlines("   "), "");
+}
+
+TEST(Text, FullUpperCasing) {
+    EXPECT_EQ(text::upper("straße"), "STRASSE");
+    EXPECT_EQ(text::upper("élan"), "ÉLAN");
+    EXPECT_EQ(text::capitalizedWords("STATIC IP\tmode"), "Static Ip\tMode");
+}
+
+TEST(Fold, FindsAcrossCaseAndDiacriticsAndMapsBack) {
+    std::string original = "Bühne Élan";
+    FoldedText folded(original);
+    auto range = folded.find(fold("ELAN"));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(original.substr(range->begin, range->end - range->begin), "Élan");
+    // A decomposed accent stays with its letter.
+    std::string decomposed = "Cafe\xCC\x81 bar";
+    auto r2 = FoldedText(decomposed).find("cafe");
+    ASSERT_TRUE(r2);
+    EXPECT_EQ(decomposed.substr(r2->begin, r2->end - r2->begin), "Cafe\xCC\x81");
+    EXPECT_FALSE(folded.find(""));
+    EXPECT_TRUE(containsFolded("STRASSE", "straße"));
+}
+
+TEST(NaturalOrder, DigitsByValueCaseInsensitive) {
+    EXPECT_LT(naturalCompare("Stage 2", "Stage 10"), 0);
+    EXPECT_EQ(naturalCompare("stage", "STAGE"), 0);
+    EXPECT_LT(naturalCompare("e", "é"), 0);
+    EXPECT_LT(naturalCompare("é", "f"), 0);
+    EXPECT_LT(naturalCompare("a", "ab"), 0);
+    EXPECT_EQ(naturalCompare("ch007", "ch7"), 0);
+}
+
+TEST(Numbers, StrictParsing) {
+    EXPECT_EQ(numbers::parseInt("-12"), -12);
+    for (const char* bad : {"", " 1", "1 ", "0x1", "+", "99999999999999999999"}) EXPECT_FALSE(numbers::parseInt(bad)) << bad;
+    EXPECT_EQ(numbers::parseDouble("1e3"), 1000.0);
+    for (const char* bad : {"nan", "inf", " 1", ".", "1e", "0x10"}) EXPECT_FALSE(numbers::parseDouble(bad)) << bad;
+    EXPECT_EQ(numbers::shortest(0.0001), "0.0001");
+    EXPECT_EQ(numbers::shortest(2), "2.0");
+    EXPECT_EQ(numbers::shortest(-3.5), "-3.5");
+}
+
+TEST(Csv, QuotingRules) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"plain", "plain"}, {"", ""}, {"a b", "a b"}, {" lead", "\" lead\""}, {"trail ", "\"trail \""},
+        {"\"", "\"\"\"\""}, {"a,b", "\"a,b\""}, {"l1\nl2", "\"l1\nl2\""}, {"=1+2\t", "=1+2\t"}, {"007", "007"},
+    };
+    for (auto& c : cases) EXPECT_EQ(CSV::escape(c.in), c.out) << c.in;
+    EXPECT_EQ(CSV::document({"A", "B"}, {}), "\xEF\xBB\xBF" "A,B\r\n");
+    EXPECT_EQ(CSV::document({"A"}, {{"x\ny"}}), "\xEF\xBB\xBF" "A\r\n\"x\ny\"\r\n");
+}
+
+TEST(CanonicalJson, FixedForm) {
+    nlohmann::json v = {{"b", {1, 2}}, {"a", "x/y\u00e9\n"}, {"c", nlohmann::json::object()}, {"d", nlohmann::json::array()},
+                        {"e", nullptr}};
+    EXPECT_EQ(CanonicalJson::write(v),
+              "{\n  \"a\" : \"x\\/y\u00e9\\n\",\n  \"b\" : [\n    1,\n    2\n  ],\n  \"c\" : {},\n  \"d\" : [],\n  \"e\" : null\n}");
+}
+
+TEST(Time, FormatsAndParsesInLocalZone) {
+    // Tests run with TZ=Europe/Berlin.
+    Instant summer = Instant::fromMillis(1751364000123);  // 2025-07-01 10:00:00.123 UTC
+    EXPECT_EQ(time::format(summer, "yyyy-MM-dd HH:mm:ss.SSS"), "2025-07-01 12:00:00.123");
+    EXPECT_EQ(time::format(summer, "d MMM yyyy 'at' h:mm a", true), "1 Jul 2025 at 10:00 AM");
+    auto back = time::parse("2025-07-01 12:00:00.123", "yyyy-MM-dd HH:mm:ss.SSS");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, summer);
+    EXPECT_FALSE(time::parse("2025-07-01x", "yyyy-MM-dd"));
+    EXPECT_EQ(Instant::fromMillis(-1).millis(), -1);
+}

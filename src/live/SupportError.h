@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "util/UserError.h"
+
+namespace rigmere {
+
+// The support-data readers' refusals of a whole file.
+class SupportError : public UserError {
+public:
+    enum class Case { noDevices, notDevices };
+
+    static SupportError noDevices() { return SupportError(Case::noDevices); }
+    static SupportError notDevices() { return SupportError(Case::notDevices); }
+
+    Case kind() const { return case_; }
+    std::string errorDescription() const { return what(); }
+
+    bool operator==(const SupportError& other) const { return case_ == other.case_; }
+
+private:
+    explicit SupportError(Case c) : UserError(sentence(c)), case_(c) {}
+    static std::string sentence(Case c);
+    Case case_;
+};
+
+}  // namespace rigmere

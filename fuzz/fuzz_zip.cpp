@@ -1,0 +1,36 @@
+// Feeds arbitrary bytes to the zip reader: building it and extracting every
+// entry (by name and by suffix) may throw ZipError and nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_set>
+
+#include "util/ZipReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto bytes = std::as_bytes(std::span<const uint8_t>(data, size));
+    (void)rigmere::ZipReader::looksLikeZip(bytes);
+    try {
+        rigmere::ZipReader reader(bytes);
+        std::unordered_set<std::string> seen;
+        for (const rigmere::ZipEntry& entry : reader.entries()) {
+            bool first = seen.insert(entry.name).second;
+            try {
+                auto out = reader.extract(entry.name);
+                if (!out) __builtin_trap();  // every listed name is found
+                // A deflated entry comes back at exactly its stated size.
+                if (first && entry.method == 8 && static_cast<int64_t>(out->size()) != entry.uncompressedSize)
+                    __builtin_trap();
+            } catch (const rigmere::ZipError&) {
+            }
+            try {
+                auto slash = entry.name.rfind('/');
+                (void)reader.extractSuffix(slash == std::string::npos ? entry.name : entry.name.substr(slash + 1));
+            } catch (const rigmere::ZipError&) {
+            }
+        }
+    } catch (const rigmere::ZipError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "util/ZipReader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "util/Utf8.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr uint64_t endRecordSize = 22;
+constexpr uint64_t longestComment = 65535;
+constexpr uint64_t directoryRecordSize = 46;
+constexpr uint64_t localHeaderSize = 30;
+
+constexpr uint32_t endRecordSignature = 0x06054B50;
+constexpr uint32_t directoryRecordSignature = 0x02014B50;
+constexpr uint32_t localHeaderSignature = 0x04034B50;
+
+constexpr int64_t methodStored = 0;
+constexpr int64_t methodDeflated = 8;
+
+// Callers check `at + 2` / `at + 4` against the size before reading.
+uint32_t u16(const ZipReader::Bytes& b, uint64_t at) {
+    return std::to_integer<uint32_t>(b[at]) | std::to_integer<uint32_t>(b[at + 1]) << 8;
+}
+
+uint32_t u32(const ZipReader::Bytes& b, uint64_t at) {
+    return u16(b, at) | u16(b, at + 2) << 16;
+}
+
+// Position of the end record nearest the end of the data. It lies within
+// the last 22 + 65535 bytes; its comment length is not trusted.
+std::optional<uint64_t> findEndRecord(const ZipReader::Bytes& b) {
+    uint64_t n = b.size();
+    if (n < endRecordSize) return std::nullopt;
+    uint64_t lowest = n > endRecordSize + longestComment ? n - endRecordSize - longestComment : 0;
+    for (uint64_t i = n - endRecordSize + 1; i-- > lowest;) {
+        if (u32(b, i) == endRecordSignature) return i;
+    }
+    return std::nullopt;
+}
+
+std::string decodedName(const ZipReader::Bytes& b, uint64_t at, uint64_t length) {
+    return utf8::repair(std::string_view(reinterpret_cast<const char*>(b.data() + at), length));
+}
+
+// Inflates a raw DEFLATE stream into exactly `size` bytes, stopping there.
+// The buffer grows with what the stream actually yields rather than being
+// allocated at the stated size up front, so a few hostile bytes claiming a
+// huge size cost no more memory than they decode to.
+std::optional<ZipReader::Bytes> inflateExactly(const std::byte* in, uint64_t inSize, uint64_t size) {
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK) throw std::bad_alloc();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(in));
+    stream.avail_in = static_cast<uInt>(inSize);  // a 32-bit field of the archive
+
+    constexpr uint64_t firstChunk = 64 * 1024;
+    ZipReader::Bytes out(std::min(size, std::max(firstChunk, inSize)));
+    uint64_t written = 0;
+    while (written < size) {
+        if (written == out.size()) out.resize(std::min(size, out.size() * 2));
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + written);
+        stream.avail_out = static_cast<uInt>(out.size() - written);
+        int status = inflate(&stream, Z_NO_FLUSH);
+        written = out.size() - stream.avail_out;
+        // Anything but plain progress (end of stream, damaged data, input
+        // exhausted) means no more output will come.
+        if (status != Z_OK) break;
+    }
+    inflateEnd(&stream);
+    if (written != size) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+bool ZipReader::looksLikeZip(std::span<const std::byte> data) {
+    return data.size() >= 5 && data[0] == std::byte{0x50} && data[1] == std::byte{0x4B};
+}
+
+ZipReader::ZipReader(std::span<const std::byte> data) : bytes_(data.begin(), data.end()) {
+    const uint64_t n = bytes_.size();
+    auto end = findEndRecord(bytes_);
+    if (!end) throw ZipError::notAZip();
+
+    const uint64_t count = u16(bytes_, *end + 10);
+    const uint64_t directorySize = u32(bytes_, *end + 12);
+    const uint64_t directoryOffset = u32(bytes_, *end + 16);
+    if (count == 0xFFFF || directoryOffset == 0xFFFFFFFF) throw ZipError::unsupported("zip64");
+    if (directoryOffset + directorySize > n) throw ZipError::corrupt("central directory past the end");
+
+    // Each record takes at least 46 bytes, so the bytes left bound the count.
+    entries_.reserve(std::min(count, (n - directoryOffset) / directoryRecordSize));
+    uint64_t p = directoryOffset;
+    for (uint64_t k = 0; k < count; ++k) {
+        if (p + directoryRecordSize > n || u32(bytes_, p) != directoryRecordSignature)
+            throw ZipError::corrupt("central directory entry");
+        const uint64_t nameLength = u16(bytes_, p + 28);
+        const uint64_t extraLength = u16(bytes_, p + 30);
+        const uint64_t commentLength = u16(bytes_, p + 32);
+        if (p + directoryRecordSize + nameLength > n) throw ZipError::corrupt("entry name");
+        entries_.push_back(ZipEntry{
+            decodedName(bytes_, p + directoryRecordSize, nameLength),
+            u16(bytes_, p + 10),
+            u32(bytes_, p + 20),
+            u32(bytes_, p + 24),
+            u32(bytes_, p + 42),
+        });
+        p += directoryRecordSize + nameLength + extraLength + commentLength;
+    }
+    buildIndex();
+}
+
+void ZipReader::buildIndex() {
+    firstByName_.reserve(entries_.size());
+    byLastComponent_.reserve(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const std::string& name = entries_[i].name;
+        firstByName_.try_emplace(name, i);
+        auto slash = name.rfind('/');
+        byLastComponent_[slash == std::string::npos ? name : name.substr(slash + 1)].push_back(i);
+    }
+}
+
+std::optional<ZipReader::Bytes> ZipReader::extract(std::string_view name) const {
+    auto found = firstByName_.find(std::string(name));
+    if (found == firstByName_.end()) return std::nullopt;
+    return extractEntry(entries_[found->second]);
+}
+
+std::optional<ZipReader::Bytes> ZipReader::extractSuffix(std::string_view suffix) const {
+    // An entry matching the suffix ends with the suffix's own last component.
+    auto slash = suffix.rfind('/');
+    auto last = slash == std::string_view::npos ? suffix : suffix.substr(slash + 1);
+    auto candidates = byLastComponent_.find(std::string(last));
+    if (candidates == byLastComponent_.end()) return std::nullopt;
+    for (uint32_t i : candidates->second) {
+        std::string_view name = entries_[i].name;
+        bool matches = name == suffix ||
+                       (name.size() > suffix.size() && name.ends_with(suffix) &&
+                        name[name.size() - suffix.size() - 1] == '/');
+        if (matches) return extract(name);
+    }
+    return std::nullopt;
+}
+
+ZipReader::Bytes ZipReader::extractEntry(const ZipEntry& entry) const {
+    const uint64_t n = bytes_.size();
+    const uint64_t header = static_cast<uint64_t>(entry.localHeaderOffset);
+    if (header + localHeaderSize > n || u32(bytes_, header) != localHeaderSignature)
+        throw ZipError::corrupt("local header of " + entry.name);
+
+    const uint64_t start = header + localHeaderSize + u16(bytes_, header + 26) + u16(bytes_, header + 28);
+    const uint64_t end = start + static_cast<uint64_t>(entry.compressedSize);
+    if (end > n) throw ZipError::corrupt("data of " + entry.name);
+
+    switch (entry.method) {
+    case methodDeflated: {
+        if (entry.uncompressedSize == 0) return {};
+        std::optional<Bytes> out;
+        if (entry.uncompressedSize <= maxInflatedSize)
+            out = inflateExactly(bytes_.data() + start, end - start, static_cast<uint64_t>(entry.uncompressedSize));
+        if (!out) throw ZipError::corrupt(entry.name + " did not inflate to its stated size");
+        return std::move(*out);
+    }
+    case methodStored:
+        return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.begin() + static_cast<std::ptrdiff_t>(end));
+    default:
+        throw ZipError::unsupported("compression method " + std::to_string(entry.method));
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "util/ZipError.h"
+
+namespace rigmere {
+
+// One record of the central directory, as stored (sizes and offset are the
+// archive's 32-bit fields, widened).
+struct ZipEntry {
+    std::string name;  // UTF-8, invalid bytes replaced by U+FFFD
+    int64_t method = 0;  // 0 stored, 8 deflated, anything else kept as read
+    int64_t compressedSize = 0;
+    int64_t uncompressedSize = 0;
+    int64_t localHeaderOffset = 0;
+
+    bool operator==(const ZipEntry&) const = default;
+};
+
+// A whole zip archive held in memory. It lists the central directory and
+// extracts one entry at a time, stored or deflated; no zip64, encryption,
+// split archives or checksums. Entries are only ever returned as bytes in
+// memory: nothing is written to disk, so stored names such as "../x" or
+// "/etc/x" are harmless here and are kept exactly as listed.
+//
+// Immutable once built; safe to read from several threads.
+class ZipReader {
+public:
+    using Bytes = std::vector<std::byte>;
+
+    // Largest stated size of a deflated entry that is decoded; larger ones
+    // are reported as not inflating to their stated size.
+    static constexpr int64_t maxInflatedSize = int64_t{1} << 30;
+
+    // A cheap test before building a reader: at least 5 bytes starting "PK".
+    static bool looksLikeZip(std::span<const std::byte> data);
+
+    // Copies the data and reads its central directory; throws ZipError.
+    explicit ZipReader(std::span<const std::byte> data);
+
+    const Bytes& bytes() const { return bytes_; }
+    // Directory order, folders and duplicate names included.
+    const std::vector<ZipEntry>& entries() const { return entries_; }
+
+    // The data of the first entry with exactly this name; none when there is
+    // no such entry. Throws ZipError when the entry cannot be read.
+    std::optional<Bytes> extract(std::string_view name) const;
+
+    // The first entry whose name equals `suffix` or ends with "/" + suffix,
+    // extracted as by extract(); none when nothing matches.
+    std::optional<Bytes> extractSuffix(std::string_view suffix) const;
+
+private:
+    Bytes extractEntry(const ZipEntry& entry) const;
+    void buildIndex();
+
+    Bytes bytes_;
+    std::vector<ZipEntry> entries_;
+    // Name -> position of its first entry.
+    std::unordered_map<std::string, uint32_t> firstByName_;
+    // Last path component -> positions of the entries ending with it, in
+    // directory order; a suffix match can only be among these.
+    std::unordered_map<std::string, std::vector<uint32_t>> byLastComponent_;
+};
+
+}  // namespace rigmere

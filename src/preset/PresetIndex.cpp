@@ -1,0 +1,212 @@
+#include "preset/PresetIndex.h"
+
+#include <algorithm>
+
+#include "util/NaturalOrder.h"
+
+namespace rigmere {
+
+namespace {
+
+const std::vector<Subscription>& noSubscriptions() {
+    static const std::vector<Subscription> empty;
+    return empty;
+}
+
+SubscriptionStatus decideStatus(const RxChannel& rx, const TextMap<const Device*>& deviceByName, const TextSet& txKeys) {
+    if (!deviceByName.contains(rx.subscribedDevice)) return SubscriptionStatus::deviceMissing;
+    if (!txKeys.contains(PresetIndex::key(rx.subscribedDevice, rx.subscribedChannel))) return SubscriptionStatus::channelMissing;
+    if (rx.liveStatus.empty() || LiveDevice::healthy(rx.liveStatus)) return SubscriptionStatus::ok;
+    return SubscriptionStatus::notConnected;
+}
+
+}  // namespace
+
+std::string PresetIndex::key(std::string_view device, std::string_view channel) {
+    std::string out;
+    out.reserve(device.size() + 1 + channel.size());
+    out += device;
+    out += '\x1F';
+    out += channel;
+    return out;
+}
+
+PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
+    devices_ = preset_.devices;
+    std::stable_sort(devices_.begin(), devices_.end(), [](const Device& a, const Device& b) { return naturalLess(a.name, b.name); });
+
+    deviceByName_.reserve(devices_.size());
+    size_t txTotal = 0, rxTotal = 0, flowTotal = 0;
+    for (const Device& d : devices_) {
+        deviceByName_.insert_or_assign(d.name, &d);
+        txTotal += d.txChannels.size();
+        rxTotal += d.rxChannels.size();
+        flowTotal += d.txFlows.size();
+    }
+
+    // Every (device, label) a subscription can resolve to; only the device a
+    // name resolves to counts, as only it can be looked up.
+    TextSet txKeys;
+    txKeys.reserve(txTotal);
+    for (const auto& [name, device] : deviceByName_)
+        for (const TxChannel& tx : device->txChannels) txKeys.insert(key(name, tx.label));
+
+    subscriptions_.reserve(rxTotal);
+    for (const Device& d : devices_) {
+        for (const RxChannel& rx : d.rxChannels) {
+            if (!rx.isSubscribed()) continue;
+            subscriptions_.push_back(Subscription{d.name, rx.id, rx.name, rx.subscribedDevice, rx.subscribedChannel,
+                                                  decideStatus(rx, deviceByName_, txKeys), rx.liveStatus});
+        }
+    }
+
+    TextMap<int64_t> problemsByRx;
+    for (const Subscription& s : subscriptions_) {
+        byRx_[s.rxDevice].push_back(s);
+        feedsByTx_[key(s.txDevice, s.txChannel)].push_back(s);
+        if (s.status != SubscriptionStatus::ok) {
+            problems_.push_back(s);
+            ++problemsByRx[s.rxDevice];
+        }
+    }
+
+    statsByDevice_.reserve(devices_.size());
+    for (const Device& d : devices_) {
+        DeviceStats stats;
+        stats.subscriptionsIn = d.subscribedRxCount();
+        if (auto it = problemsByRx.find(d.name); it != problemsByRx.end()) stats.problems = it->second;
+        statsByDevice_.insert_or_assign(d.name, stats);
+    }
+
+    // What each transmitter feeds, counting only subscriptions that work.
+    TextMap<int64_t> feedsByTxDevice;
+    TextSet labelsInUse;  // key(txDevice, txChannel)
+    TextMap<int64_t> labelsByTxDevice;
+    for (const Subscription& s : subscriptions_) {
+        if (s.status != SubscriptionStatus::ok) continue;
+        ++feedsByTxDevice[s.txDevice];
+        if (labelsInUse.insert(key(s.txDevice, s.txChannel)).second) ++labelsByTxDevice[s.txDevice];
+    }
+    for (const auto& [name, feeds] : feedsByTxDevice) {
+        auto it = statsByDevice_.find(name);
+        if (it == statsByDevice_.end()) continue;
+        it->second.feedsOut = feeds;
+        it->second.txChannelsInUse = labelsByTxDevice[name];
+    }
+
+    stats_.devices = static_cast<int64_t>(devices_.size());
+    stats_.txChannels = static_cast<int64_t>(txTotal);
+    stats_.rxChannels = static_cast<int64_t>(rxTotal);
+    stats_.subscriptions = static_cast<int64_t>(subscriptions_.size());
+    stats_.problems = static_cast<int64_t>(problems_.size());
+    stats_.sourcesInUse = static_cast<int64_t>(labelsInUse.size());
+    std::vector<std::string> rates, latencies;
+    rates.reserve(devices_.size());
+    latencies.reserve(devices_.size());
+    for (const Device& d : devices_) {
+        rates.push_back(d.sampleRate);
+        latencies.push_back(d.unicastLatency);
+        if (d.isPreferredLeader()) stats_.preferredLeaders.push_back(d.name);
+    }
+    stats_.sampleRates = tally(rates);
+    stats_.latencies = tally(latencies);
+    TextSet missing;
+    for (const Subscription& s : problems_)
+        if (s.status == SubscriptionStatus::deviceMissing && missing.insert(s.txDevice).second) stats_.missingDevices.push_back(s.txDevice);
+    std::stable_sort(stats_.missingDevices.begin(), stats_.missingDevices.end(),
+                     [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
+    stats_.multicastFlows = static_cast<int64_t>(flowTotal);
+}
+
+std::vector<std::pair<std::string, int64_t>> PresetIndex::tally(const std::vector<std::string>& texts) {
+    TextMap<size_t> slot;
+    std::vector<std::pair<std::string, int64_t>> counts;
+    for (const std::string& t : texts) {
+        auto [it, inserted] = slot.try_emplace(t, counts.size());
+        if (inserted) counts.emplace_back(t, 0);
+        ++counts[it->second].second;
+    }
+    std::sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second) return a.second > b.second;
+        return a.first < b.first;  // UTF-8 bytes order as code points do
+    });
+    return counts;
+}
+
+const Device* PresetIndex::device(std::string_view name) const {
+    auto it = deviceByName_.find(name);
+    return it == deviceByName_.end() ? nullptr : it->second;
+}
+
+const std::vector<Subscription>& PresetIndex::feeds(std::string_view device, std::string_view label) const {
+    auto it = feedsByTx_.find(key(device, label));
+    return it == feedsByTx_.end() ? noSubscriptions() : it->second;
+}
+
+DeviceStats PresetIndex::stats(std::string_view device) const {
+    auto it = statsByDevice_.find(device);
+    return it == statsByDevice_.end() ? DeviceStats{} : it->second;
+}
+
+const std::vector<Subscription>& PresetIndex::subscriptions(std::string_view intoDevice) const {
+    auto it = byRx_.find(intoDevice);
+    return it == byRx_.end() ? noSubscriptions() : it->second;
+}
+
+const Subscription* PresetIndex::subscription(std::string_view device, int64_t rx) const {
+    for (const Subscription& s : subscriptions(device))
+        if (s.rxChannelId == rx) return &s;
+    return nullptr;
+}
+
+std::string PresetIndex::flowChannels(const Device& device, const TxFlow& flow) {
+    std::string out;
+    for (size_t i = 0; i < flow.slots.size(); ++i) {
+        if (i) out += ", ";
+        int64_t slot = flow.slots[i];
+        auto tx = std::find_if(device.txChannels.begin(), device.txChannels.end(), [slot](const TxChannel& c) { return c.id == slot; });
+        if (tx != device.txChannels.end() && !tx->label.empty())
+            out += tx->label;
+        else
+            out += "#" + std::to_string(slot);
+    }
+    return out;
+}
+
+bool PresetIndex::matches(const Device& device, const Query& query) {
+    if (query.isEmpty()) return true;
+    for (const std::string* text : {&device.name, &device.manufacturerName, &device.modelName, &device.deviceTypeString,
+                                    &device.defaultName, &device.deviceId})
+        if (query.matches(*text)) return true;
+    for (const IPv4Config& i : device.interfaces)
+        if (query.matches(i.address)) return true;
+    for (const TxChannel& tx : device.txChannels)
+        if (query.matches(tx.label)) return true;
+    for (const RxChannel& rx : device.rxChannels)
+        if (query.matches(rx.name) || query.matches(rx.subscribedDevice) || query.matches(rx.subscribedChannel)) return true;
+    return false;
+}
+
+bool PresetIndex::matches(const Subscription& s, const Query& query) {
+    if (query.isEmpty()) return true;
+    return query.matches(s.rxDevice) || query.matches(s.rxName) || query.matches(std::to_string(s.rxChannelId)) ||
+           query.matches(s.txDevice) || query.matches(s.txChannel) || query.matches(subscriptionStatus::label(s.status));
+}
+
+int64_t PresetIndex::channelHits(const Device& device, const Query& query) {
+    if (query.isEmpty()) return 0;
+    int64_t hits = 0;
+    for (const TxChannel& tx : device.txChannels)
+        if (query.matches(tx.label)) ++hits;
+    for (const RxChannel& rx : device.rxChannels)
+        if (query.matches(rx.name) || query.matches(rx.subscribedDevice) || query.matches(rx.subscribedChannel)) ++hits;
+    return hits;
+}
+
+const LiveDevice* PresetIndex::liveDevice(std::string_view name) const {
+    if (!preset_.live) return nullptr;
+    auto it = preset_.live->devices.find(std::string(name));
+    return it == preset_.live->devices.end() ? nullptr : &it->second;
+}
+
+}  // namespace rigmere

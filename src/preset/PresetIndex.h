@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "network/NetworkMatch.h"
+#include "preset/PresetModel.h"
+#include "preset/Query.h"
+#include "preset/Subscription.h"
+#include "util/TextHash.h"
+
+namespace rigmere {
+
+// Counters of one device.
+struct DeviceStats {
+    int64_t subscriptionsIn = 0;  // its subscribed receive channels
+    int64_t feedsOut = 0;         // `ok` subscriptions it feeds
+    int64_t txChannelsInUse = 0;  // distinct labels among those
+    int64_t problems = 0;         // its receive subscriptions that cannot work
+    bool operator==(const DeviceStats&) const = default;
+};
+
+// Counters of the whole preset.
+struct PresetStats {
+    int64_t devices = 0;
+    int64_t txChannels = 0;
+    int64_t rxChannels = 0;
+    int64_t subscriptions = 0;
+    int64_t problems = 0;
+    int64_t sourcesInUse = 0;  // distinct (transmitter, label) feeding an `ok` subscription
+    std::vector<std::pair<std::string, int64_t>> sampleRates;  // most frequent first
+    std::vector<std::pair<std::string, int64_t>> latencies;
+    std::vector<std::string> preferredLeaders;
+    std::vector<std::string> missingDevices;  // transmitters named but not held
+    int64_t multicastFlows = 0;
+    bool operator==(const PresetStats&) const = default;
+};
+
+// The read index of one preset: the patch seen from both ends, what cannot
+// work, and counts. Built once in a fixed number of passes with hash maps,
+// then only read; only the attached network match may be replaced.
+class PresetIndex {
+public:
+    explicit PresetIndex(Preset preset);
+    PresetIndex(const PresetIndex&) = delete;
+    PresetIndex& operator=(const PresetIndex&) = delete;
+
+    // A device name and a channel text joined by U+001F.
+    static std::string key(std::string_view device, std::string_view channel);
+
+    const Preset& preset() const { return preset_; }
+    const std::optional<NetworkMatch>& network() const { return network_; }
+    void setNetwork(std::optional<NetworkMatch> network) { network_ = std::move(network); }
+
+    // The devices sorted by name in natural order, stable.
+    const std::vector<Device>& devices() const { return devices_; }
+    // Every name to its device; of two devices with one name, the later in the file.
+    const TextMap<const Device*>& deviceByName() const { return deviceByName_; }
+    // In device order, then channel order.
+    const std::vector<Subscription>& subscriptions() const { return subscriptions_; }
+    const TextMap<std::vector<Subscription>>& subscriptionsByRxDevice() const { return byRx_; }
+    // Keyed by key(txDevice, txChannel).
+    const TextMap<std::vector<Subscription>>& feedsByTx() const { return feedsByTx_; }
+    const std::vector<Subscription>& problems() const { return problems_; }
+    const TextMap<DeviceStats>& statsByDevice() const { return statsByDevice_; }
+    const PresetStats& stats() const { return stats_; }
+
+    // Lookups: an unknown name gives null, an empty list or zero counters.
+    const Device* device(std::string_view name) const;
+    const std::vector<Subscription>& feeds(std::string_view device, std::string_view label) const;
+    DeviceStats stats(std::string_view device) const;
+    const std::vector<Subscription>& subscriptions(std::string_view intoDevice) const;
+    const Subscription* subscription(std::string_view device, int64_t rx) const;
+
+    // The channels a flow carries: each slot's label, "#n" when unlabelled
+    // or absent, joined by ", ".
+    static std::string flowChannels(const Device& device, const TxFlow& flow);
+
+    // Search. An empty query matches everything and hits nothing.
+    static bool matches(const Device& device, const Query& query);
+    static bool matches(const Subscription& subscription, const Query& query);
+    static int64_t channelHits(const Device& device, const Query& query);
+
+    // The live snapshot of a support-data export, absent for a saved preset.
+    const std::optional<LiveSnapshot>& live() const { return preset_.live; }
+    bool isSnapshot() const { return preset_.live.has_value(); }
+    const LiveDevice* liveDevice(std::string_view name) const;
+
+private:
+    static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
+
+    Preset preset_;
+    std::optional<NetworkMatch> network_;
+    std::vector<Device> devices_;
+    TextMap<const Device*> deviceByName_;
+    std::vector<Subscription> subscriptions_;
+    TextMap<std::vector<Subscription>> byRx_;
+    TextMap<std::vector<Subscription>> feedsByTx_;
+    std::vector<Subscription> problems_;
+    TextMap<DeviceStats> statsByDevice_;
+    PresetStats stats_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/Fold.h"
+
+namespace rigmere {
+
+// The search text of a page. Matching ignores letter case and diacritics;
+// every list page filters its rows with it.
+class Query {
+public:
+    Query() = default;
+    // Blanks and tabs are trimmed from both ends; line breaks stay.
+    explicit Query(std::string_view text);
+
+    const std::string& raw() const { return raw_; }
+    bool isEmpty() const { return raw_.empty(); }
+
+    // Whether `text` contains the query; false for an empty query or text.
+    bool matches(std::string_view text) const;
+
+    // The original byte range of the first match in `text`, if any.
+    std::optional<TextRange> firstMatch(std::string_view text) const;
+
+    bool operator==(const Query& other) const { return raw_ == other.raw_; }
+
+private:
+    std::string raw_;
+    std::string folded_;  // raw_ folded once, so matching many texts folds only them
+};
+
+// A text with the first match of a query marked for the views to style.
+struct Highlight {
+    std::string text;
+    std::optional<TextRange> match;  // byte range in `text`; none when nothing to mark
+    bool operator==(const Highlight&) const = default;
+};
+
+// The first case- and diacritic-insensitive match of `query` in `text`;
+// the plain text when the query is empty or absent from it.
+Highlight hl(std::string_view text, const Query& query);
+
+}  // namespace rigmere

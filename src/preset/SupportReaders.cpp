@@ -1,0 +1,28 @@
+#include "preset/SupportReaders.h"
+
+namespace rigmere::SupportReaders {
+
+namespace {
+Readers& registry() {
+    static Readers readers;
+    return readers;
+}
+}  // namespace
+
+void install(Readers readers) { registry() = std::move(readers); }
+const Readers& installed() { return registry(); }
+
+bool looksLikeZip(std::span<const std::byte> data) {
+    return data.size() >= 5 && data[0] == std::byte{'P'} && data[1] == std::byte{'K'};
+}
+
+bool looksLikeDeviceList(std::span<const std::byte> data) {
+    for (auto byte : data) {
+        auto c = static_cast<char>(byte);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        return c == '{' || c == '[';
+    }
+    return false;
+}
+
+}  // namespace rigmere::SupportReaders

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "preset/PresetModel.h"
+#include "util/Time.h"
+
+// The Dante reader's entry hands support-data exports (zip archives and bare
+// device lists) to these readers. They live with the live-snapshot readers,
+// which install themselves here; while a reader is not installed its kind of
+// input is read as preset XML like anything else.
+namespace rigmere::SupportReaders {
+
+using Reader =
+    std::function<Preset(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified)>;
+
+struct Readers {
+    Reader parseZip;      // a support-data archive
+    Reader parseDevices;  // a bare device list (JSON)
+};
+
+void install(Readers readers);
+const Readers& installed();
+
+// At least five bytes, the first two "PK".
+bool looksLikeZip(std::span<const std::byte> data);
+// The first byte that is not a space, tab, line feed or carriage return is
+// "{" or "[".
+bool looksLikeDeviceList(std::span<const std::byte> data);
+
+}  // namespace rigmere::SupportReaders

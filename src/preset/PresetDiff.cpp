@@ -54,6 +54,8 @@ std::string describe(const TxFlow& flow, const TxById& txById) {
 
 std::string optionalText(const std::optional<std::string>& value) { return value.value_or(std::string()); }
 
+std::string yesNoText(const std::string& flag) { return Fmt::yesNo(std::optional<std::string>(flag)); }
+
 struct SettingText {
     const char* field;
     std::string (*text)(const Device&);
@@ -72,13 +74,13 @@ const SettingText kSettings[] = {
     {"Redundancy", [](const Device& d) { return Fmt::yesNo(d.redundancy); }},
     {"Switch VLAN", [](const Device& d) { return Fmt::dash(optionalText(d.switchVLAN)); }},
     {"Preferred leader", [](const Device& d) { return Fmt::yesNo(d.preferredMaster); }},
-    {"Clock preferred", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clockPriority.preferred)); }},
-    {"Follower only", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clockPriority.followerOnly)); }},
+    {"Clock preferred", [](const Device& d) { return yesNoText(d.clockPriority.preferred); }},
+    {"Follower only", [](const Device& d) { return yesNoText(d.clockPriority.followerOnly); }},
     {"Clock subdomain", [](const Device& d) { return Fmt::dash(d.clock.subdomain); }},
-    {"PTP v1", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clock.v1Enabled)); }},
-    {"PTP v2", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clock.v2Enabled)); }},
-    {"v1 unicast delay requests", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clock.v1UnicastDelayRequests)); }},
-    {"v2 unicast delay requests", [](const Device& d) { return Fmt::yesNo(std::string_view(d.clock.v2UnicastDelayRequests)); }},
+    {"PTP v1", [](const Device& d) { return yesNoText(d.clock.v1Enabled); }},
+    {"PTP v2", [](const Device& d) { return yesNoText(d.clock.v2Enabled); }},
+    {"v1 unicast delay requests", [](const Device& d) { return yesNoText(d.clock.v1UnicastDelayRequests); }},
+    {"v2 unicast delay requests", [](const Device& d) { return yesNoText(d.clock.v2UnicastDelayRequests); }},
     {"PTP v2 domain", [](const Device& d) { return Fmt::dash(d.clock.v2DomainNumber); }},
     {"Clock pull-up", [](const Device& d) { return Fmt::dash(optionalText(d.clockPullup)); }},
     {"External word clock", [](const Device& d) { return Fmt::yesNo(d.externalWordClock); }},

@@ -12,6 +12,11 @@ Device device(std::string name, std::string deviceId = {}) {
     return d;
 }
 
+IPv4Config iface(int64_t network, std::string mode, std::string address, std::string netmask = {},
+                 std::string gateway = {}) {
+    return IPv4Config{network, std::move(mode), std::move(address), std::move(netmask), std::move(gateway), {}};
+}
+
 Preset preset(std::vector<Device> devices) {
     Preset p;
     p.devices = std::move(devices);
@@ -47,7 +52,7 @@ TEST(PresetDiff, APresetComparedWithItselfHasNoChanges) {
     Device a = device("Stage Rack", "0001");
     a.txChannels = {TxChannel(1, "audio", "Kick"), TxChannel(2, "audio", "Snare")};
     a.rxChannels = {RxChannel(1, "audio", "In 1", "FOH", "Mix L")};
-    a.interfaces = {IPv4Config{0, "static", "10.0.0.5", "255.255.255.0", "10.0.0.1", ""}};
+    a.interfaces = {iface(0, "static", "10.0.0.5", "255.255.255.0", "10.0.0.1")};
     a.txFlows = {TxFlow(1, "audio", {1, 2}, "4", "7", "2", "239.1.1.1", "5004")};
     a.redundancy = "true";
     Device b = device("FOH", "0002");
@@ -103,9 +108,9 @@ TEST(PresetDiff, DescribesAddedAndRemovedDevices) {
     added.modelName = "SB16";
     added.txChannels = {TxChannel(1), TxChannel(2)};
     added.rxChannels = {RxChannel(1, "audio", "", "FOH", "L"), RxChannel(2)};
-    added.interfaces = {IPv4Config{1, "", "10.1.0.9"}, IPv4Config{0, "dynamic", "10.0.0.9"}};
+    added.interfaces = {iface(1, "", "10.1.0.9"), iface(0, "dynamic", "10.0.0.9")};
     Device removed = device("Old");
-    removed.interfaces = {IPv4Config{0, "dynamic", ""}};
+    removed.interfaces = {iface(0, "dynamic", "")};
     PresetDiff diff = PresetDiff::compare(preset({removed}), preset({added}));
     EXPECT_EQ(rows(diff), (Rows{"Device|Removed|Old||Device|0 tx / 0 rx|",
                                 "Device|Added|Stagebox||Device||Acme SB16 \u00B7 2 tx / 2 rx \u00B7 1 subscribed \u00B7 10.0.0.9"}));
@@ -185,10 +190,10 @@ TEST(PresetDiff, SettingsCompareTheirShownTextsInCodePointOrder) {
 
 TEST(PresetDiff, InterfacesCompareByNetworkNumber) {
     Device before = device("Amp");
-    before.interfaces = {IPv4Config{0, "static", "10.0.0.5", "255.255.255.0", "0.0.0.0"},
-                         IPv4Config{0, "static", "10.9.9.9"}, IPv4Config{7, "dynamic", ""}};
+    before.interfaces = {iface(0, "static", "10.0.0.5", "255.255.255.0", "0.0.0.0"),
+                         iface(0, "static", "10.9.9.9"), iface(7, "dynamic", "")};
     Device after = device("Amp");
-    after.interfaces = {IPv4Config{0, "static", "10.0.0.6", "255.255.255.0"}, IPv4Config{1, "dynamic", ""}};
+    after.interfaces = {iface(0, "static", "10.0.0.6", "255.255.255.0"), iface(1, "dynamic", "")};
     PresetDiff diff = PresetDiff::compare(preset({before}), preset({after}));
     // Rows of one device and category sort by field: "Network 7" first.
     EXPECT_EQ(rows(diff), (Rows{
@@ -227,10 +232,10 @@ TEST(PresetDiff, FlowsCompareOnlyThroughTheirDescription) {
 TEST(PresetDiff, RowsGroupByDeviceInNaturalOrderThenCategoryChannelAndField) {
     auto rich = [](std::string name, std::string label, std::string rate) {
         Device d = device(std::move(name));
-        d.sampleRate = std::move(rate);
+        d.sampleRate = rate;
         d.txChannels = {TxChannel(10, "audio", label), TxChannel(2, "audio", label)};
         d.rxChannels = {RxChannel(1, "audio", label, "Src", label)};
-        d.interfaces = {IPv4Config{0, "", rate}};
+        d.interfaces = {iface(0, "", rate)};
         d.txFlows = {TxFlow(1, "audio", {2})};
         return d;
     };

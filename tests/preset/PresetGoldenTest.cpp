@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "SmallRig.h"
+#include "preset/Dump.h"
+#include "preset/PresetCsv.h"
+#include "preset/PresetIndex.h"
+
+// The small-rig fixture's dump and lists, byte for byte. The golden files are
+// what the command line prints (the dump with its final line feed), so its
+// tests can reuse them. RIGMERE_UPDATE_GOLDEN=1 rewrites them; review the diff.
+
+using namespace rigmere;
+
+namespace {
+
+const std::string goldenDir = std::string(RIGMERE_FIXTURES) + "/preset/golden/";
+
+void expectGolden(const std::string& fileName, const std::string& actual) {
+    std::string path = goldenDir + fileName;
+    if (const char* update = std::getenv("RIGMERE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden file " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << fileName;
+}
+
+}  // namespace
+
+TEST(PresetGolden, DumpAndLists) {
+    Preset rig = fixtures::smallRig();
+    expectGolden("small-rig.dump.json", Dump::json(rig) + "\n");
+    PresetIndex index{rig};
+    for (CSVKind kind : allCSVKinds) {
+        if (kind == CSVKind::compare) continue;
+        expectGolden("small-rig." + std::string(csvKind::rawValue(kind)) + ".csv", *CSV::list(kind, index));
+    }
+}

@@ -8,8 +8,9 @@
 #include "preset/Dump.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
 
-// The small-rig fixture's dump and lists, byte for byte. The golden files are
+// The small-rig fixture's dump and lists, read from its file, byte for byte. The golden files are
 // what the command line prints (the dump with its final line feed), so its
 // tests can reuse them. RIGMERE_UPDATE_GOLDEN=1 rewrites them; review the diff.
 
@@ -18,6 +19,13 @@ using namespace rigmere;
 namespace {
 
 const std::string goldenDir = std::string(RIGMERE_FIXTURES) + "/preset/golden/";
+
+Preset readSmallRig() {
+    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/preset/small-rig.xml", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return PresetParser::parse(bytes.str(), "small-rig.xml", std::nullopt);
+}
 
 void expectGolden(const std::string& fileName, const std::string& actual) {
     std::string path = goldenDir + fileName;
@@ -34,8 +42,19 @@ void expectGolden(const std::string& fileName, const std::string& actual) {
 
 }  // namespace
 
+// The value the other tests build in code is what the reader makes of the file.
+TEST(PresetGolden, FixtureValueMatchesTheFile) {
+    Preset read = readSmallRig();
+    Preset built = fixtures::smallRig();
+    EXPECT_EQ(read.name, built.name);
+    EXPECT_EQ(read.description, built.description);
+    EXPECT_EQ(read.version, built.version);
+    ASSERT_EQ(read.devices.size(), built.devices.size());
+    for (size_t i = 0; i < read.devices.size(); ++i) EXPECT_TRUE(read.devices[i] == built.devices[i]) << built.devices[i].name;
+}
+
 TEST(PresetGolden, DumpAndLists) {
-    Preset rig = fixtures::smallRig();
+    Preset rig = readSmallRig();
     expectGolden("small-rig.dump.json", Dump::json(rig) + "\n");
     PresetIndex index{rig};
     for (CSVKind kind : allCSVKinds) {

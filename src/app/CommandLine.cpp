@@ -1,12 +1,174 @@
 #include "app/CommandLine.h"
 
+#include <exception>
 #include <ostream>
+
+#include "preset/Dump.h"
+#include "preset/PresetCsv.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
+#include "util/AtomicFile.h"
+#include "util/FileRead.h"
 
 namespace rigmere::CLI {
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    err << "usage: rigmere --help\n";
+const std::string_view usage = R"usage(Rigmere — a viewer for Dante Controller presets, Clear-Com Arcadia saves and DiGiCo sessions
+
+  Rigmere --pdf <preset.xml> <out.pdf> [--all-channels] [--no-summary] [--no-map] [--no-sources] [--no-patch-list] [--no-device-pages]
+  Rigmere --compare-pdf <older.xml> <newer.xml> <out.pdf>          (or two Arcadia saves)
+  Rigmere --csv patch|sources|devices|channels|events <preset.xml> <out.csv>
+  Rigmere --compare-csv <older.xml> <newer.xml> <out.csv>          (or two Arcadia saves)
+  Rigmere --dump <preset.xml>                       canonical JSON to stdout
+  Rigmere --render <preset.xml> <outdir> [--compare <older.xml>]   photograph the window, off-screen (an Arcadia save takes --compare <older.cca> too)
+  any of the above: --network <portolan-system.json> to pin the Portolan file, --no-network to skip it
+  every <preset.xml> may also be Dante Controller's support-data export (.zip) or its devices.json
+
+  a Clear-Com Arcadia configuration save (.cca), or a Support Info snapshot (.zip) that holds one:
+  Rigmere --pdf <save.cca> <out.pdf> [--no-approval-mark] [--no-channels] [--no-notes]
+  Rigmere --csv roles|channels|hardware|settings|logic|programs <save.cca> <out.csv>
+  Rigmere --dump <save.cca>                         canonical JSON to stdout
+  Rigmere --render <save.cca|EventLogExport.csv|snapshot.zip> <outdir>
+  any of these: --notes <notes.json> to print or show those notes (nothing is ever written back)
+
+  a NETGEAR switch's configuration, an Engage backup (.zip) of several, a folder of them, or Engage's tech-support file:
+  Rigmere --csv ports|vlans|checks|settings|topology <config|backup.zip|folder|techsupport.zip> <out.csv>
+  Rigmere --compare-csv <older> <newer> <out.csv>
+  Rigmere --dump <config|backup.zip|folder|techsupport.zip>   canonical JSON to stdout
+  Rigmere --render <config|backup.zip|folder|techsupport.zip> <outdir> [--compare <older>]
+  any of these: --engage <techsupport.zip> to check the configurations against Engage's topology drawing
+
+  a DiGiCo session (.ses), a console report (.ddr) or a console log (Log.txt):
+  Rigmere --csv channels|outputs|io|eq|cues|macros|log|loads <file> <out.csv>
+  Rigmere --dump <file>                             canonical JSON to stdout
+  Rigmere --render <file> <outdir>
+
+  Rigmere --render-feedback <outdir> [<screenshot.png>]   Help ▸ Send Feedback…, every step, off-screen)usage";
+
+namespace {
+
+Settings currentSettings;
+bool reportFontsAvailable = false;
+
+constexpr std::string_view fontWarning =
+    "warning: IBM Plex Sans is not registered \u2014 the PDF fell back to the system font";
+
+void writeWhole(std::ostream& stream, const std::string& text) {
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream.flush();
+}
+
+// Takes the first `option` and, for a value option, the element after it
+// out of the list. An option standing last without its value stays put.
+std::optional<std::string> takeOption(std::vector<std::string>& list, std::string_view option, bool hasValue) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] != option) continue;
+        if (!hasValue) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return std::string();
+        }
+        if (i + 1 >= list.size()) return std::nullopt;
+        std::string value = list[i + 1];
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+Settings prePass(std::vector<std::string>& list) {
+    Settings settings;
+    settings.notes = takeOption(list, "--notes", true);
+    settings.networkOverride = takeOption(list, "--network", true);
+    settings.networkDisabled = takeOption(list, "--no-network", false).has_value();
+    settings.engageOverride = takeOption(list, "--engage", true);
+    return settings;
+}
+
+bool startsWithDoubleDash(const std::string& text) { return text.size() >= 2 && text[0] == '-' && text[1] == '-'; }
+
+Preset readPreset(const std::string& path) {
+    FileContents file = readWholeFile(path);
+    return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
+}
+
+constexpr std::string_view csvUsage =
+    "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";
+
+int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 4) return fail(csvUsage, err);
+    const std::string& kindName = list[1];
+    const std::string& input = list[2];
+    const std::string& output = list[3];
+    Preset preset = readPreset(input);
+    std::optional<CSVKind> kind = csvKind::fromRawValue(kindName);
+    if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
+    PresetIndex index(std::move(preset));
+    // A pinned network system cannot be joined to a preset yet.
+    if (currentSettings.networkOverride && !currentSettings.networkDisabled) return fail("unknown flag --network", err);
+    std::optional<std::string> document = CSV::list(*kind, index);
+    writeFileAtomically(output, *document);
+    report("wrote " + output, out);
+    return 0;
+}
+
+int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 4) return fail("--compare-csv needs <older.xml> <newer.xml> <out.csv>", err);
+    PresetDiff diff = loadDiff(list[1], list[2]);
+    writeFileAtomically(list[3], CSV::compare(diff));
+    report("wrote " + list[3] + " (" + std::to_string(diff.changes.size()) + " changes)", out);
+    return 0;
+}
+
+int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 2) return fail("--dump needs <preset.xml>", err);
+    Preset preset = readPreset(list[1]);
+    writeWhole(out, Dump::json(preset) + "\n");
+    return 0;
+}
+
+}  // namespace
+
+const Settings& settings() { return currentSettings; }
+
+void setReportFontsAvailable(bool available) { reportFontsAvailable = available; }
+
+int fail(std::string_view message, std::ostream& err) {
+    writeWhole(err, "Rigmere: " + std::string(message) + "\n\n" + std::string(usage) + "\n");
     return 2;
+}
+
+void report(std::string_view line, std::ostream& out) {
+    std::string text = std::string(line) + "\n";
+    if (!reportFontsAvailable) text += std::string(fontWarning) + "\n";
+    writeWhole(out, text);
+}
+
+PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) {
+    Preset older = readPreset(olderPath);
+    Preset newer = readPreset(newerPath);
+    return PresetDiff::compare(older, newer);
+}
+
+std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> list = args;
+    currentSettings = prePass(list);
+
+    if (list.empty()) return std::nullopt;
+    const std::string& mode = list.front();
+    if (mode == "--help" || mode == "-h") {
+        writeWhole(out, std::string(usage) + "\n");
+        return 0;
+    }
+    if (!startsWithDoubleDash(mode)) return std::nullopt;
+
+    try {
+        if (mode == "--csv") return csvMode(list, out, err);
+        if (mode == "--compare-csv") return compareCsvMode(list, out, err);
+        if (mode == "--dump") return dumpMode(list, out, err);
+    } catch (const std::exception& error) {
+        writeWhole(err, "error: " + std::string(error.what()) + "\n");
+        return 1;
+    }
+    return fail("unknown flag " + mode, err);
 }
 
 }  // namespace rigmere::CLI

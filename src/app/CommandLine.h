@@ -1,12 +1,48 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "preset/PresetDiff.h"
+
+// The command line: reading, list, comparison and dump work without any
+// window. `run` is handed the arguments after the program name.
 namespace rigmere::CLI {
 
-// Runs the command line on the arguments after the program name and returns
-// the process exit code: 0 done, 1 a file could not be read, 2 usage error.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The process-wide settings the pre-pass takes out of the arguments,
+// wherever they stand. Read-only once `run` has begun selecting its mode.
+struct Settings {
+    std::optional<std::string> notes;            // --notes <file>
+    std::optional<std::string> networkOverride;  // --network <file>
+    bool networkDisabled = false;                // --no-network
+    std::optional<std::string> engageOverride;   // --engage <file>
+};
+const Settings& settings();
+
+// Printed by --help and after every usage error. No final line feed.
+extern const std::string_view usage;
+
+// Runs one command-line mode. Returns none when there is no command-line
+// work (no argument left, or the first does not begin with "--"); else the
+// exit code: 0 done, 1 a file could not be read or written, 2 usage error.
+std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Writes "Rigmere: " + message, a blank line and the usage to `err` in one
+// write, and returns the usage-error code 2.
+int fail(std::string_view message, std::ostream& err);
+
+// Prints a result line, then the font warning when the report fonts are
+// missing.
+void report(std::string_view line, std::ostream& out);
+
+// Whether the report fonts were registered. The start-up code that
+// registers them sets this before `run`; until then they count as missing.
+void setReportFontsAvailable(bool available);
+
+// Reads the older, then the newer preset and compares them; the first
+// file that cannot be read throws its reader's error.
+PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath);
 
 }  // namespace rigmere::CLI

@@ -6,5 +6,10 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return rigmere::CLI::run(args, std::cout, std::cerr);
+    std::optional<int> code = rigmere::CLI::run(args, std::cout, std::cerr);
+    if (code) return *code;
+    // No command-line work: this build has no windowed application to start,
+    // so say how it is used instead.
+    std::cerr << rigmere::CLI::usage << '\n';
+    return 2;
 }

@@ -1,6 +1,7 @@
 #include "preset/PresetCsv.h"
 
 #include "preset/Fmt.h"
+#include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
 #include "util/Time.h"
 
@@ -205,6 +206,15 @@ std::string events(const PresetIndex& index) {
                             std::string(title(e.kind())), e.device(), e.message()});
     }
     return document(header, rows);
+}
+
+std::string compare(const PresetDiff& diff) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(diff.changes.size());
+    for (const Change& change : diff.changes)
+        rows.push_back({std::string(rawValue(change.category)), std::string(rawValue(change.kind)), change.device,
+                        change.channel, change.field, change.before, change.after});
+    return document({"Category", "Change", "Device", "Channel", "Field", "Before", "After"}, rows);
 }
 
 std::optional<std::string> list(CSVKind kind, const PresetIndex& index) {

@@ -9,6 +9,7 @@
 namespace rigmere {
 
 class PresetIndex;
+struct PresetDiff;
 
 // The Dante lists, as the exporter and the command line name them.
 enum class CSVKind { patch, sources, devices, channels, events, compare };
@@ -36,6 +37,8 @@ std::string sources(const PresetIndex& index);
 std::string devices(const PresetIndex& index);
 std::string channels(const PresetIndex& index);
 std::string events(const PresetIndex& index);
+// One row per change of the comparison, in its order.
+std::string compare(const PresetDiff& diff);
 
 // The list of a kind read from an index; none for `compare`, which reads a comparison.
 std::optional<std::string> list(CSVKind kind, const PresetIndex& index);

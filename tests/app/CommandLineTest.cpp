@@ -1,10 +1,266 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 
-TEST(CommandLine, UnknownModeIsAUsageError) {
-    std::ostringstream out, err;
-    EXPECT_EQ(rigmere::CLI::run({"--bogus"}, out, err), 2);
+namespace fs = std::filesystem;
+
+namespace rigmere {
+namespace {
+
+const std::string fixtures = std::string(RIGMERE_FIXTURES) + "/cli/";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
+
+struct Result {
+    std::optional<int> code;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    std::optional<int> code = CLI::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const std::string usage = readFile(fixtures + "usage.txt");
+const std::string warning = "warning: IBM Plex Sans is not registered \u2014 the PDF fell back to the system font\n";
+
+std::string usageError(const std::string& message) { return "Rigmere: " + message + "\n\n" + usage + "\n"; }
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rigmere-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CLI::setReportFontsAvailable(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string out(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(CommandLineTest, HelpPrintsTheUsageTextExactly) {
+    // The usage text is pinned byte for byte, with its em dash, triangle and ellipsis.
+    ASSERT_NE(usage.find("Rigmere \u2014 a viewer"), std::string::npos);
+    ASSERT_NE(usage.find("Help \u25B8 Send Feedback\u2026"), std::string::npos);
+    EXPECT_EQ(std::string(CLI::usage), usage);
+    for (auto args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"-h", "--dump"}, {"--help", "x", "y"}}) {
+        Result r = runCli(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, usage + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CommandLineTest, ArgumentsThatAreNoModeLeaveTheWindowedStart) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {}, {"preset.xml"}, {"-x"}, {"-"}, {"-help"}, {"--network", "sys.json"}, {"--no-network"},
+             {"--notes", "n.json", "preset.xml"}, {"--network", "--dump"}, {"--engage", "e.zip", "--no-network"}}) {
+        Result r = runCli(args);
+        EXPECT_EQ(r.code, std::nullopt) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out + r.err, "");
+    }
+}
+
+TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
+    const std::string older = fixtures + "older.xml";
+    const std::string csvNeeds = "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";
+    const std::string compareNeeds = "--compare-csv needs <older.xml> <newer.xml> <out.csv>";
+    const std::string dumpNeeds = "--dump needs <preset.xml>";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown flag --bogus"},
+        {{"--CSV", "patch", older, "x.csv"}, "unknown flag --CSV"},
+        {{"--", older}, "unknown flag --"},
+        // Modes this build does not offer yet are unknown to it.
+        {{"--pdf", older, "out.pdf"}, "unknown flag --pdf"},
+        {{"--compare-pdf", older, older, "out.pdf"}, "unknown flag --compare-pdf"},
+        {{"--render", older, "outdir"}, "unknown flag --render"},
+        {{"--render-feedback", "outdir"}, "unknown flag --render-feedback"},
+        {{"--csv"}, csvNeeds},
+        {{"--csv", "patch", older}, csvNeeds},
+        {{"--csv", "patch", older, "a.csv", "b.csv"}, csvNeeds},
+        {{"--csv", "compare", older, "x.csv"}, csvNeeds},
+        {{"--csv", "Patch", older, "x.csv"}, csvNeeds},
+        {{"--csv", " patch", older, "x.csv"}, csvNeeds},
+        {{"--csv", "roles", older, "x.csv"}, csvNeeds},
+        {{"--compare-csv"}, compareNeeds},
+        {{"--compare-csv", older, older}, compareNeeds},
+        {{"--compare-csv", older, older, "a.csv", "b.csv"}, compareNeeds},
+        {{"--dump"}, dumpNeeds},
+        {{"--dump", older, "extra"}, dumpNeeds},
+        // A value option standing last keeps its place and spoils the count.
+        {{"--dump", older, "--network"}, dumpNeeds},
+        {{"--dump", older, "--notes"}, dumpNeeds},
+        // Only the first of each option is taken out.
+        {{"--dump", older, "--no-network", "--no-network"}, dumpNeeds},
+        {{"--network", "a.json", "--dump", older, "--network", "b.json"}, dumpNeeds},
+        // A pinned network system cannot be joined to a preset in this build.
+        {{"--csv", "patch", older, "x.csv", "--network", "sys.json"}, "unknown flag --network"},
+    };
+    for (const Case& c : cases) {
+        Result r = runCli(c.args);
+        EXPECT_EQ(r.code, 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, usageError(c.message)) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists("x.csv"));
+}
+
+TEST_F(CommandLineTest, FailuresToReadOrWritePrintOneErrorLine) {
+    const std::string older = fixtures + "older.xml";
+    const std::string missing = (dir / "missing.xml").string();
+    const std::string notXml = "error: This file is not readable XML. ";
+    const std::string notAPreset =
+        "error: This XML is not a Dante Controller preset \u2014 there is no <preset> root holding <device> entries.\n";
+    const std::string noSuchFile = "error: The file \u201C" + missing + "\u201D couldn\u2019t be opened: No such file or directory.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string errPrefix;  // the whole line when it ends in a line feed
+    };
+    const std::vector<Case> cases = {
+        {{"--dump", missing}, noSuchFile},
+        {{"--dump", fixtures + "broken.xml"}, notXml},
+        {{"--dump", fixtures + "wrong-root.xml"}, notAPreset},
+        {{"--dump", dir.string()}, "error: The file \u201C" + dir.string() + "\u201D couldn\u2019t be opened: Is a directory.\n"},
+        // The input is read before its list kind is looked at.
+        {{"--csv", "bogus", missing, out("x.csv")}, noSuchFile},
+        {{"--csv", "patch", fixtures + "wrong-root.xml", out("x.csv")}, notAPreset},
+        // The older file is read, and fails, first.
+        {{"--compare-csv", missing, fixtures + "broken.xml", out("x.csv")}, noSuchFile},
+        {{"--compare-csv", older, fixtures + "wrong-root.xml", out("x.csv")}, notAPreset},
+        {{"--csv", "patch", older, out("no/such/folder/x.csv")},
+         "error: The file \u201C" + out("no/such/folder/x.csv") + "\u201D couldn\u2019t be saved: No such file or directory.\n"},
+        {{"--compare-csv", older, older, dir.string() + "/"}, "error: The file \u201C" + dir.string() + "/\u201D couldn\u2019t be saved: Is a directory.\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = runCli(c.args);
+        EXPECT_EQ(r.code, 1) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "") << ::testing::PrintToString(c.args);
+        if (c.errPrefix.back() == '\n')
+            EXPECT_EQ(r.err, c.errPrefix) << ::testing::PrintToString(c.args);
+        else
+            EXPECT_EQ(r.err.rfind(c.errPrefix, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out("x.csv")));
+    // Nothing half-written is left behind in the target folder.
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(CommandLineTest, DumpPrintsTheCanonicalJsonAndOneLineFeed) {
+    CLI::setReportFontsAvailable(false);  // the dump never carries the font warning
+    Result r = runCli({"--dump", fixtures + "older.xml"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, readFile(fixtures + "older.dump.json"));
+    ASSERT_GE(r.out.size(), 2u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
+}
+
+TEST_F(CommandLineTest, ListsMatchTheirGoldenFiles) {
+    // A preset file has no event log: its events list is the header alone.
+    for (const char* kind : {"patch", "sources", "devices", "channels", "events"}) {
+        std::string target = out(std::string(kind) + ".csv");
+        Result r = runCli({"--csv", kind, fixtures + "older.xml", target});
+        EXPECT_EQ(r.code, 0) << kind << r.err;
+        EXPECT_EQ(r.out, "wrote " + target + "\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readFile(target), readFile(fixtures + "older." + kind + ".csv")) << kind;
+    }
+}
+
+TEST_F(CommandLineTest, CompareCsvMatchesItsGoldenFileAndCountsTheChanges) {
+    std::string target = out("changes.csv");
+    Result r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "newer.xml", target});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string golden = readFile(fixtures + "compare.csv");
+    EXPECT_EQ(readFile(target), golden);
+    // One line per change after the header.
+    auto changes = std::count(golden.begin(), golden.end(), '\n') - 1;
+    EXPECT_EQ(r.out, "wrote " + target + " (" + std::to_string(changes) + " changes)\n");
+
+    // A single change still says "changes".
+    r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older-one-change.xml", target});
+    EXPECT_EQ(r.out, "wrote " + target + " (1 changes)\n");
+    r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older.xml", target});
+    EXPECT_EQ(r.out, "wrote " + target + " (0 changes)\n");
+}
+
+TEST_F(CommandLineTest, ThePrePassTakesItsOptionsOutWhereverTheyStand) {
+    const std::string older = fixtures + "older.xml";
+    const std::string dump = readFile(fixtures + "older.dump.json");
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--network", "sys.json", "--dump", older},
+             {"--dump", older, "--no-network"},
+             {"--dump", "--engage", "e.zip", older},
+             {"--notes", "notes.json", "--dump", older},
+             {"--no-network", "--dump", "--network", "missing.json", older, "--engage", "e.zip"}}) {
+        Result r = runCli(args);
+        EXPECT_EQ(r.code, 0) << ::testing::PrintToString(args) << r.err;
+        EXPECT_EQ(r.out, dump) << ::testing::PrintToString(args);
+    }
+    // A value option takes the element after it whatever it looks like.
+    Result r = runCli({"--network", "--no-network", "--dump", older});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(CLI::settings().networkOverride, "--no-network");
+    EXPECT_FALSE(CLI::settings().networkDisabled);
+
+    runCli({"--dump", older, "--engage", "e.zip", "--no-network", "--notes", "n.json", "--network", "s.json"});
+    EXPECT_EQ(CLI::settings().notes, "n.json");
+    EXPECT_EQ(CLI::settings().networkOverride, "s.json");
+    EXPECT_TRUE(CLI::settings().networkDisabled);
+    EXPECT_EQ(CLI::settings().engageOverride, "e.zip");
+
+    // With --no-network, a pinned system is never looked at.
+    std::string target = out("patch.csv");
+    r = runCli({"--csv", "patch", older, target, "--network", "missing.json", "--no-network"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFile(target), readFile(fixtures + "older.patch.csv"));
+}
+
+TEST_F(CommandLineTest, EveryWroteLineCarriesTheFontWarningWhenTheFontsAreMissing) {
+    CLI::setReportFontsAvailable(false);
+    std::string target = out("devices.csv");
+    Result r = runCli({"--csv", "devices", fixtures + "older.xml", target});
+    EXPECT_EQ(r.out, "wrote " + target + "\n" + warning);
+    r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older-one-change.xml", target});
+    EXPECT_EQ(r.out, "wrote " + target + " (1 changes)\n" + warning);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLineTest, ListsReplaceAnExistingFileWhole) {
+    std::string target = out("patch.csv");
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << std::string(100000, 'x');
+    }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Result r = runCli({"--csv", "patch", fixtures + "older.xml", target});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFile(target), readFile(fixtures + "older.patch.csv"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Only the list itself is in the folder: no temporary file stays.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace rigmere

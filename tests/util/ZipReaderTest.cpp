@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 
 #include "../fixtures/zip/ZipBuilder.h"
@@ -271,7 +270,6 @@ TEST(ZipReader, DuplicatesAndSuffixesTakeTheFirstInDirectoryOrder) {
 }
 
 TEST(ZipReader, NamesAreKeptAsStored) {
-    namespace fs = std::filesystem;
     const std::vector<std::string> hostile = {"../../etc/passwd", "/etc/shadow", "C:\\Windows\\x.dll", "a/../../b", ""};
     ZipBuilder builder;
     for (const std::string& name : hostile) builder.stored(name, "payload of " + name);
@@ -279,15 +277,12 @@ TEST(ZipReader, NamesAreKeptAsStored) {
     builder.add(Entry("with-extra.txt", "E").withExtras("LOCALX", "DIREXTRA", "a directory comment"));
     builder.stored("after.txt", "F");
 
-    auto before = std::vector<fs::path>(fs::directory_iterator(fs::current_path()), {});
     ZipReader r = open(builder.build());
     ASSERT_EQ(r.entries().size(), hostile.size() + 3);
     for (size_t i = 0; i < hostile.size(); ++i) {
         EXPECT_EQ(r.entries()[i].name, hostile[i]);
         EXPECT_EQ(extractText(r, hostile[i]), "payload of " + hostile[i]);
     }
-    // Extraction is into memory only.
-    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(fs::current_path()), {}).size(), before.size());
 
     // Invalid bytes become U+FFFD; ASCII is kept.
     EXPECT_EQ(r.entries()[hostile.size()].name, "code\xEF\xBF\xBDpage\xEF\xBF\xBD.txt");

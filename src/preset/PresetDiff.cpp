@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "preset/Fmt.h"
+#include "util/Hash.h"
 #include "util/NaturalOrder.h"
 
 namespace rigmere {
@@ -346,18 +347,15 @@ PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
 }  // namespace rigmere
 
 size_t std::hash<rigmere::Change>::operator()(const rigmere::Change& change) const noexcept {
-    size_t seed = 0;
-    auto mix = [&seed](size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    std::hash<std::string> text;
-    mix(std::hash<int64_t>{}(change.id));
-    mix(static_cast<size_t>(change.category));
-    mix(static_cast<size_t>(change.kind));
-    mix(text(change.device));
-    mix(change.channelId.has_value());
-    if (change.channelId) mix(std::hash<int64_t>{}(*change.channelId));
-    mix(text(change.channel));
-    mix(text(change.field));
-    mix(text(change.before));
-    mix(text(change.after));
-    return seed;
+    rigmere::Hasher hasher;
+    hasher.feed(change.id);
+    hasher.feed(static_cast<int64_t>(change.category));
+    hasher.feed(static_cast<int64_t>(change.kind));
+    hasher.feed(change.device);
+    hasher.feed(change.channelId);
+    hasher.feed(change.channel);
+    hasher.feed(change.field);
+    hasher.feed(change.before);
+    hasher.feed(change.after);
+    return hasher.finish();
 }

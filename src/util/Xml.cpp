@@ -30,6 +30,13 @@ public:
         static_cast<Builder*>(self)->refuse("entity declarations are not accepted");
     }
 
+    // A declared default is copied into every element that omits the
+    // attribute, so a short file could grow without bound in memory.
+    static void XMLCALL onAttributeDeclaration(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
+                                               const XML_Char* defaultValue, int) {
+        if (defaultValue) static_cast<Builder*>(self)->refuse("attribute defaults are not accepted");
+    }
+
     // A refusal of our own, reported in place of expat's "parsing aborted".
     const std::string& refusal() const { return refusal_; }
 
@@ -121,6 +128,7 @@ Document Document::parse(std::string_view bytes, Limits limits) {
     XML_SetElementHandler(parser, Builder::onStart, Builder::onEnd);
     XML_SetCharacterDataHandler(parser, Builder::onText);
     XML_SetEntityDeclHandler(parser, Builder::onEntityDeclaration);
+    XML_SetAttlistDeclHandler(parser, Builder::onAttributeDeclaration);
     // No external entity or DTD is ever read: there is no handler to fetch
     // one and parameter entities are not parsed.
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);

@@ -10,9 +10,9 @@
 
 // A small read-only XML tree built with expat: elements, their attributes and
 // their text. Parsing is strict (what is not well-formed is refused), nothing
-// outside the bytes is ever loaded, entity declarations are refused so no
-// entity can expand into more text than the file holds, and nesting depth is
-// bounded.
+// outside the bytes is ever loaded, entity declarations and attribute
+// defaults are refused so the tree never holds more text than the file, and
+// nesting depth is bounded.
 namespace rigmere::xml {
 
 // Why the bytes are not a readable XML document, with where the parser stopped.

@@ -58,6 +58,8 @@ TEST(PresetParser, RefusesWhatIsNotAPreset) {
         {"entity declaration", "<!DOCTYPE preset [<!ENTITY x \"xx\">]><preset><name>&x;</name></preset>", notXML},
         {"external entity", "<!DOCTYPE preset [<!ENTITY x SYSTEM \"/etc/passwd\">]><preset><name>&x;</name></preset>",
          notXML},
+        {"attribute default", "<!DOCTYPE preset [<!ATTLIST device x CDATA \"long\">]><preset><device/></preset>",
+         notXML},
         {"wrong root", "<Preset><name>P</name><device/></Preset>", notAPreset},
         {"prefixed root", "<d:preset xmlns:d=\"urn:x\"><name>P</name><device/></d:preset>", notAPreset},
         {"no devices and a blank name", "<preset><name>   </name></preset>", notAPreset},
@@ -81,6 +83,10 @@ TEST(PresetParser, ParserWordsNameThePlace) {
     std::string deep = "<preset>";
     for (int i = 0; i < 600; ++i) deep += "<a>";
     EXPECT_NE(errorOf(deep).find("elements are nested more than 512 deep"), std::string::npos);
+    EXPECT_NE(errorOf("<!DOCTYPE preset [<!ATTLIST device x CDATA \"long\">]><preset/>").find("attribute defaults"),
+              std::string::npos);
+    EXPECT_NE(errorOf("<!DOCTYPE preset [<!ENTITY x \"xx\">]><preset/>").find("entity declarations"),
+              std::string::npos);
 }
 
 TEST(PresetParser, RootFields) {

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "intercom/IntercomDepartment.h"
+#include "intercom/IntercomSystem.h"
+
+namespace rigmere {
+
+class IntercomStations;
+
+// The read model of one intercom configuration: departments, role order, the
+// usual key behaviour and the holders of every channel, all built once in the
+// constructor. Roles handed out by pointer point into the index, so it is
+// neither copied nor moved; hold it by reference or smart pointer.
+class IntercomIndex final {
+public:
+    struct GPIOInUse {
+        const IntercomRole* role = nullptr;
+        IntercomRoleGPIO gpio;
+    };
+    struct LogicInput {
+        const IntercomRole* role = nullptr;
+        std::string input;
+        std::string does;
+    };
+    struct ProgramKey {
+        const IntercomRole* role = nullptr;
+        std::string key;
+        std::string takes;
+    };
+
+    explicit IntercomIndex(IntercomSystem system);
+    IntercomIndex(const IntercomIndex&) = delete;
+    IntercomIndex& operator=(const IntercomIndex&) = delete;
+
+    // The department codes shown first, in order, and the words shown beside codes.
+    static const std::vector<std::string>& departmentOrder();
+    static const std::map<std::string, std::string, std::less<>>& departmentWords();
+    // The department code a role name begins with ("12 LX op" is LX), "?" when
+    // the name gives none.
+    static std::string departmentOf(std::string_view name);
+
+    // The configuration, every role's department filled in, roles in the save's order.
+    const IntercomSystem& system() const { return system_; }
+    const std::vector<IntercomDepartment>& departments() const { return departments_; }
+    const std::string& usualBehaviour() const { return usualBehaviour_; }
+
+    // Lists and lookups. Unknown numbers give empty answers.
+    // Every role, department by department; the same roles as system().roles.
+    const std::vector<IntercomRole>& roles() const { return orderedRoles_; }
+    const std::vector<IntercomHolders>& holders(int64_t channel) const;
+    std::vector<IntercomChannelUse> uses(int64_t channel) const;
+    int64_t roleCount(int64_t channel) const;
+    const IntercomChannel* channel(int64_t id) const;
+    const IntercomRole* role(int64_t id) const;
+    const IntercomDepartment* department(std::string_view code) const;
+    std::vector<GPIOInUse> gpioInUse() const;
+    int64_t rolesWithGPIO() const;
+    std::vector<LogicInput> logicInputs() const;
+    std::vector<IntercomProgramSource> programSources() const;
+    std::vector<ProgramKey> programKeys() const;
+    std::vector<IntercomChannel> unusedChannels() const;
+    std::vector<IntercomDeviceCount> deviceCounts() const;
+
+    // Wording.
+    // A key's behaviour in words, only where it differs from the usual one.
+    std::optional<std::string> behaviourShown(const IntercomKey& key) const;
+    std::string usualBehaviourName() const;
+    // Who holds a channel, in one line: "LX Desk, Dimmer (program) · SND all 4".
+    std::string holdersLine(int64_t channel) const;
+    IntercomLegendKeys legendKeys() const;
+    // Plain-language sentences about the configuration, with a snapshot's
+    // live status when there is one.
+    std::vector<std::string> facts(const IntercomStations* stations) const;
+
+    // Search tests of the list pages. The query is the user's text; blank
+    // queries match everything, matching ignores case and diacritics.
+    bool matches(const IntercomRole& role, std::string_view query) const;
+    bool matches(const IntercomChannel& channel, std::string_view query, std::string_view note) const;
+    bool matches(const IntercomTransceiver& transceiver, std::string_view query) const;
+    bool matches(const IntercomHardwarePort& port, std::string_view query) const;
+
+private:
+    void assignDepartments();
+    void buildDepartments();
+    void findUsualBehaviour();
+    void buildHolders();
+    size_t positionOf(const IntercomRole* role) const { return static_cast<size_t>(role - orderedRoles_.data()); }
+
+    IntercomSystem system_;
+    std::vector<IntercomDepartment> departments_;
+    std::string usualBehaviour_;
+    // The roles in role order; holders point into it.
+    std::vector<IntercomRole> orderedRoles_;
+    std::unordered_map<int64_t, std::vector<IntercomHolders>> holdersByChannel_;
+    std::unordered_map<int64_t, size_t> roleById_;
+    std::unordered_map<int64_t, size_t> channelById_;
+};
+
+}  // namespace rigmere

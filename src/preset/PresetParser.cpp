@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "preset/SupportReaders.h"
+#include "util/ZipReader.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
 #include "util/Xml.h"
@@ -254,7 +255,7 @@ Preset parseXML(std::string_view bytes, const std::string& fileName, std::option
 
 Preset parse(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified) {
     const auto& readers = SupportReaders::installed();
-    if (readers.parseZip && SupportReaders::looksLikeZip(data)) return readers.parseZip(data, fileName, modified);
+    if (readers.parseZip && ZipReader::looksLikeZip(data)) return readers.parseZip(data, fileName, modified);
     if (readers.parseDevices && SupportReaders::looksLikeDeviceList(data))
         return readers.parseDevices(data, fileName, modified);
     return parseXML(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), fileName, modified);

@@ -12,10 +12,6 @@ Readers& registry() {
 void install(Readers readers) { registry() = std::move(readers); }
 const Readers& installed() { return registry(); }
 
-bool looksLikeZip(std::span<const std::byte> data) {
-    return data.size() >= 5 && data[0] == std::byte{'P'} && data[1] == std::byte{'K'};
-}
-
 bool looksLikeDeviceList(std::span<const std::byte> data) {
     for (auto byte : data) {
         auto c = static_cast<char>(byte);

@@ -25,8 +25,6 @@ struct Readers {
 void install(Readers readers);
 const Readers& installed();
 
-// At least five bytes, the first two "PK".
-bool looksLikeZip(std::span<const std::byte> data);
 // The first byte that is not a space, tab, line feed or carriage return is
 // "{" or "[".
 bool looksLikeDeviceList(std::span<const std::byte> data);

@@ -220,8 +220,6 @@ TEST(PresetParser, ElementTextGathersDescendantsAndCData) {
 }
 
 TEST(PresetParser, SupportReadersTakeZipsAndDeviceLists) {
-    EXPECT_TRUE(SupportReaders::looksLikeZip(std::as_bytes(std::span("PK\x03\x04\x05", 5))));
-    EXPECT_FALSE(SupportReaders::looksLikeZip(std::as_bytes(std::span("PK\x03\x04", 4))));
     EXPECT_TRUE(SupportReaders::looksLikeDeviceList(std::as_bytes(std::span(" \r\n\t[", 5))));
     EXPECT_FALSE(SupportReaders::looksLikeDeviceList(std::as_bytes(std::span("\xEF\xBB\xBF{", 4))));
     EXPECT_FALSE(SupportReaders::looksLikeDeviceList({}));
@@ -242,6 +240,7 @@ TEST(PresetParser, SupportReadersTakeZipsAndDeviceLists) {
         },
     });
     EXPECT_THROW(PresetParser::parse("PK\x03\x04\x05", "x.zip", std::nullopt), SupportError);
+    EXPECT_TRUE(errorOf("PK\x03\x04").starts_with(notXML));  // too short to be an archive
     auto listed = PresetParser::parse("\n[]", "devices.json", Instant{7});
     EXPECT_TRUE(listed.isSnapshot());
     EXPECT_EQ(listed.fileName, "devices.json");

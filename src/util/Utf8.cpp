@@ -47,10 +47,39 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
+// Length of the longest prefix of a well-formed sequence starting at `pos`
+// (at least 1), so that a broken sequence becomes one U+FFFD, as the Unicode
+// "maximal subpart" practice asks.
+size_t maximalSubpart(std::string_view s, size_t pos) {
+    auto b0 = static_cast<unsigned char>(s[pos]);
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else return 1;
+    size_t taken = 1;
+    while (taken < len && pos + taken < s.size()) {
+        auto b = static_cast<unsigned char>(s[pos + taken]);
+        if (taken == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) break;
+        ++taken;
+    }
+    return taken;
+}
+
 char32_t next(std::string_view text, size_t& pos) {
     char32_t cp = 0;
     size_t len = validSequenceLength(text, pos, cp);
-    if (len == 0) { ++pos; return 0xFFFD; }
+    if (len == 0) {
+        pos += maximalSubpart(text, pos);
+        return 0xFFFD;
+    }
     pos += len;
     return cp;
 }

@@ -6,7 +6,7 @@
 
 namespace rigmere::utf8 {
 
-// Decodes bytes as UTF-8, replacing each invalid sequence with U+FFFD.
+// Decodes bytes as UTF-8, replacing each ill-formed sequence with U+FFFD.
 std::string repair(std::string_view bytes);
 
 // True when the bytes are well-formed UTF-8.
@@ -19,8 +19,9 @@ void append(std::string& out, char32_t codePoint);
 std::u32string decode(std::string_view text);
 std::string encode(std::u32string_view codePoints);
 
-// Decodes one code point at `pos`, advancing it. Invalid bytes give U+FFFD
-// and advance by one.
+// Decodes one code point at `pos`, advancing it. An ill-formed sequence gives
+// one U+FFFD for its maximal subpart (a truncated three-byte sequence is one
+// replacement, a stray continuation byte is one).
 char32_t next(std::string_view text, size_t& pos);
 
 // Number of extended grapheme clusters (what a user counts as characters).

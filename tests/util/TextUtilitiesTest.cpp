@@ -14,6 +14,8 @@ using namespace rigmere;
 TEST(Utf8, RepairReplacesEachBadSequence) {
     EXPECT_EQ(utf8::repair("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(utf8::repair("\xC3"), "\xEF\xBF\xBD");            // truncated sequence
+    EXPECT_EQ(utf8::repair("\xE2\x82x"), "\xEF\xBF\xBDx");      // one replacement per broken sequence
+    EXPECT_EQ(utf8::repair("\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // stray continuation bytes
     EXPECT_EQ(utf8::repair("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
     EXPECT_EQ(utf8::repair("caf\xC3\xA9"), "caf\xC3\xA9");
 }

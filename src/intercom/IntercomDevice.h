@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/Hash.h"
+
 namespace rigmere {
 
 // The kind of device a role is made for or a unit is. Unknown type codes are
@@ -39,6 +41,9 @@ struct IntercomDevice {
 template <>
 struct std::hash<rigmere::IntercomDevice> {
     size_t operator()(const rigmere::IntercomDevice& device) const noexcept {
-        return std::hash<std::string>{}(device.code) * 31 + static_cast<size_t>(device.kind);
+        rigmere::Hasher hasher;
+        hasher.feed(static_cast<int64_t>(device.kind));
+        hasher.feed(device.code);
+        return hasher.finish();
     }
 };

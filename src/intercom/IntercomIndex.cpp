@@ -6,7 +6,6 @@
 
 #include "intercom/IntercomText.h"
 #include "intercom/IntercomWords.h"
-#include "util/Fold.h"
 #include "util/NaturalOrder.h"
 #include "util/Text.h"
 
@@ -439,51 +438,33 @@ IntercomLegendKeys IntercomIndex::legendKeys() const {
 
 // Search.
 
-namespace {
-
-class Needle {
-public:
-    explicit Needle(std::string_view query) : folded_(fold(text::trimWhitespace(query))) {}
-    bool isEmpty() const { return folded_.empty(); }
-    bool in(std::string_view text) const { return !text.empty() && fold(text).find(folded_) != std::string::npos; }
-
-private:
-    std::string folded_;
-};
-
-}  // namespace
-
-bool IntercomIndex::matches(const IntercomRole& role, std::string_view query) const {
-    Needle needle(query);
-    if (needle.isEmpty()) return true;
-    if (needle.in(role.name) || needle.in(role.device.title()) || needle.in(role.department)) return true;
+bool IntercomIndex::matches(const IntercomRole& role, const Query& query) const {
+    if (query.isEmpty()) return true;
+    if (query.matches(role.name) || query.matches(role.device.title()) || query.matches(role.department)) return true;
     for (const auto& unit : role.units)
-        if (needle.in(unit)) return true;
+        if (query.matches(unit)) return true;
     for (const auto& key : role.keys)
-        if (key && needle.in(key->names())) return true;
+        if (key && query.matches(key->names())) return true;
     return false;
 }
 
-bool IntercomIndex::matches(const IntercomChannel& channel, std::string_view query, std::string_view note) const {
-    Needle needle(query);
-    if (needle.isEmpty()) return true;
-    if (needle.in(channel.name) || needle.in(note)) return true;
+bool IntercomIndex::matches(const IntercomChannel& channel, const Query& query, std::string_view note) const {
+    if (query.isEmpty()) return true;
+    if (query.matches(channel.name) || query.matches(note)) return true;
     for (const auto& use : channel.ports)
-        if (needle.in(use.port)) return true;
+        if (query.matches(use.port)) return true;
     return false;
 }
 
-bool IntercomIndex::matches(const IntercomTransceiver& transceiver, std::string_view query) const {
-    Needle needle(query);
-    if (needle.isEmpty()) return true;
-    return needle.in(transceiver.name) || needle.in(transceiver.serial) || needle.in(transceiver.host) ||
-           needle.in(transceiver.connection()) || needle.in(transceiver.software);
+bool IntercomIndex::matches(const IntercomTransceiver& transceiver, const Query& query) const {
+    if (query.isEmpty()) return true;
+    return query.matches(transceiver.name) || query.matches(transceiver.serial) || query.matches(transceiver.host) ||
+           query.matches(transceiver.connection()) || query.matches(transceiver.software);
 }
 
-bool IntercomIndex::matches(const IntercomHardwarePort& port, std::string_view query) const {
-    Needle needle(query);
-    if (needle.isEmpty()) return true;
-    return needle.in(port.name) || needle.in(port.label) || needle.in(port.channel);
+bool IntercomIndex::matches(const IntercomHardwarePort& port, const Query& query) const {
+    if (query.isEmpty()) return true;
+    return query.matches(port.name) || query.matches(port.label) || query.matches(port.channel);
 }
 
 }  // namespace rigmere

@@ -10,6 +10,7 @@
 
 #include "intercom/IntercomDepartment.h"
 #include "intercom/IntercomSystem.h"
+#include "preset/Query.h"
 
 namespace rigmere {
 
@@ -80,12 +81,12 @@ public:
     // live status when there is one.
     std::vector<std::string> facts(const IntercomStations* stations) const;
 
-    // Search tests of the list pages. The query is the user's text; blank
-    // queries match everything, matching ignores case and diacritics.
-    bool matches(const IntercomRole& role, std::string_view query) const;
-    bool matches(const IntercomChannel& channel, std::string_view query, std::string_view note) const;
-    bool matches(const IntercomTransceiver& transceiver, std::string_view query) const;
-    bool matches(const IntercomHardwarePort& port, std::string_view query) const;
+    // Search tests of the list pages; an empty query matches everything.
+    // `note` is the user's note on the channel.
+    bool matches(const IntercomRole& role, const Query& query) const;
+    bool matches(const IntercomChannel& channel, const Query& query, std::string_view note) const;
+    bool matches(const IntercomTransceiver& transceiver, const Query& query) const;
+    bool matches(const IntercomHardwarePort& port, const Query& query) const;
 
 private:
     void assignDepartments();

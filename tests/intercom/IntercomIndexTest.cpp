@@ -337,26 +337,26 @@ TEST(IntercomIndex, Search) {
     for (auto [query, expected] : std::vector<std::pair<std::string, bool>>{
              {"", true}, {"  \t ", true}, {"buhne", true}, {"BÜHNE", true}, {"freespeak", true}, {"snd", true},
              {"bp 12", true}, {"ch 3", true}, {"  ch 3 ", true}, {"nothing", false}}) {
-        EXPECT_EQ(index.matches(indexed, query), expected) << query;
+        EXPECT_EQ(index.matches(indexed, Query(query)), expected) << query;
     }
 
     IntercomChannel c{12, "Show", {{"2W 1", "Talk-Listen"}}};
-    EXPECT_TRUE(index.matches(c, "show", ""));
-    EXPECT_TRUE(index.matches(c, "cue", "Cue light"));
-    EXPECT_TRUE(index.matches(c, "2w", ""));
-    EXPECT_FALSE(index.matches(c, "12", ""));  // the number is not searched
+    EXPECT_TRUE(index.matches(c, Query("show"), ""));
+    EXPECT_TRUE(index.matches(c, Query("cue"), "Cue light"));
+    EXPECT_TRUE(index.matches(c, Query("2w"), ""));
+    EXPECT_FALSE(index.matches(c, Query("12"), ""));  // the number is not searched
 
     IntercomTransceiver t;
     t.name = "Antenna";
     t.transport = "E1";
     t.e1Line = 1;
     t.e1Position = 2;
-    EXPECT_TRUE(index.matches(t, "line 1, position 2"));
-    EXPECT_FALSE(index.matches(t, "IP"));
+    EXPECT_TRUE(index.matches(t, Query("line 1, position 2")));
+    EXPECT_FALSE(index.matches(t, Query("IP")));
 
     IntercomHardwarePort port;
     port.name = "4W 1";
     port.label = "Truck";
-    EXPECT_TRUE(index.matches(port, "truck"));
-    EXPECT_FALSE(index.matches(port, "PL"));
+    EXPECT_TRUE(index.matches(port, Query("truck")));
+    EXPECT_FALSE(index.matches(port, Query("PL")));
 }

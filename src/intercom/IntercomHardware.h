@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "intercom/IntercomDevice.h"
+#include "util/Hash.h"
 
 // The records of a configuration that are not roles: channels with their
 // ports, units, transceivers, the base station's audio and network ports,
@@ -133,3 +134,26 @@ struct IntercomEvent {
 };
 
 }  // namespace rigmere
+
+// Port uses and events key the sets the intercom comparison builds.
+template <>
+struct std::hash<rigmere::IntercomPortUse> {
+    size_t operator()(const rigmere::IntercomPortUse& use) const noexcept {
+        rigmere::Hasher hasher;
+        hasher.feed(use.port);
+        hasher.feed(use.mode);
+        return hasher.finish();
+    }
+};
+
+template <>
+struct std::hash<rigmere::IntercomEvent> {
+    size_t operator()(const rigmere::IntercomEvent& event) const noexcept {
+        rigmere::Hasher hasher;
+        hasher.feed(event.role);
+        hasher.feed(event.port);
+        hasher.feed(event.channel);
+        hasher.feed(event.action);
+        return hasher.finish();
+    }
+};

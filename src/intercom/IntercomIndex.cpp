@@ -145,8 +145,9 @@ void IntercomIndex::buildHolders() {
                 }
             }
             for (auto& [channelId, slots] : slotsByChannel) {
-                auto list = holdersByChannel_.find(channelId);
-                if (list == holdersByChannel_.end()) continue;  // a number no channel has
+                // Numbers no channel has are kept too: a station's program
+                // input may be assigned to one, and its listeners are found here.
+                auto list = holdersByChannel_.try_emplace(channelId).first;
                 if (list->second.empty() || list->second.back().department != department.code) {
                     list->second.push_back(IntercomHolders{department.code, {}, false});
                     touched.push_back(channelId);
@@ -164,6 +165,12 @@ void IntercomIndex::buildHolders() {
 // Lookups.
 
 const std::vector<IntercomHolders>& IntercomIndex::holders(int64_t channel) const {
+    static const std::vector<IntercomHolders> none;
+    if (!channelById_.contains(channel)) return none;
+    return holdersOfAnyNumber(channel);
+}
+
+const std::vector<IntercomHolders>& IntercomIndex::holdersOfAnyNumber(int64_t channel) const {
     static const std::vector<IntercomHolders> none;
     auto found = holdersByChannel_.find(channel);
     return found == holdersByChannel_.end() ? none : found->second;
@@ -258,7 +265,7 @@ std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     };
     auto collectHolders = [this](int64_t channelId, std::vector<size_t>& positions) {
-        for (const auto& entry : holders(channelId))
+        for (const auto& entry : holdersOfAnyNumber(channelId))
             for (const auto& use : entry.uses) positions.push_back(positionOf(use.role));
     };
 

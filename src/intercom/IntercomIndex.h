@@ -93,6 +93,7 @@ private:
     void buildDepartments();
     void findUsualBehaviour();
     void buildHolders();
+    const std::vector<IntercomHolders>& holdersOfAnyNumber(int64_t channel) const;
     size_t positionOf(const IntercomRole* role) const { return static_cast<size_t>(role - orderedRoles_.data()); }
 
     IntercomSystem system_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "intercom/IntercomDevice.h"
+#include "util/Hash.h"
 
 // The role side of a configuration: roles, their keys and what the keys
 // point at, their settings, program input and station GPIO.
@@ -131,3 +132,38 @@ struct IntercomOddSetting {
 };
 
 }  // namespace rigmere
+
+template <>
+struct std::hash<rigmere::IntercomTarget> {
+    size_t operator()(const rigmere::IntercomTarget& target) const noexcept {
+        rigmere::Hasher hasher;
+        hasher.feed(static_cast<int64_t>(target.kind));
+        hasher.feed(target.id);
+        hasher.feed(target.text);
+        return hasher.finish();
+    }
+};
+
+template <>
+struct std::hash<rigmere::IntercomSetting> {
+    size_t operator()(const rigmere::IntercomSetting& setting) const noexcept {
+        rigmere::Hasher hasher;
+        hasher.feed(setting.field);
+        hasher.feed(setting.value);
+        hasher.feed(setting.plain);
+        hasher.feed(setting.usual);
+        return hasher.finish();
+    }
+};
+
+template <>
+struct std::hash<rigmere::IntercomOddSetting> {
+    size_t operator()(const rigmere::IntercomOddSetting& odd) const noexcept {
+        rigmere::Hasher hasher;
+        hasher.feed(odd.role);
+        hasher.feed(odd.setting);
+        hasher.feed(odd.value);
+        hasher.feed(odd.usual);
+        return hasher.finish();
+    }
+};

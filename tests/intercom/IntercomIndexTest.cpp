@@ -212,10 +212,12 @@ TEST(IntercomIndex, ProgramSources) {
     auto wireless = role(4, "SND Wireless", "FSII-BP", {channelKey(3), channelKey(4)});
     auto portKey = role(5, "LX Port", "E-BP", {keyOf(IntercomKey::Kind::channel, {IntercomTarget::port("PGM 1 In")})});
     auto otherPort = role(6, "LX Other", "HRM-4X", {keyOf(IntercomKey::Kind::channel, {IntercomTarget::port("PGM 10")})});
+    // Holds a number no channel has, to which the station input is assigned too.
+    auto ghost = role(7, "SND Ghost", "HRM-4X", {channelKey(99)});
 
     IntercomSystem system;
     system.channels = {channel(3, "Show"), channel(4, "Music")};
-    system.roles = {stage, labelled, helix, wireless, portKey, otherPort};
+    system.roles = {stage, labelled, helix, wireless, portKey, otherPort, ghost};
     IntercomHardwarePort pgm;
     pgm.kind = "PGM";
     pgm.name = "PGM 1";
@@ -243,7 +245,9 @@ TEST(IntercomIndex, ProgramSources) {
     EXPECT_EQ(sources[1].kind, IntercomProgramSource::Kind::stationInput);
     EXPECT_EQ(sources[1].role->id, 1);
     EXPECT_EQ(sources[1].channels, (std::vector<std::string>{"Show", "Dante 4"}));
-    EXPECT_EQ(namesOf(sources[1].heardBy), (std::vector<std::string>{"SND Desk", "SND Helix"}));
+    EXPECT_EQ(namesOf(sources[1].heardBy), (std::vector<std::string>{"SND Desk", "SND Ghost", "SND Helix"}));
+    EXPECT_TRUE(index.holders(99).empty());
+    EXPECT_EQ(index.holdersLine(99), "");
 
     EXPECT_EQ(sources[2].kind, IntercomProgramSource::Kind::basePort);
     EXPECT_EQ(sources[2].name, "PGM 1");

@@ -207,3 +207,17 @@ TEST(IntercomGPIO, NameAndKind) {
     EXPECT_EQ(gpio.name(), "GPI 3");
     EXPECT_EQ(gpio.kind(), "Input");
 }
+
+TEST(IntercomModel, EqualValuesHashEqually) {
+    std::unordered_set<IntercomEvent> events{{"a", "PL1", "", "talk"}, {"a", "PL1", "", "talk"}, {"a", "PL1", "", "Talk"}};
+    EXPECT_EQ(events.size(), 2u);
+    std::unordered_set<IntercomTarget> targets{IntercomTarget::port("X"), IntercomTarget::role("X"),
+                                               IntercomTarget::port("X"), IntercomTarget::channel(1, "X")};
+    EXPECT_EQ(targets.size(), 3u);
+    std::unordered_set<IntercomPortUse> uses{{"A", "Talk"}, {"A", "Talk"}, {"A", "Listen"}};
+    EXPECT_EQ(uses.size(), 2u);
+    auto usual = setting("micGain", "3");
+    usual.usual = "4";
+    std::unordered_set<IntercomSetting> settings{setting("micGain", "3"), setting("micGain", "3"), usual};
+    EXPECT_EQ(settings.size(), 2u);
+}

@@ -260,7 +260,7 @@ std::vector<IntercomIndex::LogicInput> IntercomIndex::logicInputs() const {
 
 std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
     std::vector<IntercomProgramSource> out;
-    auto rolesAt = [this](std::vector<size_t>& positions) {
+    auto inRoleOrder = [](std::vector<size_t>& positions) {
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     };
@@ -284,7 +284,7 @@ std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
         if (program.on) {
             std::vector<size_t> positions;
             for (int64_t number : program.channels) collectHolders(number, positions);
-            rolesAt(positions);
+            inRoleOrder(positions);
             for (size_t position : positions) {
                 const auto& listener = orderedRoles_[position];
                 if (listener.device.isHelixNet() && listener.id != role.id) source.heardBy.push_back(listener);
@@ -328,7 +328,7 @@ std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
             }
             if (targetsPort) positions.push_back(position);
         }
-        rolesAt(positions);
+        inRoleOrder(positions);
         for (size_t position : positions) source.heardBy.push_back(orderedRoles_[position]);
         out.push_back(std::move(source));
     }

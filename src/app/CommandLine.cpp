@@ -99,7 +99,7 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
     const std::string& input = list[2];
     const std::string& output = list[3];
     Preset preset = readPreset(input);
-    std::optional<CSVKind> kind = csvKind::fromRawValue(kindName);
+    std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
     if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
     PresetIndex index(std::move(preset));
     // A pinned network system cannot be joined to a preset yet.

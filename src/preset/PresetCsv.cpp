@@ -7,8 +7,6 @@
 
 namespace rigmere {
 
-namespace csvKind {
-
 std::string_view rawValue(CSVKind kind) {
     switch (kind) {
         case CSVKind::patch: return "patch";
@@ -21,7 +19,7 @@ std::string_view rawValue(CSVKind kind) {
     return "";
 }
 
-std::optional<CSVKind> fromRawValue(std::string_view raw) {
+std::optional<CSVKind> csvKindFromRawValue(std::string_view raw) {
     for (CSVKind kind : allCSVKinds)
         if (rawValue(kind) == raw) return kind;
     return std::nullopt;
@@ -38,8 +36,6 @@ std::string_view title(CSVKind kind) {
     }
     return "";
 }
-
-}  // namespace csvKind
 
 namespace CSV {
 

@@ -17,13 +17,11 @@ enum class CSVKind { patch, sources, devices, channels, events, compare };
 inline constexpr std::array<CSVKind, 6> allCSVKinds = {CSVKind::patch,    CSVKind::sources, CSVKind::devices,
                                                         CSVKind::channels, CSVKind::events,  CSVKind::compare};
 
-namespace csvKind {
 // The name on the command line ("patch"); matched exactly, whole text.
 std::string_view rawValue(CSVKind kind);
-std::optional<CSVKind> fromRawValue(std::string_view raw);
+std::optional<CSVKind> csvKindFromRawValue(std::string_view raw);
 // What users see, also in the suggested file name ("Patch list").
 std::string_view title(CSVKind kind);
-}  // namespace csvKind
 
 }  // namespace rigmere
 

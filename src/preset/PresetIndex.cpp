@@ -190,7 +190,7 @@ bool PresetIndex::matches(const Device& device, const Query& query) {
 bool PresetIndex::matches(const Subscription& s, const Query& query) {
     if (query.isEmpty()) return true;
     return query.matches(s.rxDevice) || query.matches(s.rxName) || query.matches(std::to_string(s.rxChannelId)) ||
-           query.matches(s.txDevice) || query.matches(s.txChannel) || query.matches(subscriptionStatus::label(s.status));
+           query.matches(s.txDevice) || query.matches(s.txChannel) || query.matches(label(s.status));
 }
 
 int64_t PresetIndex::channelHits(const Device& device, const Query& query) {

@@ -4,9 +4,7 @@
 
 namespace rigmere {
 
-namespace subscriptionStatus {
-
-std::optional<SubscriptionStatus> fromRawValue(int64_t raw) {
+std::optional<SubscriptionStatus> subscriptionStatusFromRawValue(int64_t raw) {
     if (raw < 0 || raw > 3) return std::nullopt;
     return static_cast<SubscriptionStatus>(raw);
 }
@@ -21,13 +19,11 @@ std::string_view label(SubscriptionStatus s) {
     return "";
 }
 
-}  // namespace subscriptionStatus
-
 std::string Subscription::id() const { return rxDevice + '\x1F' + std::to_string(rxChannelId); }
 
 std::string Subscription::statusLabel() const {
     if (status == SubscriptionStatus::deviceMissing && !liveStatus.empty()) return "Transmitter absent at capture";
-    return std::string(subscriptionStatus::label(status));
+    return std::string(label(status));
 }
 
 std::string Subscription::sourceText() const { return txChannel + "@" + txDevice; }

@@ -13,16 +13,12 @@ namespace rigmere {
 // their raw values and of `<`.
 enum class SubscriptionStatus : int { ok = 0, channelMissing = 1, deviceMissing = 2, notConnected = 3 };
 
-namespace subscriptionStatus {
-
 // 0 to 3 name a status; any other number none.
-std::optional<SubscriptionStatus> fromRawValue(int64_t raw);
+std::optional<SubscriptionStatus> subscriptionStatusFromRawValue(int64_t raw);
 inline int rawValue(SubscriptionStatus s) { return static_cast<int>(s); }
 // The status as a table shows it; empty for `ok`.
 std::string_view label(SubscriptionStatus s);
 inline bool isProblem(SubscriptionStatus s) { return s != SubscriptionStatus::ok; }
-
-}  // namespace subscriptionStatus
 
 // One subscribed receive channel, seen from both ends.
 struct Subscription {

@@ -85,13 +85,13 @@ NetworkMatch stage10OnSwitch() {
 TEST(CSVKind, RawValuesAndTitles) {
     std::vector<std::string> raws, titles;
     for (CSVKind k : allCSVKinds) {
-        raws.emplace_back(csvKind::rawValue(k));
-        titles.emplace_back(csvKind::title(k));
-        EXPECT_EQ(csvKind::fromRawValue(csvKind::rawValue(k)), k);
+        raws.emplace_back(rawValue(k));
+        titles.emplace_back(title(k));
+        EXPECT_EQ(csvKindFromRawValue(rawValue(k)), k);
     }
     EXPECT_EQ(raws, (std::vector<std::string>{"patch", "sources", "devices", "channels", "events", "compare"}));
     EXPECT_EQ(titles, (std::vector<std::string>{"Patch list", "Sources", "Devices", "Channels", "Events", "Patch changes"}));
-    for (const char* bad : {"Patch", "patch ", " patch", "", "list"}) EXPECT_FALSE(csvKind::fromRawValue(bad)) << bad;
+    for (const char* bad : {"Patch", "patch ", " patch", "", "list"}) EXPECT_FALSE(csvKindFromRawValue(bad)) << bad;
 }
 
 TEST(DanteLists, ColumnCountsWithAndWithoutNetwork) {
@@ -118,7 +118,7 @@ TEST(DanteLists, EmptyIndexGivesHeaderOnly) {
             continue;
         }
         ASSERT_TRUE(doc);
-        EXPECT_EQ(parse(*doc).size(), 1u) << csvKind::rawValue(kind);
+        EXPECT_EQ(parse(*doc).size(), 1u) << rawValue(kind);
     }
     EXPECT_EQ(CSV::events(index), "\xEF\xBB\xBFTime,Epoch ms,Source,Level,Kind,Device,Message\r\n");
 }

@@ -7,6 +7,7 @@
 #include "SmallRig.h"
 #include "preset/Dump.h"
 #include "preset/PresetCsv.h"
+#include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
 
@@ -20,12 +21,14 @@ namespace {
 
 const std::string goldenDir = std::string(RIGMERE_FIXTURES) + "/preset/golden/";
 
-Preset readSmallRig() {
-    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/preset/small-rig.xml", std::ios::binary);
+Preset readFixture(const std::string& fileName) {
+    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/preset/" + fileName, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    return PresetParser::parse(bytes.str(), "small-rig.xml", std::nullopt);
+    return PresetParser::parse(bytes.str(), fileName, std::nullopt);
 }
+
+Preset readSmallRig() { return readFixture("small-rig.xml"); }
 
 void expectGolden(const std::string& fileName, const std::string& actual) {
     std::string path = goldenDir + fileName;
@@ -58,7 +61,13 @@ TEST(PresetGolden, DumpAndLists) {
     expectGolden("small-rig.dump.json", Dump::json(rig) + "\n");
     PresetIndex index{rig};
     for (CSVKind kind : allCSVKinds) {
-        if (kind == CSVKind::compare) continue;
-        expectGolden("small-rig." + std::string(csvKind::rawValue(kind)) + ".csv", *CSV::list(kind, index));
+        if (kind == CSVKind::compare) {
+            // What changed since the soundcheck save: a rename by device id,
+            // repatches, a relabel with a line break, settings, an address, a flow.
+            PresetDiff diff = PresetDiff::compare(readFixture("small-rig-before.xml"), rig);
+            expectGolden("small-rig.compare.csv", CSV::compare(diff));
+            continue;
+        }
+        expectGolden("small-rig." + std::string(rawValue(kind)) + ".csv", *CSV::list(kind, index));
     }
 }

@@ -36,14 +36,14 @@ Preset presetOf(std::vector<Device> devices) {
 }  // namespace
 
 TEST(SubscriptionStatus, RawValuesOrderAndLabels) {
-    EXPECT_EQ(subscriptionStatus::fromRawValue(2), SubscriptionStatus::deviceMissing);
-    EXPECT_FALSE(subscriptionStatus::fromRawValue(4));
-    EXPECT_FALSE(subscriptionStatus::fromRawValue(-1));
+    EXPECT_EQ(subscriptionStatusFromRawValue(2), SubscriptionStatus::deviceMissing);
+    EXPECT_FALSE(subscriptionStatusFromRawValue(4));
+    EXPECT_FALSE(subscriptionStatusFromRawValue(-1));
     EXPECT_LT(SubscriptionStatus::ok, SubscriptionStatus::channelMissing);
     EXPECT_LT(SubscriptionStatus::deviceMissing, SubscriptionStatus::notConnected);
-    EXPECT_EQ(subscriptionStatus::label(SubscriptionStatus::ok), "");
-    EXPECT_FALSE(subscriptionStatus::isProblem(SubscriptionStatus::ok));
-    EXPECT_TRUE(subscriptionStatus::isProblem(SubscriptionStatus::notConnected));
+    EXPECT_EQ(label(SubscriptionStatus::ok), "");
+    EXPECT_FALSE(isProblem(SubscriptionStatus::ok));
+    EXPECT_TRUE(isProblem(SubscriptionStatus::notConnected));
 }
 
 TEST(Subscription, DerivedTexts) {

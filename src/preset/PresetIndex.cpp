@@ -165,10 +165,12 @@ std::string PresetIndex::flowChannels(const Device& device, const TxFlow& flow) 
         if (i) out += ", ";
         int64_t slot = flow.slots[i];
         auto tx = std::find_if(device.txChannels.begin(), device.txChannels.end(), [slot](const TxChannel& c) { return c.id == slot; });
-        if (tx != device.txChannels.end() && !tx->label.empty())
+        if (tx != device.txChannels.end() && !tx->label.empty()) {
             out += tx->label;
-        else
-            out += "#" + std::to_string(slot);
+        } else {
+            out += '#';
+            out += std::to_string(slot);
+        }
     }
     return out;
 }

@@ -68,14 +68,16 @@ SwitchPort::Membership SwitchPort::membership(const std::vector<int64_t>& vlans)
     }
     // Participation model: a port belongs to VLAN 1 unless that is excluded
     // or left to automatic participation; an explicit include survives.
-    std::unordered_set<int64_t> members(include.begin(), include.end());
-    if (!contains(exclude, 1) && !contains(autoVLANs, 1)) members.insert(1);
-    for (int64_t vlan : exclude)
-        if (vlan != 1) members.erase(vlan);
-    std::unordered_set<int64_t> taggedSet(tagging.begin(), tagging.end());
-    for (int64_t vlan : members) (taggedSet.count(vlan) ? result.tagged : result.untagged).push_back(vlan);
-    std::sort(result.tagged.begin(), result.tagged.end());
-    std::sort(result.untagged.begin(), result.untagged.end());
+    std::vector<int64_t> members = include;
+    if (!contains(exclude, 1) && !contains(autoVLANs, 1)) members.push_back(1);
+    members = sortedUnique(std::move(members));
+    std::vector<int64_t> excluded = sortedUnique(exclude);
+    std::vector<int64_t> taggedVLANs = sortedUnique(tagging);
+    for (int64_t vlan : members) {
+        if (vlan != 1 && std::binary_search(excluded.begin(), excluded.end(), vlan)) continue;
+        bool isTagged = std::binary_search(taggedVLANs.begin(), taggedVLANs.end(), vlan);
+        (isTagged ? result.tagged : result.untagged).push_back(vlan);
+    }
     result.pvid = pvid.value_or(1);
     return result;
 }

@@ -153,13 +153,18 @@ SwitchConfig parse(std::string_view data, const std::string& fileName, std::opti
         for (auto& [id, profile] : profiles) reader.c.vlans[reader.vlanIndex(id)].profile = std::move(profile);
     }
 
+    // Files usually list VLANs and ports in order already; a stable sort would
+    // still move every record, so sort only what is out of order.
     SwitchConfig& c = reader.c;
-    std::stable_sort(c.vlans.begin(), c.vlans.end(),
-                     [](const SwitchVLAN& a, const SwitchVLAN& b) { return a.id < b.id; });
-    std::stable_sort(c.ports.begin(), c.ports.end(), [](const SwitchPort& a, const SwitchPort& b) {
+    auto vlanOrder = [](const SwitchVLAN& a, const SwitchVLAN& b) { return a.id < b.id; };
+    if (!std::is_sorted(c.vlans.begin(), c.vlans.end(), vlanOrder))
+        std::stable_sort(c.vlans.begin(), c.vlans.end(), vlanOrder);
+    auto portOrder = [](const SwitchPort& a, const SwitchPort& b) {
         if (a.isLAG() != b.isLAG()) return !a.isLAG();
         return naturalLess(a.id, b.id);
-    });
+    };
+    if (!std::is_sorted(c.ports.begin(), c.ports.end(), portOrder))
+        std::stable_sort(c.ports.begin(), c.ports.end(), portOrder);
     return std::move(reader.c);
 }
 

@@ -1,12 +1,29 @@
 #include "switches/SwitchMembership.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
 namespace rigmere {
 
+namespace {
+
+std::vector<int64_t> sortedUnique(std::vector<int64_t> values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+bool holds(const std::vector<int64_t>& sorted, int64_t value) {
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+}  // namespace
+
 SwitchMembership::SwitchMembership(const SwitchConfig& config) {
-    for (const SwitchVLAN& vlan : config.vlans) switchVLANs_.insert(vlan.id);
+    switchVLANs_.reserve(config.vlans.size());
+    for (const SwitchVLAN& vlan : config.vlans) switchVLANs_.push_back(vlan.id);
+    switchVLANs_ = sortedUnique(std::move(switchVLANs_));
 
     std::unordered_map<std::string_view, size_t> portByID;
     portByID.reserve(config.ports.size());
@@ -30,8 +47,8 @@ SwitchMembership::SwitchMembership(const SwitchConfig& config) {
             // rest follows from the switch's VLANs.
             SwitchPort::Membership m = port.membership(noVLANs);
             Entry entry;
-            entry.untagged.insert(m.untagged.begin(), m.untagged.end());
-            if (!allowsAll) entry.tagged.insert(m.tagged.begin(), m.tagged.end());
+            entry.untagged = sortedUnique(std::move(m.untagged));
+            if (!allowsAll) entry.tagged = sortedUnique(std::move(m.tagged));
             entry.pvid = m.pvid;
             entry.allowsAll = allowsAll;
             entries_.push_back(std::move(entry));
@@ -42,14 +59,14 @@ SwitchMembership::SwitchMembership(const SwitchConfig& config) {
 
 bool SwitchMembership::untagged(size_t port, int64_t vlan) const {
     if (port >= entryOfPort_.size()) return false;
-    return entries_[entryOfPort_[port]].untagged.count(vlan) > 0;
+    return holds(entries_[entryOfPort_[port]].untagged, vlan);
 }
 
 bool SwitchMembership::tagged(size_t port, int64_t vlan) const {
     if (port >= entryOfPort_.size()) return false;
     const Entry& entry = entries_[entryOfPort_[port]];
-    if (entry.allowsAll) return vlan != entry.pvid && switchVLANs_.count(vlan) > 0;
-    return entry.tagged.count(vlan) > 0;
+    if (entry.allowsAll) return vlan != entry.pvid && holds(switchVLANs_, vlan);
+    return holds(entry.tagged, vlan);
 }
 
 int64_t SwitchMembership::pvid(size_t port) const {

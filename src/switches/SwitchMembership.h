@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "switches/SwitchConfig.h"
@@ -9,7 +8,7 @@
 namespace rigmere {
 
 // Every port's VLAN membership, worked out once per switch so that asking
-// "does port p carry VLAN v" costs a hash lookup. A trunk that allows every
+// "does port p carry VLAN v" costs a binary search in a sorted list. A trunk that allows every
 // VLAN is held as a flag rather than as a list of all the switch's VLANs,
 // so a switch with thousands of VLANs and many trunks stays small.
 class SwitchMembership {
@@ -31,14 +30,14 @@ public:
 
 private:
     struct Entry {
-        std::unordered_set<int64_t> untagged;
-        std::unordered_set<int64_t> tagged;
+        std::vector<int64_t> untagged;  // sorted, without repeats
+        std::vector<int64_t> tagged;
         int64_t pvid = 1;
         bool allowsAll = false;  // every VLAN of the switch but the native one is tagged
     };
     std::vector<Entry> entries_;
     std::vector<size_t> entryOfPort_;
-    std::unordered_set<int64_t> switchVLANs_;
+    std::vector<int64_t> switchVLANs_;  // sorted, without repeats
 };
 
 }  // namespace rigmere

@@ -24,6 +24,13 @@ TEST(Query, MatchesIgnoringCaseAndDiacritics) {
         {"M\u00E9", "MEZZANINE", true},
         {"cafe", "Caf\u00E9 stage", true},
         {"stra\u00DFe", "STRASSE 1", true},
+        {"\u00E9", "Stage", true},          // a plain ASCII text still matches an accented query
+        {"\u00C4", "st\u00E4ge", true},
+        {"x", "B\u00FChne", false},
+        {"k", "\u212A", true},               // KELVIN SIGN folds to k
+        {"ss", "Stra\u00DFe", true},
+        {"x\u00E9", "xe", true},
+        {"tk", "Stage Talkback", false},
         {"", "anything", false},
         {"a", "", false},
         {"kicks", "kick", false},  // longer than the text

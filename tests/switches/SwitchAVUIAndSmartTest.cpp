@@ -29,7 +29,9 @@ TEST(SwitchAVUIBlock, ProfilesByVLAN) {
         "!vlan:{\"vlanId\":5,\"profileName\":\"Before\"}\n"
         "!<vlan>\n"
         "!vlan:{\"vlanId\":10,\"profileName\":\"P\",\"config\":{\"b\":true,\"a\":true,\"c\":false,\"d\":1,\"e\":2}}\n"
-        "  !  vlan:{\"vlanId\":20,\"profileName\":\"Old\"}  \n"
+        "!vlan:{\"vlanId\":20,\"profileName\":\"Old\"}\n"
+        "!  vlan:{\"vlanId\":25,\"profileName\":\"Spaced\"} \t\n"
+        "  !vlan:{\"vlanId\":26}\n"
         "!vlan:{\"vlanId\":20,\"profileName\":\"New\",\"profileType\":\"Dante\",\"color\":\"#ff0000\",\"config\":\"x\"}\n"
         "!vlan:{\"vlanId\":\"30\",\"profileName\":\"Quoted id\"}\n"
         "!vlan:{\"vlanId\":40.9,\"config\":[true]}\n"
@@ -40,7 +42,9 @@ TEST(SwitchAVUIBlock, ProfilesByVLAN) {
         "!vlan:{\"vlanId\":60}\n",
         "vlan database\nvlan 10\nexit\n");
     EXPECT_TRUE(c.hasAVUI);
-    EXPECT_EQ(c.vlanIDs(), (Numbers{10, 20, 40}));
+    // Only a leading "!" is removed before trimming, so the VLAN 26 line stays unread.
+    EXPECT_EQ(c.vlanIDs(), (Numbers{10, 20, 25, 40}));
+    EXPECT_EQ(c.vlan(25)->profile->name, "Spaced");
     EXPECT_EQ(*c.vlan(10)->profile, (SwitchAVProfile{"P", "", "", {"a", "b", "d"}}));
     EXPECT_EQ(*c.vlan(20)->profile, (SwitchAVProfile{"New", "Dante", "#ff0000", {}}));
     EXPECT_EQ(*c.vlan(40)->profile, (SwitchAVProfile{}));

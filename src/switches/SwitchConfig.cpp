@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "util/Hash.h"
 #include "util/Numbers.h"
 
 namespace rigmere {
@@ -182,3 +183,82 @@ SwitchConfigError SwitchConfigError::engageTechSupport() {
 }
 
 }  // namespace rigmere
+
+size_t std::hash<rigmere::SwitchAVProfile>::operator()(const rigmere::SwitchAVProfile& p) const {
+    rigmere::Hasher h;
+    h.feed(p.name);
+    h.feed(p.type);
+    h.feed(p.color);
+    h.feed(p.settings);
+    return h.finish();
+}
+
+size_t std::hash<rigmere::SwitchDHCPPool>::operator()(const rigmere::SwitchDHCPPool& p) const {
+    rigmere::Hasher h;
+    for (const std::string* field : {&p.name, &p.network, &p.router, &p.lease, &p.dns}) h.feed(*field);
+    return h.finish();
+}
+
+size_t std::hash<rigmere::SwitchClass>::operator()(const rigmere::SwitchClass& c) const {
+    rigmere::Hasher h;
+    h.feed(c.name);
+    h.feed(c.matches);
+    return h.finish();
+}
+
+size_t std::hash<rigmere::SwitchPolicy>::operator()(const rigmere::SwitchPolicy& p) const {
+    rigmere::Hasher h;
+    h.feed(p.name);
+    h.feed(p.direction);
+    h.feed(static_cast<uint64_t>(p.classes.size()));
+    for (const auto& c : p.classes) h.feed(c.name);
+    return h.finish();
+}
+
+size_t std::hash<rigmere::SwitchVLAN>::operator()(const rigmere::SwitchVLAN& v) const {
+    rigmere::Hasher h;
+    h.feed(v.id);
+    h.feed(v.name);
+    h.feed(v.routingAddress);
+    h.feed(v.routingDescription);
+    h.feed(v.igmpSnooping);
+    h.feed(v.igmpPlus);
+    h.feed(v.mldPlus);
+    h.feed(v.querier);
+    h.feed(v.querierAddress);
+    h.feed(v.querierElection);
+    h.feed(v.fastLeave);
+    h.feed(v.igmpTimers);
+    h.feed(v.profile);
+    return h.finish();
+}
+
+size_t std::hash<rigmere::SwitchPort>::operator()(const rigmere::SwitchPort& p) const {
+    rigmere::Hasher h;
+    h.feed(p.id);
+    h.feed(p.description);
+    h.feed(p.lag);
+    h.feed(p.lagStatic);
+    h.feed(p.include);
+    h.feed(p.exclude);
+    h.feed(p.autoVLANs);
+    h.feed(p.tagging);
+    h.feed(p.pvid);
+    h.feed(p.ingressFilter);
+    h.feed(p.mode);
+    h.feed(p.hybridUntagged);
+    h.feed(p.hybridTagged);
+    h.feed(p.accessVLAN);
+    h.feed(p.nativeVLAN);
+    h.feed(p.allowed);
+    h.feed(p.ptpTransparent);
+    h.feed(p.servicePolicy);
+    h.feed(p.cosQueueStrict);
+    h.feed(p.stormBroadcastOff);
+    h.feed(p.stpOff);
+    h.feed(p.stpEdge);
+    h.feed(p.speed);
+    h.feed(p.igmp);
+    h.feed(p.other);
+    return h.finish();
+}

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -222,3 +224,30 @@ private:
 };
 
 }  // namespace rigmere
+
+// Hashes consistent with the equalities above: every field, lists element by
+// element; a policy hashes its name, direction and class names only.
+template <>
+struct std::hash<rigmere::SwitchAVProfile> {
+    size_t operator()(const rigmere::SwitchAVProfile& p) const;
+};
+template <>
+struct std::hash<rigmere::SwitchDHCPPool> {
+    size_t operator()(const rigmere::SwitchDHCPPool& p) const;
+};
+template <>
+struct std::hash<rigmere::SwitchClass> {
+    size_t operator()(const rigmere::SwitchClass& c) const;
+};
+template <>
+struct std::hash<rigmere::SwitchPolicy> {
+    size_t operator()(const rigmere::SwitchPolicy& p) const;
+};
+template <>
+struct std::hash<rigmere::SwitchVLAN> {
+    size_t operator()(const rigmere::SwitchVLAN& v) const;
+};
+template <>
+struct std::hash<rigmere::SwitchPort> {
+    size_t operator()(const rigmere::SwitchPort& p) const;
+};

@@ -194,3 +194,27 @@ TEST(SwitchMembershipIndex, AgreesWithPortMembership) {
     EXPECT_EQ(index.portsCarrying(30), (std::vector<size_t>{1, 2, 3, 4}));
     EXPECT_FALSE(index.carries(99, 1));
 }
+
+TEST(SwitchConfigModel, HashesFollowEquality) {
+    SwitchPort a = makePort("1/0/1");
+    a.allowed = Numbers{10};
+    SwitchPort b = a;
+    EXPECT_EQ(std::hash<SwitchPort>{}(a), std::hash<SwitchPort>{}(b));
+    b.allowed = Numbers{};
+    EXPECT_NE(a, b);
+    EXPECT_NE(std::hash<SwitchPort>{}(a), std::hash<SwitchPort>{}(b));
+
+    SwitchVLAN v;
+    v.id = 10;
+    v.profile = SwitchAVProfile{"Dante", "", "", {"qos"}};
+    SwitchVLAN w = v;
+    EXPECT_EQ(std::hash<SwitchVLAN>{}(v), std::hash<SwitchVLAN>{}(w));
+    w.querierElection = false;
+    EXPECT_NE(v, w);
+
+    // Policies that differ only in their actions are unequal yet hash alike.
+    SwitchPolicy p{"p1", "in", {{"c1", {"assign-queue 3"}}}};
+    SwitchPolicy q{"p1", "in", {{"c1", {"assign-queue 4"}}}};
+    EXPECT_NE(p, q);
+    EXPECT_EQ(std::hash<SwitchPolicy>{}(p), std::hash<SwitchPolicy>{}(q));
+}

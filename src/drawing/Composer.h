@@ -1,0 +1,115 @@
+#pragma once
+#include <QColor>
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "drawing/ComposerRecording.h"
+#include "drawing/PdfCanvas.h"
+#include "drawing/ReportTypes.h"
+#include "drawing/TextEngine.h"
+#include "drawing/TextStyle.h"
+
+class QPainter;
+
+namespace rigmere {
+
+// Lays a report out from the top of each page down, opening pages with their
+// running header and footer and breaking them when a block does not fit. One
+// composer serves one pass of one report: without a canvas (the counting
+// pass) nothing is drawn, yet every page break, height and cursor move is the
+// same as in the drawing pass, because all of them come from measuring alone.
+//
+// Report subsystems add block operations as free functions taking a
+// Composer&. They keep the cursor discipline: make room (ensure), draw
+// relative to y(), marginLeft() and contentWidth(), then advance y.
+class Composer {
+public:
+    Composer(PdfCanvas* canvas, ReportMeta meta, int totalPages, const TextEngine& engine = TextEngine::shared());
+
+    // Drawing context: absent in the counting pass.
+    PdfCanvas* ctx() const { return canvas_; }
+    // The canvas's painter, or null in the counting pass.
+    QPainter* painter() const;
+    const ReportMeta& meta() const { return meta_; }
+    int totalPages() const { return totalPages_; }
+    const TextEngine& engine() const { return engine_; }
+
+    QSizeF pageSize() const { return pageSize_; }
+    void setPageSize(QSizeF size) { pageSize_ = size; }
+    bool landscapeByDefault() const { return landscapeByDefault_; }
+    void setLandscapeByDefault(bool landscape) { landscapeByDefault_ = landscape; }
+    double y() const { return y_; }
+    void setY(double y) { y_ = y; }
+    int pageNumber() const { return pageNumber_; }
+    void setPageNumber(int number) { pageNumber_ = number; }
+    bool pageOpen() const { return pageOpen_; }
+
+    static constexpr double marginLeft() { return 42; }
+    static constexpr double marginRight() { return 42; }
+    static constexpr double contentTop() { return 60; }
+    double contentBottom() const { return pageSize_.height() - 52; }
+    double contentWidth() const { return pageSize_.width() - marginLeft() - marginRight(); }
+
+    // Tests read what was drawn (or would have been) from a recording.
+    void setRecording(ComposerRecording* recording) { recording_ = recording; }
+
+    void beginPage(std::optional<bool> landscape = std::nullopt);
+    int finish();
+    void ensure(double height);
+    void breakUnlessNearTop();
+    void spacer(double height) { y_ += height; }
+
+    void fill(const QRectF& rect, const QColor& color);
+    void hline(double y, std::optional<double> x0, std::optional<double> x1, const QColor& color, double width);
+    void text(std::string_view text, const TextStyle& style, const QRectF& rect);
+    double measure(std::string_view text, const TextStyle& style, double width) const;
+
+    void titleBlock(std::string_view title, std::string_view subtitle = {});
+    void facts(const std::vector<std::pair<std::string, std::string>>& facts);
+    void sectionBand(std::string_view title, std::string_view note = {}, double keepWith = 40);
+    void subhead(std::string_view title, std::string_view note = {}, double keepWith = 30);
+    void paragraph(std::string_view text, const TextStyle& style = TextStyle::body());
+    void keyValues(const std::vector<std::pair<std::string, std::string>>& pairs, int columns = 3);
+    void table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows, bool zebra = true,
+               std::string_view emptyText = {});
+
+private:
+    static constexpr double padH = 4;
+    static constexpr double padV = 2.5;
+    static constexpr double minRow = 12.5;
+
+    void record(RecordedItem::Kind kind, const QRectF& rect, const QString& text = {}, const QColor& color = {},
+                double lineWidth = 0);
+    struct Flow;
+
+    // Wrapped lines of a text as measure() sees them.
+    std::vector<double> lines(std::string_view text, const TextStyle& style, double width) const;
+    // Draws lines [first, first + count) of a wrapped text with the first at rect's top.
+    void textLines(std::string_view text, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
+    double placeLines(std::vector<Flow>& flows, double top, double bottom);
+    void drawPlacedLines(std::vector<Flow>& flows, double top, double height);
+    static bool allPlaced(const std::vector<Flow>& flows);
+    void splitTableRow(const std::vector<Column>& columns, const std::vector<double>& widths,
+                       const std::vector<Cell>& row, bool shaded);
+    std::vector<double> columnWidths(const std::vector<Column>& columns) const;
+    double headerHeight(const std::vector<Column>& columns, const std::vector<double>& widths) const;
+    void drawHeader(const std::vector<Column>& columns, const std::vector<double>& widths);
+
+    PdfCanvas* canvas_;
+    ReportMeta meta_;
+    int totalPages_;
+    const TextEngine& engine_;
+    ComposerRecording* recording_ = nullptr;
+    QSizeF pageSize_{612, 792};
+    bool landscapeByDefault_ = false;
+    double y_ = 0;
+    int pageNumber_ = 0;
+    bool pageOpen_ = false;
+};
+
+}  // namespace rigmere

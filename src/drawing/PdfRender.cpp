@@ -1,0 +1,30 @@
+#include "drawing/PdfRender.h"
+
+#include "drawing/Fonts.h"
+
+namespace rigmere::PDFRender {
+
+QByteArray render(const ReportMeta& meta, const std::string& title, bool landscape,
+                  const std::function<void(Composer&)>& build, Passes* passes) {
+    Fonts::registerFonts();
+    const TextEngine& engine = passes && passes->engine ? *passes->engine : TextEngine::shared();
+
+    Composer measuring(nullptr, meta, 0, engine);
+    measuring.setLandscapeByDefault(landscape);
+    if (passes) measuring.setRecording(passes->measuringRecording);
+    build(measuring);
+    const int pageCount = measuring.finish();
+    if (passes) passes->measuredPages = pageCount;
+
+    PdfCanvas canvas(QString::fromStdString(title), QString::fromStdString("Rigmere " + meta.appVersion),
+                     measuring.pageSize());
+    Composer drawing(&canvas, meta, pageCount, engine);
+    drawing.setLandscapeByDefault(landscape);
+    if (passes) drawing.setRecording(passes->drawingRecording);
+    build(drawing);
+    const int drawn = drawing.finish();
+    if (passes) passes->drawnPages = drawn;
+    return canvas.finish();
+}
+
+}  // namespace rigmere::PDFRender

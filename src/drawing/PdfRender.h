@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArray>
+#include <functional>
+#include <string>
+
+#include "drawing/Composer.h"
+#include "drawing/ReportTypes.h"
+
+// Renders a report into PDF bytes in two passes: the build function first
+// runs on a composer without a drawing context to count the pages, then on
+// one that draws, so every footer can say "Page k of N".
+namespace rigmere::PDFRender {
+
+// What a render did, for callers and tests that want more than the bytes.
+struct Passes {
+    int measuredPages = 0;
+    int drawnPages = 0;
+    ComposerRecording* measuringRecording = nullptr;  // filled when set
+    ComposerRecording* drawingRecording = nullptr;
+    const TextEngine* engine = nullptr;                // TextEngine::shared() when null
+};
+
+// Empty bytes when no PDF could be made; that is the only sign of failure.
+QByteArray render(const ReportMeta& meta, const std::string& title, bool landscape,
+                  const std::function<void(Composer&)>& build, Passes* passes = nullptr);
+
+}  // namespace rigmere::PDFRender

@@ -1,0 +1,63 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <string_view>
+#include <vector>
+
+#include "drawing/TextStyle.h"
+
+class QPainter;
+
+namespace rigmere {
+
+struct LineMetrics {
+    double width = 0;  // typographic advance, trailing spaces included
+    double ascent = 0;
+    double descent = 0;
+};
+
+// Lays report text out for measuring and for drawing, on a 72-dpi device
+// that needs no painter, so a layout pass without a drawing context makes the
+// same decisions as the pass that draws. The measuring steps are virtual so
+// tests can put a deterministic engine in their place.
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+
+    // One unwrapped line.
+    virtual LineMetrics measureLine(const QString& text, const QFont& font) const;
+    // The height of every line of the text wrapped to a width (word wrap,
+    // words longer than the width broken anywhere).
+    virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
+
+    // The text cut at its end so that it and the token fit the width; the
+    // whole text when it fits, or when not even the token fits.
+    QString elide(const QString& text, const QFont& font, double width, const QString& token = QStringLiteral("\u2026")) const;
+
+    // Draws one line with its baseline starting at a point.
+    void drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const;
+    // Draws lines [firstLine, firstLine + lineCount) of the wrapped text (all
+    // from firstLine when lineCount is negative) with the first of them at the
+    // rectangle's top; further lines that would pass the rectangle's bottom
+    // are left out.
+    void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
+                     int firstLine = 0, int lineCount = -1) const;
+
+    // The engine reports use unless a test gives its own.
+    static const TextEngine& shared();
+
+private:
+    mutable QHash<QString, LineMetrics> lineCache_;
+    mutable QHash<QString, std::vector<double>> wrapCache_;
+};
+
+// The font of a style with its tracking applied as letter spacing.
+QFont trackedFont(const TextStyle& style);
+// The text as a style shows it: upper-cased when the style says so, with
+// line breaks that the layout honours.
+QString displayText(std::string_view utf8, const TextStyle& style);
+
+}  // namespace rigmere

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "drawing/PdfRender.h"
+
+using namespace rigmere;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes the PDF to a temporary file and runs a poppler or qpdf tool on it.
+struct PdfFile {
+    fs::path path;
+    explicit PdfFile(const QByteArray& bytes) {
+        static int n = 0;
+        path = fs::temp_directory_path() / ("rigmere-render-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".pdf");
+        std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    }
+    ~PdfFile() { fs::remove(path); }
+
+    // The tool's standard output; exitCode gets its status.
+    std::string run(const std::string& tool, int* exitCode = nullptr, const std::string& after = "") const {
+        const std::string command = tool + " '" + path.string() + "' " + after + " 2>&1";
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return out;
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        const int status = ::pclose(pipe);
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return out;
+    }
+};
+
+ReportMeta meta() {
+    ReportMeta m;
+    m.reportTitle = "Patch report";
+    m.subject = "Main stage";
+    m.fileName = "show.xml";
+    m.generated = "13 Dec 2026 14:00";
+    m.appVersion = RIGMERE_VERSION;
+    return m;
+}
+
+void sampleReport(Composer& c) {
+    c.titleBlock("Patch report", "Main stage \u00B7 48 kHz");
+    c.facts({{"12", "Devices"}, {"480", "Subscriptions"}, {"3", "Problems"}});
+    c.sectionBand("Receive channels", "300 channels");
+    c.paragraph("Every channel of every device, in the order the devices were saved. "
+                "A channel without a subscription is listed with a dash.");
+    std::vector<std::vector<Cell>> rows;
+    for (int i = 1; i <= 300; ++i)
+        rows.push_back({Cell("Stagebox-" + std::to_string(i % 12)), Cell(std::to_string(i)),
+                        Cell(i % 7 ? "Mic " + std::to_string(i) : "", i % 7 ? Cell::Kind::normal : Cell::Kind::muted),
+                        Cell(i % 50 ? "ok" : "missing", i % 50 ? Cell::Kind::normal : Cell::Kind::warn)});
+    c.table({Column("Device"), Column("Channel", 50, 1, TextAlign::right), Column("Source", std::nullopt, 2),
+             Column("Status", 70)},
+            rows);
+    c.beginPage(true);
+    c.subhead("Signal-flow map", "landscape sheet");
+    c.keyValues({{"Sample rate", "48 kHz"}, {"Latency", "1 ms"}, {"Clock", ""}});
+}
+
+int pagesOf(const std::string& pdfinfo) {
+    QRegularExpression re("Pages:\\s+(\\d+)");
+    auto m = re.match(QString::fromStdString(pdfinfo));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// "612 x 792" for page k in the output of pdfinfo -f -l.
+std::string pageSize(const std::string& pdfinfo, int k) {
+    QRegularExpression re(QString("Page\\s+%1 size:\\s+(\\d+ x \\d+) pts").arg(k));
+    auto m = re.match(QString::fromStdString(pdfinfo));
+    return m.hasMatch() ? m.captured(1).toStdString() : "";
+}
+
+}  // namespace
+
+TEST(PdfRender, MultiPageReportCountsItsPagesInBothPasses) {
+    ComposerRecording measuring;
+    PDFRender::Passes passes;
+    passes.measuringRecording = &measuring;
+    const QByteArray pdf = PDFRender::render(meta(), "Main stage \u2014 Patch Report", false, sampleReport, &passes);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const int n = passes.measuredPages;
+    EXPECT_GT(n, 5);
+    EXPECT_EQ(passes.drawnPages, n);
+
+    PdfFile file(pdf);
+    const std::string info = file.run("pdfinfo -f 1 -l 1000");
+    EXPECT_EQ(pagesOf(info), n);
+    EXPECT_NE(info.find("Creator:         Rigmere " RIGMERE_VERSION "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title:           Main stage \u2014 Patch Report"), std::string::npos) << info;
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(pageSize(info, k), k < n ? "612 x 792" : "792 x 612") << k;
+
+    const QStringList pages = QString::fromStdString(file.run("pdftotext -layout", nullptr, "-")).split(QChar('\f'));
+    ASSERT_GE(pages.size(), n);
+    for (int k = 1; k <= n; ++k) {
+        EXPECT_TRUE(pages[k - 1].contains(QString("Page %1 of %2").arg(k).arg(n))) << k;
+        EXPECT_TRUE(pages[k - 1].contains("PATCH REPORT")) << k;
+    }
+    // The table's header is repeated at the top of every page it continues on.
+    for (int k = 2; k < n; ++k) EXPECT_TRUE(pages[k - 1].contains("CHANNEL")) << k;
+    EXPECT_TRUE(pages[0].contains("Stagebox-1"));
+    EXPECT_TRUE(pages[n - 1].contains("SAMPLE RATE")) << pages[n - 1].toStdString();
+
+    // The measuring pass composed the footers without the count.
+    const auto first = measuring.texts(1);
+    EXPECT_NE(std::find(first.begin(), first.end(), "Page 1"), first.end());
+
+    const std::string fonts = file.run("pdffonts");
+    int plexLines = 0;
+    for (const QString& line : QString::fromStdString(fonts).split('\n')) {
+        if (!line.contains("IBMPlexSans")) continue;
+        ++plexLines;
+        EXPECT_TRUE(line.contains(QRegularExpression("Identity-H\\s+yes\\b"))) << line.toStdString();  // embedded
+    }
+    EXPECT_GE(plexLines, 2) << fonts;
+}
+
+TEST(PdfRender, LandscapeReportsOpenLandscapePagesByDefault) {
+    PDFRender::Passes passes;
+    const QByteArray pdf = PDFRender::render(meta(), "Map", true, [](Composer& c) {
+        c.paragraph("First");
+        c.beginPage();
+        c.paragraph("Second");
+        c.beginPage(false);
+    }, &passes);
+    EXPECT_EQ(passes.measuredPages, 3);
+    PdfFile file(pdf);
+    const std::string info = file.run("pdfinfo -f 1 -l 3");
+    EXPECT_EQ(pageSize(info, 1), "792 x 612");
+    EXPECT_EQ(pageSize(info, 2), "792 x 612");
+    EXPECT_EQ(pageSize(info, 3), "612 x 792");
+}
+
+TEST(PdfRender, ReportWithoutPagesIsStillAValidDocument) {
+    const QByteArray pdf = PDFRender::render(meta(), "Nothing (to) \\ report", false, [](Composer&) {});
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    PdfFile file(pdf);
+    int status = -1;
+    const std::string check = file.run("qpdf --check", &status);
+    EXPECT_EQ(status, 0) << check;
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_EQ(file.run("qpdf --show-npages"), "0\n");
+    const std::string pages = file.run("qpdf --show-object=2");
+    EXPECT_NE(pages.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos) << pages;
+    const std::string json = file.run("qpdf --json=1 --json-key=objects");
+    EXPECT_NE(json.find("\"/Creator\": \"Rigmere " RIGMERE_VERSION "\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"/Title\": \"Nothing (to) \\\\ report\""), std::string::npos) << json;
+}

@@ -24,16 +24,17 @@ std::shared_ptr<NotesScheduler>& defaultScheduler() {
     return scheduler;
 }
 
-// Stores live for the whole process once registered.
+// Stores live for the whole process once registered. Both tables are left
+// to the end of the process, so no store outlives the set it is listed in.
 std::map<std::string, std::shared_ptr<NotesStore>>& registry() {
-    static std::map<std::string, std::shared_ptr<NotesStore>> stores;
-    return stores;
+    static auto* stores = new std::map<std::string, std::shared_ptr<NotesStore>>;
+    return *stores;
 }
 
 // Every store with a file, so that quitting reaches each of them.
 std::set<NotesStore*>& liveStores() {
-    static std::set<NotesStore*> stores;
-    return stores;
+    static auto* stores = new std::set<NotesStore*>;
+    return *stores;
 }
 
 bool keptInFileName(char32_t cp) {

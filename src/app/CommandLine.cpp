@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "intercom/NotesStore.h"
 #include "preset/Dump.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
@@ -47,6 +48,7 @@ const std::string_view usage = R"usage(Rigmere — a viewer for Dante Controller
 namespace {
 
 Settings currentSettings;
+FileNotes currentNotes;
 bool reportFontsAvailable = false;
 
 constexpr std::string_view fontWarning =
@@ -129,6 +131,8 @@ int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostre
 
 const Settings& settings() { return currentSettings; }
 
+const FileNotes& notes() { return currentNotes; }
+
 void setReportFontsAvailable(bool available) { reportFontsAvailable = available; }
 
 int fail(std::string_view message, std::ostream& err) {
@@ -151,6 +155,15 @@ PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) 
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> list = args;
     currentSettings = prePass(list);
+    currentNotes = FileNotes();
+    if (currentSettings.notes) {
+        try {
+            currentNotes = NotesStore::read(*currentSettings.notes);
+        } catch (const std::exception& error) {
+            writeWhole(err, "error: " + *currentSettings.notes + ": " + error.what() + "\n");
+            return 1;
+        }
+    }
 
     if (list.empty()) return std::nullopt;
     const std::string& mode = list.front();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intercom/FileNotes.h"
 #include "preset/PresetDiff.h"
 
 // The command line: reading, list, comparison and dump work without any
@@ -20,6 +21,9 @@ struct Settings {
     std::optional<std::string> engageOverride;   // --engage <file>
 };
 const Settings& settings();
+// The notes read from the --notes file; empty without one. The file is
+// only read, never written back.
+const FileNotes& notes();
 
 // Printed by --help and after every usage error. No final line feed.
 extern const std::string_view usage;

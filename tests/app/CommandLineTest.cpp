@@ -69,7 +69,7 @@ TEST_F(CommandLineTest, HelpPrintsTheUsageTextExactly) {
 TEST_F(CommandLineTest, ArgumentsThatAreNoModeLeaveTheWindowedStart) {
     for (auto args : std::vector<std::vector<std::string>>{
              {}, {"preset.xml"}, {"-x"}, {"-"}, {"-help"}, {"--network", "sys.json"}, {"--no-network"},
-             {"--notes", "n.json", "preset.xml"}, {"--network", "--dump"}, {"--engage", "e.zip", "--no-network"}}) {
+             {"--notes", fixtures + "notes.json", "preset.xml"}, {"--network", "--dump"}, {"--engage", "e.zip", "--no-network"}}) {
         Result r = runCli(args);
         EXPECT_EQ(r.code, std::nullopt) << ::testing::PrintToString(args);
         EXPECT_EQ(r.out + r.err, "");
@@ -211,7 +211,7 @@ TEST_F(CommandLineTest, ThePrePassTakesItsOptionsOutWhereverTheyStand) {
              {"--network", "sys.json", "--dump", older},
              {"--dump", older, "--no-network"},
              {"--dump", "--engage", "e.zip", older},
-             {"--notes", "notes.json", "--dump", older},
+             {"--notes", fixtures + "notes.json", "--dump", older},
              {"--no-network", "--dump", "--network", "missing.json", older, "--engage", "e.zip"}}) {
         Result r = runCli(args);
         EXPECT_EQ(r.code, 0) << ::testing::PrintToString(args) << r.err;
@@ -223,8 +223,9 @@ TEST_F(CommandLineTest, ThePrePassTakesItsOptionsOutWhereverTheyStand) {
     EXPECT_EQ(CLI::settings().networkOverride, "--no-network");
     EXPECT_FALSE(CLI::settings().networkDisabled);
 
-    runCli({"--dump", older, "--engage", "e.zip", "--no-network", "--notes", "n.json", "--network", "s.json"});
-    EXPECT_EQ(CLI::settings().notes, "n.json");
+    runCli({"--dump", older, "--engage", "e.zip", "--no-network", "--notes", fixtures + "notes.json", "--network", "s.json"});
+    EXPECT_EQ(CLI::settings().notes, fixtures + "notes.json");
+    EXPECT_EQ(CLI::notes().showName, "Summer Tour");
     EXPECT_EQ(CLI::settings().networkOverride, "s.json");
     EXPECT_TRUE(CLI::settings().networkDisabled);
     EXPECT_EQ(CLI::settings().engageOverride, "e.zip");
@@ -260,6 +261,29 @@ TEST_F(CommandLineTest, ListsReplaceAnExistingFileWhole) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // Only the list itself is in the folder: no temporary file stays.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(CommandLineTest, TheNotesFileIsReadFirstAndNeverWritten) {
+    const std::string notes = fixtures + "notes.json";
+    const std::string before = readFile(notes);
+    EXPECT_EQ(runCli({"--notes", notes}).code, std::nullopt);
+    EXPECT_EQ(CLI::notes().channel(1), "Stage manager, all calls");
+    EXPECT_EQ(readFile(notes), before);
+
+    EXPECT_EQ(runCli({"--notes", fixtures + "notes-bare.json"}).code, std::nullopt);
+    EXPECT_EQ(CLI::notes().showName, "Bare");
+
+    // A notes file that cannot be read stops everything, whatever follows.
+    for (const std::string bad : {fixtures + "no-such-notes.json", fixtures + "notes-truncated.json"}) {
+        Result r = runCli({"--dump", fixtures + "older.xml", "--notes", bad});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("error: " + bad + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+    runCli({"--help"});
+    EXPECT_TRUE(CLI::notes().isEmpty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "util/Text.h"
+#include "util/FontFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -97,63 +97,32 @@ QFont systemFont(QFontDatabase::SystemFont which, Weight w, double size) {
 
 fs::path executableFolder() {
     if (QCoreApplication::instance()) return fs::path(QCoreApplication::applicationDirPath().toStdString());
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    return FontFolders::executableFolder();
 }
 
 }  // namespace
 
 std::vector<fs::path> candidateFolders(const std::optional<fs::path>& applicationFonts, const char* fontsDirVariable,
                                        const fs::path& workingDirectory) {
-    std::vector<fs::path> folders;
-    if (applicationFonts) folders.push_back(*applicationFonts);
-    if (fontsDirVariable) folders.emplace_back(fontsDirVariable);
-    folders.push_back(workingDirectory / "Assets" / "fonts");
-    return folders;
+    return FontFolders::candidateFolders(applicationFonts, fontsDirVariable, workingDirectory);
 }
 
-std::vector<fs::path> fontFilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return files;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const std::string ext = text::asciiLower(it->path().extension().string());
-        if (ext == ".otf" || ext == ".ttf") files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+std::vector<fs::path> fontFilesIn(const fs::path& folder) { return FontFolders::fontFilesIn(folder); }
 
 std::vector<fs::path> firstFontFiles(const std::vector<fs::path>& candidates) {
-    for (const fs::path& folder : candidates) {
-        std::vector<fs::path> files = fontFilesIn(folder);
-        if (!files.empty()) return files;
-    }
-    return {};
+    return FontFolders::firstFontFiles(candidates);
 }
 
 fs::path applicationFontsFolder() {
     if (applicationFolderOverride()) return *applicationFolderOverride();
-    std::error_code ec;
-    fs::path beside = executableFolder() / "resources" / "fonts";
-    if (fs::is_directory(beside, ec)) return beside;
-#ifdef RIGMERE_SOURCE_FONTS_DIR
-    return fs::path(RIGMERE_SOURCE_FONTS_DIR);
-#else
-    return beside;
-#endif
+    return FontFolders::applicationFontsFolder(executableFolder());
 }
 
 void overrideApplicationFontsFolder(fs::path folder) { applicationFolderOverride() = std::move(folder); }
 
 void registerFonts() {
     if (registered.exchange(true)) return;
-    std::error_code ec;
-    fs::path cwd = fs::current_path(ec);
-    const auto files = firstFontFiles(candidateFolders(applicationFontsFolder(), std::getenv("RIGMERE_FONTS_DIR"), cwd));
+    const auto files = FontFolders::filesToRegister(applicationFontsFolder());
     for (const fs::path& file : files) QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
     plexFound = canOpen(sansFace(Weight::regular)) && canOpen(sansFace(Weight::bold)) &&
                 canOpen(sansFace(Weight::semibold)) && canOpen(sansFace(Weight::medium));

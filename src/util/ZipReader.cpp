@@ -175,4 +175,41 @@ ZipReader::Bytes ZipReader::extractEntry(const ZipEntry& entry) const {
     }
 }
 
+ZipReader::Bytes ZipReader::extractPrefix(const ZipEntry& entry, size_t maxBytes) const {
+    const uint64_t n = bytes_.size();
+    const uint64_t header = static_cast<uint64_t>(entry.localHeaderOffset);
+    if (header + localHeaderSize > n || u32(bytes_, header) != localHeaderSignature)
+        throw ZipError::corrupt("local header of " + entry.name);
+    const uint64_t start = header + localHeaderSize + u16(bytes_, header + 26) + u16(bytes_, header + 28);
+    const uint64_t end = start + static_cast<uint64_t>(entry.compressedSize);
+    if (end > n) throw ZipError::corrupt("data of " + entry.name);
+
+    switch (entry.method) {
+    case methodDeflated: {
+        Bytes out(maxBytes);
+        z_stream stream{};
+        if (inflateInit2(&stream, -15) != Z_OK) throw std::bad_alloc();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(bytes_.data() + start));
+        stream.avail_in = static_cast<uInt>(end - start);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(maxBytes);
+        int status = Z_OK;
+        while (stream.avail_out > 0 && status == Z_OK) status = inflate(&stream, Z_NO_FLUSH);
+        const size_t written = maxBytes - stream.avail_out;
+        inflateEnd(&stream);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            throw ZipError::corrupt(entry.name + " does not inflate");
+        out.resize(written);
+        return out;
+    }
+    case methodStored: {
+        const uint64_t take = std::min<uint64_t>(end - start, maxBytes);
+        return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(start),
+                     bytes_.begin() + static_cast<std::ptrdiff_t>(start + take));
+    }
+    default:
+        throw ZipError::unsupported("compression method " + std::to_string(entry.method));
+    }
+}
+
 }  // namespace rigmere

@@ -57,6 +57,14 @@ public:
     // extracted as by extract(); none when nothing matches.
     std::optional<Bytes> extractSuffix(std::string_view suffix) const;
 
+    // At most the first `maxBytes` bytes of the entry's data, inflating no
+    // further than that; fewer when the entry is shorter. Throws ZipError
+    // when the entry cannot be read.
+    Bytes extractPrefix(const ZipEntry& entry, size_t maxBytes) const;
+
+    // The whole data of this entry (one of entries()); throws ZipError.
+    Bytes extractWhole(const ZipEntry& entry) const { return extractEntry(entry); }
+
 private:
     Bytes extractEntry(const ZipEntry& entry) const;
     void buildIndex();

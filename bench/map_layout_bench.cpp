@@ -1,0 +1,86 @@
+// Lays out the signal-flow map of two kinds of rig and prints the best of
+// three times: a hub rig (one console feeding every other device, so one gap
+// carries a run per device) of 150, 300 and 600 devices, and the generated
+// festival rig of 250, 500 and 1000 devices. Milliseconds per device should
+// stay roughly flat as the rig doubles.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "diagrams/layout/MapLayout.h"
+#include "preset/PresetGenerator.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
+
+using namespace rigmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+template <typename F>
+double bestMs(F&& run) {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        auto start = Clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// "Hub" feeds two channels to every other device; every tenth device also
+// feeds the next one, so the hub's receivers are not all alike.
+Preset hubRig(int devices) {
+    Preset p;
+    Device hub;
+    hub.name = "Hub";
+    for (int i = 1; i <= 2; ++i) hub.txChannels.emplace_back(i, "audio", "Out " + std::to_string(i));
+    p.devices.push_back(hub);
+    for (int i = 1; i < devices; ++i) {
+        Device d;
+        char name[32];
+        std::snprintf(name, sizeof name, "Dev-%04d", i);
+        d.name = name;
+        d.txChannels.emplace_back(1, "audio", "Out 1");
+        d.rxChannels.emplace_back(1, "audio", "", "Hub", "Out 1");
+        d.rxChannels.emplace_back(2, "audio", "", "Hub", "Out 2");
+        if (i % 10 == 0) {
+            char prev[32];
+            std::snprintf(prev, sizeof prev, "Dev-%04d", i - 1);
+            d.rxChannels.emplace_back(3, "audio", "", prev, "Out 1");
+        }
+        p.devices.push_back(d);
+    }
+    return p;
+}
+
+void report(const char* label, int devices, const PresetIndex& index) {
+    size_t groups = 0, edges = 0;
+    double ms = bestMs([&] {
+        MapLayout map(index, MapMetrics::screen);
+        groups = map.groups().size();
+        edges = map.edges().size();
+    });
+    double printMs = bestMs([&] { MapLayout map(index, MapMetrics::print); });
+    std::printf("%-9s %5d devices %5zu wires %3zu groups: screen %9.1f ms (%.3f ms/device), print %9.1f ms\n", label,
+                devices, edges, groups, ms, ms / devices, printMs);
+}
+
+}  // namespace
+
+int main() {
+    for (int n : {150, 300, 600}) {
+        PresetIndex index{hubRig(n)};
+        report("hub", n, index);
+    }
+    for (int n : {250, 500, 1000}) {
+        presetfixture::RigOptions options;
+        options.devices = n;
+        options.channels = 16;
+        std::string xml = presetfixture::makePreset(options);
+        PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
+        report("festival", n, index);
+    }
+    return 0;
+}

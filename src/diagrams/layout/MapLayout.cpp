@@ -1,0 +1,456 @@
+#include "diagrams/layout/MapLayout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numeric>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "preset/PresetIndex.h"
+#include "util/NaturalOrder.h"
+#include "util/Text.h"
+
+namespace rigmere {
+
+const MapMetrics MapMetrics::screen{200, 56, 36, 15, 8, 160, 30, 18, 28, 14, 12, 10, 10, 1, 6, 24, 64, true};
+const MapMetrics MapMetrics::print{122, 34, 22, 8.5, 4, 104, 16, 11, 8, 8, 7, 6, 6, 0.5, 3.4, 0, 36, false};
+
+std::string MapNode::tooltip() const {
+    if (inFile)
+        return name + " · " + makerModel + " · " + std::to_string(subsIn) + " in · " + std::to_string(feedsOut) + " out";
+    return name +
+           " · absent when this preset was saved — Dante Controller saves only the devices it can see; " +
+           std::to_string(feedsOut) + " subscriptions still name it and connect when it appears";
+}
+
+int64_t MapEdge::problems() const {
+    int64_t n = 0;
+    for (const Subscription& s : subs)
+        if (isProblem(s.status)) ++n;
+    return n;
+}
+
+std::string MapEdge::tooltip() const {
+    std::string text = src + " → " + dst + " · " + std::to_string(count()) + " channel" + (count() == 1 ? "" : "s");
+    if (problems() > 0) text += " · " + std::to_string(problems()) + " need attention";
+    size_t shown = std::min<size_t>(subs.size(), 24);
+    for (size_t i = 0; i < shown; ++i) {
+        const Subscription& s = subs[i];
+        text += "\n" + s.txChannel + " → " + (s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName);
+        if (isProblem(s.status)) text += "  (" + s.statusLabel() + ")";
+    }
+    if (subs.size() > 24) text += "\n… and " + std::to_string(subs.size() - 24) + " more";
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metrics_(metrics) {
+    const auto& network = index.network();
+    headerExtra_ = network ? 1.5 * metrics_.smallSize : 0;
+
+    for (const Device& device : index.devices()) {
+        DeviceStats stats = index.stats(device.name);
+        MapNode node;
+        node.id = device.name;
+        node.name = device.name;
+        node.makerModel = device.makerAndModel();
+        node.inFile = true;
+        if (network) {
+            if (auto port = network->port(device.name)) {
+                std::string line = port->switchName + " · " + (port->behind ? "behind " : "") + "port " +
+                                   std::to_string(port->port) + " · " + port->speedText();
+                node.network = text::upper(line);
+            } else {
+                node.network = "NOT PLACED";
+            }
+        }
+        node.subsIn = stats.subscriptionsIn;
+        node.feedsOut = stats.feedsOut;
+        byName_[node.name] = static_cast<int>(nodes_.size());
+        nodes_.push_back(std::move(node));
+    }
+    if (!index.stats().missingDevices.empty()) {
+        std::unordered_map<std::string, int64_t> named;
+        for (const Subscription& s : index.subscriptions()) ++named[s.txDevice];
+        for (const std::string& name : index.stats().missingDevices) {
+            MapNode node;
+            node.id = name;
+            node.name = name;
+            node.inFile = false;
+            node.feedsOut = named.count(name) ? named[name] : 0;
+            byName_[name] = static_cast<int>(nodes_.size());
+            nodes_.push_back(std::move(node));
+        }
+    }
+
+    std::unordered_map<std::string, size_t> wireOf;
+    for (const Subscription& s : index.subscriptions()) {
+        if (s.txDevice == s.rxDevice) {
+            ++selfPatched_[s.rxDevice];
+            continue;
+        }
+        if (!byName_.count(s.txDevice) || !byName_.count(s.rxDevice)) continue;
+        std::string key = PresetIndex::key(s.txDevice, s.rxDevice);
+        auto [it, added] = wireOf.try_emplace(key, edges_.size());
+        if (added) {
+            MapEdge edge;
+            edge.id = key;
+            edge.src = s.txDevice;
+            edge.dst = s.rxDevice;
+            edges_.push_back(std::move(edge));
+        }
+        edges_[it->second].subs.push_back(s);
+    }
+    layout();
+}
+
+int64_t MapLayout::deviceCount() const {
+    return std::count_if(nodes_.begin(), nodes_.end(), [](const MapNode& n) { return n.inFile; });
+}
+
+const MapNode* MapLayout::node(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &nodes_[static_cast<size_t>(it->second)];
+}
+
+std::vector<std::string> MapLayout::wired(const std::string& name) const {
+    if (!byName_.count(name)) return {};
+    std::set<std::string> set{name};
+    for (const MapEdge& e : edges_) {
+        if (e.src == name)
+            set.insert(e.dst);
+        else if (e.dst == name)
+            set.insert(e.src);
+    }
+    return {set.begin(), set.end()};
+}
+
+std::vector<MapPoint> MapLayout::path(const MapEdge& edge) const {
+    std::vector<MapPoint> points{edge.srcPort};
+    points.insert(points.end(), edge.waypoints.begin(), edge.waypoints.end());
+    points.push_back(edge.dstPort);
+    return points;
+}
+
+namespace {
+
+nlohmann::json pointJson(MapPoint p) { return nlohmann::json::array({p.x, p.y}); }
+nlohmann::json rectJson(const MapRect& r) { return nlohmann::json::array({r.x, r.y, r.width, r.height}); }
+
+}  // namespace
+
+nlohmann::json MapLayout::toJson() const {
+    nlohmann::json j;
+    j["size"] = nlohmann::json::array({size_.width, size_.height});
+    j["unpatchedTop"] = unpatchedTop_;
+    j["noteTop"] = noteTop_;
+    j["headerExtra"] = headerExtra_;
+    j["nodes"] = nlohmann::json::array();
+    for (const MapNode& n : nodes_)
+        j["nodes"].push_back({{"id", n.id}, {"layer", n.layer}, {"group", n.group}, {"frame", rectJson(n.frame)},
+                              {"inFile", n.inFile}, {"network", n.network}});
+    j["edges"] = nlohmann::json::array();
+    for (const MapEdge& e : edges_) {
+        nlohmann::json w = nlohmann::json::array();
+        for (MapPoint p : e.waypoints) w.push_back(pointJson(p));
+        j["edges"].push_back({{"id", e.id},
+                              {"src", e.src},
+                              {"dst", e.dst},
+                              {"count", e.count()},
+                              {"isBack", e.isBack},
+                              {"lane", e.lane},
+                              {"srcPort", pointJson(e.srcPort)},
+                              {"dstPort", pointJson(e.dstPort)},
+                              {"waypoints", w}});
+    }
+    j["groups"] = nlohmann::json::array();
+    for (const MapGroup& g : groups_)
+        j["groups"].push_back(
+            {{"frame", rectJson(g.frame)}, {"title", g.title}, {"members", g.members}, {"layers", g.layers}});
+    j["layers"] = layers_;
+    j["unpatched"] = unpatched_;
+    return j;
+}
+
+// ---------------------------------------------------------------------------
+// Sheet
+
+MapLayout::Sheet MapLayout::placeSheet(const std::vector<MapSize>& blocks, int unpatchedCount,
+                                       const MapMetrics& m, double headerExtra) {
+    Sheet sheet;
+    double area = 0, widest = 0;
+    for (const MapSize& b : blocks) {
+        area += b.width * b.height;
+        widest = std::max(widest, b.width);
+    }
+    double W = std::max(std::sqrt(2 * area), widest);
+
+    struct Segment {
+        double x, y, w;
+    };
+    std::vector<Segment> line{{m.margin, m.margin, W}};
+    double depth = m.margin, reach = 0;
+    for (size_t g = 0; g < blocks.size(); ++g) {
+        double w = blocks[g].width, h = blocks[g].height;
+        double x = m.margin, y = 0;
+        if (m.shelves) {
+            double bestY = DBL_MAX, bestX = m.margin;
+            for (size_t j = 0; j < line.size(); ++j) {
+                if (line[j].x + w > m.margin + W + 0.5) continue;
+                double height = line[j].y;
+                for (size_t k = j + 1; k < line.size() && line[k].x < line[j].x + w; ++k)
+                    height = std::max(height, line[k].y);
+                if (height < bestY - 0.5 || (std::fabs(height - bestY) <= 0.5 && line[j].x < bestX)) {
+                    bestY = height;
+                    bestX = line[j].x;
+                }
+            }
+            // The segment at the margin always takes the widest block, so
+            // a position is always found; guard anyway against a sheet of
+            // unbounded height.
+            if (bestY == DBL_MAX) bestY = depth;
+            x = bestX;
+            y = bestY;
+            double r = x + w + m.groupGap;
+            std::vector<Segment> next;
+            bool claimed = false;
+            for (const Segment& s : line) {
+                double end = s.x + s.w;
+                if (end <= x || s.x >= r) {
+                    next.push_back(s);
+                    continue;
+                }
+                if (s.x < x) next.push_back({s.x, s.y, x - s.x});
+                if (!claimed) {
+                    next.push_back({x, y + h + m.groupGap, w + m.groupGap});
+                    claimed = true;
+                }
+                if (r < end) next.push_back({r, s.y, end - r});
+            }
+            if (!claimed) next.push_back({x, y + h + m.groupGap, w + m.groupGap});
+            std::stable_sort(next.begin(), next.end(), [](const Segment& a, const Segment& b) { return a.x < b.x; });
+            line = std::move(next);
+        } else {
+            y = g == 0 ? depth : depth + m.groupGap;
+        }
+        sheet.origins.push_back({x, y});
+        reach = std::max(reach, x + w + m.margin);
+        depth = std::max(depth, y + h);
+    }
+
+    int k = unpatchedCount;
+    int cols = std::clamp(k, 1, 4);
+    double width = std::max(2 * m.margin + cols * (m.boxW + m.nodeGap), reach);
+    sheet.unpatchedTop = k > 0 ? depth + 2 * m.nodeGap : depth;
+    double bottom = depth;
+    if (k > 0) {
+        int perRow = std::max(1, static_cast<int>(std::floor((width - 2 * m.margin + m.nodeGap) / (m.boxW + m.nodeGap))));
+        double boxH = m.minBoxH + headerExtra;
+        for (int t = 0; t < k; ++t) {
+            int row = t / perRow, col = t % perRow;
+            MapRect f{m.margin + col * (m.boxW + m.nodeGap), sheet.unpatchedTop + m.headerH + row * (boxH + m.nodeGap),
+                      m.boxW, boxH};
+            sheet.unpatchedFrames.push_back(f);
+            bottom = std::max(bottom, f.maxY());
+        }
+    }
+    if (blocks.size() >= 2) {
+        bottom += 0.6 * m.nodeGap;
+        sheet.noteTop = bottom;
+        bottom += 1.8 * m.smallSize;
+    }
+    sheet.size = {width, bottom + m.margin};
+    return sheet;
+}
+
+void MapLayout::layout() {
+    size_t N = nodes_.size();
+    out_.assign(N, {});
+    inn_.assign(N, {});
+    for (size_t e = 0; e < edges_.size(); ++e) {
+        out_[static_cast<size_t>(byName_.at(edges_[e].src))].push_back(static_cast<int>(e));
+        inn_[static_cast<size_t>(byName_.at(edges_[e].dst))].push_back(static_cast<int>(e));
+    }
+    for (size_t n = 0; n < N; ++n)
+        if (out_[n].empty() && inn_[n].empty()) unpatched_.push_back(static_cast<int>(n));
+
+    std::vector<int> parent(N);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int n) {
+        while (parent[static_cast<size_t>(n)] != n) {
+            parent[static_cast<size_t>(n)] = parent[static_cast<size_t>(parent[static_cast<size_t>(n)])];
+            n = parent[static_cast<size_t>(n)];
+        }
+        return n;
+    };
+    for (const MapEdge& e : edges_) {
+        int a = root(byName_.at(e.src)), b = root(byName_.at(e.dst));
+        if (a != b) parent[static_cast<size_t>(a)] = b;
+    }
+    // Groups are listed by their lowest member, so that ties of the group
+    // order fall back on node order.
+    std::vector<std::vector<int>> lists;
+    std::unordered_map<int, size_t> listOf;
+    for (size_t n = 0; n < N; ++n) {
+        if (out_[n].empty() && inn_[n].empty()) continue;
+        auto [it, added] = listOf.try_emplace(root(static_cast<int>(n)), lists.size());
+        if (added) lists.emplace_back();
+        lists[it->second].push_back(static_cast<int>(n));
+    }
+    auto keyNode = [&](const std::vector<int>& members) {
+        int best = members.front();
+        size_t most = 0;
+        for (int m : members) {
+            size_t wires = out_[static_cast<size_t>(m)].size() + inn_[static_cast<size_t>(m)].size();
+            if (wires > most) {
+                most = wires;
+                best = m;
+            }
+        }
+        return best;
+    };
+    std::vector<int> keys;
+    std::vector<size_t> order(lists.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (const auto& l : lists) keys.push_back(keyNode(l));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (lists[a].size() != lists[b].size()) return lists[a].size() > lists[b].size();
+        return naturalCompare(nodes_[static_cast<size_t>(keys[a])].name, nodes_[static_cast<size_t>(keys[b])].name) < 0;
+    });
+
+    std::vector<Block> blocks;
+    std::vector<MapSize> sizes;
+    for (size_t g = 0; g < order.size(); ++g) {
+        const auto& members = lists[order[g]];
+        for (int m : members) nodes_[static_cast<size_t>(m)].group = static_cast<int>(g);
+        blocks.push_back(buildBlock(members));
+        sizes.push_back(blocks.back().size);
+    }
+
+    Sheet sheet = placeSheet(sizes, static_cast<int>(unpatched_.size()), metrics_, headerExtra_);
+    for (size_t g = 0; g < blocks.size(); ++g) {
+        MapPoint o = sheet.origins[g];
+        for (int m : blocks[g].members) {
+            nodes_[static_cast<size_t>(m)].frame.x += o.x;
+            nodes_[static_cast<size_t>(m)].frame.y += o.y;
+        }
+        MapGroup group;
+        group.frame = {o.x, o.y, blocks[g].size.width, blocks[g].size.height};
+        group.title = "GROUP " + std::to_string(g + 1) + " · " + std::to_string(blocks[g].members.size()) + " DEVICES";
+        group.members = blocks[g].members;
+        group.layers = blocks[g].layers;
+        groups_.push_back(std::move(group));
+    }
+    for (MapEdge& e : edges_) {
+        int g = nodes_[static_cast<size_t>(byName_.at(e.src))].group;
+        if (g < 0) continue;
+        MapPoint o = sheet.origins[static_cast<size_t>(g)];
+        auto move = [&](MapPoint& p) {
+            p.x += o.x;
+            p.y += o.y;
+        };
+        move(e.srcPort);
+        move(e.dstPort);
+        for (MapPoint& p : e.waypoints) move(p);
+    }
+    for (const Block& b : blocks)
+        for (const auto& l : b.layers) layers_.push_back(l);
+    for (size_t t = 0; t < unpatched_.size(); ++t)
+        nodes_[static_cast<size_t>(unpatched_[t])].frame = sheet.unpatchedFrames[t];
+    unpatchedTop_ = sheet.unpatchedTop;
+    noteTop_ = sheet.noteTop;
+    size_ = sheet.size;
+}
+
+// ---------------------------------------------------------------------------
+// Gap nesting and path tidying
+
+namespace {
+
+// Crossings between run p (earlier, left) and run r (later, right).
+int crossings(const std::pair<double, double>& p, const std::pair<double, double>& r) {
+    int c = 0;
+    double pLo = std::min(p.first, p.second), pHi = std::max(p.first, p.second);
+    double rLo = std::min(r.first, r.second), rHi = std::max(r.first, r.second);
+    if (pLo + 0.5 < r.first && r.first < pHi - 0.5) ++c;
+    if (rLo + 0.5 < p.second && p.second < rHi - 0.5) ++c;
+    return c;
+}
+
+}  // namespace
+
+std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& ex) {
+    int n = static_cast<int>(ex.size());
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    if (n < 2) return order;
+    auto len = [&](int i) { return std::fabs(ex[static_cast<size_t>(i)].second - ex[static_cast<size_t>(i)].first); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return len(a) > len(b); });
+    auto c = [&](int a, int b) { return crossings(ex[static_cast<size_t>(a)], ex[static_cast<size_t>(b)]); };
+
+    // Pairs not involving the moved run keep their relative order, so each
+    // trial reinsertion changes the count only by the moved run's own pairs:
+    // the counts of all positions follow from one sweep over the list.
+    long best = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) best += c(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
+    if (best == 0) return order;
+    int limit = n < 61 ? 6 : 2;
+    std::vector<int> rest(static_cast<size_t>(n - 1));
+    for (int pass = 0; pass < limit; ++pass) {
+        bool accepted = false;
+        for (int k = 0; k < n; ++k) {
+            int x = order[static_cast<size_t>(k)];
+            long own = 0;
+            for (int i = 0; i < n; ++i) {
+                if (i < k) own += c(order[static_cast<size_t>(i)], x);
+                if (i > k) own += c(x, order[static_cast<size_t>(i)]);
+            }
+            long base = best - own;
+            for (int i = 0, r = 0; i < n; ++i)
+                if (i != k) rest[static_cast<size_t>(r++)] = order[static_cast<size_t>(i)];
+            long f = 0;  // x's pairs when it stands at position t of rest
+            for (int i = 0; i < n - 1; ++i) f += c(x, rest[static_cast<size_t>(i)]);
+            for (int t = 0; t < n; ++t) {
+                if (t > 0) f += c(rest[static_cast<size_t>(t - 1)], x) - c(x, rest[static_cast<size_t>(t - 1)]);
+                if (t == k) continue;
+                if (base + f < best) {
+                    std::vector<int> next(rest.begin(), rest.end());
+                    next.insert(next.begin() + t, x);
+                    order = std::move(next);
+                    best = base + f;
+                    accepted = true;
+                    break;
+                }
+            }
+        }
+        if (best == 0 || !accepted) break;
+    }
+    return order;
+}
+
+std::vector<MapPoint> MapLayout::tidy(const std::vector<MapPoint>& points) {
+    std::vector<MapPoint> kept;
+    for (const MapPoint& p : points)
+        if (kept.empty() || !(std::fabs(kept.back().x - p.x) < 0.01 && std::fabs(kept.back().y - p.y) < 0.01))
+            kept.push_back(p);
+    if (kept.size() < 3) return {};
+    size_t i = 1;
+    while (i + 1 < kept.size()) {
+        const MapPoint &a = kept[i - 1], &b = kept[i], &c = kept[i + 1];
+        bool vertical = std::fabs(a.x - b.x) < 0.01 && std::fabs(b.x - c.x) < 0.01;
+        bool horizontal = std::fabs(a.y - b.y) < 0.01 && std::fabs(b.y - c.y) < 0.01;
+        if (vertical || horizontal)
+            kept.erase(kept.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+    if (kept.size() < 3) return {};
+    return {kept.begin() + 1, kept.end() - 1};
+}
+
+}  // namespace rigmere

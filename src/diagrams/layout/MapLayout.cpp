@@ -400,32 +400,30 @@ std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& e
         for (int j = i + 1; j < n; ++j) best += c(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
     if (best == 0) return order;
     int limit = n < 61 ? 6 : 2;
-    std::vector<int> rest(static_cast<size_t>(n - 1));
     for (int pass = 0; pass < limit; ++pass) {
         bool accepted = false;
         for (int k = 0; k < n; ++k) {
             int x = order[static_cast<size_t>(k)];
-            long own = 0;
+            // rest(t): the order without position k.
+            auto rest = [&](int t) { return order[static_cast<size_t>(t < k ? t : t + 1)]; };
+            long own = 0, f = 0;  // f: x's pairs when it stands at position t of rest
             for (int i = 0; i < n; ++i) {
                 if (i < k) own += c(order[static_cast<size_t>(i)], x);
                 if (i > k) own += c(x, order[static_cast<size_t>(i)]);
             }
+            for (int t = 0; t < n - 1; ++t) f += c(x, rest(t));
             long base = best - own;
-            for (int i = 0, r = 0; i < n; ++i)
-                if (i != k) rest[static_cast<size_t>(r++)] = order[static_cast<size_t>(i)];
-            long f = 0;  // x's pairs when it stands at position t of rest
-            for (int i = 0; i < n - 1; ++i) f += c(x, rest[static_cast<size_t>(i)]);
             for (int t = 0; t < n; ++t) {
-                if (t > 0) f += c(rest[static_cast<size_t>(t - 1)], x) - c(x, rest[static_cast<size_t>(t - 1)]);
-                if (t == k) continue;
-                if (base + f < best) {
-                    std::vector<int> next(rest.begin(), rest.end());
-                    next.insert(next.begin() + t, x);
-                    order = std::move(next);
-                    best = base + f;
-                    accepted = true;
-                    break;
-                }
+                if (t > 0) f += c(rest(t - 1), x) - c(x, rest(t - 1));
+                if (t == k || base + f >= best) continue;
+                auto it = order.begin();
+                if (t < k)
+                    std::rotate(it + t, it + k, it + k + 1);
+                else
+                    std::rotate(it + k, it + k + 1, it + t + 1);
+                best = base + f;
+                accepted = true;
+                break;
             }
         }
         if (best == 0 || !accepted) break;

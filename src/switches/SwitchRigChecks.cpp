@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "switches/SwitchRig.h"
 #include "switches/SwitchWords.h"
@@ -80,14 +81,28 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     }
 
     // Per VLAN.
-    for (int64_t v : vlanIDs()) {
+    // One pass files every switch under each of its VLAN ids (its first VLAN
+    // of that id), so no switch's VLAN list is searched per id.
+    std::map<int64_t, std::vector<std::pair<const SwitchConfig*, const SwitchVLAN*>>> byVLAN;
+    for (const auto& s : switches_)
+        for (const auto& vlan : s.vlans) {
+            auto& holders = byVLAN[vlan.id];
+            if (holders.empty() || holders.back().first != &s) holders.emplace_back(&s, &vlan);
+        }
+    for (const auto& [v, holders] : byVLAN) {
         const std::string vText = std::to_string(v);
-        auto w = switchesWith(v);
+        std::vector<const SwitchConfig*> w;
+        std::unordered_map<const SwitchConfig*, const SwitchVLAN*> vlanOf;
+        for (const auto& [s, vlan] : holders) {
+            w.push_back(s);
+            vlanOf.emplace(s, vlan);
+        }
+        auto theVLAN = [&](const SwitchConfig* s) { return vlanOf.at(s); };
 
         std::set<std::string> distinct;
         std::map<std::string, std::vector<std::string>> byName;
         for (const SwitchConfig* s : w) {
-            const std::string& name = s->vlan(v)->name;
+            const std::string& name = theVLAN(s)->name;
             if (!name.empty()) distinct.insert(name);
             byName[name].push_back(nameOf(s));
         }
@@ -111,7 +126,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         for (const SwitchConfig* s : w) {
             if (s->smart) continue;
             full.push_back(s);
-            if (s->vlan(v)->igmpPlus)
+            if (theVLAN(s)->igmpPlus)
                 plus.push_back(s);
             else
                 offNames.push_back(nameOf(s));
@@ -143,7 +158,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         }
 
         bool anyQuerier = std::any_of(w.begin(), w.end(), [&](const SwitchConfig* s) {
-            const SwitchVLAN* vlan = s->vlan(v);
+            const SwitchVLAN* vlan = theVLAN(s);
             return vlan->querier || !vlan->querierAddress.empty() || vlan->querierElection.has_value();
         });
         if (!anyQuerier)

@@ -1,0 +1,202 @@
+#include "intercom/ArcadiaParser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include "intercom/ArcadiaParse.h"
+#include "intercom/IntercomFileError.h"
+#include "intercom/IntercomSecrets.h"
+#include "util/GzipReader.h"
+#include "util/NaturalOrder.h"
+#include "util/Regex.h"
+#include "util/TarReader.h"
+
+namespace rigmere::ArcadiaParser {
+namespace {
+
+using arcadia::Parse;
+using Json = ArcadiaJson::Json;
+
+std::string unpack(std::string_view data) {
+    try {
+        return GzipReader::inflate(data);
+    } catch (const GzipError& e) {
+        switch (e.kind()) {
+            case GzipError::Kind::notGzip: throw IntercomFileError::notGzip();
+            case GzipError::Kind::headerRunsToEnd:
+                throw IntercomFileError::damaged("the gzip header runs to the end of the file");
+            case GzipError::Kind::badStatedSize:
+                throw IntercomFileError::damaged("it is cut short, or its end is not a save's");
+            case GzipError::Kind::wrongUnpackedSize:
+                throw IntercomFileError::damaged("it did not unpack to its stated size");
+        }
+        throw;
+    }
+}
+
+TarReader listArchive(std::string bytes) {
+    try {
+        return TarReader(std::move(bytes));
+    } catch (const TarError& e) {
+        if (e.kind() == TarError::Kind::noSize) throw IntercomFileError::damaged("an entry of its archive has no size");
+        throw IntercomFileError::damaged(e.name() + " runs past the end of its archive");
+    }
+}
+
+std::string systemIdOf(const TarReader& tar) {
+    auto bytes = tar.view("SystemEnvironment.json");
+    if (!bytes) return {};
+    auto object = ArcadiaJson::parseObject(*bytes);
+    if (!object) return {};
+    return ArcadiaRecord(&*object).words("system");
+}
+
+const std::map<std::string, std::string, std::less<>>& oddSettingLabels() {
+    static const std::map<std::string, std::string, std::less<>> labels{
+        {"headphoneGain", "headphone gain"}, {"sidetoneGain", "sidetone"}, {"masterVolume", "master volume"},
+        {"headsetMicType", "headset mic type"}, {"micType", "mic type"}};
+    return labels;
+}
+
+void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
+    std::map<std::string, std::vector<const arcadia::RoleSettings*>> byType;
+    for (const auto& entry : parse.roleSettings) byType[entry.type].push_back(&entry);
+    for (const auto& [type, group] : byType) {
+        std::set<std::string> keys;
+        for (const auto* entry : group)
+            if (entry->settings)
+                for (const auto& item : entry->settings->items())
+                    if (item.key() != "keysets" && item.key() != "gpios" && item.key() != "groups") keys.insert(item.key());
+        if (keys.empty()) continue;
+        std::vector<const arcadia::RoleSettings*> byName = group;
+        std::stable_sort(byName.begin(), byName.end(),
+                         [](const auto* a, const auto* b) { return naturalCompare(a->role, b->role) < 0; });
+        for (const std::string& key : keys) {
+            bool secret = IntercomSecrets::isSecretKey(key);
+            std::unordered_map<const arcadia::RoleSettings*, std::string> texts;
+            std::map<std::string, int64_t> counts;
+            bool allPlain = true;
+            for (const auto* entry : group) {
+                ValueText v = value(ArcadiaRecord(entry->settings).raw(key));
+                if (secret && v.text != "not set") v = {std::string(IntercomSecrets::mask), true};
+                allPlain = allPlain && v.plain;
+                ++counts[v.text];
+                texts[entry] = std::move(v.text);
+            }
+            if (counts.size() < 2) continue;
+            // Most frequent; among equals the first in text order (the map's order).
+            const std::string* usual = nullptr;
+            int64_t best = -1;
+            for (const auto& [text, count] : counts)
+                if (count > best) best = count, usual = &text;
+            auto label = oddSettingLabels().find(key);
+            std::string setting = label != oddSettingLabels().end() ? label->second : key;
+            for (const auto* entry : byName) {
+                const std::string& text = texts[entry];
+                if (text == *usual) continue;
+                IntercomOddSetting odd;
+                odd.role = entry->role;
+                odd.setting = setting;
+                if (allPlain) {
+                    odd.value = text;
+                    odd.usual = *usual;
+                }
+                out.push_back(std::move(odd));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ValueText value(const Json* v) {
+    if (!v) return {"not set", true};
+    switch (v->type()) {
+        case Json::value_t::string: return {v->get<std::string>(), true};
+        case Json::value_t::boolean: return {v->get<bool>() ? "true" : "false", true};
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: {
+            if (v->is_number_unsigned()) return {std::to_string(v->get<uint64_t>()), true};
+            if (v->is_number_integer()) return {std::to_string(v->get<int64_t>()), true};
+            double d = v->get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+                return {std::to_string(static_cast<int64_t>(d)), true};
+            char buf[64];
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+            return {std::string(buf, end), true};
+        }
+        case Json::value_t::object:
+        case Json::value_t::array: return {ArcadiaJson::compact(*v, true, true), false};
+        default: return {"null", false};
+    }
+}
+
+std::optional<Instant> savedMoment(std::string_view name) {
+    static const Regex stamp("_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}");
+    auto m = stamp.find(name);
+    if (!m) return std::nullopt;
+    std::string_view text = name.substr(m->begin(), m->end() - m->begin());
+    auto moment = time::parse(text, "_yyyy-MM-dd_HH-mm");
+    // The parser accepts any two digits; a date that does not exist does not
+    // come back as the same text.
+    if (!moment || time::format(*moment, "_yyyy-MM-dd_HH-mm") != text) return std::nullopt;
+    return moment;
+}
+
+IntercomSystem parse(std::string_view data, const std::string& fileName, std::optional<Instant> modified) {
+    TarReader tar = listArchive(unpack(data));
+    std::string unitType = tar.text("type.txt");
+    std::vector<std::string> names = tar.names();
+    std::vector<std::string> logs;
+    std::vector<std::string> tables;
+    for (const std::string& name : names) {
+        if (!name.starts_with("pouchdb/")) continue;
+        if (name.ends_with(".log")) logs.push_back(name);
+        if (name.ends_with(".ldb") || name.ends_with(".sst")) tables.push_back(name);
+    }
+    std::sort(logs.begin(), logs.end());
+    if (!unitType.empty() && unitType != "NEP-ARCADIA") throw IntercomFileError::otherUnit(unitType);
+    if (logs.empty()) throw IntercomFileError::notASave(names);
+    if (!tables.empty()) throw IntercomFileError::tableFiles(tables);
+
+    std::vector<std::string_view> logBytes;
+    logBytes.reserve(logs.size());
+    for (const std::string& name : logs)
+        if (auto bytes = tar.view(name)) logBytes.push_back(*bytes);
+    SavedRecords store(logBytes);
+
+    IntercomSystem system;
+    system.unitType = unitType;
+    system.fileName = fileName;
+    system.fileModified = modified;
+    system.saved = savedMoment(fileName);
+    system.unitClock = tar.text("datetime.txt");
+    system.records = static_cast<int64_t>(store.docs().size());
+    system.deletedRecords = store.deleted();
+    system.systemId = systemIdOf(tar);
+
+    Parse parse(store, system);
+    for (const auto& [id, body] : store.docs()) {
+        ArcadiaRecord doc(&body);
+        if (doc.words("type") == "NEP-ARCADIA") parse.systemDocs.push_back(doc);
+    }
+    // Several system documents: the first in id order names the system.
+    if (!parse.systemDocs.empty()) system.name = parse.systemDocs.front().data().words("label");
+
+    arcadia::readChannels(parse);
+    arcadia::readDevicePorts(parse);
+    arcadia::readRoleDocuments(parse);
+    arcadia::readUnits(parse);
+    arcadia::readRoles(parse);
+    arcadia::readPartyline(parse);
+    arcadia::readTransceivers(parse);
+    arcadia::readBaseStation(parse);
+    findOddSettings(parse, system.oddSettings);
+    return system;
+}
+
+}  // namespace rigmere::ArcadiaParser

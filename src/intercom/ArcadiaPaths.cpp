@@ -1,0 +1,60 @@
+// Resource paths by which the documents of a save name one another.
+#include "intercom/ArcadiaParse.h"
+#include "util/Numbers.h"
+
+namespace rigmere::arcadia {
+
+std::vector<std::string_view> pathPieces(std::string_view path) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) pieces.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return pieces;
+}
+
+std::optional<int64_t> collectionNumber(const std::vector<std::string_view>& pieces, std::string_view collection) {
+    if (pieces.size() != 4 || pieces[0] != "api" || pieces[2] != collection) return std::nullopt;
+    return numbers::parseInt(pieces[3]);
+}
+
+// api/<version>/devices/d/interfaces/i/ports/p, where interface and port
+// numbers carry the device number in their high bits.
+std::optional<std::string> Parse::portId(std::string_view path) const {
+    auto pieces = pathPieces(path);
+    if (pieces.size() != 8 || pieces[0] != "api" || pieces[2] != "devices" || pieces[4] != "interfaces" ||
+        pieces[6] != "ports")
+        return std::nullopt;
+    auto d = numbers::parseInt(pieces[3]);
+    auto i = numbers::parseInt(pieces[5]);
+    auto p = numbers::parseInt(pieces[7]);
+    if (!d || !i || !p) return std::nullopt;
+    if ((*i >> 8) != *d || (*p >> 16) != *d || ((*p >> 8) & 0xFF) != (*i & 0xFF)) return std::nullopt;
+    auto found = portIds.find({(*p >> 8) & 0xFF, *p & 0xFF});
+    if (found == portIds.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> Parse::named(std::string_view path) const {
+    auto pieces = pathPieces(path);
+    if (auto n = collectionNumber(pieces, "connections")) {
+        auto found = channelNames.find(*n);
+        if (found == channelNames.end()) return std::nullopt;
+        return found->second;
+    }
+    if (auto id = portId(path)) {
+        auto found = portNames.find(*id);
+        if (found != portNames.end()) return found->second;
+    }
+    if (auto n = collectionNumber(pieces, "rolesets")) {
+        auto found = roleLabels.find(*n);
+        if (found == roleLabels.end()) return std::nullopt;
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+}  // namespace rigmere::arcadia

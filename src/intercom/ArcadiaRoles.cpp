@@ -1,0 +1,305 @@
+// The roles of a save: role sets paired with default roles, their key slots,
+// settings, station GPIO and program settings.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "intercom/ArcadiaParse.h"
+#include "intercom/IntercomSecrets.h"
+#include "util/Numbers.h"
+#include "util/Text.h"
+
+namespace rigmere::arcadia {
+namespace {
+
+using Json = ArcadiaJson::Json;
+
+// No key panel comes near this many slots; a larger index is not a slot and
+// its key set is skipped, so a hostile index cannot size the slot list.
+constexpr int64_t maxKeySlots = 256;
+
+std::optional<IntercomTarget> resolve(const Parse& parse, std::string_view path) {
+    auto pieces = pathPieces(path);
+    if (auto n = collectionNumber(pieces, "connections")) {
+        auto found = parse.channelNames.find(*n);
+        if (found != parse.channelNames.end()) return IntercomTarget::channel(*n, found->second);
+    }
+    if (auto id = parse.portId(path)) {
+        auto found = parse.portNames.find(*id);
+        if (found != parse.portNames.end()) return IntercomTarget::port(found->second);
+    }
+    if (auto n = collectionNumber(pieces, "rolesets")) {
+        auto found = parse.roleLabels.find(*n);
+        if (found != parse.roleLabels.end()) return IntercomTarget::role(found->second);
+    }
+    return std::nullopt;
+}
+
+std::string stringOf(const Json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
+
+IntercomKey buildKey(const Parse& parse, const ArcadiaRecord& set) {
+    IntercomKey key;
+    bool calling = false;
+    bool unknown = false;
+    const Json* entities = set.raw("entities");
+    if (entities && entities->is_array()) {
+        for (const Json& entity : *entities) {
+            if (!entity.is_object()) continue;
+            std::string path = stringOf(ArcadiaRecord(&entity).raw("res"));
+            if (auto target = resolve(parse, path)) {
+                key.targets.push_back(std::move(*target));
+            } else if (path.ends_with("/special/call")) {
+                calling = true;
+            } else {
+                key.targets.push_back(IntercomTarget::unknown(path));
+                unknown = true;
+            }
+        }
+    }
+    if (unknown) key.kind = IntercomKey::Kind::unknown;
+    else if (set.truth("isPgm")) key.kind = IntercomKey::Kind::program;
+    else if (calling || set.truth("isCallKey")) key.kind = IntercomKey::Kind::call;
+    else if (!key.targets.empty()) key.kind = IntercomKey::Kind::channel;
+    else if (set.truth("isReplyKey")) key.kind = IntercomKey::Kind::reply;
+    else key.kind = IntercomKey::Kind::empty;
+    key.talkMode = stringOf(set.raw("talkBtnMode"));
+    key.tally = set.truth("inUseTally");
+    key.activation = stringOf(set.raw("activationState"));
+    return key;
+}
+
+std::vector<std::optional<IntercomKey>> keySlots(const Parse& parse, const ArcadiaRecord& settings) {
+    auto sets = settings.records("keysets");
+    int64_t largest = -1;
+    for (const auto& set : sets)
+        if (auto index = set.number("keysetIndex"); index && *index < maxKeySlots) largest = std::max(largest, *index);
+    std::vector<std::optional<IntercomKey>> slots(static_cast<size_t>(largest + 1));
+    for (const auto& set : sets) {
+        auto index = set.number("keysetIndex");
+        if (!index || *index < 0 || *index >= maxKeySlots) continue;
+        slots[static_cast<size_t>(*index)] = buildKey(parse, set);
+    }
+    return slots;
+}
+
+// A value inside a GPIO event's list, as text.
+std::string plainText(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number()) {
+        if (v.is_number_integer()) return v.is_number_unsigned() ? std::to_string(v.get<uint64_t>()) : std::to_string(v.get<int64_t>());
+        double d = v.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+        return std::string(buf, end);
+    }
+    if (v.is_null()) return {};
+    return ArcadiaJson::compact(v, false, true);
+}
+
+std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<ArcadiaRecord>& records) {
+    std::vector<IntercomRoleGPIO> out;
+    out.reserve(records.size());
+    for (const auto& record : records) {
+        IntercomRoleGPIO gpio;
+        gpio.name = stringOf(record.raw("label"));
+        gpio.kind = stringOf(record.raw("type"));
+        const Json* events = record.raw("events");
+        if (events && events->is_array()) {
+            for (const Json& e : *events) {
+                if (!e.is_object()) continue;
+                ArcadiaRecord event(&e);
+                std::vector<std::string> parts;
+                if (stringOf(event.raw("type")) == "localKeyPress") {
+                    const Json* values = event.raw("values");
+                    if (values && values->is_array()) {
+                        for (const Json& v : *values) parts.push_back(plainText(v));
+                    } else if (const Json* single = event.raw("value")) {
+                        parts.push_back(plainText(*single));
+                    }
+                    std::erase_if(parts, [](const std::string& p) { return p.empty() || p == "none"; });
+                    if (!parts.empty()) gpio.does.push_back("presses " + text::join(parts, ", "));
+                } else {
+                    const Json* connections = event.raw("connections");
+                    if (connections && connections->is_array())
+                        for (const Json& c : *connections) {
+                            if (!c.is_object()) continue;
+                            std::string path = stringOf(ArcadiaRecord(&c).raw("res"));
+                            std::string name = parse.named(path).value_or(path);
+                            if (!name.empty()) parts.push_back(std::move(name));
+                        }
+                    if (!parts.empty())
+                        gpio.does.push_back(stringOf(event.raw("value")) + " on " + text::join(parts, ", "));
+                }
+            }
+        }
+        out.push_back(std::move(gpio));
+    }
+    return out;
+}
+
+bool isResourceList(const Json& list) {
+    return std::all_of(list.begin(), list.end(), [](const Json& item) {
+        if (!item.is_object()) return false;
+        auto res = item.find("res");
+        return res != item.end() && res->is_string();
+    });
+}
+
+bool isRecordList(const Json& list) {
+    return std::all_of(list.begin(), list.end(), [](const Json& item) { return item.is_object(); });
+}
+
+IntercomSetting setting(const Parse& parse, const std::string& key, const Json& v) {
+    IntercomSetting s;
+    s.field = key;
+    if (IntercomSecrets::isSecretKey(key)) {
+        // The value of a PIN or password setting never enters the model.
+        s.value = v.is_null() ? std::string() : std::string(IntercomSecrets::mask);
+        return s;
+    }
+    switch (v.type()) {
+        case Json::value_t::null: break;
+        case Json::value_t::string: s.value = v.get<std::string>(); break;
+        case Json::value_t::boolean: s.value = v.get<bool>() ? "On" : "Off"; break;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: s.value = plainText(v); break;
+        case Json::value_t::array:
+            s.plain = false;
+            if (v.empty()) {
+                s.value = "None";
+            } else if (isResourceList(v)) {
+                std::vector<std::string> names;
+                for (const Json& item : v) {
+                    std::string path = item["res"].get<std::string>();
+                    names.push_back(parse.named(path).value_or(path));
+                }
+                s.value = text::join(names, ", ");
+            } else if (key == "gpios" && isRecordList(v)) {
+                std::vector<ArcadiaRecord> records;
+                for (const Json& item : v) records.emplace_back(&item);
+                std::vector<std::string> parts;
+                for (const auto& gpio : stationGPIO(parse, records))
+                    if (!gpio.does.empty()) parts.push_back(gpio.name + " " + text::join(gpio.does, ", "));
+                s.value = parts.empty() ? std::string("Nothing assigned") : text::join(parts, "; ");
+            } else {
+                s.value = ArcadiaJson::compact(v, true, true);
+            }
+            break;
+        default:
+            s.plain = false;
+            s.value = ArcadiaJson::compact(v, true, true);
+            break;
+    }
+    return s;
+}
+
+std::vector<IntercomSetting> roleSettings(const Parse& parse, const ArcadiaRecord& settings) {
+    std::vector<IntercomSetting> out;
+    if (!settings.json()) return out;
+    // Object members come in ascending key order already.
+    for (const auto& item : settings.json()->items()) {
+        if (item.key() == "keysets") continue;
+        out.push_back(setting(parse, item.key(), item.value()));
+    }
+    return out;
+}
+
+std::optional<IntercomRoleProgram> program(const Parse& parse, const ArcadiaRecord& settings) {
+    if (!settings.has("rsPgmEnabled") && !settings.has("pgmAssignments")) return std::nullopt;
+    IntercomRoleProgram p;
+    p.on = settings.truth("rsPgmEnabled");
+    p.label = settings.words("pgmLabel");
+    for (const auto& assignment : settings.records("pgmAssignments")) {
+        std::string path = assignment.words("res");
+        if (path.empty()) continue;
+        auto n = collectionNumber(pathPieces(path), "connections");
+        if (n && parse.channelNames.count(*n)) p.channels.push_back(*n);
+        else p.other.push_back(std::move(path));
+    }
+    return p;
+}
+
+void markUsualValues(std::vector<IntercomRole>& roles) {
+    std::map<std::string, std::vector<IntercomRole*>> byType;
+    for (auto& role : roles) byType[role.type].push_back(&role);
+    for (auto& [type, group] : byType) {
+        std::map<std::string, std::map<std::string, int64_t>> counts;  // field -> value -> count
+        for (auto* role : group)
+            for (const auto& s : role->settings) ++counts[s.field][s.value];
+        std::map<std::string, std::string> usual;
+        for (const auto& [field, values] : counts) {
+            if (values.size() < 2) continue;
+            std::vector<std::pair<std::string, int64_t>> ranked(values.begin(), values.end());
+            std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+            if (ranked[0].second > ranked[1].second) usual[field] = ranked[0].first;
+        }
+        for (auto* role : group)
+            for (auto& s : role->settings) {
+                auto u = usual.find(s.field);
+                if (u != usual.end() && s.value != u->second) s.usual = u->second;
+            }
+    }
+}
+
+}  // namespace
+
+void readRoleDocuments(Parse& parse) {
+    for (const auto& doc : parse.store.kind("3.23.")) {
+        ArcadiaRecord body(doc.body);
+        if (auto n = body.data().number("id")) parse.defaultRoles.insert_or_assign(*n, body);
+    }
+    for (const auto& doc : parse.store.kind("3.88.")) {
+        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
+        if (auto n = data.number("id")) parse.roleLabels[*n] = data.words("label");
+    }
+    for (const auto& doc : parse.store.kind("3.99.")) {
+        ArcadiaRecord body(doc.body);
+        parse.ownedDocs[body.words("owner")].push_back(body);
+    }
+}
+
+void readRoles(Parse& parse) {
+    std::vector<IntercomRole> roles;
+    for (const auto& doc : parse.store.kind("3.88.")) {
+        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
+        auto id = data.number("id");
+        if (!id) continue;
+        auto owned = parse.ownedDocs.find(*doc.id);
+        if (owned == parse.ownedDocs.end()) continue;
+        for (const ArcadiaRecord& link : owned->second) {
+            auto defaultNumber = link.settings().number("defaultRole");
+            if (!defaultNumber) continue;
+            auto found = parse.defaultRoles.find(*defaultNumber);
+            if (found == parse.defaultRoles.end()) continue;
+            const ArcadiaRecord& defaultRole = found->second;
+            ArcadiaRecord settings = defaultRole.settings();
+
+            IntercomRole role;
+            role.id = *id;
+            role.name = data.words("label");
+            role.storedName = data.words("name");
+            role.type = defaultRole.words("type");
+            role.device = IntercomDevice(role.type);
+            if (auto units = parse.unitsByRole.find(*doc.id); units != parse.unitsByRole.end()) {
+                role.units = units->second;
+                std::sort(role.units.begin(), role.units.end());
+            }
+            role.keys = keySlots(parse, settings);
+            role.settings = roleSettings(parse, settings);
+            role.gpio = stationGPIO(parse, settings.records("gpios"));
+            role.program = program(parse, settings);
+
+            parse.roleSettings.push_back({role.name, role.type, settings.json()});
+            roles.push_back(std::move(role));
+        }
+    }
+    std::stable_sort(roles.begin(), roles.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    markUsualValues(roles);
+    parse.system.roles = std::move(roles);
+}
+
+}  // namespace rigmere::arcadia

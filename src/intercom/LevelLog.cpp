@@ -1,0 +1,115 @@
+#include "intercom/LevelLog.h"
+
+#include <cstdint>
+#include <deque>
+
+#include "intercom/IntercomFileError.h"
+
+namespace rigmere::LevelLog {
+namespace {
+
+constexpr size_t headerSize = 7;
+
+enum RecordType : uint8_t { fullType = 1, firstType = 2, middleType = 3, lastType = 4 };
+
+uint8_t byteAt(std::string_view data, size_t at) { return static_cast<uint8_t>(data[at]); }
+
+// The records of a log: whole ones as views into the log, fragmented ones
+// joined into `joined`, which owns their bytes.
+std::vector<std::string_view> records(std::string_view log, std::deque<std::string>& joined) {
+    std::vector<std::string_view> out;
+    std::string assembling;
+    const uint64_t size = log.size();
+    uint64_t p = 0;
+    while (p < size) {
+        uint64_t blockEnd = (p / blockSize + 1) * blockSize;
+        if (blockEnd - p < headerSize) {
+            p = blockEnd;
+            continue;
+        }
+        if (size - p < headerSize) break;
+        uint32_t length = uint32_t{byteAt(log, p + 4)} | uint32_t{byteAt(log, p + 5)} << 8;
+        uint8_t type = byteAt(log, p + 6);
+        if (length == 0 && type == 0) {
+            p = blockEnd;
+            continue;
+        }
+        if (length > size - p - headerSize) throw IntercomFileError::damaged("its database ends inside a record");
+        std::string_view payload = log.substr(static_cast<size_t>(p + headerSize), length);
+        switch (type) {
+            case fullType: out.push_back(payload); break;
+            case firstType: assembling.assign(payload); break;
+            case middleType: assembling.append(payload); break;
+            case lastType:
+                assembling.append(payload);
+                joined.push_back(std::move(assembling));
+                out.push_back(joined.back());
+                assembling.clear();
+                break;
+            default:
+                throw IntercomFileError::damaged("its database has a record of a kind LevelDB does not write (" +
+                                                 std::to_string(type) + ")");
+        }
+        p += headerSize + length;
+    }
+    return out;
+}
+
+[[noreturn]] void cutShort() { throw IntercomFileError::damaged("a database record is cut short"); }
+
+// A base-128 length of at most five bytes, low group first.
+uint64_t varint(std::string_view batch, size_t& p) {
+    uint64_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (p >= batch.size()) cutShort();
+        uint8_t b = byteAt(batch, p++);
+        value |= uint64_t{b & 0x7Fu} << (7 * i);
+        if (!(b & 0x80)) return value;
+    }
+    cutShort();
+}
+
+std::string_view slice(std::string_view batch, size_t& p, uint64_t length) {
+    if (length > batch.size() - p) cutShort();
+    std::string_view out = batch.substr(p, static_cast<size_t>(length));
+    p += static_cast<size_t>(length);
+    return out;
+}
+
+void batchWrites(std::string_view batch,
+                 const std::function<void(std::string_view, const std::string_view*)>& write) {
+    if (batch.size() < 12) throw IntercomFileError::damaged("a database record is too short");
+    uint32_t count = uint32_t{byteAt(batch, 8)} | uint32_t{byteAt(batch, 9)} << 8 | uint32_t{byteAt(batch, 10)} << 16 |
+                     uint32_t{byteAt(batch, 11)} << 24;
+    // The count is only a promise: entries are read while bytes remain, and
+    // nothing is set aside for them in advance.
+    size_t p = 12;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (p >= batch.size()) cutShort();
+        uint8_t tag = byteAt(batch, p++);
+        std::string_view key = slice(batch, p, varint(batch, p));
+        if (tag == 1) {
+            std::string_view value = slice(batch, p, varint(batch, p));
+            write(key, &value);
+        } else {
+            write(key, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+void forEachWrite(std::string_view log, const std::function<void(std::string_view, const std::string_view*)>& write) {
+    std::deque<std::string> joined;
+    for (std::string_view record : records(log, joined)) batchWrites(record, write);
+}
+
+std::vector<Write> writes(std::string_view log) {
+    std::vector<Write> out;
+    forEachWrite(log, [&](std::string_view key, const std::string_view* value) {
+        out.push_back({std::string(key), value ? std::optional<std::string>(std::string(*value)) : std::nullopt});
+    });
+    return out;
+}
+
+}  // namespace rigmere::LevelLog

@@ -1,0 +1,82 @@
+#include "intercom/SavedRecords.h"
+
+#include <unordered_map>
+
+#include "intercom/IntercomFileError.h"
+#include "intercom/LevelLog.h"
+#include "util/Numbers.h"
+#include "util/Utf8.h"
+
+namespace rigmere {
+namespace {
+
+constexpr std::string_view sequencePrefix = "\xC3\xBF" "by-sequence" "\xC3\xBF";
+constexpr std::string_view documentPrefix = "\xC3\xBF" "document-store" "\xC3\xBF";
+
+bool isTrue(const ArcadiaJson::Json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+}  // namespace
+
+SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
+    // The latest value of every key; memory follows the final state.
+    std::unordered_map<std::string, std::string> state;
+    for (std::string_view log : logs) {
+        LevelLog::forEachWrite(log, [&](std::string_view key, const std::string_view* value) {
+            std::string text = utf8::repair(key);
+            if (value) state.insert_or_assign(std::move(text), std::string(*value));
+            else state.erase(text);
+        });
+    }
+
+    // Revision bodies stay undecoded until a document's winning revision
+    // asks for one; metadata are met in ascending id order, so the document
+    // an error names does not depend on hashing.
+    std::unordered_map<int64_t, std::string_view> revisions;
+    std::map<std::string_view, ArcadiaJson::Json> metadata;
+    for (const auto& [key, value] : state) {
+        std::string_view k = key;
+        if (k.starts_with(sequencePrefix)) {
+            if (auto seq = numbers::parseInt(k.substr(sequencePrefix.size()))) revisions[*seq] = value;
+        } else if (k.starts_with(documentPrefix)) {
+            if (auto meta = ArcadiaJson::parseObject(value)) metadata.emplace(k.substr(documentPrefix.size()), std::move(*meta));
+        }
+    }
+
+    for (auto& [id, meta] : metadata) {
+        if (isTrue(meta, "deleted")) {
+            ++deleted_;
+            continue;
+        }
+        std::optional<ArcadiaJson::Json> body;
+        auto winning = meta.find("winningRev");
+        auto revMap = meta.find("rev_map");
+        if (winning != meta.end() && winning->is_string() && revMap != meta.end() && revMap->is_object()) {
+            auto seqValue = revMap->find(winning->get_ref<const std::string&>());
+            if (seqValue != revMap->end() && !seqValue->is_boolean()) {
+                if (auto seq = ArcadiaJson::integer(*seqValue)) {
+                    auto stored = revisions.find(*seq);
+                    if (stored != revisions.end()) body = ArcadiaJson::parseObject(stored->second);
+                }
+            }
+        }
+        if (!body)
+            throw IntercomFileError::damaged("its database names a record (" + std::string(id) + ") it does not hold");
+        if (isTrue(*body, "_deleted")) {
+            ++deleted_;
+            continue;
+        }
+        docs_.emplace(std::string(id), std::move(*body));
+    }
+}
+
+std::vector<SavedRecords::Doc> SavedRecords::kind(std::string_view prefix) const {
+    std::vector<Doc> out;
+    for (auto it = docs_.lower_bound(prefix); it != docs_.end() && std::string_view(it->first).starts_with(prefix); ++it)
+        if (!it->first.ends_with('!')) out.push_back({&it->first, &it->second});
+    return out;
+}
+
+}  // namespace rigmere

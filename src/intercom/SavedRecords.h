@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "intercom/ArcadiaJson.h"
+
+namespace rigmere {
+
+// The configuration database of a save, replayed from its write-ahead logs:
+// the last write of every key, resolved into the current body of each live
+// document. Documents are kept sorted by id, so one record kind (an id
+// prefix) is a range of the map.
+class SavedRecords {
+public:
+    using Docs = std::map<std::string, ArcadiaJson::Json, std::less<>>;
+    struct Doc {
+        const std::string* id;
+        const ArcadiaJson::Json* body;
+    };
+
+    SavedRecords() = default;
+    // Replays the logs in the given order; throws IntercomFileError::damaged.
+    explicit SavedRecords(const std::vector<std::string_view>& logs);
+
+    const Docs& docs() const { return docs_; }
+    int64_t deleted() const { return deleted_; }
+
+    // The documents whose id begins with `prefix` and does not end with "!",
+    // in ascending id order (by code point).
+    std::vector<Doc> kind(std::string_view prefix) const;
+
+private:
+    Docs docs_;
+    int64_t deleted_ = 0;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,171 @@
+// Every sentence the save reader and its layers can give, each from the
+// smallest file that shows it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../fixtures/intercom/SaveBuilder.h"
+#include "intercom/ArcadiaParser.h"
+#include "intercom/IntercomFile.h"
+#include "intercom/IntercomFileError.h"
+
+using namespace rigmere;
+using namespace rigmere::intercomtest;
+
+namespace {
+
+std::string oneLogSave(const std::string& log) {
+    SaveParts parts;
+    parts.logs.emplace_back("pouchdb/000003.log", log);
+    return gzip(tarOf(parts));
+}
+
+std::string batchLog(const std::string& batch) { return LogWriter().record(batch).bytes(); }
+
+struct Case {
+    const char* what;
+    std::function<std::string()> file;
+    const char* sentence;
+};
+
+}  // namespace
+
+TEST(ArcadiaSaveErrors, EverySentenceFromAMinimalFile) {
+    const std::vector<Case> cases{
+        {"not gzip", [] { return std::string("PK\x03\x04 this is something else"); },
+         "This is not a Clear-Com configuration save (a .cca from CCM's Save)."},
+        {"header reaches trailer",
+         [] {
+             GzipOptions o;
+             o.flags = 0x08;
+             o.name = std::string(20, 'n');
+             o.unterminatedName = true;
+             return gzip("x", o);
+         },
+         "The save is damaged: the gzip header runs to the end of the file."},
+        {"stated size zero",
+         [] {
+             GzipOptions o;
+             o.statedSize = 0;
+             return gzip("x", o);
+         },
+         "The save is damaged: it is cut short, or its end is not a save's."},
+        {"short unpack",
+         [] {
+             GzipOptions o;
+             o.statedSize = 4096;
+             return gzip("x", o);
+         },
+         "The save is damaged: it did not unpack to its stated size."},
+        {"tar size",
+         [] {
+             TarEntry e{"type.txt", "NEP-ARCADIA"};
+             e.sizeField = "zz";
+             return gzip(TarBuilder().add(e).build());
+         },
+         "The save is damaged: an entry of its archive has no size."},
+        {"tar past end",
+         [] {
+             TarEntry e{"pouchdb/000003.log", "x"};
+             e.sizeField = "00000002000";
+             return gzip(TarBuilder().add(e).withoutEnd().build());
+         },
+         "The save is damaged: pouchdb/000003.log runs past the end of its archive."},
+        {"other unit", [] { return gzip(TarBuilder().file("type.txt", "HMS-4X\n").build()); },
+         "This is a Clear-Com save of a HMS-4X. Rigmere reads Arcadia Central Station saves; that kind is not read yet."},
+        {"no logs, five members",
+         [] {
+             return gzip(TarBuilder().file("a", "").file("b", "").file("c", "").file("d", "").file("e", "").build());
+         },
+         "This is not an Arcadia configuration save: it holds a, b, c, d, and no configuration database."},
+        {"no members", [] { return gzip(std::string(1024, '\0')); },
+         "This is not an Arcadia configuration save: it holds nothing, and no configuration database."},
+        {"table files",
+         [] {
+             return gzip(TarBuilder()
+                             .file("pouchdb/000003.log", "")
+                             .file("pouchdb/000004.ldb", "")
+                             .file("pouchdb/000005.sst", "")
+                             .build());
+         },
+         "This save keeps part of its database in table files (pouchdb/000004.ldb, pouchdb/000005.sst), which Rigmere "
+         "does not read."},
+        {"record past end", [] { return oneLogSave(LogWriter().raw("abc", 1, 500).bytes()); },
+         "The save is damaged: its database ends inside a record."},
+        {"record type", [] { return oneLogSave(LogWriter().raw("abcdefghijklm", 5).bytes()); },
+         "The save is damaged: its database has a record of a kind LevelDB does not write (5)."},
+        {"record type zero", [] { return oneLogSave(LogWriter().raw("abc", 0).bytes()); },
+         "The save is damaged: its database has a record of a kind LevelDB does not write (0)."},
+        {"batch too short", [] { return oneLogSave(batchLog("12345678901")); },
+         "The save is damaged: a database record is too short."},
+        {"batch promises more", [] { return oneLogSave(batchLog(Batch().put("k", "v").bytes(2))); },
+         "The save is damaged: a database record is cut short."},
+        {"twelve bytes with a count", [] { return oneLogSave(batchLog(Batch().bytes(1))); },
+         "The save is damaged: a database record is cut short."},
+        {"six-byte varint",
+         [] { return oneLogSave(batchLog(Batch().bytes(1) + std::string("\x01\xff\xff\xff\xff\xff\x01", 7))); },
+         "The save is damaged: a database record is cut short."},
+        {"key past end", [] { return oneLogSave(batchLog(Batch().bytes(1) + std::string("\x01\x7fkey", 5))); },
+         "The save is damaged: a database record is cut short."},
+        {"missing body",
+         [] {
+             Batch b;
+             b.put(documentKey + "3.20.1", R"({"winningRev":"1-a","rev_map":{"1-a":7}})");
+             return oneLogSave(batchLog(b.bytes()));
+         },
+         "The save is damaged: its database names a record (3.20.1) it does not hold."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = c.file();
+        try {
+            ArcadiaParser::parse(file, "show.cca", std::nullopt);
+            ADD_FAILURE() << "no error";
+        } catch (const IntercomFileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.sentence);
+        }
+    }
+}
+
+TEST(ArcadiaSaveErrors, LogErrorSentences) {
+    EXPECT_STREQ(IntercomLogError::notAnEventLog().what(),
+                 "This is not an Arcadia event log (CCM's Event Log export, a .csv headed \u201C"
+                 "Event Log Export\u201D).");
+    EXPECT_STREQ(IntercomLogError::notASnapshot().what(),
+                 "This zip is not an Arcadia Support Info snapshot: it holds no unit logs and no configuration.");
+}
+
+TEST(ArcadiaSaveErrors, IntakeChecksComeInOrder) {
+    // Another unit's save without logs is another unit, not "no database".
+    auto kindOf = [](const std::string& file) {
+        try {
+            ArcadiaParser::parse(file, "x.cca", std::nullopt);
+        } catch (const IntercomFileError& e) {
+            return e.kind();
+        }
+        return IntercomFileError::Kind::damaged;
+    };
+    EXPECT_EQ(kindOf(gzip(TarBuilder().file("type.txt", "HMS-4X").file("pouchdb/a.ldb", "").build())),
+              IntercomFileError::Kind::otherUnit);
+    // Table files without a log: not a save at all.
+    EXPECT_EQ(kindOf(gzip(TarBuilder().file("pouchdb/000004.ldb", "").build())), IntercomFileError::Kind::notASave);
+    // A missing or empty type reads as the Central Station's.
+    EXPECT_NO_THROW(ArcadiaParser::parse(gzip(TarBuilder().file("pouchdb/000003.log", "").build()), "x.cca", std::nullopt));
+    EXPECT_NO_THROW(ArcadiaParser::parse(
+        gzip(TarBuilder().file("type.txt", "\n").file("pouchdb/000003.log", "").build()), "x.cca", std::nullopt));
+}
+
+TEST(ArcadiaSaveErrors, TheFirstBrokenDocumentByIdIsNamed) {
+    // Written in reverse id order; the sentence names the smallest id whatever
+    // order the store met them in.
+    Batch b;
+    for (const char* id : {"3.20.9", "3.20.5", "3.20.10", "1.04.2"})
+        b.put(documentKey + id, R"({"winningRev":"1-a","rev_map":{"1-a":7}})");
+    try {
+        ArcadiaParser::parse(oneLogSave(batchLog(b.bytes())), "x.cca", std::nullopt);
+        FAIL();
+    } catch (const IntercomFileError& e) {
+        EXPECT_STREQ(e.what(), "The save is damaged: its database names a record (1.04.2) it does not hold.");
+    }
+}

@@ -72,11 +72,12 @@ TEST(LogParser, MasksEveryPasswordAndPin) {
 
 TEST(CSVText, SplitsQuotedFieldsAndLineEnds) {
     auto rows = CSVText::rows("a,\"b,\"\"c\"\"\nd\",e\r\n\r\nx\"y\"z,\"\u0301\"\rlast");
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"a", "b,\"c\"\nd", "e"}));
     EXPECT_EQ(rows[1], std::vector<std::string>{""});
-    // A quote carrying a combining mark is an ordinary character.
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"xyz", "\"\u0301\"\rlast"}));
+    // A quote carrying a combining mark is an ordinary character; the plain
+    // quote after it opens a quoted run that the text's end closes.
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"xyz", "\"\u0301\rlast"}));
     EXPECT_EQ(CSVText::rows("one,two\n").size(), 1u);
 }
 

@@ -143,6 +143,12 @@ public:
 
     bool isProblem() const;
 
+    // The same event under another id, taking this one's texts.
+    LogEvent withId(int64_t id) && {
+        return LogEvent(id, time_, std::move(level_), std::move(device_), std::move(message_), kind_,
+                        std::move(source_));
+    }
+
     bool operator==(const LogEvent&) const = default;
 
 private:
@@ -182,6 +188,39 @@ struct LiveSnapshot {
     std::string interfaceStatus;
     std::vector<std::string> interfaceAddresses;
     std::vector<OtherInterface> otherInterfaces;
+
+    // Views across the whole snapshot, computed on every call. Where the
+    // order of `devices` matters it is walked by name, so ties break the
+    // same way every time.
+    struct LinkDown {
+        std::string device;
+        std::string role;
+        bool operator==(const LinkDown&) const = default;
+    };
+    struct SlowLink {
+        std::string device;
+        std::string role;
+        int64_t speed = 0;
+        bool operator==(const SlowLink&) const = default;
+    };
+
+    bool isEmpty() const { return devices.empty(); }
+    // "en7 (Thunderbolt Ethernet)", "en7", or empty without an interface.
+    std::string interfaceTitle() const;
+    // The Dante interface in one line, "—" when unknown.
+    std::string interfaceLine() const;
+    // Why an export lists no devices: one to four sentences.
+    std::vector<std::string> emptyLines() const;
+    // "Dante Controller 4.11.2.6 on foh-mac · interface en7".
+    std::string summary() const;
+    // The device the most devices report as PTP grandmaster; empty when none.
+    std::string leaderName() const;
+    // Devices whose clock is a problem, in natural name order.
+    std::vector<std::string> outOfSync() const;
+    // Interfaces that are down / up below 1000 Mb/s, by device name (stable).
+    std::vector<LinkDown> linksDown() const;
+    std::vector<SlowLink> slowLinks() const;
+    int64_t problemEvents() const;
 };
 
 }  // namespace rigmere

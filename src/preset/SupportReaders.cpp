@@ -1,13 +1,17 @@
 #include "preset/SupportReaders.h"
 
+#include "live/SupportParser.h"
+
 namespace rigmere::SupportReaders {
 
 namespace {
 Readers& registry() {
-    static Readers readers;
+    static Readers readers = standard();
     return readers;
 }
 }  // namespace
+
+Readers standard() { return {.parseZip = SupportParser::parseZip, .parseDevices = SupportParser::parseDevices}; }
 
 void install(Readers readers) { registry() = std::move(readers); }
 const Readers& installed() { return registry(); }

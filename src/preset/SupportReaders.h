@@ -9,9 +9,9 @@
 #include "util/Time.h"
 
 // The Dante reader's entry hands support-data exports (zip archives and bare
-// device lists) to these readers. They live with the live-snapshot readers,
-// which install themselves here; while a reader is not installed its kind of
-// input is read as preset XML like anything else.
+// device lists) to these readers: the live-snapshot readers unless a test
+// installs others. While a reader is not installed its kind of input is read
+// as preset XML like anything else.
 namespace rigmere::SupportReaders {
 
 using Reader =
@@ -22,6 +22,8 @@ struct Readers {
     Reader parseDevices;  // a bare device list (JSON)
 };
 
+// The live-snapshot readers, installed from the start.
+Readers standard();
 void install(Readers readers);
 const Readers& installed();
 

@@ -213,8 +213,13 @@ std::optional<Instant> parse(std::string_view text, std::string_view pattern, bo
         if (!ok) return std::nullopt;
     }
     if (t != text.size()) return std::nullopt;
-    if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31 || c.hour > 23 || c.minute > 59 || c.second > 60)
+    if (c.month < 1 || c.month > 12 || c.day < 1 || c.hour > 23 || c.minute > 59 || c.second > 60)
         return std::nullopt;
+    // A day past the end of its month is refused rather than rolled over
+    // into the next month.
+    static constexpr int daysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (c.year % 4 == 0 && c.year % 100 != 0) || c.year % 400 == 0;
+    if (c.day > daysIn[c.month - 1] || (c.month == 2 && c.day == 29 && !leap)) return std::nullopt;
     return utc ? fromUtc(c) : fromLocal(c);
 }
 

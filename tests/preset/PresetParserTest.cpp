@@ -246,5 +246,5 @@ TEST(PresetParser, SupportReadersTakeZipsAndDeviceLists) {
     EXPECT_EQ(listed.fileName, "devices.json");
     EXPECT_EQ(listed.fileModified, Instant{7});
     EXPECT_EQ(read("<preset><name>P</name></preset>").name, "P");
-    SupportReaders::install({});
+    SupportReaders::install(SupportReaders::standard());
 }

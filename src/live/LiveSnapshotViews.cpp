@@ -1,0 +1,147 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "live/LiveModel.h"
+#include "util/NaturalOrder.h"
+#include "util/Text.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr std::string_view dot = " \u00B7 ";
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    return text::join(parts, separator);
+}
+
+std::string withoutColons(std::string_view mac) {
+    std::string out;
+    out.reserve(mac.size());
+    for (char c : mac)
+        if (c != ':') out.push_back(c);
+    return out;
+}
+
+template <typename Row>
+void sortByDevice(std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return naturalCompare(a.device, b.device) < 0; });
+}
+
+}  // namespace
+
+std::string LiveSnapshot::interfaceTitle() const {
+    if (interfaceName.empty()) return {};
+    if (interfacePort.empty()) return interfaceName;
+    return interfaceName + " (" + interfacePort + ")";
+}
+
+std::string LiveSnapshot::interfaceLine() const {
+    if (interfaceName.empty()) return "\u2014";
+    std::vector<std::string> parts{interfaceTitle()};
+    if (interfaceStatus == "active") parts.push_back("link up");
+    else if (interfaceStatus == "inactive") parts.push_back("no link");
+    else if (!interfaceMAC.empty()) parts.push_back(interfaceMAC);
+    if (!interfaceStatus.empty())
+        parts.push_back(interfaceAddresses.empty() ? "no IPv4 address" : joined(interfaceAddresses, ", "));
+    return joined(parts, dot);
+}
+
+std::vector<std::string> LiveSnapshot::emptyLines() const {
+    std::vector<std::string> lines{
+        "Dante Controller listed no devices when this was exported, so there are no devices, subscriptions or clock "
+        "states to show."};
+    if (!interfaceName.empty()) {
+        std::string line = "Its Dante interface was " + interfaceTitle();
+        if (interfaceStatus == "inactive") {
+            line += ", and that interface had no link";
+            line += interfaceAddresses.empty() ? " and no IPv4 address."
+                                               : "; its address was " + joined(interfaceAddresses, ", ") + ".";
+        } else if (interfaceStatus == "active") {
+            line += ", link up";
+            line += interfaceAddresses.empty() ? ", with no IPv4 address."
+                                               : " at " + joined(interfaceAddresses, ", ") + ".";
+        } else {
+            line += ".";
+        }
+        lines.push_back(std::move(line));
+    }
+    if (!interfaceStatus.empty()) {
+        std::vector<std::string> worded;
+        worded.reserve(otherInterfaces.size());
+        for (const auto& other : otherInterfaces)
+            worded.push_back(other.name + (other.port.empty() ? "" : " (" + other.port + ")") + " at " + other.address);
+        if (worded.empty()) lines.push_back("No interface on the Mac held an IPv4 address.");
+        else if (worded.size() == 1) lines.push_back("The only interface with an address was " + worded[0] + ".");
+        else lines.push_back("Interfaces with an address: " + joined(worded, "; ") + ".");
+    }
+    bool eventLogHasEvents = std::any_of(events.begin(), events.end(),
+                                         [](const LogEvent& e) { return e.source() == "events"; });
+    if (!eventLogHasEvents) lines.push_back("The event log holds no events.");
+    return lines;
+}
+
+std::string LiveSnapshot::summary() const {
+    std::string first = "Dante Controller ";
+    if (!controllerVersion.empty()) first += controllerVersion + " ";
+    first += "on " + (host.empty() ? std::string("its Mac") : host);
+    if (interfaceName.empty()) return first;
+    return first + std::string(dot) + "interface " + interfaceName;
+}
+
+std::string LiveSnapshot::leaderName() const {
+    // Count each reported grandmaster, remembering the order of first
+    // appearance so that of equal counts the first met wins.
+    std::unordered_map<std::string, size_t> counts;
+    std::vector<std::string> order;
+    for (const auto& [name, device] : devices) {
+        if (device.clock.grandmasterUuid.empty()) continue;
+        std::string id = text::upper(device.clock.grandmasterUuid);
+        if (counts[id]++ == 0) order.push_back(std::move(id));
+    }
+    if (order.empty()) return {};
+    const std::string* pick = &order.front();
+    for (const auto& id : order)
+        if (counts[id] > counts[*pick]) pick = &id;
+
+    for (const auto& [name, device] : devices) {
+        if (text::upper(device.mac) == *pick) return device.name;
+        for (const auto& interface : device.interfaces)
+            if (text::upper(withoutColons(interface.mac)) == *pick) return device.name;
+    }
+    return {};
+}
+
+std::vector<std::string> LiveSnapshot::outOfSync() const {
+    std::vector<std::string> names;
+    for (const auto& [name, device] : devices)
+        if (device.clockIsProblem()) names.push_back(device.name);
+    std::stable_sort(names.begin(), names.end(), naturalLess);
+    return names;
+}
+
+std::vector<LiveSnapshot::LinkDown> LiveSnapshot::linksDown() const {
+    std::vector<LinkDown> rows;
+    for (const auto& [name, device] : devices)
+        for (const auto& interface : device.interfaces)
+            if (!interface.up) rows.push_back({device.name, interface.roleName()});
+    sortByDevice(rows);
+    return rows;
+}
+
+std::vector<LiveSnapshot::SlowLink> LiveSnapshot::slowLinks() const {
+    std::vector<SlowLink> rows;
+    for (const auto& [name, device] : devices)
+        for (const auto& interface : device.interfaces)
+            if (interface.up && interface.linkSpeed >= 1 && interface.linkSpeed <= 999)
+                rows.push_back({device.name, interface.roleName(), interface.linkSpeed});
+    sortByDevice(rows);
+    return rows;
+}
+
+int64_t LiveSnapshot::problemEvents() const {
+    return std::count_if(events.begin(), events.end(), [](const LogEvent& e) { return e.isProblem(); });
+}
+
+}  // namespace rigmere

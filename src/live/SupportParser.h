@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "live/LiveModel.h"
+#include "live/SupportError.h"
+#include "preset/PresetModel.h"
+#include "util/Time.h"
+
+// The readers of Dante Controller's support-data export: the archive, its
+// device list (also opened bare) and its controller logs.
+namespace rigmere::SupportParser {
+
+// A whole support-data archive. Throws ZipError for an archive that cannot
+// be read, SupportError::noDevices without a devices.json, and whatever
+// parseDevices throws for its device list.
+Preset parseZip(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified);
+
+// The device list "devices.json". Throws JsonInput::JsonError for text that
+// is not JSON and SupportError::notDevices for JSON that is no device list.
+Preset parseDevices(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified);
+
+// One controller log. `source` ("events", "gateway", "internal", "agent")
+// picks the line layout; `opened`, when known, is when the log was started
+// and corrects the clock of the internal and agent logs. Never fails: lines
+// that fit no layout are skipped.
+std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened);
+
+// The capture time written into an export's file name ("…-20240305-140709.zip"),
+// read in the machine's time zone.
+std::optional<Instant> captureTime(std::string_view fileName);
+
+// "system/networksetup.txt": interface name → hardware port name.
+std::map<std::string, std::string> portNames(std::string_view text);
+
+// "system/ifconfig.txt": the blocks in order, loopback left out.
+struct HostInterface {
+    std::string name;
+    std::string status;
+    std::vector<std::string> addresses;  // IPv4 only, never 127.*
+    bool operator==(const HostInterface&) const = default;
+};
+std::vector<HostInterface> interfaces(std::string_view text);
+
+}  // namespace rigmere::SupportParser

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "../fixtures/live/SupportExportGenerator.h"
+#include "../fixtures/zip/ZipBuilder.h"
+#include "app/CommandLine.h"
+
+namespace fs = std::filesystem;
+using rigmere::ziptest::Entry;
+using rigmere::ziptest::ZipBuilder;
+
+namespace rigmere {
+namespace {
+
+const std::string golden = std::string(RIGMERE_FIXTURES) + "/live/golden/";
+const std::string example = std::string(RIGMERE_EXAMPLES) + "/DanteControllerSupport-20240305-140709.zip";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Result {
+    std::optional<int> code;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    std::optional<int> code = CLI::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class SupportCommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rigmere-support-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        CLI::setReportFontsAvailable(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SupportCommandLineTest, TheShippedExampleIsTheGeneratorsOutput) {
+    EXPECT_EQ(readFile(example), supportfixture::supportZip(supportfixture::ExportOptions{}))
+        << "regenerate with: make_support_export 12 examples/DanteControllerSupport-20240305-140709.zip";
+}
+
+TEST_F(SupportCommandLineTest, EventsListIsMergedSortedAndRenumbered) {
+    // Tests run with TZ=Europe/Berlin, which the golden file's local times assume.
+    Result r = runCli({"--csv", "events", example, path("events.csv")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "wrote " + path("events.csv") + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(path("events.csv")), readFile(golden + "support.events.csv"));
+
+    // The live statuses decide the patch list's dangling subscriptions.
+    r = runCli({"--csv", "patch", example, path("patch.csv")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(readFile(path("patch.csv")), readFile(golden + "support.patch.csv"));
+}
+
+TEST_F(SupportCommandLineTest, DumpPrintsThePresetWithoutTheSnapshot) {
+    Result r = runCli({"--dump", example});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, readFile(golden + "support.dump.json"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Wireless-Rack lost clock sync"), std::string::npos);
+
+    // The bare device list reads the same devices.
+    std::string list = write("devices.json", supportfixture::devicesJson(supportfixture::ExportOptions{}));
+    Result bare = runCli({"--dump", list});
+    EXPECT_EQ(bare.code, 0);
+    EXPECT_EQ(bare.out, r.out.replace(r.out.find(" \u00B7 foh-macbook"), std::string(" \u00B7 foh-macbook").size(), ""));
+}
+
+TEST_F(SupportCommandLineTest, BrokenArchivesPrintTheirSentence) {
+    const std::string oneDevice = R"([{"name":"Rack","media":{}}])";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {"junk.zip", "PK\x03\x04 and nothing of an archive", "This is not a zip archive."},
+        {"logs-only.zip", ZipBuilder().stored("logs/dc-events-1.log", "1\t1\tI\td\tm\n").build(),
+         "This zip holds no devices.json \u2014 it is not a Dante Controller support-data export."},
+        {"object.zip", ZipBuilder().stored("export/devices.json", "{\"devices\":[]}").build(),
+         "This JSON is not the device list from a Dante Controller support-data export."},
+        {"object.json", "  {\"devices\":[]}", "This JSON is not the device list from a Dante Controller support-data export."},
+        {"zip64.zip", ZipBuilder().stored("devices.json", oneDevice).statedCount(0xFFFF).build(),
+         "The zip archive uses zip64, which Rigmere does not read."},
+        {"damaged.zip",
+         ZipBuilder().stored("devices.json", oneDevice).add(Entry("logs/a-events-1.log", "x", 8).statingCompressed(1 << 20)).build(),
+         "The zip archive is damaged: data of logs/a-events-1.log."},
+        {"deep.json", std::string(100000, '[') + std::string(100000, ']'),
+         "This file is not readable JSON. It is nested deeper than 512 levels."},
+    };
+    for (const auto& c : cases) {
+        std::string input = write(c.name, c.bytes);
+        for (auto args : std::vector<std::vector<std::string>>{{"--csv", "events", input, path("out.csv")},
+                                                                {"--dump", input}}) {
+            Result r = runCli(args);
+            EXPECT_EQ(r.code, 1) << c.name;
+            EXPECT_EQ(r.out, "") << c.name;
+            EXPECT_EQ(r.err, "error: " + c.sentence + "\n") << c.name;
+        }
+        EXPECT_FALSE(fs::exists(path("out.csv")));
+    }
+}
+
+}  // namespace
+}  // namespace rigmere

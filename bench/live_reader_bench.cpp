@@ -1,0 +1,84 @@
+// Times the support-data readers on generated inputs that double in size:
+// device lists of about 12, 25 and 50 MB, event logs of 250,000 to
+// 1,000,000 lines, and whole exports holding both. The last column
+// (time per MB or per line) should stay roughly flat as the input doubles.
+#include <chrono>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "live/SupportExportGenerator.h"
+#include "live/SupportParser.h"
+
+using namespace rigmere;
+
+namespace {
+
+template <typename F>
+double bestSeconds(int runs, F f) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (s < best) best = s;
+    }
+    return best;
+}
+
+std::span<const std::byte> bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
+
+}  // namespace
+
+int main() {
+    std::printf("device list (64 channels per device)\n%10s %10s %10s %12s\n", "devices", "MB", "seconds", "ms per MB");
+    for (int devices : {300, 600, 1200}) {
+        supportfixture::ExportOptions options;
+        options.devices = devices;
+        options.channels = 64;
+        std::string json = supportfixture::devicesJson(options);
+        size_t read = 0;
+        double s = bestSeconds(3, [&] { read = SupportParser::parseDevices(bytes(json), "devices.json", {}).devices.size(); });
+        double mb = json.size() / 1e6;
+        std::printf("%10zu %10.1f %10.3f %12.2f\n", read, mb, s, s * 1000 / mb);
+    }
+
+    std::printf("\nevent log\n%10s %10s %10s %12s\n", "lines", "MB", "seconds", "ns per line");
+    for (int lines : {250'000, 500'000, 1'000'000}) {
+        std::string log = supportfixture::eventLog(lines);
+        size_t events = 0;
+        double s = bestSeconds(3, [&] { events = SupportParser::parseLog(log, "events", {}).size(); });
+        std::printf("%10zu %10.1f %10.3f %12.1f\n", events, log.size() / 1e6, s, s * 1e9 / events);
+    }
+
+    std::printf("\ninternal log (dated lines, clock correction)\n%10s %10s %10s %12s\n", "lines", "MB", "seconds",
+                "ns per line");
+    for (int lines : {250'000, 500'000, 1'000'000}) {
+        std::string log;
+        log.reserve(lines * 48);
+        for (int i = 0; i < lines; ++i) {
+            char line[96];
+            std::snprintf(line, sizeof line, "2024/03/05 %02d:%02d:%02d.%03d INFO: routine line %d\n", 13 + i / 3600000 % 10,
+                          i / 60000 % 60, i / 1000 % 60, i % 1000, i);
+            log += line;
+        }
+        size_t events = 0;
+        double s = bestSeconds(3, [&] {
+            events = SupportParser::parseLog(log, "internal", Instant{supportfixture::startMillis * 1000}).size();
+        });
+        std::printf("%10zu %10.1f %10.3f %12.1f\n", events, log.size() / 1e6, s, s * 1e9 / events);
+    }
+
+    std::printf("\nwhole export (devices and a long event log, deflated)\n%10s %10s %10s %10s\n", "devices", "lines",
+                "zip MB", "seconds");
+    for (int scale : {1, 2, 4}) {
+        supportfixture::ExportOptions options;
+        options.devices = 150 * scale;
+        options.channels = 64;
+        options.eventLines = 125'000 * scale;
+        std::string zip = supportfixture::supportZip(options);
+        double s = bestSeconds(3, [&] { (void)SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}); });
+        std::printf("%10d %10d %10.1f %10.3f\n", options.devices, options.eventLines, zip.size() / 1e6, s);
+    }
+    return 0;
+}

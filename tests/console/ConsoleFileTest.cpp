@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../fixtures/console/ZipBuilder.h"
+#include "ConsoleTestData.h"
+#include "console/ConsoleFile.h"
+#include "util/ZipError.h"
+
+using namespace rigmere;
+using namespace rigmere::fixtures;
+
+namespace {
+
+ByteView view(const Bytes& b) { return ByteView(b.data(), b.size()); }
+const std::string logText = "SD7Q Log\r\n01/02/2024 10:00:00 0000001234 Engine restarted\r\n";
+
+std::string errorOf(const Bytes& data) {
+    try {
+        ConsoleFile file(view(data), "x.ddr", std::nullopt);
+    } catch (const UserError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(ConsoleFile, SessionFile) {
+    ConsoleFile file(view(richSession()), "show.ses", Instant{5});
+    EXPECT_EQ(file.kind(), ConsoleFile::Kind::session);
+    EXPECT_TRUE(file.session());
+    EXPECT_FALSE(file.log());
+    EXPECT_FALSE(file.engine());
+    EXPECT_EQ(file.sessionLabel(), "show.ses");
+    EXPECT_EQ(file.modified(), Instant{5});
+
+    ConsoleFile named(view(richSession()), "show 20240315_142530.ses", std::nullopt);
+    EXPECT_FALSE(named.reportMoment());
+
+    Bytes thirty(30, 0);
+    std::memcpy(thirty.data(), "DiGiCo", 6);
+    EXPECT_TRUE(ConsoleFile::claims(view(thirty)));
+    EXPECT_EQ(errorOf(thirty),
+              "This DiGiCo session holds no port table that Rigmere can read, so it cannot say what is patched where.");
+}
+
+TEST(ConsoleFile, LogFileAndRefusal) {
+    Bytes log(logText.begin(), logText.end());
+    EXPECT_TRUE(ConsoleFile::claims(view(log)));
+    ConsoleFile file(view(log), "Log.txt", std::nullopt);
+    EXPECT_EQ(file.kind(), ConsoleFile::Kind::log);
+    EXPECT_EQ(file.log()->lines.size(), 1u);
+    EXPECT_EQ(file.sessionLabel(), "");
+
+    Bytes other = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(ConsoleFile::claims(view(other)));
+    EXPECT_EQ(errorOf(other),
+              "This is not a DiGiCo console log: each line of one begins with a date, a time and the engine's running "
+              "count.");
+}
+
+TEST(ConsoleFile, ReportWithBackslashNamesAndNoSession) {
+    Bytes zip = ZipBuilder()
+                    .add("SD7Q\\LOG.TXT", logText)
+                    .add("report.json", R"({"Engine":{"Serial":"first"}})")
+                    .add("REPORT.JSON", R"({"Engine":{"Serial":"second"}})")
+                    .add("sd7q/SD7Q.INI", "[SD7Q]\r\nNetworkID=1\r\n")
+                    .bytes();
+    EXPECT_TRUE(ConsoleFile::claims(view(zip)));
+    ConsoleFile file(view(zip), "Engine_20240315_142530.ddr", std::nullopt);
+    EXPECT_EQ(file.kind(), ConsoleFile::Kind::report);
+    EXPECT_FALSE(file.session());
+    ASSERT_TRUE(file.log());
+    EXPECT_EQ(file.log()->lines.size(), 1u);
+    ASSERT_TRUE(file.engine());
+    EXPECT_EQ(file.engine()->serial, "first");
+    EXPECT_EQ(file.engine()->engineLetter(), "B");
+    EXPECT_EQ(file.sessionLabel(), "the session the engine was running");
+    EXPECT_EQ(file.reportMoment(), "2024-03-15 14:25:30");
+}
+
+TEST(ConsoleFile, ReportWithSessionAndItsErrors) {
+    Bytes zip = ZipBuilder().add("sd7q/Log.txt", logText).add("sd7q/_session.ses", richSession()).bytes();
+    ConsoleFile file(view(zip), "r.ddr", std::nullopt);
+    ASSERT_TRUE(file.session());
+    EXPECT_EQ(file.session()->sections.size(), 3u);
+
+    Bytes broken(40, 0);
+    std::memcpy(broken.data(), "DiGiCo", 6);
+    Bytes damaged = ZipBuilder().add("sd7q/Log.txt", logText).add("sd7q/_session.ses", broken).bytes();
+    EXPECT_EQ(errorOf(damaged).substr(0, 30), "This DiGiCo session holds no p");
+
+    Bytes unrelated = ZipBuilder().add("readme.txt", "hello").bytes();
+    EXPECT_FALSE(ConsoleFile::claims(view(unrelated)));
+    EXPECT_EQ(errorOf(unrelated),
+              "This is not a DiGiCo console report (.ddr): it holds no sd7q\\Log.txt and no engine report.");
+
+    Bytes truncated(zip.begin(), zip.begin() + 30);
+    EXPECT_FALSE(ConsoleFile::claims(view(truncated)));
+    EXPECT_EQ(errorOf(truncated), "This is not a zip archive.");
+    Bytes onlyReport = ZipBuilder().add("report.json", "{}").bytes();
+    EXPECT_FALSE(ConsoleFile::claims(view(onlyReport)));
+}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -167,20 +166,18 @@ TEST(Orphans, FoundOutsideTablesOnlyForFamiliesWithoutOne) {
     EXPECT_EQ(orphans.at(2).name, "");
 }
 
-TEST(Orphans, OverlappingHostileTablesStayFast) {
-    // Thousands of table heads whose record chains run through one another:
-    // walked one by one this would be quadratic.
+TEST(Orphans, OverlappingHostileTablesAreWalkedTogether) {
+    // Table heads whose record chains run through one another; the benchmark
+    // times the large form of this file.
     SessionBuilder b;
     b.header();
     b.table(1, "Channels", {{0x0101, 1, "A"}});
-    for (int i = 0; i < 5000; ++i) b.raw(Bytes{0xCA, 0x00, 0x6C, 0x00, 1, 1}).zeros(106).u32(0xFFFFFFFF);
-    b.zeros(50000);
+    for (int i = 0; i < 1500; ++i) b.raw(Bytes{0xCA, 0x00, 0x6C, 0x00, 1, 1}).zeros(106).u32(0xFFFFFFFF);
+    b.raw(SessionBuilder::portRecord({0x0201, 1, "Inside a span"}));
+    b.zeros(20000);
     auto tables = DigicoParser::portTable(view(b.bytes));
-    auto start = std::chrono::steady_clock::now();
-    auto orphans = DigicoParser::orphans(view(b.bytes), tables);
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);
     EXPECT_EQ(tables.size(), 1u);
+    EXPECT_TRUE(DigicoParser::orphans(view(b.bytes), tables).empty());
 }
 
 TEST(Assembly, RichSessionReadsWhole) {

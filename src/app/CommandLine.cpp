@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "intercom/NotesStore.h"
+#include "network/NetworkMatch.h"
 #include "preset/Dump.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
@@ -104,8 +105,7 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
     std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
     if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
     PresetIndex index(std::move(preset));
-    // A pinned network system cannot be joined to a preset yet.
-    if (currentSettings.networkOverride && !currentSettings.networkDisabled) return fail("unknown flag --network", err);
+    attachNetwork(index);
     std::optional<std::string> document = CSV::list(*kind, index);
     writeFileAtomically(output, *document);
     report("wrote " + output, out);
@@ -144,6 +144,16 @@ void report(std::string_view line, std::ostream& out) {
     std::string text = std::string(line) + "\n";
     if (!reportFontsAvailable) text += std::string(fontWarning) + "\n";
     writeWhole(out, text);
+}
+
+void attachNetwork(PresetIndex& index) {
+    if (currentSettings.networkDisabled) return;
+    if (currentSettings.networkOverride) {
+        auto source = NetworkSource::open(*currentSettings.networkOverride);
+        index.setNetwork(NetworkSource::match(source, index.preset()));
+        return;
+    }
+    index.setNetwork(NetworkSource::bestMatch(index.preset()));
 }
 
 PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) {

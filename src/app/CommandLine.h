@@ -7,6 +7,7 @@
 
 #include "intercom/FileNotes.h"
 #include "preset/PresetDiff.h"
+#include "preset/PresetIndex.h"
 
 // The command line: reading, list, comparison and dump work without any
 // window. `run` is handed the arguments after the program name.
@@ -44,6 +45,11 @@ void report(std::string_view line, std::ostream& out);
 // Whether the report fonts were registered. The start-up code that
 // registers them sets this before `run`; until then they count as missing.
 void setReportFontsAvailable(bool available);
+
+// Joins a Portolan system to a freshly built index: none with --no-network,
+// else the file --network names (whatever it places; throws when it cannot be
+// read), else the best stored system.
+void attachNetwork(PresetIndex& index);
 
 // Reads the older, then the newer preset and compares them; the first
 // file that cannot be read throws its reader's error.

@@ -1,39 +1,338 @@
 #include "network/NetworkMatch.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "preset/Fmt.h"
+#include "preset/PresetIndex.h"
+#include "util/NaturalOrder.h"
+#include "util/Numbers.h"
+#include "util/Text.h"
+#include "util/Utf8.h"
+
 namespace rigmere {
 
-std::string PortInfo::speedText() const {
-    if (speedMb < 1) return "\u2014";
-    if (speedMb < 1000) return std::to_string(speedMb) + "M";
-    return std::to_string(speedMb / 1000) + "G";
+// ---- Building the match ----
+
+const NetworkInfo* NetworkSource::lookup(const Device& device) const {
+    auto in = [](const TextMap<NetworkInfo>& table, const std::string& key) -> const NetworkInfo* {
+        auto found = table.find(key);
+        return found == table.end() ? nullptr : &found->second;
+    };
+    if (!device.deviceId.empty())
+        if (auto* found = in(byDeviceId, text::lower(device.deviceId))) return found;
+    if (auto mac = device.macAddress())
+        if (auto* found = in(byMAC, *mac)) return found;
+    if (!device.defaultName.empty())
+        if (auto* found = in(byHostname, text::lower(device.defaultName))) return found;
+    std::string name = text::lower(device.name);
+    if (auto* found = in(byDanteName, name)) return found;
+    return in(byHostname, name);
 }
 
-std::string PortInfo::shortText() const {
-    if (beyond) return "beyond " + std::to_string(port);
-    return (behind ? "behind " : "") + std::to_string(port) + " \u00B7 " + speedText();
+const NetworkInfo* NetworkSource::lookup(std::string_view name) const {
+    std::string key = text::lower(name);
+    if (auto found = byDanteName.find(key); found != byDanteName.end()) return &found->second;
+    if (auto found = byHostname.find(key); found != byHostname.end()) return &found->second;
+    return nullptr;
 }
 
-std::optional<PortInfo> NetworkInfo::port() const {
-    if (ports.empty()) return std::nullopt;
-    return ports.front();
+std::optional<std::string> NetworkSource::nextMAC(std::string_view mac) {
+    std::vector<int> bytes;
+    for (std::string_view piece : text::split(text::asciiLower(mac), ':')) {
+        if (piece.empty()) continue;
+        int value = 0;
+        bool ok = !piece.empty();
+        for (char c : piece) {
+            int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+            if (digit < 0) {
+                ok = false;
+                break;
+            }
+            value = value * 16 + digit;
+            if (value > 255) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) bytes.push_back(value);
+    }
+    if (bytes.size() != 6) return std::nullopt;
+    for (int i = 5; i >= 0; --i) {
+        if (bytes[static_cast<size_t>(i)] < 255) {
+            ++bytes[static_cast<size_t>(i)];
+            break;
+        }
+        bytes[static_cast<size_t>(i)] = 0;
+    }
+    std::string out;
+    for (size_t i = 0; i < 6; ++i) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        if (i) out += ':';
+        out += pair;
+    }
+    return out;
 }
 
-std::optional<NetworkInfo> NetworkMatch::info(const std::string& device) const {
-    auto found = byDevice.find(device);
-    if (found == byDevice.end()) return std::nullopt;
+std::optional<PortInfo> NetworkSource::secondaryPort(std::string_view primaryMAC) const {
+    auto next = nextMAC(primaryMAC);
+    if (!next) return std::nullopt;
+    auto found = portByMAC.find(*next);
+    if (found == portByMAC.end()) return std::nullopt;
+    auto own = portByMAC.find(primaryMAC);
+    if (own != portByMAC.end() && own->second.switchName == found->second.switchName && own->second.port == found->second.port)
+        return std::nullopt;
     return found->second;
 }
 
-std::optional<PortInfo> NetworkMatch::port(const std::string& device) const {
-    auto found = byDevice.find(device);
-    if (found == byDevice.end()) return std::nullopt;
-    return found->second.port();
+NetworkMatch NetworkSource::match(const std::shared_ptr<const NetworkSource>& source, const Preset& preset) {
+    NetworkMatch result;
+    result.source = source;
+    result.byDevice.reserve(preset.devices.size());
+    for (const Device& device : preset.devices) {
+        if (const NetworkInfo* info = source->lookup(device)) result.byDevice.insert_or_assign(device.name, *info);
+        else result.unmatched.push_back(device.name);
+        auto mac = device.macAddress();
+        if (!mac) continue;
+        if (auto port = source->portByMAC.find(*mac); port != source->portByMAC.end())
+            result.primaryByDevice.insert_or_assign(device.name, port->second);
+        if (auto secondary = source->secondaryPort(*mac)) result.secondaryByDevice.insert_or_assign(device.name, *secondary);
+    }
+    return result;
 }
 
-std::optional<std::string> NetworkMatch::switchName(const std::string& device) const {
-    auto first = port(device);
+std::optional<NetworkMatch> NetworkSource::bestMatch(const Preset& preset) {
+    std::optional<NetworkMatch> best;
+    for (const std::string& path : discover()) {
+        std::shared_ptr<const NetworkSource> source;
+        try {
+            source = open(path);
+        } catch (const std::exception&) {
+            continue;  // a stored file that cannot be read is passed over
+        }
+        NetworkMatch candidate = match(source, preset);
+        if (candidate.matched() > (best ? best->matched() : 0)) best = std::move(candidate);
+    }
+    if (!best || preset.devices.empty() || best->matched() * 3 < preset.devices.size()) return std::nullopt;
+    return best;
+}
+
+// ---- Queries ----
+
+const NetworkInfo* NetworkMatch::record(std::string_view device) const {
+    auto found = byDevice.find(device);
+    return found == byDevice.end() ? nullptr : &found->second;
+}
+
+const PortInfo* NetworkMatch::firstPort(std::string_view device) const {
+    const NetworkInfo* info = record(device);
+    return info && !info->ports.empty() ? &info->ports.front() : nullptr;
+}
+
+std::optional<NetworkInfo> NetworkMatch::info(std::string_view device) const {
+    const NetworkInfo* info = record(device);
+    if (!info) return std::nullopt;
+    return *info;
+}
+
+std::optional<PortInfo> NetworkMatch::primaryPort(std::string_view device) const {
+    if (auto found = primaryByDevice.find(device); found != primaryByDevice.end()) return found->second;
+    return port(device);
+}
+
+std::optional<PortInfo> NetworkMatch::secondaryPort(std::string_view device) const {
+    if (auto found = secondaryByDevice.find(device); found != secondaryByDevice.end()) return found->second;
+    return std::nullopt;
+}
+
+std::optional<PortInfo> NetworkMatch::port(std::string_view device) const {
+    const PortInfo* first = firstPort(device);
+    if (!first) return std::nullopt;
+    return *first;
+}
+
+std::optional<std::string> NetworkMatch::switchName(std::string_view device) const {
+    const PortInfo* first = firstPort(device);
     if (!first) return std::nullopt;
     return first->switchName;
+}
+
+std::optional<NetworkInfo> NetworkMatch::absentDevice(std::string_view name) const {
+    if (!source) return std::nullopt;
+    const NetworkInfo* info = source->lookup(name);
+    if (!info) return std::nullopt;
+    return *info;
+}
+
+std::string NetworkMatch::pathText(const Subscription& subscription) const {
+    const PortInfo* tx = firstPort(subscription.txDevice);
+    const PortInfo* rx = firstPort(subscription.rxDevice);
+    if (!tx || !rx || tx->switchName == rx->switchName) return "";
+    return tx->switchName + " \u2192 " + rx->switchName;
+}
+
+// ---- Switch loads, crossings and port checks ----
+
+std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetIndex& index) const {
+    TextMap<std::vector<std::string>> groups;
+    std::vector<std::string> names;
+    for (const Device& d : index.devices()) {
+        const PortInfo* first = firstPort(d.name);
+        if (!first) continue;
+        auto [it, fresh] = groups.try_emplace(first->switchName);
+        if (fresh) names.push_back(first->switchName);
+        it->second.push_back(d.name);
+    }
+    std::stable_sort(names.begin(), names.end(), naturalLess);
+    TextMap<const SwitchInfo*> listed;
+    if (source)
+        for (const SwitchInfo& s : source->switches) listed.try_emplace(s.name, &s);
+    std::vector<SwitchLoad> loads;
+    loads.reserve(names.size());
+    for (const std::string& name : names) {
+        SwitchLoad load;
+        load.name = name;
+        if (auto s = listed.find(name); s != listed.end()) {
+            load.ip = s->second->ip;
+            load.model = s->second->model;
+        }
+        load.devices = std::move(groups[name]);
+        std::stable_sort(load.devices.begin(), load.devices.end(), naturalLess);
+        for (const std::string& device : load.devices) {
+            DeviceStats stats = index.stats(device);
+            load.channelsIn += stats.subscriptionsIn;
+            load.channelsOut += stats.feedsOut;
+        }
+        loads.push_back(std::move(load));
+    }
+    return loads;
+}
+
+std::vector<NetworkMatch::Crossing> NetworkMatch::interSwitch(const PresetIndex& index) const {
+    TextMap<size_t> positions;
+    std::vector<Crossing> crossings;
+    for (const Subscription& s : index.subscriptions()) {
+        if (s.status != SubscriptionStatus::ok) continue;
+        const PortInfo* tx = firstPort(s.txDevice);
+        const PortInfo* rx = firstPort(s.rxDevice);
+        if (!tx || !rx || tx->switchName == rx->switchName) continue;
+        auto [it, fresh] = positions.try_emplace(tx->switchName + '\x1F' + rx->switchName, crossings.size());
+        if (fresh) crossings.push_back(Crossing{tx->switchName, rx->switchName, 0});
+        ++crossings[it->second].channels;
+    }
+    std::stable_sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
+        if (a.channels != b.channels) return a.channels > b.channels;
+        if (a.from != b.from) return a.from < b.from;
+        return a.to < b.to;
+    });
+    return crossings;
+}
+
+std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& index) const {
+    std::vector<SlowPort> slow;
+    for (const Device& d : index.devices()) {
+        const PortInfo* first = firstPort(d.name);
+        if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
+        DeviceStats stats = index.stats(d.name);
+        int64_t channels = stats.subscriptionsIn + stats.feedsOut;
+        if (channels > 0) slow.push_back(SlowPort{d.name, *first, channels});
+    }
+    return slow;
+}
+
+std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const PresetIndex& index) const {
+    std::vector<SameSwitchPair> pairs;
+    for (const Device& d : index.devices()) {
+        const NetworkInfo* info = record(d.name);
+        if (!info) continue;
+        std::vector<PortInfo> direct;
+        for (const PortInfo& p : info->ports)
+            if (p.isEdge()) direct.push_back(p);
+        if (direct.size() < 2) continue;
+        bool oneSwitch = std::all_of(direct.begin(), direct.end(),
+                                     [&](const PortInfo& p) { return p.switchName == direct.front().switchName; });
+        if (oneSwitch) pairs.push_back(SameSwitchPair{d.name, std::move(direct)});
+    }
+    return pairs;
+}
+
+// ---- Live drift and summary ----
+
+std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(const PresetIndex& index) const {
+    std::vector<UnreliableLabels> list;
+    for (const Device& d : index.devices()) {
+        const NetworkInfo* info = record(d.name);
+        if (!info) continue;
+        auto entries = static_cast<int64_t>(info->liveTx.size());
+        auto channels = static_cast<int64_t>(d.txChannels.size());
+        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{d.name, entries, channels});
+    }
+    return list;
+}
+
+std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex& index) const {
+    std::vector<LabelDrift> drift;
+    for (const Device& d : index.devices()) {
+        const NetworkInfo* info = record(d.name);
+        if (!info || info->liveTx.empty() || d.txChannels.size() < info->liveTx.size()) continue;
+        bool sameCount = d.txChannels.size() == info->liveTx.size();
+        std::unordered_map<int64_t, std::vector<const std::string*>> filed;
+        for (const LiveChannel& live : info->liveTx) {
+            if (sameCount) {
+                filed[live.number].push_back(&live.label);
+            } else if (auto number = NetworkSource::leadingNumber(live.label)) {
+                filed[*number].push_back(&live.label);
+            }
+        }
+        for (const TxChannel& tx : d.txChannels) {
+            auto labels = filed.find(tx.id);
+            if (labels == filed.end() || labels->second.empty()) continue;
+            bool equal = std::any_of(labels->second.begin(), labels->second.end(),
+                                     [&](const std::string* l) { return *l == tx.label; });
+            if (equal) continue;
+            const std::string* longest = labels->second.front();
+            size_t longestLength = utf8::graphemeCount(*longest);
+            for (const std::string* l : labels->second) {
+                size_t length = utf8::graphemeCount(*l);
+                if (length > longestLength) {
+                    longest = l;
+                    longestLength = length;
+                }
+            }
+            drift.push_back(LabelDrift{d.name, tx.id, tx.label, *longest});
+        }
+    }
+    return drift;
+}
+
+std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const PresetIndex& index) const {
+    std::vector<SettingDrift> drift;
+    for (const Device& d : index.devices()) {
+        const NetworkInfo* info = record(d.name);
+        if (!info) continue;
+        auto check = [&](const char* field, int64_t live, const std::string& saved, std::string (*format)(std::string_view)) {
+            if (live <= 0 || saved.empty()) return;
+            auto savedNumber = numbers::parseInt(saved);
+            if (!savedNumber || *savedNumber == live) return;
+            drift.push_back(SettingDrift{d.name, field, format(saved), format(std::to_string(live))});
+        };
+        check("Sample rate", info->liveSampleRate, d.sampleRate, Fmt::sampleRate);
+        check("Latency", info->liveLatencyUs, d.unicastLatency, Fmt::latency);
+        check("Encoding", info->liveBits, d.encoding, Fmt::encoding);
+    }
+    return drift;
+}
+
+std::string NetworkMatch::summary() const {
+    TextSet switches;
+    for (const auto& [name, info] : byDevice)
+        if (!info.ports.empty()) switches.insert(info.ports.front().switchName);
+    return "Portolan system " + (source ? source->systemName : std::string()) + " \u00B7 " + std::to_string(matched()) +
+           " of " + std::to_string(matched() + unmatched.size()) + " devices placed \u00B7 " + std::to_string(switches.size()) +
+           " switches";
 }
 
 }  // namespace rigmere

@@ -1,55 +1,107 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "util/Time.h"
+#include "network/NetworkModel.h"
+#include "preset/Subscription.h"
+#include "util/TextHash.h"
 
-// Stand-ins for the network import: only what the preset index and the Dante
-// lists read. The network subsystem replaces them with its own.
 namespace rigmere {
 
-// One switch port where a device was found.
-struct PortInfo {
-    std::string switchName;
-    int64_t port = 0;
-    int64_t speedMb = 0;
-    bool behind = false;
-    bool beyond = false;
+class PresetIndex;
 
-    // "—", "100M" or "1G".
-    std::string speedText() const;
-    // "beyond 3", or "12 · 1G" with "behind " in front when the port is behind.
-    std::string shortText() const;
-};
-
-// One device as the network monitor saw it.
-struct NetworkInfo {
-    std::string ip;
-    std::optional<Instant> lastSeen;
-    std::string danteVersion;
-    std::vector<PortInfo> ports;  // the first is the device's main port
-
-    std::optional<PortInfo> port() const;
-};
-
-// A loaded monitor system; its contents belong to the network subsystem.
-struct NetworkSource {};
-
-// A preset's devices joined to one monitor system by MAC address.
+// A preset's devices joined to one Portolan system: the monitor's record of
+// each device and the switch ports of its primary and secondary interfaces.
+// Built once by NetworkSource::match, then only read.
 struct NetworkMatch {
-    NetworkSource source;
-    std::unordered_map<std::string, NetworkInfo> byDevice;  // preset device name → its match
+    std::shared_ptr<const NetworkSource> source;
+    TextMap<NetworkInfo> byDevice;  // preset device name → the monitor's record
     std::vector<std::string> unmatched;
-    std::unordered_map<std::string, PortInfo> primaryByDevice;
-    std::unordered_map<std::string, PortInfo> secondaryByDevice;
+    TextMap<PortInfo> primaryByDevice;
+    TextMap<PortInfo> secondaryByDevice;
 
-    std::optional<NetworkInfo> info(const std::string& device) const;
-    std::optional<PortInfo> port(const std::string& device) const;
-    std::optional<std::string> switchName(const std::string& device) const;
+    size_t matched() const { return byDevice.size(); }
+
+    std::optional<NetworkInfo> info(std::string_view device) const;
+    // The port of the device's own MAC address, else the record's first port.
+    std::optional<PortInfo> primaryPort(std::string_view device) const;
+    std::optional<PortInfo> secondaryPort(std::string_view device) const;
+    // The record's first port only.
+    std::optional<PortInfo> port(std::string_view device) const;
+    std::optional<std::string> switchName(std::string_view device) const;
+    // The monitor's record of a device the preset names but does not hold.
+    std::optional<NetworkInfo> absentDevice(std::string_view name) const;
+    // "SW-1 → SW-2" when the two ends sit on different switches, else "".
+    std::string pathText(const Subscription& subscription) const;
+
+    struct SwitchLoad {
+        std::string name;
+        std::string ip;
+        std::string model;
+        std::vector<std::string> devices;
+        int64_t channelsIn = 0;
+        int64_t channelsOut = 0;
+        bool operator==(const SwitchLoad&) const = default;
+    };
+    struct Crossing {
+        std::string from;
+        std::string to;
+        int64_t channels = 0;
+        bool operator==(const Crossing&) const = default;
+        std::string id() const { return from + '\x1F' + to; }
+    };
+    struct SlowPort {
+        std::string device;
+        PortInfo port;
+        int64_t channels = 0;
+        bool operator==(const SlowPort&) const = default;
+    };
+    struct SameSwitchPair {
+        std::string device;
+        std::vector<PortInfo> ports;
+        bool operator==(const SameSwitchPair&) const = default;
+    };
+    struct LabelDrift {
+        std::string device;
+        int64_t number = 0;
+        std::string saved;
+        std::string live;
+        bool operator==(const LabelDrift&) const = default;
+        std::string id() const { return device + '\x1F' + std::to_string(number); }
+    };
+    struct SettingDrift {
+        std::string device;
+        std::string field;  // "Sample rate", "Latency" or "Encoding"
+        std::string saved;
+        std::string live;
+        bool operator==(const SettingDrift&) const = default;
+        std::string id() const { return device + '\x1F' + field; }
+    };
+    struct UnreliableLabels {
+        std::string device;
+        int64_t entries = 0;
+        int64_t channels = 0;
+        bool operator==(const UnreliableLabels&) const = default;
+    };
+
+    std::vector<SwitchLoad> switchLoads(const PresetIndex& index) const;
+    std::vector<Crossing> interSwitch(const PresetIndex& index) const;
+    std::vector<SlowPort> slowPorts(const PresetIndex& index) const;
+    std::vector<SameSwitchPair> sameSwitchPairs(const PresetIndex& index) const;
+    std::vector<UnreliableLabels> unreliableLiveLabels(const PresetIndex& index) const;
+    std::vector<LabelDrift> labelDrift(const PresetIndex& index) const;
+    std::vector<SettingDrift> settingsDrift(const PresetIndex& index) const;
+    // "Portolan system <name> · 5 of 7 devices placed · 1 switches"
+    std::string summary() const;
+
+private:
+    const NetworkInfo* record(std::string_view device) const;
+    const PortInfo* firstPort(std::string_view device) const;
 };
 
 }  // namespace rigmere

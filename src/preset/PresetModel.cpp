@@ -190,3 +190,26 @@ size_t std::hash<Device>::operator()(const Device& v) const {
     h.feed(v.captured);
     return h.finish();
 }
+
+namespace rigmere {
+
+std::optional<std::string> Device::macAddress() const {
+    std::string id;
+    id.reserve(deviceId.size());
+    for (char c : deviceId) id.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (id.size() != 16) return std::nullopt;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    std::string digits;
+    if (id.compare(6, 4, "fffe") == 0) digits = id.substr(0, 6) + id.substr(10, 6);
+    else if (id.compare(12, 4, "0000") == 0) digits = id.substr(0, 12);
+    else return std::nullopt;
+    std::string mac;
+    for (size_t i = 0; i < 12; i += 2) {
+        if (i) mac += ':';
+        mac.append(digits, i, 2);
+    }
+    return mac;
+}
+
+}  // namespace rigmere

@@ -112,8 +112,6 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
         // Only the first of each option is taken out.
         {{"--dump", older, "--no-network", "--no-network"}, dumpNeeds},
         {{"--network", "a.json", "--dump", older, "--network", "b.json"}, dumpNeeds},
-        // A pinned network system cannot be joined to a preset in this build.
-        {{"--csv", "patch", older, "x.csv", "--network", "sys.json"}, "unknown flag --network"},
     };
     for (const Case& c : cases) {
         Result r = runCli(c.args);

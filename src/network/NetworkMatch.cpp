@@ -41,7 +41,8 @@ const NetworkInfo* NetworkSource::lookup(std::string_view name) const {
 
 std::optional<std::string> NetworkSource::nextMAC(std::string_view mac) {
     std::vector<int> bytes;
-    for (std::string_view piece : text::split(text::asciiLower(mac), ':')) {
+    const std::string lowered = text::asciiLower(mac);
+    for (std::string_view piece : text::split(lowered, ':')) {
         if (piece.empty()) continue;
         int value = 0;
         bool ok = !piece.empty();

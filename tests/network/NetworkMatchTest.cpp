@@ -1,28 +1,211 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "network/NetworkMatch.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
 
-using namespace rigmere;
+namespace rigmere {
+namespace {
 
-TEST(PortInfo, SpeedAndShortText) {
-    EXPECT_EQ((PortInfo{.speedMb = 0}.speedText()), "\u2014");
-    EXPECT_EQ((PortInfo{.speedMb = 100}.speedText()), "100M");
-    EXPECT_EQ((PortInfo{.speedMb = 2500}.speedText()), "2G");
-    EXPECT_EQ((PortInfo{.port = 12, .speedMb = 1000}.shortText()), "12 \u00B7 1G");
-    EXPECT_EQ((PortInfo{.port = 3, .speedMb = 100, .behind = true}.shortText()), "behind 3 \u00B7 100M");
-    EXPECT_EQ((PortInfo{.port = 3, .speedMb = 100, .behind = true, .beyond = true}.shortText()), "beyond 3");
+PortInfo portOn(std::string sw, int64_t number, int64_t speed = 1000, bool behind = false, bool beyond = false) {
+    return PortInfo{std::move(sw), "", number, speed, "", behind, beyond, ""};
 }
 
-TEST(NetworkMatch, LookupsByDevice) {
-    NetworkMatch match;
-    EXPECT_FALSE(match.info("Rack"));
-    match.byDevice["Rack"] = NetworkInfo{.ip = "10.0.0.2", .ports = {PortInfo{.switchName = "SW-1", .port = 4}}};
-    match.byDevice["Loose"] = NetworkInfo{.ip = "10.0.0.3"};
-    EXPECT_EQ(match.info("Rack")->ip, "10.0.0.2");
-    EXPECT_EQ(match.port("Rack")->port, 4);
-    EXPECT_EQ(match.switchName("Rack"), "SW-1");
-    EXPECT_TRUE(match.info("Loose"));
-    EXPECT_FALSE(match.port("Loose"));
-    EXPECT_FALSE(match.switchName("Loose"));
-    EXPECT_FALSE(match.switchName("Nobody"));
+NetworkInfo deviceAt(std::string mac, std::vector<PortInfo> ports) {
+    NetworkInfo info;
+    info.mac = std::move(mac);
+    info.ports = std::move(ports);
+    return info;
 }
+
+// A preset from compact device lines: name, device id, tx labels, rx subscriptions.
+struct DeviceSpec {
+    std::string name;
+    std::string id;
+    std::vector<std::string> tx;
+    std::vector<std::pair<std::string, std::string>> rx;  // device, channel
+    std::string extra;
+};
+
+Preset presetOf(const std::vector<DeviceSpec>& specs) {
+    std::string xml = "<?xml version=\"1.0\"?><preset version=\"2.1.0\"><name>T</name>";
+    for (const DeviceSpec& d : specs) {
+        xml += "<device><name>" + d.name + "</name>";
+        if (!d.id.empty()) xml += "<instance_id><device_id>" + d.id + "</device_id></instance_id>";
+        xml += d.extra;
+        for (size_t i = 0; i < d.tx.size(); ++i)
+            xml += "<txchannel danteId=\"" + std::to_string(i + 1) + "\"><label>" + d.tx[i] + "</label></txchannel>";
+        for (size_t i = 0; i < d.rx.size(); ++i)
+            xml += "<rxchannel danteId=\"" + std::to_string(i + 1) + "\"><name>in" + std::to_string(i + 1) +
+                   "</name><subscribed_device>" + d.rx[i].first + "</subscribed_device><subscribed_channel>" +
+                   d.rx[i].second + "</subscribed_channel></rxchannel>";
+        xml += "</device>";
+    }
+    xml += "</preset>";
+    return PresetParser::parse(std::string_view(xml), "t.xml", std::nullopt);
+}
+
+TEST(NetworkMatch, RecordLookupOrderAndPorts) {
+    auto source = std::make_shared<NetworkSource>();
+    source->systemName = "Rig";
+    source->byDeviceId["001dc1fffe000001"] = deviceAt("by-id", {});
+    source->byMAC["00:1d:c1:00:00:02"] = deviceAt("by-mac", {portOn("A", 2)});
+    source->byHostname["default-3"] = deviceAt("by-default-name", {});
+    source->byDanteName["four"] = deviceAt("by-dante-name", {});
+    source->byHostname["five"] = deviceAt("by-hostname", {portOn("B", 5)});
+    // Primary and secondary ports come from the MAC table, not the record.
+    source->portByMAC["00:1d:c1:00:00:06"] = portOn("A", 6);
+    source->portByMAC["00:1d:c1:00:00:07"] = portOn("B", 7);
+    source->portByMAC["00:1d:c1:00:00:08"] = portOn("A", 8);
+    source->portByMAC["00:1d:c1:00:00:09"] = portOn("A", 8);
+
+    Preset preset = presetOf({
+        {"One", "001DC1FFFE000001", {}, {}, ""},
+        {"Two", "001dc1fffe000002", {}, {}, ""},
+        {"Three", "", {}, {}, "<default_name>Default-3</default_name>"},
+        {"FOUR", "", {}, {}, ""},
+        {"Five", "", {}, {}, ""},
+        {"Six", "001dc1fffe000006", {}, {}, ""},
+        {"Eight", "001dc10000080000", {}, {}, ""},
+    });
+    NetworkMatch match = NetworkSource::match(source, preset);
+    EXPECT_EQ(match.info("One")->mac, "by-id");
+    EXPECT_EQ(match.info("Two")->mac, "by-mac");
+    EXPECT_EQ(match.info("Three")->mac, "by-default-name");
+    EXPECT_EQ(match.info("FOUR")->mac, "by-dante-name");
+    EXPECT_EQ(match.info("Five")->mac, "by-hostname");
+    EXPECT_EQ(match.matched(), 5u);
+    EXPECT_EQ(match.unmatched, (std::vector<std::string>{"Six", "Eight"}));
+
+    // Six is unmatched yet has a primary port through its MAC, and a secondary one above it.
+    EXPECT_FALSE(match.port("Six"));
+    EXPECT_FALSE(match.switchName("Six"));
+    EXPECT_EQ(match.primaryPort("Six"), portOn("A", 6));
+    EXPECT_EQ(match.secondaryPort("Six"), portOn("B", 7));
+    // The address above Eight's was seen on Eight's own port: no separate interface.
+    EXPECT_EQ(match.primaryPort("Eight"), portOn("A", 8));
+    EXPECT_FALSE(match.secondaryPort("Eight"));
+    // Without a MAC port the primary port is the record's first port.
+    EXPECT_EQ(match.primaryPort("Five"), portOn("B", 5));
+    EXPECT_EQ(match.switchName("Two"), "A");
+
+    Subscription s;
+    s.txDevice = "Two";
+    s.rxDevice = "Five";
+    EXPECT_EQ(match.pathText(s), "A \u2192 B");
+    s.rxDevice = "Two";
+    EXPECT_EQ(match.pathText(s), "");
+    s.rxDevice = "Six";
+    EXPECT_EQ(match.pathText(s), "");
+
+    EXPECT_EQ(match.absentDevice("Four")->mac, "by-dante-name");
+    EXPECT_EQ(match.summary(), "Portolan system Rig \u00B7 5 of 7 devices placed \u00B7 2 switches");
+}
+
+TEST(NetworkChecks, LoadsCrossingsSlowPortsAndPairs) {
+    auto source = std::make_shared<NetworkSource>();
+    source->switches = {SwitchInfo{"a", "A", "10.0.0.2", "GS724T", ""}};
+    source->byDanteName["stage 10"] = deviceAt("1", {portOn("A", 1)});
+    source->byDanteName["stage 2"] = deviceAt("2", {portOn("A", 2, 100)});
+    source->byDanteName["stage 1"] = deviceAt("3", {portOn("A", 3), portOn("A", 4)});
+    source->byDanteName["desk"] = deviceAt("4", {portOn("B", 1), portOn("B", 2, 1000, true)});
+    source->byDanteName["amp"] = deviceAt("5", {portOn("B", 3, 0)});
+    source->byDanteName["idle"] = deviceAt("6", {portOn("C", 1, 100)});
+    Preset preset = presetOf({
+        {"Stage 10", "", {"a", "b", "c"}, {}, ""},
+        {"stage 2", "", {"x"}, {{"Desk", "m"}, {"Desk", "m"}, {"Desk", "m"}, {"Desk", "m"}}, ""},
+        {"Stage 1", "", {"k"}, {}, ""},
+        {"Desk", "", {"m"}, {{"Stage 10", "a"}, {"Stage 10", "b"}, {"Stage 1", "k"}, {"stage 2", "x"}, {"Stage 10", "gone"}}, ""},
+        {"Amp", "", {}, {{"Desk", "m"}}, ""},
+        {"Idle", "", {}, {}, ""},
+        {"Loose", "", {}, {}, ""},
+    });
+    PresetIndex index(std::move(preset));
+    NetworkMatch match = NetworkSource::match(source, index.preset());
+
+    auto loads = match.switchLoads(index);
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[0].name, "A");
+    EXPECT_EQ(loads[0].ip, "10.0.0.2");
+    EXPECT_EQ(loads[0].model, "GS724T");
+    EXPECT_EQ(loads[0].devices, (std::vector<std::string>{"Stage 1", "stage 2", "Stage 10"}));
+    EXPECT_EQ(loads[0].channelsIn, 4);
+    EXPECT_EQ(loads[0].channelsOut, 4);
+    EXPECT_EQ(loads[1].name, "B");
+    EXPECT_EQ(loads[1].ip, "");
+    EXPECT_EQ(loads[1].devices, (std::vector<std::string>{"Amp", "Desk"}));
+
+    // Four resolved A→B; four B→A into stage 2 (Desk to Amp stays on B); the missing channel is not counted.
+    // Equal counts are ordered by the transmitters' switch.
+    auto crossings = match.interSwitch(index);
+    ASSERT_EQ(crossings.size(), 2u);
+    EXPECT_EQ(crossings[0], (NetworkMatch::Crossing{"A", "B", 4}));
+    EXPECT_EQ(crossings[1], (NetworkMatch::Crossing{"B", "A", 4}));
+
+    auto slow = match.slowPorts(index);
+    ASSERT_EQ(slow.size(), 1u);
+    EXPECT_EQ(slow[0].device, "stage 2");
+    EXPECT_EQ(slow[0].channels, 5);  // four in, one feed out
+
+    auto pairs = match.sameSwitchPairs(index);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].device, "Stage 1");
+    EXPECT_EQ(pairs[0].ports.size(), 2u);
+
+    NetworkMatch empty = NetworkSource::match(std::make_shared<NetworkSource>(), index.preset());
+    EXPECT_TRUE(empty.switchLoads(index).empty());
+    EXPECT_TRUE(empty.interSwitch(index).empty());
+    EXPECT_TRUE(empty.slowPorts(index).empty());
+    EXPECT_TRUE(empty.sameSwitchPairs(index).empty());
+}
+
+std::vector<LiveChannel> live(std::vector<std::pair<int64_t, std::string>> channels) {
+    std::vector<LiveChannel> out;
+    for (auto& [n, l] : channels) out.push_back(LiveChannel{n, l});
+    return out;
+}
+
+TEST(NetworkChecks, LiveDrift) {
+    auto source = std::make_shared<NetworkSource>();
+    NetworkInfo eight = deviceAt("1", {});
+    eight.liveTx = live({{1, "Kick"}, {2, "Snare"}, {3, "Tom"}, {4, "a"}, {5, "b"}, {6, "c"}, {7, "d"}, {8, "e"}});
+    eight.liveSampleRate = 96000;
+    eight.liveLatencyUs = 0;
+    eight.liveBits = 24;
+    source->byDanteName["same count"] = eight;
+    NetworkInfo few = deviceAt("2", {});
+    few.liveTx = live({{1, "01 Kick"}, {2, "2 Snare"}, {3, "Vox"}, {4, "2 Snare Bottom"}});
+    source->byDanteName["fewer live"] = few;
+    NetworkInfo many = deviceAt("3", {});
+    many.liveTx = live({{1, "a"}, {2, "b"}, {3, "c"}});
+    source->byDanteName["more live"] = many;
+    source->byDanteName["no live"] = deviceAt("4", {});
+
+    const std::string settings = "<samplerate>48000</samplerate><unicast_latency>1000</unicast_latency><encoding>24</encoding>";
+    Preset preset = presetOf({
+        {"Same Count", "", {"Kick", "Snare", "Toms", "a", "b", "c", "d", "e"}, {}, settings},
+        {"Fewer Live", "", {"Kick", "Snare", "Vox", "x", "y", "z"}, {}, "<samplerate>48 kHz</samplerate>"},
+        {"More Live", "", {"a", "b"}, {}, ""},
+        {"No Live", "", {"q"}, {}, ""},
+    });
+    PresetIndex index(std::move(preset));
+    NetworkMatch match = NetworkSource::match(source, index.preset());
+
+    EXPECT_EQ(match.unreliableLiveLabels(index), (std::vector<NetworkMatch::UnreliableLabels>{{"More Live", 3, 2}}));
+    auto drift = match.labelDrift(index);
+    // Fewer Live: channel 1 against "01 Kick", channel 2 against both "2 Snare" labels (the longer shown); Vox ignored.
+    ASSERT_EQ(drift.size(), 3u);
+    EXPECT_EQ(drift[0], (NetworkMatch::LabelDrift{"Fewer Live", 1, "Kick", "01 Kick"}));
+    EXPECT_EQ(drift[1], (NetworkMatch::LabelDrift{"Fewer Live", 2, "Snare", "2 Snare Bottom"}));
+    EXPECT_EQ(drift[2], (NetworkMatch::LabelDrift{"Same Count", 3, "Toms", "Tom"}));
+    EXPECT_EQ(drift[2].id(), "Same Count\x1F" "3");
+
+    auto settingsDrift = match.settingsDrift(index);
+    ASSERT_EQ(settingsDrift.size(), 1u) << "latency 0 and equal encoding give no rows; '48 kHz' is not a plain number";
+    EXPECT_EQ(settingsDrift[0], (NetworkMatch::SettingDrift{"Same Count", "Sample rate", "48 kHz", "96 kHz"}));
+}
+
+}  // namespace
+}  // namespace rigmere

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "network/NetworkError.h"
+#include "network/NetworkModel.h"
+#include "network/PortolanReaders.h"
+
+namespace rigmere {
+namespace {
+
+std::shared_ptr<const NetworkSource> read(const std::string& bytes, const std::string& name) {
+    return NetworkSource::read(bytes, name);
+}
+
+std::string errorOf(const std::string& bytes, const std::string& name) {
+    try {
+        read(bytes, name);
+    } catch (const UserError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(PortolanBadInput, RefusalSentences) {
+    const std::string notPortolan = " is not a Portolan system file or report.";
+    EXPECT_EQ(errorOf("[1, 2]", "a.json"), "a.json" + notPortolan);
+    EXPECT_EQ(errorOf("{\"devices\": []}", "a.json"), "a.json" + notPortolan);
+    EXPECT_EQ(errorOf("{\"devices\": {\"x\": 1}}", "b.json"), "b.json" + notPortolan);
+    EXPECT_EQ(errorOf("{}", "c.json"), "c.json" + notPortolan);
+    EXPECT_EQ(errorOf("<html><title>x</title><table></table></html>", "page.html"),
+              "This is not a Portolan report \u2014 no sections found.");
+    // The first 64 bytes decide an unknown extension: HTML here, so it needs sections.
+    EXPECT_EQ(errorOf("   <h1>hello</h1>", "rig.txt"), "This is not a Portolan report \u2014 no sections found.");
+    // Named .json, the same bytes are JSON that does not parse.
+    EXPECT_NE(errorOf("   <h1>hello</h1>", "rig.json").find("isn\u2019t valid JSON"), std::string::npos);
+}
+
+TEST(PortolanBadInput, BrokenJsonNeverCrashes) {
+    const std::string full = R"({"createdAt": "2026-05-01T18:30:00Z", "devices": {"aa:bb:cc:dd:ee:01": {"lastHostname": "x"}}})";
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+        try {
+            read(full.substr(0, cut), "t.json");
+        } catch (const NetworkError&) {
+        }
+    }
+    std::string deep(100000, '[');
+    EXPECT_NE(errorOf(deep, "deep.json").find("nested too deeply"), std::string::npos);
+    std::string deepReport = "{\"schema\": \"portolan.system-report\", \"x\": " + std::string(600, '{');
+    EXPECT_NE(errorOf(deepReport, "deep.json").find("nested too deeply"), std::string::npos);
+    // Nesting inside strings does not count.
+    EXPECT_NO_THROW(read("{\"devices\": {}, \"note\": \"" + std::string(1000, '[') + "\"}", "s.json"));
+}
+
+TEST(PortolanBadInput, WrongTypesReadAsEmpty) {
+    auto system = read(R"({"createdAt": 5, "switchPortBest": [1],
+        "devices": {"AA:BB:CC:DD:EE:01": {"lastHostname": 7, "dante": "x", "danteChannels": [{"number": 1}, 2],
+                                          "switchName": ["x"], "group": "switches"}}})",
+                       "w.json");
+    EXPECT_FALSE(system->createdAt);
+    ASSERT_EQ(system->byMAC.size(), 1u);
+    const NetworkInfo& d = system->byMAC.at("aa:bb:cc:dd:ee:01");
+    EXPECT_EQ(d.hostname, "");
+    EXPECT_EQ(d.danteName, "");
+    EXPECT_TRUE(d.liveTx.empty());
+    EXPECT_TRUE(d.ports.empty());
+    EXPECT_TRUE(system->switches.empty());
+
+    auto report = read(R"({"schema": "portolan.system-report", "system": 12, "switches": [{"sysName": "A"}, "x"],
+        "devices": {"mac": "aa"}, "dante": [{"deviceId": 18446744073709551615, "name": null,
+        "sampleRate": 1e300, "encoding": -1e300, "latency": "99999999999999999999 ms"}]})",
+                       "r.json");
+    EXPECT_EQ(report->systemName, "r");
+    EXPECT_TRUE(report->switches.empty()) << "one string among the switch objects empties the list";
+    EXPECT_TRUE(report->byMAC.empty());
+    ASSERT_EQ(report->byDeviceId.size(), 1u);
+    const NetworkInfo& live = report->byDeviceId.begin()->second;
+    EXPECT_EQ(report->byDeviceId.begin()->first, "9223372036854775807") << "numbers beyond 64 bits saturate";
+    EXPECT_EQ(live.liveSampleRate, INT64_MAX);
+    EXPECT_EQ(live.liveBits, INT64_MIN);
+    EXPECT_EQ(live.liveLatencyUs, INT64_MAX);
+}
+
+TEST(PortolanBadInput, BrokenHtmlIsPassedOver) {
+    // Unclosed tags, rows before headers, cells without rows, stray markup.
+    const std::string page =
+        "<title>Broken <b>x</b> \u2014 y</title><h2>DEVICES</h2><table><tr><td>a</td></tr>"
+        "<tr><th>Name<th>MAC</th></tr><tr><td>dev<td>AA:BB</td></tr><tr><td>open"
+        "</table><h2>SWITCH \u00B7 S</h2><span class=\"up\" title=\"7 \u2014 1G\"><table><tr><th>Port</th></tr>"
+        "<h2>unclosed heading";
+    auto source = read(page, "broken.html");
+    EXPECT_EQ(source->systemName, "broken");
+    ASSERT_EQ(source->switches.size(), 1u);
+    EXPECT_EQ(source->switches[0].name, "S");
+    // "<td>dev<td>AA:BB</td>" is one cell holding both, so the row has no MAC.
+    EXPECT_TRUE(source->byMAC.empty());
+
+    for (size_t cut = 0; cut < page.size(); ++cut) {
+        try {
+            read(page.substr(0, cut), "cut.html");
+        } catch (const NetworkError& e) {
+            EXPECT_EQ(e.kind(), NetworkError::Kind::noSections);
+        }
+    }
+    // Many unclosed openers cost linear time.
+    std::string hostile;
+    for (int i = 0; i < 20000; ++i) hostile += "<h2><table><tr><td><th<";
+    EXPECT_NO_THROW(read("<h2>x</h2>" + hostile, "hostile.html"));
+}
+
+TEST(PortolanBadInput, HugeArraysStayLinear) {
+    std::string channels;
+    for (int i = 0; i < 50000; ++i) channels += std::string(i ? "," : "") + "{\"number\": " + std::to_string(i % 7) + "}";
+    auto source = read("{\"devices\": {\"aa:bb:cc:dd:ee:01\": {\"danteChannels\": [" + channels + "]}}}", "big.json");
+    const auto& live = source->byMAC.at("aa:bb:cc:dd:ee:01").liveTx;
+    ASSERT_EQ(live.size(), 50000u);
+    EXPECT_TRUE(std::is_sorted(live.begin(), live.end(),
+                               [](const LiveChannel& a, const LiveChannel& b) { return a.number < b.number; }));
+}
+
+TEST(HtmlScanner, TablesAndTags) {
+    EXPECT_EQ(Portolan::stripTags("  <b>a</b> &amp;lt; &nbsp;b<> \n"), "a <  b<>");
+    EXPECT_EQ(Portolan::stripTags("&quot;x&#39;&gt;"), "\"x'>");
+    auto tables = Portolan::tables(
+        "<table><tr><td>early</td></tr><tr><th>Switch Port</th><th>Name</th><th>Name</th></tr>"
+        "<tr><td a=1>1</td><td>first</td><td>later</td><td>surplus</td></tr>"
+        "<tr><th>switch  port</th></tr><tr><td>2</td></tr></table><table></table>");
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(tables[0].size(), 2u);
+    EXPECT_EQ(tables[0][0].value("SWITCH PORT"), "1");
+    EXPECT_EQ(tables[0][0].value("NAME"), "later");
+    EXPECT_FALSE(tables[0][1].has("SWITCH PORT"));
+    EXPECT_EQ(tables[0][1].value("SWITCH  PORT"), "2");
+    EXPECT_TRUE(tables[1].empty());
+}
+
+TEST(HtmlScanner, LiveValues) {
+    Portolan::Row row;
+    row.set("RATE", "48 kHz");
+    row.set("LATENCY", "1 ms");
+    row.set("BITS", "24 bit");
+    row.set("CHANNELS", "64/64");
+    auto v = Portolan::parseLive(row);
+    EXPECT_EQ(v.rate, 48000);
+    EXPECT_EQ(v.latencyUs, 1000);
+    EXPECT_EQ(v.bits, 24);
+    EXPECT_EQ(v.channels, 6464);
+    row.set("RATE", "96000");
+    row.set("LATENCY", "500 \u00B5s");
+    v = Portolan::parseLive(row);
+    EXPECT_EQ(v.rate, 96000);
+    EXPECT_EQ(v.latencyUs, 500);
+}
+
+}  // namespace
+}  // namespace rigmere

@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 
+#include "intercom/IntercomCsv.h"
+#include "intercom/IntercomDump.h"
+#include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
 #include "network/NetworkMatch.h"
 #include "preset/Dump.h"
@@ -11,6 +16,7 @@
 #include "preset/PresetParser.h"
 #include "util/AtomicFile.h"
 #include "util/FileRead.h"
+#include "util/UserError.h"
 
 namespace rigmere::CLI {
 
@@ -93,6 +99,33 @@ Preset readPreset(const std::string& path) {
     return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
 }
 
+// The input as an intercom document; none when its bytes are something else.
+std::shared_ptr<const IntercomFile> readIntercom(const FileContents& file) {
+    if (!IntercomFile::claims(file.bytes)) return nullptr;
+    return std::make_shared<const IntercomFile>(file.bytes, file.fileName, file.modified);
+}
+
+// The file's configuration, kept alive by the file that holds it.
+std::shared_ptr<const IntercomIndex> configuration(const std::shared_ptr<const IntercomFile>& file) {
+    if (!file->index()) throw UserError(file->fileName() + " holds logs and no configuration.");
+    return std::shared_ptr<const IntercomIndex>(file, file->index());
+}
+
+std::string lastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// None when the older input is no intercom document.
+std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std::string& newerPath) {
+    auto older = readIntercom(readWholeFile(olderPath));
+    if (!older) return std::nullopt;
+    auto newer = readIntercom(readWholeFile(newerPath));
+    if (!newer)
+        throw UserError(lastComponent(newerPath) +
+                        " is not an Arcadia save or snapshot, and the file it is compared with is.");
+    auto olderIndex = configuration(older);
+    auto newerIndex = configuration(newer);
+    return IntercomDiff::compare(std::move(olderIndex), std::move(newerIndex));
+}
+
 constexpr std::string_view csvUsage =
     "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";
 
@@ -101,7 +134,19 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
     const std::string& kindName = list[1];
     const std::string& input = list[2];
     const std::string& output = list[3];
-    Preset preset = readPreset(input);
+    FileContents file = readWholeFile(input);
+    if (auto intercom = readIntercom(file)) {
+        std::optional<IntercomCSVKind> kind = intercomCSVKindFromRawValue(kindName);
+        if (!kind)
+            return fail("--csv of an intercom save needs roles|channels|hardware|settings|logic|programs "
+                        "<save.cca> <out.csv>",
+                        err);
+        auto index = configuration(intercom);
+        writeFileAtomically(output, CSV::intercom(*kind, *index, currentNotes, intercom->stations()));
+        report("wrote " + output, out);
+        return 0;
+    }
+    Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
     if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
     PresetIndex index(std::move(preset));
@@ -114,6 +159,11 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
 
 int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail("--compare-csv needs <older.xml> <newer.xml> <out.csv>", err);
+    if (auto intercom = intercomDiff(list[1], list[2])) {
+        writeFileAtomically(list[3], CSV::intercomChanges(*intercom));
+        report("wrote " + list[3] + " (" + std::to_string(intercom->changes.size()) + " changes)", out);
+        return 0;
+    }
     PresetDiff diff = loadDiff(list[1], list[2]);
     writeFileAtomically(list[3], CSV::compare(diff));
     report("wrote " + list[3] + " (" + std::to_string(diff.changes.size()) + " changes)", out);
@@ -122,7 +172,12 @@ int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std:
 
 int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 2) return fail("--dump needs <preset.xml>", err);
-    Preset preset = readPreset(list[1]);
+    FileContents file = readWholeFile(list[1]);
+    if (auto intercom = readIntercom(file)) {
+        writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");
+        return 0;
+    }
+    Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     writeWhole(out, Dump::json(preset) + "\n");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,6 +283,57 @@ TEST_F(CommandLineTest, TheNotesFileIsReadFirstAndNeverWritten) {
     }
     runCli({"--help"});
     EXPECT_TRUE(CLI::notes().isEmpty());
+}
+
+// The shipped intercom example through the command line, byte for byte.
+// RIGMERE_UPDATE_GOLDEN=1 rewrites the golden files; review the diff.
+TEST_F(CommandLineTest, IntercomListsDumpAndChangesMatchTheirGoldenFiles) {
+    const std::string examples = std::string(RIGMERE_FIXTURES) + "/../../examples/";
+    const std::string save = examples + "riverside-arena_2024-05-01_14-30.cca";
+    const std::string golden = std::string(RIGMERE_FIXTURES) + "/intercom/golden/cli/";
+    const bool update = std::getenv("RIGMERE_UPDATE_GOLDEN") && std::string(std::getenv("RIGMERE_UPDATE_GOLDEN")) == "1";
+    auto expectGolden = [&](const std::string& name, const std::string& actual) {
+        if (update) {
+            fs::create_directories(golden);
+            std::ofstream(golden + name, std::ios::binary) << actual;
+            return;
+        }
+        EXPECT_EQ(actual, readFile(golden + name)) << name;
+    };
+    for (const std::string kind : {"roles", "channels", "hardware", "settings", "logic", "programs"}) {
+        for (bool withNotes : {false, true}) {
+            std::string target = out(kind + ".csv");
+            std::vector<std::string> args{"--csv", kind, save, target};
+            if (withNotes) args.insert(args.begin(), {"--notes", fixtures + "notes.json"});
+            Result r = runCli(args);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.out.rfind("wrote " + target + "\n", 0), 0u) << r.out;
+            // Only the channel list shows notes; the others must not change with them.
+            bool notesShow = withNotes && kind == "channels";
+            if (!withNotes || notesShow) expectGolden(kind + (notesShow ? "-notes" : "") + ".csv", readFile(target));
+            else EXPECT_EQ(readFile(target), readFile(golden + kind + ".csv")) << kind;
+        }
+    }
+    Result dump = runCli({"--dump", save, "--notes", fixtures + "notes.json"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    expectGolden("dump.json", dump.out);
+
+    std::string changes = out("changes.csv");
+    Result compared = runCli({"--compare-csv", save, examples + "riverside-arena-support.zip", changes});
+    ASSERT_EQ(compared.code, 0) << compared.err;
+    EXPECT_EQ(compared.out.rfind("wrote " + changes + " (0 changes)\n", 0), 0u) << compared.out;
+    expectGolden("changes-same.csv", readFile(changes));
+
+    Result mixed = runCli({"--compare-csv", save, fixtures + "older.xml", changes});
+    EXPECT_EQ(mixed.code, 1);
+    EXPECT_EQ(mixed.err, "error: older.xml is not an Arcadia save or snapshot, and the file it is compared with is.\n");
+    Result logs = runCli({"--dump", examples + "riverside-arena-events.csv"});
+    EXPECT_EQ(logs.code, 1);
+    EXPECT_EQ(logs.err, "error: riverside-arena-events.csv holds logs and no configuration.\n");
+    Result badKind = runCli({"--csv", "patch", save, changes});
+    EXPECT_EQ(badKind.code, 2);
+    EXPECT_EQ(badKind.err, usageError("--csv of an intercom save needs roles|channels|hardware|settings|logic|programs "
+                                      "<save.cca> <out.csv>"));
 }
 
 }  // namespace

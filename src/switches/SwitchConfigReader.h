@@ -2,6 +2,7 @@
 // The reader state shared by the line readers of one parse. Private to
 // src/switches (and its tests).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +28,15 @@ std::vector<std::string_view> splitLines(std::string_view text, CrLf crlf);
 
 // Pieces between single spaces, runs of spaces giving no empty words.
 Words splitWords(std::string_view line);
+
+// True when the line's first words are exactly these keywords.
+inline bool is(const Words& w, std::initializer_list<std::string_view> keywords) {
+    if (w.size() < keywords.size()) return false;
+    size_t i = 0;
+    for (std::string_view keyword : keywords)
+        if (w[i++] != keyword) return false;
+    return true;
+}
 
 // Words from position n on joined by single spaces; empty when there are none.
 std::string rest(const Words& words, size_t n);

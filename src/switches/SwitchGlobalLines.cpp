@@ -7,13 +7,6 @@ namespace rigmere::SwitchConfigParser {
 
 namespace {
 
-bool is(const Words& w, std::initializer_list<std::string_view> keywords) {
-    if (w.size() < keywords.size()) return false;
-    size_t i = 0;
-    for (std::string_view keyword : keywords)
-        if (w[i++] != keyword) return false;
-    return true;
-}
 
 bool isExactly(const Words& w, size_t count, std::initializer_list<std::string_view> keywords) {
     return w.size() == count && is(w, keywords);

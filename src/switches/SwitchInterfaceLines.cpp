@@ -6,13 +6,6 @@ namespace rigmere::SwitchConfigParser {
 
 namespace {
 
-bool is(const Words& w, std::initializer_list<std::string_view> keywords) {
-    if (w.size() < keywords.size()) return false;
-    size_t i = 0;
-    for (std::string_view keyword : keywords)
-        if (w[i++] != keyword) return false;
-    return true;
-}
 
 void append(std::vector<int64_t>& to, const std::vector<int64_t>& numbers) {
     to.insert(to.end(), numbers.begin(), numbers.end());

@@ -11,13 +11,6 @@ namespace rigmere::SwitchConfigParser {
 
 namespace {
 
-bool is(const Words& w, std::initializer_list<std::string_view> keywords) {
-    if (w.size() < keywords.size()) return false;
-    size_t i = 0;
-    for (std::string_view keyword : keywords)
-        if (w[i++] != keyword) return false;
-    return true;
-}
 
 std::vector<int64_t> sortedUnique(std::vector<int64_t> values) {
     std::sort(values.begin(), values.end());

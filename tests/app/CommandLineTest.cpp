@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "CliRun.h"
 
 namespace fs = std::filesystem;
 
@@ -15,24 +16,10 @@ namespace {
 
 const std::string fixtures = std::string(RIGMERE_FIXTURES) + "/cli/";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using clitest::readFile;
 
-struct Result {
-    std::optional<int> code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::optional<int> code = CLI::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using clitest::Result;
+using clitest::runCli;
 
 const std::string usage = readFile(fixtures + "usage.txt");
 const std::string warning = "warning: IBM Plex Sans is not registered \u2014 the PDF fell back to the system font\n";

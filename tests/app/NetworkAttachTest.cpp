@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "CliRun.h"
 #include "preset/PresetParser.h"
 
 namespace fs = std::filesystem;
@@ -17,26 +18,12 @@ namespace {
 const std::string cliFixtures = std::string(RIGMERE_FIXTURES) + "/cli/";
 const std::string networkFixtures = std::string(RIGMERE_FIXTURES) + "/network/";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using clitest::readFile;
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct Result {
-    std::optional<int> code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::optional<int> code = CLI::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using clitest::Result;
+using clitest::runCli;
 
 // Each test gets its own stored-systems folder through XDG_DATA_HOME.
 class NetworkAttachTest : public ::testing::Test {

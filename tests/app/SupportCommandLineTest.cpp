@@ -8,6 +8,7 @@
 #include "../fixtures/live/SupportExportGenerator.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "app/CommandLine.h"
+#include "CliRun.h"
 
 namespace fs = std::filesystem;
 using rigmere::ziptest::Entry;
@@ -19,24 +20,10 @@ namespace {
 const std::string golden = std::string(RIGMERE_FIXTURES) + "/live/golden/";
 const std::string example = std::string(RIGMERE_EXAMPLES) + "/DanteControllerSupport-20240305-140709.zip";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using clitest::readFile;
 
-struct Result {
-    std::optional<int> code;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    std::optional<int> code = CLI::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using clitest::Result;
+using clitest::runCli;
 
 class SupportCommandLineTest : public ::testing::Test {
 protected:

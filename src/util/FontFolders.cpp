@@ -45,6 +45,9 @@ fs::path applicationFontsFolder(const fs::path& executableFolder) {
     std::error_code ec;
     fs::path beside = executableFolder / "resources" / "fonts";
     if (fs::is_directory(beside, ec)) return beside;
+    // An installed copy keeps its fonts in the shared data folder of its prefix.
+    fs::path installed = executableFolder.parent_path() / "share" / "rigmere" / "fonts";
+    if (fs::is_directory(installed, ec)) return installed;
 #ifdef RIGMERE_SOURCE_FONTS_DIR
     return fs::path(RIGMERE_SOURCE_FONTS_DIR);
 #else

@@ -22,7 +22,8 @@ std::vector<std::filesystem::path> fontFilesIn(const std::filesystem::path& fold
 std::vector<std::filesystem::path> firstFontFiles(const std::vector<std::filesystem::path>& candidates);
 
 // The application's own fonts folder: "resources/fonts" beside the executable,
-// else the source tree's, for builds run from the build directory.
+// else "share/rigmere/fonts" of an installed prefix, else the source tree's,
+// for builds run from the build directory.
 std::filesystem::path applicationFontsFolder(const std::filesystem::path& executableFolder);
 
 // The folder of the running executable; empty when it cannot be told.

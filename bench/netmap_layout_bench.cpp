@@ -1,0 +1,44 @@
+// Builds and places the network map of a generated rig (access switches under
+// one core switch, four secondary switches, devices with primary and
+// secondary ports) and prints the best of three times for 40 switches with
+// 2,000 devices and for twice and four times that. Milliseconds per device
+// should stay roughly flat as the rig doubles.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "diagrams/layout/NetMapLayout.h"
+#include "network/NetMapRig.h"
+
+using namespace rigmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+template <typename F>
+double bestMs(F&& run) {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        auto start = Clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    for (auto [switches, devices] : {std::pair{40, 2000}, std::pair{80, 4000}, std::pair{160, 8000}}) {
+        auto index = netmapfixture::largeRig(switches, devices).index();
+        size_t links = 0, buses = 0;
+        double ms = bestMs([&] {
+            NetMapLayout map(*index, *index->network(), NetMapMetrics::screen);
+            links = map.links().size();
+            buses = map.buses().size();
+        });
+        double printMs = bestMs([&] { NetMapLayout map(*index, *index->network(), NetMapMetrics::print); });
+        std::printf("%4d switches %5d devices %5zu links %4zu buses: screen %8.1f ms (%.4f ms/device), print %8.1f ms\n",
+                    switches, devices, links, buses, ms, ms / devices, printMs);
+    }
+}

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "switches/EngageReader.h"
 #include "switches/SwitchConfigParser.h"
 #include "util/FileRead.h"
 #include "util/Utf8.h"
@@ -122,6 +123,12 @@ SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName) {
     if (switches.empty()) throw SwitchConfigError::notAConfig();
     return SwitchRig(SwitchRig::Source::backup, withoutExtension(fileName), std::move(switches), std::move(skipped),
                      std::move(why));
+}
+
+SwitchRig rigFromEngage(const ZipReader& zip, const std::string& fileName) {
+    EngageTopology topology = EngageReader::read(zip);
+    std::string name = topology.site.empty() ? withoutExtension(fileName) : topology.site;
+    return SwitchRig(SwitchRig::Source::engage, std::move(name), {}, {}, {}, std::move(topology));
 }
 
 SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string& folderName,

@@ -28,6 +28,8 @@ bool isEngageTechSupport(const ZipReader& zip);
 
 SwitchRig rig(std::string_view config, const std::string& fileName, std::optional<Instant> modified);
 SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName);
+// A rig of Engage's drawing alone, named after its site (else the zip).
+SwitchRig rigFromEngage(const ZipReader& zip, const std::string& fileName);
 SwitchRig rigFromFolder(const std::string& path);
 SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string& folderName,
                         const std::vector<std::string>& subfolders);

@@ -64,9 +64,10 @@ std::optional<SwitchRig::Check::Kind> SwitchRig::Check::kindFromWord(std::string
 }
 
 SwitchRig::SwitchRig(Source source, std::string name, std::vector<SwitchConfig> switches,
-                     std::vector<std::string> skipped, std::map<std::string, std::string> skippedWhy)
+                     std::vector<std::string> skipped, std::map<std::string, std::string> skippedWhy,
+                     std::optional<EngageTopology> engage)
     : source_(source), name_(std::move(name)), switches_(std::move(switches)), skipped_(std::move(skipped)),
-      skippedWhy_(std::move(skippedWhy)) {
+      skippedWhy_(std::move(skippedWhy)), engage_(std::move(engage)) {
     // Names are computed once for the sort rather than per comparison.
     std::vector<std::pair<std::string, size_t>> keys;
     keys.reserve(switches_.size());
@@ -77,6 +78,12 @@ SwitchRig::SwitchRig(Source source, std::string name, std::vector<SwitchConfig> 
     sorted.reserve(switches_.size());
     for (auto& [name, i] : keys) sorted.push_back(std::move(switches_[i]));
     switches_ = std::move(sorted);
+}
+
+SwitchRig SwitchRig::with(std::optional<EngageTopology> engage) const {
+    SwitchRig copy = *this;
+    copy.engage_ = std::move(engage);
+    return copy;
 }
 
 std::vector<int64_t> SwitchRig::vlanIDs() const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "switches/EngageTopology.h"
 #include "switches/SwitchConfig.h"
 
 namespace rigmere {
@@ -45,13 +46,20 @@ public:
     };
 
     SwitchRig(Source source, std::string name, std::vector<SwitchConfig> switches,
-              std::vector<std::string> skipped = {}, std::map<std::string, std::string> skippedWhy = {});
+              std::vector<std::string> skipped = {}, std::map<std::string, std::string> skippedWhy = {},
+              std::optional<EngageTopology> engage = std::nullopt);
+
+    // The same rig with this drawing attached, or with none; the source
+    // stays what it was.
+    SwitchRig with(std::optional<EngageTopology> engage) const;
 
     Source source() const { return source_; }
     const std::string& name() const { return name_; }
     const std::vector<SwitchConfig>& switches() const { return switches_; }
     const std::vector<std::string>& skipped() const { return skipped_; }
     const std::map<std::string, std::string>& skippedWhy() const { return skippedWhy_; }
+    // Engage's topology drawing of the same site, when one is attached.
+    const std::optional<EngageTopology>& engage() const { return engage_; }
 
     std::vector<int64_t> vlanIDs() const;
     std::vector<const SwitchConfig*> switchesWith(int64_t id) const;
@@ -68,6 +76,7 @@ private:
     std::vector<SwitchConfig> switches_;
     std::vector<std::string> skipped_;
     std::map<std::string, std::string> skippedWhy_;
+    std::optional<EngageTopology> engage_;
 };
 
 // A port's naming text: a LAG interface goes by its LAG's name when the

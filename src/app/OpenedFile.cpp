@@ -66,7 +66,8 @@ OpenedFile OpenedFile::read(std::string_view data, const std::string& fileName, 
         if (zip) {
             if (SwitchFile::claimsZip(*zip))
                 return OpenedFile(std::make_shared<const SwitchRig>(SwitchFile::rigFromBackup(*zip, fileName)));
-            if (SwitchFile::isEngageTechSupport(*zip)) throw SwitchConfigError::engageTechSupport();
+            if (SwitchFile::isEngageTechSupport(*zip))
+                return OpenedFile(std::make_shared<const SwitchRig>(SwitchFile::rigFromEngage(*zip, fileName)));
         }
     }
     std::string lowerName = lowered(fileName);

@@ -50,6 +50,7 @@ TEST(OpenedFile, ClaimsGoToTheFirstFamilyThatWantsTheBytes) {
         {example("riverside-arena_2024-05-01_14-30.cca"), "save.cca", Kind::intercom},
         {example("riverside-arena-events.csv"), "export.csv", Kind::intercom},
         {example("riverside-arena-support.zip"), "snapshot_1.zip", Kind::intercom},
+        {example("riverside-arena-techsupport.zip"), "support.zip", Kind::switches},
         {example("DanteControllerSupport-20240305-140709.zip"), "export.zip", Kind::dante},
         {example("festival-stage.xml"), "festival-stage.xml", Kind::dante},
     };
@@ -57,6 +58,16 @@ TEST(OpenedFile, ClaimsGoToTheFirstFamilyThatWantsTheBytes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(kindOf(OpenedFile::read(c.bytes, c.name, std::nullopt)), c.kind);
     }
+}
+
+TEST(OpenedFile, TechSupportFileOpensAsItsDrawing) {
+    OpenedFile file = OpenedFile::read(example("riverside-arena-techsupport.zip"), "support.zip", std::nullopt);
+    ASSERT_TRUE(file.switches());
+    EXPECT_EQ(file.switches()->source(), SwitchRig::Source::engage);
+    EXPECT_EQ(file.switches()->name(), "Riverside Arena");
+    EXPECT_TRUE(file.switches()->switches().empty());
+    ASSERT_TRUE(file.switches()->engage());
+    EXPECT_EQ(file.switches()->engage()->switches.size(), 5u);
 }
 
 TEST(OpenedFile, UnclaimedFilesAreRefusedByNameOrReadAsPresets) {

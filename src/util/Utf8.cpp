@@ -137,4 +137,24 @@ size_t graphemeCount(std::string_view text) {
     return count;
 }
 
+std::string_view graphemePrefix(std::string_view text, size_t count) {
+    size_t seen = 0;
+    size_t pos = 0;
+    utf8proc_int32_t state = 0;
+    char32_t previous = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        char32_t cp = next(text, pos);
+        if (first || utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(previous),
+                                                      static_cast<utf8proc_int32_t>(cp), &state)) {
+            if (seen == count) return text.substr(0, start);
+            ++seen;
+        }
+        first = false;
+        previous = cp;
+    }
+    return text;
+}
+
 }  // namespace rigmere::utf8

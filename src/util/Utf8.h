@@ -26,5 +26,8 @@ char32_t next(std::string_view text, size_t& pos);
 
 // Number of extended grapheme clusters (what a user counts as characters).
 size_t graphemeCount(std::string_view text);
+// The text's first `count` extended grapheme clusters (all of it when it has
+// no more than that), so a cut never splits a user-perceived character.
+std::string_view graphemePrefix(std::string_view text, size_t count);
 
 }  // namespace rigmere::utf8

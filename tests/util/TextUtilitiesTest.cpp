@@ -95,3 +95,14 @@ TEST(Time, FormatsAndParsesInLocalZone) {
     EXPECT_FALSE(time::parse("2025-07-01x", "yyyy-MM-dd"));
     EXPECT_EQ(Instant::fromMillis(-1).millis(), -1);
 }
+
+TEST(Utf8, GraphemePrefixNeverSplitsACharacter) {
+    const std::string e = "e\u0301";
+    EXPECT_EQ(utf8::graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(utf8::graphemePrefix("abc", 3), "abc");
+    EXPECT_EQ(utf8::graphemePrefix("abc", 9), "abc");
+    EXPECT_EQ(utf8::graphemePrefix("abc", 0), "");
+    EXPECT_EQ(utf8::graphemePrefix(e + e + "x", 1), e);
+    EXPECT_EQ(utf8::graphemePrefix("\u00E9t\u00E9", 2), "\u00E9t");
+    EXPECT_EQ(utf8::graphemePrefix("", 3), "");
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagrams/layout/MapLayout.h"
+
+// What the whole-rig diagrams share apart from drawing: the pen of a wire,
+// the label of a wire cut at a drafting sheet's edge, the cutting of a wire's
+// polyline to one sheet and the placing of the labels round it. Qt-free;
+// the drawing half is in diagrams/render/DiagramText.h.
+namespace rigmere::MapRenderer {
+
+// The pen width of a wire that carries this many channels.
+double weight(int64_t channels, const MapMetrics& metrics);
+
+// The label of a wire cut at a sheet's edge: the far end's name (names of 19
+// characters or more cut to 17 and "…"), " · ", the sheet reference.
+std::string flagText(std::string_view name, std::string_view ref);
+
+// The sheet edge a wire leaves by.
+enum class CutSide { left, right, top, bottom };
+
+// The label of a cut wire: anchored first at the cut point on the sheet's
+// edge, after placement at the outer end of the wire's stub.
+struct Flag {
+    MapPoint pt;
+    std::string text;
+    CutSide side = CutSide::left;
+    bool operator==(const Flag&) const = default;
+};
+
+// One stretch of a polyline that lies on a sheet.
+struct CutPiece {
+    std::vector<MapPoint> pts;  // at least two
+    bool startCut = false;      // begins where the line enters from outside
+    bool endCut = false;        // ends where the line leaves the sheet
+    bool operator==(const CutPiece&) const = default;
+};
+
+// The stretches of an orthogonal polyline on a sheet, each clipped to it
+// (a slanted segment is clipped as if vertical). Points within 0.01 of the
+// sheet count as on it.
+std::vector<CutPiece> pieces(const std::vector<MapPoint>& points, const MapRect& sheet);
+
+// The edge a cut point lies on: within 0.02 of the left, else the right,
+// else the top, else the bottom.
+CutSide sideOf(MapPoint cut, const MapRect& sheet);
+
+// One wire run of a sheet with the flags at its cut ends.
+struct FlagRun {
+    std::vector<MapPoint> pts;
+    std::optional<Flag> start;
+    std::optional<Flag> end;
+};
+
+// A flag waiting to be placed: the run it belongs to and which end.
+struct Pending {
+    size_t index = 0;
+    bool atEnd = false;
+    Flag flag;
+};
+
+// Places every flag of one sheet so that none overlap: flags on the left and
+// right edges step down one below the other, flags on the top and bottom
+// edges take the first of three rows with room. Each run gets the stub that
+// leads out to its flag; each flag is moved to the stub's outer end.
+// `textWidth` is the width of a flag's text in the small font.
+void placeFlags(std::vector<FlagRun>& runs, double smallSize, double flagReach,
+                const std::function<double(const std::string&)>& textWidth);
+
+// The height kept free above and below a sheet for three rows of flags.
+double flagBand(const MapMetrics& metrics);
+
+}  // namespace rigmere::MapRenderer

@@ -1,0 +1,90 @@
+#include "diagrams/render/DiagramText.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace rigmere::MapRenderer {
+namespace {
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+std::optional<PlacedLine> placeLine(const QString& string, const QFont& font, const QRectF& rect, TextAlign align,
+                                    const TextEngine& engine) {
+    if (string.isEmpty() || rect.width() <= 4) return std::nullopt;
+    QString shown = string;
+    if (engine.measureLine(shown, font).width > rect.width())
+        shown = engine.elide(shown, font, rect.width(), QStringLiteral("\u2026"));
+    const LineMetrics m = engine.measureLine(shown, font);
+    double x = rect.left();
+    if (align == TextAlign::center)
+        x = rect.center().x() - m.width / 2;
+    else if (align == TextAlign::right)
+        x = rect.right() - m.width;
+    return PlacedLine{shown, QPointF(x, rect.center().y() + (m.ascent - m.descent) / 2)};
+}
+
+void text(QPainter& painter, const QString& string, const QFont& font, const QColor& colour, const QRectF& rect,
+          TextAlign align, const TextEngine& engine) {
+    const auto placed = placeLine(string, font, rect, align, engine);
+    if (!placed) return;
+    painter.save();
+    painter.setPen(colour);
+    engine.drawLine(painter, placed->shown, font, placed->baseline);
+    painter.restore();
+}
+
+void text(QPainter& painter, std::string_view utf8, const QFont& font, const QColor& colour, const QRectF& rect,
+          TextAlign align, const TextEngine& engine) {
+    text(painter, fromUtf8(utf8), font, colour, rect, align, engine);
+}
+
+double measure(const QString& string, const QFont& font, const TextEngine& engine) {
+    if (string.isEmpty()) return 0;
+    return engine.measureLine(string, font).width;
+}
+
+double measure(std::string_view utf8, const QFont& font, const TextEngine& engine) {
+    return measure(fromUtf8(utf8), font, engine);
+}
+
+QRectF flagBox(const Flag& flag, double textWidth, double smallSize) {
+    const double w = textWidth + 8, h = 1.8 * smallSize;
+    const double x = flag.pt.x, y = flag.pt.y;
+    switch (flag.side) {
+        case CutSide::left: return QRectF(x - w, y - 0.9 * smallSize, w, h);
+        case CutSide::right: return QRectF(x, y - 0.9 * smallSize, w, h);
+        case CutSide::top: return QRectF(x - w / 2, y - h, w, h);
+        case CutSide::bottom: return QRectF(x - w / 2, y, w, h);
+    }
+    return QRectF(x, y, w, h);
+}
+
+void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, double smallSize, double lineWidth,
+              const TextEngine& engine) {
+    const QFont font = palette.font(smallSize, false);
+    const QString label = fromUtf8(flag.text);
+    const QRectF box = flagBox(flag, measure(label, font, engine), smallSize);
+    painter.save();
+    QPen pen(palette.boxStroke, lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(palette.paperLike());
+    painter.drawRect(box);
+    painter.restore();
+    text(painter, label, font, palette.muted, box.adjusted(4, 0, -4, 0), TextAlign::center, engine);
+}
+
+double flagZone(const MapLayout& layout, const FlowPalette& palette, int sheets, const TextEngine& engine) {
+    const MapMetrics& m = layout.metrics();
+    const QFont font = palette.font(m.smallSize, false);
+    const std::string ref = "SHT " + std::to_string(sheets) + " \u00B7 H5";
+    double widest = 0;
+    for (const MapNode& node : layout.nodes()) widest = std::max(widest, measure(flagText(node.name, ref), font, engine));
+    return widest + 8 + 0.14 * m.layerGap;
+}
+
+}  // namespace rigmere::MapRenderer

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "FakeTextEngine.h"
+#include "diagrams/render/DiagramText.h"
+#include "drawing/Fonts.h"
+#include "preset/PresetIndex.h"
+
+using namespace rigmere;
+
+namespace {
+
+QFont sized(double size) {
+    QFont f;
+    f.setPointSizeF(size);
+    return f;
+}
+
+// The rows of an image that hold any pixel other than white.
+std::pair<int, int> inkedRows(const QImage& image) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+QImage white(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    return image;
+}
+
+}  // namespace
+
+TEST(DiagramText, PlacesOneLineByAlignmentAndCentresItVertically) {
+    fakes::FakeTextEngine fake;  // 10-point text: 5 per character, ascent 8, descent 2
+    const QFont f = sized(10);
+    const QRectF rect(100, 50, 80, 20);
+    struct Case {
+        TextAlign align;
+        double x;
+    } cases[] = {{TextAlign::left, 100}, {TextAlign::natural, 100}, {TextAlign::center, 130}, {TextAlign::right, 160}};
+    for (const Case& c : cases) {
+        auto placed = MapRenderer::placeLine(QStringLiteral("abcd"), f, rect, c.align, fake);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->shown, QStringLiteral("abcd"));
+        EXPECT_DOUBLE_EQ(placed->baseline.x(), c.x) << int(c.align);
+        EXPECT_DOUBLE_EQ(placed->baseline.y(), 63);  // mid 60 + (8 − 2) / 2
+    }
+    // A rectangle lower than the text still centres it on its middle.
+    auto low = MapRenderer::placeLine(QStringLiteral("abcd"), f, QRectF(0, 10, 80, 2), TextAlign::left, fake);
+    ASSERT_TRUE(low);
+    EXPECT_DOUBLE_EQ(low->baseline.y(), 14);
+}
+
+TEST(DiagramText, CutsAtTheEndWithAnEllipsisAndDrawsNothingWhenThereIsNoRoom) {
+    fakes::FakeTextEngine fake;
+    const QFont f = sized(10);
+    auto cut = MapRenderer::placeLine(QStringLiteral("abcdefghij"), f, QRectF(0, 0, 32, 10), TextAlign::right, fake);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->shown, QStringLiteral("abcde\u2026"));
+    EXPECT_DOUBLE_EQ(cut->baseline.x(), 2);  // right-aligned by the cut width, 30
+    // Exactly as wide as the rectangle: kept whole.
+    auto exact = MapRenderer::placeLine(QStringLiteral("abcdef"), f, QRectF(0, 0, 30, 10), TextAlign::left, fake);
+    EXPECT_EQ(exact->shown, QStringLiteral("abcdef"));
+    // Not even the ellipsis fits: the whole line is drawn.
+    auto whole = MapRenderer::placeLine(QStringLiteral("abcdef"), f, QRectF(0, 0, 4.5, 10), TextAlign::left, fake);
+    ASSERT_TRUE(whole);  // the ellipsis alone needs 5
+    EXPECT_EQ(whole->shown, QStringLiteral("abcdef"));
+    auto tiny = MapRenderer::placeLine(QStringLiteral("abcdef"), sized(1), QRectF(0, 0, 4.4, 10), TextAlign::left, fake);
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->shown, QStringLiteral("abcdef"));  // 3 wide: fits whole
+    EXPECT_FALSE(MapRenderer::placeLine(QString(), f, QRectF(0, 0, 100, 10), TextAlign::left, fake));
+    EXPECT_FALSE(MapRenderer::placeLine(QStringLiteral("a"), f, QRectF(0, 0, 4, 10), TextAlign::left, fake));
+}
+
+TEST(DiagramText, DrawsUprightGlyphsCentredOnTheRectangleAndNothingForNoRoom) {
+    const QFont f = Fonts::font(Fonts::Weight::regular, 12);
+    QImage image = white(200, 60);
+    {
+        QPainter p(&image);
+        MapRenderer::text(p, std::string_view("Stage box"), f, Qt::black, QRectF(10, 20, 180, 20), TextAlign::left);
+        MapRenderer::text(p, std::string_view(""), f, Qt::black, QRectF(10, 0, 180, 10), TextAlign::left);
+        MapRenderer::text(p, std::string_view("x"), f, Qt::black, QRectF(10, 45, 4, 10), TextAlign::left);
+    }
+    auto [top, bottom] = inkedRows(image);
+    ASSERT_GE(top, 0);
+    // Cap height and baseline straddle the middle (y = 30) of the rectangle;
+    // nothing lands in the empty text's or the 4-point rectangle's rows.
+    EXPECT_LT(top, 30);
+    EXPECT_GT(bottom, 30);
+    EXPECT_GE(top, 18);
+    EXPECT_LE(bottom, 42);
+}
+
+TEST(DiagramText, MeasuresFileTextAsPlainCharacters) {
+    const QFont f = Fonts::mono(Fonts::Weight::regular, 10);
+    const double one = MapRenderer::measure(QStringLiteral("x"), f);
+    EXPECT_GT(one, 0);
+    // Markup in a device name is text: eight monospaced characters wide.
+    EXPECT_NEAR(MapRenderer::measure(std::string_view("<b>x</b>"), f), 8 * one, 0.01);
+    EXPECT_NEAR(MapRenderer::measure(std::string_view("&amp;"), f), 5 * one, 0.01);
+    EXPECT_EQ(MapRenderer::measure(std::string_view(""), f), 0);
+    fakes::FakeTextEngine fake;
+    EXPECT_DOUBLE_EQ(MapRenderer::measure(std::string_view("Stage \u00B7 A"), sized(10), fake), 45);
+}
+
+TEST(DiagramText, FlagBoxesStandOutsideTheirEdge) {
+    using MapRenderer::CutSide;
+    // Text 40 wide at small size 10: boxes are 48 by 18.
+    const std::pair<CutSide, QRectF> cases[] = {{CutSide::left, QRectF(52, 191, 48, 18)},
+                                                {CutSide::right, QRectF(100, 191, 48, 18)},
+                                                {CutSide::top, QRectF(76, 182, 48, 18)},
+                                                {CutSide::bottom, QRectF(76, 200, 48, 18)}};
+    for (const auto& [side, box] : cases)
+        EXPECT_EQ(MapRenderer::flagBox({{100, 200}, "x", side}, 40, 10), box) << int(side);
+}
+
+TEST(DiagramText, FlagZoneFitsTheWidestNodeFlag) {
+    fakes::FakeTextEngine fake;  // characters are half the font size wide
+    Preset p;
+    for (const char* name : {"A", "A very long device name here"}) {
+        Device d;
+        d.name = name;
+        p.devices.push_back(d);
+    }
+    PresetIndex index(std::move(p));
+    MapLayout layout(index, MapMetrics::screen);
+    const double cw = MapMetrics::screen.smallSize / 2;
+    // "A very long devic…" + " · " + "SHT 12 · H5": 18 + 3 + 11 characters.
+    EXPECT_DOUBLE_EQ(MapRenderer::flagZone(layout, FlowPalette::print(), 12, fake),
+                     32 * cw + 8 + 0.14 * MapMetrics::screen.layerGap);
+    PresetIndex empty{Preset{}};
+    MapLayout none(empty, MapMetrics::screen);
+    EXPECT_DOUBLE_EQ(MapRenderer::flagZone(none, FlowPalette::print(), 3, fake), 8 + 0.14 * MapMetrics::screen.layerGap);
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "diagrams/layout/FlowLayout.h"
+#include "diagrams/render/FlowRenderer.h"
+#include "drawing/Plate.h"
+#include "drawing/PdfCanvas.h"
+#include "preset/PresetIndex.h"
+
+using namespace rigmere;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string US = "\x1F";
+
+void rx(Device& d, int64_t id, std::string name, std::string tx = {}, std::string label = {}) {
+    d.rxChannels.emplace_back(id, "audio", std::move(name), std::move(tx), std::move(label));
+}
+
+// Desk takes two channels from Stage A, one from the absent "Ghost" and has
+// a spare input; it feeds Mix L to both amps, Mix R to Amp 1, Aux to nobody.
+std::unique_ptr<PresetIndex> smallRig(int extraStageChannels = 0) {
+    Device desk;
+    desk.name = "Desk";
+    desk.manufacturerName = "Acme";
+    desk.modelName = "Mixer 64";
+    rx(desk, 1, "Kick", "Stage A", "Ch 1");
+    rx(desk, 2, "Snare", "Stage A", "Ch 2");
+    for (int i = 0; i < extraStageChannels; ++i) rx(desk, 10 + i, "Line " + std::to_string(i + 1), "Stage A", "Ch 3");
+    rx(desk, 3, "Vox", "Ghost", "Lead");
+    rx(desk, 4, "Spare");
+    desk.txChannels.emplace_back(1, "audio", "Mix L");
+    desk.txChannels.emplace_back(2, "audio", "Mix R");
+    desk.txChannels.emplace_back(3, "audio", "Aux");
+    Device stage;
+    stage.name = "Stage A";
+    for (int i = 1; i <= 3; ++i) stage.txChannels.emplace_back(i, "audio", "Ch " + std::to_string(i));
+    Device amp1;
+    amp1.name = "Amp 1";
+    rx(amp1, 1, "In L", "Desk", "Mix L");
+    rx(amp1, 2, "In R", "Desk", "Mix R");
+    Device amp2;
+    amp2.name = "Amp 2";
+    rx(amp2, 1, "In L", "Desk", "Mix L");
+    Preset p;
+    p.devices = {desk, stage, amp1, amp2};
+    return std::make_unique<PresetIndex>(std::move(p));
+}
+
+QImage sheet(const FlowLayout& layout, bool dark, const std::optional<std::string>& hovered, FlowHits* hits = nullptr) {
+    const FlowMetrics& m = FlowMetrics::screen;
+    const FlowChunk chunk = layout.singleChunk(m);
+    QImage image(int(2 * m.pad + m.totalWidth()), int(2 * m.pad + chunk.height), QImage::Format_ARGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Plate::forAppearance(dark).ground);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    FlowHits h = FlowRenderer::draw(p, layout, chunk, QPointF(m.pad, m.pad), m, FlowPalette::screen(dark), hovered);
+    if (hits) *hits = std::move(h);
+    return image;
+}
+
+// Whether a pixel is within a small distance of a colour.
+bool near(QRgb pixel, const QColor& c, int tolerance = 12) {
+    return std::abs(qRed(pixel) - c.red()) <= tolerance && std::abs(qGreen(pixel) - c.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - c.blue()) <= tolerance;
+}
+
+std::string pdftotext(const QByteArray& pdf) {
+    static int n = 0;
+    const fs::path path =
+        fs::temp_directory_path() / ("rigmere-flow-" + std::to_string(::getpid()) + "-" + std::to_string(n++) + ".pdf");
+    std::ofstream(path, std::ios::binary).write(pdf.constData(), pdf.size());
+    std::string out;
+    if (FILE* pipe = ::popen(("pdftotext '" + path.string() + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    fs::remove(path);
+    return out;
+}
+
+}  // namespace
+
+TEST(FlowRenderer, HitsFollowTheSlotsInDrawingOrder) {
+    auto index = smallRig();
+    FlowLayout layout(*index->device("Desk"), *index, true);
+    FlowHits hits;
+    sheet(layout, false, std::nullopt, &hits);
+    // x: source 9, source ports 259, centre 343 (middle 503), destination 747.
+    ASSERT_EQ(hits.devices.size(), 5u);  // the absent Ghost gets no device hit
+    EXPECT_EQ(hits.devices[0], std::make_pair(QRectF(343, 9, 320, 34), std::string("Desk")));
+    // Stage A: caption at 43 and two rows, down to 109.
+    EXPECT_EQ(hits.devices[1], std::make_pair(QRectF(9, 43, 250, 66), std::string("Stage A")));
+    EXPECT_EQ(hits.devices[2], std::make_pair(QRectF(747, 43, 250, 20), std::string("Amp 1")));
+    EXPECT_EQ(hits.devices[3], std::make_pair(QRectF(747, 71, 250, 20), std::string("Amp 2")));
+    EXPECT_EQ(hits.devices[4], std::make_pair(QRectF(747, 99, 250, 20), std::string("Amp 1")));
+
+    std::vector<std::pair<QRectF, std::string>> rows;
+    for (const auto& [rect, link] : hits.rows) rows.emplace_back(rect, link.id);
+    const QRectF inner(343 + 9 + 3.2, 0, 160 - 18, 20);
+    const QRectF lane(503 + 4.5, 0, 160 - 13.5 - 3.2, 20);
+    const std::vector<std::pair<QRectF, std::string>> expected{
+        {QRectF(9, 69, 250, 20), "s" + US + "1"},
+        {inner.translated(0, 69), "s" + US + "1"},
+        {QRectF(9, 89, 250, 20), "s" + US + "2"},
+        {inner.translated(0, 89), "s" + US + "2"},
+        {QRectF(9, 117, 250, 20), "s" + US + "3"},  // after the spacer
+        {inner.translated(0, 117), "s" + US + "3"},
+        {inner.translated(0, 137), "s" + US + "4"},  // unused: inner label only
+        {QRectF(747, 43, 250, 20), "d" + US + "Amp 1" + US + "1"},
+        {QRectF(747, 71, 250, 20), "d" + US + "Amp 2" + US + "1"},
+        {QRectF(747, 99, 250, 20), "d" + US + "Amp 1" + US + "2"},
+        // Mix L spans rows at 43 and 71: its label is centred at 67.
+        {lane.translated(0, 57), "d" + US + "Amp 1" + US + "1"},
+        {lane.translated(0, 57), "d" + US + "Amp 2" + US + "1"},
+        {lane.translated(0, 99), "d" + US + "Amp 1" + US + "2"},
+        {lane.translated(0, 119), "d" + US + "unused" + US + "3"},  // Aux: label only
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].second, expected[i].second) << i;
+        EXPECT_NEAR(rows[i].first.x(), expected[i].first.x(), 1e-9) << i;
+        EXPECT_NEAR(rows[i].first.y(), expected[i].first.y(), 1e-9) << i;
+        EXPECT_NEAR(rows[i].first.width(), expected[i].first.width(), 1e-9) << i;
+        EXPECT_NEAR(rows[i].first.height(), expected[i].first.height(), 1e-9) << i;
+    }
+}
+
+TEST(FlowRenderer, SlotTopsAndContinuedRows) {
+    const FlowMetrics& m = FlowMetrics::print;  // row 12, header 15, spacer 4
+    const std::vector<FlowSlot> slots{FlowSlot::header(0), FlowSlot::row(0), FlowSlot::row(1), FlowSlot::row(2),
+                                      FlowSlot::spacer(),  FlowSlot::row(3), FlowSlot::spacer(), FlowSlot::header(2),
+                                      FlowSlot::row(4),    FlowSlot::row(5)};
+    const std::vector<FlowGroup> groups{{"A", true, "", {0, 3}}, {"B", true, "", {3, 4}}, {"C", true, "", {4, 6}}};
+    EXPECT_EQ(FlowRenderer::slotTops(slots, {0, 4}, m, 100),
+              (std::map<size_t, double>{{0, 100}, {1, 115}, {2, 127}, {3, 139}}));
+    // A range starting with a spacer starts its first row right at the top.
+    EXPECT_EQ(FlowRenderer::slotTops(slots, {4, 7}, m, 100),
+              (std::map<size_t, double>{{5, 100}, {6, 112}}));
+    EXPECT_TRUE(FlowRenderer::slotTops(slots, {4, 5}, m, 100).empty());
+    EXPECT_TRUE(FlowRenderer::slotTops(slots, {3, 3}, m, 100).empty());
+
+    EXPECT_TRUE(FlowRenderer::continuedRows(slots, {0, 10}, groups).empty());
+    // A's caption fell in an earlier chunk: its first row here carries the name;
+    // B has one row and stands inline anyway.
+    EXPECT_EQ(FlowRenderer::continuedRows(slots, {2, 6}, groups), (std::set<size_t>{1}));
+    EXPECT_EQ(FlowRenderer::continuedRows(slots, {9, 10}, groups), (std::set<size_t>{5}));
+}
+
+TEST(FlowRenderer, ColoursProblemsAndTheHoveredRow) {
+    auto index = smallRig();
+    FlowLayout layout(*index->device("Desk"), *index, true);
+    const FlowPalette light = FlowPalette::screen(false);
+    const QImage idle = sheet(layout, false, std::nullopt);
+    // Port marks: Kick's source port in the port colour, the absent Ghost's in warn.
+    EXPECT_TRUE(near(idle.pixel(259, 79), light.port));
+    EXPECT_TRUE(near(idle.pixel(259, 127), light.warn));
+    // Mix L's lane port on the centre box's right edge, and Amp 1's row port.
+    EXPECT_TRUE(near(idle.pixel(663, 67), light.port));
+    EXPECT_TRUE(near(idle.pixel(747, 53), light.port));
+
+    const QImage hovered = sheet(layout, false, "d" + US + "Amp 1" + US + "1");
+    EXPECT_TRUE(near(hovered.pixel(663, 67), light.hot));
+    EXPECT_TRUE(near(hovered.pixel(747, 53), light.hot));
+    EXPECT_TRUE(near(hovered.pixel(747, 109), light.port));  // Mix R's row stays as it was
+    const QImage ghost = sheet(layout, false, "s" + US + "3");
+    EXPECT_TRUE(near(ghost.pixel(259, 127), light.hot));
+    EXPECT_TRUE(near(ghost.pixel(343, 127), light.hot));
+}
+
+TEST(FlowRenderer, RendersLightAndDarkPng) {
+    auto index = smallRig();
+    FlowLayout layout(*index->device("Desk"), *index, true);
+    const fs::path folder = fs::temp_directory_path() / ("rigmere-flow-png-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (bool dark : {false, true}) {
+        const QImage image = sheet(layout, dark, std::nullopt);
+        EXPECT_EQ(image.width(), 1006);
+        // The taller source side: caption 26, four rows 80, one spacer 8.
+        EXPECT_EQ(image.height(), 18 + 34 + 9 + 114);
+        const fs::path file = folder / (std::string("flow-") + (dark ? "dark" : "light") + ".png");
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+        QImage back(QString::fromStdString(file.string()));
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back.size(), image.size());
+        // The centre box's ground, clear of any text: light on light, dark on dark.
+        const QColor centre = QColor(back.pixel(348, image.height() - 20));
+        const QColor ground = Plate::forAppearance(dark).ground;
+        EXPECT_NE(centre.rgb(), ground.rgb());
+        EXPECT_EQ(centre.lightnessF() > 0.5, !dark);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(FlowRenderer, PrintsAMultiPagePdfWithLabelsAndContinuation) {
+    auto index = smallRig(60);
+    FlowLayout layout(*index->device("Desk"), *index, false);
+    const FlowMetrics& m = FlowMetrics::print;
+    const auto chunks = layout.chunks(m, 792 - 84 - 200, 792 - 84);
+    ASSERT_GE(chunks.size(), 2u);
+    PdfCanvas canvas(QStringLiteral("Flow"), QStringLiteral("test"), QSizeF(612, 792));
+    for (const FlowChunk& chunk : chunks) {
+        ASSERT_TRUE(canvas.beginPage(QSizeF(612, 792)));
+        QPainter& p = canvas.painter();
+        p.save();
+        FlowHits hits = FlowRenderer::draw(p, layout, chunk, QPointF(42 + (612 - 84 - m.totalWidth()) / 2, 42), m,
+                                           FlowPalette::print(), std::nullopt);
+        p.restore();
+        // Nothing is hot on paper, and the drawing stays in its rectangle.
+        for (const auto& [rect, link] : hits.rows) {
+            EXPECT_GE(rect.top(), 42);
+            EXPECT_LE(rect.bottom(), 42 + chunk.height + 1e-9);
+        }
+    }
+    const std::string text = pdftotext(canvas.finish());
+    for (const char* label : {"Desk", "Acme Mixer 64", "Stage A", "Kick", "Snare", "Line 60", "Ch 1", "Mix L",
+                              "Mix R", "Amp 1", "In L", "Lead", "Ghost", "(continued)"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    // The title of every later page is continued.
+    size_t continued = 0;
+    for (size_t at = text.find("(continued)"); at != std::string::npos; at = text.find("(continued)", at + 1))
+        ++continued;
+    EXPECT_EQ(continued, chunks.size() - 1);
+}
+
+TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {
+    Device desk;
+    desk.name = "<b>Desk</b> &amp;";
+    rx(desk, 1, "<i>in</i>", "Src", "L1");
+    Device src;
+    src.name = "Src";
+    src.txChannels.emplace_back(1, "audio", "L1");
+    Preset p;
+    p.devices = {desk, src};
+    PresetIndex index(std::move(p));
+    FlowLayout layout(*index.device("<b>Desk</b> &amp;"), index, false);
+    PdfCanvas canvas(QStringLiteral("Flow"), QStringLiteral("test"), QSizeF(612, 792));
+    ASSERT_TRUE(canvas.beginPage(QSizeF(612, 792)));
+    FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(FlowMetrics::print), QPointF(42, 42),
+                       FlowMetrics::print, FlowPalette::print(), std::nullopt);
+    const std::string text = pdftotext(canvas.finish());
+    EXPECT_NE(text.find("<b>Desk</b> &amp;"), std::string::npos) << text;
+    EXPECT_NE(text.find("<i>in</i>"), std::string::npos) << text;
+}

@@ -325,7 +325,7 @@ TEST(FlowLayout, ChunksAdvanceBothSidesTogether) {
     FlowLayout layout(*index->device("Desk"), *index, false);
     const FlowMetrics& m = FlowMetrics::print;
     ASSERT_EQ(layout.destSlots().size(), 23u);  // twelve inline rows with spacers between
-    const auto chunks = layout.chunks(m, 24 + 100, 24 + 100);
+    const auto chunks = layout.chunks(m, 24 + 60, 24 + 60);
     ASSERT_GE(chunks.size(), 3u);
     EXPECT_EQ(chunks[0].source, (FlowRange{0, 3}));
     for (size_t k = 1; k < chunks.size(); ++k) {
@@ -333,7 +333,7 @@ TEST(FlowLayout, ChunksAdvanceBothSidesTogether) {
         EXPECT_EQ(chunks[k].index, k);
         EXPECT_EQ(chunks[k].dest.begin, chunks[k - 1].dest.end);
         EXPECT_GE(chunks[k].height, 24 + 12);
-        EXPECT_LE(chunks[k].height, 24 + 100);
+        EXPECT_LE(chunks[k].height, 24 + 60);
     }
     EXPECT_EQ(chunks.back().dest.end, 23u);
     // No page of this side ends on a spacer.

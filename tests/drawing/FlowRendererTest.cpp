@@ -162,20 +162,25 @@ TEST(FlowRenderer, ColoursProblemsAndTheHoveredRow) {
     FlowLayout layout(*index->device("Desk"), *index, true);
     const FlowPalette light = FlowPalette::screen(false);
     const QImage idle = sheet(layout, false, std::nullopt);
-    // Port marks: Kick's source port in the port colour, the absent Ghost's in warn.
-    EXPECT_TRUE(near(idle.pixel(259, 79), light.port));
-    EXPECT_TRUE(near(idle.pixel(259, 127), light.warn));
+    // Port marks, sampled 2 points below their centres, clear of the wires
+    // drawn over them: Kick's source port in the port colour, the absent
+    // Ghost's in warn.
+    EXPECT_TRUE(near(idle.pixel(259, 81), light.port));
+    EXPECT_TRUE(near(idle.pixel(259, 129), light.warn));
     // Mix L's lane port on the centre box's right edge, and Amp 1's row port.
-    EXPECT_TRUE(near(idle.pixel(663, 67), light.port));
-    EXPECT_TRUE(near(idle.pixel(747, 53), light.port));
+    EXPECT_TRUE(near(idle.pixel(663, 69), light.port));
+    EXPECT_TRUE(near(idle.pixel(747, 55), light.port));
 
     const QImage hovered = sheet(layout, false, "d" + US + "Amp 1" + US + "1");
-    EXPECT_TRUE(near(hovered.pixel(663, 67), light.hot));
-    EXPECT_TRUE(near(hovered.pixel(747, 53), light.hot));
-    EXPECT_TRUE(near(hovered.pixel(747, 109), light.port));  // Mix R's row stays as it was
+    EXPECT_TRUE(near(hovered.pixel(663, 69), light.hot));
+    EXPECT_TRUE(near(hovered.pixel(747, 55), light.hot));
+    EXPECT_TRUE(near(hovered.pixel(747, 111), light.port));  // Mix R's row stays as it was
     const QImage ghost = sheet(layout, false, "s" + US + "3");
-    EXPECT_TRUE(near(ghost.pixel(259, 127), light.hot));
-    EXPECT_TRUE(near(ghost.pixel(343, 127), light.hot));
+    EXPECT_TRUE(near(ghost.pixel(259, 129), light.hot));
+    EXPECT_TRUE(near(ghost.pixel(343, 129), light.hot));
+    EXPECT_TRUE(near(ghost.pixel(300, 127), light.hot));  // the hot wire, 2.2 times as thick
+    EXPECT_FALSE(near(idle.pixel(300, 125), light.warn));
+    EXPECT_TRUE(near(ghost.pixel(300, 126), light.hot));
 }
 
 TEST(FlowRenderer, RendersLightAndDarkPng) {

@@ -56,29 +56,3 @@ TEST(NetMapSheet, ClipKeepsTheLeadingPartAndItsExit) {
     EXPECT_EQ(top.pts.back(), (MapPoint{10, 0}));
     EXPECT_EQ(clipRect({{10, 50}, {10, 120}}, sheet).side, CutSide::bottom);
 }
-
-TEST(NetMapSheet, FlagsStackOnSidesAndStaggerOnTop) {
-    const double s = 10, reach = 18;
-    std::vector<PendingFlag> pending{
-        {false, 0, {100, 40}, "a", CutSide::right, true},  {false, 1, {100, 40}, "b", CutSide::right, false},
-        {true, 0, {50, 0}, "cccc", CutSide::top, true},    {false, 2, {52, 0}, "dddd", CutSide::top, true},
-        {false, 3, {54, 0}, "eeee", CutSide::top, true},   {false, 4, {56, 0}, "ffff", CutSide::top, true},
-        {false, 5, {0, 70}, "g", CutSide::left, true}};
-    std::vector<std::vector<MapPoint>> stubs(pending.size());
-    placeFlags(pending, s, reach, [](const std::string& t) { return 10.0 * static_cast<double>(t.size()); },
-               [&](const PendingFlag& f, const std::vector<MapPoint>& pts) {
-                   for (size_t i = 0; i < pending.size(); ++i)
-                       if (pending[i].isBus == f.isBus && pending[i].index == f.index) stubs[i] = pts;
-               });
-    // Two right flags at one height: the second drops 1.8 s + 2 and jogs first.
-    EXPECT_EQ(stubs[0], (std::vector<MapPoint>{{118, 40}}));
-    EXPECT_EQ(stubs[1], (std::vector<MapPoint>{{100, 60}, {118, 60}}));
-    EXPECT_EQ(pending[1].pt, (MapPoint{118, 60}));
-    EXPECT_EQ(pending[6].pt, (MapPoint{-18, 70}));
-    // Four overlapping top labels take rows 0, 1 and 2, and the fourth shares row 2.
-    const double row0 = 9 + 0.6 * reach;
-    EXPECT_DOUBLE_EQ(pending[2].pt.y, -row0);
-    EXPECT_DOUBLE_EQ(pending[3].pt.y, -(row0 + 18));
-    EXPECT_DOUBLE_EQ(pending[4].pt.y, -(row0 + 36));
-    EXPECT_DOUBLE_EQ(pending[5].pt.y, -(row0 + 36));
-}

@@ -1,0 +1,551 @@
+#include "diagrams/render/NetMapRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include "diagrams/render/DiagramText.h"
+#include "diagrams/render/FlowPalette.h"
+#include "preset/Query.h"
+#include "util/Text.h"
+
+namespace rigmere::NetMapRenderer {
+
+namespace {
+
+using Flag = std::optional<MapRenderer::Flag>;
+
+struct Run {
+    const NetLink* l = nullptr;
+    std::vector<MapPoint> pts;
+    Flag flag;
+    bool av = true;
+    bool bv = true;
+};
+
+struct BusRun {
+    const NetBus* bus = nullptr;
+    std::vector<MapPoint> pts;
+    Flag flag;
+};
+
+struct Vertical {
+    std::string id;
+    double x, y0, y1;
+};
+
+struct Tag {
+    MapPoint at;
+    std::string text;
+    QColor colour;
+    QFont font;
+};
+
+QPointF qt(MapPoint p) { return QPointF(p.x, p.y); }
+QRectF qt(const MapRect& r) { return QRectF(r.x, r.y, r.width, r.height); }
+MapPoint centre(const MapRect& r) { return MapPoint{r.midX(), r.y + r.height / 2}; }
+
+void text(const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align,
+          QPainter& painter) {
+    MapRenderer::text(painter, std::string_view(s), font, colour, rect, align);
+}
+
+double measure(const std::string& s, const QFont& font) { return MapRenderer::measure(std::string_view(s), font); }
+
+void dot(QPainter& painter, MapPoint at, double radius, const QColor& colour) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(qt(at), radius, radius);
+    painter.restore();
+}
+
+QPen pen(const QColor& colour, double width) {
+    QPen p(colour, width);
+    p.setJoinStyle(Qt::MiterJoin);
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+// Qt measures dashes in pen widths, as the pens of the map are told.
+void dash(QPen& p, std::initializer_list<qreal> lengths) {
+    p.setDashPattern(QList<qreal>(lengths));
+    p.setDashOffset(0);
+}
+
+// The wire's path; a long horizontal segment hops over the vertical segments
+// of other wires that cross it with room to spare.
+QPainterPath strokeWire(const std::string& id, const std::vector<MapPoint>& pts, double r,
+                        const std::vector<Vertical>& verticals) {
+    QPainterPath path;
+    if (pts.empty()) return path;
+    path.moveTo(qt(pts.front()));
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const MapPoint a = pts[i - 1], b = pts[i];
+        if (std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 4 * r) {
+            const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+            std::vector<double> xs;
+            for (const Vertical& v : verticals)
+                if (v.id != id && lo + r < v.x && v.x < hi - r && v.y0 < a.y - r && a.y + r < v.y1) xs.push_back(v.x);
+            const bool rightwards = a.x < b.x;
+            std::sort(xs.begin(), xs.end());
+            if (!rightwards) std::reverse(xs.begin(), xs.end());
+            const double d = rightwards ? r : -r;
+            for (double x : xs) {
+                path.lineTo(x - d, a.y);
+                path.quadTo(x, a.y - 2.2 * r, x + d, a.y);
+            }
+        }
+        path.lineTo(qt(b));
+    }
+    return path;
+}
+
+void flagBox(QPainter& painter, const FlowPalette& palette, const NetMapMetrics& m, const QFont& small,
+             const MapRenderer::Flag& flag) {
+    const double s = m.smallSize;
+    const double bw = measure(flag.text, small) + 8, bh = 1.8 * s;
+    const double x = flag.pt.x, y = flag.pt.y;
+    QRectF box;
+    switch (flag.side) {
+        case CutSide::left: box = QRectF(x - bw, y - 0.9 * s, bw, bh); break;
+        case CutSide::right: box = QRectF(x, y - 0.9 * s, bw, bh); break;
+        case CutSide::top: box = QRectF(x - bw / 2, y - bh, bw, bh); break;
+        case CutSide::bottom: box = QRectF(x - bw / 2, y, bw, bh); break;
+    }
+    painter.save();
+    painter.setBrush(palette.paperLike());
+    painter.setPen(pen(palette.boxStroke, m.lineWidth));
+    painter.drawRect(box);
+    painter.restore();
+    text(flag.text, small, palette.muted, box.adjusted(4, 0, -4, 0), TextAlign::center, painter);
+}
+
+}  // namespace
+
+double keyHeight(const NetMapMetrics& metrics) { return NetMapSheet::keyHeight(metrics); }
+double flagBand(const NetMapMetrics& metrics) { return NetMapSheet::flagBand(metrics); }
+std::string flagText(const std::string& name, const std::string& ref) { return NetMapSheet::flagText(name, ref); }
+
+double flagZone(const NetMapLayout& layout, const FlowPalette& palette, int sheets) {
+    QFont small = palette.font(layout.metrics().smallSize, false);
+    return NetMapSheet::flagZone(layout, sheets, [&](const std::string& t) { return measure(t, small); });
+}
+
+double weight(const NetLink& link, const NetMapMetrics& m) {
+    const double w = m.lineWidth;
+    switch (link.kind) {
+        case NetLinkKind::other: return 1.1 * w;
+        case NetLinkKind::beyond: return 1.3 * w;
+        default: break;
+    }
+    if (link.speedMb >= 10000) return 2.6 * w;
+    if (link.speedMb >= 1000) return 1.5 * w;
+    if (link.speedMb >= 1) return 0.9 * w;
+    return 1.3 * w;
+}
+
+void vtext(const std::string& s, const QFont& font, const QColor& colour, QPointF at, QPainter& painter) {
+    const double h = font.pointSizeF() * 1.3;
+    painter.save();
+    painter.translate(at.x() + 2 + h / 2, at.y());
+    painter.rotate(-90);
+    text(s, font, colour, QRectF(0, -h / 2, 400, h), TextAlign::left, painter);
+    painter.restore();
+}
+
+double drawKey(const NetMapLayout& layout, const FlowPalette& palette, QPointF at, QPainter& painter) {
+    const NetMapMetrics& m = layout.metrics();
+    const double s = m.smallSize, w = m.lineWidth;
+    const double r = 1.7 * s, c = 30 * s, q = 4.2 * s;
+    const double x0 = at.x(), y0 = at.y();
+    const QFont regular = palette.font(m.tagSize, false), bold = palette.font(m.tagSize, true);
+
+    painter.save();
+    painter.setBrush(palette.paperLike());
+    painter.setPen(QPen(palette.boxStroke, w));
+    painter.drawRect(QRectF(x0, y0, NetMapSheet::keyWidth(m), NetMapSheet::keyHeight(m)));
+    painter.restore();
+    text("KEY", bold, palette.ink, QRectF(x0 + 4, y0 - 0.95 * r, 80, 0.9 * r), TextAlign::left, painter);
+
+    auto stroke = [&](const QRectF& sw, double width, std::initializer_list<qreal> dashes) {
+        painter.save();
+        QPen p(palette.line, width);
+        p.setCapStyle(Qt::FlatCap);
+        if (dashes.size()) dash(p, dashes);
+        painter.setPen(p);
+        painter.drawLine(QPointF(sw.left(), sw.center().y()), QPointF(sw.right(), sw.center().y()));
+        painter.restore();
+    };
+    struct Row {
+        const char* label;
+        std::function<void(const QRectF&)> swatch;
+    };
+    const Row rows[] = {
+        {"PRIMARY DANTE LINK · PEN = LINK SPEED", [&](const QRectF& sw) { stroke(sw, 1.5 * w, {}); }},
+        {"SECONDARY DANTE LINK · MAC ONE ABOVE", [&](const QRectF& sw) { stroke(sw, 1.5 * w, {7, 2.5, 1.2, 2.5}); }},
+        {"OTHER INTERFACE · VLAN TAGGED", [&](const QRectF& sw) { stroke(sw, 1.1 * w, {1.2, 2.4}); }},
+        {"UPLINK · PORT NAMES AT EACH END", [&](const QRectF& sw) { stroke(sw, 2.6 * w, {}); }},
+        {"UNMANAGED SWITCH · NOT READ",
+         [&](const QRectF& sw) {
+             painter.save();
+             const double pw = 1.4 * w;
+             QPen p(palette.centerStroke, pw);
+             dash(p, {5 * w / pw, 3 * w / pw});
+             painter.setPen(p);
+             painter.setBrush(Qt::NoBrush);
+             painter.drawRect(QRectF(sw.x(), sw.y() + 1, q, r - 2));
+             painter.restore();
+         }},
+        {"PORT UP · LINK NOT READ",
+         [&](const QRectF& sw) {
+             painter.save();
+             QPen p(palette.line, 2.2 * w);
+             p.setCapStyle(Qt::FlatCap);
+             painter.setPen(p);
+             const double mid = sw.center().y();
+             painter.drawLine(QPointF(sw.left(), mid), QPointF(sw.right() - 6 * w, mid));
+             painter.setPen(QPen(palette.line, 1.2 * w));
+             painter.setBrush(palette.paperLike());
+             painter.drawEllipse(QRectF(sw.right() - 6 * w, mid - 3 * w, 6 * w, 6 * w));
+             painter.restore();
+         }},
+        {"100M · 1G · 10G PENS",
+         [&](const QRectF& sw) {
+             const double third = sw.width() / 3;
+             const double widths[] = {0.9 * w, 1.5 * w, 2.6 * w};
+             for (int k = 0; k < 3; ++k) {
+                 painter.save();
+                 QPen p(palette.line, widths[k]);
+                 p.setCapStyle(Qt::FlatCap);
+                 painter.setPen(p);
+                 const double x = sw.left() + third * k;
+                 painter.drawLine(QPointF(x + 2, sw.center().y()), QPointF(x + third - 2, sw.center().y()));
+                 painter.restore();
+             }
+         }},
+        {"→ CONTINUES AT THE NAMED SWITCH PORT",
+         [&](const QRectF& sw) { text("→", bold, palette.muted, sw, TextAlign::left, painter); }},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const int column = i / 4, line = i % 4;
+        const double x = x0 + 0.5 * s + c * column, y = y0 + 0.5 * s + r * line;
+        rows[i].swatch(QRectF(x, y, q, r));
+        text(rows[i].label, regular, palette.muted, QRectF(x + q + 0.6 * s, y, c - q - s, r), TextAlign::left, painter);
+    }
+    return y0 + NetMapSheet::keyHeight(m);
+}
+
+NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const std::optional<std::string>& hovered,
+                const Query& query, QPainter& painter, std::optional<Range> xRange, std::optional<Range> yRange,
+                const RefOf& refOf) {
+    const NetMapMetrics& m = layout.metrics();
+    const double fs = m.fontSize, s = m.smallSize, t = m.tagSize, w = m.lineWidth;
+    const QFont nameFont = palette.font(fs, true), smallFont = palette.font(s, false);
+    const QFont boldTagFont = palette.font(t, true), tagFont = palette.font(t, false);
+    const QColor paper = palette.paperLike();
+    auto isHovered = [&](const std::string& id) { return hovered && *hovered == id; };
+
+    const bool sheet = xRange || yRange;
+    const MapRect rect{xRange ? xRange->lo : -1e9, yRange ? yRange->lo : -1e9,
+                       xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
+    auto visible = [&](const NetNode& n) {
+        const MapPoint c = centre(n.frame);
+        if (xRange && (c.x < xRange->lo || c.x > xRange->hi)) return false;
+        if (yRange && (c.y < yRange->lo || c.y > yRange->hi)) return false;
+        return true;
+    };
+    std::unordered_set<std::string> matched;
+    if (!query.isEmpty())
+        for (const NetNode& n : layout.nodes())
+            if (query.matches(n.name) || query.matches(n.subtitle)) matched.insert(n.id);
+    const bool cutting = sheet && static_cast<bool>(refOf);
+
+    // ---- Runs ----
+    std::vector<Run> runs;
+    runs.reserve(layout.links().size());
+    for (const NetLink& l : layout.links()) {
+        const NetNode* a = layout.node(l.from);
+        const NetNode* b = layout.node(l.to);
+        if (!a || !b) continue;
+        Run run;
+        run.l = &l;
+        run.av = visible(*a);
+        run.bv = a->isSwitch ? visible(*b) : run.av;
+        if (!run.av && !run.bv) continue;
+        run.pts = l.path();
+        if (cutting && run.av != run.bv) {
+            std::vector<MapPoint> pts = run.pts;
+            if (!run.av) std::reverse(pts.begin(), pts.end());
+            NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
+            if (!run.av) std::reverse(clipped.pts.begin(), clipped.pts.end());
+            run.pts = std::move(clipped.pts);
+            if (clipped.exit) {
+                const NetNode& far = run.av ? *b : *a;
+                run.flag = MapRenderer::Flag{*clipped.exit, flagText(far.name, refOf(centre(far.frame))), clipped.side};
+            }
+            if (run.pts.size() < 2) continue;
+        }
+        runs.push_back(std::move(run));
+    }
+    std::vector<BusRun> busRuns;
+    for (const NetBus& bus : layout.buses()) {
+        if (bus.path.size() < 2) continue;
+        BusRun run{&bus, bus.path, std::nullopt};
+        if (cutting) {
+            const NetNode* target = layout.node(bus.target);
+            if (!target) continue;
+            // Left and top edges inside, right and bottom outside, as a platform contains-point test.
+            auto in = [&](MapPoint p) {
+                return p.x >= rect.minX() - 0.01 && p.x < rect.maxX() + 0.01 && p.y >= rect.minY() - 0.01 &&
+                       p.y < rect.maxY() + 0.01;
+            };
+            const bool startIn = in(bus.path.front()), endIn = in(bus.path.back());
+            if (!startIn && !endIn) continue;
+            if (startIn != endIn) {
+                const bool primary = bus.kind == NetLinkKind::primary;
+                std::vector<MapPoint> pts = bus.path;
+                if (endIn) std::reverse(pts.begin(), pts.end());
+                NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
+                if (endIn) std::reverse(clipped.pts.begin(), clipped.pts.end());
+                MapPoint far = endIn ? (primary ? centre(target->frame) : bus.path.front())
+                                     : (primary ? bus.path.back() : centre(target->frame));
+                run.pts = std::move(clipped.pts);
+                if (clipped.exit)
+                    run.flag = MapRenderer::Flag{*clipped.exit, flagText(target->name, refOf(far)), clipped.side};
+                if (run.pts.size() < 2) continue;
+            }
+        }
+        busRuns.push_back(std::move(run));
+    }
+
+    // ---- Flags: each cut run carries one, at the end where it was cut ----
+    {
+        std::vector<MapRenderer::FlagRun> flagged;
+        std::vector<std::pair<std::vector<MapPoint>*, Flag*>> owners;
+        auto collect = [&](auto& list) {
+            for (auto& run : list) {
+                if (!run.flag) continue;
+                const MapPoint last = run.pts.back();
+                const bool atEnd = std::fabs(last.x - run.flag->pt.x) < 0.01 && std::fabs(last.y - run.flag->pt.y) < 0.01;
+                MapRenderer::FlagRun flagRun{run.pts, std::nullopt, std::nullopt};
+                (atEnd ? flagRun.end : flagRun.start) = *run.flag;
+                flagged.push_back(std::move(flagRun));
+                owners.emplace_back(&run.pts, &run.flag);
+            }
+        };
+        collect(runs);
+        collect(busRuns);
+        if (!flagged.empty()) {
+            MapRenderer::placeFlags(flagged, s, NetMapSheet::flagReach(m),
+                                    [&](const std::string& x) { return measure(x, smallFont); });
+            for (size_t i = 0; i < flagged.size(); ++i) {
+                *owners[i].first = std::move(flagged[i].pts);
+                *owners[i].second = flagged[i].end ? flagged[i].end : flagged[i].start;
+            }
+        }
+    }
+
+    // ---- Vertical segments for the hops ----
+    std::vector<Vertical> verticals;
+    auto addVerticals = [&](const std::string& id, const std::vector<MapPoint>& pts) {
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (std::fabs(pts[i].x - pts[i - 1].x) < 0.01 && std::fabs(pts[i].y - pts[i - 1].y) > 0.01)
+                verticals.push_back(Vertical{id, pts[i - 1].x, std::min(pts[i].y, pts[i - 1].y),
+                                             std::max(pts[i].y, pts[i - 1].y)});
+    };
+    for (const Run& run : runs) addVerticals(run.l->id, run.pts);
+    for (const NetStub& stub : layout.stubs())
+        verticals.push_back(Vertical{"stub:" + stub.node, stub.pt.x, std::min(stub.pt.y, stub.end.y),
+                                     std::max(stub.pt.y, stub.end.y)});
+    for (const BusRun& run : busRuns) addVerticals(run.bus->id, run.pts);
+    const double hop = std::max(0.28 * m.trackPitch, 3.2 * w);
+
+    // ---- Buses ----
+    for (const BusRun& run : busRuns) {
+        const NetBus& bus = *run.bus;
+        const NetNode* target = layout.node(bus.target);
+        if (!target) continue;
+        bool hot = false;
+        for (int li : bus.stubs)
+            if (li >= 0 && static_cast<size_t>(li) < layout.links().size() &&
+                isHovered(layout.links()[static_cast<size_t>(li)].id))
+                hot = true;
+        double width = (bus.speedMb >= 10000 ? 2.6 : bus.speedMb >= 1000 ? 1.7 : 1.2) * w * (hot ? 1.5 : 1);
+        painter.save();
+        QPen p = pen(hot ? palette.hot : palette.line, width);
+        if (bus.kind == NetLinkKind::secondary) dash(p, {7, 2.5, 1.2, 2.5});
+        painter.setPen(p);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(strokeWire(bus.id, run.pts, hop, verticals));
+        painter.restore();
+        const QColor dots = hot ? palette.hot : palette.port;
+        const MapRect grown{rect.x - 0.01, rect.y - 0.01, rect.width + 0.02, rect.height + 0.02};
+        for (MapPoint j : bus.junctions)
+            if (!sheet || (j.x >= grown.minX() && j.x <= grown.maxX() && j.y >= grown.minY() && j.y <= grown.maxY()))
+                dot(painter, j, 2.1 * w, dots);
+        if (visible(*target) && !run.flag)
+            dot(painter, bus.kind == NetLinkKind::primary ? run.pts.front() : run.pts.back(), 1.7 * w, dots);
+        if (run.flag) flagBox(painter, palette, m, smallFont, *run.flag);
+    }
+
+    // ---- Links ----
+    NetMapHits hits;
+    std::vector<Tag> tags;
+    for (const Run& run : runs) {
+        const NetLink& l = *run.l;
+        const NetNode* from = layout.node(l.from);
+        const bool hot = isHovered(l.id) || isHovered(l.from);
+        QColor colour = hot ? palette.hot : palette.line;
+        if (!query.isEmpty() && !matched.count(l.from) && !hot && !matched.count(l.to)) colour.setAlphaF(0.2);
+        painter.save();
+        QPen p = pen(colour, weight(l, m) * (hot ? 1.6 : 1));
+        switch (l.kind) {
+            case NetLinkKind::secondary: dash(p, {7, 2.5, 1.2, 2.5}); break;
+            case NetLinkKind::other: dash(p, {1.2, 2.4}); break;
+            case NetLinkKind::beyond: dash(p, {4, 3}); break;
+            default: break;
+        }
+        painter.setPen(p);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(strokeWire(l.id, run.pts, hop, verticals));
+        painter.restore();
+
+        const QColor dots = hot ? palette.hot : palette.port;
+        if (run.av) dot(painter, run.pts.front(), 1.7 * w, dots);
+        if (run.bv && from->isSwitch) dot(painter, run.pts.back(), 1.7 * w, dots);
+
+        if (!l.tag.empty()) {
+            Tag tag{{}, l.tag, hot ? palette.hot : l.tagWarn ? palette.warn : palette.muted,
+                    l.tagWarn ? boldTagFont : tagFont};
+            if (!from->isSwitch && run.pts.size() >= 2) {
+                const MapPoint first = run.pts.front(), last = run.pts.back();
+                const double dir = last.x >= first.x ? 1 : -1;
+                const double tw = measure(l.tag, tag.font);
+                tag.at = MapPoint{last.x + dir * (3 * w + (tw + 4) / 2), last.y - 0.85 * t};
+            } else {
+                const MapPoint* best = nullptr;
+                double longest = 0;
+                for (size_t i = 1; i < run.pts.size(); ++i) {
+                    const MapPoint &a = run.pts[i - 1], &b = run.pts[i];
+                    const double len = std::fabs(b.x - a.x);
+                    if (std::fabs(a.y - b.y) < 0.01 && a.x != b.x && len > longest) {
+                        longest = len;
+                        best = &run.pts[i - 1];
+                    }
+                }
+                if (best) {
+                    const MapPoint a = best[0], b = best[1];
+                    tag.at = MapPoint{(a.x + b.x) / 2, a.y - 0.85 * t};
+                } else {
+                    tag.at = MapPoint{run.pts.front().x + 2.2 * t, (run.pts.front().y + run.pts.back().y) / 2};
+                }
+            }
+            tags.push_back(std::move(tag));
+        }
+
+        if (l.kind == NetLinkKind::uplink && run.pts.size() >= 2) {
+            const QFont portFont = palette.font(t, false);
+            const size_t n = run.pts.size();
+            if (run.av && !l.fromPort.empty()) {
+                const MapPoint a = run.pts[0], b = run.pts[1];
+                const double y = b.y < a.y ? a.y - 3 : a.y + 3 + measure(l.fromPort, portFont);
+                vtext(l.fromPort, portFont, palette.muted, QPointF(a.x, y), painter);
+            }
+            if (run.bv && !l.toPort.empty()) {
+                const MapPoint z = run.pts[n - 1], y1 = run.pts[n - 2];
+                const double y = y1.y < z.y ? z.y - 3 : z.y + 3 + measure(l.toPort, portFont);
+                vtext(l.toPort, portFont, palette.muted, QPointF(z.x, y), painter);
+            }
+        }
+        if (run.flag) flagBox(painter, palette, m, smallFont, *run.flag);
+        hits.links.emplace_back(l, run.pts);
+    }
+
+    // ---- Open-port stubs ----
+    for (const NetStub& stub : layout.stubs()) {
+        const NetNode* n = layout.node(stub.node);
+        if (!n || !visible(*n)) continue;
+        painter.save();
+        QPen line = pen(palette.line, 2.2 * w);
+        painter.setPen(line);
+        painter.drawLine(qt(stub.pt), qt(stub.end));
+        painter.setPen(pen(palette.line, 1.2 * w));
+        painter.setBrush(paper);
+        painter.drawEllipse(qt(stub.end), 3 * w, 3 * w);
+        painter.restore();
+        text(stub.text, tagFont, palette.muted, QRectF(stub.end.x + 6 * w, stub.end.y - 0.8 * t, 400, 1.6 * t),
+             TextAlign::left, painter);
+    }
+
+    // ---- Boxes ----
+    for (const NetNode& n : layout.nodes()) {
+        if (!visible(n)) continue;
+        const bool hot = isHovered(n.id);
+        const QColor title = hot ? palette.hot : (!query.isEmpty() && !matched.count(n.id)) ? palette.muted : palette.ink;
+        const QRectF frame = qt(n.frame);
+        painter.save();
+        painter.fillRect(frame, palette.boxFill);
+        QPen outline;
+        if (n.isSwitch) {
+            painter.fillRect(QRectF(frame.left(), frame.top(), frame.width(), 1.7 * fs), palette.centerFill);
+            outline = pen(palette.centerStroke, 1.6 * w);
+        } else {
+            outline = pen(palette.boxStroke, 1.2 * w);
+        }
+        if (hot) outline = pen(palette.hot, 2.2 * w);
+        if (n.phantom) dash(outline, {5 * w / outline.widthF(), 3 * w / outline.widthF()});
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+        painter.restore();
+
+        const double x = frame.left() + 0.5 * fs, width = frame.width() - fs;
+        if (!n.isSwitch) {
+            text(n.name, nameFont, title, QRectF(x, frame.top() + 2, width, 1.5 * fs), TextAlign::center, painter);
+            text(n.subtitle, smallFont, palette.muted, QRectF(x, frame.top() + 1.55 * fs, width, 1.5 * s),
+                 TextAlign::center, painter);
+            text(n.detail, tagFont, palette.muted, QRectF(x, frame.bottom() - 3.2 * t, width, 1.6 * t),
+                 TextAlign::center, painter);
+            text(n.detail2, tagFont, palette.muted, QRectF(x, frame.bottom() - 1.7 * t, width, 1.6 * t),
+                 TextAlign::center, painter);
+        } else {
+            text(n.phantom ? "UNMANAGED SWITCH" : text::upper(n.name), nameFont, n.phantom ? palette.muted : title,
+                 QRectF(x, frame.top() + 1, width, 1.7 * fs), TextAlign::center, painter);
+            text(n.subtitle, smallFont, palette.muted, QRectF(x, frame.top() + 1.8 * fs, width, 1.5 * s),
+                 TextAlign::center, painter);
+            text(n.detail, tagFont, n.detailWarn ? palette.warn : palette.muted,
+                 QRectF(x, frame.bottom() - 1.7 * t, width, 1.6 * t), TextAlign::center, painter);
+        }
+        hits.nodes.emplace_back(n.frame, n.id);
+    }
+
+    // ---- Tags ----
+    for (const Tag& tag : tags) {
+        const double tw = measure(tag.text, tag.font) + 4;
+        const QRectF box(tag.at.x - tw / 2, tag.at.y - 0.7 * t, tw, 1.4 * t);
+        painter.fillRect(box, paper);
+        text(tag.text, tag.font, tag.colour, box, TextAlign::center, painter);
+    }
+
+    // ---- Foot: key, devices not placed, notes ----
+    const bool footX = !xRange || xRange->lo <= 0.5;
+    const bool footY = !yRange || (layout.footTop() + 1 >= yRange->lo && layout.footTop() + 1 <= yRange->hi);
+    if (footX && footY) {
+        double y = drawKey(layout, palette, QPointF(m.margin, layout.footTop()), painter) + 0.6 * s;
+        const double width = std::max(300.0, layout.size().width - 2 * m.margin);
+        auto line = [&](const std::string& s2) {
+            text(s2, tagFont, palette.muted, QRectF(m.margin, y, width, 1.7 * s), TextAlign::left, painter);
+            y += 1.7 * s;
+        };
+        if (!layout.unplaced().empty()) line("NOT PLACED IN THIS SYSTEM: " + text::join(layout.unplaced(), ", "));
+        for (const std::string& note : layout.notes()) line(text::upper(note));
+    }
+    return hits;
+}
+
+}  // namespace rigmere::NetMapRenderer

@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+
+#include "diagrams/layout/NetMapLayout.h"
+#include "diagrams/layout/NetMapSheet.h"
+
+class QPainter;
+
+namespace rigmere {
+
+class Query;
+struct FlowPalette;
+
+// What one drawing of the network map put where, for hover and clicks.
+struct NetMapHits {
+    std::vector<std::pair<MapRect, std::string>> nodes;             // frame and node id, in drawing order
+    std::vector<std::pair<NetLink, std::vector<MapPoint>>> links;  // link and the polyline stroked
+};
+
+// Draws a placed network map into any painter, whole or one drafting sheet
+// at a time. Holds no state between calls.
+namespace NetMapRenderer {
+
+using CutSide = NetMapSheet::CutSide;
+
+// A closed range of layout coordinates.
+struct Range {
+    double lo = 0;
+    double hi = 0;
+};
+using RefOf = std::function<std::string(MapPoint)>;
+
+// Draws the map (or the sheet the ranges make) and returns what it drew.
+// `refOf` names the sheet and zone of a layout point; only with it are
+// wires cut at the sheet's edges and flagged.
+NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const std::optional<std::string>& hovered,
+                const Query& query, QPainter& painter, std::optional<Range> xRange = std::nullopt,
+                std::optional<Range> yRange = std::nullopt, const RefOf& refOf = {});
+
+// The pen width of a link by its kind and speed.
+double weight(const NetLink& link, const NetMapMetrics& metrics);
+
+// Text turned a quarter turn to read upwards, starting at the point's y.
+void vtext(const std::string& text, const QFont& font, const QColor& colour, QPointF at, QPainter& painter);
+
+// The key box with its top-left corner at `at`; returns the box's bottom edge.
+double drawKey(const NetMapLayout& layout, const FlowPalette& palette, QPointF at, QPainter& painter);
+double keyHeight(const NetMapMetrics& metrics);
+
+// Room to keep free beside and above/below each sheet for flags.
+double flagZone(const NetMapLayout& layout, const FlowPalette& palette, int sheets);
+double flagBand(const NetMapMetrics& metrics);
+std::string flagText(const std::string& name, const std::string& ref);
+
+}  // namespace NetMapRenderer
+
+}  // namespace rigmere

@@ -295,3 +295,101 @@ TEST(NetMapLayout, PlacementIsRepeatableAndDumps) {
     expected << in.rdbuf();
     EXPECT_EQ(dump, expected.str());
 }
+
+TEST(NetMapLayout, CoreSwitchesSnapOverTheColumns) {
+    // Eight core switches with no uplink stand in node order 2g apart after the
+    // spread; the snap puts each over a column, moving on when its nearest
+    // column already holds one.
+    Rig r;
+    for (int i = 1; i <= 8; ++i) {
+        r.addSwitch("Core " + std::to_string(i));
+        r.addSwitch("Access " + std::to_string(i));
+        r.addDevice("Dev " + std::to_string(i));
+        r.seen("Dev " + std::to_string(i), port("Access " + std::to_string(i), 1));
+    }
+    auto index = r.index();
+    NetMapLayout map(*index, *index->network(), NetMapMetrics::screen);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_DOUBLE_EQ(map.switchNode("Core " + std::to_string(i))->frame.x, 36 + 292.0 * (i - 1)) << i;
+
+    // Three core switches wanting one column's centre: left to right in node order, 2g apart.
+    Rig same;
+    same.addSwitch("Access", "", "", "ma");
+    same.addDevice("Dev");
+    same.seen("Dev", port("Access", 1));
+    for (int i = 1; i <= 3; ++i) {
+        std::string core = "Core " + std::to_string(i), mac = "mc" + std::to_string(i);
+        same.addSwitch(core, "", "", mac);
+        same.addPortRow(core, 1, "p", {"ma"});
+        same.addPortRow("Access", 48 + i, "u" + std::to_string(i), {mac});
+    }
+    auto sameIndex = same.index();
+    NetMapLayout three(*sameIndex, *sameIndex->network(), NetMapMetrics::screen);
+    ASSERT_EQ(three.uplinkCount(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_DOUBLE_EQ(three.switchNode("Core " + std::to_string(i))->frame.x, 36 + 268.0 * (i - 1)) << i;
+}
+
+TEST(NetMapLayout, DeviceOnlyOnASecondarySwitch) {
+    Rig r = column(1);
+    r.addDevice("Backup", "", "");
+    r.secondary("Backup", port("SecSw", 5));
+    auto index = r.index();
+    NetMapLayout map(*index, *index->network(), NetMapMetrics::screen);
+    ASSERT_EQ(map.groups().size(), 2u);
+    EXPECT_EQ(map.groups()[1].switchId, "sec:SecSw");
+    const NetNode& backup = *map.node("dev:Backup");
+    EXPECT_EQ(backup.detail, "");
+    EXPECT_EQ(backup.detail2, "SEC 5 · 1G");
+    EXPECT_EQ(backup.tooltip, "Backup\n\nsecondary: SecSw · port 5 · 1G");
+    // No switch box or primary bus of its own; a secondary bus down to the switch under the device row.
+    const NetBus* bus = nullptr;
+    for (const NetBus& b : map.buses())
+        if (b.column == 1) {
+            EXPECT_EQ(bus, nullptr);
+            bus = &b;
+        }
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->id, "bus:sec:SecSw>sw:SecSw");
+    EXPECT_EQ(bus->kind, NetLinkKind::secondary);
+    const NetNode& sec = *map.switchNode("SecSw");
+    EXPECT_EQ(sec.tier, NetTier::secondary);
+    EXPECT_GT(sec.frame.y, backup.frame.maxY());
+    ASSERT_FALSE(bus->path.empty());
+    EXPECT_DOUBLE_EQ(bus->path.back().y, sec.frame.minY());
+    EXPECT_DOUBLE_EQ(bus->path.front().y, backup.frame.y + 35);
+}
+
+TEST(NetMapLayout, UplinkTagsAndCoreToCoreJogs) {
+    struct Case {
+        int64_t speed;
+        std::string vlan;
+        std::string tag;
+        std::string tooltipEnd;
+    };
+    const std::vector<Case> cases{{10000, "1", "10G", "B port q · 10G"},
+                                  {2500, "", "2G", "B port q · 2G"},
+                                  {0, "30", "VLAN 30", "B port q · VLAN 30"},
+                                  {0, "1", "", "B port q"},
+                                  {100, "20", "100M · VLAN 20", "B port q · 100M · VLAN 20"}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.addSwitch("A", "", "", "ma");
+        r.addSwitch("B", "", "", "mb");
+        r.addPortRow("A", 1, "p", {"mb"}, c.speed, true, c.vlan);
+        r.addPortRow("B", 2, "q", {"ma"}, c.speed, true, c.vlan);
+        auto index = r.index();
+        NetMapLayout map(*index, *index->network(), NetMapMetrics::screen);
+        ASSERT_EQ(map.links().size(), 1u);
+        const NetLink& l = map.links()[0];
+        EXPECT_EQ(l.tag, c.tag) << c.speed << " " << c.vlan;
+        EXPECT_EQ(l.tooltip, "A port p — " + c.tooltipEnd);
+        // Two core switches: both ends on top, the jog over the row, counted up from the row.
+        const NetNode& a = *map.switchNode("A");
+        EXPECT_DOUBLE_EQ(l.fromPt.y, a.frame.minY());
+        EXPECT_DOUBLE_EQ(l.toPt.y, a.frame.minY());
+        EXPECT_NEAR(a.frame.y, 12 + 32.4, 1e-9);  // one level and its pad: more than the 36 margin
+        ASSERT_EQ(l.waypoints.size(), 2u);
+        EXPECT_NEAR(l.waypoints[0].y, a.frame.y - 32.4, 1e-9);
+    }
+}

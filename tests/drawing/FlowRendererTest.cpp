@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "diagrams/layout/FlowLayout.h"
+#include "diagrams/render/DiagramText.h"
 #include "diagrams/render/FlowRenderer.h"
 #include "drawing/Plate.h"
 #include "drawing/PdfCanvas.h"
@@ -256,4 +257,52 @@ TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {
     const std::string text = pdftotext(canvas.finish());
     EXPECT_NE(text.find("<b>Desk</b> &amp;"), std::string::npos) << text;
     EXPECT_NE(text.find("<i>in</i>"), std::string::npos) << text;
+}
+
+TEST(FlowRenderer, PathTagsStandInTheGapOnlyWhenTheyFit) {
+    const FlowPalette dark = FlowPalette::screen(true);
+    const QFont tagFont = dark.mono(10.5 * 0.82, false);
+    struct Case {
+        std::string stageSwitch;
+        std::string tag;
+        bool drawn;
+    } cases[] = {{"Edge B", "Edge \u203A Core", true},
+                 {"Stage-left-rack-switch-07 B", "Stage-left-rack-switch-07 \u203A Core", false}};
+    for (const Case& c : cases) {
+        auto index = smallRig();
+        NetworkMatch match;
+        for (auto [name, sw] : {std::pair<std::string, std::string>{"Desk", "Core 1"}, {"Stage A", c.stageSwitch}}) {
+            NetworkInfo info;
+            info.ports.push_back(PortInfo{sw});
+            match.byDevice.insert_or_assign(name, info);
+        }
+        index->setNetwork(match);
+        FlowLayout layout(*index->device("Desk"), *index, true);
+        ASSERT_EQ(layout.sourceLinks()[0].path, c.tag);
+        const QImage image = sheet(layout, true, std::nullopt);
+        // Kick's row: top 69, wire at 79, the gap from 259 to 343 (middle
+        // 301); sampled just inside the short tag's left end, before its text.
+        const double w = MapRenderer::measure(cases[0].tag, tagFont) + 4;
+        ASSERT_LE(w, 84 - 2 * 3.2 - 4);
+        const QRgb left = image.pixel(int(301 - w / 2) + 1, 71);
+        EXPECT_EQ(near(left, dark.paperLike()), c.drawn) << c.tag;
+        EXPECT_EQ(near(left, Plate::night().ground), !c.drawn) << c.tag;
+    }
+}
+
+TEST(FlowRenderer, NamelessDeviceStillHasItsHit) {
+    Device d;
+    rx(d, 1, "in", "Src", "L1");
+    Device src;
+    src.name = "Src";
+    src.txChannels.emplace_back(1, "audio", "L1");
+    Preset p;
+    p.devices = {d, src};
+    PresetIndex index(std::move(p));
+    FlowLayout layout(*index.device(""), index, false);
+    FlowHits hits;
+    sheet(layout, false, std::nullopt, &hits);
+    ASSERT_FALSE(hits.devices.empty());
+    EXPECT_EQ(hits.devices[0].second, "");
+    EXPECT_EQ(hits.devices[0].first, QRectF(343, 9, 320, 34));
 }

@@ -237,6 +237,12 @@ TEST(FlowRenderer, PrintsAMultiPagePdfWithLabelsAndContinuation) {
     for (size_t at = text.find("(continued)"); at != std::string::npos; at = text.find("(continued)", at + 1))
         ++continued;
     EXPECT_EQ(continued, chunks.size() - 1);
+    // Stage A's caption is on the first page; on the second its first row
+    // carries the device's name instead.
+    const size_t secondPage = text.find('\f');
+    ASSERT_NE(secondPage, std::string::npos);
+    EXPECT_EQ(text.find("Stage A", secondPage), text.rfind("Stage A"));
+    EXPECT_GT(text.rfind("Stage A"), secondPage);
 }
 
 TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {

@@ -1,8 +1,9 @@
 // Builds and places the network map of a generated rig (access switches under
 // one core switch, four secondary switches, devices with primary and
 // secondary ports) and prints the best of three times for 40 switches with
-// 2,000 devices and for twice and four times that. Milliseconds per device
-// should stay roughly flat as the rig doubles.
+// 2,000 devices, for twice and four times the devices on the same switches,
+// and for twice and four times the whole rig. Milliseconds per device should
+// stay roughly flat as the devices double.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,7 +30,8 @@ double bestMs(F&& run) {
 }  // namespace
 
 int main() {
-    for (auto [switches, devices] : {std::pair{40, 2000}, std::pair{80, 4000}, std::pair{160, 8000}}) {
+    for (auto [switches, devices] : {std::pair{40, 2000}, std::pair{40, 4000}, std::pair{40, 8000}, std::pair{80, 4000},
+                                      std::pair{160, 8000}}) {
         auto index = netmapfixture::largeRig(switches, devices).index();
         size_t links = 0, buses = 0;
         double ms = bestMs([&] {

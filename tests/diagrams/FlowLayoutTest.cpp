@@ -2,7 +2,9 @@
 
 #include <limits>
 #include <memory>
+#include <random>
 #include <set>
+#include <tuple>
 
 #include "diagrams/layout/FlowLayout.h"
 #include "network/NetworkMatch.h"
@@ -343,4 +345,65 @@ TEST(FlowLayout, ChunksAdvanceBothSidesTogether) {
     const FlowChunk whole = layout.singleChunk(m);
     EXPECT_EQ(whole.source, (FlowRange{0, 3}));
     EXPECT_EQ(whole.dest, (FlowRange{0, 23}));
+}
+
+// Random rigs, odd names and ids included: the layout keeps the invariants the
+// renderer relies on, and the chunks cover both columns in order.
+TEST(FlowLayout, InvariantsHoldOnRandomRigs) {
+    std::mt19937 rng(7);
+    const std::vector<std::string> names{"Desk", "", "A", "a", "B 2", "B 10", "Ghost", "desk"};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Device> devices;
+        for (const std::string& n : {"Desk", "A", "a", "B 2", "B 10", "desk"}) {
+            if (rng() % 3 == 0 && n != "Desk") continue;
+            Device d = device(n, {"L1", "L2", "", "L1"});
+            const int rxCount = int(rng() % 12);
+            for (int i = 0; i < rxCount; ++i) {
+                const std::string& tx = names[rng() % names.size()];
+                const std::string label = rng() % 4 == 0 ? "" : "L" + std::to_string(rng() % 3);
+                rx(d, int64_t(rng() % 5) - 1, "in", rng() % 5 == 0 ? "" : tx, rng() % 5 == 0 ? "" : label);
+            }
+            devices.push_back(d);
+        }
+        auto index = indexOf(devices);
+        for (bool unused : {false, true}) {
+            FlowLayout layout(*index->device("Desk"), *index, unused);
+            for (auto [links, groups, slots] :
+                 {std::tuple{&layout.sourceLinks(), &layout.sourceGroups(), &layout.sourceSlots()},
+                  std::tuple{&layout.destLinks(), &layout.destGroups(), &layout.destSlots()}}) {
+                size_t next = 0;
+                for (const FlowGroup& g : *groups) {
+                    ASSERT_EQ(g.rows.begin, next);
+                    ASSERT_FALSE(g.rows.empty());
+                    next = g.rows.end;
+                }
+                ASSERT_EQ(next, links->size());
+                size_t rows = 0;
+                for (const FlowSlot& s : *slots) {
+                    if (s.kind == FlowSlot::Kind::row) ASSERT_EQ(s.index, rows++);
+                    if (s.kind == FlowSlot::Kind::header) ASSERT_LT(s.index, groups->size());
+                }
+                ASSERT_EQ(rows, links->size());
+            }
+            for (const auto& lane : layout.lanes())
+                for (size_t r : lane.rows) ASSERT_LT(r, layout.destLinks().size());
+            const FlowMetrics& m = FlowMetrics::print;
+            const double page = 24 + double(rng() % 80);
+            const auto chunks = layout.chunks(m, page / 2, page);
+            size_t s = 0, d = 0;
+            for (const FlowChunk& c : chunks) {
+                if (!c.source.empty()) {
+                    ASSERT_EQ(c.source.begin, s);
+                    s = c.source.end;
+                }
+                if (!c.dest.empty()) {
+                    ASSERT_EQ(c.dest.begin, d);
+                    d = c.dest.end;
+                }
+                ASSERT_GE(c.height, 24 + m.rowH);
+            }
+            ASSERT_EQ(s, layout.sourceSlots().size());
+            ASSERT_EQ(d, layout.destSlots().size());
+        }
+    }
 }

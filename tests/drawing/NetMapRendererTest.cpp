@@ -149,6 +149,16 @@ TEST(NetMapRenderer, HoverAndQuery) {
     EXPECT_GT(distance(plain), 60);
     // Under the pointer the device's links turn hot.
     EXPECT_FALSE(near(render(std::string("dev:Amp 1"), Query("")).pixelColor(mid), plain));
+    // Hovering its switch lights the switch, not the links that end there.
+    EXPECT_TRUE(near(render(std::string("sw:SW-B"), Query("")).pixelColor(mid), plain));
+    // Hovering the link lights the bus it runs on too.
+    const NetBus& bus = map.buses()[2];
+    ASSERT_EQ(bus.id, "bus:sw:SW-B");
+    const QPoint onBus(static_cast<int>(bus.x), static_cast<int>((bus.junctions[0].y + bus.junctions[1].y) / 2));
+    const QColor busPlain = render(std::nullopt, Query("")).pixelColor(onBus);
+    EXPECT_GT(distance(busPlain), 60);
+    EXPECT_FALSE(near(render(amp.id, Query("")).pixelColor(onBus), busPlain));
+    EXPECT_TRUE(near(render(std::string("dev:Console|p"), Query("")).pixelColor(onBus), busPlain));
     // A query that matches the amp keeps its link; one matching nothing fades it to a trace.
     EXPECT_TRUE(near(render(std::nullopt, Query("amp")).pixelColor(mid), plain));
     const QColor dimmed = render(std::nullopt, Query("nothing like it")).pixelColor(mid);

@@ -1,11 +1,13 @@
 // Lays out the signal-flow map of two kinds of rig and prints the best of
-// three times: a hub rig (one console feeding every other device, so one gap
-// carries a run per device) of 150, 300 and 600 devices, and the generated
-// festival rig of 250, 500 and 1000 devices. Milliseconds per device should
-// stay roughly flat as the rig doubles.
+// five processor times (so that a busy machine skews the figures less): a
+// hub rig (one console feeding every other device, so one gap carries a run
+// per device) of 300, 600 and 1200 devices, and the generated festival rig
+// of 1000 and 2000 devices, and a chain of 500 to 2000 devices (a layer per
+// device). Milliseconds per device should stay roughly flat
+// as the rig doubles.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "diagrams/layout/MapLayout.h"
@@ -14,17 +16,21 @@
 #include "preset/PresetParser.h"
 
 using namespace rigmere;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 template <typename F>
 double bestMs(F&& run) {
     double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        auto start = Clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
+    for (int i = 0; i < 5; ++i) {
+        double start = now();
         run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        best = std::min(best, now() - start);
     }
     return best;
 }
@@ -55,6 +61,25 @@ Preset hubRig(int devices) {
     return p;
 }
 
+// A chain: each device feeds the next, so every device is a layer of its own.
+Preset chainRig(int devices) {
+    Preset p;
+    for (int i = 0; i < devices; ++i) {
+        Device d;
+        char name[32];
+        std::snprintf(name, sizeof name, "Link-%04d", i);
+        d.name = name;
+        d.txChannels.emplace_back(1, "audio", "Out 1");
+        if (i > 0) {
+            char prev[32];
+            std::snprintf(prev, sizeof prev, "Link-%04d", i - 1);
+            d.rxChannels.emplace_back(1, "audio", "", prev, "Out 1");
+        }
+        p.devices.push_back(d);
+    }
+    return p;
+}
+
 void report(const char* label, int devices, const PresetIndex& index) {
     size_t groups = 0, edges = 0;
     double ms = bestMs([&] {
@@ -70,17 +95,21 @@ void report(const char* label, int devices, const PresetIndex& index) {
 }  // namespace
 
 int main() {
-    for (int n : {150, 300, 600}) {
+    for (int n : {300, 600, 1200}) {
         PresetIndex index{hubRig(n)};
         report("hub", n, index);
     }
-    for (int n : {250, 500, 1000}) {
+    for (int n : {1000, 2000}) {
         presetfixture::RigOptions options;
         options.devices = n;
         options.channels = 16;
         std::string xml = presetfixture::makePreset(options);
         PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
         report("festival", n, index);
+    }
+    for (int n : {500, 1000, 2000}) {
+        PresetIndex index{chainRig(n)};
+        report("chain", n, index);
     }
     return 0;
 }

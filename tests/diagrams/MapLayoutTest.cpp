@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "diagrams/layout/MapLayout.h"
+#include "network/NetworkMatch.h"
 #include "../fixtures/preset/PresetGenerator.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
@@ -138,6 +141,47 @@ TEST(MapLayout, UnpatchedDevicesShareOneRow) {
     EXPECT_EQ(map.headerExtra(), 0);
 }
 
+// Each kind of network line, from a real match of a system to the preset:
+// a port (upper case, "behind" when so), a record seen only past an uplink,
+// a device the system does not place, and absent transmitters the system
+// knows (its placement) or does not (no line).
+TEST(MapLayout, NetworkLinesFromTheMatch) {
+    Preset preset = rig({"Desk", "Amp", "Far", "Lost"},
+                        {{"Desk", "Amp"}, {"Desk", "Far"}, {"Desk", "Lost"}, {"Ghost", "Amp"}, {"Nobody", "Amp"}});
+    auto source = std::make_shared<NetworkSource>();
+    source->systemName = "Rig";
+    auto record = [](std::vector<PortInfo> ports, std::string ip = "", std::string note = "") {
+        NetworkInfo info;
+        info.ports = std::move(ports);
+        info.ip = std::move(ip);
+        info.locatedNote = std::move(note);
+        return info;
+    };
+    source->byDanteName["desk"] = record({PortInfo{"Core-1", "", 5, 1000, "", false, false, ""}});
+    source->byDanteName["amp"] = record({PortInfo{"stage-b", "", 12, 100, "", true, false, ""}});
+    source->byDanteName["far"] = record({}, "10.0.0.9", "seen past the uplink of Core-1");
+    source->byDanteName["ghost"] = record({}, "10.0.0.7");
+    PresetIndex index{preset};
+    index.setNetwork(NetworkSource::match(source, preset));
+    ASSERT_EQ(index.stats().missingDevices, (std::vector<std::string>{"Ghost", "Nobody"}));
+
+    MapLayout map(index, MapMetrics::screen);
+    EXPECT_EQ(map.headerExtra(), 15);
+    EXPECT_EQ(map.node("Desk")->network, "CORE-1 · PORT 5 · 1G");
+    EXPECT_EQ(map.node("Amp")->network, "STAGE-B · BEHIND PORT 12 · 100M");
+    EXPECT_EQ(map.node("Far")->network, "BEYOND AN UPLINK");
+    EXPECT_EQ(map.node("Lost")->network, "NOT PLACED");
+    EXPECT_EQ(map.node("Ghost")->network, "ON THE NETWORK AT 10.0.0.7");
+    EXPECT_EQ(map.node("Nobody")->network, "");
+    // The taller header reaches every box, patched or not.
+    EXPECT_EQ(map.node("Lost")->frame.height, 36 + 15 + 15 + 2 * 8);
+
+    PresetIndex bare{preset};
+    MapLayout plain(bare, MapMetrics::print);
+    EXPECT_EQ(plain.headerExtra(), 0);
+    for (const MapNode& n : plain.nodes()) EXPECT_EQ(n.network, "") << n.name;
+}
+
 TEST(MapLayout, SelfSubscriptionsAndPairsMakeWires) {
     PresetIndex index{rig({"Amp", "Desk", "Loop"}, {{"Loop", "Loop", 2}, {"Desk", "Amp", 3}, {"Amp", "Desk", 1}})};
     MapLayout map(index, MapMetrics::screen);
@@ -184,6 +228,16 @@ TEST(MapLayout, ChainWithSkipGetsLayersAndCorridor) {
     double b = map.node("B")->frame.minY(), bb = map.node("B")->frame.maxY();
     bool outside = std::any_of(path.begin(), path.end(), [&](MapPoint p) { return p.y < b || p.y > bb; });
     EXPECT_TRUE(outside);
+    // A and C are centred exactly on the block's mid line (71 below the top
+    // of the first channel; the deepest layers end at 142), and that tie goes
+    // to the bottom corridor: the wire never rises above its ends. The top
+    // band then moves every box down by 36.
+    double oy = map.groups()[0].frame.y;
+    EXPECT_EQ(map.node("A")->frame.y - oy + 0.5 * map.node("A")->frame.height, 71 + 36);  // below the top band
+    for (MapPoint p : path) EXPECT_GE(p.y, edge(map, "A", "C").srcPort.y);
+    double lowest = 0;
+    for (MapPoint p : path) lowest = std::max(lowest, p.y);
+    EXPECT_GT(lowest, bb);
 }
 
 TEST(MapLayout, SourceFedOnlyByBackWireIsPulledForward) {
@@ -207,6 +261,17 @@ TEST(MapLayout, GroupOrderBySizeThenBusiestName) {
     EXPECT_EQ(map.node("Stage 10")->group, 2);
     EXPECT_EQ(map.groups()[0].title, "GROUP 1 · 4 DEVICES");
     EXPECT_GT(map.noteTop(), 0);
+}
+
+// When every member carries as many wires, the group's key is its first
+// member in node order, whichever end of the wire that is.
+TEST(MapLayout, GroupKeyTieTakesFirstMember) {
+    PresetIndex index{rig({"Zed", "Gamma", "Beta", "Alpha"}, {{"Zed", "Alpha"}, {"Beta", "Gamma"}})};
+    MapLayout map(index, MapMetrics::screen);
+    ASSERT_EQ(map.groups().size(), 2u);
+    EXPECT_EQ(map.node("Alpha")->group, 0);
+    EXPECT_EQ(map.node("Zed")->group, 0);
+    EXPECT_EQ(map.node("Beta")->group, 1);
 }
 
 TEST(MapLayout, FirstOrderIsNameOrder) {
@@ -318,6 +383,69 @@ TEST(MapLayout, NestMatchesSlowReference) {
     }
 }
 
+// Heights on a half-point lattice put many ends exactly on, or 0.5 from,
+// another run's end, where the crossing test is most easily got wrong; fans
+// (each run a little longer and lower than the one before, as from a hub)
+// interleave nearly every pair.
+TEST(MapLayout, NestMatchesSlowReferenceOnTiesAndFans) {
+    std::mt19937 rng(11);
+    for (int n = 2; n <= 12; ++n)
+        for (int round = 0; round < 20; ++round) {
+            Extents ex;
+            std::uniform_int_distribution<int> y(0, 12);
+            for (int i = 0; i < n; ++i) ex.push_back({y(rng) * 0.5, y(rng) * 0.5});
+            ASSERT_EQ(MapLayout::nest(ex), slowNest(ex)) << "n=" << n << " round " << round;
+        }
+    for (int n : {9, 24, 40}) {
+        for (int round = 0; round < 3; ++round) {
+            Extents ex;
+            std::uniform_int_distribution<int> jitter(-2, 2);
+            for (int i = 0; i < n; ++i) {
+                double port = 15.0 * i + jitter(rng), far = 26.0 * (i - n / 2) + 15.0 * n / 2 + 6 * jitter(rng);
+                ex.push_back(round == 1 ? std::pair{far, port} : std::pair{port, far});
+            }
+            if (round == 2) std::shuffle(ex.begin(), ex.end(), rng);
+            ASSERT_EQ(MapLayout::nest(ex), slowNest(ex)) << "fan n=" << n << " round " << round;
+        }
+    }
+}
+
+// Lanes as first described: each run in turn compared with every run placed
+// before it.
+std::vector<int> slowLanes(const Extents& ex, const std::vector<int>& order, double gap) {
+    std::vector<int> lanes(ex.size(), 0);
+    std::vector<int> placed;
+    for (int u : order) {
+        auto [lo, hi] = std::minmax(ex[u].first, ex[u].second);
+        int lane = 0;
+        for (int j : placed) {
+            auto [jlo, jhi] = std::minmax(ex[j].first, ex[j].second);
+            if (lo - 0.5 * gap < jhi + 0.5 * gap && jlo - 0.5 * gap < hi + 0.5 * gap) lane = std::max(lane, lanes[j] + 1);
+        }
+        lanes[u] = lane;
+        placed.push_back(u);
+    }
+    return lanes;
+}
+
+TEST(MapLayout, StackLanesMatchSlowReference) {
+    // Runs 18 apart just touch once widened by half of an 18 gap each side: no overlap.
+    EXPECT_EQ(MapLayout::stackLanes({{0, 10}, {28, 40}, {27.9, 30}}, {0, 1, 2}, 18), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(MapLayout::stackLanes({}, {}, 18), std::vector<int>{});
+    std::mt19937 rng(5);
+    for (double gap : {18.0, 11.0})
+        for (int n : {1, 2, 5, 17, 60})
+            for (int round = 0; round < 10; ++round) {
+                Extents ex;
+                std::uniform_int_distribution<int> y(0, 60);
+                for (int i = 0; i < n; ++i) ex.push_back({y(rng) * 4.5, y(rng) * 4.5});
+                std::vector<int> order(static_cast<size_t>(n));
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), rng);
+                ASSERT_EQ(MapLayout::stackLanes(ex, order, gap), slowLanes(ex, order, gap)) << n << " " << round;
+            }
+}
+
 TEST(MapLayout, TidyTable) {
     struct Case {
         std::vector<MapPoint> path;
@@ -333,6 +461,36 @@ TEST(MapLayout, TidyTable) {
         {{{0, 0}, {5, 5}, {10, 10}}, {{5, 5}}},  // slanted points stay
     };
     for (const Case& c : cases) EXPECT_EQ(MapLayout::tidy(c.path), c.corners);
+}
+
+TEST(MapLayout, NodeTooltips) {
+    MapNode present;
+    present.name = "Desk";
+    present.makerModel = "Maker · Model";
+    present.subsIn = 3;
+    present.feedsOut = 12;
+    EXPECT_EQ(present.tooltip(), "Desk · Maker · Model · 3 in · 12 out");
+    MapNode absent;
+    absent.name = "Ghost";
+    absent.inFile = false;
+    absent.feedsOut = 2;
+    EXPECT_EQ(absent.tooltip(), "Ghost · absent when this preset was saved — Dante Controller saves only the devices it "
+                                "can see; 2 subscriptions still name it and connect when it appears");
+}
+
+// A wire lists at most 24 subscriptions: 24 give 25 lines and no remainder,
+// 25 give 26 lines, the last of them the remainder.
+TEST(MapLayout, EdgeTooltipLineLimit) {
+    for (int count : {24, 25}) {
+        MapEdge e;
+        e.src = "A";
+        e.dst = "B";
+        for (int i = 1; i <= count; ++i) e.subs.push_back({"B", i, "", "A", "Out", SubscriptionStatus::ok, ""});
+        std::string t = e.tooltip();
+        EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), count == 24 ? 24 : 25) << count;
+        EXPECT_EQ(t.find("… and") != std::string::npos, count == 25) << count;
+        EXPECT_EQ(t.substr(t.rfind('\n') + 1), count == 24 ? "Out → 24" : "… and 1 more");
+    }
 }
 
 TEST(MapLayout, EdgeTooltips) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "diagrams/layout/MapLayout.h"
 #include "util/NaturalOrder.h"
@@ -223,6 +224,13 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     {
         std::vector<double> heights(static_cast<size_t>(L));
         for (int li = 0; li < L; ++li) at(heights, li) = layerHeight(li, 1);
+        // The other layers' width and tallest height, kept up to date rather
+        // than summed afresh for each layer (a chain has a layer per device).
+        // A layer's width depends only on its count, 1 to 8.
+        auto widthAt = [&](int s) { return m.boxW * s + 0.4 * m.layerGap * (s - 1); };
+        std::vector<int> withCount(9, 0);
+        withCount[1] = L;
+        std::multiset<double> tallest(heights.begin(), heights.end());
         for (int round = 0; round < 2; ++round)
             for (int li = 0; li < L; ++li) {
                 int k = static_cast<int>(at(layers, li).size());
@@ -230,12 +238,10 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                 double best = DBL_MAX;
                 int chosen = at(cols, li);
                 double widthOthers = m.layerGap * (L - 1);
-                double heightOthers = 0;
-                for (int o = 0; o < L; ++o) {
-                    if (o == li) continue;
-                    widthOthers += m.boxW * at(cols, o) + 0.4 * m.layerGap * (at(cols, o) - 1);
-                    heightOthers = std::max(heightOthers, at(heights, o));
-                }
+                for (int s = 1; s <= 8; ++s)
+                    widthOthers += widthAt(s) * (withCount[static_cast<size_t>(s)] - (s == at(cols, li) ? 1 : 0));
+                tallest.erase(tallest.find(at(heights, li)));
+                double heightOthers = tallest.empty() ? 0 : std::max(0.0, *tallest.rbegin());
                 for (int s = 1; s <= largest; ++s) {
                     double W = widthOthers + m.boxW * s + 0.4 * m.layerGap * (s - 1);
                     double H = std::max({1.0, heightOthers, layerHeight(li, s)});
@@ -255,8 +261,11 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                         chosen = s;
                     }
                 }
+                --withCount[static_cast<size_t>(at(cols, li))];
+                ++withCount[static_cast<size_t>(chosen)];
                 at(cols, li) = chosen;
                 at(heights, li) = layerHeight(li, chosen);
+                tallest.insert(at(heights, li));
             }
     }
 
@@ -487,20 +496,11 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                                    (backOutLane.at(e) + 0.5) * m.laneGap)});
             }
         }
-        std::vector<int> order = nest(ex);
-        std::vector<std::pair<size_t, int>> placed;
+        std::vector<int> lanes = stackLanes(ex, nest(ex), m.laneGap);
         int highest = -1;
-        for (int u : order) {
-            auto [lo, hi] = std::minmax(ex[static_cast<size_t>(u)].first, ex[static_cast<size_t>(u)].second);
-            int lane = 0;
-            for (auto [j, jl] : placed) {
-                auto [jlo, jhi] = std::minmax(ex[j].first, ex[j].second);
-                if (lo - 0.5 * m.laneGap < jhi + 0.5 * m.laneGap && jlo - 0.5 * m.laneGap < hi + 0.5 * m.laneGap)
-                    lane = std::max(lane, jl + 1);
-            }
-            placed.push_back({static_cast<size_t>(u), lane});
-            gapLane[users[static_cast<size_t>(u)]] = lane;
-            highest = std::max(highest, lane);
+        for (size_t u = 0; u < users.size(); ++u) {
+            gapLane[users[u]] = lanes[u];
+            highest = std::max(highest, lanes[u]);
         }
         at(gapLanes, c) = highest + 1;
     }

@@ -64,6 +64,8 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
                 std::string line = port->switchName + " · " + (port->behind ? "behind " : "") + "port " +
                                    std::to_string(port->port) + " · " + port->speedText();
                 node.network = text::upper(line);
+            } else if (auto info = network->info(device.name); info && !info->locatedNote.empty()) {
+                node.network = "BEYOND AN UPLINK";
             } else {
                 node.network = "NOT PLACED";
             }
@@ -82,6 +84,8 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
             node.name = name;
             node.inFile = false;
             node.feedsOut = named.count(name) ? named[name] : 0;
+            if (network)
+                if (auto info = network->absentDevice(name)) node.network = text::upper(info->placement());
             byName_[name] = static_cast<int>(nodes_.size());
             nodes_.push_back(std::move(node));
         }
@@ -367,69 +371,7 @@ void MapLayout::layout() {
 }
 
 // ---------------------------------------------------------------------------
-// Gap nesting and path tidying
-
-namespace {
-
-// Crossings between run p (earlier, left) and run r (later, right).
-int crossings(const std::pair<double, double>& p, const std::pair<double, double>& r) {
-    int c = 0;
-    double pLo = std::min(p.first, p.second), pHi = std::max(p.first, p.second);
-    double rLo = std::min(r.first, r.second), rHi = std::max(r.first, r.second);
-    if (pLo + 0.5 < r.first && r.first < pHi - 0.5) ++c;
-    if (rLo + 0.5 < p.second && p.second < rHi - 0.5) ++c;
-    return c;
-}
-
-}  // namespace
-
-std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& ex) {
-    int n = static_cast<int>(ex.size());
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    if (n < 2) return order;
-    auto len = [&](int i) { return std::fabs(ex[static_cast<size_t>(i)].second - ex[static_cast<size_t>(i)].first); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return len(a) > len(b); });
-    auto c = [&](int a, int b) { return crossings(ex[static_cast<size_t>(a)], ex[static_cast<size_t>(b)]); };
-
-    // Pairs not involving the moved run keep their relative order, so each
-    // trial reinsertion changes the count only by the moved run's own pairs:
-    // the counts of all positions follow from one sweep over the list.
-    long best = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) best += c(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
-    if (best == 0) return order;
-    int limit = n < 61 ? 6 : 2;
-    for (int pass = 0; pass < limit; ++pass) {
-        bool accepted = false;
-        for (int k = 0; k < n; ++k) {
-            int x = order[static_cast<size_t>(k)];
-            // rest(t): the order without position k.
-            auto rest = [&](int t) { return order[static_cast<size_t>(t < k ? t : t + 1)]; };
-            long own = 0, f = 0;  // f: x's pairs when it stands at position t of rest
-            for (int i = 0; i < n; ++i) {
-                if (i < k) own += c(order[static_cast<size_t>(i)], x);
-                if (i > k) own += c(x, order[static_cast<size_t>(i)]);
-            }
-            for (int t = 0; t < n - 1; ++t) f += c(x, rest(t));
-            long base = best - own;
-            for (int t = 0; t < n; ++t) {
-                if (t > 0) f += c(rest(t - 1), x) - c(x, rest(t - 1));
-                if (t == k || base + f >= best) continue;
-                auto it = order.begin();
-                if (t < k)
-                    std::rotate(it + t, it + k, it + k + 1);
-                else
-                    std::rotate(it + k, it + k + 1, it + t + 1);
-                best = base + f;
-                accepted = true;
-                break;
-            }
-        }
-        if (best == 0 || !accepted) break;
-    }
-    return order;
-}
+// Path tidying
 
 std::vector<MapPoint> MapLayout::tidy(const std::vector<MapPoint>& points) {
     std::vector<MapPoint> kept;

@@ -140,6 +140,9 @@ public:
 
     // Orders the vertical runs of one gap for handing out lanes.
     static std::vector<int> nest(const std::vector<std::pair<double, double>>& extents);
+    // The lane of each run of one gap when the runs take lanes in this order.
+    static std::vector<int> stackLanes(const std::vector<std::pair<double, double>>& extents,
+                                       const std::vector<int>& order, double laneGap);
     // The interior corners of an orthogonal path.
     static std::vector<MapPoint> tidy(const std::vector<MapPoint>& points);
     // Packs blocks of these sizes (in group order) and places the unpatched band

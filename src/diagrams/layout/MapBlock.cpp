@@ -142,7 +142,18 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     auto span = [&](int e) { return at(layer, dstOf(e)) - at(layer, srcOf(e)); };
 
     // 7. Initial order and ranks.
-    auto nameLess = [&](int a, int b) { return naturalCompare(nodeAt(a).name, nodeAt(b).name) < 0; };
+    // Names are compared once, up front: the sweeps below break every tie of
+    // their keys by name, and a hub's receivers all tie.
+    std::vector<int> nameRank(static_cast<size_t>(M), 0);
+    {
+        std::vector<int> byName(static_cast<size_t>(M));
+        std::iota(byName.begin(), byName.end(), 0);
+        auto less = [&](int a, int b) { return naturalCompare(nodeAt(a).name, nodeAt(b).name) < 0; };
+        std::stable_sort(byName.begin(), byName.end(), less);
+        for (size_t i = 1; i < byName.size(); ++i)
+            at(nameRank, byName[i]) = at(nameRank, byName[i - 1]) + (less(byName[i - 1], byName[i]) ? 1 : 0);
+    }
+    auto nameLess = [&](int a, int b) { return at(nameRank, a) < at(nameRank, b); };
     std::vector<double> rank(static_cast<size_t>(M), 0);
     auto stampRanks = [&](int li) {
         const auto& ly = at(layers, li);

@@ -58,7 +58,7 @@ using Extents = std::vector<std::pair<double, double>>;
 
 // The nesting as first described: the whole crossing count recomputed for
 // every trial order. Slow, but plainly right; the fast one must agree.
-std::vector<int> slowNest(const Extents& ex) {
+std::vector<int> slowNest(const Extents& ex, int passes = 0) {
     int n = static_cast<int>(ex.size());
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -77,7 +77,7 @@ std::vector<int> slowNest(const Extents& ex) {
     };
     int best = count(order);
     if (best == 0) return order;
-    int limit = n < 61 ? 6 : 2;
+    int limit = passes > 0 ? passes : n < 61 ? 6 : 2;
     for (int pass = 0; pass < limit; ++pass) {
         bool accepted = false;
         for (int k = 0; k < n; ++k) {
@@ -407,6 +407,26 @@ TEST(MapLayout, NestMatchesSlowReferenceOnTiesAndFans) {
             if (round == 2) std::shuffle(ex.begin(), ex.end(), rng);
             ASSERT_EQ(MapLayout::nest(ex), slowNest(ex)) << "fan n=" << n << " round " << round;
         }
+    }
+}
+
+// 60 runs get six passes and 61 only two: on these runs the order after six
+// passes differs from that after two, so the limit shows in the result.
+TEST(MapLayout, NestPassLimitAt61Runs) {
+    for (int n : {60, 61}) {
+        unsigned state = 1;
+        auto height = [&] {
+            state = state * 1103515245u + 12345u;
+            return static_cast<double>((state >> 16) % 41) * 6;
+        };
+        Extents ex;
+        for (int i = 0; i < n; ++i) {
+            double first = height();
+            ex.push_back({first, height()});
+        }
+        std::vector<int> two = slowNest(ex, 2), six = slowNest(ex, 6);
+        ASSERT_NE(two, six) << n;
+        EXPECT_EQ(MapLayout::nest(ex), n == 60 ? six : two) << n;
     }
 }
 

@@ -290,6 +290,49 @@ TEST(MapLayout, FirstOrderIsNameOrder) {
     EXPECT_LT(edge(map, "Src", "amp").srcPort.y, edge(map, "Src", "mic 2").srcPort.y);
 }
 
+// X feeds A and B in the next layer and, over corridors, C and G above and
+// D and H below. Its ports run from the top: top-corridor wires in rising
+// lane (the longer X → G has lane 0), wires to the next layer by the height
+// of their far box, then bottom-corridor wires in falling lane (X → H, the
+// longer, has lane 0 and so comes last).
+TEST(MapLayout, OutputPortsByCorridorLaneAndFarHeight) {
+    PresetIndex index{rig({"X", "A", "B", "C", "D", "G", "H"}, {{"X", "A"},
+                                                                  {"X", "B"},
+                                                                  {"A", "C"},
+                                                                  {"B", "D"},
+                                                                  {"C", "G"},
+                                                                  {"D", "H"},
+                                                                  {"X", "C"},
+                                                                  {"X", "D"},
+                                                                  {"X", "G"},
+                                                                  {"X", "H"}})};
+    MapLayout map(index, MapMetrics::screen);
+    ASSERT_EQ(map.layers().size(), 4u);
+    double top = 1e9, bottom = -1e9;
+    for (const MapNode& n : map.nodes()) {
+        top = std::min(top, n.frame.minY());
+        bottom = std::max(bottom, n.frame.maxY());
+    }
+    auto side = [&](const std::string& to) {
+        auto path = map.path(edge(map, "X", to));
+        bool above = std::any_of(path.begin(), path.end(), [&](MapPoint p) { return p.y < top; });
+        bool below = std::any_of(path.begin(), path.end(), [&](MapPoint p) { return p.y > bottom; });
+        return above ? "top" : below ? "bottom" : "none";
+    };
+    EXPECT_STREQ(side("C"), "top");
+    EXPECT_STREQ(side("G"), "top");
+    EXPECT_STREQ(side("D"), "bottom");
+    EXPECT_STREQ(side("H"), "bottom");
+    EXPECT_EQ(edge(map, "X", "G").lane, 0);
+    EXPECT_EQ(edge(map, "X", "C").lane, 1);
+    EXPECT_EQ(edge(map, "X", "H").lane, 0);
+    EXPECT_EQ(edge(map, "X", "D").lane, 1);
+    EXPECT_LT(map.node("A")->frame.y, map.node("B")->frame.y);
+    std::vector<std::string> ports{"G", "C", "A", "B", "D", "H"};
+    for (size_t i = 1; i < ports.size(); ++i)
+        EXPECT_LT(edge(map, "X", ports[i - 1]).srcPort.y, edge(map, "X", ports[i]).srcPort.y) << ports[i];
+}
+
 // Later passes walk the sorted wire list, not member order: two far returns
 // of equal reach take their lanes in sorted order, so the heavier F → D (its
 // cycle carries two channels per wire) gets lane 0 although C → A comes

@@ -109,6 +109,31 @@ void Composer::hline(double y, std::optional<double> x0, std::optional<double> x
     }
 }
 
+void Composer::roundedRect(const QRectF& rect, double radius, std::optional<QColor> fillColor,
+                           std::optional<QColor> strokeColor, double lineWidth) {
+    record(RecordedItem::Kind::shape, rect, {}, fillColor ? *fillColor : strokeColor.value_or(QColor()), lineWidth);
+    QPainter* p = painter();
+    if (!p) return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setBrush(fillColor ? QBrush(*fillColor) : QBrush(Qt::NoBrush));
+    p->setPen(strokeColor ? QPen(*strokeColor, lineWidth) : QPen(Qt::NoPen));
+    p->drawRoundedRect(rect, radius, radius);
+    p->restore();
+}
+
+void Composer::dot(const QRectF& square, const QColor& color) {
+    record(RecordedItem::Kind::shape, square, {}, color);
+    QPainter* p = painter();
+    if (!p) return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setBrush(color);
+    p->setPen(Qt::NoPen);
+    p->drawEllipse(square);
+    p->restore();
+}
+
 void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF& rect) {
     if (utf8.empty() || (!canvas_ && !recording_)) return;
     QString shown = displayText(utf8, style);
@@ -269,20 +294,25 @@ void Composer::paragraph(std::string_view utf8, const TextStyle& style) {
     ensure(std::min(h, 60.0));
     if (h > contentBottom() - contentTop()) {
         // Taller than any page: drawn whole it would run off the sheet.
-        std::vector<Flow> flows{{utf8, style, 42, cw, lines(utf8, style, cw)}};
-        while (true) {
-            const double top = y_;
-            const double height = placeLines(flows, top, contentBottom());
-            drawPlacedLines(flows, top, height);
-            y_ = top + height;
-            if (allPlaced(flows)) break;
-            beginPage();
-        }
+        flowText(utf8, style, 42, cw);
         y_ += 1 + 5;
         return;
     }
     text(utf8, style, QRectF(42, y_, cw, h + 2));
     y_ += h + 5;
+}
+
+void Composer::flowText(std::string_view utf8, const TextStyle& style, double x, double width) {
+    std::vector<Flow> flows{{utf8, style, x, width, lines(utf8, style, width)}};
+    if (flows.front().lines.empty()) return;
+    while (true) {
+        const double top = y_;
+        const double height = placeLines(flows, top, contentBottom());
+        drawPlacedLines(flows, top, height);
+        y_ = top + height;
+        if (allPlaced(flows)) break;
+        beginPage();
+    }
 }
 
 void Composer::keyValues(const std::vector<std::pair<std::string, std::string>>& pairs, int columns) {

@@ -66,6 +66,11 @@ public:
 
     void fill(const QRectF& rect, const QColor& color);
     void hline(double y, std::optional<double> x0, std::optional<double> x1, const QColor& color, double width);
+    // A rounded rectangle, filled and/or outlined; a dot filling a square.
+    // Like every drawing call, nothing is drawn in the counting pass.
+    void roundedRect(const QRectF& rect, double radius, std::optional<QColor> fillColor,
+                     std::optional<QColor> strokeColor, double lineWidth = 0);
+    void dot(const QRectF& square, const QColor& color);
     void text(std::string_view text, const TextStyle& style, const QRectF& rect);
     double measure(std::string_view text, const TextStyle& style, double width) const;
 
@@ -74,6 +79,10 @@ public:
     void sectionBand(std::string_view title, std::string_view note = {}, double keepWith = 40);
     void subhead(std::string_view title, std::string_view note = {}, double keepWith = 30);
     void paragraph(std::string_view text, const TextStyle& style = TextStyle::body());
+    // A wrapped text from the cursor down in its own column, going on to the
+    // next pages between lines; the cursor ends below its last line. For
+    // blocks that may be taller than any page.
+    void flowText(std::string_view text, const TextStyle& style, double x, double width);
     void keyValues(const std::vector<std::pair<std::string, std::string>>& pairs, int columns = 3);
     void table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows, bool zebra = true,
                std::string_view emptyText = {});

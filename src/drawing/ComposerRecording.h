@@ -10,10 +10,11 @@ namespace rigmere {
 // What a composer drew, or would have drawn in a pass without a drawing
 // context: lets tests read section order and page breaks without pixels.
 struct RecordedItem {
-    enum class Kind { page, fill, line, text };
+    enum class Kind { page, fill, line, text, shape };
     Kind kind = Kind::text;
     int page = 0;
-    QRectF rect;    // page: (0, 0, size); line: from (x0, y) to (x1, y), zero height
+    QRectF rect;    // page: (0, 0, size); line: from (x0, y) to (x1, y), zero height;
+                    // shape: the box of a rounded rectangle or a dot
     QString text;   // text: as shown (upper-cased, cut with "…")
     QColor color;
     double lineWidth = 0;

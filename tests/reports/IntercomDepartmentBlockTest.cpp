@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "IntercomReportFixtures.h"
+#include "drawing/Ink.h"
+#include "reports/IntercomDepartmentBlock.h"
+
+using namespace rigmere;
+using namespace rigmere::reporttest;
+
+namespace {
+
+const std::string keyLinePiece = "tap and talk stays on  \u00B7";
+
+// Draws the first department of `index` with `avail` points left below the
+// block's top gap of 7 on a landscape page (content bottom 560).
+void drawWithRoom(Page& p, const IntercomIndex& index, double avail) {
+    p.c.beginPage();
+    p.c.setY(560 - avail - 7);
+    IntercomDepartmentBlock::draw(p.c, index.departments().front(), index, nullptr);
+}
+
+std::vector<std::string> roleNamesOn(const Page& p, int page) {
+    std::vector<std::string> out;
+    for (const std::string& t : p.texts(page))
+        if (t.rfind("LX ", 0) == 0) out.push_back(t);
+    return out;
+}
+
+}  // namespace
+
+TEST(IntercomDepartmentBlock, RowHeightsFollowSlotsTitlesAndBehaviourBadges) {
+    IntercomRole none = role(1, "LX a", 0);
+    IntercomRole four = role(2, "LX b", 4);
+    IntercomRole six = role(3, "LX c", 6);  // titled keys, two lines: 28 + 28
+    IntercomRole badge = role(4, "LX d", 3);
+    badge.keys[1] = channelKey(2, "Lighting", "latching", false, "talkforcelisten");
+    IntercomRole titledBadge = role(5, "LX e", 7);
+    titledBadge.keys[6] = channelKey(2, "Lighting", "latching", false, "forcelisten");
+    IntercomRole gaps = role(6, "LX f", 0);
+    gaps.keys = {std::nullopt, plainKey(IntercomKey::Kind::empty), std::nullopt};
+    auto index = indexOf({none, four, six, badge, titledBadge, gaps});
+    const std::vector<double> heights = IntercomDepartmentBlock::rowHeights(index->departments().front(), *index);
+    EXPECT_EQ(heights, (std::vector<double>{21, 21, 56, 33.5, 28 + 40.5, 21}));
+}
+
+TEST(IntercomDepartmentBlock, PageChoiceAtTheStartOfADepartment) {
+    struct Case {
+        size_t roles;
+        double avail;
+        int bandPage;
+        bool keyLineOnSecondPage;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {10, 200, 2, true, "242 high, fits a page, less than half a page left: a new intercom page"},
+        {10, 245, 1, false, "fits where it is"},
+        {12, 260, 1, true, "284 high with half a page left: starts here, continues on an intercom page"},
+        {25, 100, 1, true, "taller than a page: starts wherever its head and first row fit"},
+        {25, 50, 2, true, "head and first row do not fit: a new intercom page"},
+        {0, 30, 2, true, "no roles and less than 36 left: a new intercom page"},
+        {0, 40, 2, false, "no roles, 40 left: stays, and the band's own room check opens a plain page"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Page p;
+        auto index = indexOf(k.roles ? departmentRoles("LX", k.roles) : std::vector<IntercomRole>{role(1, "LX", 0)});
+        if (k.roles == 0) {
+            // A department without roles: draw an empty copy of the one the index made.
+            IntercomDepartment empty = index->departments().front();
+            empty.roles.clear();
+            p.c.beginPage();
+            p.c.setY(560 - k.avail - 7);
+            IntercomDepartmentBlock::draw(p.c, empty, *index, nullptr);
+        } else {
+            drawWithRoom(p, *index, k.avail);
+        }
+        const RecordedItem* band = p.find("LX");
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->page, k.bandPage);
+        EXPECT_EQ(p.has(2, keyLinePiece), k.keyLineOnSecondPage);
+        EXPECT_FALSE(p.has(1, keyLinePiece));
+    }
+}
+
+TEST(IntercomDepartmentBlock, LastThreeRolesGoTogetherUnderAContinuedBandWithZebraCountingOn) {
+    Page p;
+    auto index = indexOf(departmentRoles("LX", 12));
+    drawWithRoom(p, *index, 260);
+    // Rows 0 to 8 fill the page to 521; row 9 would fit, but 9, 10 and 11
+    // together would not, so all three move.
+    EXPECT_EQ(p.c.pageNumber(), 2);
+    EXPECT_EQ(roleNamesOn(p, 1).size(), 9u);
+    EXPECT_EQ(roleNamesOn(p, 2), (std::vector<std::string>{"LX 9", "LX 10", "LX 11"}));
+    EXPECT_TRUE(p.has(2, "LX, continued"));
+    EXPECT_TRUE(p.has(2, "ROLE"));
+    EXPECT_TRUE(p.has(2, "REPLY KEY \u00B7 PROGRAM"));
+    EXPECT_TRUE(p.has(2, keyLinePiece));
+
+    // Stripes on odd roles counted from the department's first role: 9 and 11
+    // at the rows' tops (page 2: key line to 64, band to 82, headings to 96).
+    std::vector<double> stripes;
+    for (const RecordedItem& item : p.rec.items)
+        if (item.page == 2 && item.kind == RecordedItem::Kind::fill && item.color == Ink::zebra())
+            stripes.push_back(item.rect.top());
+    EXPECT_EQ(stripes, (std::vector<double>{96, 138}));
+}
+
+TEST(IntercomDepartmentBlock, ARoleThatDoesNotFitMovesAloneWhenMoreThanThreeRemain) {
+    Page p;
+    auto index = indexOf(departmentRoles("LX", 25));
+    drawWithRoom(p, *index, 100);
+    // Head to 492, rows 0 to 2 to 555; row 3 overflows, 22 roles left.
+    EXPECT_EQ(roleNamesOn(p, 1).size(), 3u);
+    EXPECT_EQ(roleNamesOn(p, 2).size(), 22u);
+    EXPECT_EQ(p.c.pageNumber(), 2);
+    EXPECT_TRUE(p.has(2, "LX, continued"));
+}
+
+TEST(IntercomDepartmentBlock, KeyCellsByKind) {
+    IntercomRole r = role(1, "LX desk", 0);
+    IntercomKey unknown = plainKey(IntercomKey::Kind::unknown);
+    unknown.targets = {IntercomTarget::unknown("Mystery")};
+    IntercomKey programSet = plainKey(IntercomKey::Kind::program);
+    programSet.targets = {IntercomTarget::channel(8, "Program")};
+    r.keys = {channelKey(1, "Production", "non-latching", true), unknown, plainKey(IntercomKey::Kind::program),
+              programSet, plainKey(IntercomKey::Kind::empty)};
+    IntercomRole calls = role(2, "LX pack", 0);
+    calls.keys = {plainKey(IntercomKey::Kind::call), std::nullopt, plainKey(IntercomKey::Kind::reply)};
+    Page p;
+    auto index = indexOf({r, calls});
+    drawWithRoom(p, *index, 400);
+    const std::vector<std::string> expected{"Production", "Non-latching", "Tally", "Mystery", "No program",
+                                            "Program",    "\u2014",       "Call key", "Reply key"};
+    for (const std::string& text : expected) EXPECT_TRUE(p.has(1, text)) << text;
+    EXPECT_EQ(p.find("Mystery")->color, Ink::warn());
+    EXPECT_EQ(p.find("\u2014")->color, Ink::faint());
+}
+
+TEST(IntercomDepartmentBlock, RolesWithMoreThanFiveSlotsTitleEveryKeyInCapitals) {
+    IntercomRole r = role(1, "LX big", 7);
+    r.keys[5] = plainKey(IntercomKey::Kind::reply);
+    Page p;
+    auto index = indexOf({r});
+    drawWithRoom(p, *index, 400);
+    for (const char* title : {"KEY 1", "KEY 5", "REPLY", "KEY 7"}) EXPECT_TRUE(p.has(1, title)) << title;
+    // Cells sit 10.5 below the line top: the first key's name 7 below its title.
+    const RecordedItem* label = p.find("KEY 1");
+    const RecordedItem* name = p.find("Production");
+    ASSERT_TRUE(label && name);
+    EXPECT_DOUBLE_EQ(name->rect.top() - label->rect.top(), 8);  // title at ct - 1, name at ct + 7
+}

@@ -9,6 +9,7 @@
 #include "intercom/IntercomDump.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
+#include "app/IntercomPdfCommands.h"
 #include "network/NetworkMatch.h"
 #include "preset/Dump.h"
 #include "preset/PresetCsv.h"
@@ -99,6 +100,8 @@ Preset readPreset(const std::string& path) {
     return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
 }
 
+}  // namespace
+
 // The input as an intercom document; none when its bytes are something else.
 std::shared_ptr<const IntercomFile> readIntercom(const FileContents& file) {
     if (!IntercomFile::claims(file.bytes)) return nullptr;
@@ -125,6 +128,8 @@ std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std
     auto newerIndex = configuration(newer);
     return IntercomDiff::compare(std::move(olderIndex), std::move(newerIndex));
 }
+
+namespace {
 
 constexpr std::string_view csvUsage =
     "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";
@@ -242,6 +247,10 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
         if (mode == "--csv") return csvMode(list, out, err);
         if (mode == "--compare-csv") return compareCsvMode(list, out, err);
         if (mode == "--dump") return dumpMode(list, out, err);
+        if (mode == "--pdf" || mode == "--compare-pdf") {
+            // Only intercom inputs make PDFs so far; other inputs fall through.
+            if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
+        }
     } catch (const std::exception& error) {
         writeWhole(err, "error: " + std::string(error.what()) + "\n");
         return 1;

@@ -5,9 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "intercom/FileNotes.h"
+#include "intercom/IntercomDiff.h"
+#include "intercom/IntercomFile.h"
 #include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
+#include "util/FileRead.h"
 
 // The command line: reading, list, comparison and dump work without any
 // window. `run` is handed the arguments after the program name.
@@ -54,5 +59,16 @@ void attachNetwork(PresetIndex& index);
 // Reads the older, then the newer preset and compares them; the first
 // file that cannot be read throws its reader's error.
 PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath);
+
+// The input as an intercom document; none when its bytes are something else.
+std::shared_ptr<const IntercomFile> readIntercom(const FileContents& file);
+// The file's configuration, kept alive by the file that holds it; throws
+// when the file holds only logs.
+std::shared_ptr<const IntercomIndex> configuration(const std::shared_ptr<const IntercomFile>& file);
+// The comparison of two intercom inputs; none when the older input is no
+// intercom document. Throws when the newer one is none, or either lacks a
+// configuration.
+std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std::string& newerPath);
+std::string lastComponent(const std::string& path);
 
 }  // namespace rigmere::CLI

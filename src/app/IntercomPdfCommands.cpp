@@ -1,0 +1,100 @@
+#include "app/IntercomPdfCommands.h"
+
+#ifdef RIGMERE_NO_PDF
+
+// A build without the drawing layer makes no PDFs.
+std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&, std::ostream&, std::ostream&) {
+    return std::nullopt;
+}
+
+#else
+
+#include <QGuiApplication>
+#include <memory>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "drawing/GuiApplication.h"
+#include "reports/IntercomChangesReport.h"
+#include "reports/IntercomRolesReport.h"
+#include "util/FileWrite.h"
+#include "util/UserError.h"
+
+namespace rigmere::CLI {
+namespace {
+
+// Fonts and PDF drawing need a GUI application; only the PDF modes pay for
+// starting one, and it ends with the mode. Qt's own diagnostics stay off the
+// command line's standard error, which carries only its error lines.
+class GuiForMode {
+public:
+    GuiForMode() {
+        if (QGuiApplication::instance()) return;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app_ = makeHeadlessGuiApplication(argc_, argv_);
+    }
+    GuiForMode(const GuiForMode&) = delete;
+    GuiForMode& operator=(const GuiForMode&) = delete;
+
+private:
+    int argc_ = 1;
+    char name_[8] = "rigmere";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+// An empty document is the renderer's only sign that no PDF could be made;
+// writing it out would report a failure as a success.
+void writePdf(const std::string& path, const QByteArray& bytes) {
+    if (bytes.isEmpty()) throw UserError("The PDF for \u201C" + path + "\u201D couldn\u2019t be drawn.");
+    writeFileInPlace(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
+    auto file = readIntercom(readWholeFile(list[1]));
+    if (!file) return std::nullopt;
+    IntercomReportOptions options;
+    for (size_t i = 3; i < list.size(); ++i) {
+        if (list[i] == "--no-approval-mark")
+            options.approvalMark = false;
+        else if (list[i] == "--no-channels")
+            options.channels = false;
+        else if (list[i] == "--no-notes")
+            options.notes = false;
+        else
+            return fail("unknown option " + list[i], err);
+    }
+    auto index = configuration(file);
+    GuiForMode gui;
+    const QByteArray pdf = Reports::intercomReport(*index, notes(), options, file->stations());
+    writePdf(list[2], pdf);
+    report("wrote " + list[2] + " (" + std::to_string(pdf.size()) + " bytes)", out);
+    return 0;
+}
+
+std::optional<int> changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
+    std::optional<IntercomDiff> diff = intercomDiff(list[1], list[2]);
+    if (!diff) return std::nullopt;
+    GuiForMode gui;
+    const QByteArray pdf = Reports::intercomChangesReport(*diff, notes());
+    writePdf(list[3], pdf);
+    report("wrote " + list[3] + " (" + std::to_string(pdf.size()) + " bytes, " + std::to_string(diff->changes.size()) +
+               " changes)",
+           out);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<int> intercomPdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.empty()) return std::nullopt;
+    if (list.front() == "--pdf") return rolesPdf(list, out, err);
+    if (list.front() == "--compare-pdf") return changesPdf(list, out, err);
+    return std::nullopt;
+}
+
+}  // namespace rigmere::CLI
+
+#endif  // RIGMERE_NO_PDF

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ConsoleCommands.h"
 
 #include <exception>
 #include <filesystem>
@@ -151,6 +152,8 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
         report("wrote " + output, out);
         return 0;
     }
+    if (auto console = readConsole(file)) return consoleCsv(*console, kindName, output, out, err);
+    refuseUnclaimedConsoleName(file.fileName);
     Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
     if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
@@ -182,6 +185,8 @@ int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostre
         writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");
         return 0;
     }
+    if (auto console = readConsole(file)) return consoleDump(*console, out);
+    refuseUnclaimedConsoleName(file.fileName);
     Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     writeWhole(out, Dump::json(preset) + "\n");
     return 0;

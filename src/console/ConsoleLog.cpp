@@ -75,7 +75,8 @@ void eachLine(ByteView bytes, Each&& each) {
     for (size_t i = 0; i <= bytes.size(); ++i) {
         if (i < bytes.size() && bytes[i] != '\n') continue;
         ByteView piece = bytes.subspan(start, i - start);
-        if (std::memchr(piece.data(), '\r', piece.size())) {
+        // An empty piece may have no storage behind it at all (an empty entry of a report).
+        if (!piece.empty() && std::memchr(piece.data(), '\r', piece.size())) {
             buffer.clear();
             for (uint8_t b : piece)
                 if (b != '\r') buffer.push_back(char(b));

@@ -102,3 +102,21 @@ TEST(ConsoleFile, ReportWithSessionAndItsErrors) {
     Bytes onlyReport = ZipBuilder().add("report.json", "{}").bytes();
     EXPECT_FALSE(ConsoleFile::claims(view(onlyReport)));
 }
+
+// A report whose entries are all empty: an empty entry has no storage behind
+// it, and every reader must take that as no text rather than touch it.
+TEST(ConsoleFile, ReportWithEmptyEntries) {
+    Bytes zip = ZipBuilder()
+                    .add("sd7q\\Log.txt", Bytes{})
+                    .add("report.json", Bytes{})
+                    .add("sd7q\\SD7Q.INI", Bytes{})
+                    .add("network.txt", Bytes{})
+                    .bytes();
+    ASSERT_TRUE(ConsoleFile::claims(view(zip)));
+    ConsoleFile file(view(zip), "engine-a_20240315_091500.ddr", std::nullopt);
+    ASSERT_TRUE(file.log());
+    EXPECT_TRUE(file.log()->lines.empty());
+    ASSERT_TRUE(file.engine());
+    EXPECT_EQ(file.engine()->serial, "");
+    EXPECT_TRUE(ConsoleLogParser::parse(ByteView()).lines.empty());
+}

@@ -384,7 +384,10 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     }
 
     std::map<GapKey, std::pair<int, int>> levelCounts;
-    for (auto& [gap, wires] : wiresByGap) {
+    for (auto& entry : wiresByGap) {
+        // Named references, not a structured binding: clang before 16 cannot capture bindings in lambdas.
+        const GapKey& gap = entry.first;
+        auto& wires = entry.second;
         std::vector<size_t> order(wires.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         auto span = [&](size_t i) { return std::fabs(wires[i].x1 - wires[i].x0); };

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/ConsoleCommands.h"
+#include "app/SwitchCommands.h"
 
 #include <exception>
 #include <filesystem>
@@ -137,6 +138,7 @@ constexpr std::string_view csvUsage =
 
 int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail(csvUsage, err);
+    if (auto code = switchCsv(list, out, err)) return *code;
     const std::string& kindName = list[1];
     const std::string& input = list[2];
     const std::string& output = list[3];
@@ -167,6 +169,7 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
 
 int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail("--compare-csv needs <older.xml> <newer.xml> <out.csv>", err);
+    if (auto code = switchCompareCsv(list, out)) return *code;
     if (auto intercom = intercomDiff(list[1], list[2])) {
         writeFileAtomically(list[3], CSV::intercomChanges(*intercom));
         report("wrote " + list[3] + " (" + std::to_string(intercom->changes.size()) + " changes)", out);
@@ -180,6 +183,7 @@ int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std:
 
 int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 2) return fail("--dump needs <preset.xml>", err);
+    if (auto code = switchDump(list, out)) return *code;
     FileContents file = readWholeFile(list[1]);
     if (auto intercom = readIntercom(file)) {
         writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");

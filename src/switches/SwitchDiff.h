@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "switches/SwitchConfig.h"
+#include "switches/SwitchRig.h"
+
+namespace rigmere {
+
+// One difference between two saves of a rig's switches.
+struct SwitchChange {
+    enum class Kind { added, removed, changed };
+    static std::string_view kindWord(Kind kind);
+    static std::optional<Kind> kindFromWord(std::string_view word);
+
+    Kind kind = Kind::changed;
+    std::string switchName;  // for a paired switch, the newer configuration's name
+    std::string area;
+    std::string what;
+    std::string before;  // empty when the item did not exist or was unset
+    std::string after;   // empty when it no longer exists or is unset
+
+    // The kind's word and the five texts joined by "|".
+    std::string id() const;
+    bool operator==(const SwitchChange&) const = default;
+};
+
+namespace SwitchDiff {
+
+// Pairs the switches by name: removed switches first, then added ones,
+// then the rows of each paired switch in the newer rig's order.
+std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer);
+
+// The rows of one switch, section by section.
+std::vector<SwitchChange> compare(const SwitchConfig& older, const SwitchConfig& newer);
+
+}  // namespace SwitchDiff
+}  // namespace rigmere

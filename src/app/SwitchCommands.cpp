@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/OpenedFile.h"
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "switches/SwitchConfigParser.h"
@@ -51,8 +52,10 @@ std::optional<std::string> readHead(const std::string& path) {
     return head;
 }
 
-// The rig a switch zip makes: an Engage backup or tech-support file. The
-// intercom and console claims come first, as for every opened file.
+// The rig a switch zip makes: an Engage backup or tech-support file. This is
+// the dispatch's road for zips, taken without it so that a zip no switch
+// reader claims (a Dante support-data export) is not read as a preset here
+// and again by the mode.
 std::optional<SwitchRig> switchZip(const FileContents& file) {
     if (IntercomFile::claims(file.bytes)) return std::nullopt;
     if (ConsoleFile::claims({reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size()}))
@@ -64,20 +67,22 @@ std::optional<SwitchRig> switchZip(const FileContents& file) {
         return std::nullopt;  // the preset reader reports the damage
     }
     if (SwitchFile::claimsZip(*zip)) return SwitchFile::rigFromBackup(*zip, file.fileName);
+    if (SwitchFile::isEngageTechSupport(*zip)) return SwitchFile::rigFromEngage(*zip, file.fileName);
     return std::nullopt;
 }
 
 // The input's rig as the file-kind dispatch opens it, before --engage.
 std::optional<SwitchRig> openSwitchInput(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error) && !error) return SwitchFile::rigFromFolder(path);
+    if (std::filesystem::is_directory(path, error) && !error) return *OpenedFile::read(path).switches();
     // Only the head is needed to tell a configuration or a zip from every
     // other kind; the whole file is read when it is one of those.
     std::optional<std::string> head = readHead(path);
     if (!head) readWholeFile(path);  // throws the reason the file cannot be read
     if (head && SwitchConfigParser::claims(*head)) {
-        FileContents file = readWholeFile(path);
-        return SwitchFile::rig(file.bytes, file.fileName, file.modified);
+        std::shared_ptr<const SwitchRig> rig = OpenedFile::read(path).switches();
+        if (rig) return *rig;
+        return std::nullopt;
     }
     if (head && ZipReader::looksLikeZip(asBytes(*head))) return switchZip(readWholeFile(path));
     return std::nullopt;
@@ -94,7 +99,15 @@ std::string switchCount(size_t n) { return std::to_string(n) + (n == 1 ? " switc
 
 }  // namespace
 
-std::optional<SwitchRig> switches(const std::string& path) { return openSwitchInput(path); }
+std::optional<SwitchRig> switches(const std::string& path) {
+    std::optional<SwitchRig> rig = openSwitchInput(path);
+    const std::optional<std::string>& engagePath = settings().engageOverride;
+    // A tech-support file is its own drawing; the --engage file is not opened.
+    if (!rig || !engagePath || rig->switches().empty()) return rig;
+    std::shared_ptr<const SwitchRig> drawing = OpenedFile::read(*engagePath).switches();
+    if (!drawing || !drawing->engage()) throw UserError(lastComponent(*engagePath) + " is not Engage's tech-support file.");
+    return rig->with(drawing->engage());
+}
 
 std::optional<int> switchCsv(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     const std::string& kindName = list[1];
@@ -106,11 +119,11 @@ std::optional<int> switchCsv(const std::vector<std::string>& list, std::ostream&
         return fail("--csv of switch configurations needs ports|vlans|checks|settings|topology "
                     "<config|backup.zip|folder|techsupport.zip> <out.csv>",
                     err);
-    if (*kind == SwitchCSVKind::topology)
+    if (*kind == SwitchCSVKind::topology && !rig->engage())
         return fail("--csv topology needs Engage's drawing: open its tech-support file, or name it with --engage "
                     "<techsupport.zip>",
                     err);
-    if (rig->switches().empty())
+    if (*kind != SwitchCSVKind::topology && rig->switches().empty())
         return fail("Engage's tech-support file holds a drawing and no configuration: --csv topology makes its "
                     "list of links",
                     err);

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "switches/EngageComparison.h"
+#include "switches/SwitchLinksWords.h"
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
 #include "util/Numbers.h"
@@ -70,10 +72,38 @@ std::string switches(SwitchCSVKind kind, const SwitchRig& rig) {
         case SwitchCSVKind::settings: return switchSettings(rig);
         case SwitchCSVKind::topology: break;
     }
-    return switchTopology(rig);
+    const EngageTopology* engage = rig.engage() ? &*rig.engage() : nullptr;
+    return switchTopology(engage, rig.switches().empty() ? nullptr : &rig);
 }
 
-std::string switchTopology(const SwitchRig&) { return document(kTopologyHeader, {}); }
+std::string switchTopology(const EngageTopology* engage, const SwitchRig* configurations) {
+    Rows rows;
+    if (engage && !configurations) {
+        for (const auto& link : engage->links) {
+            auto numbers = [](const std::vector<int64_t>& ports) {
+                std::string out;
+                for (int64_t n : ports) out += (out.empty() ? "" : " ") + std::to_string(n);
+                return out;
+            };
+            std::vector<std::string> row{link.a, numbers(link.aPorts()), link.b, numbers(link.bPorts()),
+                                         std::to_string(link.cables.size()), SwitchLinksView::drawn(link.colours)};
+            row.resize(kTopologyHeader.size());
+            rows.push_back(std::move(row));
+        }
+    } else if (engage) {
+        EngageComparison c = EngageComparison::compare(*engage, *configurations);
+        for (const auto& check : c.links)
+            rows.push_back({check.a.name, text::join(check.a.ports, " "), check.b.name, text::join(check.b.ports, " "),
+                            std::to_string(check.link.cables.size()), SwitchLinksView::drawn(check.link.colours),
+                            std::string(EngageLinkCheck::verdictWord(check.verdict)), check.a.lag, check.a.label,
+                            SwitchWords::ranges(check.a.vlans), check.b.lag, check.b.label,
+                            SwitchWords::ranges(check.b.vlans), text::join(check.notes, " ")});
+        for (const auto& n : c.notDrawn)
+            rows.push_back({n.switchName, n.port, n.namedFor, "", "", "", "Named, not drawn", "", "", "", "", "", "",
+                            n.why});
+    }
+    return document(kTopologyHeader, rows);
+}
 
 std::string switchPorts(const SwitchRig& rig) {
     Rows rows;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "switches/EngageTopology.h"
 #include "switches/SwitchDiff.h"
 #include "switches/SwitchRig.h"
 #include "util/Csv.h"
@@ -37,7 +38,10 @@ std::string switchPorts(const SwitchRig& rig);
 std::string switchVLANs(const SwitchRig& rig);
 std::string switchChecks(const SwitchRig& rig);
 std::string switchSettings(const SwitchRig& rig);
-std::string switchTopology(const SwitchRig& rig);
+// Each drawn link, held against the configurations when there are any, then
+// the links the configurations name that the drawing lacks. No drawing: the
+// header alone.
+std::string switchTopology(const EngageTopology* engage, const SwitchRig* configurations);
 
 // One line per change, in the given order.
 std::string switchChanges(const std::vector<SwitchChange>& changes);

@@ -80,6 +80,23 @@ Json switchObject(const SwitchConfig& s) {
                 {"communities", static_cast<int64_t>(s.snmpCommunities.size())}};
 }
 
+Json engageObject(const EngageTopology& t) {
+    Json switches = Json::object();
+    for (const auto& s : t.switches) switches[s.name] = Json{{"serial", s.serial}, {"greyed", s.greyed}};
+    Json links = Json::object();
+    for (const auto& link : t.links)
+        links[link.id()] = Json{{"a", link.a},
+                                {"b", link.b},
+                                {"a_ports", link.aPorts()},
+                                {"b_ports", link.bPorts()},
+                                {"colours", link.colours}};
+    return Json{{"site", t.site},
+                {"drawn", t.drawn},
+                {"switches", std::move(switches)},
+                {"links", std::move(links)},
+                {"unread", static_cast<int64_t>(t.unread.size())}};
+}
+
 }  // namespace
 
 std::string json(const SwitchRig& rig) {
@@ -103,6 +120,7 @@ std::string json(const SwitchRig& rig) {
     Json top{{"source", std::string(SwitchRig::sourceTitle(rig.source()))},
              {"skipped", std::move(skipped)},
              {"switches", std::move(switches)}};
+    if (rig.engage()) top["engage"] = engageObject(*rig.engage());
     return CanonicalJson::write(top);
 }
 

@@ -125,7 +125,8 @@ TEST_F(CommandLineTest, FailuresToReadOrWritePrintOneErrorLine) {
         {{"--dump", missing}, noSuchFile},
         {{"--dump", fixtures + "broken.xml"}, notXml},
         {{"--dump", fixtures + "wrong-root.xml"}, notAPreset},
-        {{"--dump", dir.string()}, "error: The file \u201C" + dir.string() + "\u201D couldn\u2019t be opened: Is a directory.\n"},
+        // A folder is a set of switch configurations, whatever else it holds.
+        {{"--dump", dir.string()}, "error: This folder holds no NETGEAR switch configuration.\n"},
         // The input is read before its list kind is looked at.
         {{"--csv", "bogus", missing, out("x.csv")}, noSuchFile},
         {{"--csv", "patch", fixtures + "wrong-root.xml", out("x.csv")}, notAPreset},

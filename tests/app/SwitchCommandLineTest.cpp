@@ -23,6 +23,7 @@ const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
 const std::string before = examples + "riverside-switches-before";
 const std::string after = examples + "riverside-switches";
 const std::string backup = examples + "riverside-arena-engage-backup.zip";
+const std::string techSupport = examples + "riverside-arena-techsupport.zip";
 const std::string golden = std::string(RIGMERE_FIXTURES) + "/switches/golden/";
 const std::string usage = readFile(std::string(RIGMERE_FIXTURES) + "/cli/usage.txt");
 
@@ -99,6 +100,21 @@ TEST_F(SwitchCommandLineTest, ListsDumpAndChangesMatchTheirGoldenFiles) {
     auto rows = std::count(changes.begin(), changes.end(), '\n') - 1;
     EXPECT_EQ(r.out, "wrote " + target + " (" + std::to_string(rows) + " changes)\n");
 
+    // Engage's drawing alone, and held against the configurations it shows
+    // (the three single-switch examples beside it).
+    target = out("topology.csv");
+    r = runCli({"--csv", "topology", techSupport, target});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + target + " (0 switches)\n");
+    expectGolden("topology-drawing.csv", readFile(target));
+    r = runCli({"--engage", techSupport, "--csv", "topology", examples, target});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + target + " (3 switches)\n");
+    expectGolden("topology.csv", readFile(target));
+    r = runCli({"--dump", techSupport});
+    ASSERT_EQ(r.code, 0) << r.err;
+    expectGolden("techsupport.dump.json", r.out);
+
     // The backup holds the same switches as the newer folder: its lists are the folder's.
     for (const std::string kind : {"ports", "vlans", "checks"}) {
         std::string fromBackup = out("backup-" + kind + ".csv");
@@ -121,6 +137,9 @@ TEST_F(SwitchCommandLineTest, NoPlantedSecretReachesAnyOutput) {
     }
     std::string target = out("changes.csv");
     ASSERT_EQ(runCli({"--compare-csv", before, after, target}).code, 0);
+    outputs.push_back(readFile(target));
+    // Every link the descriptions name is listed against a drawing that lacks it.
+    ASSERT_EQ(runCli({"--csv", "topology", after, target, "--engage", techSupport}).code, 0);
     outputs.push_back(readFile(target));
     // Compared with an empty-handed rig, every port and setting is a row.
     ASSERT_EQ(runCli({"--compare-csv", after + "/monitor-world.cfg", after, target}).code, 0);
@@ -165,6 +184,11 @@ TEST_F(SwitchCommandLineTest, UsageErrorsOfSwitchInputs) {
         {{"--csv", "topology", backup, out("x.csv")},
          "--csv topology needs Engage's drawing: open its tech-support file, or name it with --engage "
          "<techsupport.zip>"},
+        {{"--csv", "ports", techSupport, out("x.csv")},
+         "Engage's tech-support file holds a drawing and no configuration: --csv topology makes its list of links"},
+        // A tech-support file is its own drawing: --engage is not opened for it.
+        {{"--csv", "vlans", techSupport, out("x.csv"), "--engage", out("missing.zip")},
+         "Engage's tech-support file holds a drawing and no configuration: --csv topology makes its list of links"},
     };
     for (const Case& c : cases) {
         Result r = runCli(c.args);
@@ -221,6 +245,22 @@ TEST_F(SwitchCommandLineTest, FailuresOfSwitchInputs) {
         EXPECT_EQ(r.err, c.err) << ::testing::PrintToString(c.args);
     }
     EXPECT_FALSE(fs::exists(out("x.csv")));
+    // --engage must name a tech-support file, and is opened for every switch input.
+    const std::string support = examples + "DanteControllerSupport-20240305-140709.zip";
+    struct EngageCase {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    for (const EngageCase& c : std::vector<EngageCase>{
+             {{"--csv", "topology", after, out("x.csv"), "--engage", support}, "DanteControllerSupport-20240305-140709.zip"},
+             {{"--engage", support, "--compare-csv", before, after, out("x.csv")}, "DanteControllerSupport-20240305-140709.zip"},
+             {{"--dump", backup, "--engage", after}, "riverside-switches"}}) {
+        Result r = runCli(c.args);
+        EXPECT_EQ(r.code, 1) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, "error: " + c.named + " is not Engage's tech-support file.\n");
+    }
+    Result missing = runCli({"--dump", after, "--engage", out("missing.zip")});
+    EXPECT_EQ(missing.err, "error: The file \u201C" + out("missing.zip") + "\u201D couldn\u2019t be opened: No such file or directory.\n");
     // A preset compared with a switch folder is a preset comparison, and the folder no preset.
     Result r = runCli({"--compare-csv", older, after, out("x.csv")});
     EXPECT_EQ(r.code, 1);

@@ -6,6 +6,7 @@
 
 #include "switches/SwitchCsv.h"
 #include "switches/SwitchDump.h"
+#include "switches/SwitchLinksWords.h"
 
 using namespace rigmere;
 
@@ -249,4 +250,80 @@ TEST(SwitchDump, SwitchesOfOneFileNameAreAllKept) {
     EXPECT_EQ(keyed["startup-config.cfg (2)"]["name"], "D");
     // The same rig always gives the same bytes.
     EXPECT_EQ(SwitchDump::json(rigOf(switches)), SwitchDump::json(rigOf(switches)));
+}
+
+namespace {
+
+EngageLink drawnLink(std::string a, std::string b, std::vector<EngageCable> cables, std::vector<std::string> colours) {
+    EngageLink link;
+    link.a = std::move(a);
+    link.b = std::move(b);
+    link.cables = std::move(cables);
+    link.colours = std::move(colours);
+    return link;
+}
+
+}  // namespace
+
+TEST(SwitchLists, TopologyOfADrawingAloneAndHeldAgainstConfigurations) {
+    EngageTopology drawing;
+    drawing.links = {drawnLink("CORE", "STAGE", {{1, 47}, {2, 48}}, {"#9443c4", "red"}),
+                     drawnLink("CORE", "TRUCK", {{5, 9}}, {""})};
+    const std::string header = bom +
+                               "Switch A,Ports A,Switch B,Ports B,Cables,Drawn,In the configurations,LAG A,Named A,"
+                               "VLANs A,LAG B,Named B,VLANs B,Notes\r\n";
+    EXPECT_EQ(CSV::switchTopology(nullptr, nullptr), header);
+    EXPECT_EQ(body(CSV::switchTopology(&drawing, nullptr)),
+              (Lines{"CORE,1 2,STAGE,47 48,2,\"purple, red\",,,,,,,,", "CORE,5,TRUCK,9,1,,,,,,,,,"}));
+
+    // CORE is configured; STAGE and TRUCK are not. CORE's port 0/3 names
+    // TRUCK, where nothing was drawn.
+    auto core = sw("CORE");
+    core.vlans = {vlan(1)};
+    auto p1 = port("0/1"), p2 = port("0/2"), p3 = port("0/3"), p5 = port("0/5");
+    p3.description = "TRUCK spare";
+    core.ports = {p1, p2, p3, p5};
+    auto truck = sw("TRUCK");
+    auto back = port("0/9");
+    back.description = "CORE";
+    truck.ports = {back};
+    SwitchRig rig = rigOf({core, truck}).with(drawing);
+    EXPECT_EQ(body(CSV::switches(SwitchCSVKind::topology, rig)),
+              (Lines{"CORE,0/1 0/2,STAGE,port 47 port 48,2,\"purple, red\",Not in the configurations,,,1,,,,"
+                     "STAGE is not in these configurations.",
+                     // Only TRUCK's end is named: a remark, so the link still agrees.
+                     "CORE,0/5,TRUCK,0/9,1,,Agrees,,,1,,CORE,1,CORE 0/5 is not named in its configuration.",
+                     "CORE,0/3,TRUCK,,,,\"Named, not drawn\",,,,,,,Engage drew no cable on 0/3."}));
+    // A rig of the drawing alone has no configurations to hold it against.
+    SwitchRig drawingOnly = SwitchRig(SwitchRig::Source::engage, "site", {}).with(drawing);
+    EXPECT_EQ(CSV::switches(SwitchCSVKind::topology, drawingOnly), CSV::switchTopology(&drawing, nullptr));
+}
+
+TEST(SwitchLists, DrawnColoursInWords) {
+    EXPECT_EQ(SwitchLinksView::drawn({"#9443C4", "#c2c0c2", "teal"}), "purple, grey, teal");
+    EXPECT_EQ(SwitchLinksView::drawn({""}), "");
+    EXPECT_EQ(SwitchLinksView::drawn({}), "");
+}
+
+TEST(SwitchDump, CarriesTheDrawingWhenOneIsAttached) {
+    EngageTopology drawing;
+    drawing.site = "Hall A";
+    drawing.drawn = "2024-05-17 14:03:59";
+    drawing.switches = {EngageSwitch{"CORE", "4XN1234567AB", false, {}}, EngageSwitch{"STAGE", "", true, {}}};
+    drawing.links = {drawnLink("CORE", "STAGE", {{1, 47}, {2, 48}}, {"#9443C4"})};
+    drawing.unread = {"a cable with an end on no switch", "a cable whose path Rigmere cannot follow"};
+    auto json = nlohmann::json::parse(SwitchDump::json(SwitchRig(SwitchRig::Source::engage, "Hall A", {}).with(drawing)));
+    EXPECT_EQ(json["source"], "Engage tech-support file");
+    EXPECT_EQ(json["switches"], nlohmann::json::object());
+    EXPECT_EQ(json["engage"],
+              (nlohmann::json{{"site", "Hall A"},
+                              {"drawn", "2024-05-17 14:03:59"},
+                              {"switches",
+                               {{"CORE", {{"serial", "4XN1234567AB"}, {"greyed", false}}},
+                                {"STAGE", {{"serial", ""}, {"greyed", true}}}}},
+                              {"links",
+                               {{"CORE:1,2 - STAGE:47,48",
+                                 {{"a", "CORE"}, {"b", "STAGE"}, {"a_ports", {1, 2}}, {"b_ports", {47, 48}},
+                                  {"colours", {"#9443C4"}}}}}},
+                              {"unread", 2}}));
 }

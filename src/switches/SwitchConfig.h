@@ -133,6 +133,10 @@ struct SwitchConfig {
     };
 
     std::string fileName;
+    // Unique within its rig, where fileName need not be: a backup's folders
+    // may each hold a file of the same name. The entry's whole path in a
+    // backup (a repeated path taking " (2)", " (3)", …), else the file name.
+    std::string key;
     std::optional<Instant> fileModified;
     bool hasAVUI = false;
     bool smart = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,7 @@ bool isEngageTechSupport(const ZipReader& zip) {
 
 SwitchRig rig(std::string_view config, const std::string& fileName, std::optional<Instant> modified) {
     SwitchConfig one = SwitchConfigParser::parse(config, fileName, modified);
+    one.key = fileName;
     std::string name = one.name();
     std::vector<SwitchConfig> switches;
     switches.push_back(std::move(one));
@@ -103,6 +105,7 @@ SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName) {
     std::vector<SwitchConfig> switches;
     std::vector<std::string> skipped;
     std::map<std::string, std::string> why;
+    std::unordered_set<std::string> keys;
     for (const auto& entry : zip.entries()) {
         if (!readable(entry)) continue;
         ZipReader::Bytes bytes;
@@ -115,6 +118,9 @@ SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName) {
         std::string_view text = asText(bytes);
         if (SwitchConfigParser::claims(text)) {
             switches.push_back(SwitchConfigParser::parse(text, shortName, std::nullopt));
+            std::string key = entry.name;
+            for (int n = 2; !keys.insert(key).second; ++n) key = entry.name + " (" + std::to_string(n) + ")";
+            switches.back().key = std::move(key);
         } else {
             skipped.push_back(shortName);
             why[shortName] = reason(text);
@@ -140,6 +146,7 @@ SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string&
         if (file.name.starts_with(".")) continue;
         if (SwitchConfigParser::claims(file.data)) {
             switches.push_back(SwitchConfigParser::parse(file.data, file.name, file.modified));
+            switches.back().key = file.name;
         } else {
             skipped.push_back(file.name);
             why[file.name] = reason(file.data);

@@ -148,3 +148,23 @@ TEST(SwitchIntake, SkippedNamesSortInTextOrder) {
     EXPECT_EQ(rig.skipped(), (std::vector<std::string>{"B.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(SwitchFile::whyNotRead("B.txt", rig), "JSON, not a configuration.");
 }
+
+TEST(SwitchIntake, EverySwitchOfABackupHasItsOwnKey) {
+    // Engage keeps each device's startup-config.cfg in a folder of its own;
+    // a damaged archive may even list one path twice.
+    const std::string stage = "!Current Configuration:\n!\nhostname \"stage\"\n";
+    SwitchRig rig = SwitchFile::rigFromBackup(zipOf(ZipBuilder()
+                                                        .deflated("site/Core/startup-config.cfg", kCore)
+                                                        .deflated("site/Stage/startup-config.cfg", stage)
+                                                        .deflated("site/Stage/startup-config.cfg", stage)),
+                                              "b.zip");
+    std::vector<std::string> keys, fileNames;
+    for (const auto& s : rig.switches()) {
+        keys.push_back(s.key);
+        fileNames.push_back(s.fileName);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"site/Core/startup-config.cfg", "site/Stage/startup-config.cfg",
+                                              "site/Stage/startup-config.cfg (2)"}));
+    EXPECT_EQ(fileNames, std::vector<std::string>(3, "startup-config.cfg"));
+    EXPECT_EQ(SwitchFile::rig(kCore, "core.txt", std::nullopt).switches()[0].key, "core.txt");
+}

@@ -257,6 +257,7 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
         if (mode == "--compare-csv") return compareCsvMode(list, out, err);
         if (mode == "--dump") return dumpMode(list, out, err);
         if (mode == "--pdf" || mode == "--compare-pdf") {
+            if (std::optional<int> code = switchPdf(list, err)) return *code;
             // Only intercom inputs make PDFs so far; other inputs fall through.
             if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
         }

@@ -89,7 +89,7 @@ std::optional<SwitchRig> openSwitchInput(const std::string& path) {
 }
 
 // "new" for "old/new/" as for "old/new".
-std::string lastComponent(std::string path) {
+std::string nameOfPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -105,7 +105,7 @@ std::optional<SwitchRig> switches(const std::string& path) {
     // A tech-support file is its own drawing; the --engage file is not opened.
     if (!rig || !engagePath || rig->switches().empty()) return rig;
     std::shared_ptr<const SwitchRig> drawing = OpenedFile::read(*engagePath).switches();
-    if (!drawing || !drawing->engage()) throw UserError(lastComponent(*engagePath) + " is not Engage's tech-support file.");
+    if (!drawing || !drawing->engage()) throw UserError(nameOfPath(*engagePath) + " is not Engage's tech-support file.");
     return rig->with(drawing->engage());
 }
 
@@ -137,12 +137,23 @@ std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::o
     if (!older) return std::nullopt;
     std::optional<SwitchRig> newer = switches(list[2]);
     if (!newer)
-        throw UserError(lastComponent(list[2]) +
+        throw UserError(nameOfPath(list[2]) +
                         " holds no switch configuration, and what it is compared with does.");
     std::vector<SwitchChange> changes = SwitchDiff::compare(*older, *newer);
     writeFileAtomically(list[3], CSV::switchChanges(changes));
     report("wrote " + list[3] + " (" + std::to_string(changes.size()) + " changes)", out);
     return 0;
+}
+
+std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream& err) {
+    if (list.front() == "--pdf" && list.size() >= 3 && switches(list[1]))
+        return fail("Rigmere makes no PDF of switch configurations yet; --csv ports|vlans|checks|settings makes their "
+                    "lists",
+                    err);
+    // The newer input is not looked at.
+    if (list.front() == "--compare-pdf" && list.size() == 4 && switches(list[1]))
+        return fail("Rigmere makes no PDF of switch changes yet; --compare-csv makes their list", err);
+    return std::nullopt;
 }
 
 std::optional<int> switchDump(const std::vector<std::string>& list, std::ostream& out) {

@@ -22,6 +22,9 @@ std::optional<SwitchRig> switches(const std::string& path);
 // else the exit code.
 std::optional<int> switchCsv(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
 std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::ostream& out);
+// --pdf and --compare-pdf of a switch input: a usage error, as no PDF of
+// switches is made. None when the count is wrong or the input is no switch input.
+std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream& err);
 std::optional<int> switchDump(const std::vector<std::string>& list, std::ostream& out);
 
 }  // namespace rigmere::CLI

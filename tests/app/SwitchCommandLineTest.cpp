@@ -186,6 +186,13 @@ TEST_F(SwitchCommandLineTest, UsageErrorsOfSwitchInputs) {
          "<techsupport.zip>"},
         {{"--csv", "ports", techSupport, out("x.csv")},
          "Engage's tech-support file holds a drawing and no configuration: --csv topology makes its list of links"},
+        {{"--pdf", after, out("x.pdf")},
+         "Rigmere makes no PDF of switch configurations yet; --csv ports|vlans|checks|settings makes their lists"},
+        {{"--pdf", techSupport, out("x.pdf"), "--no-notes"},
+         "Rigmere makes no PDF of switch configurations yet; --csv ports|vlans|checks|settings makes their lists"},
+        // The newer input is never opened.
+        {{"--compare-pdf", backup, out("missing.cca"), out("x.pdf")},
+         "Rigmere makes no PDF of switch changes yet; --compare-csv makes their list"},
         // A tech-support file is its own drawing: --engage is not opened for it.
         {{"--csv", "vlans", techSupport, out("x.csv"), "--engage", out("missing.zip")},
          "Engage's tech-support file holds a drawing and no configuration: --csv topology makes its list of links"},
@@ -197,6 +204,7 @@ TEST_F(SwitchCommandLineTest, UsageErrorsOfSwitchInputs) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(out("x.csv")));
+    EXPECT_FALSE(fs::exists(out("x.pdf")));
 }
 
 TEST_F(SwitchCommandLineTest, OneSwitchIsCountedInTheSingular) {

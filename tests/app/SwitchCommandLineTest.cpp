@@ -267,6 +267,15 @@ TEST_F(SwitchCommandLineTest, FailuresOfSwitchInputs) {
         EXPECT_EQ(r.code, 1) << ::testing::PrintToString(c.args);
         EXPECT_EQ(r.err, "error: " + c.named + " is not Engage's tech-support file.\n");
     }
+    // A zip that does not open is no switch input: the preset reader reports it.
+    const std::string broken = write("broken.zip", std::string("PK\x03\x04", 4) + std::string(60, '\0'));
+    for (auto args : std::vector<std::vector<std::string>>{{"--dump", broken}, {"--csv", "ports", broken, out("x.csv")}}) {
+        Result r = runCli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find("switch"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
     Result missing = runCli({"--dump", after, "--engage", out("missing.zip")});
     EXPECT_EQ(missing.err, "error: The file \u201C" + out("missing.zip") + "\u201D couldn\u2019t be opened: No such file or directory.\n");
     // A preset compared with a switch folder is a preset comparison, and the folder no preset.

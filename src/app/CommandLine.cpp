@@ -260,6 +260,8 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
             if (std::optional<int> code = switchPdf(list, err)) return *code;
             // Only intercom inputs make PDFs so far; other inputs fall through.
             if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
+            if (mode == "--pdf")
+                if (std::optional<int> code = consolePdfRefusal(list, err)) return *code;
         }
     } catch (const std::exception& error) {
         writeWhole(err, "error: " + std::string(error.what()) + "\n");

@@ -48,6 +48,13 @@ int consoleDump(const ConsoleFile& file, std::ostream& out) {
     return 0;
 }
 
+std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, std::ostream& err) {
+    if (list.size() < 3 || !readConsole(readWholeFile(list[1]))) return std::nullopt;
+    return fail("Rigmere makes no PDF of a DiGiCo file yet; --csv channels|outputs|io|eq|cues|macros|log|loads makes "
+                "its lists",
+                err);
+}
+
 void refuseUnclaimedConsoleName(const std::string& fileName) {
     std::string name = lowerAscii(fileName);
     if (endsWith(name, ".ses")) throw DigicoError::notASession();

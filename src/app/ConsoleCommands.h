@@ -1,7 +1,9 @@
 #pragma once
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/ConsoleFile.h"
 #include "util/FileRead.h"
@@ -22,6 +24,10 @@ int consoleCsv(const ConsoleFile& file, const std::string& kindName, const std::
 
 // --dump of a console file: its canonical JSON and one line feed.
 int consoleDump(const ConsoleFile& file, std::ostream& out);
+
+// --pdf of a console file: the usage error that points to its lists, as
+// there is no console report yet. None when the input is something else.
+std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, std::ostream& err);
 
 // An input nobody claimed whose name promises a console file is refused
 // with that reader's sentence rather than read as a preset.

@@ -113,6 +113,28 @@ TEST_F(ConsoleCommandLineTest, AKindConsoleFilesDoNotKnowIsAUsageError) {
     EXPECT_FALSE(fs::exists(out("x.csv")));
 }
 
+TEST_F(ConsoleCommandLineTest, PdfOfAConsoleFilePointsToItsLists) {
+    const std::string message =
+        "Rigmere makes no PDF of a DiGiCo file yet; --csv channels|outputs|io|eq|cues|macros|log|loads makes its lists";
+    for (const std::string& example : {session, engineLog, report}) {
+        // Options are not looked at: the input's kind already refuses.
+        for (auto extra : std::vector<std::vector<std::string>>{{}, {"--no-notes"}, {"--all-channels", "--bogus"}}) {
+            std::vector<std::string> args{"--pdf", examples + example, out("x.pdf")};
+            args.insert(args.end(), extra.begin(), extra.end());
+            Result r = runCli(args);
+            EXPECT_EQ(r.code, 2) << example;
+            EXPECT_EQ(r.err, usageError(message)) << example;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(out("x.pdf")));
+    // A session the reader cannot read is an error, not a usage error.
+    std::string broken = write("broken.ses", "DiGiCo SD7 .SES v6" + std::string(64, '\0'));
+    Result r = runCli({"--pdf", broken, out("x.pdf")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("error: This DiGiCo session holds no port table", 0), 0u) << r.err;
+}
+
 // Bytes a console reader claims but cannot read, and names that promise a
 // console file nobody claimed, fail with the console reader's sentence
 // rather than the preset reader's.

@@ -3,7 +3,8 @@
 // engine log, report.json, SD7Q.INI and network.txt. They are read directly
 // and, packed into a well-formed report zip, through the console file, so the
 // report's own readers see structured text rather than a zip the fuzzer
-// would have to find by chance. Only DigicoError may leave the readers.
+// would have to find by chance. Only DigicoError, and ZipError for bytes
+// that begin like a zip, may leave the readers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "console/ConsoleCsv.h"
 #include "console/ConsoleDump.h"
 #include "console/ConsoleFile.h"
+#include "util/ZipError.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (ConsoleCSVKind kind : ConsoleCSVKinds::allCases)
                 if (!CSV::consoleMissing(kind, file)) (void)CSV::console(kind, file);
         } catch (const DigicoError&) {
+        } catch (const ZipError&) {
+            // Raw log bytes that begin "PK" are taken for a report and may not open;
+            // the dispatch never hands such bytes over, as its claim opens the zip first.
         }
     }
     return 0;

@@ -1,0 +1,89 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QPainterPath>
+#include <QPointF>
+
+#include "diagrams/layout/MapLayout.h"
+#include "diagrams/render/DiagramText.h"
+
+class QPainter;
+
+namespace rigmere {
+
+class Query;
+struct FlowPalette;
+
+// One wire run as drawn, with the polyline stroked (flag stubs included).
+// `edge` points into the layout the hits were drawn from.
+struct MapWireHit {
+    const MapEdge* edge = nullptr;
+    std::vector<MapPoint> pts;
+};
+
+// What one drawing of the signal-flow map put where, for hover and clicks.
+// A view hit-tests boxes before wires and takes the first entry that answers.
+struct MapHits {
+    std::vector<std::pair<MapRect, std::string>> nodes;  // frame and id of every box drawn, in layout order
+    // Every run drawn, in drawing order, except that the runs of wires touching
+    // the selected device come first so that they win a click.
+    std::vector<MapWireHit> edges;
+};
+
+// Draws a laid-out signal-flow map into any painter whose y axis points down,
+// whole or one drafting sheet at a time. Holds no state between calls; the
+// text operations and flag rules it shares with the network map are in
+// DiagramText.h and SheetCuts.h.
+namespace MapRenderer {
+
+// A closed range of layout coordinates.
+struct Range {
+    double lo = 0;
+    double hi = 0;
+};
+// Names the sheet and drafting zone a layout point is drawn on.
+using RefOf = std::function<std::string(MapPoint)>;
+
+// Draws the map in layout points. `zoom` is the sheet's scale on screen (1 on
+// paper); only the hop radius depends on it. With a range given only that part
+// of the map is drawn, and with `refOf` as well the wires are cut at the
+// sheet's edges and flagged with the far device's name and sheet.
+MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::optional<std::string>& hovered,
+             const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
+             std::optional<Range> xRange = std::nullopt, std::optional<Range> yRange = std::nullopt,
+             const RefOf& refOf = {}, const TextEngine& engine = TextEngine::shared());
+
+// The map on paper, for reports: the whole map, or the sheet the ranges make,
+// with no hover, no selection and no query, its top-left layout corner (the
+// ranges' lower bounds, else 0) placed at `origin` and scaled by `scale`.
+// The painter's state is restored afterwards.
+MapHits drawOnPage(const MapLayout& layout, const FlowPalette& palette, QPainter& painter, QPointF origin,
+                   double scale = 1, std::optional<Range> xRange = std::nullopt,
+                   std::optional<Range> yRange = std::nullopt, const RefOf& refOf = {},
+                   const TextEngine& engine = TextEngine::shared());
+
+// One vertical stretch of a drawn wire, which horizontal stretches of other
+// wires hop over.
+struct VerticalRun {
+    std::string id;  // the wire's
+    double x = 0;
+    double y0 = 0;  // upper end
+    double y1 = 0;  // lower end
+};
+
+// The path `draw` strokes for one run of the wire `id`: each horizontal
+// stretch longer than 2.5 r bridges the vertical runs of other wires that
+// cross it clear of its ends, crossings closer than 1.3 m sharing a bridge.
+QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
+                      const std::vector<VerticalRun>& verticals);
+
+// The radius of the hops that horizontal wire stretches make over the
+// vertical stretches of other wires, at a zoom.
+double hopRadius(const MapMetrics& metrics, double zoom);
+
+}  // namespace MapRenderer
+}  // namespace rigmere

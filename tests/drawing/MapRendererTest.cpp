@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+#include "../fixtures/preset/PresetGenerator.h"
+#include "FakeTextEngine.h"
+#include "diagrams/render/FlowPalette.h"
+#include "diagrams/render/MapRenderer.h"
+#include "drawing/PdfCanvas.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
+#include "preset/Query.h"
+
+using namespace rigmere;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Link {
+    std::string tx;
+    std::string rx;
+    int count = 1;
+    std::string channel = "L";  // a channel label the transmitter lacks breaks the subscription
+};
+
+// A preset of these devices whose receivers subscribe `count` channels of
+// each link's transmitter; a transmitter not among the names is absent.
+Preset rig(const std::vector<std::string>& names, const std::vector<Link>& links) {
+    Preset p;
+    std::map<std::string, Device> byName;
+    for (const std::string& n : names) {
+        Device d;
+        d.name = n;
+        for (int i = 1; i <= 8; ++i) d.txChannels.emplace_back(i, "audio", "L" + std::to_string(i));
+        byName.emplace(n, std::move(d));
+    }
+    for (const Link& l : links) {
+        Device& rx = byName.at(l.rx);
+        for (int i = 1; i <= l.count; ++i) {
+            int64_t id = static_cast<int64_t>(rx.rxChannels.size()) + 1;
+            rx.rxChannels.emplace_back(id, "audio", "", l.tx, l.channel + std::to_string(i));
+        }
+    }
+    for (const std::string& n : names) p.devices.push_back(byName.at(n));
+    return p;
+}
+
+struct Shown {
+    std::unique_ptr<PresetIndex> index;
+    std::unique_ptr<MapLayout> map;
+};
+
+Shown show(Preset preset, const MapMetrics& metrics) {
+    Shown s;
+    s.index = std::make_unique<PresetIndex>(std::move(preset));
+    s.map = std::make_unique<MapLayout>(*s.index, metrics);
+    return s;
+}
+
+Shown festival(const MapMetrics& metrics) {
+    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/../../examples/festival-stage.xml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return show(PresetParser::parse(std::string_view(xml), "festival-stage.xml", std::nullopt), metrics);
+}
+
+QImage canvas(const MapLayout& map, const FlowPalette& palette) {
+    QImage image(static_cast<int>(std::ceil(map.size().width)), static_cast<int>(std::ceil(map.size().height)),
+                 QImage::Format_ARGB32);
+    image.fill(palette.paperLike());
+    return image;
+}
+
+std::string pdfText(const QByteArray& bytes) {
+    const fs::path path = fs::temp_directory_path() / ("rigmere-map-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    std::string out;
+    if (FILE* pipe = ::popen(("pdftotext -layout '" + path.string() + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    fs::remove(path);
+    return out;
+}
+
+const MapEdge& edge(const MapLayout& map, const std::string& tx, const std::string& rx) {
+    for (const MapEdge& e : map.edges())
+        if (e.src == tx && e.dst == rx) return e;
+    throw std::runtime_error("no wire " + tx + " → " + rx);
+}
+
+std::vector<std::string> wireOrder(const MapHits& hits) {
+    std::vector<std::string> out;
+    for (const MapWireHit& h : hits.edges) out.push_back(h.edge->src + ">" + h.edge->dst);
+    return out;
+}
+
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+}  // namespace
+
+TEST(MapRenderer, HopRadius) {
+    const MapMetrics& s = MapMetrics::screen;  // port pitch 15, arrow 6: m = 6.6
+    struct Case {
+        double zoom, radius;
+    };
+    for (const Case& c : {Case{1, 6.6}, Case{0.5, 7.5}, Case{2, 6.6}, Case{0.05, 7.5}, Case{0, 7.5}, Case{0.8, 6.6}})
+        EXPECT_DOUBLE_EQ(MapRenderer::hopRadius(s, c.zoom), c.radius) << c.zoom;
+    EXPECT_DOUBLE_EQ(MapRenderer::hopRadius(MapMetrics::print, 1), 4.25);
+}
+
+TEST(MapRenderer, HitOrder) {
+    Shown s = show(rig({"A", "B", "C", "D", "E"}, {{"A", "B"}, {"B", "C"}, {"D", "B"}, {"C", "E"}, {"D", "E"}}),
+                   MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    QImage image = canvas(map, FlowPalette::screen(false));
+    QPainter painter(&image);
+    const FlowPalette palette = FlowPalette::screen(false);
+    auto draw = [&](std::optional<std::string> selected) {
+        return MapRenderer::draw(map, palette, std::nullopt, selected, Query(), 1, painter);
+    };
+
+    std::vector<std::string> layoutOrder;
+    for (const MapEdge& e : map.edges()) layoutOrder.push_back(e.src + ">" + e.dst);
+
+    // No selection, or one that names no box: boxes and wires in layout order.
+    for (std::optional<std::string> selected : {std::optional<std::string>(), std::optional<std::string>("Nobody")}) {
+        MapHits hits = draw(selected);
+        ASSERT_EQ(hits.nodes.size(), map.nodes().size());
+        for (size_t i = 0; i < hits.nodes.size(); ++i) {
+            EXPECT_EQ(hits.nodes[i].second, map.nodes()[i].id);
+            EXPECT_EQ(hits.nodes[i].first, map.nodes()[i].frame);
+        }
+        EXPECT_EQ(wireOrder(hits), layoutOrder);
+        for (const MapWireHit& h : hits.edges) EXPECT_EQ(h.pts, map.path(*h.edge));
+    }
+
+    // Selecting B puts the wires touching it first, each group in layout order.
+    std::vector<std::string> touching, others;
+    for (const std::string& w : layoutOrder) (w.find('B') != std::string::npos ? touching : others).push_back(w);
+    ASSERT_EQ(touching.size(), 3u);
+    touching.insert(touching.end(), others.begin(), others.end());
+    EXPECT_EQ(wireOrder(draw("B")), touching);
+}
+
+TEST(MapRenderer, FlagsOnASheetNameTheFarSheet) {
+    // A feeds B and C in the next layer; the cut runs through the gap between them.
+    Shown s = show(rig({"A", "B", "C"}, {{"A", "B", 2}, {"A", "C", 9}}), MapMetrics::print);
+    const MapLayout& map = *s.map;
+    const MapMetrics& m = map.metrics();
+    const MapRect a = map.node("A")->frame, b = map.node("B")->frame;
+    ASSERT_LT(a.maxX(), b.minX());
+    const double cut = (a.maxX() + b.minX()) / 2, reach = 0.14 * m.layerGap;
+    auto refOf = [&](MapPoint p) { return std::string(p.x < cut ? "SHT 1" : "SHT 2") + " \u00B7 A1"; };
+    const MapRenderer::Range y{0, map.size().height};
+
+    const FlowPalette& palette = FlowPalette::print();
+    QImage image = canvas(map, palette);
+    QPainter painter(&image);
+    fakes::FakeTextEngine engine;
+    MapHits first = MapRenderer::draw(map, palette, std::nullopt, std::nullopt, Query(), 1, painter,
+                                      MapRenderer::Range{0, cut}, y, refOf, engine);
+    MapHits second = MapRenderer::draw(map, palette, std::nullopt, std::nullopt, Query(), 1, painter,
+                                       MapRenderer::Range{cut, map.size().width}, y, refOf, engine);
+    ASSERT_EQ(first.nodes.size(), 1u);
+    EXPECT_EQ(first.nodes[0].second, "A");
+    ASSERT_EQ(second.nodes.size(), 2u);
+    ASSERT_EQ(first.edges.size(), 2u);
+    ASSERT_EQ(second.edges.size(), 2u);
+
+    // The right-edge flags step down one below the other; a flag that had to
+    // move gets a jog before its stub. The left-edge flags on sheet 2 do likewise.
+    const MapEdge& ab = edge(map, "A", "B");
+    const MapEdge& ac = edge(map, "A", "C");
+    std::vector<MapPoint> ends;
+    for (const MapWireHit& h : first.edges) {
+        const std::vector<MapPoint> full = map.path(*h.edge);
+        EXPECT_EQ(h.pts.front(), full.front());
+        const MapPoint stubEnd = h.pts.back(), stubStart = h.pts[h.pts.size() - 2];
+        EXPECT_DOUBLE_EQ(stubEnd.x, cut + reach);
+        EXPECT_DOUBLE_EQ(stubStart.x, cut);
+        EXPECT_DOUBLE_EQ(stubStart.y, stubEnd.y);
+        ends.push_back(stubEnd);
+    }
+    const double upper = std::min(ends[0].y, ends[1].y), lower = std::max(ends[0].y, ends[1].y);
+    EXPECT_GE(lower - upper, 1.8 * m.smallSize + 2 - 1e-9);
+    for (const MapWireHit& h : second.edges) {
+        EXPECT_DOUBLE_EQ(h.pts.front().x, cut - reach);
+        EXPECT_EQ(h.pts.back(), h.edge == &ab ? ab.dstPort : ac.dstPort);
+    }
+}
+
+TEST(MapRenderer, FestivalMapToPngLightAndDark) {
+    Shown s = festival(MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    ASSERT_GT(map.edges().size(), 10u);
+    for (bool dark : {false, true}) {
+        const FlowPalette palette = FlowPalette::screen(dark);
+        QImage image = canvas(map, palette);
+        QPainter painter(&image);
+        MapHits hits = MapRenderer::draw(map, palette, std::nullopt, std::nullopt, Query(), 1, painter);
+        painter.end();
+
+        ASSERT_EQ(hits.nodes.size(), map.nodes().size());
+        ASSERT_EQ(hits.edges.size(), map.edges().size());
+        for (const MapWireHit& h : hits.edges) EXPECT_EQ(h.pts, map.path(*h.edge));
+
+        // A box's header band is filled apart from the ground, and so is the
+        // middle of a wire's first stretch out of its port.
+        const MapNode& n = map.nodes().front();
+        EXPECT_GT(distance(image.pixelColor(static_cast<int>(n.frame.x + 3), static_cast<int>(n.frame.y + 3)),
+                           palette.paperLike()),
+                  10);
+        const MapEdge& e = map.edges().front();
+        const std::vector<MapPoint> path = map.path(e);
+        const QPoint mid(static_cast<int>((path[0].x + path[1].x) / 2), static_cast<int>(path[0].y));
+        EXPECT_GT(distance(image.pixelColor(mid), palette.paperLike()), 60);
+
+        const fs::path png = fs::temp_directory_path() /
+                             ("rigmere-map-" + std::to_string(::getpid()) + (dark ? "-dark" : "-light") + ".png");
+        ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
+        QImage back(QString::fromStdString(png.string()));
+        EXPECT_EQ(back.size(), image.size());
+        if (!std::getenv("RIGMERE_KEEP_PNG")) fs::remove(png);
+    }
+}
+
+TEST(MapRenderer, TwoPrintSheetsFlagTheFarSheetInPdf) {
+    Shown s = festival(MapMetrics::print);
+    const MapLayout& map = *s.map;
+    const FlowPalette& palette = FlowPalette::print();
+    const double cut = map.size().width / 2;
+    const std::vector<MapRenderer::Range> sheets{{0, cut}, {cut, map.size().width}};
+    auto sheetOf = [&](MapPoint p) { return p.x < cut ? 1 : 2; };
+    auto refOf = [&](MapPoint p) { return "SHT " + std::to_string(sheetOf(p)) + " \u00B7 B2"; };
+    const double zone = MapRenderer::flagZone(map, palette, 2), band = MapRenderer::flagBand(map.metrics());
+
+    PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
+    std::vector<MapHits> hits;
+    for (const MapRenderer::Range& x : sheets) {
+        ASSERT_TRUE(pdf.beginPage(QSizeF(x.hi - x.lo + 2 * zone, map.size().height + 2 * band)));
+        hits.push_back(MapRenderer::drawOnPage(map, palette, pdf.painter(), QPointF(zone, band), 1, x,
+                                               MapRenderer::Range{0, map.size().height}, refOf));
+    }
+    const std::string text = pdfText(pdf.finish());
+
+    // Every box lands on exactly one sheet.
+    EXPECT_EQ(hits[0].nodes.size() + hits[1].nodes.size(), map.nodes().size());
+    // A wire from a box on sheet 1 to a box on sheet 2 is flagged on both,
+    // each flag naming the far device and its sheet.
+    int crossing = 0;
+    for (const MapEdge& e : map.edges()) {
+        const MapNode *from = map.node(e.src), *to = map.node(e.dst);
+        if (!from || !to || e.isBack) continue;
+        const MapPoint fc{from->frame.midX(), from->frame.y + from->frame.height / 2};
+        const MapPoint tc{to->frame.midX(), to->frame.y + to->frame.height / 2};
+        if (sheetOf(fc) != 1 || sheetOf(tc) != 2) continue;
+        ++crossing;
+        const std::string toFlag = MapRenderer::flagText(to->name, "SHT 2 \u00B7 B2");
+        const std::string fromFlag = MapRenderer::flagText(from->name, "SHT 1 \u00B7 B2");
+        EXPECT_NE(text.find(toFlag), std::string::npos) << toFlag;
+        EXPECT_NE(text.find(fromFlag), std::string::npos) << fromFlag;
+    }
+    EXPECT_GT(crossing, 0);
+    // The flag of a wire cut at the right edge of sheet 1 ends its polyline past the cut.
+    bool stubbed = false;
+    for (const MapWireHit& h : hits[0].edges)
+        if (std::abs(h.pts.back().x - (cut + 0.14 * map.metrics().layerGap)) < 1e-9) stubbed = true;
+    EXPECT_TRUE(stubbed);
+}
+
+namespace {
+
+// The quarter circles of a path (each 90° arc is one cubic) and how high it rises above y.
+struct Shape {
+    int quarters = 0;
+    double top = 0;
+};
+
+Shape shape(const QPainterPath& path) {
+    Shape s;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type == QPainterPath::CurveToElement) ++s.quarters;
+    s.top = path.boundingRect().top();
+    return s;
+}
+
+}  // namespace
+
+TEST(MapRenderer, HopsOverOtherWiresVerticals) {
+    const double r = 6, m = 6;  // bridges merge below 7.8 apart
+    const std::vector<MapPoint> right{{0, 100}, {200, 100}}, left{{200, 100}, {0, 100}};
+    auto down = [](double x) { return MapRenderer::VerticalRun{"other", x, 50, 150}; };
+    struct Case {
+        const char* what;
+        std::vector<MapPoint> pts;
+        std::vector<MapRenderer::VerticalRun> verticals;
+        int quarters;
+        double top;
+    };
+    const std::vector<Case> cases{
+        {"one crossing: a half circle of radius r", right, {down(100)}, 2, 94},
+        {"the same travelling left", left, {down(100)}, 2, 94},
+        {"1 m apart: one bridge", right, {down(100), down(106)}, 2, 94},
+        {"2 m apart: two bridges, radius 0.46 of the gap", right, {down(100), down(112)}, 4, 100 - 0.46 * 12},
+        {"own vertical: no hop", right, {MapRenderer::VerticalRun{"self", 100, 50, 150}}, 0, 100},
+        {"crossing within 1.2 r of an end: no hop", right, {down(7)}, 0, 100},
+        {"vertical ending at the line: no hop", right, {MapRenderer::VerticalRun{"other", 100, 50, 100}}, 0, 100},
+        {"segment no longer than 2.5 r: no hop", {{0, 100}, {15, 100}}, {down(7.5)}, 0, 100},
+    };
+    for (const Case& c : cases) {
+        const QPainterPath path = MapRenderer::wirePath("self", c.pts, r, m, c.verticals);
+        const Shape s = shape(path);
+        EXPECT_EQ(s.quarters, c.quarters) << c.what;
+        EXPECT_NEAR(s.top, c.top, 1e-6) << c.what;
+        // Whatever it hops over, the path still ends where the segment does.
+        EXPECT_EQ(path.currentPosition(), QPointF(c.pts.back().x, c.pts.back().y)) << c.what;
+    }
+}

@@ -325,3 +325,39 @@ TEST(MapRenderer, HopsOverOtherWiresVerticals) {
         EXPECT_EQ(path.currentPosition(), QPointF(c.pts.back().x, c.pts.back().y)) << c.what;
     }
 }
+
+TEST(MapRenderer, BrokenWiresAndAbsentDevices) {
+    // Desk feeds Amp two channels it does not have; Ghost is named by Amp but not in the preset.
+    Shown s = show(rig({"Desk", "Amp"}, {{"Desk", "Amp", 2, "Missing "}, {"Ghost", "Amp", 1}}), MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    const MapNode* ghost = map.node("Ghost");
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_FALSE(ghost->inFile);
+    const MapEdge& broken = edge(map, "Desk", "Amp");
+    ASSERT_TRUE(broken.allBroken());
+
+    const FlowPalette palette = FlowPalette::screen(false);
+    QImage image = canvas(map, palette);
+    QPainter painter(&image);
+    MapRenderer::draw(map, palette, std::nullopt, std::nullopt, Query(), 1, painter);
+    painter.end();
+
+    // An absent device's box is not filled; a present one is.
+    auto inside = [&](const MapRect& f) { return image.pixelColor(static_cast<int>(f.midX()), static_cast<int>(f.maxY() - 4)); };
+    EXPECT_EQ(inside(ghost->frame), palette.paperLike());
+    EXPECT_NE(inside(map.node("Amp")->frame), palette.paperLike());
+
+    // The broken wire is dashed in the warning colour: along its first stretch
+    // both the warning colour and the bare ground show.
+    const std::vector<MapPoint> path = map.path(broken);
+    ASSERT_LT(std::abs(path[0].y - path[1].y), 0.01);
+    int warn = 0, ground = 0;
+    const int y = static_cast<int>(path[0].y);
+    for (int x = static_cast<int>(path[0].x) + 6; x < static_cast<int>(path[1].x) - 14; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (distance(c, palette.warn) < 60) ++warn;
+        if (c == palette.paperLike()) ++ground;
+    }
+    EXPECT_GT(warn, 3);
+    EXPECT_GT(ground, 3);
+}

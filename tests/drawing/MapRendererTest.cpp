@@ -361,3 +361,56 @@ TEST(MapRenderer, BrokenWiresAndAbsentDevices) {
     EXPECT_GT(warn, 3);
     EXPECT_GT(ground, 3);
 }
+
+TEST(MapRenderer, CaptionsAndBoxTexts) {
+    auto textOf = [](const MapLayout& map) {
+        PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
+        if (!pdf.beginPage(QSizeF(map.size().width, map.size().height))) return std::string();
+        MapRenderer::drawOnPage(map, FlowPalette::print(), pdf.painter(), QPointF(0, 0));
+        return pdfText(pdf.finish());
+    };
+    // Two groups, an absent transmitter and a device wired to nothing.
+    Shown two = show(rig({"Desk", "Amp", "Rack", "Spare"}, {{"Desk", "Amp", 2}, {"Ghost", "Rack", 3}}),
+                     MapMetrics::print);
+    ASSERT_EQ(two.map->groups().size(), 2u);
+    const std::string text = textOf(*two.map);
+    EXPECT_NE(text.find("2 GROUPS \u00B7 NO SUBSCRIPTION CROSSES A GROUP BOUNDARY"), std::string::npos) << text;
+    EXPECT_NE(text.find("NOT PATCHED IN THIS SAVE"), std::string::npos) << text;
+    EXPECT_NE(text.find("GHOST"), std::string::npos) << text;
+    EXPECT_NE(text.find("ABSENT WHEN SAVED"), std::string::npos) << text;
+    EXPECT_NE(text.find("3 OUT"), std::string::npos) << text;           // the absent device shows only what it feeds
+    EXPECT_NE(text.find("0 IN \u00B7 2 OUT"), std::string::npos) << text;  // Desk
+    EXPECT_NE(text.find("2 IN \u00B7 0 OUT"), std::string::npos) << text;  // Amp
+
+    // One group: no groups note, and nothing unpatched to caption.
+    Shown one = show(rig({"Desk", "Amp"}, {{"Desk", "Amp", 2}}), MapMetrics::print);
+    ASSERT_EQ(one.map->groups().size(), 1u);
+    const std::string single = textOf(*one.map);
+    EXPECT_NE(single.find("DESK"), std::string::npos) << single;
+    EXPECT_EQ(single.find("GROUPS"), std::string::npos) << single;
+    EXPECT_EQ(single.find("NOT PATCHED"), std::string::npos) << single;
+}
+
+TEST(MapRenderer, SelectionLightsItsWiresAndFadesTheRest) {
+    Shown s = show(rig({"A", "B", "C", "D"}, {{"A", "B", 9}, {"C", "D", 9}}), MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    const FlowPalette palette = FlowPalette::screen(false);
+    auto sample = [&](std::optional<std::string> selected, const MapEdge& e) {
+        QImage image = canvas(map, palette);
+        QPainter painter(&image);
+        MapRenderer::draw(map, palette, std::nullopt, selected, Query(), 1, painter);
+        painter.end();
+        const std::vector<MapPoint> path = map.path(e);
+        return image.pixelColor(static_cast<int>((path[0].x + path[1].x) / 2), static_cast<int>(path[0].y));
+    };
+    const MapEdge &ab = edge(map, "A", "B"), &cd = edge(map, "C", "D");
+    const QColor plain = sample(std::nullopt, cd);
+    EXPECT_GT(distance(plain, palette.paperLike()), 60);
+    // A name that is no box changes nothing.
+    EXPECT_EQ(sample(std::string("Nobody"), cd), plain);
+    // Selecting A: its wire turns hot, the other fades to a trace of the ground.
+    EXPECT_LT(distance(sample(std::string("A"), ab), palette.hot), distance(sample(std::nullopt, ab), palette.hot));
+    const QColor faded = sample(std::string("A"), cd);
+    EXPECT_GT(distance(faded, palette.paperLike()), 0);
+    EXPECT_LT(distance(faded, palette.paperLike()) * 3, distance(plain, palette.paperLike()));
+}

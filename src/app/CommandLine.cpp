@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/OpenedFile.h"
 #include "app/ConsoleCommands.h"
 #include "app/SwitchCommands.h"
 
@@ -120,15 +121,21 @@ std::string lastComponent(const std::string& path) { return std::filesystem::pat
 
 // None when the older input is no intercom document.
 std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std::string& newerPath) {
-    auto older = readIntercom(readWholeFile(olderPath));
+    auto older = OpenedFile::read(olderPath).intercom();
     if (!older) return std::nullopt;
-    auto newer = readIntercom(readWholeFile(newerPath));
+    auto newer = OpenedFile::read(newerPath).intercom();
     if (!newer)
         throw UserError(lastComponent(newerPath) +
                         " is not an Arcadia save or snapshot, and the file it is compared with is.");
     auto olderIndex = configuration(older);
     auto newerIndex = configuration(newer);
     return IntercomDiff::compare(std::move(olderIndex), std::move(newerIndex));
+}
+
+OpenedFile openInput(const std::string& path) {
+    OpenedFile input = OpenedFile::read(path);
+    if (auto rig = input.switches()) input.content() = std::make_shared<const SwitchRig>(withEngage(*rig));
+    return input;
 }
 
 namespace {
@@ -138,12 +145,12 @@ constexpr std::string_view csvUsage =
 
 int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail(csvUsage, err);
-    if (auto code = switchCsv(list, out, err)) return *code;
     const std::string& kindName = list[1];
-    const std::string& input = list[2];
     const std::string& output = list[3];
-    FileContents file = readWholeFile(input);
-    if (auto intercom = readIntercom(file)) {
+    OpenedFile input = openInput(list[2]);
+    if (auto rig = input.switches()) return switchCsv(*rig, kindName, output, out, err);
+    if (auto console = input.console()) return consoleCsv(*console, kindName, output, out, err);
+    if (auto intercom = input.intercom()) {
         std::optional<IntercomCSVKind> kind = intercomCSVKindFromRawValue(kindName);
         if (!kind)
             return fail("--csv of an intercom save needs roles|channels|hardware|settings|logic|programs "
@@ -154,12 +161,9 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
         report("wrote " + output, out);
         return 0;
     }
-    if (auto console = readConsole(file)) return consoleCsv(*console, kindName, output, out, err);
-    refuseUnclaimedConsoleName(file.fileName);
-    Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
     if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
-    PresetIndex index(std::move(preset));
+    PresetIndex index(std::move(*input.dante()));
     attachNetwork(index);
     std::optional<std::string> document = CSV::list(*kind, index);
     writeFileAtomically(output, *document);
@@ -183,16 +187,14 @@ int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std:
 
 int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 2) return fail("--dump needs <preset.xml>", err);
-    if (auto code = switchDump(list, out)) return *code;
-    FileContents file = readWholeFile(list[1]);
-    if (auto intercom = readIntercom(file)) {
+    OpenedFile input = openInput(list[1]);
+    if (auto rig = input.switches()) return switchDump(*rig, out);
+    if (auto console = input.console()) return consoleDump(*console, out);
+    if (auto intercom = input.intercom()) {
         writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");
         return 0;
     }
-    if (auto console = readConsole(file)) return consoleDump(*console, out);
-    refuseUnclaimedConsoleName(file.fileName);
-    Preset preset = PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
-    writeWhole(out, Dump::json(preset) + "\n");
+    writeWhole(out, Dump::json(*input.dante()) + "\n");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/OpenedFile.h"
 #include "intercom/FileNotes.h"
 #include "intercom/IntercomDiff.h"
 #include "intercom/IntercomFile.h"
@@ -70,5 +71,9 @@ std::shared_ptr<const IntercomIndex> configuration(const std::shared_ptr<const I
 // configuration.
 std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std::string& newerPath);
 std::string lastComponent(const std::string& path);
+
+// The input as the file-kind dispatch opens it, with --engage applied to a
+// switch input; throws the dispatch's error.
+OpenedFile openInput(const std::string& path);
 
 }  // namespace rigmere::CLI

@@ -3,32 +3,13 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/OpenedFile.h"
 #include "console/ConsoleCsv.h"
 #include "console/ConsoleDump.h"
 #include "util/AtomicFile.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
-
-namespace {
-
-bool endsWith(const std::string& text, std::string_view ending) {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
-
-std::shared_ptr<const ConsoleFile> readConsole(const FileContents& file) {
-    ByteView bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size());
-    if (!ConsoleFile::claims(bytes)) return nullptr;
-    return ConsoleFile::open(bytes, file.fileName, file.modified);
-}
 
 int consoleCsv(const ConsoleFile& file, const std::string& kindName, const std::string& output, std::ostream& out,
                std::ostream& err) {
@@ -49,17 +30,10 @@ int consoleDump(const ConsoleFile& file, std::ostream& out) {
 }
 
 std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, std::ostream& err) {
-    if (list.size() < 3 || !readConsole(readWholeFile(list[1]))) return std::nullopt;
+    if (list.size() < 3 || !OpenedFile::read(list[1]).console()) return std::nullopt;
     return fail("Rigmere makes no PDF of a DiGiCo file yet; --csv channels|outputs|io|eq|cues|macros|log|loads makes "
                 "its lists",
                 err);
-}
-
-void refuseUnclaimedConsoleName(const std::string& fileName) {
-    std::string name = lowerAscii(fileName);
-    if (endsWith(name, ".ses")) throw DigicoError::notASession();
-    if (endsWith(name, ".ddr")) throw DigicoError::notAReport("it is not a zip with the engine's files in it");
-    if (endsWith(name, ".txt")) throw DigicoError::notALog();
 }
 
 }  // namespace rigmere::CLI

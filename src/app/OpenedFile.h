@@ -30,6 +30,7 @@ public:
     static std::string label(std::string_view path);
 
     const Preset* dante() const { return std::get_if<Preset>(&content_); }
+    Preset* dante() { return std::get_if<Preset>(&content_); }
     std::shared_ptr<const IntercomFile> intercom() const;
     std::shared_ptr<const ConsoleFile> console() const;
     std::shared_ptr<const SwitchRig> switches() const;

@@ -10,21 +10,26 @@
 // them, an Engage backup or Engage's tech-support file.
 namespace rigmere::CLI {
 
-// The switch rig the path holds, with the drawing --engage names attached
-// when the rig has configurations; none when the path holds anything else.
-// Throws when the path cannot be read, when a switch reader refuses it, and
-// when the --engage file is no tech-support file.
+// The rig with the drawing --engage names attached when the rig has
+// configurations. Throws when the --engage file cannot be read or is no
+// tech-support file.
+SwitchRig withEngage(const SwitchRig& rig);
+
+// The switch rig the path holds, with --engage applied; none when the path
+// holds anything else. Throws when the path cannot be read, when a reader
+// that claimed it refuses it, and when the --engage file is no tech-support file.
 std::optional<SwitchRig> switches(const std::string& path);
 
-// The switch side of --csv, --compare-csv and --dump, given the whole
-// argument list with its count already checked. Each gives none when the
-// (older) input is no switch input, and the mode goes on with other kinds;
-// else the exit code.
-std::optional<int> switchCsv(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
+// --csv <kind> of a switch input: a usage error for a kind switches do not
+// know or a list the rig cannot make, else the list written to `output`.
+int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::string& output, std::ostream& out,
+              std::ostream& err);
+// --compare-csv whose older input is a switch input; none when it is not.
 std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::ostream& out);
 // --pdf and --compare-pdf of a switch input: a usage error, as no PDF of
 // switches is made. None when the count is wrong or the input is no switch input.
 std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream& err);
-std::optional<int> switchDump(const std::vector<std::string>& list, std::ostream& out);
+// --dump of a switch input: its canonical JSON and one line feed.
+int switchDump(const SwitchRig& rig, std::ostream& out);
 
 }  // namespace rigmere::CLI

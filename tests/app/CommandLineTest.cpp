@@ -26,20 +26,7 @@ const std::string warning = "warning: IBM Plex Sans is not registered \u2014 the
 
 std::string usageError(const std::string& message) { return "Rigmere: " + message + "\n\n" + usage + "\n"; }
 
-class CommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string out(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class CommandLineTest : public clitest::CliTest {};
 
 TEST_F(CommandLineTest, HelpPrintsTheUsageTextExactly) {
     // The usage text is pinned byte for byte, with its em dash, triangle and ellipsis.

@@ -26,24 +26,7 @@ std::string usageError(const std::string& message) {
     return "Rigmere: " + message + "\n\n" + std::string(CLI::usage) + "\n";
 }
 
-class ConsoleCommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-console-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string out(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return out(name);
-    }
-
-    fs::path dir;
-};
+class ConsoleCommandLineTest : public clitest::CliTest {};
 
 // Every list each shipped example can give, byte for byte; the session
 // lists of the report come from the session it carries.

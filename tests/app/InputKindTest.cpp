@@ -19,25 +19,7 @@ using clitest::runCli;
 
 const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
 
-class InputKindTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rigmere-kind-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
-
-    fs::path dir;
-};
+class InputKindTest : public clitest::CliTest {};
 
 TEST_F(InputKindTest, ErrorsNameTheInputOfTheWrongKind) {
     const std::string save = examples + "riverside-arena_2024-05-01_14-30.cca";

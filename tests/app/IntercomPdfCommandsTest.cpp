@@ -40,24 +40,7 @@ std::string pdfText(const std::string& path) {
 
 bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-class IntercomPdfCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-ipdf-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string out(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return out(name);
-    }
-
-    fs::path dir;
-};
+class IntercomPdfCommandsTest : public clitest::CliTest {};
 
 // "Page k of N" on every page, k counting 1 to N.
 void expectPageNumbers(const std::string& text) {

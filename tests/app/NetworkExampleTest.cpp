@@ -58,20 +58,7 @@ std::vector<std::map<std::string, std::string>> rowsOf(std::string text) {
     return rows;
 }
 
-class NetworkExampleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-net-example-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string out(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class NetworkExampleTest : public clitest::CliTest {};
 
 // Regenerate with examples/make_network_example.cpp when the generator changes.
 TEST_F(NetworkExampleTest, TheShippedSystemFileIsTheGeneratorsOutput) {

@@ -25,24 +25,7 @@ using clitest::readFile;
 using clitest::Result;
 using clitest::runCli;
 
-class SupportCommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-support-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
-
-    fs::path dir;
-};
+class SupportCommandLineTest : public clitest::CliTest {};
 
 TEST_F(SupportCommandLineTest, TheShippedExampleIsTheGeneratorsOutput) {
     EXPECT_EQ(readFile(example), supportfixture::supportZip(supportfixture::ExportOptions{}))

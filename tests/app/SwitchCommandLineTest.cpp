@@ -29,24 +29,7 @@ const std::string usage = readFile(std::string(RIGMERE_FIXTURES) + "/cli/usage.t
 
 std::string usageError(const std::string& message) { return "Rigmere: " + message + "\n\n" + usage + "\n"; }
 
-class SwitchCommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-switch-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        CLI::setReportFontsAvailable(true);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string out(const std::string& name) const { return (dir / name).string(); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return out(name);
-    }
-
-    fs::path dir;
-};
+class SwitchCommandLineTest : public clitest::CliTest {};
 
 // RIGMERE_UPDATE_GOLDEN=1 rewrites the golden files; review the diff.
 void expectGolden(const std::string& name, const std::string& actual) {

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/OpenedFile.h"
+#include "app/RenderCommands.h"
 #include "app/ConsoleCommands.h"
 #include "app/SwitchCommands.h"
 
@@ -258,6 +259,8 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
         if (mode == "--csv") return csvMode(list, out, err);
         if (mode == "--compare-csv") return compareCsvMode(list, out, err);
         if (mode == "--dump") return dumpMode(list, out, err);
+        if (mode == "--render") return renderMode(list, out, err);
+        if (mode == "--render-feedback") return renderFeedbackMode(list, out, err);
         if (mode == "--pdf" || mode == "--compare-pdf") {
             if (std::optional<int> code = switchPdf(list, err)) return *code;
             // Only intercom inputs make PDFs so far; other inputs fall through.

@@ -1,0 +1,105 @@
+#include "app/RenderCommands.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/OpenedFile.h"
+#include "app/SwitchCommands.h"
+#include "util/FileRead.h"
+#include "util/UserError.h"
+
+namespace rigmere::CLI {
+
+namespace {
+
+// This build has no windows, so there is nothing to photograph: say so
+// rather than pretend a picture was taken.
+class WindowlessPhotographer final : public Photographer {
+public:
+    void preset(const std::string&, const std::string&, const std::optional<std::string>&) override { refuse(); }
+    void intercom(const std::shared_ptr<const IntercomFile>&, const std::string&,
+                  const std::shared_ptr<const IntercomIndex>&) override {
+        refuse();
+    }
+    void console(const std::shared_ptr<const ConsoleFile>&, const std::string&) override { refuse(); }
+    void switches(const SwitchRig&, const std::string&, const std::optional<SwitchRig>&) override { refuse(); }
+    std::optional<std::vector<std::string>> feedback(const std::optional<std::string>&, const std::string&) override {
+        refuse();
+    }
+
+private:
+    [[noreturn]] static void refuse() {
+        throw UserError("This build of Rigmere has no windows, so it has nothing to photograph.");
+    }
+};
+
+WindowlessPhotographer windowless;
+Photographer* current = &windowless;
+
+int renderSwitches(const SwitchRig& rig, const std::vector<std::string>& list, std::ostream& err) {
+    std::optional<SwitchRig> older;
+    if (list.size() == 5 && list[3] == "--compare") {
+        older = CLI::switches(list[4]);
+        if (!older) return fail("--compare needs another switch configuration, backup or folder", err);
+    } else if (list.size() != 3) {
+        return fail("unknown option " + list[3], err);
+    }
+    photographer().switches(rig, list[2], older);
+    return 0;
+}
+
+int renderIntercom(const std::shared_ptr<const IntercomFile>& file, const std::vector<std::string>& list,
+                   std::ostream& err) {
+    std::shared_ptr<const IntercomIndex> older;
+    if (list.size() == 5 && list[3] == "--compare") {
+        auto other = OpenedFile::read(list[4]).intercom();
+        if (!other) return fail("--compare needs another Arcadia save or snapshot", err);
+        older = configuration(other);
+    } else if (list.size() != 3) {
+        return fail("unknown option " + list[3], err);
+    }
+    photographer().intercom(file, list[2], older);
+    return 0;
+}
+
+int renderPreset(const std::vector<std::string>& list, std::ostream& err) {
+    std::optional<std::string> older;
+    for (size_t i = 3; i < list.size(); i += 2) {
+        if (list[i] != "--compare" || i + 1 >= list.size()) return fail("unknown option " + list[i], err);
+        older = list[i + 1];
+    }
+    photographer().preset(list[1], list[2], older);
+    return 0;
+}
+
+}  // namespace
+
+Photographer& photographer() { return *current; }
+
+void setPhotographer(Photographer* photographer) { current = photographer ? photographer : &windowless; }
+
+int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() < 3) return fail("--render needs <preset.xml> <outdir>", err);
+    OpenedFile input = openInput(list[1]);
+    if (auto rig = input.switches()) return renderSwitches(*rig, list, err);
+    if (auto console = input.console()) {
+        if (list.size() != 3) return fail("unknown option " + list[3], err);
+        photographer().console(console, list[2]);
+        return 0;
+    }
+    if (auto intercom = input.intercom()) return renderIntercom(intercom, list, err);
+    return renderPreset(list, err);
+}
+
+int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 2 && list.size() != 3) return fail("--render-feedback needs <outdir> [<screenshot.png>]", err);
+    std::optional<std::string> screenshot;
+    if (list.size() == 3) screenshot = readWholeFile(list[2]).bytes;
+    std::optional<std::vector<std::string>> files = photographer().feedback(screenshot, list[1]);
+    if (!files) return 1;
+    for (const std::string& file : *files) report("shot " + std::filesystem::path(file).filename().string(), out);
+    return 0;
+}
+
+}  // namespace rigmere::CLI

@@ -67,8 +67,6 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
         // Modes this build does not offer yet are unknown to it.
         {{"--pdf", older, "out.pdf"}, "unknown flag --pdf"},
         {{"--compare-pdf", older, older, "out.pdf"}, "unknown flag --compare-pdf"},
-        {{"--render", older, "outdir"}, "unknown flag --render"},
-        {{"--render-feedback", "outdir"}, "unknown flag --render-feedback"},
         {{"--csv"}, csvNeeds},
         {{"--csv", "patch", older}, csvNeeds},
         {{"--csv", "patch", older, "a.csv", "b.csv"}, csvNeeds},

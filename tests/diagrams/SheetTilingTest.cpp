@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "diagrams/layout/SheetTiling.h"
+
+using namespace rigmere::SheetTiling;
+
+namespace {
+
+Box box(double x, double y, double w, double h) { return Box{x, y, w, h}; }
+
+// A row of equal boxes with 40-point gaps between them.
+std::vector<Box> rowOfBoxes(double y, double h, int count, double w = 160, double gap = 40) {
+    std::vector<Box> out;
+    for (int i = 0; i < count; ++i) out.push_back(box(i * (w + gap), y, w, h));
+    return out;
+}
+
+}  // namespace
+
+TEST(SheetTiling, GeometryOfALandscapeSheet) {
+    const Geometry g = Geometry::landscape();
+    EXPECT_DOUBLE_EQ(g.width, 680);
+    EXPECT_DOUBLE_EQ(g.height, 393);
+}
+
+TEST(SheetTiling, FreeCutsLieInTheMiddleOfGapsAfterTheStart) {
+    // Gaps: 10..20 (cut 15), 30..30.5 (too narrow), 40..60 (cut 50). Nothing
+    // before the first box, nothing after the last.
+    EXPECT_EQ(freeCuts({{0, 10}, {20, 30}, {30.5, 40}, {60, 70}}, 0), (std::vector<double>{15, 50}));
+    // Unsorted input and overlaps: the reach carries over the overlap.
+    EXPECT_EQ(freeCuts({{20, 25}, {0, 15}, {10, 12}}, 0), (std::vector<double>{17.5}));
+    // The first box starting after `from` makes no cut before it.
+    EXPECT_EQ(freeCuts({{50, 60}, {80, 90}}, 0), (std::vector<double>{70}));
+}
+
+TEST(SheetTiling, SharesCoverTheSpan) {
+    struct Case {
+        const char* name;
+        double lo, hi, maxLen;
+        std::vector<double> cuts;
+        std::vector<Range> want;
+    };
+    const std::vector<Case> cases = {
+        {"fits", 0, 90, 100, {}, {{0, 90}}},
+        {"no cuts: straight through at maxLen", 0, 250, 100, {}, {{0, 100}, {100, 200}, {200, 250}}},
+        // n = 2, even split at 80; 70 and 95 are candidates, 70 is nearer.
+        {"nearest the even split", 0, 160, 100, {40, 70, 95}, {{0, 70}, {70, 160}}},
+        // Equal distance to the even split 80: the earlier cut wins.
+        {"tie goes to the earlier cut", 0, 160, 100, {70, 90}, {{0, 70}, {70, 160}}},
+        // 30 leaves 130 > 100 for the last share: not a candidate; nothing
+        // else usable, so the farthest usable cut is taken.
+        {"rest must fit, else farthest", 0, 160, 100, {30}, {{0, 30}, {30, 160}}},
+        // Cuts within a point of the ends are never used.
+        {"cuts at the ends are ignored", 0, 150, 100, {0.5, 149.5}, {{0, 100}, {100, 150}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shares(c.lo, c.hi, c.cuts, c.maxLen), c.want) << c.name;
+}
+
+TEST(SheetTiling, ScaleSearchTakesASmallerScaleOnlyForAThirdFewerSheets) {
+    struct Case {
+        int atPreferred, atCandidate;
+        double want;
+    };
+    for (const Case& c : std::vector<Case>{{6, 4, 0.6}, {6, 5, 0.8}, {3, 2, 0.6}, {1, 1, 0.8}}) {
+        const double chosen = chooseScale(0.8, {0.6}, [&](double s) { return s == 0.8 ? c.atPreferred : c.atCandidate; });
+        EXPECT_DOUBLE_EQ(chosen, c.want) << c.atPreferred << " → " << c.atCandidate;
+    }
+    // Each later candidate is compared with the current choice, not with the first.
+    const std::map<double, int> counts{{0.75, 9}, {0.7, 6}, {0.6, 5}, {0.5, 4}};
+    EXPECT_DOUBLE_EQ(chooseScale(0.75, {0.7, 0.6, 0.5}, [&](double s) { return counts.at(s); }), 0.5);
+}
+
+TEST(SheetTiling, SmallerScalesAreWholeThousandthsBelowThePreferredOne) {
+    const Geometry g;
+    // 393 / 600 = 0.655 (one band), 680 / 2400 × 2 = 0.566; 0.283 is below half.
+    EXPECT_EQ(smallerScales(2400, 600, g, 0.75), (std::vector<double>{0.7, 0.655, 0.65, 0.6, 0.566, 0.55, 0.5}));
+    // Within half a percent of the preferred scale is not worth a try.
+    EXPECT_EQ(smallerScales(2400, 600, g, 0.504), std::vector<double>{});
+}
+
+TEST(SheetTiling, AMapThatFitsAtThreeQuartersPrintsOnOneSheet) {
+    MapShape map;
+    map.width = 900;  // fit = 680 / 900 = 0.756
+    map.height = 300;
+    map.margin = 20;
+    map.nodes = {box(100, 10, 100, 50), box(600, 200, 100, 50)};
+    map.flagBand = 30;
+    map.flagZone = [](int) { return 90.0; };
+    const Tiling t = tileMap(map);
+    ASSERT_EQ(t.count(), 1);
+    const Sheet& s = t.sheets[0];
+    EXPECT_DOUBLE_EQ(s.x0, 80);  // the nodes' extent widened by the margin, no flag room
+    EXPECT_DOUBLE_EQ(s.sliceW, 640);
+    EXPECT_DOUBLE_EQ(s.y0, 0);
+    EXPECT_DOUBLE_EQ(s.sliceH, 300);
+    EXPECT_NEAR(s.scale, 680.0 / 900, 1e-12);
+    EXPECT_EQ(t.refOf(150, 35).substr(0, 5), "SHT 1");
+}
+
+TEST(SheetTiling, MapBandsBreakBetweenGroupsAndColumnsBetweenBoxes) {
+    MapShape map;
+    map.width = 2400;
+    map.height = 600;
+    map.margin = 0;
+    for (double top : {0.0, 320.0}) {
+        auto row = rowOfBoxes(top, 280, 12);
+        map.nodes.insert(map.nodes.end(), row.begin(), row.end());
+        map.groups.push_back(box(0, top, 2400, 280));
+    }
+    // At 0.75 the plan is two bands split in the middle of the gap between
+    // the groups (300), each cut into three columns at box gaps.
+    const Plan plan = planMap(map, Geometry{}, 0.75, 0);
+    ASSERT_EQ(plan.bands, (std::vector<Range>{{0, 300}, {300, 600}}));
+    ASSERT_EQ(plan.rows[0].size(), 3u);
+    for (const Range& r : plan.rows[0]) EXPECT_LE(r.length(), 680 / 0.75 + 1e-9);
+    EXPECT_DOUBLE_EQ(plan.rows[0][0].upper, 780);  // the gap 760..800 nearest 800 = 2400 / 3
+
+    // The search then finds 0.566 (two columns of one band): 2 ≤ 2 × 6 / 3.
+    const Tiling t = tileMap(map);
+    EXPECT_DOUBLE_EQ(t.scale, 0.566);
+    ASSERT_EQ(t.count(), 2);
+    EXPECT_EQ(t.sheets[1].xi, 1);
+    EXPECT_LE(t.sheets[0].scale, 0.566);
+}
+
+TEST(SheetTiling, MapWindowsKeepTheFlagRoomOfTheRealSheetCount) {
+    MapShape map;
+    map.width = 5000;
+    map.height = 200;
+    map.nodes = rowOfBoxes(0, 200, 25);
+    map.flagBand = 30;
+    map.flagZone = [](int sheets) { return sheets == 9 ? 50.0 : 10.0 * sheets; };
+    const Tiling t = tileMap(map);
+    ASSERT_GE(t.count(), 2);
+    const double z = 10.0 * t.count();
+    EXPECT_DOUBLE_EQ(t.sheets[0].x0, t.sheets[0].x.lower);
+    EXPECT_DOUBLE_EQ(t.sheets[0].sliceW, t.sheets[0].x.length() + z);
+    EXPECT_DOUBLE_EQ(t.sheets[1].x0, t.sheets[1].x.lower - z);
+    EXPECT_DOUBLE_EQ(t.sheets[0].sliceH, 200);  // one band: no flag band
+}
+
+TEST(SheetTiling, NetworkColumnsCutOnlyBetweenSwitchColumns) {
+    NetShape net;
+    net.width = 1500;
+    net.height = 300;
+    net.footTop = 300;
+    // Three switch columns; a wide node straddles the gap between the first two.
+    net.columns = {{0, 300}, {350, 650}, {700, 1500}};
+    net.nodes = {box(0, 0, 300, 40), box(250, 100, 150, 40), box(350, 0, 300, 40), box(700, 0, 800, 40)};
+    net.flagZone = [](int) { return 20.0; };
+    const Tiling t = tileNetwork(net);
+    // s = 0.75; maxLen = 906.7 − 40; 325 is straddled, so the cut is 675.
+    ASSERT_EQ(t.rows.size(), 1u);
+    ASSERT_EQ(t.rows[0], (std::vector<Range>{{0, 675}, {675, 1500}}));
+    ASSERT_EQ(t.count(), 2);
+    EXPECT_DOUBLE_EQ(t.sheets[0].x0, 0);
+    EXPECT_DOUBLE_EQ(t.sheets[0].sliceW, 695);
+    EXPECT_DOUBLE_EQ(t.sheets[1].x0, 655);
+    EXPECT_DOUBLE_EQ(t.sheets[1].sliceW, 845);
+    // Each network sheet takes its own largest scale up to 1.
+    EXPECT_NEAR(t.sheets[0].scale, 680.0 / 695, 1e-12);
+    EXPECT_NEAR(t.sheets[1].scale, 680.0 / 845, 1e-12);
+
+    // No usable gap at all: one column, drawn smaller than s to fit.
+    net.columns = {{0, 1500}};
+    const Tiling one = tileNetwork(net);
+    ASSERT_EQ(one.count(), 1);
+    EXPECT_NEAR(one.sheets[0].scale, 680.0 / 1500, 1e-12);
+}
+
+TEST(SheetTiling, NetworkBandsMayCutAboveTheFoot) {
+    NetShape net;
+    net.width = 600;
+    net.height = 1100;
+    net.footTop = 1000;
+    net.columns = {{0, 600}};
+    net.nodes = {box(0, 0, 100, 500), box(0, 520, 100, 380)};
+    const Tiling t = tileNetwork(net);
+    // s = 0.75, maxLen = 524: the gap between the boxes gives 510, the gap
+    // between the lowest box and the foot gives 950.
+    EXPECT_EQ(t.bands, (std::vector<Range>{{0, 510}, {510, 950}, {950, 1100}}));
+    EXPECT_EQ(t.count(), 3);
+    EXPECT_EQ(t.sheetAt(50, 700), 2);
+}
+
+TEST(SheetTiling, ReferencesNameTheSheetAndClampedZone) {
+    Tiling t;
+    t.bands = {{0, 100}};
+    t.rows = {{{0, 1000}, {1000, 2000}}};
+    t.firstSheetOfBand = {0};
+    t.sheets = {Sheet{0, 0, {0, 1000}, {0, 100}, 0, 1000, 0, 100, 0.68},
+                Sheet{1, 0, {1000, 2000}, {0, 100}, 1000, 1000, 0, 100, 0.68}};
+    struct Case {
+        double px, py;
+        const char* want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {500, 50, "SHT 1 \u00B7 D1"},    // dx = 14 + 340 = 354 → D; dy = 18 + 34
+             {1000, 50, "SHT 1 \u00B7 H1"},   // a shared end belongs to the first range
+             {1001, 300, "SHT 2 \u00B7 A3"},  // below the last band: the last band; dy = 18 + 204
+             {-50, -500, "SHT 1 \u00B7 A1"},  // left and above: first range, zone clamped to A1
+             {5000, 50, "SHT 2 \u00B7 N1"},   // far right: last range, letter N
+         })
+        EXPECT_EQ(t.refOf(c.px, c.py), c.want) << c.px << "," << c.py;
+}
+
+TEST(SheetTiling, AFigureWithoutSizeGetsNoSheets) {
+    for (auto [w, h] : std::vector<std::pair<double, double>>{{0, 100}, {100, 0}, {-5, 10}, {NAN, 10}}) {
+        MapShape map;
+        map.width = w;
+        map.height = h;
+        NetShape net;
+        net.width = w;
+        net.height = h;
+        EXPECT_TRUE(tileMap(map).empty());
+        EXPECT_TRUE(tileNetwork(net).empty());
+        EXPECT_EQ(tileMap(map).refOf(1, 1), "");
+    }
+}

@@ -13,6 +13,7 @@
 #include "intercom/IntercomDump.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
+#include "app/DantePdfCommands.h"
 #include "app/IntercomPdfCommands.h"
 #include "network/NetworkMatch.h"
 #include "preset/Dump.h"
@@ -263,10 +264,11 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
         if (mode == "--render-feedback") return renderFeedbackMode(list, out, err);
         if (mode == "--pdf" || mode == "--compare-pdf") {
             if (std::optional<int> code = switchPdf(list, err)) return *code;
-            // Only intercom inputs make PDFs so far; other inputs fall through.
+            // Intercom inputs next; what remains is read as a Dante preset.
             if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
             if (mode == "--pdf")
                 if (std::optional<int> code = consolePdfRefusal(list, err)) return *code;
+            if (std::optional<int> code = dantePdfMode(list, out, err)) return *code;
         }
     } catch (const std::exception& error) {
         writeWhole(err, "error: " + std::string(error.what()) + "\n");

@@ -14,7 +14,7 @@ std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&
 #include <ostream>
 
 #include "app/CommandLine.h"
-#include "drawing/GuiApplication.h"
+#include "app/GuiForMode.h"
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
 #include "util/FileWrite.h"
@@ -22,26 +22,6 @@ std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&
 
 namespace rigmere::CLI {
 namespace {
-
-// Fonts and PDF drawing need a GUI application; only the PDF modes pay for
-// starting one, and it ends with the mode. Qt's own diagnostics stay off the
-// command line's standard error, which carries only its error lines.
-class GuiForMode {
-public:
-    GuiForMode() {
-        if (QGuiApplication::instance()) return;
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        app_ = makeHeadlessGuiApplication(argc_, argv_);
-    }
-    GuiForMode(const GuiForMode&) = delete;
-    GuiForMode& operator=(const GuiForMode&) = delete;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "rigmere";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
 
 // An empty document is the renderer's only sign that no PDF could be made;
 // writing it out would report a failure as a success.

@@ -65,8 +65,8 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
         {{"--CSV", "patch", older, "x.csv"}, "unknown flag --CSV"},
         {{"--", older}, "unknown flag --"},
         // Modes this build does not offer yet are unknown to it.
-        {{"--pdf", older, "out.pdf"}, "unknown flag --pdf"},
-        {{"--compare-pdf", older, older, "out.pdf"}, "unknown flag --compare-pdf"},
+        {{"--pdf", older}, "--pdf needs <preset.xml> <out.pdf>"},
+        {{"--compare-pdf", older, older}, "--compare-pdf needs <older.xml> <newer.xml> <out.pdf>"},
         {{"--csv"}, csvNeeds},
         {{"--csv", "patch", older}, csvNeeds},
         {{"--csv", "patch", older, "a.csv", "b.csv"}, csvNeeds},

@@ -1,0 +1,85 @@
+#include "app/DantePdfCommands.h"
+
+#ifdef RIGMERE_NO_PDF
+
+// A build without the drawing layer makes no PDFs.
+std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, std::ostream&, std::ostream&) {
+    return std::nullopt;
+}
+
+#else
+
+#include <ostream>
+
+#include "app/CommandLine.h"
+#include "app/GuiForMode.h"
+#include "preset/PresetParser.h"
+#include "reports/PatchReport.h"
+#include "util/FileRead.h"
+#include "util/FileWrite.h"
+#include "util/UserError.h"
+
+namespace rigmere::CLI {
+namespace {
+
+// An empty document is the renderer's only sign that no PDF could be made;
+// writing it out would report a failure as a success.
+size_t writePdf(const std::string& path, const QByteArray& bytes) {
+    if (bytes.isEmpty()) throw UserError("The PDF for \u201C" + path + "\u201D couldn\u2019t be drawn.");
+    writeFileInPlace(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    return size_t(bytes.size());
+}
+
+int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
+    // Reading first: an unreadable input is reported before any option.
+    const FileContents input = readWholeFile(list[1]);
+    PatchReportOptions options;
+    for (size_t i = 3; i < list.size(); ++i) {
+        const std::string& option = list[i];
+        if (option == "--all-channels")
+            options.allChannels = true;
+        else if (option == "--no-summary")
+            options.summary = false;
+        else if (option == "--no-map")
+            options.map = false;
+        else if (option == "--no-sources")
+            options.sourcesList = false;
+        else if (option == "--no-patch-list")
+            options.patchList = false;
+        else if (option == "--no-device-pages")
+            options.devicePages = false;
+        else
+            return fail("unknown option " + option, err);
+    }
+    PresetIndex index(PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified));
+    attachNetwork(index);
+    GuiForMode gui;
+    const size_t n = writePdf(list[2], Reports::patchReport(index, options));
+    report("wrote " + list[2] + " (" + std::to_string(n) + " bytes)", out);
+    return 0;
+}
+
+int changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
+    const PresetDiff diff = loadDiff(list[1], list[2]);
+    GuiForMode gui;
+    const size_t n = writePdf(list[3], Reports::compareReport(diff));
+    report("wrote " + list[3] + " (" + std::to_string(n) + " bytes, " + std::to_string(diff.changes.size()) +
+               " changes)",
+           out);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<int> dantePdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+    if (list.empty()) return std::nullopt;
+    if (list.front() == "--pdf") return patchReportPdf(list, out, err);
+    if (list.front() == "--compare-pdf") return changesPdf(list, out, err);
+    return std::nullopt;
+}
+
+}  // namespace rigmere::CLI
+
+#endif  // RIGMERE_NO_PDF

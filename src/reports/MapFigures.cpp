@@ -1,0 +1,135 @@
+#include "reports/MapFigures.h"
+
+#include <algorithm>
+
+#include "diagrams/layout/NetMapSheet.h"
+#include "util/Utf8.h"
+
+namespace rigmere::MapFigures {
+namespace {
+
+SheetTiling::Box box(const MapRect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// A node name as a signal-flow flag shows it: cut to 17 characters and "…"
+// once it has 19 or more.
+std::string flagName(const std::string& name) {
+    const std::u32string chars = utf8::decode(name);
+    if (chars.size() < 19) return name;
+    return utf8::encode(chars.substr(0, 17)) + "\u2026";
+}
+
+double flagBand(double smallSize) { return smallSize + smallSize * 1.8 * 3; }
+
+SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& tiling) {
+    return {sheet.x, sheet.y, [&tiling](double x, double y) { return tiling.refOf(x, y); }};
+}
+
+class SignalFlowFigure : public SheetFigure {
+public:
+    SignalFlowFigure(std::shared_ptr<const MapLayout> layout, std::string note, MapDrawing<MapLayout> drawing)
+        : layout_(std::move(layout)), note_(std::move(note)), drawing_(std::move(drawing)) {}
+    std::string bandTitle() const override { return "Map"; }
+    std::string kind() const override { return mapKind(*layout_); }
+    std::string titleDevices() const override { return note_; }
+    SheetTiling::Tiling tiling() const override {
+        return SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
+    }
+    void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
+        if (!drawing_.draw) return;
+        drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);
+    }
+
+private:
+    std::shared_ptr<const MapLayout> layout_;
+    std::string note_;
+    MapDrawing<MapLayout> drawing_;
+};
+
+class NetworkFigure : public SheetFigure {
+public:
+    NetworkFigure(std::shared_ptr<const NetMapLayout> layout, MapDrawing<NetMapLayout> drawing)
+        : layout_(std::move(layout)), drawing_(std::move(drawing)) {}
+    std::string bandTitle() const override { return "Network"; }
+    std::string kind() const override { return "DANTE NETWORK"; }
+    std::string titleDevices() const override { return std::to_string(layout_->switchCount()) + " switches"; }
+    SheetTiling::Tiling tiling() const override {
+        return SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
+    }
+    void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
+        if (!drawing_.draw) return;
+        drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);
+    }
+
+private:
+    std::shared_ptr<const NetMapLayout> layout_;
+    MapDrawing<NetMapLayout> drawing_;
+};
+
+}  // namespace
+
+SheetTiling::MapShape mapShape(const MapLayout& layout, const std::function<double(const std::string&)>& width) {
+    SheetTiling::MapShape shape;
+    shape.width = layout.size().width;
+    shape.height = layout.size().height;
+    shape.nodes.reserve(layout.nodes().size());
+    for (const MapNode& n : layout.nodes()) shape.nodes.push_back(box(n.frame));
+    for (const MapGroup& g : layout.groups()) shape.groups.push_back(box(g.frame));
+    for (int i : layout.unpatched())
+        if (i >= 0 && static_cast<size_t>(i) < layout.nodes().size())
+            shape.unpatched.push_back(box(layout.nodes()[static_cast<size_t>(i)].frame));
+    shape.unpatchedTop = layout.unpatchedTop();
+    const MapMetrics& m = layout.metrics();
+    shape.margin = m.margin;
+    shape.flagBand = flagBand(m.smallSize);
+    // The widest flag any node could get: its name, then a sample reference.
+    std::vector<std::string> names;
+    for (const MapNode& n : layout.nodes()) names.push_back(flagName(n.name));
+    shape.flagZone = [names = std::move(names), width, gap = m.layerGap](int sheets) {
+        const std::string sample = " \u00B7 SHT " + std::to_string(sheets) + " \u00B7 H5";
+        double widest = 0;
+        if (width)
+            for (const std::string& name : names) widest = std::max(widest, width(name + sample));
+        return widest + 8 + 0.14 * gap;
+    };
+    return shape;
+}
+
+SheetTiling::NetShape netShape(const NetMapLayout& layout, const std::function<double(const std::string&)>& width) {
+    SheetTiling::NetShape shape;
+    shape.width = layout.size().width;
+    shape.height = layout.size().height;
+    shape.nodes.reserve(layout.nodes().size());
+    for (const NetNode& n : layout.nodes()) shape.nodes.push_back(box(n.frame));
+    for (const NetGroupSpan& g : layout.groups()) shape.columns.emplace_back(g.x0, g.x1);
+    shape.footTop = layout.footTop();
+    shape.flagBand = NetMapSheet::flagBand(layout.metrics());
+    shape.flagZone = [&layout, width](int sheets) {
+        return width ? NetMapSheet::flagZone(layout, sheets, width) : 0.0;
+    };
+    return shape;
+}
+
+std::string mapKind(const MapLayout& layout) {
+    const size_t groups = layout.groups().size();
+    return groups < 2 ? std::string("SIGNAL FLOW") : "SIGNAL FLOW \u00B7 " + std::to_string(groups) + " GROUPS";
+}
+
+std::unique_ptr<SheetFigure> signalFlowMap(std::shared_ptr<const MapLayout> layout, std::string note,
+                                           MapDrawing<MapLayout> drawing) {
+    return std::make_unique<SignalFlowFigure>(std::move(layout), std::move(note), std::move(drawing));
+}
+
+std::unique_ptr<SheetFigure> networkMap(std::shared_ptr<const NetMapLayout> layout, MapDrawing<NetMapLayout> drawing) {
+    return std::make_unique<NetworkFigure>(std::move(layout), std::move(drawing));
+}
+
+}  // namespace rigmere::MapFigures
+
+namespace rigmere {
+
+FigureHooks& figureHooks() {
+    static FigureHooks hooks;
+    return hooks;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,168 @@
+#include "reports/PatchReport.h"
+
+#include <chrono>
+#include <map>
+
+#include "drawing/PdfRender.h"
+#include "preset/Fmt.h"
+#include "reports/PatchReportSections.h"
+#include "reports/MapFigures.h"
+
+namespace rigmere {
+namespace PatchSections {
+
+void body(Composer& c, const PresetIndex& index, const PatchReportOptions& options, const std::string& drawn) {
+    const Preset& preset = index.preset();
+    c.beginPage();
+    titleAndTiles(c, index);
+    if (preset.live && preset.live->isEmpty()) {
+        noDevices(c, *preset.live);
+        return;
+    }
+    if (options.summary) {
+        summaryLines(c, index);
+        devices(c, index);
+        if (index.network()) networkSection(c, *index.network(), index);
+        if (!index.problems().empty()) needsAttention(c, index);
+    }
+    const FigureHooks& hooks = figureHooks();
+    if (options.map && hooks.signalFlowMap.draw) {
+        const std::string note = std::to_string(index.stats().devices) + " devices";
+        auto layout = std::make_shared<const MapLayout>(index, MapMetrics::print);
+        sheetFigure(c, *MapFigures::signalFlowMap(std::move(layout), note, hooks.signalFlowMap), note, drawn);
+    }
+    if (options.networkMap && index.network() && hooks.networkMap.draw) {
+        auto layout = std::make_shared<const NetMapLayout>(index, *index.network(), NetMapMetrics::print);
+        if (layout->switchCount() + layout->deviceCount() > 0) {
+            const std::string note = std::to_string(layout->switchCount()) + " switches \u00B7 " +
+                                     std::to_string(layout->deviceCount()) + " devices";
+            sheetFigure(c, *MapFigures::networkMap(std::move(layout), hooks.networkMap), note, drawn);
+        }
+    }
+    if (preset.live && !preset.live->events.empty()) {
+        c.breakUnlessNearTop();
+        events(c, *preset.live);
+    }
+    if (options.sourcesList) {
+        c.breakUnlessNearTop();
+        sources(c, index);
+    }
+    if (options.patchList) {
+        c.breakUnlessNearTop();
+        patchList(c, index);
+    }
+    if (options.devicePages) {
+        const auto& devices = index.devices();
+        for (size_t i = 0; i < devices.size(); ++i) devicePage(c, index, devices[i], i, options);
+    }
+}
+
+static std::string savedLine(const Preset& preset) {
+    if (!preset.fileModified) return preset.fileName;
+    return preset.fileName + " \u00B7 saved " + Fmt::date(preset.fileModified);
+}
+
+static std::string plural(ChangeCategory category) { return std::string(rawValue(category)) + "s"; }
+
+void changes(Composer& c, const PresetDiff& diff) {
+    using K = Cell::Kind;
+    c.beginPage();
+    c.titleBlock("Patch changes", "What changed between two saves of the Dante Controller preset");
+    c.keyValues({{"Older", savedLine(diff.older)}, {"Newer", savedLine(diff.newer)}}, 2);
+    const DiffSummary& s = diff.summary;
+    c.facts({{std::to_string(s.devicesAdded), "Devices added"},
+             {std::to_string(s.devicesRemoved), "Devices removed"},
+             {std::to_string(s.devicesRenamed), "Devices renamed"},
+             {std::to_string(s.subsAdded), "Subs added"},
+             {std::to_string(s.subsRemoved), "Subs removed"},
+             {std::to_string(s.subsChanged), "Subs changed"},
+             {std::to_string(s.labelsChanged + s.settingsChanged + s.networkChanged + s.flowsChanged),
+              "Other changes"}});
+    if (diff.changes.empty()) {
+        c.paragraph("No differences. The two files describe the same patch.", TextStyle::body());
+        return;
+    }
+    std::map<ChangeCategory, std::vector<const Change*>> groups;
+    for (const Change& change : diff.changes) groups[change.category].push_back(&change);
+    auto valueCell = [](const std::string& text) {
+        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text);
+    };
+    for (ChangeCategory category : allChangeCategories) {
+        auto found = groups.find(category);
+        if (found == groups.end()) continue;
+        c.sectionBand(plural(category), std::to_string(found->second.size()) + " changes", 40);
+        std::vector<std::vector<Cell>> rows;
+        rows.reserve(found->second.size());
+        for (const Change* change : found->second) {
+            const K kind = change->kind == ChangeKind::added     ? K::added
+                           : change->kind == ChangeKind::removed ? K::removed
+                                                                 : K::strong;
+            rows.push_back({{std::string(rawValue(change->kind)), kind},
+                            {change->device, K::strong},
+                            {change->channel},
+                            {change->field},
+                            valueCell(change->before),
+                            valueCell(change->after)});
+        }
+        c.table({{"Change", 52},
+                 {"Device", std::nullopt, 1.3},
+                 {"Channel", 50},
+                 {"Field", std::nullopt, 1},
+                 {"Before", std::nullopt, 1.6},
+                 {"After", std::nullopt, 1.6}},
+                rows, true, {});
+    }
+}
+
+}  // namespace PatchSections
+
+namespace Reports {
+
+std::string appVersion() {
+#ifdef RIGMERE_VERSION
+    const std::string version = RIGMERE_VERSION;
+    if (!version.empty()) return version;
+#endif
+    return "dev";
+}
+
+Instant now() {
+    using namespace std::chrono;
+    return Instant{duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()};
+}
+
+std::string generated(Instant now) { return Fmt::date(now); }
+
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options) {
+    return patchReport(index, options, now());
+}
+
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now) {
+    const Preset& preset = index.preset();
+    ReportMeta meta;
+    meta.reportTitle = "Patch report";
+    meta.subject = preset.name;
+    meta.fileName = preset.fileName;
+    meta.generated = generated(now);
+    meta.appVersion = appVersion();
+    meta.revision = preset.fileModified ? Fmt::dateOnly(*preset.fileModified) : std::string();
+    const std::string drawn = Fmt::dateOnly(now);
+    return PDFRender::render(meta, preset.name + " \u2014 Patch report", false,
+                             [&](Composer& c) { PatchSections::body(c, index, options, drawn); });
+}
+
+QByteArray compareReport(const PresetDiff& diff) { return compareReport(diff, now()); }
+
+QByteArray compareReport(const PresetDiff& diff, Instant now) {
+    ReportMeta meta;
+    meta.reportTitle = "Patch changes";
+    meta.subject = diff.newer.name;
+    meta.fileName = diff.older.fileName + " \u2192 " + diff.newer.fileName;
+    meta.generated = generated(now);
+    meta.appVersion = appVersion();
+    return PDFRender::render(meta, diff.newer.name + " \u2014 Patch changes", false,
+                             [&](Composer& c) { PatchSections::changes(c, diff); });
+}
+
+}  // namespace Reports
+}  // namespace rigmere

@@ -1,0 +1,43 @@
+#pragma once
+#include <QByteArray>
+#include <string>
+
+#include "preset/PresetDiff.h"
+#include "preset/PresetIndex.h"
+#include "util/Time.h"
+
+namespace rigmere {
+
+// The eight switches of the patch report.
+struct PatchReportOptions {
+    bool summary = true;       // summary lines, "Devices", the network section, "Needs attention"
+    bool map = true;           // the signal-flow map sheets
+    bool networkMap = true;    // the network map sheets (with a network match only)
+    bool sourcesList = true;   // "Sources"
+    bool patchList = true;     // "Patch list"
+    bool devicePages = true;   // one block of pages per device
+    bool flowDiagrams = true;  // the "Signal flow" figure on each device page
+    bool allChannels = false;  // device pages list every channel; flow figures show unused ones
+
+    bool operator==(const PatchReportOptions&) const = default;
+};
+
+// The PDF reports of Dante presets. Each returns the PDF bytes, or empty
+// bytes when no PDF could be made.
+namespace Reports {
+
+// The running clock is read once per report, before its two passes.
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options);
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now);
+
+QByteArray compareReport(const PresetDiff& diff);
+QByteArray compareReport(const PresetDiff& diff, Instant now);
+
+// The version the build was configured with, "dev" when it has none.
+std::string appVersion();
+// A moment as the reports print their generation time.
+std::string generated(Instant now);
+Instant now();
+
+}  // namespace Reports
+}  // namespace rigmere

@@ -1,0 +1,293 @@
+#include "reports/PatchReportSections.h"
+
+#include "live/LiveFmt.h"
+#include "preset/Fmt.h"
+#include "util/Text.h"
+
+namespace rigmere::PatchSections {
+namespace {
+
+using K = Cell::Kind;
+constexpr TextAlign R = TextAlign::right;
+constexpr std::string_view dot = " \u00B7 ";
+
+std::string num(int64_t n) { return std::to_string(n); }
+std::string num(size_t n) { return std::to_string(n); }
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string orDash(const std::string& text) { return text.empty() ? std::string(Fmt::missing) : text; }
+
+std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, std::string (*format)(std::string_view)) {
+    std::vector<std::string> items;
+    items.reserve(values.size());
+    for (const auto& [value, count] : values) items.push_back(format(value) + " (" + num(count) + ")");
+    return join(items, ", ");
+}
+
+std::string headOf(const Device& device) { return device.name + " \u2014 " + device.makerAndModel(); }
+
+// The address the monitor saw a device at, empty without one.
+std::string knownAddress(const PresetIndex& index, const std::string& device) {
+    if (!index.network()) return {};
+    auto info = index.network()->info(device);
+    return info ? info->ip : std::string();
+}
+
+std::string primaryCell(const PresetIndex& index, const Device& device) {
+    const std::string known = knownAddress(index, device.name);
+    if (auto primary = device.primary()) {
+        if (!primary->address.empty()) return primary->summary();
+        if (!known.empty()) return known + " (DHCP)";
+        return primary->summary();
+    }
+    return orDash(known);
+}
+
+}  // namespace
+
+void titleAndTiles(Composer& c, const PresetIndex& index) {
+    const Preset& preset = index.preset();
+    std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + preset.live->summary()
+                                       : std::string("Dante Controller preset");
+    if (!preset.fileName.empty()) subtitle += std::string(dot) + preset.fileName;
+    if (preset.fileModified)
+        subtitle += std::string(dot) + preset.momentVerb() + " " + Fmt::date(preset.fileModified);
+    c.titleBlock(preset.name.empty() ? "Untitled preset" : preset.name, subtitle);
+
+    const PresetStats& stats = index.stats();
+    std::vector<std::pair<std::string, std::string>> tiles{
+        {num(stats.devices), "Devices"},
+        {num(stats.subscriptions), "Subscriptions"},
+        {num(stats.problems), "Need attention"},
+        {num(stats.preferredLeaders.size()), "Preferred leaders"},
+        {num(stats.multicastFlows), "Multicast flows"},
+    };
+    if (index.network()) tiles.push_back({num(index.network()->switchLoads(index).size()), "Switches"});
+    if (preset.live) {
+        tiles.push_back({num(preset.live->outOfSync().size()), "Out of sync"});
+        tiles.push_back({num(preset.live->problemEvents()), "Alarms logged"});
+    }
+    c.facts(tiles);
+}
+
+void noDevices(Composer& c, const LiveSnapshot& live) {
+    c.sectionBand("No devices in this export", live.interfaceTitle(), 40);
+    for (const std::string& line : live.emptyLines()) c.paragraph(line, TextStyle::body());
+}
+
+void summaryLines(Composer& c, const PresetIndex& index) {
+    const PresetStats& stats = index.stats();
+    std::vector<std::string> lines;
+    lines.push_back("Sample rates: " + pairs(stats.sampleRates, Fmt::sampleRate));
+    lines.push_back("Latencies: " + pairs(stats.latencies, Fmt::latency));
+    lines.push_back("Preferred clock leader: " +
+                    (stats.preferredLeaders.empty() ? std::string("none set") : join(stats.preferredLeaders, ", ")));
+    if (const auto& live = index.live()) {
+        const std::string leader = live->leaderName();
+        const auto outOfSync = live->outOfSync();
+        lines.push_back("Clock at capture: " + (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
+                        (outOfSync.empty() ? std::string("; every other device in sync")
+                                           : "; out of sync: " + join(outOfSync, ", ")));
+        std::string links = "Links: ";
+        const auto down = live->linksDown();
+        if (down.empty()) {
+            links += "all up";
+        } else {
+            std::vector<std::string> items;
+            for (const auto& d : down) items.push_back(d.device + " " + text::lower(d.role));
+            links += "down \u2014 " + join(items, ", ");
+        }
+        const auto slow = live->slowLinks();
+        if (!slow.empty()) {
+            std::vector<std::string> names;
+            for (const auto& s : slow) names.push_back(s.device);
+            links += "; at 100 Mb \u2014 " + join(names, ", ");
+        }
+        lines.push_back(links);
+    }
+    if (!stats.missingDevices.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : stats.missingDevices) {
+            std::string item = name;
+            if (index.network())
+                if (auto info = index.network()->absentDevice(name)) item += " (" + info->placement() + ")";
+            names.push_back(item);
+        }
+        lines.push_back("Transmitters absent when this preset was saved (subscriptions still name them): " +
+                        join(names, ", "));
+    }
+    c.paragraph(join(lines, "\n"), TextStyle::bodyMuted());
+}
+
+void devices(Composer& c, const PresetIndex& index) {
+    const auto& network = index.network();
+    c.sectionBand("Devices", num(index.stats().devices) + " devices", 40);
+    std::vector<Column> columns{{"Device", std::nullopt, 1.5}, {"Make / model", std::nullopt, 1.6}};
+    if (!network) columns.push_back({"Type", std::nullopt, 1});
+    for (Column col : std::vector<Column>{{"Tx", 24, 1, R},
+                                          {"Rx", 24, 1, R},
+                                          {"In", 26, 1, R},
+                                          {"Out", 28, 1, R},
+                                          {"Rate", 38, 1, R},
+                                          {"Latency", 44, 1, R},
+                                          {"Primary", 76},
+                                          {"Secondary", 58}})
+        columns.push_back(col);
+    if (network) {
+        columns.push_back({"Switch", std::nullopt, 1.3});
+        columns.push_back({"Port", 44});
+    }
+
+    std::vector<std::vector<Cell>> rows;
+    rows.reserve(index.devices().size());
+    for (const Device& d : index.devices()) {
+        const DeviceStats s = index.stats(d.name);
+        std::vector<Cell> row{{d.name, K::strong}, {d.makerAndModel()}};
+        if (!network) row.push_back({d.deviceTypeString, K::muted});
+        auto secondary = d.secondary();
+        for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
+                                           {num(d.rxChannels.size())},
+                                           {num(s.subscriptionsIn)},
+                                           {num(s.feedsOut)},
+                                           {Fmt::sampleRate(d.sampleRate)},
+                                           {Fmt::latency(d.unicastLatency)},
+                                           {primaryCell(index, d)},
+                                           {secondary ? secondary->summary() : std::string(Fmt::missing)}})
+            row.push_back(std::move(cell));
+        if (network) {
+            auto info = network->info(d.name);
+            if (!info) {
+                row.push_back({"not placed", K::muted});
+            } else if (auto port = info->port()) {
+                row.push_back({port->switchName});
+            } else {
+                row.push_back({info->locatedNote.empty() ? std::string(Fmt::missing) : "beyond an uplink", K::muted});
+            }
+            std::string ports;
+            K kind = K::normal;
+            if (info) {
+                std::vector<std::string> parts;
+                for (const PortInfo& p : info->ports) parts.push_back(p.shortText());
+                ports = join(parts, ", ");
+                if (!info->ports.empty() && info->ports.front().speedMb >= 1 && info->ports.front().speedMb <= 999)
+                    kind = K::warn;
+            }
+            row.push_back({orDash(ports), kind});
+        }
+        rows.push_back(std::move(row));
+    }
+    c.table(columns, rows, true, {});
+}
+
+void needsAttention(Composer& c, const PresetIndex& index) {
+    const auto& problems = index.problems();
+    c.sectionBand("Needs attention", num(problems.size()) + " subscriptions", 40);
+    c.paragraph(index.isSnapshot()
+                    ? "These receive channels were unresolved when Dante Controller captured this snapshot: their "
+                      "transmitter was not on the network, has no channel by that label, or the subscription had not "
+                      "connected. Dante keeps a subscription by name; it connects the moment a matching transmitter "
+                      "appears."
+                    : "These receive channels are subscribed to a transmitter that was absent when the preset was "
+                      "saved \u2014 Dante Controller saves only the devices it can see at that moment \u2014 or to a "
+                      "channel label the transmitter does not have. Dante keeps the subscription by name; it connects "
+                      "the moment a matching transmitter appears.",
+                TextStyle::bodyMuted());
+    std::vector<std::vector<Cell>> rows;
+    rows.reserve(problems.size());
+    for (const Subscription& s : problems)
+        rows.push_back({{s.rxDevice, K::strong},
+                        {num(s.rxChannelId)},
+                        {s.rxName},
+                        {s.txDevice},
+                        {s.txChannel},
+                        {s.statusLabel(), K::warn}});
+    c.table({{"Receiver", std::nullopt, 1.3},
+             {"Rx #", 30, 1, R},
+             {"Receive channel", std::nullopt, 1.2},
+             {"Transmitter", std::nullopt, 1.3},
+             {"Tx channel", std::nullopt, 1.2},
+             {"Why", std::nullopt, 1.4}},
+            rows, true, {});
+}
+
+void events(Composer& c, const LiveSnapshot& live) {
+    std::vector<std::vector<Cell>> rows;
+    for (const LogEvent& e : live.events) {
+        if (e.source() == "gateway") continue;
+        rows.push_back({{time::format(e.time(), LiveFmt::stampPattern)},
+                        {std::string(title(e.kind())), severity(e.kind()) >= 2 ? K::warn : K::normal},
+                        {orDash(e.device()), K::strong},
+                        {e.message()}});
+    }
+    c.sectionBand("Events", num(rows.size()) + " lines \u00B7 " + num(live.problemEvents()) + " alarms", 40);
+    c.paragraph("Dante Controller's event log as captured: every mute, lost or regained sync, clock leader change "
+                "and address warning, in time order. The gateway log stays in the app.",
+                TextStyle::bodyMuted());
+    c.table({{"Time", 96}, {"Kind", 66}, {"Device", std::nullopt, 1.1}, {"Message", std::nullopt, 2.6}}, rows, true,
+            {});
+}
+
+void sources(Composer& c, const PresetIndex& index) {
+    c.sectionBand("Sources", num(index.stats().sourcesInUse) + " transmit channels in use, by transmitter", 40);
+    c.paragraph("Every transmit channel that feeds somebody, and everyone it feeds. Read each line as: this source "
+                "goes to these destinations.",
+                TextStyle::bodyMuted());
+    for (const Device& d : index.devices()) {
+        std::vector<std::vector<Cell>> rows;
+        for (const TxChannel& ch : d.txChannels) {
+            const auto& feeds = index.feeds(d.name, ch.label);
+            if (feeds.empty()) continue;
+            std::vector<std::string> to;
+            to.reserve(feeds.size());
+            for (const Subscription& s : feeds) to.push_back(s.receiverText());
+            rows.push_back({{num(ch.id)}, {orDash(ch.label), K::strong}, {join(to, ", ")}, {num(feeds.size())}});
+        }
+        if (rows.empty()) continue;
+        c.subhead(headOf(d),
+                  num(rows.size()) + " of " + num(d.txChannels.size()) + " transmit channels feeding " +
+                      num(index.stats(d.name).feedsOut) + " receivers",
+                  40);
+        c.table({{"Tx #", 30, 1, R},
+                 {"Transmit channel", std::nullopt, 1.2},
+                 {"Destinations", std::nullopt, 3},
+                 {"Count", 34, 1, R}},
+                rows, true, {});
+    }
+}
+
+void patchList(Composer& c, const PresetIndex& index) {
+    const auto& network = index.network();
+    c.sectionBand("Patch list", num(index.stats().subscriptions) + " subscriptions, by receiver", 40);
+    c.paragraph("Every receive channel that has a source, device by device. Read each line as: this receive channel "
+                "listens to that transmit channel.",
+                TextStyle::bodyMuted());
+    for (const Device& d : index.devices()) {
+        const auto& subs = index.subscriptions(d.name);
+        if (subs.empty()) continue;
+        c.subhead(headOf(d),
+                  num(subs.size()) + " of " + num(d.rxChannels.size()) + " receive channels subscribed", 40);
+        std::vector<std::vector<Cell>> rows;
+        rows.reserve(subs.size());
+        for (const Subscription& s : subs) {
+            Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
+                                            : Cell(network ? network->pathText(s) : std::string(), K::muted);
+            rows.push_back({{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {s.txDevice}, {s.txChannel}, note});
+        }
+        c.table({{"Rx #", 30, 1, R},
+                 {"Receive channel", std::nullopt, 1.2},
+                 {"From device", std::nullopt, 1.3},
+                 {"From channel", std::nullopt, 1.2},
+                 {"Note", std::nullopt, 1}},
+                rows, true, {});
+    }
+}
+
+}  // namespace rigmere::PatchSections

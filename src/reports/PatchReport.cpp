@@ -118,14 +118,6 @@ void changes(Composer& c, const PresetDiff& diff) {
 
 namespace Reports {
 
-std::string appVersion() {
-#ifdef RIGMERE_VERSION
-    const std::string version = RIGMERE_VERSION;
-    if (!version.empty()) return version;
-#endif
-    return "dev";
-}
-
 Instant now() {
     using namespace std::chrono;
     return Instant{duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()};

@@ -4,6 +4,7 @@
 
 #include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
+#include "reports/ReportStamps.h"
 #include "util/Time.h"
 
 namespace rigmere {
@@ -33,8 +34,6 @@ QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& optio
 QByteArray compareReport(const PresetDiff& diff);
 QByteArray compareReport(const PresetDiff& diff, Instant now);
 
-// The version the build was configured with, "dev" when it has none.
-std::string appVersion();
 // A moment as the reports print their generation time.
 std::string generated(Instant now);
 Instant now();

@@ -264,7 +264,7 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
         if (mode == "--render-feedback") return renderFeedbackMode(list, out, err);
         if (mode == "--pdf" || mode == "--compare-pdf") {
             if (std::optional<int> code = switchPdf(list, err)) return *code;
-            // Intercom inputs next; what remains is read as a Dante preset.
+            // Intercom inputs next, console files refused; what remains is read as a Dante preset.
             if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
             if (mode == "--pdf")
                 if (std::optional<int> code = consolePdfRefusal(list, err)) return *code;

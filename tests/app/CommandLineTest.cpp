@@ -64,7 +64,6 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
         {{"--bogus"}, "unknown flag --bogus"},
         {{"--CSV", "patch", older, "x.csv"}, "unknown flag --CSV"},
         {{"--", older}, "unknown flag --"},
-        // Modes this build does not offer yet are unknown to it.
         {{"--pdf", older}, "--pdf needs <preset.xml> <out.pdf>"},
         {{"--compare-pdf", older, older}, "--compare-pdf needs <older.xml> <newer.xml> <out.pdf>"},
         {{"--csv"}, csvNeeds},

@@ -13,6 +13,7 @@ std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, s
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
+#include "reports/MapRenderers.h"
 #include "preset/PresetParser.h"
 #include "reports/PatchReport.h"
 #include "util/FileRead.h"
@@ -55,6 +56,7 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
     PresetIndex index(PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified));
     attachNetwork(index);
     GuiForMode gui;
+    Reports::useMapRenderers();
     const size_t n = writePdf(list[2], Reports::patchReport(index, options));
     report("wrote " + list[2] + " (" + std::to_string(n) + " bytes)", out);
     return 0;

@@ -142,3 +142,33 @@ TEST(DantePdfCommand, ComparesTwoPresets) {
     EXPECT_EQ(text.find("No differences."), std::string::npos);
     EXPECT_NE(text.find("Patch changes"), std::string::npos);
 }
+
+namespace {
+
+size_t countOf(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(DantePdfCommand, MapAndNetworkSheetsAreLandscapeDraftingSheets) {
+    TempDir dir;
+    const std::string network = std::string(RIGMERE_EXAMPLES) + "/festival-stage-network.json";
+    const std::string pdf = dir.file("maps.pdf");
+    const auto r = runCli({"--network", network, "--pdf", example, pdf, "--no-device-pages"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string info = run("pdfinfo -f 1 -l 999 '" + pdf + "'");
+    const size_t landscape = countOf(info, "792 x 612");
+    EXPECT_GE(landscape, 2u);
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("SIGNAL FLOW"), std::string::npos);
+    EXPECT_NE(text.find("DANTE NETWORK"), std::string::npos);
+    EXPECT_NE(text.find("SHEET 1 OF"), std::string::npos);
+
+    const std::string noMap = dir.file("nomap.pdf");
+    ASSERT_EQ(runCli({"--network", network, "--pdf", example, noMap, "--no-device-pages", "--no-map"}).code, 0);
+    EXPECT_EQ(pdfText(noMap).find("SIGNAL FLOW"), std::string::npos);
+    EXPECT_LT(countOf(run("pdfinfo -f 1 -l 999 '" + noMap + "'"), "792 x 612"), landscape);
+}

@@ -13,6 +13,9 @@ grep -q '^MimeType=.*application/x-clearcom-cca;' "$prefix/share/applications/ri
 for type in application/x-clearcom-cca application/x-digico-ses application/x-digico-ddr text/x-netgear-switch-config; do
   grep -q "<mime-type type=\"$type\">" "$prefix/share/mime/packages/rigmere.xml" || { echo "type not declared: $type"; exit 1; }
 done
-out="$(cd "$prefix" && "$prefix/bin/rigmere" --csv devices "$examples/festival-stage.xml" devices.csv)"
-[[ "$out" == "wrote devices.csv" ]] || { echo "unexpected output: $out"; exit 1; }
-[[ -s "$prefix/devices.csv" ]]
+# The README's main job, run by the installed binary with its installed fonts
+# (no fallback warning).
+out="$(cd "$prefix" && "$prefix/bin/rigmere" --pdf "$examples/festival-stage.xml" report.pdf \
+  --network "$examples/festival-stage-network.json")"
+[[ "$out" =~ ^wrote\ report\.pdf\ \([0-9]+\ bytes\)$ ]] || { echo "unexpected output: $out"; exit 1; }
+[[ "$(head -c 5 "$prefix/report.pdf")" == "%PDF-" ]]

@@ -11,22 +11,14 @@
 
 #include "diagrams/layout/FlowLayout.h"
 #include "preset/PresetIndex.h"
+#include "BestTime.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-template <typename F>
-double bestMs(F&& run) {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::bestMs;
 
 std::string numbered(const char* stem, int i) {
     char name[48];

@@ -10,22 +10,14 @@
 #include "preset/PresetGenerator.h"
 #include "preset/PresetParser.h"
 #include "util/Xml.h"
+#include "BestTime.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-template <typename F>
-double bestMs(F&& run) {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::bestMs;
 
 }  // namespace
 

@@ -42,8 +42,11 @@ bool isDark() { return darkFlag.load(); }
 
 void setDark(bool dark) {
     darkFlag = dark;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setPalette(paletteFor(Plate::forAppearance(dark)));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QApplication::setPalette(paletteFor(Plate::forAppearance(dark)));
+    // Qt posts the change to the widgets; deliver it now, so a picture taken
+    // next is already in the new tones.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 void guessFromPalette() {

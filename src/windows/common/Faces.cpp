@@ -1,6 +1,7 @@
 #include "windows/common/Faces.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 namespace rigmere::Faces {
@@ -13,6 +14,17 @@ double screenDpi() {
     return dpi > 0 ? dpi : 96.0;
 }
 
+// Looking a face up in the font database costs far more than painting a
+// line, and painters ask for faces on every paint: keep each one made.
+QFont cached(bool monospaced, Weight weight, double size) {
+    static QHash<quint64, QFont> faces;
+    const quint64 key = (quint64(monospaced) << 40) | (quint64(weight) << 32) | quint64(qRound64(size * 1000));
+    if (auto it = faces.constFind(key); it != faces.constEnd()) return *it;
+    const QFont made = onScreen(monospaced ? Fonts::mono(weight, size) : Fonts::font(weight, size), size);
+    faces.insert(key, made);
+    return made;
+}
+
 }  // namespace
 
 QFont onScreen(QFont font, double size) {
@@ -20,15 +32,9 @@ QFont onScreen(QFont font, double size) {
     return font;
 }
 
-QFont sans(double size, Weight weight) {
-    Fonts::registerFonts();
-    return onScreen(Fonts::font(weight, size), size);
-}
+QFont sans(double size, Weight weight) { return cached(false, weight, size); }
 
-QFont mono(double size, Weight weight) {
-    Fonts::registerFonts();
-    return onScreen(Fonts::mono(weight, size), size);
-}
+QFont mono(double size, Weight weight) { return cached(true, weight, size); }
 
 QFont tracked(QFont font, double tracking) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);

@@ -5,7 +5,9 @@
 
 // The theme's screen faces: IBM Plex Sans and Mono when the report fonts are
 // registered, else the system faces. Sizes are points of the window theme,
-// where one point is one device-independent pixel, and may be fractional.
+// where one point is one device-independent pixel, and may be fractional:
+// the font asks for exactly that size, though Qt 6.4 draws a widget's text at
+// the nearest whole pixel size (12.5 draws as 13).
 namespace rigmere::Faces {
 
 using Weight = Fonts::Weight;

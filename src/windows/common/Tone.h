@@ -10,6 +10,10 @@ namespace rigmere::Tone {
 
 const Plate& plate();
 
+// One tone by name, for widgets that keep a colour choice across a change of
+// appearance: they keep the function, not the colour (Tone::warn).
+using Choice = QColor (*)();
+
 inline QColor ground() { return plate().ground; }
 inline QColor grid() { return plate().grid; }
 inline QColor ink() { return plate().ink; }

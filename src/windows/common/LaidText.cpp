@@ -52,35 +52,44 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
             const int kept = int(elided.size()) - (elided.endsWith(QChar(0x2026)) ? 1 : 0);
-            lines_.push_back({elided, lines_.size() * lineHeight, clipped(highlight, start, kept)});
-            usedWidth_ = std::max(usedWidth_, metrics.horizontalAdvance(elided));
+            const double elidedWidth = metrics.horizontalAdvance(elided);
+            lines_.push_back({elided, lines_.size() * lineHeight, clipped(highlight, start, kept), elidedWidth});
+            usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;
         }
         QString lineText = text.mid(start, line.textLength());
         while (lineText.endsWith(QChar::LineSeparator) || lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-        lines_.push_back({lineText, lines_.size() * lineHeight, clipped(highlight, start, int(lineText.size()))});
+        lines_.push_back({lineText, lines_.size() * lineHeight, clipped(highlight, start, int(lineText.size())),
+                          line.naturalTextWidth()});
         usedWidth_ = std::max(usedWidth_, line.naturalTextWidth());
         if (last) break;
     }
     layout.endLayout();
-    if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt});
+    if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt, 0});
     height_ = lines_.size() * lineHeight;
 }
 
-void LaidText::paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const {
+void LaidText::paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const {
     const QFontMetricsF metrics(font_);
-    painter.setFont(font_);
-    for (const Line& line : lines_) {
-        const QPointF origin(topLeft.x(), topLeft.y() + line.y);
-        if (line.highlight) {
-            const double x0 = metrics.horizontalAdvance(line.text.left(line.highlight->begin));
-            const double x1 = metrics.horizontalAdvance(line.text.left(line.highlight->begin + line.highlight->length));
-            painter.fillRect(QRectF(origin.x() + x0, origin.y(), x1 - x0, metrics.height()), Tone::highlight());
-        }
-        painter.setPen(color);
-        painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), line.text);
+    if (line.highlight) {
+        const double x0 = metrics.horizontalAdvance(line.text.left(line.highlight->begin));
+        const double x1 = metrics.horizontalAdvance(line.text.left(line.highlight->begin + line.highlight->length));
+        painter.fillRect(QRectF(origin.x() + x0, origin.y(), x1 - x0, metrics.height()), Tone::highlight());
     }
+    painter.setPen(color);
+    painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), line.text);
+}
+
+void LaidText::paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const {
+    painter.setFont(font_);
+    for (const Line& line : lines_) paintLine(painter, line, QPointF(topLeft.x(), topLeft.y() + line.y), color);
+}
+
+void LaidText::paintCentred(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const {
+    painter.setFont(font_);
+    for (const Line& line : lines_)
+        paintLine(painter, line, QPointF(topLeft.x() + (width - line.width) / 2, topLeft.y() + line.y), color);
 }
 
 }  // namespace rigmere

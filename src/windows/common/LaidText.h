@@ -31,13 +31,17 @@ public:
 
     // Paints with the top-left corner of the first line at `topLeft`.
     void paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const;
+    // The same with each line centred in `width`.
+    void paintCentred(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const;
 
 private:
     struct Line {
         QString text;
         double y = 0;
         std::optional<Utf16Range> highlight;  // in this line's own positions
+        double width = 0;
     };
+    void paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const;
     QFont font_;
     std::vector<Line> lines_;
     double height_ = 0;

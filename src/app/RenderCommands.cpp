@@ -29,9 +29,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void refuse() {
-        throw UserError("This build of Rigmere has no windows, so it has nothing to photograph.");
-    }
+    [[noreturn]] static void refuse() { refuseToPhotograph(); }
 };
 
 WindowlessPhotographer windowless;
@@ -77,6 +75,8 @@ int renderPreset(const std::vector<std::string>& list, std::ostream& err) {
 
 Photographer& photographer() { return *current; }
 
+void refuseToPhotograph() { throw UserError("This build of Rigmere has no windows, so it has nothing to photograph."); }
+
 void setPhotographer(Photographer* photographer) { current = photographer ? photographer : &windowless; }
 
 int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
@@ -97,7 +97,9 @@ int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, 
     std::optional<std::string> screenshot;
     if (list.size() == 3) screenshot = readWholeFile(list[2]).bytes;
     std::optional<std::vector<std::string>> files = photographer().feedback(screenshot, list[1]);
-    if (!files) return 1;
+    // No picture written is a failure, whether the photographer says so or
+    // hands back an empty list.
+    if (!files || files->empty()) return 1;
     for (const std::string& file : *files) report("shot " + std::filesystem::path(file).filename().string(), out);
     return 0;
 }

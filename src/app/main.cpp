@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#ifdef RIGMERE_WINDOWS
+#include "app/WindowPhotographer.h"
+#endif
 #include "util/FontFolders.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,10 @@ int main(int argc, char** argv) {
     namespace ff = rigmere::FontFolders;
     rigmere::CLI::setReportFontsAvailable(
         ff::holdsReportFaces(ff::filesToRegister(ff::applicationFontsFolder(ff::executableFolder()))));
+#ifdef RIGMERE_WINDOWS
+    rigmere::CLI::WindowPhotographer photographer(std::cout);
+    rigmere::CLI::setPhotographer(&photographer);
+#endif
     std::optional<int> code = rigmere::CLI::run(args, std::cout, std::cerr);
     if (code) return *code;
     // No command-line work: this build has no windowed application to start,

@@ -15,9 +15,10 @@ std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
+#include "app/InputFile.h"
+#include "app/OutputFile.h"
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
-#include "util/FileWrite.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
@@ -27,12 +28,12 @@ namespace {
 // writing it out would report a failure as a success.
 void writePdf(const std::string& path, const QByteArray& bytes) {
     if (bytes.isEmpty()) throw UserError("The PDF for \u201C" + path + "\u201D couldn\u2019t be drawn.");
-    writeFileInPlace(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    savePdf(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
-    auto file = readIntercom(readWholeFile(list[1]));
+    auto file = readingInput(list[1], [&] { return readIntercom(readWholeFile(list[1])); });
     if (!file) return std::nullopt;
     IntercomReportOptions options;
     for (size_t i = 3; i < list.size(); ++i) {

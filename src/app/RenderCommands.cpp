@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/InputFile.h"
 #include "app/OpenedFile.h"
 #include "app/SwitchCommands.h"
 #include "util/FileRead.h"
@@ -51,7 +52,7 @@ int renderIntercom(const std::shared_ptr<const IntercomFile>& file, const std::v
                    std::ostream& err) {
     std::shared_ptr<const IntercomIndex> older;
     if (list.size() == 5 && list[3] == "--compare") {
-        auto other = OpenedFile::read(list[4]).intercom();
+        auto other = openPath(list[4]).intercom();
         if (!other) return fail("--compare needs another Arcadia save or snapshot", err);
         older = configuration(other);
     } else if (list.size() != 3) {

@@ -140,11 +140,8 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
     const QFont font = trackedFont(style);
     QPainter* p = painter();
     if (style.singleLine) {
-        LineMetrics m = engine_.measureLine(shown, font);
-        if (rect.width() < m.width) {
-            shown = engine_.elide(shown, font, rect.width());
-            m = engine_.measureLine(shown, font);
-        }
+        shown = engine_.elide(shown, font, rect.width());
+        const LineMetrics m = engine_.measureLine(shown, font);
         double x = rect.left();
         if (style.align == TextAlign::center)
             x = rect.center().x() - m.width / 2;

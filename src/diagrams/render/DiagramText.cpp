@@ -14,9 +14,7 @@ QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizet
 std::optional<PlacedLine> placeLine(const QString& string, const QFont& font, const QRectF& rect, TextAlign align,
                                     const TextEngine& engine) {
     if (string.isEmpty() || rect.width() <= 4) return std::nullopt;
-    QString shown = string;
-    if (engine.measureLine(shown, font).width > rect.width())
-        shown = engine.elide(shown, font, rect.width(), QStringLiteral("\u2026"));
+    const QString shown = engine.elide(string, font, rect.width(), QStringLiteral("\u2026"));
     const LineMetrics m = engine.measureLine(shown, font);
     double x = rect.left();
     if (align == TextAlign::center)

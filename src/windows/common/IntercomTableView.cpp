@@ -264,8 +264,7 @@ void IntercomTableView::paintRow(QPainter& painter, const Layout& layout, size_t
                 .paint(painter, QPointF(span.x, baseline - dashFace.ascent), Tone::faded(Tone::inkFaint(), 0.6));
             continue;
         }
-        const Highlight marked = hl(cells[c], table_.query);
-        const auto range = marked.match ? utf16Range(marked.text, *marked.match) : std::nullopt;
+        const auto range = highlightRange(cells[c], table_.query);
         const bool firstColumn = c == 0;
         LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, table_.wraps ? 0 : 2, range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),

@@ -2,11 +2,14 @@
 // its rows, to lay them out at a window's width, to paint the first screen,
 // and to paint one screen again, at the top and in the middle. The repaint
 // should cost the same whatever the number of rows: only the rows in view
-// are painted. Best of five runs each.
+// are painted. Best of three fresh views for the first three, of five
+// repaints for the others.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "BestTime.h"
@@ -44,16 +47,14 @@ int main(int argc, char** argv) {
     for (const int rows : {1000, 10000, 100000}) {
         const IntercomTable table = tableOf(rows);
         QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
-        double layoutMs = 0, firstMs = 0;
-        const double buildMs = bench::bestMs(
-            [&] {
-                IntercomTableView view;
-                view.setTable(table);
-                layoutMs = bench::bestMs([&] { view.resize(width, view.heightForWidth(width)); }, 1);
-                firstMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 1);
-            },
-            1);
-        const double setMs = buildMs - layoutMs - firstMs;
+        // A fresh view each time: build (hand it the rows), lay out, first paint.
+        double buildMs = 1e300, layoutMs = 1e300, firstMs = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            auto view = std::make_unique<IntercomTableView>();
+            buildMs = std::min(buildMs, bench::bestMs([&] { view->setTable(table); }, 1));
+            layoutMs = std::min(layoutMs, bench::bestMs([&] { view->resize(width, view->heightForWidth(width)); }, 1));
+            firstMs = std::min(firstMs, bench::bestMs([&] { view->render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 1));
+        }
 
         IntercomTableView view(table);
         view.resize(width, view.heightForWidth(width));
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         const int middle = view.height() / 2;
         const double topMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 5);
         const double middleMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, middle, width, screen)); }, 5);
-        std::printf("%8d %10.1f %10.1f %12.2f %14.2f %14.2f\n", rows, setMs, layoutMs, firstMs, topMs, middleMs);
+        std::printf("%8d %10.1f %10.1f %12.2f %14.2f %14.2f\n", rows, buildMs, layoutMs, firstMs, topMs, middleMs);
     }
     return 0;
 }

@@ -23,16 +23,44 @@ const QString dash = QStringLiteral("\u2014");
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-bool isAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+// Latin letters up to the IPA block: no combining marks, no shaping beyond
+// kerning and ligatures, so the sum of the advances is close to the width.
+constexpr char32_t latinEnd = 0x250;
+
+std::vector<float> latinAdvances(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    std::vector<float> advances(latinEnd, 0.0f);
+    for (char32_t c = 0x20; c < latinEnd; ++c)
+        if (c < 0x7F || c >= 0xA0) advances[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))));
+    return advances;
 }
 
-double widestAscii(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    double widest = 0;
-    for (char16_t c = 0x20; c < 0x7F; ++c) widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
-    return widest;
+// The estimated width of a Latin text without control characters; none for
+// any other text, which is measured.
+std::optional<float> estimatedWidth(const std::string& text, const std::vector<float>& advances) {
+    float width = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        char32_t c;
+        if (byte < 0x80) {
+            c = byte;
+            ++pos;
+        } else if ((byte & 0xE0) == 0xC0 && pos + 1 < text.size()) {
+            c = (char32_t(byte & 0x1F) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3F);
+            pos += 2;
+        } else {
+            return std::nullopt;
+        }
+        if (c >= latinEnd || advances[c] <= 0) return std::nullopt;
+        width += advances[c];
+    }
+    return width;
 }
+
+// Kerning and ligatures move a width by a few per cent: an estimate decides
+// only when it is clear of the column's width by more than that.
+constexpr double estimateSlack = 0.05, estimateSlackPoints = 2;
 
 struct Metrics {
     double ascent, lineHeight;
@@ -62,8 +90,8 @@ IntercomTableView::IntercomTableView(IntercomTable table, QWidget* parent) : QWi
     first_ = metricsOf(faces_.first);
     other_ = metricsOf(faces_.other);
     dash_ = metricsOf(faces_.dash);
-    maxAsciiAdvance_[0] = widestAscii(faces_.first);
-    maxAsciiAdvance_[1] = widestAscii(faces_.other);
+    latinAdvance_[0] = latinAdvances(faces_.first);
+    latinAdvance_[1] = latinAdvances(faces_.other);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTable(std::move(table));
 }
@@ -76,7 +104,7 @@ void IntercomTableView::setTable(IntercomTable table) {
     for (size_t r = 0; r < table_.rows.size(); ++r) {
         const auto& row = table_.rows[r];
         for (size_t c = 0; c < columns && c < row.size(); ++c)
-            if (isAscii(row[c])) widths_[r * columns + c] = float(row[c].size() * maxAsciiAdvance_[c == 0 ? 0 : 1]);
+            if (const auto estimate = estimatedWidth(row[c], latinAdvance_[c == 0 ? 0 : 1])) widths_[r * columns + c] = *estimate;
     }
     layout_ = Layout{};
     updateGeometry();
@@ -96,7 +124,11 @@ int IntercomTableView::linesOf(size_t row, size_t column, double width) const {
     const std::string& text = table_.rows[row][column];
     const bool breaks = text.find('\n') != std::string::npos;
     const size_t i = row * table_.columns.size() + column;
-    if (!breaks && widths_[i] >= 0 && widths_[i] <= width) return 1;  // the bound already fits
+    if (!breaks && !exact_[i] && widths_[i] >= 0) {
+        const double estimate = widths_[i];
+        if (estimate * (1 + estimateSlack) + estimateSlackPoints <= width) return 1;
+        if (!table_.wraps && estimate * (1 - estimateSlack) - estimateSlackPoints > width) return 2;
+    }
     if (!breaks && cellWidth(row, column) <= width) return 1;
     if (!table_.wraps && !breaks) return 2;
     const QFont& face = column == 0 ? faces_.first : faces_.other;
@@ -264,8 +296,7 @@ void IntercomTableView::paintRow(QPainter& painter, const Layout& layout, size_t
                 .paint(painter, QPointF(span.x, baseline - dashFace.ascent), Tone::faded(Tone::inkFaint(), 0.6));
             continue;
         }
-        const Highlight marked = hl(cells[c], table_.query);
-        const auto range = marked.match ? utf16Range(marked.text, *marked.match) : std::nullopt;
+        const auto range = highlightRange(cells[c], table_.query);
         const bool firstColumn = c == 0;
         LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, table_.wraps ? 0 : 2, range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <array>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -76,10 +77,12 @@ private:
     IntercomTable table_;
     Faces faces_;
     LineMetrics first_, other_, dash_;
-    double maxAsciiAdvance_[2] = {0, 0};  // first column, other columns
-    // One-line widths of the cells by row and column: an upper bound while
-    // `exact_` is false (ASCII text, from the widest ASCII glyph), measured
-    // when a decision needs it.
+    // The advance of each Latin character in the first column's face and in
+    // the others', for estimating cell widths without shaping them.
+    std::vector<float> latinAdvance_[2];
+    // One-line widths of the cells by row and column: an estimate from the
+    // character advances while `exact_` is false (Latin text), measured when
+    // the estimate is too close to the column's width to decide.
     mutable std::vector<float> widths_;
     mutable std::vector<bool> exact_;
     mutable Layout layout_;

@@ -12,6 +12,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
+#include "windows/common/PageGround.h"
 #include "windows/common/Tone.h"
 
 using namespace rigmere;
@@ -101,4 +102,13 @@ TEST(Faces, SizesArePointsOfTheScreenAskedForExactly) {
     EXPECT_NEAR(Faces::sans(12.5).pointSizeF() * dpi / 72.0, 12.5, 1e-9);
     EXPECT_EQ(Faces::sans(12.5, Faces::Weight::bold).weight(), QFont::Bold);
     EXPECT_TRUE(QFontInfo(Faces::mono(10)).fixedPitch());
+}
+
+TEST(PageGround, GroundWithTheGridOverIt) {
+    PageGround ground;
+    ground.resize(60, 60);
+    const QImage dark = test::grabIn(ground, "page-ground", true);
+    const Plate& p = Plate::night();
+    EXPECT_TRUE(test::near(dark.pixelColor(12, 12), p.ground));
+    EXPECT_TRUE(test::near(dark.pixelColor(24, 12), test::blended(p.grid, p.ground)));
 }

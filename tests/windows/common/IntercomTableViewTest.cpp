@@ -167,3 +167,19 @@ TEST(IntercomTableView, FixedColumnsKeepTheBandsAtTheLeft) {
     EXPECT_TRUE(near(shot.pixelColor(300, y), p.ground));
     EXPECT_TRUE(near(shot.pixelColor(390, 4), p.frameLine));  // the title band spans the width
 }
+
+TEST(IntercomTableView, ACellAsWideAsItsColumnTakesOneLineAndAPointLessTwo) {
+    const std::string text = "Production talkback, Bühne 2";
+    const double exact = QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QString::fromStdString(text));
+    const auto rowHeight = [&](double columnWidth) {
+        IntercomTable table;
+        table.columns = {{"Role", 40.0}, {"Use", columnWidth}};
+        table.rows = {{"A", text}};
+        IntercomTableView view(table);
+        view.resize(600, view.heightForWidth(600));
+        return view.rowRect(0).height();
+    };
+    const double oneLine = rowHeight(exact + 0.01);
+    EXPECT_EQ(rowHeight(exact + 40), oneLine);
+    EXPECT_GT(rowHeight(exact - 1), oneLine);
+}

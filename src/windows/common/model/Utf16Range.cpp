@@ -20,4 +20,10 @@ std::optional<Utf16Range> utf16Range(std::string_view text, TextRange bytes) {
     return Utf16Range{*begin, units - *begin};
 }
 
+std::optional<Utf16Range> highlightRange(std::string_view text, const Query& query) {
+    const auto match = query.firstMatch(text);
+    if (!match) return std::nullopt;
+    return utf16Range(text, *match);
+}
+
 }  // namespace rigmere

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string_view>
 
+#include "preset/Query.h"
 #include "util/Fold.h"
 
 namespace rigmere {
@@ -18,5 +19,10 @@ struct Utf16Range {
 // as one U+FFFD each, as QString::fromUtf8 decodes them. None when the range
 // is empty, runs past the text or does not start and end on a character.
 std::optional<Utf16Range> utf16Range(std::string_view text, TextRange bytes);
+
+// Where a view marks the query in a text (the first case- and
+// diacritic-insensitive match), in UTF-16 positions of QString::fromUtf8(text);
+// none for an empty query or no match.
+std::optional<Utf16Range> highlightRange(std::string_view text, const Query& query);
 
 }  // namespace rigmere

@@ -19,12 +19,10 @@ TEST(Utf16Range, QueryMatchesLandOnTheSameCharactersInUtf16) {
         {"Émile", "emi", Utf16Range{0, 3}},
         {"Router", "xyz", std::nullopt},
         {"", "a", std::nullopt},
+        {"Stage Left", "  ", std::nullopt},  // a query of blanks is empty
     };
     for (const auto& c : cases) {
-        const Highlight h = hl(c.text, Query(c.query));
-        std::optional<Utf16Range> range;
-        if (h.match) range = utf16Range(h.text, *h.match);
-        EXPECT_EQ(range, c.expected) << c.text << " / " << c.query;
+        EXPECT_EQ(highlightRange(c.text, Query(c.query)), c.expected) << c.text << " / " << c.query;
     }
 }
 

@@ -32,11 +32,11 @@ bool meansOffline(QNetworkReply::NetworkError error) {
     }
 }
 
-// Errors of the connection, a proxy or the protocol, as opposed to those the
-// network layer derives from an HTTP status (which carry a readable answer).
-bool isTransportError(QNetworkReply::NetworkError error) {
+// Errors of the connection itself, as opposed to those the network layer
+// derives from an HTTP status or raises about a proxy or the protocol.
+bool isConnectionError(QNetworkReply::NetworkError error) {
     int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return code >= 1 && code < 100;
 }
 
 std::set<FeedbackExchange*>& running() {
@@ -134,7 +134,9 @@ FeedbackExchange::Answer FeedbackExchange::classify() {
     QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!bodyCut_) {
         if (meansOffline(error)) return answer;
-        if (isTransportError(error)) {
+        // With a status the service answered, and the network layer's own
+        // error only restates it; without one, the error is what happened.
+        if (isConnectionError(error) || (!status.isValid() && error != QNetworkReply::NoError)) {
             answer.kind = Answer::Kind::error;
             answer.error = {FeedbackTransportError::Cause::transport, static_cast<int>(error),
                             reply_->errorString().toStdString()};

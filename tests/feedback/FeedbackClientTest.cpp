@@ -180,6 +180,8 @@ TEST_F(FeedbackClientTest, AnswersBecomeResultsOrRefusals) {
         {204, "", {}, 200, unreadable},
         {201, R"({"id":"41"})", {}, 200, unreadable},
         {201, R"([41])", {}, 200, unreadable},
+        {400, "", {}, 400, "Something went wrong (400). Try again in a moment."},
+        {404, R"({"detail":"Not Found"})", {}, 404, "Not Found"},
         {422, R"({"detail":" Title too short "})", {}, 422, " Title too short "},
         {422, R"({"detail":[{"loc":["title"],"msg":"short"}]})", {}, 422, "Check the fields and try again."},
         {422, R"({"detail":""})", {}, 422, "Check the fields and try again."},

@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QSslSocket>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace rigmere {
@@ -26,18 +28,53 @@ bool meansOffline(QNetworkReply::NetworkError error) {
         case QNetworkReply::NetworkSessionFailedError:
         case QNetworkReply::BackgroundRequestNotAllowedError:
         case QNetworkReply::UnknownNetworkError:
+        // The connection dropped before an answer and the request is not
+        // sent again (see OneShotBody).
+        case QNetworkReply::ContentReSendError:
             return true;
         default:
             return false;
     }
 }
 
-// Errors of the connection, a proxy or the protocol, as opposed to those the
-// network layer derives from an HTTP status (which carry a readable answer).
-bool isTransportError(QNetworkReply::NetworkError error) {
+// Errors of the connection itself, as opposed to those the network layer
+// derives from an HTTP status or raises about a proxy or the protocol.
+bool isConnectionError(QNetworkReply::NetworkError error) {
     int code = static_cast<int>(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return code >= 1 && code < 100;
 }
+
+// A request body that can be read only once. The network layer sends a
+// request again on its own when the connection drops before an answer, and
+// would deliver one report to the service several times; a body it cannot
+// read again makes it give up instead, and the caller hears offline.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), bytes_(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return bytes_.size() - read_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        qint64 count = std::min(most, bytes_.size() - read_);
+        std::memcpy(data, bytes_.constData() + read_, static_cast<size_t>(count));
+        read_ += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 read_ = 0;
+};
+
+// A pooled connection that sat idle may have been closed by the server; a
+// request written into it would then fail as if offline. Connections are
+// reused only for the requests of one send, which follow each other at once.
+constexpr int connectionReuseSeconds = 2;
 
 std::set<FeedbackExchange*>& running() {
     static std::set<FeedbackExchange*> exchanges;
@@ -64,6 +101,7 @@ void FeedbackExchange::endAll() {
 
 FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetworkRequest request,
                                           const QByteArray& method, const std::optional<QByteArray>& body, Done done) {
+    // Peers are always verified, and no certificate error is ever ignored.
     QSslConfiguration tls = session.tls;
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
@@ -74,6 +112,7 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, connectionReuseSeconds);
 
     auto* exchange = new FeedbackExchange(std::move(done));
     QNetworkAccessManager* manager = session.manager();
@@ -82,13 +121,15 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     } else if (method == "DELETE") {
         exchange->reply_ = manager->deleteResource(request);
     } else {
-        exchange->reply_ = manager->sendCustomRequest(request, method, body.value_or(QByteArray()));
+        QByteArray bytes = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        exchange->reply_ = manager->sendCustomRequest(request, method, new OneShotBody(bytes, exchange));
     }
     exchange->reply_->setParent(exchange);
     exchange->reply_->setReadBufferSize(FeedbackSession::answerLimit);
     QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange] { exchange->readSome(); });
     QObject::connect(exchange->reply_, &QNetworkReply::finished, exchange, [exchange] { exchange->finish(); });
-    // Peers are verified; no certificate error is ever ignored.
 
     exchange->clock_ = new QTimer(exchange);
     exchange->clock_->setSingleShot(true);
@@ -133,8 +174,10 @@ FeedbackExchange::Answer FeedbackExchange::classify() {
     }
     QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!bodyCut_) {
-        if (meansOffline(error)) return answer;
-        if (isTransportError(error)) {
+        // With a status the service answered, and the network layer's own
+        // error only restates it; without one, the error is what happened.
+        if (isConnectionError(error) || (!status.isValid() && error != QNetworkReply::NoError)) {
+            if (meansOffline(error)) return answer;
             answer.kind = Answer::Kind::error;
             answer.error = {FeedbackTransportError::Cause::transport, static_cast<int>(error),
                             reply_->errorString().toStdString()};

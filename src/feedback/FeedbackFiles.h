@@ -48,6 +48,8 @@ public:
 
     static FolderClaim take(const std::string& path);
 
+    // Holds nothing.
+    FolderClaim() = default;
     FolderClaim(FolderClaim&& other) noexcept;
     FolderClaim& operator=(FolderClaim&& other) noexcept;
     FolderClaim(const FolderClaim&) = delete;
@@ -61,7 +63,7 @@ public:
 private:
     FolderClaim(Outcome outcome, int fd) : outcome_(outcome), fd_(fd) {}
 
-    Outcome outcome_;
+    Outcome outcome_ = Outcome::gone;
     int fd_ = -1;
 };
 

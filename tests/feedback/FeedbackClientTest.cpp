@@ -180,6 +180,8 @@ TEST_F(FeedbackClientTest, AnswersBecomeResultsOrRefusals) {
         {204, "", {}, 200, unreadable},
         {201, R"({"id":"41"})", {}, 200, unreadable},
         {201, R"([41])", {}, 200, unreadable},
+        {400, "", {}, 400, "Something went wrong (400). Try again in a moment."},
+        {404, R"({"detail":"Not Found"})", {}, 404, "Not Found"},
         {422, R"({"detail":" Title too short "})", {}, 422, " Title too short "},
         {422, R"({"detail":[{"loc":["title"],"msg":"short"}]})", {}, 422, "Check the fields and try again."},
         {422, R"({"detail":""})", {}, 422, "Check the fields and try again."},
@@ -242,6 +244,12 @@ TEST_F(FeedbackClientTest, UnreachableServersAreOffline) {
     FeedbackClient refused(QUrl(QString("https://127.0.0.1:%1").arg(test::closedPort())), network.session());
     EXPECT_TRUE(submit(refused).isOffline());
 
+    // A dropped connection is offline, and a report is never sent again by
+    // the network layer behind the sender's back.
+    server.answer(HttpResponse::hangUp());
+    EXPECT_TRUE(submit(client()).isOffline());
+    EXPECT_EQ(server.requests().size(), 1u);
+
     // The client's own clock ends a silent exchange; nothing else would.
     server.answer(HttpResponse::silence());
     QElapsedTimer clock;
@@ -274,12 +282,15 @@ TEST_F(FeedbackClientTest, ACancelPassesThrough) {
 
 TEST_F(FeedbackClientTest, RedirectsAreRefusedAndNotFollowed) {
     TestHttpsServer elsewhere;
-    HttpResponse redirect = HttpResponse::json(307, "");
-    redirect.headers.append({"Location", elsewhere.url("/api/v1/feedback/native").toEncoded()});
-    server.answer(redirect);
-    FeedbackResult<int64_t> result = submit(client());
-    ASSERT_TRUE(result.failure());
-    EXPECT_EQ(result.failure()->status, 307);
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        HttpResponse redirect = HttpResponse::json(status, "");
+        redirect.headers.append({"Location", elsewhere.url("/api/v1/feedback/native").toEncoded()});
+        server.answer(redirect);
+        FeedbackResult<int64_t> result = submit(client());
+        ASSERT_TRUE(result.failure());
+        EXPECT_EQ(result.failure()->status, status);
+    }
     test::spin(50);
     EXPECT_TRUE(elsewhere.requests().empty());
     EXPECT_EQ(elsewhere.handshakesStarted(), 0);

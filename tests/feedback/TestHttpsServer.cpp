@@ -95,6 +95,7 @@ void TestHttpsServer::accept() {
                 requests_.push_back(request);
                 HttpResponse response = handler_(request);
                 if (response.mode == HttpResponse::Mode::silent) return;
+                if (response.mode == HttpResponse::Mode::hangUp) return socket->abort();
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
                                  reasonPhrase(response.status) + "\r\n";
                 for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";

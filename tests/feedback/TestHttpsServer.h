@@ -24,18 +24,20 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    enum class Mode { answer, silent };
+    enum class Mode { answer, silent, hangUp };
 
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    // `silent` keeps the connection open and never answers.
+    // `silent` keeps the connection open and never answers; `hangUp` closes
+    // it without a word.
     Mode mode = Mode::answer;
 
     static HttpResponse json(int status, QByteArray body) {
         return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::answer};
     }
     static HttpResponse silence() { return {0, {}, {}, Mode::silent}; }
+    static HttpResponse hangUp() { return {0, {}, {}, Mode::hangUp}; }
 };
 
 // An HTTPS/1.1 server on 127.0.0.1 for the feedback tests: it records every

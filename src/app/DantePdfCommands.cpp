@@ -58,6 +58,7 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
         return PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified);
     }));
     attachNetwork(index);
+    refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     Reports::useMapRenderers();
     const size_t n = writePdf(list[2], Reports::patchReport(index, options));
@@ -68,6 +69,7 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
 int changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
     const PresetDiff diff = loadDiff(list[1], list[2]);
+    refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const size_t n = writePdf(list[3], Reports::compareReport(diff));
     report("wrote " + list[3] + " (" + std::to_string(n) + " bytes, " + std::to_string(diff.changes.size()) +

@@ -47,6 +47,7 @@ std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& 
             return fail("unknown option " + list[i], err);
     }
     auto index = configuration(file);
+    refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomReport(*index, notes(), options, file->stations());
     writePdf(list[2], pdf);
@@ -58,6 +59,7 @@ std::optional<int> changesPdf(const std::vector<std::string>& list, std::ostream
     if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
     std::optional<IntercomDiff> diff = intercomDiff(list[1], list[2]);
     if (!diff) return std::nullopt;
+    refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomChangesReport(*diff, notes());
     writePdf(list[3], pdf);

@@ -29,10 +29,25 @@ void holdClosedStandardDescriptors() {
     }
 }
 
+// Memory held back for the moment the system refuses one: the failed mode's
+// objects are destroyed on the way to the error line, and some destructors
+// (a parsed JSON tree's) allocate as they go. Were that to fail too, the
+// process would abort instead of saying what happened.
+char* heldBack = nullptr;
+
+void releaseHeldBackMemory() {
+    delete[] heldBack;
+    heldBack = nullptr;
+    std::set_new_handler(nullptr);
+    throw std::bad_alloc();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
+    heldBack = new char[32 << 20];
+    std::set_new_handler(releaseHeldBackMemory);
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
         // The "wrote" lines warn when the report typeface is missing; tell that from

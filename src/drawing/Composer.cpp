@@ -270,15 +270,36 @@ void Composer::sectionBand(std::string_view title, std::string_view note, double
     const double cw = contentWidth();
     fill(QRectF(42, y_, cw, 18), Ink::band());
     text(title, TextStyle::band(), QRectF(48, y_ + 3.5, cw * 0.65, 18));
-    text(note, TextStyle::bandNote(), QRectF(42 + cw * 0.5 - 6, y_ + 5, cw * 0.5, 18));
+    sideNote(note, QRectF(42 + cw * 0.5 - 6, y_ + 5, cw * 0.5, 18), title, TextStyle::band(), 48, cw * 0.65);
     y_ += 23;
+}
+
+// The note of a band or sub-heading stays on the heading's one line: a
+// note wider than its box takes the room to its left up to the title's end,
+// and only a note wider than that is cut with "…". A second line would fall
+// below the band and be lost.
+void Composer::sideNote(std::string_view note, const QRectF& box, std::string_view title, const TextStyle& titleStyle,
+                        double titleLeft, double titleWidth) {
+    if (note.empty() || (!canvas_ && !recording_)) return;
+    TextStyle style = TextStyle::bandNote();
+    style.singleLine = true;
+    QRectF rect = box;
+    const double need = engine_.measureLine(displayText(note, style), trackedFont(style)).width;
+    if (need > box.width()) {
+        double titleRight = titleLeft;
+        if (!title.empty())
+            titleRight += std::min(engine_.measureLine(displayText(title, titleStyle), trackedFont(titleStyle)).width,
+                                   titleWidth);
+        rect.setLeft(std::min(box.left(), std::max(titleRight + 12, box.right() - need)));
+    }
+    text(note, style, rect);
 }
 
 void Composer::subhead(std::string_view title, std::string_view note, double keepWith) {
     ensure(13 + keepWith);
     const double cw = contentWidth();
     text(title, TextStyle::subhead(), QRectF(42, y_, cw * 0.65, 13));
-    text(note, TextStyle::bandNote(), QRectF(42 + cw * 0.5, y_ + 1, cw * 0.5, 13));
+    sideNote(note, QRectF(42 + cw * 0.5, y_ + 1, cw * 0.5, 13), title, TextStyle::subhead(), 42, cw * 0.65);
     y_ += 13;
     hline(y_, std::nullopt, std::nullopt, Ink::rule(), 0.6);
     y_ += 4;

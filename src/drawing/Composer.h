@@ -92,6 +92,8 @@ private:
     static constexpr double padV = 2.5;
     static constexpr double minRow = 12.5;
 
+    void sideNote(std::string_view note, const QRectF& box, std::string_view title, const TextStyle& titleStyle,
+                  double titleLeft, double titleWidth);
     void record(RecordedItem::Kind kind, const QRectF& rect, const QString& text = {}, const QColor& color = {},
                 double lineWidth = 0);
     struct Flow;

@@ -65,6 +65,9 @@ private:
     };
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
 
+    QString fontKey(const QFont& font) const;
+
+    mutable QHash<QFont, int> fontIds_;
     mutable QHash<QString, LineMetrics> lineCache_;
     mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
 };

@@ -1,8 +1,8 @@
 // Times the PDF reports when one text is very long: the festival preset's
 // patch report with one device named by 1,000, 10,000 and 100,000 characters
 // (no spaces); the intercom roles report with a channel label of that length;
-// its notes page with notes of that length, unbroken and in words. Each time
-// should grow no faster than the text (per-character time flat or falling).
+// its notes page with notes of that length, unbroken and in words, and notes
+// of a megabyte. Each time should grow no faster than the text.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -97,5 +97,13 @@ int main(int argc, char** argv) {
 
         std::printf("%9zu  %12.0f  %12.0f  %12.0f  %12.0f\n", n, deviceMs, labelMs, notesMs, wordsMs);
     }
+    // Notes of a megabyte run to some 165 pages.
+    const IntercomIndex plain(intercomSystem("Production"));
+    FileNotes unbroken, prose;
+    unbroken.text = longName(1000000);
+    prose.text = words(1000000);
+    const double notesMs = bestMs([&] { Reports::intercomReport(plain, unbroken, {}); }, 1);
+    const double wordsMs = bestMs([&] { Reports::intercomReport(plain, prose, {}); }, 1);
+    std::printf("%9d  %12s  %12s  %12.0f  %12.0f\n", 1000000, "", "", notesMs, wordsMs);
     return 0;
 }

@@ -33,6 +33,7 @@ struct Composer::Flow {
     size_t next = 0;   // first line not yet placed
     size_t take = 0;   // lines placed on the current page
     double height = 0; // their height
+    QString shown;     // the text as drawn, made once for all its pages
 
     bool done() const { return next >= lines.size(); }
 };
@@ -175,10 +176,9 @@ double Composer::measure(std::string_view utf8, const TextStyle& style, double w
     return std::ceil(sum(lines(utf8, style, width)) - 1e-9) + 1;
 }
 
-void Composer::textLines(std::string_view utf8, const TextStyle& style, const QRectF& rect, size_t first,
+void Composer::textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first,
                          size_t count) {
-    if (utf8.empty() || count == 0 || (!canvas_ && !recording_)) return;
-    const QString shown = displayText(utf8, style);
+    if (shown.isEmpty() || count == 0 || (!canvas_ && !recording_)) return;
     record(RecordedItem::Kind::text, rect, shown, style.color);
     if (QPainter* p = painter()) {
         p->save();
@@ -217,7 +217,8 @@ double Composer::placeLines(std::vector<Flow>& flows, double top, double bottom)
 void Composer::drawPlacedLines(std::vector<Flow>& flows, double top, double height) {
     for (Flow& f : flows) {
         if (f.take == 0) continue;
-        textLines(f.text, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take);
+        if ((canvas_ || recording_) && f.shown.isNull()) f.shown = displayText(f.text, f.style);
+        textLines(f.shown, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take);
         f.next += f.take;
     }
 }

@@ -101,7 +101,7 @@ private:
     // Wrapped lines of a text as measure() sees them.
     std::vector<double> lines(std::string_view text, const TextStyle& style, double width) const;
     // Draws lines [first, first + count) of a wrapped text with the first at rect's top.
-    void textLines(std::string_view text, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
+    void textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
     double placeLines(std::vector<Flow>& flows, double top, double bottom);
     void drawPlacedLines(std::vector<Flow>& flows, double top, double height);
     static bool allPlaced(const std::vector<Flow>& flows);

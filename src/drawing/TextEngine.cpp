@@ -149,9 +149,17 @@ LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) cons
 
 std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
                                                                double width) const {
+    // A text drawn page by page asks again with the same string each time;
+    // it is known by its shared data without hashing it anew.
+    if (last_.result && text.isSharedWith(last_.text) && last_.font == font && last_.align == align &&
+        last_.width == width)
+        return last_.result;
     const QString key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
                         QString::number(width, 'g', 12) + QChar(0x1F) + text;
-    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) return *it;
+    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) {
+        last_ = {text, font, align, width, *it};
+        return *it;
+    }
     QTextLayout layout(text, layoutFont(font), layoutDevice());
     layOut(layout, align, width * kUnits);
     auto result = std::make_shared<Wrapped>();
@@ -163,6 +171,7 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
         result->ranges.emplace_back(line.textStart(), line.textLength());
     }
     wrapCache_.insert(key, result);
+    last_ = {text, font, align, width, result};
     return result;
 }
 

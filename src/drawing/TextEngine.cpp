@@ -82,11 +82,6 @@ Qt::Alignment qtAlignment(TextAlign align) {
     return Qt::AlignLeft;
 }
 
-QString fontKey(const QFont& font) {
-    return font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing()) + QLatin1Char('|') +
-           QString::number(int(font.letterSpacingType()));
-}
-
 // Lays the text out in lines of the given width (in device units), each
 // placed below the last.
 void layOut(QTextLayout& layout, TextAlign align, double width) {
@@ -125,8 +120,16 @@ void drawScaled(QPainter& painter, const QTextLayout& layout, QPointF origin, QP
 
 }  // namespace
 
+// Fonts are told apart by their whole description (letter spacing and
+// kerning included), numbered in the order they are first met.
+QString TextEngine::fontKey(const QFont& font) const {
+    auto it = fontIds_.constFind(font);
+    if (it == fontIds_.constEnd()) it = fontIds_.insert(font, int(fontIds_.size()));
+    return QString::number(*it) + QChar(0x1F);
+}
+
 LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) const {
-    const QString key = fontKey(font) + QChar(0x1F) + text;
+    const QString key = fontKey(font) + text;
     if (auto it = lineCache_.constFind(key); it != lineCache_.constEnd()) return *it;
     QTextLayout layout(text, layoutFont(font), layoutDevice());
     QTextOption option;
@@ -146,9 +149,17 @@ LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) cons
 
 std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
                                                                double width) const {
-    const QString key = fontKey(font) + QChar(0x1F) + QString::number(int(align)) + QChar(0x1F) +
+    // A text drawn page by page asks again with the same string each time;
+    // it is known by its shared data without hashing it anew.
+    if (last_.result && text.isSharedWith(last_.text) && last_.font == font && last_.align == align &&
+        last_.width == width)
+        return last_.result;
+    const QString key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
                         QString::number(width, 'g', 12) + QChar(0x1F) + text;
-    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) return *it;
+    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) {
+        last_ = {text, font, align, width, *it};
+        return *it;
+    }
     QTextLayout layout(text, layoutFont(font), layoutDevice());
     layOut(layout, align, width * kUnits);
     auto result = std::make_shared<Wrapped>();
@@ -160,6 +171,7 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
         result->ranges.emplace_back(line.textStart(), line.textLength());
     }
     wrapCache_.insert(key, result);
+    last_ = {text, font, align, width, result};
     return result;
 }
 

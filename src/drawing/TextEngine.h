@@ -65,6 +65,17 @@ private:
     };
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
 
+    QString fontKey(const QFont& font) const;
+
+    struct LastWrap {
+        QString text;
+        QFont font;
+        TextAlign align = TextAlign::left;
+        double width = 0;
+        std::shared_ptr<const Wrapped> result;
+    };
+    mutable LastWrap last_;
+    mutable QHash<QFont, int> fontIds_;
     mutable QHash<QString, LineMetrics> lineCache_;
     mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "drawing/Composer.h"
 #include "drawing/Fonts.h"
 #include "drawing/PdfRender.h"
 #include "drawing/TextEngine.h"
@@ -15,13 +16,17 @@ using namespace rigmere;
 
 namespace {
 
-// The real engine, counting the characters it is asked to measure.
+// The real engine, counting the characters it is asked to lay out.
 class CountingEngine : public TextEngine {
 public:
     mutable size_t measured = 0;
     LineMetrics measureLine(const QString& text, const QFont& font) const override {
         measured += size_t(text.size());
         return TextEngine::measureLine(text, font);
+    }
+    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const override {
+        measured += size_t(text.size());
+        return TextEngine::wrapLines(text, font, align, width);
     }
 };
 
@@ -118,4 +123,17 @@ TEST(TextEngine, AParagraphTooTallForAPageIsDrawnWholeAcrossThePages) {
         if (token == "w" + QString::number(next)) ++next;
     EXPECT_EQ(next, words);
     EXPECT_EQ(shown.count(QRegularExpression("\\bw1000\\b")), 1);
+}
+
+TEST(TextEngine, AHundredThousandCharacterNameCostsNoMoreThanAShortOneInAReport) {
+    // A device name without a break, in a table cell, a single-line heading
+    // and a paragraph: the engine is handed a few hundred characters each time.
+    const std::string name(100000, 'x');
+    CountingEngine engine;
+    Composer c(nullptr, ReportMeta{}, 0, engine);
+    c.sectionBand(name, name);
+    c.table({Column{"Device"}, Column{"Channel", 50}}, {{Cell(name, Cell::Kind::strong), Cell("1")}});
+    c.paragraph(name);
+    EXPECT_LT(engine.measured, 20000u) << engine.measured;
+    EXPECT_EQ(c.pageNumber(), 1);
 }

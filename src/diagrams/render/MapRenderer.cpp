@@ -258,8 +258,8 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                 owners.push_back(i);
             }
         if (!flagRuns.empty()) {
-            placeFlags(flagRuns, m.smallSize, 0.14 * m.layerGap,
-                       [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); });
+            placeFlags(flagRuns, m.smallSize, flagReach(m),
+                       [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); }, rect);
             for (size_t k = 0; k < owners.size(); ++k) {
                 Run& run = runs[owners[k]];
                 run.pts = std::move(flagRuns[k].pts);
@@ -363,8 +363,6 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
             }
         }
 
-        if (run.startFlag) drawFlag(painter, *run.startFlag, palette, m.smallSize, lw, engine);
-        if (run.endFlag) drawFlag(painter, *run.endFlag, palette, m.smallSize, lw, engine);
         (away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
     }
     // Wires touching the selection were drawn last; in the hits they go first.
@@ -375,6 +373,11 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(strokeWire(hotRun->run->e->id, hotRun->run->pts, hop, hopM, verticals));
         painter.restore();
+    }
+    // Flags go over every wire of the sheet, so that no wire strikes through one.
+    for (const Run* run : order) {
+        if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
+        if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
 
     // ---- Group frames ----

@@ -62,4 +62,8 @@ IntercomLogError IntercomLogError::notASnapshot() {
             "This zip is not an Arcadia Support Info snapshot: it holds no unit logs and no configuration."};
 }
 
+IntercomLogError IntercomLogError::tooLarge(const ZipError& refused) {
+    return {Kind::tooLarge, refused.refusal("This Support Info snapshot")};
+}
+
 }  // namespace rigmere

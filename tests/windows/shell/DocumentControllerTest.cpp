@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
 
 #include "ShellTestSupport.h"
+#include "windows/common/Appearance.h"
+#include "windows/common/Tone.h"
 #include "windows/shell/PlaceholderPage.h"
 #include "windows/shell/WelcomeWindow.h"
 
@@ -96,6 +99,27 @@ TEST_F(DocumentControllerTest, AFileOpensOnceAndIsNotedInTheRecentDocuments) {
     shell.documentWindows()[0]->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shell.documentWindows().size(), 1u);
+}
+
+TEST_F(DocumentControllerTest, PlaceholderWindowPicture) {
+    auto& shell = make();
+    for (bool dark : {false, true}) {
+        Appearance::setDark(dark);
+        shell.openDocument(example("riverside-arena_2024-05-01_14-30.cca"));
+        ASSERT_EQ(shell.documentWindows().size(), 1u);
+        DocumentWindow* window = shell.documentWindows()[0];
+        window->resize(760, 480);
+        const QImage shot = window->grab().toImage();
+        QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS));
+        shot.save(QStringLiteral(RIGMERE_UI_SHOTS "/placeholder-window-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
+        const QPoint corner = window->centralWidget()->geometry().topLeft() + QPoint(12, 12);
+        EXPECT_EQ(shot.pixelColor(corner).rgb(), Tone::ground().rgb());
+        EXPECT_EQ(labelText(window->page(), "placeholderText"),
+                  QStringLiteral("Rigmere read this file as an intercom file; this build has no window to show it in yet."));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Appearance::setDark(false);
 }
 
 TEST_F(DocumentControllerTest, TitlesAndPagesShowFileNamesAsTheyStand) {

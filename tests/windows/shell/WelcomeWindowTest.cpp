@@ -77,6 +77,15 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         EXPECT_EQ(shot.pixelColor(QPoint(int(12 * ratio), int(12 * ratio))).rgb(), Tone::ground().rgb());
         const QPoint inZone = welcome->dropZone()->geometry().topLeft() + QPoint(12, 12);
         EXPECT_EQ(shot.pixelColor(inZone * ratio).rgb(), Tone::cell().rgb());
+
+        // A drag over the zone tints it and draws its border in the selection tone.
+        welcome->dropZone()->setTargeted(true);
+        const QImage targeted = welcome->dropZone()->grab().toImage();
+        targeted.save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-drop-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
+        EXPECT_NE(targeted.pixelColor(QPoint(12, 12)).rgb(), Tone::cell().rgb());
+        EXPECT_EQ(targeted.pixelColor(QPoint(0, 1)).rgb(), Tone::selection().rgb()) << "the border, two points wide";
+        EXPECT_EQ(targeted.pixelColor(QPoint(1, 1)).rgb(), Tone::selection().rgb());
+        welcome->dropZone()->setTargeted(false);
         welcome->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         controller.reset();

@@ -68,6 +68,7 @@ namespace {
 
 Settings currentSettings;
 FileNotes currentNotes;
+std::vector<std::string> currentOperands;
 bool reportFontsAvailable = false;
 
 constexpr std::string_view fontWarning =
@@ -243,6 +244,8 @@ const Settings& settings() { return currentSettings; }
 
 const FileNotes& notes() { return currentNotes; }
 
+const std::vector<std::string>& operands() { return currentOperands; }
+
 void setReportFontsAvailable(bool available) { reportFontsAvailable = available; }
 
 int failed(std::string_view sentence, std::ostream& err) {
@@ -292,6 +295,7 @@ PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) 
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> list = args;
     currentSettings = prePass(list);
+    currentOperands = list;
     currentNotes = FileNotes();
     if (currentSettings.notes) {
         try {

@@ -31,6 +31,9 @@ const Settings& settings();
 // The notes read from the --notes file; empty without one. The file is
 // only read, never written back.
 const FileNotes& notes();
+// What `run` left of the arguments once the pre-pass took its options out:
+// the files and folders a windowed start opens.
+const std::vector<std::string>& operands();
 
 // Printed by --help and after every usage error. No final line feed.
 extern const std::string_view usage;

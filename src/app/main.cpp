@@ -8,7 +8,9 @@
 
 #include "app/CommandLine.h"
 #ifdef RIGMERE_WINDOWS
+#include "app/WindowDispatch.h"
 #include "app/WindowPhotographer.h"
+#include "windows/shell/Application.h"
 #endif
 #include "util/FontFolders.h"
 
@@ -65,8 +67,17 @@ int main(int argc, char** argv) {
         // The modes name the file they were working on; this is the last net.
         return rigmere::CLI::failed("Rigmere ran out of memory.", std::cerr);
     }
-    // No command-line work: this build has no windowed application to start,
-    // so say how it is used instead.
+#ifdef RIGMERE_WINDOWS
+    // No command-line work: the windowed application, with what is left of
+    // the arguments as the files and folders to open.
+    if (!rigmere::shell::displayAvailable()) {
+        std::cerr << "error: There is no display to show Rigmere's windows on.\n";
+        return 1;
+    }
+    return rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
+#else
+    // This build has no windows, so say how it is used instead.
     std::cerr << rigmere::CLI::usage << '\n';
     return 2;
+#endif
 }

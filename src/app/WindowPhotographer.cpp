@@ -2,6 +2,7 @@
 
 #include "windows/common/RenderApplication.h"
 #include "windows/common/model/RenderShots.h"
+#include "windows/console/ConsoleShots.h"
 
 namespace rigmere::CLI {
 
@@ -16,7 +17,11 @@ void WindowPhotographer::intercom(const std::shared_ptr<const IntercomFile>&, co
     refuseToPhotograph();
 }
 
-void WindowPhotographer::console(const std::shared_ptr<const ConsoleFile>&, const std::string&) { refuseToPhotograph(); }
+void WindowPhotographer::console(const std::shared_ptr<const ConsoleFile>& file, const std::string& outDir) {
+    photograph(outDir, [&](RenderCamera& camera, const RenderShots::Environment& environment) {
+        photographConsole(camera, environment, file);
+    });
+}
 
 void WindowPhotographer::switches(const SwitchRig&, const std::string&, const std::optional<SwitchRig>&) {
     refuseToPhotograph();

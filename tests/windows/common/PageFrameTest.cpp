@@ -6,7 +6,7 @@
 #include "Grab.h"
 #include "windows/common/ConsolePage.h"
 #include "windows/common/EmptyState.h"
-#include "windows/common/FlowLayout.h"
+#include "windows/common/TileFlowLayout.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleRoleChip.h"
@@ -66,9 +66,9 @@ TEST(ConsolePage, SessionLoadRolesHaveTheirChips) {
     }
 }
 
-TEST(FlowLayout, TilesWrapIntoRowsAtTheWidth) {
+TEST(TileFlowLayout, TilesWrapIntoRowsAtTheWidth) {
     QWidget holder;
-    auto* flow = new FlowLayout(&holder, 10, 10);
+    auto* flow = new TileFlowLayout(&holder, 10, 10);
     std::vector<StatTile*> tiles;
     for (int i = 0; i < 5; ++i) {
         tiles.push_back(new StatTile(QString::number(i * 7), QStringLiteral("Tile"), i == 3, false, &holder));

@@ -9,7 +9,7 @@
 #include "Grab.h"
 #include "util/UserError.h"
 #include "windows/common/ConsolePage.h"
-#include "windows/common/FlowLayout.h"
+#include "windows/common/TileFlowLayout.h"
 #include "windows/common/IntercomTableView.h"
 #include "windows/common/RenderCamera.h"
 #include "windows/common/StatTile.h"
@@ -26,7 +26,7 @@ QWidget* testPage(bool dark, std::vector<bool>* darkSeen = nullptr) {
     if (darkSeen) darkSeen->push_back(dark);
     auto* page = new ConsolePage(new ConsoleTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
     auto* tiles = new QWidget;
-    auto* flow = new FlowLayout(tiles);
+    auto* flow = new TileFlowLayout(tiles);
     flow->addWidget(new StatTile(QStringLiteral("12"), QStringLiteral("Roles"), false, false));
     flow->addWidget(new StatTile(QStringLiteral("3"), QStringLiteral("Need attention"), true, false));
     page->addContent(tiles);

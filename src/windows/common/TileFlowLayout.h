@@ -6,10 +6,10 @@ namespace rigmere {
 
 // Lays its widgets out left to right at their size hints, starting a new row
 // when the next one would pass the right edge: the rows of stat tiles.
-class FlowLayout : public QLayout {
+class TileFlowLayout : public QLayout {
 public:
-    explicit FlowLayout(QWidget* parent = nullptr, double horizontalSpacing = 10, double verticalSpacing = 10);
-    ~FlowLayout() override;
+    explicit TileFlowLayout(QWidget* parent = nullptr, double horizontalSpacing = 10, double verticalSpacing = 10);
+    ~TileFlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(items_.size()); }

@@ -1,4 +1,4 @@
-#include "windows/common/FlowLayout.h"
+#include "windows/common/TileFlowLayout.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -6,22 +6,22 @@
 
 namespace rigmere {
 
-FlowLayout::FlowLayout(QWidget* parent, double horizontalSpacing, double verticalSpacing)
+TileFlowLayout::TileFlowLayout(QWidget* parent, double horizontalSpacing, double verticalSpacing)
     : QLayout(parent), horizontal_(int(std::lround(horizontalSpacing))), vertical_(int(std::lround(verticalSpacing))) {
     setContentsMargins(0, 0, 0, 0);
 }
 
-FlowLayout::~FlowLayout() {
+TileFlowLayout::~TileFlowLayout() {
     for (QLayoutItem* item : items_) delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
+void TileFlowLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
 
-QLayoutItem* FlowLayout::itemAt(int index) const {
+QLayoutItem* TileFlowLayout::itemAt(int index) const {
     return index >= 0 && size_t(index) < items_.size() ? items_[size_t(index)] : nullptr;
 }
 
-QLayoutItem* FlowLayout::takeAt(int index) {
+QLayoutItem* TileFlowLayout::takeAt(int index) {
     if (index < 0 || size_t(index) >= items_.size()) return nullptr;
     QLayoutItem* item = items_[size_t(index)];
     items_.erase(items_.begin() + index);
@@ -29,9 +29,9 @@ QLayoutItem* FlowLayout::takeAt(int index) {
     return item;
 }
 
-int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int TileFlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
-QSize FlowLayout::sizeHint() const {
+QSize TileFlowLayout::sizeHint() const {
     // One row of everything, as wide as it needs.
     int width = 0, height = 0;
     for (QLayoutItem* item : items_) {
@@ -44,7 +44,7 @@ QSize FlowLayout::sizeHint() const {
     return {width + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
-QSize FlowLayout::minimumSize() const {
+QSize TileFlowLayout::minimumSize() const {
     // The widest single item: narrower, and the rows could not be kept.
     QSize size;
     for (QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
@@ -52,12 +52,12 @@ QSize FlowLayout::minimumSize() const {
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-void FlowLayout::setGeometry(const QRect& rect) {
+void TileFlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int FlowLayout::arrange(const QRect& rect, bool place) const {
+int TileFlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int x = area.x(), y = area.y(), rowHeight = 0;
     for (QLayoutItem* item : items_) {

@@ -45,10 +45,15 @@ bool readable(const ZipEntry& entry) {
     return !isFolderEntry(entry) && entry.uncompressedSize > 0 && entry.uncompressedSize <= maxConfigBytes;
 }
 
-// The head of a file, or none when it cannot be opened or read.
+// The head of a file, or none when it cannot be opened or read or is no
+// regular file (a pipe in the folder would wait for ever).
 std::optional<std::string> readHead(const std::string& path, std::optional<Instant>& modified) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    int fd = -1;
+    try {
+        fd = openRegularFile(path);
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
     struct stat info {};
     if (::fstat(fd, &info) == 0)
         modified = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};

@@ -1,13 +1,16 @@
 #include "windows/shell/AppCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
+#include "windows/sheet/ZoomCommands.h"
 
 namespace rigmere::shell {
 
@@ -18,29 +21,60 @@ QString menuText(const std::string& title) {
     return QString::fromStdString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+bool isZoom(MenuCommand id) {
+    return id == MenuCommand::zoomIn || id == MenuCommand::zoomOut || id == MenuCommand::zoomActual ||
+           id == MenuCommand::zoomToFit || id == MenuCommand::zoomToSelection;
+}
+
+// The pane's own action for a zoom item.
+std::function<void()> ZoomActions::*paneZoom(MenuCommand id) {
+    switch (id) {
+        case MenuCommand::zoomIn: return &ZoomActions::zoomIn;
+        case MenuCommand::zoomOut: return &ZoomActions::zoomOut;
+        case MenuCommand::zoomActual: return &ZoomActions::actual;
+        case MenuCommand::zoomToFit: return &ZoomActions::fit;
+        default: return &ZoomActions::fitSelection;
+    }
+}
+
 }  // namespace
 
 AppCommands::AppCommands(DocumentController& controller, DocumentWindow* window)
-    : QObject(window), controller_(controller), window_(window) {
-    for (const Menu& menu : menuBar(controller_.menuState(window_->page()))) {
+    : QObject(window), controller_(controller), window_(window), zoom_(new ZoomCommands(window)) {
+    for (const Menu& menu : menuBar(state())) {
         TopMenu top{QString::fromStdString(menu.title), window_->menuBar()->addMenu(menuText(menu.title)), {}};
         menus_.push_back(std::move(top));
     }
     for (size_t i = 0; i < menus_.size(); ++i)
         connect(menus_[i].menu, &QMenu::aboutToShow, this, [this, i] {
-            const MenuState state = controller_.menuState(window_->page());
-            fill(menus_[i], menuBar(state), state);
+            const MenuState now = state();
+            fill(menus_[i], menuBar(now), now);
         });
     if (DocumentPage* page = window_->page())
         connect(page, &DocumentPage::menuStateChanged, this, &AppCommands::scheduleRefresh);
+    // The zoomable pane in front changes with the focus; the shortcuts follow.
+    connect(qApp, &QApplication::focusChanged, this, &AppCommands::refreshZoomItems);
     refresh();
+}
+
+MenuState AppCommands::state() const {
+    MenuState state = controller_.menuState(window_->page());
+    if (zoom_->target()) state.page.zoom = true;
+    return state;
 }
 
 void AppCommands::refresh() {
     refreshPending_ = false;
-    const MenuState state = controller_.menuState(window_->page());
-    const std::vector<Menu> menus = menuBar(state);
-    for (TopMenu& top : menus_) fill(top, menus, state);
+    const MenuState now = state();
+    const std::vector<Menu> menus = menuBar(now);
+    zoomItems_.clear();
+    for (TopMenu& top : menus_) fill(top, menus, now);
+}
+
+void AppCommands::refreshZoomItems() {
+    if (zoomItems_.empty()) return;
+    const MenuState now = state();
+    for (const auto& [command, action] : zoomItems_) action->setEnabled(isEnabled(now, command));
 }
 
 void AppCommands::scheduleRefresh() {
@@ -53,6 +87,9 @@ void AppCommands::scheduleRefresh() {
 
 void AppCommands::fill(TopMenu& top, const std::vector<Menu>& menus, const MenuState& state) {
     for (QAction* action : top.menu->actions()) top.menu->removeAction(action);
+    std::erase_if(zoomItems_, [&](const auto& item) {
+        return std::find(top.built.begin(), top.built.end(), item.second) != top.built.end();
+    });
     for (QObject* object : top.built) object->deleteLater();
     top.built.clear();
     for (const Menu& menu : menus)
@@ -91,6 +128,7 @@ void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, cons
                     recentPath = state.recentFiles[size_t(item.command.argument)];
                 const Command command = item.command;
                 connect(action, &QAction::triggered, this, [this, command, recentPath] { choose(command, recentPath); });
+                if (isZoom(command.id)) zoomItems_.emplace_back(command, action);
                 menu->addAction(action);
                 built.push_back(action);
                 break;
@@ -104,7 +142,12 @@ void AppCommands::choose(const Command& command, const std::string& recentPath) 
         if (!recentPath.empty()) controller_.openDocument(recentPath);
         return;
     }
-    if (!isEnabled(controller_.menuState(window_->page()), command)) return;
+    if (!isEnabled(state(), command)) return;
+    if (isZoom(command.id))
+        if (std::optional<ZoomActions> pane = zoom_->target()) {
+            if (const auto& act = (*pane).*paneZoom(command.id)) act();
+            return;
+        }
     controller_.perform(window_, command);
 }
 

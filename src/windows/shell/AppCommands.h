@@ -5,7 +5,12 @@
 
 #include "windows/shell/model/MenuCommands.h"
 
+class QAction;
 class QMenu;
+
+namespace rigmere {
+class ZoomCommands;
+}
 
 namespace rigmere::shell {
 
@@ -16,7 +21,8 @@ class DocumentWindow;
 // state of that window's page. Each menu is built again as it opens and
 // whenever the page says its state changed, so items and shortcuts follow
 // the page; a chosen item is checked against the state once more before it
-// runs.
+// runs. The zoom items act on the zoomable pane the window shows (the one
+// holding the focus, else the first visible one), or else on the page.
 class AppCommands : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +30,8 @@ public:
 
     // Builds every menu again from the page's state now.
     void refresh();
+    // The menus' state now: the page's, with the zoom of a pane it shows.
+    MenuState state() const;
 
 private:
     struct TopMenu {
@@ -36,10 +44,13 @@ private:
     void addItems(QMenu* menu, const std::vector<MenuItem>& items, const MenuState& state, std::vector<QObject*>& built);
     void choose(const Command& command, const std::string& recentPath);
     void scheduleRefresh();
+    void refreshZoomItems();
 
     DocumentController& controller_;
     DocumentWindow* window_;
     std::vector<TopMenu> menus_;
+    ZoomCommands* zoom_;
+    std::vector<std::pair<Command, QAction*>> zoomItems_;
     bool refreshPending_ = false;
 };
 

@@ -1,25 +1,15 @@
 #include "windows/shell/Application.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include "drawing/Fonts.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/Icons.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/ShellParts.h"
 
-// The icon is compiled into a static library, whose resources register only
-// when asked to by name.
-static void registerAppResources() { Q_INIT_RESOURCE(app); }
-
 namespace rigmere::shell {
-
-QIcon applicationIcon() {
-    static const bool registered = (registerAppResources(), true);
-    (void)registered;
-    return QIcon(QStringLiteral(":/app/rigmere.svg"));
-}
 
 bool displayAvailable() {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -34,7 +24,7 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
     QCoreApplication::setApplicationName(QStringLiteral("Rigmere"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RIGMERE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("rigmere"));
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(Icons::applicationIcon());
     // The last window closing ends the run, as on every Linux desktop; a new
     // start shows the welcome window.
     QApplication::setQuitOnLastWindowClosed(true);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QIcon>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,6 @@ namespace rigmere::shell {
 // `programName` is argv[0]; the operands are the arguments the command
 // line left, never read as Qt options.
 int runApplication(const char* programName, const std::vector<std::string>& operands, Dispatch dispatch);
-
-// The application's icon, for its windows and the welcome window's header.
-QIcon applicationIcon();
 
 // Whether a window can be shown at all: a platform was chosen, or a display
 // is there to connect to.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
@@ -119,7 +120,13 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
 }
 
 void DocumentController::showWelcome() {
-    if (!welcome_) welcome_ = new WelcomeWindow(*this);
+    if (!welcome_) {
+        welcome_ = new WelcomeWindow(*this);
+        // Where a new window goes is the window manager's choice; the welcome
+        // window asks for the middle of the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            welcome_->move(screen->availableGeometry().center() - welcome_->rect().center());
+    }
     bringForward(welcome_);
 }
 
@@ -199,7 +206,8 @@ DocumentPage* DocumentController::pageFor(const ViewedDocument& document) const 
             break;
     }
     if (page) return page;
-    return new PlaceholderPage(QString::fromStdString(document.fileName()), placeholderText(document.kind()));
+    return new PlaceholderPage(QStringLiteral("doc.text"), QString::fromStdString(document.fileName()),
+                               placeholderText(document.kind()));
 }
 
 DocumentPage* DocumentController::folderPage(const std::string& path) const {
@@ -207,9 +215,12 @@ DocumentPage* DocumentController::folderPage(const std::string& path) const {
     try {
         auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
         if (parts_.switches) return parts_.switches(std::move(rig));
-        return new PlaceholderPage(name, placeholderText(ViewedDocument::Kind::switches));
+        return new PlaceholderPage(QStringLiteral("folder"), name,
+                                   QStringLiteral("Rigmere read the switch configurations in this folder; this build "
+                                                  "has no window to show them in yet."));
     } catch (const std::exception& error) {
-        return new PlaceholderPage(name, QString::fromStdString(error.what()));
+        return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name,
+                                   QString::fromStdString(error.what()));
     }
 }
 

@@ -3,34 +3,27 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "windows/common/Faces.h"
+#include "windows/common/DraftingGrid.h"
+#include "windows/common/EmptyState.h"
 #include "windows/common/Tone.h"
-#include "windows/shell/DraftingBackdrop.h"
-#include "windows/shell/ToneLabel.h"
 
 namespace rigmere::shell {
 
-PlaceholderPage::PlaceholderPage(const QString& title, const QString& text, QWidget* parent) : DocumentPage(parent) {
+PlaceholderPage::PlaceholderPage(const QString& symbol, const QString& title, const QString& description,
+                                 QWidget* parent)
+    : DocumentPage(parent), notice_(new EmptyState(symbol, title, description, this)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->setSpacing(8);
-    layout->addStretch(1);
-    auto* heading = new ToneLabel(title, Faces::sans(17, Faces::Weight::semibold), &Tone::ink, this);
-    heading->setObjectName(QStringLiteral("placeholderTitle"));
-    heading->setAlignment(Qt::AlignHCenter);
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
-    auto* body = new ToneLabel(text, Faces::sans(13), &Tone::inkContext, this);
-    body->setObjectName(QStringLiteral("placeholderText"));
-    body->setAlignment(Qt::AlignHCenter);
-    body->setWordWrap(true);
-    layout->addWidget(body);
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(notice_);
 }
+
+const QString& PlaceholderPage::title() const { return notice_->title(); }
+const QString& PlaceholderPage::description() const { return notice_->description(); }
 
 void PlaceholderPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintDraftingBackdrop(painter, rect());
+    painter.fillRect(rect(), Tone::ground());
+    DraftingGrid::paint(painter, size(), DraftingGrid::defaultStep, Tone::grid());
 }
 
 }  // namespace rigmere::shell

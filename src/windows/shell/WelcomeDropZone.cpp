@@ -5,56 +5,36 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
-#include "windows/shell/ToneLabel.h"
+#include "windows/common/ToneLabel.h"
 #include "windows/shell/model/WelcomeModel.h"
 
 namespace rigmere::shell {
 
 namespace {
 
-// A document with a downward arrow, drawn in light strokes at the size of
-// a 30-point symbol.
+// The document-with-arrow symbol, 30 points, in the selection tone while a
+// drag is over the zone.
 class DropGlyph : public QWidget {
 public:
+    static constexpr double side = 30;
+
     explicit DropGlyph(const WelcomeDropZone* zone, QWidget* parent) : QWidget(parent), zone_(zone) {
-        setFixedSize(30, 36);
+        setFixedSize(int(side), int(side));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = zone_->targeted() ? Tone::selection() : Tone::inkFaint();
-        painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF page(4.75, 1.75, 20.5, 32.5);
-        const double fold = 7;
-        QPainterPath outline;
-        outline.moveTo(page.left(), page.top());
-        outline.lineTo(page.right() - fold, page.top());
-        outline.lineTo(page.right(), page.top() + fold);
-        outline.lineTo(page.right(), page.bottom());
-        outline.lineTo(page.left(), page.bottom());
-        outline.closeSubpath();
-        outline.moveTo(page.right() - fold, page.top());
-        outline.lineTo(page.right() - fold, page.top() + fold);
-        outline.lineTo(page.right(), page.top() + fold);
-        painter.drawPath(outline);
-        const double x = page.center().x();
-        QPainterPath arrow;
-        arrow.moveTo(x, page.top() + 11);
-        arrow.lineTo(x, page.bottom() - 7);
-        arrow.moveTo(x - 5, page.bottom() - 12);
-        arrow.lineTo(x, page.bottom() - 7);
-        arrow.lineTo(x + 5, page.bottom() - 12);
-        painter.drawPath(arrow);
+        const QColor tone = zone_->targeted() ? Tone::selection() : Tone::inkFaint();
+        painter.drawPixmap(QPointF(0, 0), Icons::pixmap(QStringLiteral("arrow.down.doc"), side, tone, devicePixelRatioF()));
     }
 
 private:
@@ -66,10 +46,9 @@ QWidget* sourceEntry(const ReadableKind& kind, QWidget* parent) {
     auto* column = new QVBoxLayout(entry);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* caption = new CaptionLabel(QString::fromStdString(kind.caption), 8.5, {}, entry);
-    caption->setAlignment(Qt::AlignHCenter);
-    column->addWidget(caption, 0, Qt::AlignHCenter);
-    auto* source = new ToneLabel(QString::fromStdString(kind.source), Faces::sans(11.5), &Tone::inkContext, entry);
+    column->addWidget(new DraftLabel(QString::fromStdString(kind.caption), Tone::inkFaint, DraftLabel::defaultSize, entry), 0,
+                      Qt::AlignHCenter);
+    auto* source = new ToneLabel(QString::fromStdString(kind.source), Faces::sans(11.5), Tone::inkContext, 1.0, entry);
     source->setAlignment(Qt::AlignHCenter);
     column->addWidget(source, 0, Qt::AlignHCenter);
     return entry;
@@ -93,7 +72,8 @@ WelcomeDropZone::WelcomeDropZone(QWidget* parent) : QWidget(parent) {
 
     glyph_ = new DropGlyph(this, this);
     column->addWidget(glyph_, 0, Qt::AlignHCenter);
-    auto* title = new ToneLabel(QStringLiteral("Drop a file here"), Faces::sans(16, Faces::Weight::medium), &Tone::ink, this);
+    auto* title =
+        new ToneLabel(QStringLiteral("Drop a file here"), Faces::sans(16, Faces::Weight::medium), Tone::ink, 1.0, this);
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     for (const auto& row : readableKinds()) {

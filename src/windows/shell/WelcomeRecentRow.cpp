@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 
@@ -16,6 +17,7 @@ constexpr double padX = 8;
 constexpr double padY = 4;
 constexpr double spacing = 10;
 constexpr double kindBox = 84;
+constexpr double kindSize = 7.5;
 
 }  // namespace
 
@@ -28,7 +30,6 @@ QString plainToolTip(const QString& text) {
 WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
     : QAbstractButton(parent),
       row_(std::move(row)),
-      kindFont_(Faces::tracked(Faces::mono(7.5, Faces::Weight::semibold), 1.0)),
       nameFont_(Faces::sans(13, Faces::Weight::medium)),
       folderFont_(Faces::sans(11.5)) {
     setCursor(Qt::PointingHandCursor);
@@ -38,7 +39,7 @@ WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
 }
 
 QSize WelcomeRecentRow::sizeHint() const {
-    const double line = std::max({QFontMetricsF(kindFont_).height(), QFontMetricsF(nameFont_).height(),
+    const double line = std::max({DraftLabel::height(kindSize), QFontMetricsF(nameFont_).height(),
                                   QFontMetricsF(folderFont_).height()});
     return QSize(400, int(std::ceil(line + 2 * padY)));
 }
@@ -60,8 +61,9 @@ void WelcomeRecentRow::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     };
 
-    const QString kind = QString::fromStdString(row_.kind).toUpper();
-    drawText(kindFont_, Tone::inkFaint(), QFontMetricsF(kindFont_).elidedText(kind, Qt::ElideRight, kindBox), kindBox);
+    const double kindHeight = DraftLabel::height(kindSize);
+    DraftLabel::paint(painter, QRectF(x, inner.center().y() - kindHeight / 2, kindBox, kindHeight),
+                      DraftLabel::caption(QString::fromStdString(row_.kind)), Tone::inkFaint(), kindSize);
     x += kindBox + spacing;
 
     const QString name = QString::fromStdString(row_.name);

@@ -22,7 +22,6 @@ protected:
 
 private:
     RecentRow row_;
-    QFont kindFont_;
     QFont nameFont_;
     QFont folderFont_;
 };

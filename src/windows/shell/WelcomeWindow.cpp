@@ -11,14 +11,15 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "windows/common/DraftLabel.h"
+#include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
-#include "windows/shell/Application.h"
+#include "windows/common/ToneLabel.h"
 #include "windows/shell/DocumentController.h"
-#include "windows/shell/DraftingBackdrop.h"
 #include "windows/shell/FolderPanel.h"
 #include "windows/shell/RecentDocumentsStore.h"
-#include "windows/shell/ToneLabel.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
 
@@ -41,22 +42,23 @@ QWidget* header(QWidget* parent) {
 
     auto* icon = new QLabel(header);
     icon->setFixedSize(64, 64);
-    icon->setPixmap(applicationIcon().pixmap(QSize(64, 64)));
+    icon->setPixmap(Icons::applicationIcon().pixmap(QSize(64, 64)));
     row->addWidget(icon, 0, Qt::AlignVCenter);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(new ToneLabel(QStringLiteral("Rigmere"), Faces::sans(30, Faces::Weight::semibold), &Tone::ink, header));
+    titles->addWidget(
+        new ToneLabel(QStringLiteral("Rigmere"), Faces::sans(30, Faces::Weight::semibold), Tone::ink, 1.0, header));
     auto* reads = new ToneLabel(QStringLiteral("Reads Dante Controller presets and support data, Clear-Com Arcadia saves "
                                                "and logs, and DiGiCo sessions and console reports. It never writes to them."),
-                                Faces::sans(13), &Tone::inkContext, header);
+                                Faces::sans(13), Tone::inkContext, 1.0, header);
     reads->setWordWrap(true);
     titles->addWidget(reads);
     row->addLayout(titles, 1);
 
-    auto* version = new CaptionLabel(
-        QString::fromStdString(WelcomeModel::versionCaption(QCoreApplication::applicationVersion().toStdString())), 8.5,
-        {}, header);
+    auto* version = new DraftLabel(
+        QString::fromStdString(WelcomeModel::versionCaption(QCoreApplication::applicationVersion().toStdString())),
+        Tone::inkFaint, DraftLabel::defaultSize, header);
     version->setObjectName(QStringLiteral("version"));
     row->addWidget(version, 0, Qt::AlignVCenter | Qt::AlignRight);
     return header;
@@ -95,7 +97,7 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
         });
     });
 
-    message_ = new ToneLabel(QString(), Faces::sans(12.5), &Tone::warn, this);
+    message_ = new ToneLabel(QString(), Faces::sans(12.5), Tone::warn, 1.0, this);
     message_->setObjectName(QStringLiteral("message"));
     message_->setWordWrap(true);
     message_->hide();
@@ -121,13 +123,15 @@ void WelcomeWindow::showEvent(QShowEvent* event) {
 
 void WelcomeWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintDraftingBackdrop(painter, rect());
+    painter.fillRect(rect(), Tone::ground());
+    DraftingGrid::paint(painter, size(), DraftingGrid::defaultStep, Tone::grid());
 }
 
 void WelcomeWindow::showRecents() {
     for (QWidget* widget : recentWidgets_) widget->deleteLater();
     recentWidgets_.clear();
-    auto* caption = new CaptionLabel(QString::fromStdString(model_.recentCaption()), 8.5, {}, this);
+    auto* caption = new DraftLabel(QString::fromStdString(model_.recentCaption()), Tone::inkFaint,
+                                   DraftLabel::defaultSize, this);
     caption->setObjectName(QStringLiteral("recentCaption"));
     recentList_->addWidget(caption);
     recentWidgets_.push_back(caption);

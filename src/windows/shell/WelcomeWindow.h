@@ -8,10 +8,13 @@
 
 class QVBoxLayout;
 
+namespace rigmere {
+class ToneLabel;
+}
+
 namespace rigmere::shell {
 
 class DocumentController;
-class ToneLabel;
 class WelcomeDropZone;
 
 // The first window: what the system reads and where each kind of file comes

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "Grab.h"
 #include "ShellTestSupport.h"
+#include "windows/console/ConsoleWindow.h"
 #include "windows/shell/AppCommands.h"
+#include "windows/shell/ConsoleDocumentPage.h"
+#include "windows/sheet/model/ZoomActions.h"
 
 using namespace rigmere;
 using namespace rigmere::shell;
@@ -128,4 +133,74 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
 
     action({"File", "Close"})->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(AppCommandsTest, AConsoleFileOpensInTheConsoleWindowWithItsListsInTheMenus) {
+    parts.console = [](std::shared_ptr<const ConsoleFile> file) { return new ConsoleDocumentPage(std::move(file)); };
+    auto& shell = make();
+    shell.openDocument(example("Log.txt"));
+    ASSERT_EQ(shell.documentWindows().size(), 1u);
+    window = shell.documentWindows()[0];
+    auto* page = qobject_cast<ConsoleDocumentPage*>(window->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->consoleWindow()->isVisible()) << "a widget inside the document window";
+    EXPECT_FALSE(page->consoleWindow()->isWindow());
+    window->resize(1000, 640);
+    for (bool dark : {false, true}) test::grabIn(*window, QStringLiteral("console-document-window"), dark);
+
+    // An engine log alone: its two lists, none of a session's.
+    EXPECT_FALSE(action({"File", "Export CSV", "Channels" + ellipsis})->isEnabled());
+    QAction* loads = action({"File", "Export CSV", "Session Loads" + ellipsis});
+    ASSERT_NE(loads, nullptr);
+    ASSERT_TRUE(loads->isEnabled());
+    EXPECT_EQ(action({"File", "Compare With" + ellipsis}), nullptr) << "the console layout has no comparison";
+
+    const QString target = dir.filePath(QStringLiteral("loads.csv"));
+    fakePanels.pathReplies.push_back(target);
+    loads->trigger();
+    ASSERT_EQ(fakePanels.saves.size(), 1u);
+    EXPECT_TRUE(QFileInfo(target).size() > 0) << "the list was written where the panel said";
+}
+
+namespace {
+
+// A zoomable pane as the diagram panes are: it offers zoom actions while it
+// shows a diagram.
+class FakeZoomPane : public QWidget, public ZoomActionsSource {
+public:
+    using QWidget::QWidget;
+    bool showsDiagram = true;
+    std::vector<std::string> calls;
+    std::optional<ZoomActions> zoomActions() override {
+        if (!showsDiagram) return std::nullopt;
+        return ZoomActions{[this] { calls.push_back("in"); }, [this] { calls.push_back("out"); },
+                           [this] { calls.push_back("actual"); }, [this] { calls.push_back("fit"); },
+                           [this] { calls.push_back("selection"); }};
+    }
+};
+
+}  // namespace
+
+TEST_F(AppCommandsTest, ZoomItemsActOnTheZoomablePaneTheWindowShows) {
+    openPreset({DanteExportState{}, false});
+    auto* pane = new FakeZoomPane(page);
+    pane->show();
+    Q_EMIT topMenu(QStringLiteral("View"))->aboutToShow();
+    QAction* zoomIn = action({"View", "Zoom In"});
+    ASSERT_TRUE(zoomIn->isEnabled());
+    zoomIn->trigger();
+    action({"View", "Zoom to Selection"})->trigger();
+    EXPECT_EQ(pane->calls, (std::vector<std::string>{"in", "selection"}));
+    EXPECT_TRUE(page->performed.empty()) << "the pane, not the page, takes the zoom";
+
+    // The pane stops showing a diagram: the items disable as the focus moves.
+    pane->showsDiagram = false;
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    pane->setFocusPolicy(Qt::StrongFocus);
+    pane->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(action({"View", "Zoom In"})->isEnabled());
+    action({"View", "Zoom In"})->trigger();
+    EXPECT_EQ(pane->calls.size(), 2u);
 }

@@ -20,9 +20,14 @@ namespace {
 
 using DocumentControllerTest = ShellFixture;
 
-QString labelText(QWidget* page, const char* name) {
-    auto* label = page->findChild<QLabel*>(QString::fromUtf8(name));
-    return label ? label->text() : QStringLiteral("(none)");
+QString placeholderTitle(DocumentWindow* window) {
+    auto* page = qobject_cast<PlaceholderPage*>(window->page());
+    return page ? page->title() : QStringLiteral("(no placeholder)");
+}
+
+QString placeholderText(DocumentWindow* window) {
+    auto* page = qobject_cast<PlaceholderPage*>(window->page());
+    return page ? page->description() : QStringLiteral("(no placeholder)");
 }
 
 }  // namespace
@@ -114,7 +119,7 @@ TEST_F(DocumentControllerTest, PlaceholderWindowPicture) {
         shot.save(QStringLiteral(RIGMERE_UI_SHOTS "/placeholder-window-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
         const QPoint corner = window->centralWidget()->geometry().topLeft() + QPoint(12, 12);
         EXPECT_EQ(shot.pixelColor(corner).rgb(), Tone::ground().rgb());
-        EXPECT_EQ(labelText(window->page(), "placeholderText"),
+        EXPECT_EQ(placeholderText(window),
                   QStringLiteral("Rigmere read this file as an intercom file; this build has no window to show it in yet."));
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -132,10 +137,7 @@ TEST_F(DocumentControllerTest, TitlesAndPagesShowFileNamesAsTheyStand) {
     DocumentWindow* window = shell.documentWindows()[0];
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->title(), QStringLiteral("Stage [*] <b>A<b> & B.xml"));
-    auto* title = window->page()->findChild<QLabel*>(QStringLiteral("placeholderTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(title->text(), QStringLiteral("Stage [*] <b>A<b> & B.xml"));
+    EXPECT_EQ(placeholderTitle(window), QStringLiteral("Stage [*] <b>A<b> & B.xml"));
 }
 
 TEST_F(DocumentControllerTest, FolderWindowShowsWhyAFolderCannotBeRead) {
@@ -144,9 +146,8 @@ TEST_F(DocumentControllerTest, FolderWindowShowsWhyAFolderCannotBeRead) {
     folderReplies = {dir.filePath(QStringLiteral("empty rig")), std::nullopt};
     shell.chooseSwitchFolder(nullptr);
     ASSERT_EQ(shell.folderWindows().size(), 1u);
-    QWidget* page = shell.folderWindows()[0]->page();
-    EXPECT_EQ(labelText(page, "placeholderTitle"), QStringLiteral("empty rig"));
-    EXPECT_TRUE(labelText(page, "placeholderText").startsWith(QStringLiteral("This folder holds no NETGEAR switch")));
+    EXPECT_EQ(placeholderTitle(shell.folderWindows()[0]), QStringLiteral("empty rig"));
+    EXPECT_TRUE(placeholderText(shell.folderWindows()[0]).startsWith(QStringLiteral("This folder holds no NETGEAR switch")));
 
     // The same folder again brings its window forward; a cancel opens nothing.
     shell.openFolder(dir.filePath(QStringLiteral("empty rig/")).toStdString());

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 
 #include "ShellTestSupport.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/DraftLabel.h"
 #include "windows/common/Tone.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
@@ -30,6 +32,11 @@ protected:
         auto& shell = make();
         shell.showWelcome();
         return shell.welcomeWindow();
+    }
+
+    static QString caption(WelcomeWindow* welcome, const char* name) {
+        auto* label = dynamic_cast<DraftLabel*>(welcome->findChild<QWidget*>(QString::fromUtf8(name)));
+        return label ? label->text() : QStringLiteral("(none)");
     }
 
     static QString message(WelcomeWindow* welcome) {
@@ -66,8 +73,8 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         EXPECT_EQ(rows[0]->row().name, "riverside-arena-techsupport.zip");
         EXPECT_EQ(rows[0]->row().kind, "support data");
         EXPECT_TRUE(rows[0]->toolTip().contains(QStringLiteral("riverside-arena-techsupport.zip")));
-        EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("recentCaption"))->text(), QStringLiteral("OPENED LATELY"));
-        EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("VERSION DEV"));
+        EXPECT_EQ(caption(welcome, "recentCaption"), QStringLiteral("OPENED LATELY"));
+        EXPECT_EQ(caption(welcome, "version"), QStringLiteral("VERSION DEV"));
 
         const QImage shot = welcome->grab().toImage();
         QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS));
@@ -111,6 +118,14 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
     drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")))});
     EXPECT_EQ(controller->documentWindows().size(), 1u);
     QTRY_VERIFY(!guard || !guard->isVisible());
+}
+
+TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
+    WelcomeWindow* welcome = showWelcome();
+    EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Within the frame the platform adds around it.
+    EXPECT_LE((welcome->frameGeometry().center() - screen.center()).manhattanLength(), 8);
 }
 
 TEST_F(WelcomeWindowTest, ClosesItselfWhenADocumentIsAlreadyOpen) {

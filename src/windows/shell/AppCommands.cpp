@@ -41,6 +41,8 @@ std::function<void()> ZoomActions::*paneZoom(MenuCommand id) {
 
 AppCommands::AppCommands(DocumentController& controller, DocumentWindow* window)
     : QObject(window), controller_(controller), window_(window), zoom_(new ZoomCommands(window)) {
+    // Gone with the menus, before the window's widgets.
+    zoom_->setParent(this);
     for (const Menu& menu : menuBar(state())) {
         TopMenu top{QString::fromStdString(menu.title), window_->menuBar()->addMenu(menuText(menu.title)), {}};
         menus_.push_back(std::move(top));

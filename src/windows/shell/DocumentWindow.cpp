@@ -17,4 +17,10 @@ DocumentWindow::DocumentWindow(DocumentController& controller, const QString& ti
     commands_ = new AppCommands(controller, this);
 }
 
+DocumentWindow::~DocumentWindow() {
+    // The menus follow the focus; the page's widgets give it up as they are
+    // destroyed, and the menus must not ask a page half gone.
+    delete commands_;
+}
+
 }  // namespace rigmere::shell

@@ -19,6 +19,7 @@ public:
     // a modification mark). `key` tells the window apart from others of the
     // controller: the document's path, or the folder's.
     DocumentWindow(DocumentController& controller, const QString& title, DocumentPage* page, const QString& key);
+    ~DocumentWindow() override;
 
     DocumentPage* page() const { return page_; }
     const QString& key() const { return key_; }

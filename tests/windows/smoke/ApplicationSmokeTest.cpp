@@ -142,3 +142,14 @@ TEST(ProgramSmoke, ThePresetOpensInItsWindowAndClosingItQuits) {
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0);
 }
+
+TEST(ProgramSmoke, AConsoleSessionOpensInTheConsoleWindow) {
+    ProgramRun run({QStringLiteral(RIGMERE_EXAMPLES "/tour-show.ses")});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto document = waitForWindow(run.program, "tour-show.ses");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(shownWindowsOf(run.program.processId()).size(), 1u) << "the console window sits inside the document window";
+    askToClose(*document);
+    ASSERT_TRUE(run.program.waitForFinished(30000));
+    EXPECT_EQ(run.program.exitCode(), 0);
+}

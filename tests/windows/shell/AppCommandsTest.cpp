@@ -5,7 +5,9 @@
 #include <QMenuBar>
 
 #include "ShellTestSupport.h"
+#include "windows/console/ConsoleWindow.h"
 #include "windows/shell/AppCommands.h"
+#include "windows/shell/ShellParts.h"
 
 using namespace rigmere;
 using namespace rigmere::shell;
@@ -128,4 +130,29 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
 
     action({"File", "Close"})->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusReach) {
+    parts = builtInParts();
+    auto& shell = make();
+    shell.openDocument(example("Log.txt"));
+    ASSERT_EQ(shell.documentWindows().size(), 1u);
+    window = shell.documentWindows()[0];
+    auto* console = dynamic_cast<ConsoleWindow*>(window->page());
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->selection(), ConsoleItem::of(ConsoleItem::Case::log));
+
+    // A log: only its two lists can be exported.
+    QStringList enabled;
+    Q_EMIT topMenu(QStringLiteral("File"))->aboutToShow();
+    for (const char* title : {"Channels", "Outputs", "IO", "EQ", "Cues", "Macros", "Log", "Session Loads"}) {
+        QAction* item = action({"File", "Export CSV", QString::fromUtf8(title) + ellipsis});
+        ASSERT_NE(item, nullptr) << title;
+        if (item->isEnabled()) enabled << item->text();
+    }
+    EXPECT_EQ(enabled, (QStringList{"Log" + ellipsis, "Session Loads" + ellipsis}));
+
+    action({"File", "Export CSV", "Session Loads" + ellipsis})->trigger();
+    ASSERT_EQ(fakePanels.saves.size(), 1u);
+    EXPECT_EQ(fakePanels.saves[0].suggestedName, QStringLiteral("Log - Session Loads.csv"));
 }

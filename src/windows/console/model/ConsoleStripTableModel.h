@@ -55,6 +55,8 @@ struct ConsoleStripTableModel {
                            const std::vector<const DigicoStrip*>& strips, Query query, Kind kind,
                            std::string empty = defaultEmpty);
 
+    bool operator==(const ConsoleStripTableModel&) const = default;
+
     static const std::vector<Column>& columns(Kind kind);
     // The sum of the fixed widths: what the table needs before its flexible column.
     static double fixedWidth(Kind kind);

@@ -30,11 +30,10 @@ ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
     stampHeight_ = QFontMetricsF(stamp_).height();
 }
 
-ConsoleLogRows::Geometry ConsoleLogRows::geometry(const ConsoleLogPageModel::Row& row, const ConsoleLogLine&,
-                                                  double width) const {
+ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
     Geometry g;
     g.textX = padX + stampWidth + kindWidth;
-    const double chip = row.loadChip ? chipGap + IntercomChip::size(qstr(row.loadChip->text)).width() : 0;
+    const double chip = loadChip ? chipGap + IntercomChip::size(qstr(loadChip->text)).width() : 0;
     g.textWidth = std::max(40.0, width - padX - g.textX - chip);
     return g;
 }
@@ -49,14 +48,15 @@ double ConsoleLogRows::height(int row, double width) const {
     }
     if (heights_[line] >= 0) return heights_[line];
 
+    // Only what the height depends on: the row's words are not made here.
     const ConsoleLogLine& text = model_.log().lines[line];
-    const auto words = model_.row(line);
-    const Geometry g = geometry(words, text, width);
+    const bool semibold = model_.semibold(line);
+    const Geometry g = geometry(model_.loadChip(line), width);
     double content = std::max(stampHeight_, lineHeight_);
-    const auto estimate = (words.semibold ? boldWidth_ : regularWidth_).estimate(text.text);
+    const auto estimate = (semibold ? boldWidth_ : regularWidth_).estimate(text.text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, g.textWidth) && text.text.find('\n') == std::string::npos)) {
         ++laidOut_;
-        content = std::max(content, LaidText(qstr(text.text), textFace(words.semibold), g.textWidth, 0).height());
+        content = std::max(content, LaidText(qstr(text.text), textFace(semibold), g.textWidth, 0).height());
     }
     const float h = float(std::ceil(padY + content + padY));
     heights_[line] = h;
@@ -67,7 +67,7 @@ void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool 
     const size_t line = model_.shown()[size_t(row)];
     const ConsoleLogLine& text = model_.log().lines[line];
     const auto words = model_.row(line);
-    const Geometry g = geometry(words, text, rect.width());
+    const Geometry g = geometry(words.loadChip, rect.width());
 
     if (words.shaded) painter.fillRect(rect, Tone::cell());
     if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.18));
@@ -105,7 +105,7 @@ std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, cons
     const size_t line = model_.shown()[size_t(row)];
     const auto words = model_.row(line);
     if (!words.loadChip) return std::nullopt;
-    const Geometry g = geometry(words, model_.log().lines[line], rect.width());
+    const Geometry g = geometry(words.loadChip, rect.width());
     const QFont& face = textFace(words.semibold);
     const double baseline = rect.top() + padY + QFontMetricsF(face).ascent();
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;

@@ -33,7 +33,7 @@ private:
     struct Geometry {
         double textX = 0, textWidth = 0;  // the text's column, less room for a load chip
     };
-    Geometry geometry(const ConsoleLogPageModel::Row& row, const ConsoleLogLine& line, double width) const;
+    Geometry geometry(const std::optional<ConsoleChip>& loadChip, double width) const;
     const QFont& textFace(bool semibold) const { return semibold ? bold_ : regular_; }
 
     const ConsoleLogPageModel& model_;

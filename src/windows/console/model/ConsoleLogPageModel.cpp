@@ -37,7 +37,7 @@ ConsoleTone textTone(ConsoleLogKind kind) {
     }
 }
 
-ConsoleChip loadChip(const ConsoleSessionLoad& load) {
+ConsoleChip chipOfLoad(const ConsoleSessionLoad& load) {
     const std::string help = ConsoleWords::role(load.role);
     if (load.fromPartner) return {"From the other engine", ConsoleTone::selection, false, help};
     switch (load.role) {
@@ -112,12 +112,19 @@ ConsoleLogPageModel::Row ConsoleLogPageModel::row(size_t index) const {
     row.stamp = line.stamp();
     row.kindChip = kindChip(line.kind);
     row.textTone = textTone(line.kind);
-    row.semibold = line.kind == ConsoleLogKind::power;
+    row.semibold = semibold(index);
     row.shaded = line.kind == ConsoleLogKind::power && line.text.rfind("starting software", 0) == 0;
     if (line.id >= 0 && size_t(line.id) < log_.master.size() && log_.master[size_t(line.id)])
         row.lane = *log_.master[size_t(line.id)] ? Lane::master : Lane::notMaster;
-    if (const auto it = loadByLine_.find(line.id); it != loadByLine_.end()) row.loadChip = loadChip(log_.loads[it->second]);
+    row.loadChip = loadChip(index);
     return row;
+}
+
+std::optional<ConsoleChip> ConsoleLogPageModel::loadChip(size_t index) const {
+    if (loadByLine_.empty()) return std::nullopt;
+    const auto it = loadByLine_.find(log_.lines[index].id);
+    if (it == loadByLine_.end()) return std::nullopt;
+    return chipOfLoad(log_.loads[it->second]);
 }
 
 }  // namespace rigmere

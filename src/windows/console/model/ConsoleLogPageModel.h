@@ -74,6 +74,9 @@ public:
     const ConsoleLog& log() const { return log_; }
     // A dated line of the log, by its position, in words and tones.
     Row row(size_t line) const;
+    // The parts of a row its height depends on, without wording the rest.
+    std::optional<ConsoleChip> loadChip(size_t line) const;
+    bool semibold(size_t line) const { return log_.lines[line].kind == ConsoleLogKind::power; }
     static bool passes(ConsoleLogKind kind, const Filters& filters);
 
 private:

@@ -9,6 +9,9 @@
 #include "util/Time.h"
 #include "util/Utf8.h"
 
+#include <cstdlib>
+#include <ctime>
+
 using namespace rigmere;
 
 TEST(Utf8, RepairReplacesEachBadSequence) {
@@ -94,6 +97,33 @@ TEST(Time, FormatsAndParsesInLocalZone) {
     EXPECT_EQ(*back, summer);
     EXPECT_FALSE(time::parse("2025-07-01x", "yyyy-MM-dd"));
     EXPECT_EQ(Instant::fromMillis(-1).millis(), -1);
+}
+
+// Looking the offset up once an hour gives what asking the zone every time
+// gives, across changes of offset by an hour and by half an hour.
+TEST(Time, LocalTimesAgreeWithTheZone) {
+    struct Zone {
+        const char* tz;
+        CivilTime from;
+    };
+    const Zone zones[] = {{"Europe/Berlin", CivilTime{2024, 3, 30}}, {"Europe/Berlin", CivilTime{2024, 10, 26}},
+                          {"Australia/Lord_Howe", CivilTime{2024, 4, 6}}, {"Australia/Lord_Howe", CivilTime{2024, 10, 5}}};
+    const char* was = std::getenv("TZ");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    for (const Zone& zone : zones) {
+        setenv("TZ", zone.tz, 1);
+        tzset();
+        time::LocalTimes localTimes;
+        Instant start = *time::fromUtc(zone.from);
+        for (int64_t step = 0; step < 2 * 24 * 3600; step += 433) {
+            CivilTime civil = time::toUtc(Instant{start.micros + step * 1'000'000 + 250'000});
+            auto expected = time::fromLocal(civil);
+            EXPECT_EQ(localTimes.instant(civil), expected) << zone.tz << " " << time::format(civil, "yyyy-MM-dd HH:mm:ss");
+        }
+    }
+    if (saved) setenv("TZ", saved->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 TEST(Utf8, GraphemePrefixNeverSplitsACharacter) {

@@ -196,7 +196,8 @@ int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostre
         writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");
         return 0;
     }
-    writeWhole(out, Dump::json(*input.dante()) + "\n");
+    Dump::write(*input.dante(), out);
+    writeWhole(out, "\n");
     return 0;
 }
 

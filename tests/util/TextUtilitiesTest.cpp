@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "util/CanonicalJson.h"
+#include "util/CanonicalJsonWriter.h"
 #include "util/Csv.h"
 #include "util/Fold.h"
 #include "util/NaturalOrder.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 
 using namespace rigmere;
 
@@ -85,6 +87,61 @@ TEST(CanonicalJson, FixedForm) {
                         {"e", nullptr}};
     EXPECT_EQ(CanonicalJson::write(v),
               "{\n  \"a\" : \"x\\/y\u00e9\\n\",\n  \"b\" : [\n    1,\n    2\n  ],\n  \"c\" : {},\n  \"d\" : [],\n  \"e\" : null\n}");
+}
+
+// The writer that dumps write with gives the canonical form byte for byte,
+// whether it keeps the text or hands it to a stream in pieces.
+TEST(CanonicalJson, WriterGivesTheFixedForm) {
+    std::string control = "q\" b\\ s/ \b\f\n\r\t \x01\x1F \x7F \u00e9";
+    nlohmann::json tree = {{"a", control}, {"b", {1, -2, nlohmann::json::array(), nlohmann::json::object()}},
+                           {"c", {{"x", nullptr}, {"y", {{"z", "deep"}}}}}, {"d", nlohmann::json::array()}};
+    auto write = [&](CanonicalJson::Writer& w) {
+        w.beginObject();
+        w.key("a");
+        w.value(control);
+        w.key("b");
+        w.beginArray();
+        w.value(int64_t{1});
+        w.value(int64_t{-2});
+        w.beginArray();
+        w.endArray();
+        w.beginObject();
+        w.endObject();
+        w.endArray();
+        w.key("c");
+        w.beginObject();
+        w.key("x");
+        w.value(std::optional<std::string>());
+        w.key("y");
+        w.beginObject();
+        w.key("z");
+        w.value(std::optional<std::string>("deep"));
+        w.endObject();
+        w.endObject();
+        w.key("d");
+        w.beginArray();
+        w.endArray();
+        w.endObject();
+    };
+    CanonicalJson::Writer kept;
+    write(kept);
+    EXPECT_EQ(kept.take(), CanonicalJson::write(tree));
+
+    // Large enough to be handed on in several pieces.
+    nlohmann::json many = nlohmann::json::array();
+    std::ostringstream stream;
+    CanonicalJson::Writer streamed(stream);
+    streamed.beginArray();
+    for (int64_t i = 0; i < 20000; ++i) {
+        many.push_back({{"i", i}});
+        streamed.beginObject();
+        streamed.key("i");
+        streamed.value(i);
+        streamed.endObject();
+    }
+    streamed.endArray();
+    streamed.finish();
+    EXPECT_EQ(stream.str(), CanonicalJson::write(many));
 }
 
 TEST(Time, FormatsAndParsesInLocalZone) {

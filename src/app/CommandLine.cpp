@@ -1,13 +1,19 @@
 #include "app/CommandLine.h"
+#include "app/InputFile.h"
 #include "app/OpenedFile.h"
+#include "app/OutputFile.h"
 #include "app/RenderCommands.h"
 #include "app/ConsoleCommands.h"
 #include "app/SwitchCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "intercom/IntercomCsv.h"
 #include "intercom/IntercomDump.h"
@@ -20,7 +26,7 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
-#include "util/AtomicFile.h"
+#include "util/FileError.h"
 #include "util/FileRead.h"
 #include "util/UserError.h"
 
@@ -62,6 +68,7 @@ namespace {
 
 Settings currentSettings;
 FileNotes currentNotes;
+std::vector<std::string> currentOperands;
 bool reportFontsAvailable = false;
 
 constexpr std::string_view fontWarning =
@@ -70,6 +77,44 @@ constexpr std::string_view fontWarning =
 void writeWhole(std::ostream& stream, const std::string& text) {
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.flush();
+}
+
+void checkWritten(std::ostream& out) {
+    if (out) return;
+    // A full disk or a closed standard output: the result is lost, so the
+    // mode has failed.
+    const int error = errno;
+    throw FileError(std::string("The standard output couldn\u2019t be written") +
+                    (error ? std::string(": ") + std::strerror(error) : std::string()) + ".");
+}
+
+// The inputs the mode reads, for the check that no output overwrites one.
+std::vector<NamedInput> inputsOf(const std::vector<std::string>& list, const Settings& settings) {
+    std::vector<NamedInput> inputs;
+    if (settings.notes) inputs.push_back({"the --notes file", *settings.notes});
+    if (settings.networkOverride) inputs.push_back({"the --network file", *settings.networkOverride});
+    if (settings.engageOverride) inputs.push_back({"the --engage file", *settings.engageOverride});
+    const std::string& mode = list.front();
+    if (mode == "--compare-pdf" || mode == "--compare-csv") {
+        if (list.size() > 1) inputs.push_back({"the older input", list[1]});
+        if (list.size() > 2) inputs.push_back({"the newer input", list[2]});
+    } else if (mode == "--csv") {
+        if (list.size() > 2) inputs.push_back({"the input", list[2]});
+    } else if (list.size() > 1) {
+        inputs.push_back({"the input", list[1]});
+    }
+    return inputs;
+}
+
+// What a mode that runs out of memory was working on, for its sentence.
+std::string workedOn(const std::vector<std::string>& list) {
+    const std::string& mode = list.front();
+    auto quoted = [](const std::string& path) { return "\u201C" + path + "\u201D"; };
+    if ((mode == "--compare-pdf" || mode == "--compare-csv") && list.size() > 2)
+        return " while working on " + quoted(list[1]) + " and " + quoted(list[2]);
+    if (mode == "--csv" && list.size() > 2) return " while working on " + quoted(list[2]);
+    if (mode != "--csv" && mode != "--render-feedback" && list.size() > 1) return " while working on " + quoted(list[1]);
+    return "";
 }
 
 // Takes the first `option` and, for a value option, the element after it
@@ -101,8 +146,10 @@ Settings prePass(std::vector<std::string>& list) {
 bool startsWithDoubleDash(const std::string& text) { return text.size() >= 2 && text[0] == '-' && text[1] == '-'; }
 
 Preset readPreset(const std::string& path) {
-    FileContents file = readWholeFile(path);
-    return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
+    return readingInput(path, [&] {
+        FileContents file = readWholeFile(path);
+        return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
+    });
 }
 
 }  // namespace
@@ -123,9 +170,9 @@ std::string lastComponent(const std::string& path) { return std::filesystem::pat
 
 // None when the older input is no intercom document.
 std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std::string& newerPath) {
-    auto older = OpenedFile::read(olderPath).intercom();
+    auto older = openPath(olderPath).intercom();
     if (!older) return std::nullopt;
-    auto newer = OpenedFile::read(newerPath).intercom();
+    auto newer = openPath(newerPath).intercom();
     if (!newer)
         throw UserError(lastComponent(newerPath) +
                         " is not an Arcadia save or snapshot, and the file it is compared with is.");
@@ -135,7 +182,7 @@ std::optional<IntercomDiff> intercomDiff(const std::string& olderPath, const std
 }
 
 OpenedFile openInput(const std::string& path) {
-    OpenedFile input = OpenedFile::read(path);
+    OpenedFile input = openPath(path);
     if (auto rig = input.switches()) input.content() = std::make_shared<const SwitchRig>(withEngage(*rig));
     return input;
 }
@@ -159,7 +206,7 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
                         "<save.cca> <out.csv>",
                         err);
         auto index = configuration(intercom);
-        writeFileAtomically(output, CSV::intercom(*kind, *index, currentNotes, intercom->stations()));
+        saveList(output, CSV::intercom(*kind, *index, currentNotes, intercom->stations()));
         report("wrote " + output, out);
         return 0;
     }
@@ -168,7 +215,7 @@ int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostrea
     PresetIndex index(std::move(*input.dante()));
     attachNetwork(index);
     std::optional<std::string> document = CSV::list(*kind, index);
-    writeFileAtomically(output, *document);
+    saveList(output, *document);
     report("wrote " + output, out);
     return 0;
 }
@@ -177,12 +224,12 @@ int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std:
     if (list.size() != 4) return fail("--compare-csv needs <older.xml> <newer.xml> <out.csv>", err);
     if (auto code = switchCompareCsv(list, out)) return *code;
     if (auto intercom = intercomDiff(list[1], list[2])) {
-        writeFileAtomically(list[3], CSV::intercomChanges(*intercom));
+        saveList(list[3], CSV::intercomChanges(*intercom));
         report("wrote " + list[3] + " (" + std::to_string(intercom->changes.size()) + " changes)", out);
         return 0;
     }
     PresetDiff diff = loadDiff(list[1], list[2]);
-    writeFileAtomically(list[3], CSV::compare(diff));
+    saveList(list[3], CSV::compare(diff));
     report("wrote " + list[3] + " (" + std::to_string(diff.changes.size()) + " changes)", out);
     return 0;
 }
@@ -193,11 +240,14 @@ int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostre
     if (auto rig = input.switches()) return switchDump(*rig, out);
     if (auto console = input.console()) return consoleDump(*console, out);
     if (auto intercom = input.intercom()) {
-        writeWhole(out, IntercomDump::json(configuration(intercom)->system()) + "\n");
+        print(IntercomDump::json(configuration(intercom)->system()) + "\n", out);
         return 0;
     }
+    // A large preset's dump goes out as it is written rather than held whole.
+    errno = 0;
     Dump::write(*input.dante(), out);
     writeWhole(out, "\n");
+    checkWritten(out);
     return 0;
 }
 
@@ -207,7 +257,14 @@ const Settings& settings() { return currentSettings; }
 
 const FileNotes& notes() { return currentNotes; }
 
+const std::vector<std::string>& operands() { return currentOperands; }
+
 void setReportFontsAvailable(bool available) { reportFontsAvailable = available; }
+
+int failed(std::string_view sentence, std::ostream& err) {
+    writeWhole(err, "error: " + std::string(sentence) + "\n");
+    return 1;
+}
 
 int fail(std::string_view message, std::ostream& err) {
     writeWhole(err, "Rigmere: " + std::string(message) + "\n\n" + std::string(usage) + "\n");
@@ -217,13 +274,20 @@ int fail(std::string_view message, std::ostream& err) {
 void report(std::string_view line, std::ostream& out) {
     std::string text = std::string(line) + "\n";
     if (!reportFontsAvailable) text += std::string(fontWarning) + "\n";
+    print(text, out);
+}
+
+void print(const std::string& text, std::ostream& out) {
+    errno = 0;
     writeWhole(out, text);
+    checkWritten(out);
 }
 
 void attachNetwork(PresetIndex& index) {
     if (currentSettings.networkDisabled) return;
     if (currentSettings.networkOverride) {
-        auto source = NetworkSource::open(*currentSettings.networkOverride);
+        const std::string& path = *currentSettings.networkOverride;
+        auto source = readingInput(path, [&] { return NetworkSource::open(path); });
         index.setNetwork(NetworkSource::match(source, index.preset()));
         return;
     }
@@ -239,6 +303,7 @@ PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) 
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> list = args;
     currentSettings = prePass(list);
+    currentOperands = list;
     currentNotes = FileNotes();
     if (currentSettings.notes) {
         try {
@@ -251,13 +316,14 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
 
     if (list.empty()) return std::nullopt;
     const std::string& mode = list.front();
-    if (mode == "--help" || mode == "-h") {
-        writeWhole(out, std::string(usage) + "\n");
-        return 0;
-    }
-    if (!startsWithDoubleDash(mode)) return std::nullopt;
+    if (mode != "--help" && mode != "-h" && !startsWithDoubleDash(mode)) return std::nullopt;
 
     try {
+        if (mode == "--help" || mode == "-h") {
+            print(std::string(usage) + "\n", out);
+            return 0;
+        }
+        setInputs(inputsOf(list, currentSettings));
         if (mode == "--csv") return csvMode(list, out, err);
         if (mode == "--compare-csv") return compareCsvMode(list, out, err);
         if (mode == "--dump") return dumpMode(list, out, err);
@@ -271,9 +337,12 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
                 if (std::optional<int> code = consolePdfRefusal(list, err)) return *code;
             if (std::optional<int> code = dantePdfMode(list, out, err)) return *code;
         }
+    } catch (const std::bad_alloc&) {
+        return failed("Rigmere ran out of memory" + workedOn(list) + ".", err);
+    } catch (const std::length_error&) {
+        return failed("Rigmere ran out of memory" + workedOn(list) + ".", err);
     } catch (const std::exception& error) {
-        writeWhole(err, "error: " + std::string(error.what()) + "\n");
-        return 1;
+        return failed(error.what(), err);
     }
     return fail("unknown flag " + mode, err);
 }

@@ -31,6 +31,9 @@ const Settings& settings();
 // The notes read from the --notes file; empty without one. The file is
 // only read, never written back.
 const FileNotes& notes();
+// What `run` left of the arguments once the pre-pass took its options out:
+// the files and folders a windowed start opens.
+const std::vector<std::string>& operands();
 
 // Printed by --help and after every usage error. No final line feed.
 extern const std::string_view usage;
@@ -45,8 +48,16 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
 int fail(std::string_view message, std::ostream& err);
 
 // Prints a result line, then the font warning when the report fonts are
-// missing.
+// missing. Throws as `print` does.
 void report(std::string_view line, std::ostream& out);
+
+// Prints a result to standard output in one write. Throws FileError when it
+// cannot be written whole (a full disk, a closed standard output).
+void print(const std::string& text, std::ostream& out);
+
+// Writes "error: " + sentence and a line feed to `err` in one write, and
+// returns the error code 1.
+int failed(std::string_view sentence, std::ostream& err);
 
 // Whether the report fonts were registered. The start-up code that
 // registers them sets this before `run`; until then they count as missing.

@@ -3,10 +3,11 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/InputFile.h"
 #include "app/OpenedFile.h"
+#include "app/OutputFile.h"
 #include "console/ConsoleCsv.h"
 #include "console/ConsoleDump.h"
-#include "util/AtomicFile.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
@@ -17,20 +18,18 @@ int consoleCsv(const ConsoleFile& file, const std::string& kindName, const std::
     if (!kind)
         return fail("--csv of a DiGiCo file needs channels|outputs|io|eq|cues|macros|log|loads <file> <out.csv>", err);
     if (std::optional<std::string> missing = CSV::consoleMissing(*kind, file)) throw UserError(*missing);
-    writeFileAtomically(output, CSV::console(*kind, file));
+    saveList(output, CSV::console(*kind, file));
     report("wrote " + output, out);
     return 0;
 }
 
 int consoleDump(const ConsoleFile& file, std::ostream& out) {
-    std::string text = ConsoleDump::json(file) + "\n";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
+    print(ConsoleDump::json(file) + "\n", out);
     return 0;
 }
 
 std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, std::ostream& err) {
-    if (list.size() < 3 || !OpenedFile::read(list[1]).console()) return std::nullopt;
+    if (list.size() < 3 || !openPath(list[1]).console()) return std::nullopt;
     return fail("Rigmere makes no PDF of a DiGiCo file yet; --csv channels|outputs|io|eq|cues|macros|log|loads makes "
                 "its lists",
                 err);

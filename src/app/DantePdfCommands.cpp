@@ -13,11 +13,12 @@ std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, s
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
+#include "app/InputFile.h"
+#include "app/OutputFile.h"
 #include "reports/MapRenderers.h"
 #include "preset/PresetParser.h"
 #include "reports/PatchReport.h"
 #include "util/FileRead.h"
-#include "util/FileWrite.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
@@ -27,7 +28,7 @@ namespace {
 // writing it out would report a failure as a success.
 size_t writePdf(const std::string& path, const QByteArray& bytes) {
     if (bytes.isEmpty()) throw UserError("The PDF for \u201C" + path + "\u201D couldn\u2019t be drawn.");
-    writeFileInPlace(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    savePdf(path, std::string_view(bytes.constData(), size_t(bytes.size())));
     return size_t(bytes.size());
 }
 
@@ -53,8 +54,11 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
         else
             return fail("unknown option " + option, err);
     }
-    PresetIndex index(PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified));
+    PresetIndex index(readingInput(list[1], [&] {
+        return PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified);
+    }));
     attachNetwork(index);
+    refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     Reports::useMapRenderers();
     const size_t n = writePdf(list[2], Reports::patchReport(index, options));
@@ -65,6 +69,7 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
 int changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
     const PresetDiff diff = loadDiff(list[1], list[2]);
+    refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const size_t n = writePdf(list[3], Reports::compareReport(diff));
     report("wrote " + list[3] + " (" + std::to_string(n) + " bytes, " + std::to_string(diff.changes.size()) +

@@ -15,9 +15,10 @@ std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
+#include "app/InputFile.h"
+#include "app/OutputFile.h"
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
-#include "util/FileWrite.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
@@ -27,12 +28,12 @@ namespace {
 // writing it out would report a failure as a success.
 void writePdf(const std::string& path, const QByteArray& bytes) {
     if (bytes.isEmpty()) throw UserError("The PDF for \u201C" + path + "\u201D couldn\u2019t be drawn.");
-    writeFileInPlace(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    savePdf(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
     if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
-    auto file = readIntercom(readWholeFile(list[1]));
+    auto file = readingInput(list[1], [&] { return readIntercom(readWholeFile(list[1])); });
     if (!file) return std::nullopt;
     IntercomReportOptions options;
     for (size_t i = 3; i < list.size(); ++i) {
@@ -46,6 +47,7 @@ std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& 
             return fail("unknown option " + list[i], err);
     }
     auto index = configuration(file);
+    refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomReport(*index, notes(), options, file->stations());
     writePdf(list[2], pdf);
@@ -57,6 +59,7 @@ std::optional<int> changesPdf(const std::vector<std::string>& list, std::ostream
     if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
     std::optional<IntercomDiff> diff = intercomDiff(list[1], list[2]);
     if (!diff) return std::nullopt;
+    refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomChangesReport(*diff, notes());
     writePdf(list[3], pdf);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/InputFile.h"
 #include "app/OpenedFile.h"
 #include "app/SwitchCommands.h"
 #include "util/FileRead.h"
@@ -29,9 +30,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void refuse() {
-        throw UserError("This build of Rigmere has no windows, so it has nothing to photograph.");
-    }
+    [[noreturn]] static void refuse() { refuseToPhotograph(); }
 };
 
 WindowlessPhotographer windowless;
@@ -53,7 +52,7 @@ int renderIntercom(const std::shared_ptr<const IntercomFile>& file, const std::v
                    std::ostream& err) {
     std::shared_ptr<const IntercomIndex> older;
     if (list.size() == 5 && list[3] == "--compare") {
-        auto other = OpenedFile::read(list[4]).intercom();
+        auto other = openPath(list[4]).intercom();
         if (!other) return fail("--compare needs another Arcadia save or snapshot", err);
         older = configuration(other);
     } else if (list.size() != 3) {
@@ -77,6 +76,8 @@ int renderPreset(const std::vector<std::string>& list, std::ostream& err) {
 
 Photographer& photographer() { return *current; }
 
+void refuseToPhotograph() { throw UserError("This build of Rigmere has no windows, so it has nothing to photograph."); }
+
 void setPhotographer(Photographer* photographer) { current = photographer ? photographer : &windowless; }
 
 int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
@@ -97,7 +98,9 @@ int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, 
     std::optional<std::string> screenshot;
     if (list.size() == 3) screenshot = readWholeFile(list[2]).bytes;
     std::optional<std::vector<std::string>> files = photographer().feedback(screenshot, list[1]);
-    if (!files) return 1;
+    // No picture written is a failure, whether the photographer says so or
+    // hands back an empty list.
+    if (!files || files->empty()) return 1;
     for (const std::string& file : *files) report("shot " + std::filesystem::path(file).filename().string(), out);
     return 0;
 }

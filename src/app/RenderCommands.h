@@ -36,6 +36,10 @@ public:
 Photographer& photographer();
 void setPhotographer(Photographer* photographer);
 
+// What a photographer answers for a window kind it cannot photograph: a
+// UserError with the sentence the command line prints.
+[[noreturn]] void refuseToPhotograph();
+
 int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
 int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
 

@@ -4,11 +4,12 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/InputFile.h"
 #include "app/OpenedFile.h"
+#include "app/OutputFile.h"
 #include "switches/SwitchCsv.h"
 #include "switches/SwitchDiff.h"
 #include "switches/SwitchDump.h"
-#include "util/AtomicFile.h"
 #include "util/UserError.h"
 
 namespace rigmere::CLI {
@@ -30,13 +31,13 @@ SwitchRig withEngage(const SwitchRig& rig) {
     const std::optional<std::string>& engagePath = settings().engageOverride;
     // A tech-support file is its own drawing; the --engage file is not opened.
     if (!engagePath || rig.switches().empty()) return rig;
-    std::shared_ptr<const SwitchRig> drawing = OpenedFile::read(*engagePath).switches();
+    std::shared_ptr<const SwitchRig> drawing = openPath(*engagePath).switches();
     if (!drawing || !drawing->engage()) throw UserError(nameOfPath(*engagePath) + " is not Engage's tech-support file.");
     return rig.with(drawing->engage());
 }
 
 std::optional<SwitchRig> switches(const std::string& path) {
-    std::shared_ptr<const SwitchRig> rig = OpenedFile::read(path).switches();
+    std::shared_ptr<const SwitchRig> rig = openPath(path).switches();
     if (!rig) return std::nullopt;
     return withEngage(*rig);
 }
@@ -56,7 +57,7 @@ int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::stri
         return fail("Engage's tech-support file holds a drawing and no configuration: --csv topology makes its "
                     "list of links",
                     err);
-    writeFileAtomically(output, CSV::switches(*kind, rig));
+    saveList(output, CSV::switches(*kind, rig));
     report("wrote " + output + " (" + switchCount(rig.switches().size()) + ")", out);
     return 0;
 }
@@ -69,7 +70,7 @@ std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::o
         throw UserError(nameOfPath(list[2]) +
                         " holds no switch configuration, and what it is compared with does.");
     std::vector<SwitchChange> changes = SwitchDiff::compare(*older, *newer);
-    writeFileAtomically(list[3], CSV::switchChanges(changes));
+    saveList(list[3], CSV::switchChanges(changes));
     report("wrote " + list[3] + " (" + std::to_string(changes.size()) + " changes)", out);
     return 0;
 }
@@ -86,9 +87,7 @@ std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream&
 }
 
 int switchDump(const SwitchRig& rig, std::ostream& out) {
-    std::string text = SwitchDump::json(rig) + "\n";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
+    print(SwitchDump::json(rig) + "\n", out);
     return 0;
 }
 

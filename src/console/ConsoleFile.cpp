@@ -21,6 +21,18 @@ ConsoleReportParser::EntryNames namesOf(const ZipReader& zip) {
     return names;
 }
 
+// What one report may unpack. The engine gathers a log that rolls over at a
+// few megabytes, the session it runs (the shipped example: 35 KB; a large
+// show with many snapshots, a few megabytes) and three text files of a few
+// kilobytes. Each cap is many times that, and the budget for the whole
+// report lets a real one through while a small archive of highly
+// compressible bytes is refused before it costs memory.
+constexpr int64_t kMiB = int64_t{1} << 20;
+constexpr int64_t sessionCap = 64 * kMiB;
+constexpr int64_t logCap = 64 * kMiB;
+constexpr int64_t textCap = 4 * kMiB;
+constexpr int64_t reportBudget = 128 * kMiB;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -59,19 +71,26 @@ void ConsoleFile::readReport(ByteView data) {
     if (!ConsoleReportParser::isReport(names))
         throw DigicoError::notAReport("it holds no sd7q\\Log.txt and no engine report");
     kind_ = Kind::report;
-    auto extract = [&](const std::string& target) -> std::optional<Bytes> {
+    ZipBudget budget(reportBudget);
+    auto extract = [&](const std::string& target, int64_t cap) -> std::optional<Bytes> {
         auto stored = ConsoleReportParser::entry(names, target);
         if (!stored) return std::nullopt;
-        auto bytes = zip.extract(*stored);
+        std::optional<ZipReader::Bytes> bytes;
+        try {
+            bytes = zip.extract(*stored, {cap, budget});
+        } catch (const ZipError& error) {
+            if (error.kind() == ZipError::Kind::tooLarge) throw DigicoError::tooLarge(error);
+            throw;
+        }
         if (!bytes) return std::nullopt;
         ByteView view = asView(*bytes);
         return Bytes(view.begin(), view.end());
     };
-    if (auto session = extract("sd7q/_session.ses")) session_ = DigicoParser::parse(*session);
-    if (auto log = extract("sd7q/Log.txt")) log_ = ConsoleLogParser::parse(*log);
-    auto report = extract("report.json");
-    auto ini = extract("sd7q/SD7Q.INI");
-    auto network = extract("network.txt");
+    if (auto session = extract("sd7q/_session.ses", sessionCap)) session_ = DigicoParser::parse(*session);
+    if (auto log = extract("sd7q/Log.txt", logCap)) log_ = ConsoleLogParser::parse(*log);
+    auto report = extract("report.json", textCap);
+    auto ini = extract("sd7q/SD7Q.INI", textCap);
+    auto network = extract("network.txt", textCap);
     engine_ = ConsoleReportParser::engine(report, ini, network);
     sessionLabel_ = "the session the engine was running";
 }

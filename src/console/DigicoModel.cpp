@@ -22,6 +22,10 @@ DigicoError DigicoError::notAReport(const std::string& reason) {
     return DigicoError(Kind::notAReport, "This is not a DiGiCo console report (.ddr): " + reason + ".");
 }
 
+DigicoError DigicoError::tooLarge(const ZipError& refused) {
+    return DigicoError(Kind::tooLarge, refused.refusal("This console report"));
+}
+
 DigicoError DigicoError::notASession() {
     return DigicoError(Kind::notASession,
                        "This is not a DiGiCo session: a session begins with the word DiGiCo and the console's name.");

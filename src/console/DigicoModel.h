@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/UserError.h"
+#include "util/ZipError.h"
 
 // What a console session file holds, as the session reader builds it. Texts
 // are the file's Latin-1 bytes converted to UTF-8.
@@ -167,9 +168,11 @@ struct DigicoSession {
 // The error of every console reader; what() is the sentence for the user.
 class DigicoError : public UserError {
 public:
-    enum class Kind { notAReport, notASession, noPortTable, notALog };
+    enum class Kind { notAReport, notASession, noPortTable, notALog, tooLarge };
 
     static DigicoError notAReport(const std::string& reason);
+    // A report entry that would unpack to more than the reader allows.
+    static DigicoError tooLarge(const ZipError& refused);
     static DigicoError notASession();
     static DigicoError noPortTable();
     static DigicoError notALog();

@@ -33,6 +33,7 @@ struct Composer::Flow {
     size_t next = 0;   // first line not yet placed
     size_t take = 0;   // lines placed on the current page
     double height = 0; // their height
+    QString shown;     // the text as drawn, made once for all its pages
 
     bool done() const { return next >= lines.size(); }
 };
@@ -140,11 +141,8 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
     const QFont font = trackedFont(style);
     QPainter* p = painter();
     if (style.singleLine) {
-        LineMetrics m = engine_.measureLine(shown, font);
-        if (rect.width() < m.width) {
-            shown = engine_.elide(shown, font, rect.width());
-            m = engine_.measureLine(shown, font);
-        }
+        shown = engine_.elide(shown, font, rect.width());
+        const LineMetrics m = engine_.measureLine(shown, font);
         double x = rect.left();
         if (style.align == TextAlign::center)
             x = rect.center().x() - m.width / 2;
@@ -178,10 +176,9 @@ double Composer::measure(std::string_view utf8, const TextStyle& style, double w
     return std::ceil(sum(lines(utf8, style, width)) - 1e-9) + 1;
 }
 
-void Composer::textLines(std::string_view utf8, const TextStyle& style, const QRectF& rect, size_t first,
+void Composer::textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first,
                          size_t count) {
-    if (utf8.empty() || count == 0 || (!canvas_ && !recording_)) return;
-    const QString shown = displayText(utf8, style);
+    if (shown.isEmpty() || count == 0 || (!canvas_ && !recording_)) return;
     record(RecordedItem::Kind::text, rect, shown, style.color);
     if (QPainter* p = painter()) {
         p->save();
@@ -220,7 +217,8 @@ double Composer::placeLines(std::vector<Flow>& flows, double top, double bottom)
 void Composer::drawPlacedLines(std::vector<Flow>& flows, double top, double height) {
     for (Flow& f : flows) {
         if (f.take == 0) continue;
-        textLines(f.text, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take);
+        if ((canvas_ || recording_) && f.shown.isNull()) f.shown = displayText(f.text, f.style);
+        textLines(f.shown, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take);
         f.next += f.take;
     }
 }
@@ -273,15 +271,36 @@ void Composer::sectionBand(std::string_view title, std::string_view note, double
     const double cw = contentWidth();
     fill(QRectF(42, y_, cw, 18), Ink::band());
     text(title, TextStyle::band(), QRectF(48, y_ + 3.5, cw * 0.65, 18));
-    text(note, TextStyle::bandNote(), QRectF(42 + cw * 0.5 - 6, y_ + 5, cw * 0.5, 18));
+    sideNote(note, QRectF(42 + cw * 0.5 - 6, y_ + 5, cw * 0.5, 18), title, TextStyle::band(), 48, cw * 0.65);
     y_ += 23;
+}
+
+// The note of a band or sub-heading stays on the heading's one line: a
+// note wider than its box takes the room to its left up to the title's end,
+// and only a note wider than that is cut with "…". A second line would fall
+// below the band and be lost.
+void Composer::sideNote(std::string_view note, const QRectF& box, std::string_view title, const TextStyle& titleStyle,
+                        double titleLeft, double titleWidth) {
+    if (note.empty() || (!canvas_ && !recording_)) return;
+    TextStyle style = TextStyle::bandNote();
+    style.singleLine = true;
+    QRectF rect = box;
+    const double need = engine_.measureLine(displayText(note, style), trackedFont(style)).width;
+    if (need > box.width()) {
+        double titleRight = titleLeft;
+        if (!title.empty())
+            titleRight += std::min(engine_.measureLine(displayText(title, titleStyle), trackedFont(titleStyle)).width,
+                                   titleWidth);
+        rect.setLeft(std::min(box.left(), std::max(titleRight + 12, box.right() - need)));
+    }
+    text(note, style, rect);
 }
 
 void Composer::subhead(std::string_view title, std::string_view note, double keepWith) {
     ensure(13 + keepWith);
     const double cw = contentWidth();
     text(title, TextStyle::subhead(), QRectF(42, y_, cw * 0.65, 13));
-    text(note, TextStyle::bandNote(), QRectF(42 + cw * 0.5, y_ + 1, cw * 0.5, 13));
+    sideNote(note, QRectF(42 + cw * 0.5, y_ + 1, cw * 0.5, 13), title, TextStyle::subhead(), 42, cw * 0.65);
     y_ += 13;
     hline(y_, std::nullopt, std::nullopt, Ink::rule(), 0.6);
     y_ += 4;

@@ -92,6 +92,8 @@ private:
     static constexpr double padV = 2.5;
     static constexpr double minRow = 12.5;
 
+    void sideNote(std::string_view note, const QRectF& box, std::string_view title, const TextStyle& titleStyle,
+                  double titleLeft, double titleWidth);
     void record(RecordedItem::Kind kind, const QRectF& rect, const QString& text = {}, const QColor& color = {},
                 double lineWidth = 0);
     struct Flow;
@@ -99,7 +101,7 @@ private:
     // Wrapped lines of a text as measure() sees them.
     std::vector<double> lines(std::string_view text, const TextStyle& style, double width) const;
     // Draws lines [first, first + count) of a wrapped text with the first at rect's top.
-    void textLines(std::string_view text, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
+    void textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
     double placeLines(std::vector<Flow>& flows, double top, double bottom);
     void drawPlacedLines(std::vector<Flow>& flows, double top, double height);
     static bool allPlaced(const std::vector<Flow>& flows);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <system_error>
 
 #include "util/FontFolders.h"
@@ -70,7 +73,7 @@ bool canOpen(const Face& face) {
     return QFontDatabase::hasFamily(family) && QFontDatabase::styles(family).contains(QString::fromUtf8(face.style));
 }
 
-// Outlines without hinting, sized on the 72-dpi report device: the same text
+// Outlines without hinting, sized in (fractional) points: the same text
 // then measures the same whether or not a painter is drawing it.
 QFont prepared(QFont f, double size) {
     f.setPointSizeF(size > 0 ? size : 1);
@@ -130,18 +133,29 @@ void registerFonts() {
 
 bool plexAvailable() { return plexFound; }
 
-QFont font(Weight weight, double size) {
+namespace {
+
+// Each face is looked up in the font database once per weight and size and
+// then reused: diagrams ask for their fonts on every label they draw.
+QFont cachedFont(bool monospaced, Weight weight, double size) {
+    using Key = std::tuple<bool, Weight, double>;
+    static std::mutex lock;
+    static std::map<Key, QFont> made;
+    const Key key{monospaced, weight, size};
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = made.find(key); it != made.end()) return it->second;
     registerFonts();
-    const Face face = sansFace(weight);
-    if (canOpen(face)) return faceFont(face, size);
-    return systemFont(QFontDatabase::GeneralFont, weight, size);
+    const Face face = monospaced ? monoFace(weight) : sansFace(weight);
+    QFont f = canOpen(face) ? faceFont(face, size)
+                            : systemFont(monospaced ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont, weight, size);
+    made.emplace(key, f);
+    return f;
 }
 
-QFont mono(Weight weight, double size) {
-    registerFonts();
-    const Face face = monoFace(weight);
-    if (canOpen(face)) return faceFont(face, size);
-    return systemFont(QFontDatabase::FixedFont, weight, size);
-}
+}  // namespace
+
+QFont font(Weight weight, double size) { return cachedFont(false, weight, size); }
+
+QFont mono(Weight weight, double size) { return cachedFont(true, weight, size); }
 
 }  // namespace rigmere::Fonts

@@ -18,7 +18,8 @@ void registerFonts();
 // medium, semibold and bold Plex Sans faces can all be opened.
 bool plexAvailable();
 
-// The report font of a weight and size (points on the 72-dpi report device).
+// The report font of a weight and size in points, fractions kept. Each
+// weight and size is looked up once and then reused.
 QFont font(Weight weight, double size);
 QFont mono(Weight weight, double size);
 

@@ -5,22 +5,70 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 
 #include "util/Text.h"
 
 namespace rigmere {
 namespace {
 
-// Every layout is made on this device: 72 dpi, like the PDF writer, so that a
-// point size is also a size in report units.
-QPaintDevice* measuringDevice() {
+// Device units per point. Qt gives a font a whole number of device pixels,
+// so on a 72-dpi device 6.8 points would become 7; on this one it is 680.
+constexpr double kUnits = 100;
+
+// Every layout is made on this device, 7200 dpi, and scaled down by kUnits
+// when drawn, so a layout's numbers divided by kUnits are points.
+QPaintDevice* layoutDevice() {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(2835);  // 72.009 dpi, which Qt rounds to 72
-        image.setDotsPerMeterY(2835);
+        image.setDotsPerMeterX(283465);  // 7200.01 dpi, which Qt rounds to 7200
+        image.setDotsPerMeterY(283465);
         return image;
     }();
     return &device;
+}
+
+double advance(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font, layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    double width = 0;
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        width = line.horizontalAdvance();
+    }
+    layout.endLayout();
+    return width;
+}
+
+// Qt scales absolute letter spacing from the screen's pixels to the device's
+// by a factor of its own (a whole number of device pixels per screen pixel);
+// it is read once by laying a letter out with and without spacing.
+double spacingUnitsPerQtUnit() {
+    static const double factor = [] {
+        QFont font;
+        font.setPointSizeF(10);
+        QFont spaced = font;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 10);
+        const QString letter = QStringLiteral("x");
+        return (advance(spaced, letter) - advance(font, letter)) / 10;
+    }();
+    return factor;
+}
+
+// The font as the layout device needs it: letter spacing given in points
+// turned into Qt's units, and a pixel size taken as points.
+QFont layoutFont(const QFont& font) {
+    QFont f = font;
+    if (font.pixelSize() > 0) f.setPointSizeF(font.pixelSize());
+    if (font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() != 0) {
+        const double factor = spacingUnitsPerQtUnit();
+        if (factor > 0) f.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * kUnits / factor);
+    }
+    return f;
 }
 
 Qt::Alignment qtAlignment(TextAlign align) {
@@ -34,11 +82,8 @@ Qt::Alignment qtAlignment(TextAlign align) {
     return Qt::AlignLeft;
 }
 
-QString fontKey(const QFont& font) {
-    return font.toString() + QLatin1Char('|') + QString::number(font.letterSpacing());
-}
-
-// Lays the text out in lines of the given width, each placed below the last.
+// Lays the text out in lines of the given width (in device units), each
+// placed below the last.
 void layOut(QTextLayout& layout, TextAlign align, double width) {
     QTextOption option(qtAlignment(align));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -54,12 +99,39 @@ void layOut(QTextLayout& layout, TextAlign align, double width) {
     layout.endLayout();
 }
 
+// Positions in the text after each grapheme, the last being its length.
+std::vector<int> graphemeEnds(const QString& text) {
+    std::vector<int> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) ends.push_back(int(at));
+    return ends;
+}
+
+// Draws a layout made on the layout device with its origin at a point in points.
+void drawScaled(QPainter& painter, const QTextLayout& layout, QPointF origin, QPointF layoutOffset,
+                int first = 0, int count = -1) {
+    painter.save();
+    painter.translate(origin);
+    painter.scale(1 / kUnits, 1 / kUnits);
+    const int end = count < 0 ? layout.lineCount() : std::min(layout.lineCount(), first + count);
+    for (int i = first; i < end; ++i) layout.lineAt(i).draw(&painter, layoutOffset);
+    painter.restore();
+}
+
 }  // namespace
 
+// Fonts are told apart by their whole description (letter spacing and
+// kerning included), numbered in the order they are first met.
+QString TextEngine::fontKey(const QFont& font) const {
+    auto it = fontIds_.constFind(font);
+    if (it == fontIds_.constEnd()) it = fontIds_.insert(font, int(fontIds_.size()));
+    return QString::number(*it) + QChar(0x1F);
+}
+
 LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) const {
-    const QString key = fontKey(font) + QChar(0x1F) + text;
+    const QString key = fontKey(font) + text;
     if (auto it = lineCache_.constFind(key); it != lineCache_.constEnd()) return *it;
-    QTextLayout layout(text, font, measuringDevice());
+    QTextLayout layout(text, layoutFont(font), layoutDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -67,77 +139,118 @@ LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) cons
     QTextLine line = layout.createLine();
     LineMetrics metrics;
     if (line.isValid()) {
-        line.setLineWidth(1e6);
-        metrics = {line.horizontalAdvance(), line.ascent(), line.descent()};
+        line.setLineWidth(1e9);
+        metrics = {line.horizontalAdvance() / kUnits, line.ascent() / kUnits, line.descent() / kUnits};
     }
     layout.endLayout();
     lineCache_.insert(key, metrics);
     return metrics;
 }
 
-std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {
-    const QString key = fontKey(font) + QChar(0x1F) + QString::number(int(align)) + QChar(0x1F) +
+std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
+                                                               double width) const {
+    // A text drawn page by page asks again with the same string each time;
+    // it is known by its shared data without hashing it anew.
+    if (last_.result && text.isSharedWith(last_.text) && last_.font == font && last_.align == align &&
+        last_.width == width)
+        return last_.result;
+    const QString key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
                         QString::number(width, 'g', 12) + QChar(0x1F) + text;
-    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) return *it;
-    QTextLayout layout(text, font, measuringDevice());
-    layOut(layout, align, width);
-    std::vector<double> heights;
-    heights.reserve(size_t(layout.lineCount()));
-    for (int i = 0; i < layout.lineCount(); ++i) heights.push_back(layout.lineAt(i).height());
-    wrapCache_.insert(key, heights);
-    return heights;
+    if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) {
+        last_ = {text, font, align, width, *it};
+        return *it;
+    }
+    QTextLayout layout(text, layoutFont(font), layoutDevice());
+    layOut(layout, align, width * kUnits);
+    auto result = std::make_shared<Wrapped>();
+    result->heights.reserve(size_t(layout.lineCount()));
+    result->ranges.reserve(size_t(layout.lineCount()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        result->heights.push_back(line.height() / kUnits);
+        result->ranges.emplace_back(line.textStart(), line.textLength());
+    }
+    wrapCache_.insert(key, result);
+    last_ = {text, font, align, width, result};
+    return result;
+}
+
+std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {
+    return wrapped(text, font, align, width)->heights;
 }
 
 QString TextEngine::elide(const QString& text, const QFont& font, double width, const QString& token) const {
-    if (measureLine(text, font).width <= width) return text;
+    const std::vector<int> ends = graphemeEnds(text);
+    // Starts of growing length show whether the text fits without laying
+    // out more of it than a line of this width can hold.
+    size_t hi = ends.size();  // graphemes known not to fit (the whole text until shown otherwise)
+    bool fits = true;
+    for (size_t n = 64; n < ends.size(); n *= 2) {
+        if (measureLine(text.left(ends[n - 1]), font).width > width) {
+            hi = n;
+            fits = false;
+            break;
+        }
+    }
+    if (fits && measureLine(text, font).width <= width) return text;
     if (measureLine(token, font).width > width) return text;
     // Cut only between graphemes, keeping the longest start that fits.
-    std::vector<int> cuts{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary())
-        cuts.push_back(int(at));
-    size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] always fits
+    size_t lo = 0;  // the first lo graphemes and the token always fit
+    auto cut = [&](size_t n) { return n == 0 ? 0 : ends[n - 1]; };
     while (lo < hi) {
-        size_t mid = (lo + hi + 1) / 2;
-        if (measureLine(text.left(cuts[mid]) + token, font).width <= width)
+        const size_t mid = (lo + hi + 1) / 2;
+        if (measureLine(text.left(cut(mid)) + token, font).width <= width)
             lo = mid;
         else
             hi = mid - 1;
     }
-    return text.left(cuts[lo]) + token;
+    return text.left(cut(lo)) + token;
 }
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
-    QTextLayout layout(text, font, measuringDevice());
+    QTextLayout layout(text, layoutFont(font), layoutDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
-        line.setLineWidth(1e6);
+        line.setLineWidth(1e9);
         line.setPosition(QPointF(0, 0));
     }
     layout.endLayout();
     if (!line.isValid()) return;
-    layout.draw(&painter, baselineStart - QPointF(0, line.ascent()));
+    drawScaled(painter, layout, baselineStart, QPointF(0, -line.ascent()));
 }
 
 void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align,
                              const QRectF& rect, int firstLine, int lineCount) const {
-    QTextLayout layout(text, font, measuringDevice());
-    layOut(layout, align, rect.width());
-    const int end = lineCount < 0 ? layout.lineCount() : std::min(layout.lineCount(), firstLine + lineCount);
-    if (firstLine >= end) return;
-    const double top = layout.lineAt(firstLine).y();
-    for (int i = firstLine; i < end; ++i) {
-        QTextLine line = layout.lineAt(i);
+    // Lines after the first are laid out from the start of the first line
+    // drawn: line breaks found from the start of a line are the same.
+    QString part = text;
+    if (firstLine > 0 || lineCount >= 0) {
+        const auto lines = wrapped(text, font, align, rect.width());
+        const int total = int(lines->ranges.size());
+        const int end = lineCount < 0 ? total : std::min(total, firstLine + lineCount);
+        if (firstLine >= end) return;
+        const int from = lines->ranges[size_t(firstLine)].first;
+        const auto& last = lines->ranges[size_t(end - 1)];
+        part = text.mid(from, last.first + last.second - from);
+        lineCount = end - firstLine;
+    }
+    QTextLayout layout(part, layoutFont(font), layoutDevice());
+    layOut(layout, align, rect.width() * kUnits);
+    const int end = lineCount < 0 ? layout.lineCount() : std::min(layout.lineCount(), lineCount);
+    int shown = 0;
+    for (int i = 0; i < end; ++i) {
+        const QTextLine line = layout.lineAt(i);
         // Qt's line heights come out a little taller than the faces' own
         // metrics, so a one-line box sized for the font would lose its only
         // line: the first line is always drawn.
-        if (i > firstLine && line.y() - top + line.height() > rect.height() + 0.01) break;
-        line.draw(&painter, QPointF(rect.left(), rect.top() - top));
+        if (i > 0 && (line.y() + line.height()) / kUnits > rect.height() + 0.01) break;
+        shown = i + 1;
     }
+    drawScaled(painter, layout, rect.topLeft(), QPointF(0, 0), 0, shown);
 }
 
 const TextEngine& TextEngine::shared() {
@@ -147,9 +260,47 @@ const TextEngine& TextEngine::shared() {
 
 QFont trackedFont(const TextStyle& style) {
     QFont font = style.font;
-    if (style.tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking);
+    if (style.tracking != 0) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking);
+        font.setKerning(false);
+    }
     return font;
 }
+
+namespace {
+
+// Cuts every run of letters longer than longestWord graphemes.
+QString shortenLongWords(const QString& s) {
+    auto isBreak = [](QChar c) { return c.isSpace() || c == QChar::LineSeparator; };
+    QString out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        if (isBreak(s[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && !isBreak(s[end])) ++end;
+        if (end - i > longestWord) {
+            const QString word = s.mid(i, end - i);
+            const std::vector<int> ends = graphemeEnds(word);
+            if (ends.size() > size_t(longestWord)) {
+                out += QStringView(s).mid(copied, i - copied);
+                out += QStringView(word).left(ends[size_t(longestWord) - 2]);
+                out += QChar(0x2026);
+                copied = end;
+            }
+        }
+        i = end;
+    }
+    if (copied == 0) return s;
+    out += QStringView(s).mid(copied);
+    return out;
+}
+
+}  // namespace
 
 QString displayText(std::string_view utf8, const TextStyle& style) {
     QString s = style.uppercase ? QString::fromStdString(text::upper(utf8))
@@ -158,7 +309,7 @@ QString displayText(std::string_view utf8, const TextStyle& style) {
     s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     s.replace(QLatin1Char('\n'), QChar::LineSeparator);
     s.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return s;
+    return shortenLongWords(s);
 }
 
 }  // namespace rigmere

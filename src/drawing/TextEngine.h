@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,15 @@ struct LineMetrics {
     double descent = 0;
 };
 
-// Lays report text out for measuring and for drawing, on a 72-dpi device
+// Lays report text out for measuring and for drawing, in points, on a device
 // that needs no painter, so a layout pass without a drawing context makes the
 // same decisions as the pass that draws. The measuring steps are virtual so
 // tests can put a deterministic engine in their place.
+//
+// Fonts are taken at their fractional point size and their letter spacing
+// (absolute, in points): Qt rounds a font's pixel size to a whole number, so
+// text is laid out a hundred times larger and drawn scaled down, which keeps
+// sizes such as 6.8 exact on paper and on screen alike.
 class TextEngine {
 public:
     virtual ~TextEngine() = default;
@@ -34,7 +40,9 @@ public:
     virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
 
     // The text cut at its end so that it and the token fit the width; the
-    // whole text when it fits, or when not even the token fits.
+    // whole text when it fits, or when not even the token fits. Only the
+    // start that can show is measured, so a very long text costs no more
+    // than a short one.
     QString elide(const QString& text, const QFont& font, double width, const QString& token = QStringLiteral("\u2026")) const;
 
     // Draws one line with its baseline starting at a point.
@@ -42,7 +50,8 @@ public:
     // Draws lines [firstLine, firstLine + lineCount) of the wrapped text (all
     // from firstLine when lineCount is negative) with the first of them at the
     // rectangle's top; further lines that would pass the rectangle's bottom
-    // are left out.
+    // are left out. Only the lines drawn are laid out again, so drawing a long
+    // text page by page stays linear in its length.
     void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
                      int firstLine = 0, int lineCount = -1) const;
 
@@ -50,14 +59,35 @@ public:
     static const TextEngine& shared();
 
 private:
+    struct Wrapped {
+        std::vector<double> heights;                  // points
+        std::vector<std::pair<int, int>> ranges;      // each line's start and length in the text
+    };
+    std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
+
+    QString fontKey(const QFont& font) const;
+
+    struct LastWrap {
+        QString text;
+        QFont font;
+        TextAlign align = TextAlign::left;
+        double width = 0;
+        std::shared_ptr<const Wrapped> result;
+    };
+    mutable LastWrap last_;
+    mutable QHash<QFont, int> fontIds_;
     mutable QHash<QString, LineMetrics> lineCache_;
-    mutable QHash<QString, std::vector<double>> wrapCache_;
+    mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
 };
 
-// The font of a style with its tracking applied as letter spacing.
+// The font of a style with its tracking applied as letter spacing: the
+// style's points after every letter, in place of the face's pair kerning.
 QFont trackedFont(const TextStyle& style);
 // The text as a style shows it: upper-cased when the style says so, with
-// line breaks that the layout honours.
+// line breaks that the layout honours, and every word longer than
+// `longestWord` characters cut to that length ending in "…", since no
+// reader follows such a word and laying it out costs more than its length.
 QString displayText(std::string_view utf8, const TextStyle& style);
+inline constexpr int longestWord = 256;
 
 }  // namespace rigmere

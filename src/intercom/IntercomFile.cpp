@@ -14,14 +14,17 @@ std::span<const std::byte> bytesOf(std::string_view data) {
     return std::as_bytes(std::span<const char>(data.data(), data.size()));
 }
 
-// A snapshot's own copy of its configuration; any failure leaves it out.
-std::unique_ptr<IntercomIndex> embeddedConfiguration(const ZipReader& zip, const std::string& fileName,
+// A snapshot's own copy of its configuration; any failure leaves it out,
+// except a copy larger than the snapshot's caps, which refuses the snapshot.
+std::unique_ptr<IntercomIndex> embeddedConfiguration(const IntercomSnapshot& snapshot, const std::string& fileName,
                                                      std::optional<Instant> modified) {
     try {
-        auto save = zip.extract("tmp/backup.cca");
+        auto save = snapshot.save();
         if (!save) return nullptr;
         std::string_view bytes(reinterpret_cast<const char*>(save->data()), save->size());
         return std::make_unique<IntercomIndex>(ArcadiaParser::parse(bytes, fileName, modified));
+    } catch (const IntercomLogError&) {
+        throw;
     } catch (const UserError&) {
         return nullptr;
     }
@@ -69,7 +72,7 @@ IntercomFile::IntercomFile(std::string_view data, std::string fileName, std::opt
     }
     source_ = Source::snapshot;
     snapshot_ = std::make_unique<IntercomSnapshot>(ZipReader(bytesOf(data)));
-    index_ = embeddedConfiguration(snapshot_->zip(), fileName_, modified);
+    index_ = embeddedConfiguration(*snapshot_, fileName_, modified);
     auto units = snapshot_->liveUnits();
     auto transceivers = snapshot_->liveTransceivers();
     auto packs = snapshot_->livePacks();

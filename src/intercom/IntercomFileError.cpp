@@ -20,9 +20,25 @@ IntercomFileError IntercomFileError::notASave(const std::vector<std::string>& na
             "This is not an Arcadia configuration save: it holds " + held + ", and no configuration database."};
 }
 
+namespace {
+
+// The file's own words inside a sentence: a control character (a NUL would
+// end the sentence where it is printed) shows as the replacement character.
+std::string shownInSentence(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) shown += "\uFFFD";
+        else shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
 IntercomFileError IntercomFileError::otherUnit(const std::string& unitType) {
     return {Kind::otherUnit, {unitType},
-            "This is a Clear-Com save of a " + unitType +
+            "This is a Clear-Com save of a " + shownInSentence(unitType) +
                 ". Rigmere reads Arcadia Central Station saves; that kind is not read yet."};
 }
 
@@ -44,6 +60,10 @@ IntercomLogError IntercomLogError::notAnEventLog() {
 IntercomLogError IntercomLogError::notASnapshot() {
     return {Kind::notASnapshot,
             "This zip is not an Arcadia Support Info snapshot: it holds no unit logs and no configuration."};
+}
+
+IntercomLogError IntercomLogError::tooLarge(const ZipError& refused) {
+    return {Kind::tooLarge, refused.refusal("This Support Info snapshot")};
 }
 
 }  // namespace rigmere

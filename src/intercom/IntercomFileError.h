@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "util/UserError.h"
+#include "util/ZipError.h"
 
 namespace rigmere {
 
@@ -33,10 +34,12 @@ private:
 // The error of the event-log and Support Info snapshot readers.
 class IntercomLogError : public UserError {
 public:
-    enum class Kind { notAnEventLog, notASnapshot };
+    enum class Kind { notAnEventLog, notASnapshot, tooLarge };
 
     static IntercomLogError notAnEventLog();
     static IntercomLogError notASnapshot();
+    // A snapshot entry that would unpack to more than the reader allows.
+    static IntercomLogError tooLarge(const ZipError& refused);
 
     Kind kind() const { return kind_; }
 

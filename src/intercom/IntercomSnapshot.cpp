@@ -16,6 +16,21 @@ namespace {
 
 using Json = ArcadiaJson::Json;
 
+// What a snapshot may unpack. A real one is a few megabytes of a unit's
+// files: the shipped example's save is 6 KB, its live status under 1 KB
+// (a few hundred bytes per endpoint, so even hundreds of endpoints give
+// well under a megabyte), and a unit rotates its logs at a megabyte or so.
+// Each cap is many times that; the budget covers everything read from one
+// snapshot, its logs included, so a small archive of highly compressible
+// bytes is refused before it costs memory.
+constexpr int64_t kMiB = int64_t{1} << 20;
+constexpr int64_t saveCap = 64 * kMiB;
+constexpr int64_t liveStatusCap = 16 * kMiB;
+constexpr int64_t nestedArchiveCap = 64 * kMiB;
+constexpr int64_t presenceTableCap = 4 * kMiB;
+constexpr int64_t logCap = 64 * kMiB;
+constexpr int64_t snapshotBudget = 256 * kMiB;
+
 constexpr std::array<std::string_view, 3> markers{"tmp/backup.cca", "var/log/neptune.log", "etc/versionSW"};
 
 std::string_view lastComponent(std::string_view name) {
@@ -46,10 +61,11 @@ bool isLogFile(const ZipEntry& entry) {
 }
 
 // The endpoints object of "tmp/live.json", walked as (number, endpoint).
-void forEachEndpoint(const ZipReader& zip, const std::function<void(int64_t, const ArcadiaRecord&)>& visit) {
+void forEachEndpoint(const IntercomSnapshot& snapshot,
+                     const std::function<void(int64_t, const ArcadiaRecord&)>& visit) {
     std::optional<ZipReader::Bytes> bytes;
     try {
-        bytes = zip.extract("tmp/live.json");
+        bytes = snapshot.extract("tmp/live.json", liveStatusCap);
     } catch (const ZipError&) {
         return;
     }
@@ -94,7 +110,7 @@ bool IntercomSnapshot::looksLikeSnapshot(const ZipReader& zip) {
     return false;
 }
 
-IntercomSnapshot::IntercomSnapshot(ZipReader zip) : zip_(std::move(zip)) {
+IntercomSnapshot::IntercomSnapshot(ZipReader zip) : zip_(std::move(zip)), budget_(snapshotBudget) {
     if (!looksLikeSnapshot(zip_)) throw IntercomLogError::notASnapshot();
     struct Keyed {
         LogFile file;
@@ -117,9 +133,20 @@ IntercomSnapshot::IntercomSnapshot(ZipReader zip) : zip_(std::move(zip)) {
     for (auto& k : keyed) files_.push_back(std::move(k.file));
 }
 
+std::optional<ZipReader::Bytes> IntercomSnapshot::extract(std::string_view name, int64_t cap) const {
+    try {
+        return zip_.extract(name, {cap, budget_});
+    } catch (const ZipError& error) {
+        if (error.kind() == ZipError::Kind::tooLarge) throw IntercomLogError::tooLarge(error);
+        throw;
+    }
+}
+
+std::optional<ZipReader::Bytes> IntercomSnapshot::save() const { return extract("tmp/backup.cca", saveCap); }
+
 std::vector<IntercomLiveUnit> IntercomSnapshot::liveUnits() const {
     std::vector<IntercomLiveUnit> out;
-    forEachEndpoint(zip_, [&](int64_t number, const ArcadiaRecord& endpoint) {
+    forEachEndpoint(*this, [&](int64_t number, const ArcadiaRecord& endpoint) {
         const Json* type = endpoint.raw("type");
         if (!type || !type->is_string()) return;
         IntercomLiveUnit unit;
@@ -138,7 +165,7 @@ std::vector<IntercomLiveUnit> IntercomSnapshot::liveUnits() const {
 
 std::vector<IntercomLiveTransceiver> IntercomSnapshot::liveTransceivers() const {
     std::vector<IntercomLiveTransceiver> out;
-    forEachEndpoint(zip_, [&](int64_t number, const ArcadiaRecord& endpoint) {
+    forEachEndpoint(*this, [&](int64_t number, const ArcadiaRecord& endpoint) {
         if (endpoint.has("type")) return;
         IntercomLiveTransceiver t;
         ArcadiaRecord network = endpoint.record("network");
@@ -156,7 +183,7 @@ std::vector<IntercomLiveTransceiver> IntercomSnapshot::liveTransceivers() const 
 
 std::vector<IntercomLivePack> IntercomSnapshot::livePacks() const {
     std::vector<IntercomLivePack> out;
-    forEachEndpoint(zip_, [&](int64_t number, const ArcadiaRecord& endpoint) {
+    forEachEndpoint(*this, [&](int64_t number, const ArcadiaRecord& endpoint) {
         if (endpoint.has("type") || !endpoint.words("gid").starts_with("1.04.BP")) return;
         IntercomLivePack pack;
         pack.number = number;
@@ -171,10 +198,17 @@ std::vector<IntercomLivePack> IntercomSnapshot::livePacks() const {
 
 std::vector<IntercomLiveProgram> IntercomSnapshot::livePrograms() const {
     try {
-        auto nested = zip_.extract("tmp/sitara1.zip");
+        auto nested = extract("tmp/sitara1.zip", nestedArchiveCap);
         if (!nested) return {};
         ZipReader inner(*nested);
-        auto table = inner.extract("tmp/snapshot_status/ivr_presence.fifo.txt");
+        std::optional<ZipReader::Bytes> table;
+        try {
+            table = inner.extract("tmp/snapshot_status/ivr_presence.fifo.txt", {presenceTableCap, budget_});
+        } catch (const ZipError& error) {
+            if (error.kind() != ZipError::Kind::tooLarge) throw;
+            throw IntercomLogError::tooLarge(
+                ZipError::tooLarge(error.detail() + " in tmp/sitara1.zip", error.limit(), error.wholeArchive()));
+        }
         if (!table) return {};
         return IntercomLiveProgram::parse(utf8::repair(view(*table)));
     } catch (const ZipError&) {
@@ -186,7 +220,9 @@ const std::vector<LogLine>& IntercomSnapshot::lines(const LogFile& file) const {
     if (auto cached = cache_.find(file.name); cached != cache_.end()) return cached->second;
     std::vector<LogLine> parsed;
     try {
-        if (auto bytes = zip_.extract(file.name)) parsed = LogParser::lines(utf8::repair(view(*bytes)));
+        // A log too large for the snapshot's caps reads as one that cannot
+        // be extracted: empty.
+        if (auto bytes = zip_.extract(file.name, {logCap, budget_})) parsed = LogParser::lines(utf8::repair(view(*bytes)));
     } catch (const ZipError&) {
     }
     return cache_.emplace(file.name, std::move(parsed)).first->second;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ struct LogFile {
 // An Arcadia Support Info snapshot: a zip of the unit's file system with a
 // copy of the configuration save, the unit logs and the live status of
 // every endpoint. Only a marker entry is required; anything else missing or
-// unreadable gives an empty result.
+// unreadable gives an empty result, but an entry that would unpack to more
+// than the reader allows refuses the snapshot.
 class IntercomSnapshot {
 public:
     // The entry names of which one makes a zip a snapshot.
@@ -37,6 +39,13 @@ public:
     explicit IntercomSnapshot(ZipReader zip);
 
     const ZipReader& zip() const { return zip_; }
+    // An entry of at most `cap` bytes, drawn from the snapshot's budget;
+    // none when it is missing. Throws ZipError when it cannot be read, and
+    // IntercomLogError::tooLarge when it is larger than the cap or the
+    // budget allows.
+    std::optional<ZipReader::Bytes> extract(std::string_view name, int64_t cap) const;
+    // The snapshot's copy of the configuration save, "tmp/backup.cca", as extract() gives it.
+    std::optional<ZipReader::Bytes> save() const;
     // The unit logs in display order.
     const std::vector<LogFile>& files() const { return files_; }
 
@@ -53,6 +62,7 @@ public:
 private:
     ZipReader zip_;
     std::vector<LogFile> files_;
+    mutable ZipBudget budget_;
     mutable std::map<std::string, std::vector<LogLine>, std::less<>> cache_;
 };
 

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "intercom/IntercomFileError.h"
+#include "util/ByteSize.h"
 
 namespace rigmere::LevelLog {
 namespace {
@@ -11,6 +12,18 @@ namespace {
 constexpr size_t headerSize = 7;
 
 enum RecordType : uint8_t { fullType = 1, firstType = 2, middleType = 3, lastType = 4 };
+
+[[noreturn]] void tooLarge(const char* what, size_t limit) {
+    throw IntercomFileError::damaged(std::string(what) + " is larger than " +
+                                     byteSizeText(static_cast<int64_t>(limit)));
+}
+
+// Appends a fragment to the record being joined, refusing a record that
+// would grow past what a real save writes.
+void join(std::string& assembling, std::string_view fragment) {
+    if (fragment.size() > maxRecordBytes - assembling.size()) tooLarge("a database record", maxRecordBytes);
+    assembling.append(fragment);
+}
 
 uint8_t byteAt(std::string_view data, size_t at) { return static_cast<uint8_t>(data[at]); }
 
@@ -39,9 +52,9 @@ std::vector<std::string_view> records(std::string_view log, std::deque<std::stri
         switch (type) {
             case fullType: out.push_back(payload); break;
             case firstType: assembling.assign(payload); break;
-            case middleType: assembling.append(payload); break;
+            case middleType: join(assembling, payload); break;
             case lastType:
-                assembling.append(payload);
+                join(assembling, payload);
                 joined.push_back(std::move(assembling));
                 out.push_back(joined.back());
                 assembling.clear();
@@ -88,8 +101,10 @@ void batchWrites(std::string_view batch,
         if (p >= batch.size()) cutShort();
         uint8_t tag = byteAt(batch, p++);
         std::string_view key = slice(batch, p, varint(batch, p));
+        if (key.size() > maxKeyBytes) tooLarge("a database key", maxKeyBytes);
         if (tag == 1) {
             std::string_view value = slice(batch, p, varint(batch, p));
+            if (value.size() > maxValueBytes) tooLarge("a database document", maxValueBytes);
             write(key, &value);
         } else {
             write(key, nullptr);

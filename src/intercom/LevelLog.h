@@ -12,6 +12,14 @@ namespace rigmere::LevelLog {
 
 inline constexpr size_t blockSize = 32768;
 
+// Largest record, document body and key read. The database writes one
+// record per batch of documents, a document body of a few kilobytes and
+// keys of a few dozen bytes, so each limit is far above a real save; beyond
+// them a save is refused as damaged rather than held in memory.
+inline constexpr size_t maxRecordBytes = size_t{64} << 20;
+inline constexpr size_t maxValueBytes = size_t{16} << 20;
+inline constexpr size_t maxKeyBytes = size_t{64} << 10;
+
 struct Write {
     std::string key;
     std::optional<std::string> value;  // none for a deletion
@@ -21,7 +29,8 @@ struct Write {
 
 // Calls `write` for every write of every record of the log, in file order.
 // `value` is null for a deletion. The views live only during the call.
-// Throws IntercomFileError::damaged.
+// Throws IntercomFileError::damaged, also for a record, body or key larger
+// than the limits above.
 void forEachWrite(std::string_view log,
                   const std::function<void(std::string_view key, const std::string_view* value)>& write);
 

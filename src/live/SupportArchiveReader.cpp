@@ -15,12 +15,26 @@ namespace rigmere::SupportParser {
 
 namespace {
 
+// What one export may unpack. A real export holds a device list of about
+// 11 KB per device (the shipped example: 12 devices in 133 KB), so even a
+// network of a few thousand devices stays far below the cap; the host's
+// text files hold a few kilobytes; the controller rolls its logs over at a
+// few megabytes. Each cap is many times the real size, and the budget for
+// the whole archive lets a real export through with room to spare while a
+// small archive of highly compressible bytes is refused before it costs
+// memory.
+constexpr int64_t kMiB = int64_t{1} << 20;
+constexpr int64_t deviceListCap = 64 * kMiB;
+constexpr int64_t hostTextCap = 4 * kMiB;
+constexpr int64_t logCap = 64 * kMiB;
+constexpr int64_t archiveBudget = 256 * kMiB;
+
 std::string decoded(const ZipReader::Bytes& bytes) {
     return utf8::repair(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::optional<std::string> textEntry(const ZipReader& zip, std::string_view suffix) {
-    auto bytes = zip.extractSuffix(suffix);
+std::optional<std::string> textEntry(const ZipReader& zip, std::string_view suffix, ZipBudget& budget) {
+    auto bytes = zip.extractSuffix(suffix, {hostTextCap, budget});
     if (!bytes) return std::nullopt;
     return decoded(*bytes);
 }
@@ -42,8 +56,8 @@ std::vector<std::string_view> lines(std::string_view text) {
     return out;
 }
 
-void readConfig(const ZipReader& zip, LiveSnapshot& snapshot) {
-    auto text = textEntry(zip, "config.json");
+void readConfig(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
+    auto text = textEntry(zip, "config.json", budget);
     if (!text) return;
     nlohmann::json config;
     try {
@@ -62,11 +76,11 @@ void readConfig(const ZipReader& zip, LiveSnapshot& snapshot) {
     if (mac != client->end() && mac->is_string()) snapshot.interfaceMAC = mac->get<std::string>();
 }
 
-void readHostInterfaces(const ZipReader& zip, LiveSnapshot& snapshot) {
-    auto ifconfig = textEntry(zip, "system/ifconfig.txt");
+void readHostInterfaces(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
+    auto ifconfig = textEntry(zip, "system/ifconfig.txt", budget);
     if (!ifconfig) return;
     std::map<std::string, std::string> ports;
-    if (auto setup = textEntry(zip, "system/networksetup.txt")) ports = portNames(*setup);
+    if (auto setup = textEntry(zip, "system/networksetup.txt", budget)) ports = portNames(*setup);
     auto portOf = [&](const std::string& name) {
         auto it = ports.find(name);
         return it == ports.end() ? std::string() : it->second;
@@ -125,13 +139,13 @@ std::optional<std::string> controllerVersionIn(std::string_view text) {
 
 // The events of every log, in time order (equal times by their line in
 // their log, then by the log's place in the archive), numbered in that order.
-void readLogs(const ZipReader& zip, LiveSnapshot& snapshot) {
+void readLogs(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
     std::vector<LogEvent> events;
     const auto& entries = zip.entries();
     for (size_t position = 0; position < entries.size(); ++position) {
         const std::string& name = entries[position].name;
         if (!name.ends_with(".log") || name.find("logs/") == std::string::npos) continue;
-        ZipReader::Bytes bytes = zip.extractWhole(entries[position]);
+        ZipReader::Bytes bytes = zip.extractWhole(entries[position], {logCap, budget});
         std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         // Logs are nearly always UTF-8 already; only the others are copied to be repaired.
         std::string repaired;
@@ -181,11 +195,10 @@ void readLogs(const ZipReader& zip, LiveSnapshot& snapshot) {
     snapshot.events = std::move(events);
 }
 
-}  // namespace
-
-Preset parseZip(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified) {
+Preset readArchive(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified) {
     ZipReader zip(data);
-    auto deviceList = zip.extractSuffix("devices.json");
+    ZipBudget budget(archiveBudget);
+    auto deviceList = zip.extractSuffix("devices.json", {deviceListCap, budget});
     if (!deviceList) throw SupportError::noDevices();
     Preset preset = parseDevices(*deviceList, fileName, modified);
     LiveSnapshot snapshot = preset.live ? std::move(*preset.live) : LiveSnapshot{};
@@ -194,10 +207,11 @@ Preset parseZip(std::span<const std::byte> data, const std::string& fileName, st
         if (!entry.name.ends_with('/') && entry.name.find("system/") == std::string::npos)
             snapshot.files.push_back(entry.name);
 
-    readConfig(zip, snapshot);
-    if (auto host = textEntry(zip, "hostname.txt")) snapshot.host = std::string(text::trimWhitespaceAndNewlines(*host));
-    readHostInterfaces(zip, snapshot);
-    readLogs(zip, snapshot);
+    readConfig(zip, budget, snapshot);
+    if (auto host = textEntry(zip, "hostname.txt", budget))
+        snapshot.host = std::string(text::trimWhitespaceAndNewlines(*host));
+    readHostInterfaces(zip, budget, snapshot);
+    readLogs(zip, budget, snapshot);
 
     snapshot.capturedAt = captureTime(fileName);
     if (!snapshot.capturedAt && !snapshot.events.empty()) snapshot.capturedAt = snapshot.events.back().time();
@@ -208,6 +222,17 @@ Preset parseZip(std::span<const std::byte> data, const std::string& fileName, st
     if (!snapshot.host.empty()) preset.name += " \u00B7 " + snapshot.host;
     preset.live = std::move(snapshot);
     return preset;
+}
+
+}  // namespace
+
+Preset parseZip(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified) {
+    try {
+        return readArchive(data, fileName, modified);
+    } catch (const ZipError& error) {
+        if (error.kind() == ZipError::Kind::tooLarge) throw SupportError::tooLarge(error);
+        throw;
+    }
 }
 
 std::optional<Instant> captureTime(std::string_view fileName) {

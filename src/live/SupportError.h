@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "util/ZipError.h"
+
 #include "util/UserError.h"
 
 namespace rigmere {
@@ -8,10 +10,14 @@ namespace rigmere {
 // The support-data readers' refusals of a whole file.
 class SupportError : public UserError {
 public:
-    enum class Case { noDevices, notDevices };
+    enum class Case { noDevices, notDevices, tooLarge };
 
     static SupportError noDevices() { return SupportError(Case::noDevices); }
     static SupportError notDevices() { return SupportError(Case::notDevices); }
+    // An entry of the export that would unpack to more than the reader allows.
+    static SupportError tooLarge(const ZipError& refused) {
+        return SupportError(Case::tooLarge, refused.refusal("This support-data export"));
+    }
 
     Case kind() const { return case_; }
     std::string errorDescription() const { return what(); }
@@ -20,6 +26,7 @@ public:
 
 private:
     explicit SupportError(Case c) : UserError(sentence(c)), case_(c) {}
+    SupportError(Case c, const std::string& sentence) : UserError(sentence), case_(c) {}
     static std::string sentence(Case c);
     Case case_;
 };

@@ -138,8 +138,15 @@ public:
 
     size_t deviceCount() const { return byMAC.size(); }
 
+    // Largest file read. A system file takes about 1.7 KB per device with
+    // its channel labels (the shipped example: 59 devices in 100 KB), so
+    // even a site of ten thousand devices stays under 20 MB; the reports
+    // are smaller still.
+    static constexpr int64_t maxFileBytes = int64_t{64} << 20;
+
     // Reads any of the three Portolan kinds. Throws NetworkError (or the
-    // file reader's UserError) with a sentence for the user.
+    // file reader's UserError) with a sentence for the user; a file larger
+    // than maxFileBytes is refused before it is read.
     static std::shared_ptr<const NetworkSource> open(const std::string& path);
     // Reads bytes already in memory; `fileName` decides the kind and names.
     static std::shared_ptr<const NetworkSource> read(std::string_view bytes, const std::string& fileName,

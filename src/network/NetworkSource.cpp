@@ -2,6 +2,7 @@
 #include "network/NetworkModel.h"
 #include "network/NetworkText.h"
 #include "network/PortolanReaders.h"
+#include "network/PortolanSystemFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,40 +60,17 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
-// Only a JSON string reads as text here.
-std::string stringAt(const json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return {};
-    return it->get<std::string>();
-}
-
-std::optional<Instant> dateAt(const json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return NetworkText::internetDate(it->get_ref<const std::string&>());
-}
-
-std::optional<int64_t> wholeNumber(const json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            uint64_t u = value.get<uint64_t>();
-            return u > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
-        }
-        return value.get<int64_t>();
-    }
-    if (value.is_number_float()) {
-        double d = value.get<double>();
-        if (std::trunc(d) == d) return NetworkText::truncated(d);
-    }
-    return std::nullopt;
+std::optional<Instant> dateOf(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    return NetworkText::internetDate(text);
 }
 
 class SystemFileReader {
 public:
-    SystemFileReader(NetworkSource& source, const json& top) : source_(source), top_(top), devices_(top.at("devices")) {}
+    SystemFileReader(NetworkSource& source, Portolan::SystemFile& file) : source_(source), file_(file) {}
 
     void read() {
-        source_.createdAt = dateAt(top_, "createdAt");
+        source_.createdAt = dateOf(file_.createdAt);
         readSwitches();
         readPorts();
         gatherDantePorts();
@@ -100,20 +78,17 @@ public:
     }
 
 private:
-    static bool isSwitch(const json& entry) {
-        return !stringAt(entry, "switchName").empty() || !stringAt(entry, "switchModel").empty() ||
-               stringAt(entry, "group") == "Switches";
+    static bool isSwitch(const Portolan::SystemEntry& entry) {
+        return !entry.switchName.empty() || !entry.switchModel.empty() || entry.group == "Switches";
     }
 
     void readSwitches() {
-        for (auto it = devices_.begin(); it != devices_.end(); ++it) {
-            const json& entry = *it;
+        for (const auto& [key, entry] : file_.devices) {
             if (!isSwitch(entry)) continue;
-            std::string name = stringAt(entry, "switchName");
-            if (name.empty()) name = stringAt(entry, "lastHostname");
-            if (name.empty()) name = stringAt(entry, "lastIP");
-            SwitchInfo info{it.key(), name, stringAt(entry, "lastIP"), stringAt(entry, "switchModel"),
-                            stringAt(entry, "vendor")};
+            std::string name = entry.switchName;
+            if (name.empty()) name = entry.lastHostname;
+            if (name.empty()) name = entry.lastIP;
+            SwitchInfo info{key, name, entry.lastIP, entry.switchModel, entry.vendor};
             if (!info.ip.empty()) switchNameByIP_[info.ip] = info.name;
             source_.switches.push_back(std::move(info));
         }
@@ -121,20 +96,14 @@ private:
     }
 
     void readPorts() {
-        auto best = top_.find("switchPortBest");
-        if (best == top_.end() || !best->is_object()) return;
-        for (auto it = best->begin(); it != best->end(); ++it) {
+        if (!file_.portsIsObject) return;
+        for (const auto& [key, speed] : file_.switchPortBest) {
             std::vector<std::string_view> pieces;
-            for (std::string_view piece : text::split(it.key(), '/'))
+            for (std::string_view piece : text::split(key, '/'))
                 if (!piece.empty()) pieces.push_back(piece);
             if (pieces.size() != 3) continue;
             auto port = numbers::parseInt(pieces[1]);
             if (!port) continue;
-            int64_t speed = 0;
-            if (it->is_number()) {
-                if (auto whole = wholeNumber(*it)) speed = *whole;
-                else speed = NetworkText::truncated(it->get<double>());
-            }
             std::string address(pieces[0]);
             auto known = switchNameByIP_.find(address);
             std::string switchName = known != switchNameByIP_.end() ? known->second : address;
@@ -143,63 +112,38 @@ private:
         for (auto& [mac, ports] : portsByMAC_) sortInPortOrder(ports);
     }
 
-    static std::string danteNameOf(const json& entry) {
-        auto dante = entry.find("dante");
-        if (dante == entry.end() || !dante->is_object()) return {};
-        return stringAt(*dante, "name");
-    }
-
     // Every network interface of one Dante device carries its name; their
     // ports are pooled under it.
     void gatherDantePorts() {
-        for (auto it = devices_.begin(); it != devices_.end(); ++it) {
-            std::string name = danteNameOf(*it);
-            if (name.empty()) continue;
-            auto ports = portsByMAC_.find(text::lower(it.key()));
+        for (const auto& [key, entry] : file_.devices) {
+            if (entry.danteName.empty()) continue;
+            auto ports = portsByMAC_.find(text::lower(key));
             if (ports == portsByMAC_.end()) continue;
-            auto& gathered = gatheredByDante_[text::lower(name)];
+            auto& gathered = gatheredByDante_[text::lower(entry.danteName)];
             gathered.insert(gathered.end(), ports->second.begin(), ports->second.end());
         }
     }
 
-    static std::vector<LiveChannel> liveChannels(const json& entry) {
-        auto channels = entry.find("danteChannels");
-        if (channels == entry.end() || !channels->is_array()) return {};
-        for (const json& element : *channels)
-            if (!element.is_object()) return {};
-        std::vector<LiveChannel> live;
-        live.reserve(channels->size());
-        for (const json& element : *channels) {
-            auto number = element.find("number");
-            if (number == element.end()) continue;
-            auto whole = wholeNumber(*number);
-            if (!whole) continue;
-            live.push_back(LiveChannel{*whole, stringAt(element, "label")});
-        }
-        std::stable_sort(live.begin(), live.end(),
-                         [](const LiveChannel& a, const LiveChannel& b) { return a.number < b.number; });
-        return live;
-    }
-
+    // Each entry is let go once it is filed, so the entries read and the
+    // model made of them are not both held whole.
     void readDevices() {
-        source_.byMAC.reserve(devices_.size());
-        for (auto it = devices_.begin(); it != devices_.end(); ++it) {
-            const json& entry = *it;
+        source_.byMAC.reserve(file_.devices.size());
+        while (!file_.devices.empty()) {
+            auto node = file_.devices.extract(file_.devices.begin());
+            const std::string& key = node.key();
+            Portolan::SystemEntry& entry = node.mapped();
             NetworkInfo info;
-            info.mac = text::lower(it.key());
-            info.ip = stringAt(entry, "lastIP");
-            info.hostname = stringAt(entry, "lastHostname");
-            info.customName = stringAt(entry, "customName");
-            info.group = stringAt(entry, "group");
-            info.vendor = stringAt(entry, "vendor");
-            info.firstSeen = dateAt(entry, "firstSeen");
-            info.lastSeen = dateAt(entry, "lastSeen");
-            auto dante = entry.find("dante");
-            if (dante != entry.end() && dante->is_object()) {
-                info.danteName = stringAt(*dante, "name");
-                info.danteVersion = stringAt(*dante, "version");
-            }
-            info.liveTx = liveChannels(entry);
+            info.mac = text::lower(key);
+            info.ip = std::move(entry.lastIP);
+            info.hostname = std::move(entry.lastHostname);
+            info.customName = std::move(entry.customName);
+            info.group = std::move(entry.group);
+            info.vendor = std::move(entry.vendor);
+            info.firstSeen = dateOf(entry.firstSeen);
+            info.lastSeen = dateOf(entry.lastSeen);
+            info.danteName = std::move(entry.danteName);
+            info.danteVersion = std::move(entry.danteVersion);
+            info.liveTx = std::move(entry.liveTx);
             auto own = portsByMAC_.find(info.mac);
             if (own != portsByMAC_.end()) info.ports = own->second;
             if (!info.danteName.empty()) {
@@ -220,8 +164,7 @@ private:
     }
 
     NetworkSource& source_;
-    const json& top_;
-    const json& devices_;
+    Portolan::SystemFile& file_;
     TextMap<std::string> switchNameByIP_;
     TextMap<std::vector<PortInfo>> portsByMAC_;
     TextMap<std::vector<PortInfo>> gatheredByDante_;
@@ -245,39 +188,40 @@ void readHtml(NetworkSource& source, std::string_view bytes, const std::string& 
 void readJson(NetworkSource& source, std::string_view bytes, const std::string& fileName) {
     source.systemName = baseName(fileName);
     if (nestedTooDeep(bytes)) throw NetworkError::badJson(fileName, "nested too deeply");
-    json top;
-    try {
-        top = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::exception& error) {
-        std::string reason = error.what();
-        // nlohmann prefixes its own bracketed id; keep the readable part.
-        size_t close = reason.find("] ");
-        if (close != std::string::npos) reason = reason.substr(close + 2);
-        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-        throw NetworkError::badJson(fileName, reason);
+    std::string schema;
+    {
+        Portolan::SystemFile file = Portolan::readSystemFile(bytes, fileName);
+        if (!file.topIsObject) throw NetworkError::notPortolan(fileName);
+        if (!file.schema.starts_with("portolan.system-report")) {
+            if (!file.devicesIsObject) throw NetworkError::notPortolan(fileName);
+            for (const auto& [key, entry] : file.devices)
+                if (!entry.isObject) throw NetworkError::notPortolan(fileName);
+            SystemFileReader(source, file).read();
+            return;
+        }
+        schema = std::move(file.schema);
     }
-    if (!top.is_object()) throw NetworkError::notPortolan(fileName);
-    std::string schema = stringAt(top, "schema");
-    if (schema.starts_with("portolan.system-report")) {
-        Portolan::parseJSONReport(source, top, schema);
-        return;
-    }
-    auto devices = top.find("devices");
-    if (devices == top.end() || !devices->is_object()) throw NetworkError::notPortolan(fileName);
-    for (const json& entry : *devices)
-        if (!entry.is_object()) throw NetworkError::notPortolan(fileName);
-    SystemFileReader(source, top).read();
+    // A system report is read from its tree; the text already parsed once,
+    // so this cannot fail.
+    json top = json::parse(bytes.begin(), bytes.end());
+    Portolan::parseJSONReport(source, top, schema);
 }
 
 }  // namespace
 
 std::shared_ptr<const NetworkSource> NetworkSource::open(const std::string& path) {
+    // Refused by its size before a byte is read; what cannot be sized is
+    // left to the file reader to report.
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    if (!error && size > static_cast<uintmax_t>(maxFileBytes)) throw NetworkError::tooLarge(fileNameOf(path), maxFileBytes);
     FileContents file = readWholeFile(path);
     return read(file.bytes, file.fileName, path);
 }
 
 std::shared_ptr<const NetworkSource> NetworkSource::read(std::string_view bytes, const std::string& fileName,
                                                          const std::string& url) {
+    if (bytes.size() > static_cast<uint64_t>(maxFileBytes)) throw NetworkError::tooLarge(fileName, maxFileBytes);
     auto source = std::make_shared<NetworkSource>();
     source->url = url.empty() ? fileName : url;
     std::string kind = extension(fileName);

@@ -28,10 +28,18 @@ double keyWidth(const Composer& c) { return (c.contentWidth() - roleWidth - devi
 
 double cellHeight(const IntercomRole& role, const std::optional<IntercomKey>& key, const IntercomIndex& index) {
     if (!key) return minLine;
-    double h = role.namesItsKeys() ? 10.5 : 3.5;
-    h += 19.5;
+    const double top = role.namesItsKeys() ? 10.5 : 3.5;
+    double h = top + 19.5;
     if (key->kind == IntercomKey::Kind::channel && index.behaviourShown(*key)) h += 12.5;
-    return h - 2;
+    h -= 2;
+    // The mark line under the key's name (the latch tag, "Tally", "Program")
+    // starts 10.5 below it; its tag and the descents of its letters reach 8.5
+    // further, which the cell holds whole rather than letting the next row's
+    // shading cut them.
+    const bool markLine = key->kind == IntercomKey::Kind::channel || key->kind == IntercomKey::Kind::unknown ||
+                          (key->kind == IntercomKey::Kind::program && !key->targets.empty());
+    if (markLine) h = std::max(h, top + 10.5 + 8.5);
+    return h;
 }
 
 // The height of each line of five key cells; a role without slots has one line.

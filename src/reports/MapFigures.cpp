@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagrams/layout/NetMapSheet.h"
+#include "diagrams/layout/SheetCuts.h"
 #include "util/Utf8.h"
 
 namespace rigmere::MapFigures {
@@ -17,8 +18,6 @@ std::string flagName(const std::string& name) {
     if (chars.size() < 19) return name;
     return utf8::encode(chars.substr(0, 17)) + "\u2026";
 }
-
-double flagBand(double smallSize) { return smallSize + smallSize * 1.8 * 3; }
 
 SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& tiling) {
     return {sheet.x, sheet.y, [&tiling](double x, double y) { return tiling.refOf(x, y); }};
@@ -80,16 +79,19 @@ SheetTiling::MapShape mapShape(const MapLayout& layout, const std::function<doub
     shape.unpatchedTop = layout.unpatchedTop();
     const MapMetrics& m = layout.metrics();
     shape.margin = m.margin;
-    shape.flagBand = flagBand(m.smallSize);
+    shape.flagBand = MapRenderer::flagBand(m);
     // The widest flag any node could get: its name, then a sample reference.
     std::vector<std::string> names;
     for (const MapNode& n : layout.nodes()) names.push_back(flagName(n.name));
-    shape.flagZone = [names = std::move(names), width, gap = m.layerGap](int sheets) {
+    shape.flagZone = [names = std::move(names), width, reach = MapRenderer::flagReach(m)](int sheets) {
         const std::string sample = " \u00B7 SHT " + std::to_string(sheets) + " \u00B7 H5";
         double widest = 0;
         if (width)
             for (const std::string& name : names) widest = std::max(widest, width(name + sample));
-        return widest + 8 + 0.14 * gap;
+        return widest + 8 + reach;
+    };
+    shape.holdsContent = [&layout](const SheetTiling::Range& x, const SheetTiling::Range& y) {
+        return mapSheetHoldsContent(layout, x, y);
     };
     return shape;
 }
@@ -106,7 +108,44 @@ SheetTiling::NetShape netShape(const NetMapLayout& layout, const std::function<d
     shape.flagZone = [&layout, width](int sheets) {
         return width ? NetMapSheet::flagZone(layout, sheets, width) : 0.0;
     };
+    shape.holdsContent = [&layout](const SheetTiling::Range& x, const SheetTiling::Range& y) {
+        return networkSheetHoldsContent(layout, x, y);
+    };
     return shape;
+}
+
+// What the renderers draw on a sheet, told apart from an empty one. A sheet
+// of the network map shows the boxes whose middles lie on it (with their
+// links and open ports), the buses with an end on it, and the key and notes
+// on the sheet at the left of the row holding the foot.
+bool networkSheetHoldsContent(const NetMapLayout& layout, const SheetTiling::Range& x, const SheetTiling::Range& y) {
+    auto on = [&](MapPoint p, double slack) {
+        return p.x >= x.lower - slack && p.x <= x.upper + slack && p.y >= y.lower - slack && p.y <= y.upper + slack;
+    };
+    for (const NetNode& n : layout.nodes())
+        if (on(MapPoint{n.frame.midX(), n.frame.y + n.frame.height / 2}, 0)) return true;
+    for (const NetBus& bus : layout.buses())
+        if (bus.path.size() >= 2 && (on(bus.path.front(), 0.01) || on(bus.path.back(), 0.01))) return true;
+    const double foot = layout.footTop() + 1;
+    return x.lower <= 0.5 && foot >= y.lower && foot <= y.upper;
+}
+
+// A sheet of the signal-flow map shows the boxes whose middles lie on it, the
+// stretches of wires that cross it, and the captions anchored on it.
+bool mapSheetHoldsContent(const MapLayout& layout, const SheetTiling::Range& x, const SheetTiling::Range& y) {
+    const MapRect rect{x.lower, y.lower, x.upper - x.lower, y.upper - y.lower};
+    auto holds = [&](MapPoint p) { return p.x >= x.lower && p.x < x.upper && p.y >= y.lower && p.y < y.upper; };
+    for (const MapNode& n : layout.nodes())
+        if (holds(MapPoint{n.frame.midX(), n.frame.y + n.frame.height / 2})) return true;
+    for (const MapEdge& e : layout.edges())
+        if (!MapRenderer::pieces(layout.path(e), rect).empty()) return true;
+    const MapMetrics& m = layout.metrics();
+    auto loosely = [&](MapPoint p) {
+        return p.x >= x.lower - 0.01 && p.x < x.upper + 0.01 && p.y >= y.lower - 0.01 && p.y < y.upper + 0.01;
+    };
+    if (!layout.unpatched().empty() && loosely(MapPoint{m.margin + 1, layout.unpatchedTop() + 0.35 * m.headerH}))
+        return true;
+    return layout.groups().size() >= 2 && loosely(MapPoint{m.margin + 1, layout.noteTop() + 0.9 * m.smallSize});
 }
 
 std::string mapKind(const MapLayout& layout) {

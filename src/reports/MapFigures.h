@@ -36,6 +36,11 @@ struct MapDrawing {
 SheetTiling::MapShape mapShape(const MapLayout& layout, const std::function<double(const std::string&)>& width);
 SheetTiling::NetShape netShape(const NetMapLayout& layout, const std::function<double(const std::string&)>& width);
 
+// Whether a sheet responsible for these ranges would show anything of the
+// figure; a cell that holds nothing is not printed.
+bool mapSheetHoldsContent(const MapLayout& layout, const SheetTiling::Range& x, const SheetTiling::Range& y);
+bool networkSheetHoldsContent(const NetMapLayout& layout, const SheetTiling::Range& x, const SheetTiling::Range& y);
+
 // "SIGNAL FLOW", or "SIGNAL FLOW · n GROUPS" from two groups on.
 std::string mapKind(const MapLayout& layout);
 

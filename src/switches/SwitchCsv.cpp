@@ -176,7 +176,8 @@ std::string switchSettings(const SwitchRig& rig) {
     Rows rows;
     for (const auto& s : rig.switches()) {
         std::vector<std::string> users, snmpUsers;
-        for (const auto& u : s.users) users.push_back(u.name + " (level " + u.level + ")");
+        // Smart switches write no level: the name stands alone.
+        for (const auto& u : s.users) users.push_back(u.level.empty() ? u.name : u.name + " (level " + u.level + ")");
         for (const auto& u : s.snmpUsers) snmpUsers.push_back(u.name + " (" + u.group + ")");
         std::string communities;
         if (!s.snmpCommunities.empty())

@@ -9,6 +9,7 @@
 
 #include "switches/EngageReader.h"
 #include "switches/SwitchConfigParser.h"
+#include "util/ByteSize.h"
 #include "util/FileRead.h"
 #include "util/Utf8.h"
 #include "util/ZipError.h"
@@ -19,6 +20,12 @@ namespace {
 
 // The parser decides from this many leading bytes.
 constexpr size_t kHeadBytes = 1024;
+
+// What one backup may unpack in all: a site of a few dozen switches comes to
+// a few megabytes of configurations, so this is far beyond a real backup,
+// while a small zip of highly compressible entries is stopped before it
+// costs memory.
+constexpr int64_t kBackupBudget = int64_t{256} << 20;
 
 std::string_view asText(const ZipReader::Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -38,10 +45,15 @@ bool readable(const ZipEntry& entry) {
     return !isFolderEntry(entry) && entry.uncompressedSize > 0 && entry.uncompressedSize <= maxConfigBytes;
 }
 
-// The head of a file, or none when it cannot be opened or read.
+// The head of a file, or none when it cannot be opened or read or is no
+// regular file (a pipe in the folder would wait for ever).
 std::optional<std::string> readHead(const std::string& path, std::optional<Instant>& modified) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    int fd = -1;
+    try {
+        fd = openRegularFile(path);
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
     struct stat info {};
     if (::fstat(fd, &info) == 0)
         modified = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
@@ -106,15 +118,29 @@ SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName) {
     std::vector<std::string> skipped;
     std::map<std::string, std::string> why;
     std::unordered_set<std::string> keys;
+    ZipBudget budget(kBackupBudget);
     for (const auto& entry : zip.entries()) {
-        if (!readable(entry)) continue;
-        ZipReader::Bytes bytes;
-        try {
-            bytes = zip.extractWhole(entry);
-        } catch (const ZipError&) {
+        if (isFolderEntry(entry) || entry.uncompressedSize <= 0) continue;
+        std::string shortName = lastComponent(entry.name);
+        // An entry that cannot be read is listed with the reason, so that a
+        // switch passed over is never passed over in silence.
+        auto passOver = [&](std::string reason) {
+            skipped.push_back(shortName);
+            why[shortName] = std::move(reason);
+        };
+        if (!readable(entry)) {
+            passOver(tooLargeReason());
             continue;
         }
-        std::string shortName = lastComponent(entry.name);
+        ZipReader::Bytes bytes;
+        try {
+            bytes = zip.extractWhole(entry, {maxConfigBytes, budget});
+        } catch (const ZipError& error) {
+            if (error.kind() != ZipError::Kind::tooLarge) passOver(error.what());
+            else if (error.wholeArchive()) passOver(overBudgetReason());
+            else passOver(tooLargeReason());
+            continue;
+        }
         std::string_view text = asText(bytes);
         if (SwitchConfigParser::claims(text)) {
             switches.push_back(SwitchConfigParser::parse(text, shortName, std::nullopt));
@@ -122,8 +148,7 @@ SwitchRig rigFromBackup(const ZipReader& zip, const std::string& fileName) {
             for (int n = 2; !keys.insert(key).second; ++n) key = entry.name + " (" + std::to_string(n) + ")";
             switches.back().key = std::move(key);
         } else {
-            skipped.push_back(shortName);
-            why[shortName] = reason(text);
+            passOver(reason(text));
         }
     }
     if (switches.empty()) throw SwitchConfigError::notAConfig();
@@ -214,6 +239,15 @@ std::string reason(std::string_view data) {
     if (ZipReader::looksLikeZip(std::span(reinterpret_cast<const std::byte*>(data.data()), data.size())))
         return "A zip: open it on its own if it is an Engage backup.";
     return "It does not begin with a NETGEAR switch's \"!Current Configuration\" line.";
+}
+
+std::string tooLargeReason() {
+    return "It unpacks to more than " + byteSizeText(maxConfigBytes) +
+           ", far more than a switch configuration holds.";
+}
+
+std::string overBudgetReason() {
+    return "Not read: with it the backup's files unpack to more than " + byteSizeText(kBackupBudget) + ".";
 }
 
 std::string whyNotRead(const std::string& name, const SwitchRig& rig) {

@@ -37,6 +37,10 @@ SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string&
 // Why these bytes are not a switch configuration, as one sentence.
 std::string reason(std::string_view data);
 std::string whyNotRead(const std::string& name, const SwitchRig& rig);
+// Why a backup entry was passed over unread: it states more than
+// maxConfigBytes, or it would take the backup past its budget.
+std::string tooLargeReason();
+std::string overBudgetReason();
 
 // The name without its last extension ("core.cfg" gives "core").
 std::string withoutExtension(std::string_view fileName);

@@ -53,11 +53,16 @@ void Reader::readSmartPort(size_t index, std::string_view line, const Words& w) 
         }
     }
     if (w.size() >= 6 && is(w, {"switchport", "hybrid", "allowed", "vlan"})) {
-        bool addUntagged = w.size() == 7 && w[5] == "add" && w[6] == "untagged";
-        bool addTagged = w.size() == 7 && w[5] == "add" && w[6] == "tagged";
-        bool remove = w.size() == 6 && w[5] == "remove";
+        // Firmware writes the VLAN list before its verb ("10 add tagged")
+        // or, in later releases, after it ("add 10 tagged").
+        bool verbFirst = w[4] == "add" || w[4] == "remove";
+        std::string_view vlans = verbFirst ? w[5] : w[4];
+        std::string_view verb = verbFirst ? w[4] : w[5];
+        bool addUntagged = w.size() == 7 && verb == "add" && w[6] == "untagged";
+        bool addTagged = w.size() == 7 && verb == "add" && w[6] == "tagged";
+        bool remove = w.size() == 6 && verb == "remove";
         if (addUntagged || addTagged || remove) {
-            if (auto ids = list(w[4], ListUse::numbers)) {
+            if (auto ids = list(vlans, ListUse::numbers)) {
                 hybrid();
                 if (addUntagged) {
                     port.hybridUntagged = sortedUnique(joined(port.hybridUntagged, *ids));

@@ -1,19 +1,32 @@
 #include "util/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "util/UserError.h"
+#include "util/FileError.h"
 
 namespace rigmere {
 
 namespace {
 
+bool unnamedTemporariesAllowed = true;
+
+constexpr std::string_view tempPrefix = ".rigmere-";
+constexpr size_t tempRandomLength = 6;
+constexpr std::string_view tempAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A leftover younger than this may belong to a writer this machine cannot
+// see (another host on a shared folder, another process namespace).
+constexpr std::chrono::seconds staleAfter{60};
+
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw UserError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
 }
 
 std::string folderOf(const std::string& path) {
@@ -41,24 +54,176 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-}  // namespace
+// ---- Where the bytes go ----
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    if (path.empty() || path.back() == '/') fail(path, EISDIR);
-    std::string temp = folderOf(path) + "/.rigmere-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+struct Target {
+    std::string name;       // the name the new file is renamed to
+    bool exists = false;    // a regular file is there now
+    mode_t mode = 0;        // its permissions when it exists
+    bool direct = false;    // written in place: no name to replace
+};
+
+std::string readLink(const std::string& shownPath, const std::string& link) {
+    std::string target(256, '\0');
+    for (;;) {
+        ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+        if (n < 0) fail(shownPath, errno);
+        if (static_cast<size_t>(n) < target.size()) {
+            target.resize(static_cast<size_t>(n));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// Follows `path` through its symbolic links to the name that is replaced,
+// so a link keeps pointing at the new file.
+Target resolve(const std::string& path) {
+    Target target;
+    struct stat followed {};
+    target.exists = ::stat(path.c_str(), &followed) == 0;
+    if (target.exists && S_ISDIR(followed.st_mode)) fail(path, EISDIR);
+    if (target.exists && !S_ISREG(followed.st_mode)) {
+        target.direct = true;  // a terminal, a pipe, a device: it takes the bytes as they come
+        return target;
+    }
+    target.mode = target.exists ? (followed.st_mode & 07777) : newFileMode();
+
+    std::string name = path;
+    for (int hops = 0;; ++hops) {
+        struct stat link {};
+        if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        if (hops == 40) fail(path, ELOOP);
+        std::string to = readLink(path, name);
+        name = to.starts_with('/') ? to : folderOf(name) + "/" + to;
+    }
+    target.name = name;
+    if (target.exists) {
+        // A link the system resolves but no name reaches (the standard
+        // output of a deleted file, say) is written where it points.
+        struct stat named {};
+        if (::stat(name.c_str(), &named) != 0 || named.st_dev != followed.st_dev || named.st_ino != followed.st_ino)
+            target.direct = true;
+    }
+    return target;
+}
+
+void writeDirectly(const std::string& path, std::string_view bytes) {
+    struct stat info {};
+    bool regular = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? O_TRUNC : 0));
     if (fd < 0) fail(path, errno);
-
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    struct stat existing {};
-    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok) fail(path, error);
+}
+
+// ---- Temporary names ----
+
+std::string randomSuffix() {
+    static std::minstd_rand generator(static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<long>(::getpid()) << 16)));
+    std::uniform_int_distribution<size_t> pick(0, tempAlphabet.size() - 1);
+    std::string suffix(tempRandomLength, 'X');
+    for (char& c : suffix) c = tempAlphabet[pick(generator)];
+    return suffix;
+}
+
+std::string tempStem(const std::string& folder) {
+    return folder + "/" + std::string(tempPrefix) + std::to_string(::getpid()) + "-";
+}
+
+// The process that made a temporary file of ours, or 0 when the name is
+// not one of them.
+pid_t tempOwner(std::string_view name) {
+    if (!name.starts_with(tempPrefix)) return 0;
+    name.remove_prefix(tempPrefix.size());
+    size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9) return 0;
+    pid_t pid = 0;
+    for (char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    std::string_view random = name.substr(dash + 1);
+    if (random.size() != tempRandomLength) return 0;
+    for (char c : random)
+        if (tempAlphabet.find(c) == std::string_view::npos) return 0;
+    return pid;
+}
+
+// Removes the temporary files that a killed writer left in `folder`: names
+// of ours only, regular files of this user only, and only when the process
+// that made them is gone and they have not changed for a while.
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    const int fd = ::dirfd(listing);
+    const auto now = std::chrono::system_clock::now();
+    while (const dirent* entry = ::readdir(listing)) {
+        pid_t owner = tempOwner(entry->d_name);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+        if (now - modified < staleAfter) continue;
+        ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+// ---- The two ways of writing ----
+
+// Writes through a file that has no name until it is whole, so a kill at
+// any moment before the link leaves nothing behind. False when the file
+// system offers no such file; the caller then takes a named one.
+bool writeThroughUnnamedFile(const Target& target, const std::string& path, std::string_view bytes) {
+    if (!unnamedTemporariesAllowed) return false;
+    const std::string folder = folderOf(target.name);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, target.mode);
+    if (fd < 0) return false;
+    if (::fchmod(fd, target.mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        fail(path, error);
+    }
+    // The link cannot replace a file, so the whole file takes a temporary
+    // name first and is renamed over the target.
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    std::string temp;
+    bool linked = false;
+    for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+        temp = tempStem(folder) + randomSuffix();
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) linked = true;
+        else if (errno != EEXIST) break;
+    }
+    ::close(fd);
+    if (!linked) return false;
+    if (::rename(temp.c_str(), target.name.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        fail(path, error);
+    }
+    return true;
+}
+
+void writeThroughNamedFile(const Target& target, const std::string& path, std::string_view bytes) {
+    std::string temp = tempStem(folderOf(target.name)) + std::string(tempRandomLength, 'X');
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail(path, errno);
+    bool ok = ::fchmod(fd, target.mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.name.c_str()) != 0) {
         ok = false;
         error = errno;
     }
@@ -67,5 +232,17 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
         fail(path, error);
     }
 }
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/') fail(path, EISDIR);
+    const Target target = resolve(path);
+    if (target.direct) return writeDirectly(path, bytes);
+    removeStaleTemporaries(folderOf(target.name));
+    if (!writeThroughUnnamedFile(target, path, bytes)) writeThroughNamedFile(target, path, bytes);
+}
+
+void AtomicFileTesting::allowUnnamedTemporaries(bool allowed) { unnamedTemporariesAllowed = allowed; }
 
 }  // namespace rigmere

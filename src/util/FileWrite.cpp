@@ -5,20 +5,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "util/UserError.h"
+#include "util/FileError.h"
 
 namespace rigmere {
 
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw UserError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
 }
 
 }  // namespace
 
 void writeFileInPlace(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) fail(path, errno);
     size_t done = 0;
     while (done < bytes.size()) {

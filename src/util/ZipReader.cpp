@@ -49,32 +49,69 @@ std::string decodedName(const ZipReader::Bytes& b, uint64_t at, uint64_t length)
     return utf8::repair(std::string_view(reinterpret_cast<const char*>(b.data() + at), length));
 }
 
+enum class Inflated { exactly, short_, long_ };
+
 // Inflates a raw DEFLATE stream into exactly `size` bytes, stopping there.
 // The buffer grows with what the stream actually yields rather than being
 // allocated at the stated size up front, so a few hostile bytes claiming a
-// huge size cost no more memory than they decode to.
-std::optional<ZipReader::Bytes> inflateExactly(const std::byte* in, uint64_t inSize, uint64_t size) {
+// huge size cost no more memory than they decode to. A stream that would
+// yield more than `size` bytes is reported as long, not cut.
+Inflated inflateExactly(const std::byte* in, uint64_t inSize, uint64_t size, ZipReader::Bytes& out) {
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) throw std::bad_alloc();
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(in));
     stream.avail_in = static_cast<uInt>(inSize);  // a 32-bit field of the archive
 
     constexpr uint64_t firstChunk = 64 * 1024;
-    ZipReader::Bytes out(std::min(size, std::max(firstChunk, inSize)));
+    out.resize(std::min(size, std::max(firstChunk, inSize)));
     uint64_t written = 0;
+    int status = Z_OK;
     while (written < size) {
         if (written == out.size()) out.resize(std::min(size, out.size() * 2));
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + written);
         stream.avail_out = static_cast<uInt>(out.size() - written);
-        int status = inflate(&stream, Z_NO_FLUSH);
+        status = inflate(&stream, Z_NO_FLUSH);
         written = out.size() - stream.avail_out;
         // Anything but plain progress (end of stream, damaged data, input
         // exhausted) means no more output will come.
         if (status != Z_OK) break;
     }
+    bool longer = false;
+    if (written == size && status == Z_OK) {
+        // Full, but the stream has not said it ended: one more byte would
+        // mean the directory understates the entry.
+        std::byte probe{};
+        stream.next_out = reinterpret_cast<Bytef*>(&probe);
+        stream.avail_out = 1;
+        inflate(&stream, Z_NO_FLUSH);
+        longer = stream.avail_out == 0;
+    }
     inflateEnd(&stream);
-    if (written != size) return std::nullopt;
-    return out;
+    if (written != size) return Inflated::short_;
+    return longer ? Inflated::long_ : Inflated::exactly;
+}
+
+// Where an entry's data start and end, read from its local header, or none
+// when the header cannot be read.
+struct DataRange {
+    uint64_t header;
+    uint64_t start;
+    uint64_t end;
+};
+
+std::optional<DataRange> dataRange(const ZipReader::Bytes& b, const ZipEntry& entry) {
+    const uint64_t header = static_cast<uint64_t>(entry.localHeaderOffset);
+    if (header + localHeaderSize > b.size() || u32(b, header) != localHeaderSignature) return std::nullopt;
+    const uint64_t start = header + localHeaderSize + u16(b, header + 26) + u16(b, header + 28);
+    return DataRange{header, start, start + static_cast<uint64_t>(entry.compressedSize)};
+}
+
+// "record 3 of 16 (after logs/a.log)": which directory record is meant,
+// since a record that cannot be read has no name of its own.
+std::string recordPlace(uint64_t k, uint64_t count, const std::vector<ZipEntry>& before) {
+    std::string place = "record " + std::to_string(k + 1) + " of " + std::to_string(count);
+    if (!before.empty()) place += " (after " + before.back().name + ")";
+    return place;
 }
 
 }  // namespace
@@ -98,12 +135,18 @@ ZipReader::ZipReader(std::span<const std::byte> data) : bytes_(data.begin(), dat
     entries_.reserve(std::min(count, (n - directoryOffset) / directoryRecordSize));
     uint64_t p = directoryOffset;
     for (uint64_t k = 0; k < count; ++k) {
-        if (p + directoryRecordSize > n || u32(bytes_, p) != directoryRecordSignature)
-            throw ZipError::corrupt("central directory entry");
+        if (p + directoryRecordSize > n)
+            throw ZipError::corrupt("central directory " + recordPlace(k, count, entries_) +
+                                    " is cut off by the end of the file");
+        if (u32(bytes_, p) != directoryRecordSignature)
+            throw ZipError::corrupt("central directory " + recordPlace(k, count, entries_) +
+                                    " does not begin with a record signature");
         const uint64_t nameLength = u16(bytes_, p + 28);
         const uint64_t extraLength = u16(bytes_, p + 30);
         const uint64_t commentLength = u16(bytes_, p + 32);
-        if (p + directoryRecordSize + nameLength > n) throw ZipError::corrupt("entry name");
+        if (p + directoryRecordSize + nameLength > n)
+            throw ZipError::corrupt("entry name of central directory " + recordPlace(k, count, entries_) +
+                                    " runs past the end of the file");
         entries_.push_back(ZipEntry{
             decodedName(bytes_, p + directoryRecordSize, nameLength),
             u16(bytes_, p + 10),
@@ -113,7 +156,34 @@ ZipReader::ZipReader(std::span<const std::byte> data) : bytes_(data.begin(), dat
         });
         p += directoryRecordSize + nameLength + extraLength + commentLength;
     }
+    refuseOverlaps();
     buildIndex();
+}
+
+void ZipReader::refuseOverlaps() const {
+    // Entries whose header or data cannot be read are left to fail when
+    // they are extracted, with their own sentence.
+    struct Span {
+        uint64_t begin;
+        uint64_t end;
+        uint32_t entry;
+    };
+    std::vector<Span> spans;
+    spans.reserve(entries_.size());
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        auto range = dataRange(bytes_, entries_[i]);
+        if (range && range->end <= bytes_.size()) spans.push_back({range->header, range->end, i});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.entry < b.entry;
+    });
+    const Span* furthest = nullptr;
+    for (const Span& span : spans) {
+        if (furthest && span.begin < furthest->end)
+            throw ZipError::corrupt("data of " + entries_[span.entry].name + " overlap those of " +
+                                    entries_[furthest->entry].name);
+        if (!furthest || span.end > furthest->end) furthest = &span;
+    }
 }
 
 void ZipReader::buildIndex() {
@@ -130,59 +200,88 @@ void ZipReader::buildIndex() {
 std::optional<ZipReader::Bytes> ZipReader::extract(std::string_view name) const {
     auto found = firstByName_.find(std::string(name));
     if (found == firstByName_.end()) return std::nullopt;
-    return extractEntry(entries_[found->second]);
+    return extractEntry(entries_[found->second], maxInflatedSize, nullptr);
 }
 
-std::optional<ZipReader::Bytes> ZipReader::extractSuffix(std::string_view suffix) const {
+std::optional<ZipReader::Bytes> ZipReader::extract(std::string_view name, ZipLimit limit) const {
+    auto found = firstByName_.find(std::string(name));
+    if (found == firstByName_.end()) return std::nullopt;
+    return extractEntry(entries_[found->second], limit.entryCap, &limit.budget);
+}
+
+const ZipEntry* ZipReader::findSuffix(std::string_view suffix) const {
     // An entry matching the suffix ends with the suffix's own last component.
     auto slash = suffix.rfind('/');
     auto last = slash == std::string_view::npos ? suffix : suffix.substr(slash + 1);
     auto candidates = byLastComponent_.find(std::string(last));
-    if (candidates == byLastComponent_.end()) return std::nullopt;
+    if (candidates == byLastComponent_.end()) return nullptr;
     for (uint32_t i : candidates->second) {
         std::string_view name = entries_[i].name;
         bool matches = name == suffix ||
                        (name.size() > suffix.size() && name.ends_with(suffix) &&
                         name[name.size() - suffix.size() - 1] == '/');
-        if (matches) return extract(name);
+        // The first entry of that full name, as extract() would take.
+        if (matches) return &entries_[firstByName_.at(entries_[i].name)];
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-ZipReader::Bytes ZipReader::extractEntry(const ZipEntry& entry) const {
-    const uint64_t n = bytes_.size();
-    const uint64_t header = static_cast<uint64_t>(entry.localHeaderOffset);
-    if (header + localHeaderSize > n || u32(bytes_, header) != localHeaderSignature)
-        throw ZipError::corrupt("local header of " + entry.name);
+std::optional<ZipReader::Bytes> ZipReader::extractSuffix(std::string_view suffix) const {
+    const ZipEntry* entry = findSuffix(suffix);
+    if (!entry) return std::nullopt;
+    return extractEntry(*entry, maxInflatedSize, nullptr);
+}
 
-    const uint64_t start = header + localHeaderSize + u16(bytes_, header + 26) + u16(bytes_, header + 28);
-    const uint64_t end = start + static_cast<uint64_t>(entry.compressedSize);
+std::optional<ZipReader::Bytes> ZipReader::extractSuffix(std::string_view suffix, ZipLimit limit) const {
+    const ZipEntry* entry = findSuffix(suffix);
+    if (!entry) return std::nullopt;
+    return extractEntry(*entry, limit.entryCap, &limit.budget);
+}
+
+ZipReader::Bytes ZipReader::extractWhole(const ZipEntry& entry, ZipLimit limit) const {
+    return extractEntry(entry, limit.entryCap, &limit.budget);
+}
+
+ZipReader::Bytes ZipReader::extractEntry(const ZipEntry& entry, int64_t entryCap, ZipBudget* budget) const {
+    const uint64_t n = bytes_.size();
+    auto range = dataRange(bytes_, entry);
+    if (!range) throw ZipError::corrupt("local header of " + entry.name);
+    const uint64_t start = range->start;
+    const uint64_t end = range->end;
     if (end > n) throw ZipError::corrupt("data of " + entry.name);
 
+    // What the entry will cost, known before anything is inflated: a
+    // deflated entry yields exactly its stated size or fails.
+    int64_t size = 0;
     switch (entry.method) {
-    case methodDeflated: {
-        if (entry.uncompressedSize == 0) return {};
-        std::optional<Bytes> out;
-        if (entry.uncompressedSize <= maxInflatedSize)
-            out = inflateExactly(bytes_.data() + start, end - start, static_cast<uint64_t>(entry.uncompressedSize));
-        if (!out) throw ZipError::corrupt(entry.name + " did not inflate to its stated size");
-        return std::move(*out);
+    case methodDeflated: size = entry.uncompressedSize; break;
+    case methodStored: size = static_cast<int64_t>(end - start); break;
+    default: throw ZipError::unsupported("compression method " + std::to_string(entry.method));
     }
-    case methodStored:
-        return Bytes(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.begin() + static_cast<std::ptrdiff_t>(end));
-    default:
-        throw ZipError::unsupported("compression method " + std::to_string(entry.method));
+    if (budget) {
+        if (size > entryCap) throw ZipError::tooLarge(entry.name, entryCap, false);
+        if (size > budget->remaining_) throw ZipError::tooLarge(entry.name, budget->total_, true);
     }
+
+    Bytes out;
+    if (entry.method == methodDeflated && size > 0) {
+        Inflated result = Inflated::short_;
+        if (size <= entryCap) result = inflateExactly(bytes_.data() + start, end - start, static_cast<uint64_t>(size), out);
+        if (result == Inflated::long_) throw ZipError::corrupt(entry.name + " inflates to more than its stated size");
+        if (result != Inflated::exactly) throw ZipError::corrupt(entry.name + " did not inflate to its stated size");
+    } else if (entry.method == methodStored) {
+        out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    if (budget) budget->remaining_ -= size;
+    return out;
 }
 
 ZipReader::Bytes ZipReader::extractPrefix(const ZipEntry& entry, size_t maxBytes) const {
-    const uint64_t n = bytes_.size();
-    const uint64_t header = static_cast<uint64_t>(entry.localHeaderOffset);
-    if (header + localHeaderSize > n || u32(bytes_, header) != localHeaderSignature)
-        throw ZipError::corrupt("local header of " + entry.name);
-    const uint64_t start = header + localHeaderSize + u16(bytes_, header + 26) + u16(bytes_, header + 28);
-    const uint64_t end = start + static_cast<uint64_t>(entry.compressedSize);
-    if (end > n) throw ZipError::corrupt("data of " + entry.name);
+    auto range = dataRange(bytes_, entry);
+    if (!range) throw ZipError::corrupt("local header of " + entry.name);
+    const uint64_t start = range->start;
+    const uint64_t end = range->end;
+    if (end > bytes_.size()) throw ZipError::corrupt("data of " + entry.name);
 
     switch (entry.method) {
     case methodDeflated: {

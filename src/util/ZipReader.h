@@ -24,6 +24,31 @@ struct ZipEntry {
     bool operator==(const ZipEntry&) const = default;
 };
 
+// What one reading of an archive may unpack in all. Each extraction also has
+// a cap of its own; both are checked against the entry's stated size before
+// anything is inflated, and inflating never goes past the stated size (an
+// entry that would is damaged), so an archive of a few bytes cannot make a
+// reader hold more than the reader allows. Readers size both to the files
+// they expect.
+class ZipBudget {
+public:
+    explicit ZipBudget(int64_t archiveBytes) : total_(archiveBytes), remaining_(archiveBytes) {}
+    int64_t total() const { return total_; }
+    int64_t remaining() const { return remaining_; }
+
+private:
+    friend class ZipReader;
+    int64_t total_;
+    int64_t remaining_;
+};
+
+// The limits of one extraction: the entry's own cap, and the budget of the
+// archive that it draws from.
+struct ZipLimit {
+    int64_t entryCap;
+    ZipBudget& budget;
+};
+
 // A whole zip archive held in memory. It lists the central directory and
 // extracts one entry at a time, stored or deflated; no zip64, encryption,
 // split archives or checksums. Entries are only ever returned as bytes in
@@ -42,7 +67,9 @@ public:
     // A cheap test before building a reader: at least 5 bytes starting "PK".
     static bool looksLikeZip(std::span<const std::byte> data);
 
-    // Copies the data and reads its central directory; throws ZipError.
+    // Copies the data and reads its central directory; throws ZipError, also
+    // when the data of two entries overlap (one stream listed many times is
+    // a way of making a small archive unpack to a great deal).
     explicit ZipReader(std::span<const std::byte> data);
 
     const Bytes& bytes() const { return bytes_; }
@@ -63,11 +90,20 @@ public:
     Bytes extractPrefix(const ZipEntry& entry, size_t maxBytes) const;
 
     // The whole data of this entry (one of entries()); throws ZipError.
-    Bytes extractWhole(const ZipEntry& entry) const { return extractEntry(entry); }
+    Bytes extractWhole(const ZipEntry& entry) const { return extractEntry(entry, maxInflatedSize, nullptr); }
+
+    // The same within limits: an entry stating more than `limit.entryCap`
+    // bytes, or more than the budget has left, throws ZipError::tooLarge
+    // before anything is inflated; what is extracted is taken from the budget.
+    std::optional<Bytes> extract(std::string_view name, ZipLimit limit) const;
+    std::optional<Bytes> extractSuffix(std::string_view suffix, ZipLimit limit) const;
+    Bytes extractWhole(const ZipEntry& entry, ZipLimit limit) const;
 
 private:
-    Bytes extractEntry(const ZipEntry& entry) const;
+    Bytes extractEntry(const ZipEntry& entry, int64_t entryCap, ZipBudget* budget) const;
+    const ZipEntry* findSuffix(std::string_view suffix) const;
     void buildIndex();
+    void refuseOverlaps() const;
 
     Bytes bytes_;
     std::vector<ZipEntry> entries_;

@@ -97,9 +97,13 @@ TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
 TEST_F(CommandLineTest, FailuresToReadOrWritePrintOneErrorLine) {
     const std::string older = fixtures + "older.xml";
     const std::string missing = (dir / "missing.xml").string();
-    const std::string notXml = "error: This file is not readable XML. ";
-    const std::string notAPreset =
-        "error: This XML is not a Dante Controller preset \u2014 there is no <preset> root holding <device> entries.\n";
+    // A reader's sentence follows the path of the file it is about.
+    const std::string broken = fixtures + "broken.xml";
+    const std::string wrongRoot = fixtures + "wrong-root.xml";
+    const std::string notXml = "error: " + broken + ": This file is not readable XML. ";
+    const std::string notAPreset = "error: " + wrongRoot +
+                                   ": This XML is not a Dante Controller preset \u2014 there is no <preset> root holding "
+                                   "<device> entries.\n";
     const std::string noSuchFile = "error: The file \u201C" + missing + "\u201D couldn\u2019t be opened: No such file or directory.\n";
     struct Case {
         std::vector<std::string> args;
@@ -107,16 +111,16 @@ TEST_F(CommandLineTest, FailuresToReadOrWritePrintOneErrorLine) {
     };
     const std::vector<Case> cases = {
         {{"--dump", missing}, noSuchFile},
-        {{"--dump", fixtures + "broken.xml"}, notXml},
-        {{"--dump", fixtures + "wrong-root.xml"}, notAPreset},
+        {{"--dump", broken}, notXml},
+        {{"--dump", wrongRoot}, notAPreset},
         // A folder is a set of switch configurations, whatever else it holds.
-        {{"--dump", dir.string()}, "error: This folder holds no NETGEAR switch configuration.\n"},
+        {{"--dump", dir.string()}, "error: " + dir.string() + ": This folder holds no NETGEAR switch configuration.\n"},
         // The input is read before its list kind is looked at.
         {{"--csv", "bogus", missing, out("x.csv")}, noSuchFile},
-        {{"--csv", "patch", fixtures + "wrong-root.xml", out("x.csv")}, notAPreset},
+        {{"--csv", "patch", wrongRoot, out("x.csv")}, notAPreset},
         // The older file is read, and fails, first.
-        {{"--compare-csv", missing, fixtures + "broken.xml", out("x.csv")}, noSuchFile},
-        {{"--compare-csv", older, fixtures + "wrong-root.xml", out("x.csv")}, notAPreset},
+        {{"--compare-csv", missing, broken, out("x.csv")}, noSuchFile},
+        {{"--compare-csv", older, wrongRoot, out("x.csv")}, notAPreset},
         {{"--csv", "patch", older, out("no/such/folder/x.csv")},
          "error: The file \u201C" + out("no/such/folder/x.csv") + "\u201D couldn\u2019t be saved: No such file or directory.\n"},
         {{"--compare-csv", older, older, dir.string() + "/"}, "error: The file \u201C" + dir.string() + "/\u201D couldn\u2019t be saved: Is a directory.\n"},

@@ -115,7 +115,7 @@ TEST_F(ConsoleCommandLineTest, PdfOfAConsoleFilePointsToItsLists) {
     std::string broken = write("broken.ses", "DiGiCo SD7 .SES v6" + std::string(64, '\0'));
     Result r = runCli({"--pdf", broken, out("x.pdf")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.rfind("error: This DiGiCo session holds no port table", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("error: " + broken + ": This DiGiCo session holds no port table", 0), 0u) << r.err;
 }
 
 // Bytes a console reader claims but cannot read, and names that promise a
@@ -147,7 +147,7 @@ TEST_F(ConsoleCommandLineTest, UnreadableConsoleInputsGiveTheConsoleSentences) {
             Result r = runCli(args);
             EXPECT_EQ(r.code, 1) << c.name;
             EXPECT_EQ(r.out, "") << c.name;
-            EXPECT_EQ(r.err, "error: " + c.sentence + "\n") << c.name;
+            EXPECT_EQ(r.err, "error: " + input + ": " + c.sentence + "\n") << c.name;
         }
     }
     EXPECT_FALSE(fs::exists(out("x.csv")));

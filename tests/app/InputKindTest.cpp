@@ -42,9 +42,10 @@ TEST_F(InputKindTest, ErrorsNameTheInputOfTheWrongKind) {
         {{"--compare-csv", examples + "switch-stage-managed.cfg", preset, path("o.csv")},
          "error: festival-stage.xml holds no switch configuration, and what it is compared with does.\n"},
         // Refused by name before the preset reader can call them bad XML.
-        {{"--dump", bogusSave}, "error: This is not a Clear-Com configuration save (a .cca from CCM's Save).\n"},
+        {{"--dump", bogusSave},
+         "error: " + bogusSave + ": This is not a Clear-Com configuration save (a .cca from CCM's Save).\n"},
         {{"--csv", "patch", notes, path("o.csv")},
-         "error: This is not a DiGiCo console log: each line of one begins with a date, a time and the engine's "
+         "error: " + notes + ": This is not a DiGiCo console log: each line of one begins with a date, a time and the engine's "
          "running count.\n"},
     };
     for (const auto& c : cases) {
@@ -59,10 +60,10 @@ TEST_F(InputKindTest, ErrorsNameTheInputOfTheWrongKind) {
 
 TEST_F(InputKindTest, PresetComparisonsReadBothSidesAsPresets) {
     // The older side decides: a preset first means the save is read as a preset too.
-    auto result = runCli({"--compare-csv", examples + "festival-stage.xml",
-                          examples + "riverside-arena_2024-05-01_14-30.cca", path("o.csv")});
+    const std::string save = examples + "riverside-arena_2024-05-01_14-30.cca";
+    auto result = runCli({"--compare-csv", examples + "festival-stage.xml", save, path("o.csv")});
     EXPECT_EQ(result.code, 1);
-    EXPECT_TRUE(result.err.starts_with("error: This file is not readable XML. ")) << result.err;
+    EXPECT_TRUE(result.err.starts_with("error: " + save + ": This file is not readable XML. ")) << result.err;
 }
 
 TEST_F(InputKindTest, OneWordNamesTheListOfWhateverTheInputIs) {

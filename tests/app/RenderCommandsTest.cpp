@@ -33,6 +33,7 @@ public:
                                                      const std::string& outDir) override {
         calls.push_back("feedback " + outDir + (screenshot ? " with screenshot" : ""));
         if (outDir == "nothing") return std::nullopt;
+        if (outDir == "empty") return std::vector<std::string>{};
         return std::vector<std::string>{outDir + "/1-form.png", outDir + "/2-sent.png"};
     }
 
@@ -118,14 +119,16 @@ TEST_F(RenderCommandsTest, FeedbackShotsAreListedWithTheFontWarning) {
     const std::string warning = "warning: IBM Plex Sans is not registered \u2014 the PDF fell back to the system font\n";
     EXPECT_EQ(result.out, "shot 1-form.png\n" + warning + "shot 2-sent.png\n" + warning);
 
-    auto nothing = runCli({"--render-feedback", "nothing"});
-    EXPECT_EQ(nothing.code, 1);
-    EXPECT_EQ(nothing.out + nothing.err, "");
+    for (const char* none : {"nothing", "empty"}) {
+        auto nothing = runCli({"--render-feedback", none});
+        EXPECT_EQ(nothing.code, 1) << none;
+        EXPECT_EQ(nothing.out + nothing.err, "") << none;
+    }
 
     auto unreadable = runCli({"--render-feedback", "out", path("missing.png")});
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_TRUE(unreadable.err.starts_with("error: ")) << unreadable.err;
-    EXPECT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(recorder.calls.size(), 3u);
 }
 
 TEST_F(RenderCommandsTest, WithoutWindowsTheRenderFailsWithASentence) {

@@ -89,7 +89,7 @@ TEST_F(SupportCommandLineTest, BrokenArchivesPrintTheirSentence) {
             Result r = runCli(args);
             EXPECT_EQ(r.code, 1) << c.name;
             EXPECT_EQ(r.out, "") << c.name;
-            EXPECT_EQ(r.err, "error: " + c.sentence + "\n") << c.name;
+            EXPECT_EQ(r.err, "error: " + input + ": " + c.sentence + "\n") << c.name;
         }
         EXPECT_FALSE(fs::exists(path("out.csv")));
     }

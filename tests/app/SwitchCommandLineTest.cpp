@@ -207,7 +207,7 @@ TEST_F(SwitchCommandLineTest, FailuresOfSwitchInputs) {
     fs::create_directories(dir / "nested" / "B");
     fs::create_directories(dir / "nested" / "A");
     write("nested/notes.txt", "not a configuration\n");
-    const std::string emptyFolder = "error: This folder holds no NETGEAR switch configuration.\n";
+    const std::string emptyFolder = "error: " + out("empty") + ": This folder holds no NETGEAR switch configuration.\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -215,7 +215,8 @@ TEST_F(SwitchCommandLineTest, FailuresOfSwitchInputs) {
     const std::vector<Case> cases = {
         {{"--dump", out("empty")}, emptyFolder},
         {{"--csv", "ports", out("nested"), out("x.csv")},
-         "error: This folder holds no NETGEAR switch configuration. The folders inside it may: open one of \"A\", "
+         "error: " + out("nested") +
+             ": This folder holds no NETGEAR switch configuration. The folders inside it may: open one of \"A\", "
          "\"B\".\n"},
         // The folder is read before the list kind is looked at.
         {{"--csv", "bogus", out("empty"), out("x.csv")}, emptyFolder},

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "../fixtures/PeakMemory.h"
 #include "../fixtures/console/ZipBuilder.h"
+#include "../fixtures/zip/ZipBombs.h"
 #include "ConsoleTestData.h"
 #include "console/ConsoleFile.h"
 #include "util/ZipError.h"
@@ -119,4 +121,42 @@ TEST(ConsoleFile, ReportWithEmptyEntries) {
     ASSERT_TRUE(file.engine());
     EXPECT_EQ(file.engine()->serial, "");
     EXPECT_TRUE(ConsoleLogParser::parse(ByteView()).lines.empty());
+}
+
+// Small reports that would unpack to gigabytes: each is refused with the
+// reader's own sentence naming the entry, before it costs memory.
+TEST(ConsoleFile, RefusesReportsThatUnpackBeyondItsLimits) {
+    using memorytest::MiB;
+    using ziptest::bomb;
+    const uint32_t big = 256u << 20;
+    auto report = [] { return ziptest::ZipBuilder().stored("sd7q/Log.txt", logText); };
+    std::vector<std::string> copies;
+    for (int i = 0; i < 16; ++i) copies.push_back("copy" + std::to_string(i) + "/sd7q/Log.txt");
+    ziptest::ZipBuilder sixteen;
+    ziptest::overlapping(sixteen, copies, logText);
+    struct Case {
+        const char* what;
+        std::string zip;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"log of 256 MiB", ziptest::ZipBuilder().add(bomb("SD7Q\\LOG.TXT", big, big)).build(),
+         "This console report is too large to read: SD7Q\\LOG.TXT unpacks to more than 64 MiB."},
+        {"session of 256 MiB", report().add(bomb("sd7q/_session.ses", big, big)).build(),
+         "This console report is too large to read: sd7q/_session.ses unpacks to more than 64 MiB."},
+        {"hardware report of 256 MiB", report().add(bomb("report.json", big, big)).build(),
+         "This console report is too large to read: report.json unpacks to more than 4 MiB."},
+        {"settings of 256 MiB stating 1 MiB", report().add(bomb("sd7q/SD7Q.INI", big, 1 << 20)).build(),
+         "The zip archive is damaged: sd7q/SD7Q.INI inflates to more than its stated size."},
+        {"sixteen logs naming one stream", sixteen.stored("sd7q/Log.txt", logText).build(),
+         "The zip archive is damaged: data of copy1/sd7q/Log.txt overlap those of copy0/sd7q/Log.txt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes zip(c.zip.begin(), c.zip.end());
+        EXPECT_EQ(errorOf(zip), c.error);
+        auto peak = memorytest::peakBytes([&] { ConsoleFile file(view(zip), "x.ddr", std::nullopt); });
+        ASSERT_TRUE(peak);
+        EXPECT_LT(*peak, 3 * static_cast<int64_t>(zip.size()) + 4 * MiB);
+    }
 }

@@ -12,7 +12,7 @@ TEST(NetMapSheet, RoomForFlagsAndKey) {
         const NetMapMetrics* metrics;
         double band, keyW, keyH, reach;
     };
-    for (const Case& c : {Case{&NetMapMetrics::screen, 64, 610, 78, 18}, Case{&NetMapMetrics::print, 38.4, 366, 46.8, 7.2}}) {
+    for (const Case& c : {Case{&NetMapMetrics::screen, 74.8, 610, 78, 18}, Case{&NetMapMetrics::print, 42.72, 366, 46.8, 7.2}}) {
         EXPECT_NEAR(flagBand(*c.metrics), c.band, 1e-9);
         EXPECT_NEAR(keyWidth(*c.metrics), c.keyW, 1e-9);
         EXPECT_NEAR(keyHeight(*c.metrics), c.keyH, 1e-9);

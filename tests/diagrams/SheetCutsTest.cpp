@@ -111,8 +111,57 @@ TEST(SheetCuts, TopFlagsTakeThreeRowsAndShareTheLast) {
     EXPECT_EQ(bottom[0].pts.back(), (MapPoint{10, 71}));
 }
 
-TEST(SheetCuts, FlagBandHoldsThreeRows) {
-    MapMetrics m = MapMetrics::screen;
-    m.smallSize = 10;
-    EXPECT_DOUBLE_EQ(flagBand(m), 10 + 54);
+TEST(SheetCuts, FlagBandHoldsThreeRowsOfFlags) {
+    // Four flags crowd each of the top and bottom edges of a sheet, so the
+    // third row fills; every box lies within the band kept beyond the edge.
+    for (const MapMetrics* metrics : {&MapMetrics::screen, &MapMetrics::print}) {
+        const double s = metrics->smallSize, reach = flagReach(*metrics), band = flagBand(*metrics);
+        const MapRect sheet{0, 100, 400, 200};
+        std::vector<FlagRun> runs;
+        for (int i = 0; i < 4; ++i) {
+            FlagRun top;
+            top.pts = {{200, 100}, {200, 200}};
+            top.start = Flag{{200, 100}, "T", CutSide::top};
+            runs.push_back(top);
+            FlagRun bottom;
+            bottom.pts = {{200, 200}, {200, 300}};
+            bottom.end = Flag{{200, 300}, "B", CutSide::bottom};
+            runs.push_back(bottom);
+        }
+        placeFlags(runs, s, reach, [](const std::string&) { return 40.0; }, sheet);
+        double highest = 1e9, lowest = -1e9;
+        for (const FlagRun& run : runs) {
+            if (run.start) highest = std::min(highest, run.start->pt.y - 1.8 * s);  // a top flag's box ends above its stub
+            if (run.end) lowest = std::max(lowest, run.end->pt.y + 1.8 * s);
+        }
+        EXPECT_GE(highest, 100 - band);
+        EXPECT_LE(lowest, 300 + band);
+        // The band is no wider than the rows need.
+        EXPECT_LT(highest - (100 - band), 0.2 * s);
+    }
+}
+
+TEST(SheetCuts, TopAndBottomFlagsStayOnTheirSheet) {
+    const double s = 6, reach = 10;
+    const MapRect sheet{0, 100, 400, 200};
+    std::vector<FlagRun> runs(3);
+    const double xs[] = {2, 30, 398};
+    for (size_t i = 0; i < 3; ++i) {
+        runs[i].pts = {{xs[i], 100}, {xs[i], 200}};
+        runs[i].start = Flag{{xs[i], 100}, "T", CutSide::top};
+    }
+    placeFlags(runs, s, reach, [](const std::string&) { return 40.0; }, sheet);  // boxes 48 wide
+    // The stubs stay where the wires were cut; the boxes move onto the sheet.
+    EXPECT_EQ(runs[0].pts.front().x, 2);
+    EXPECT_DOUBLE_EQ(runs[0].start->shift, 22);   // its box spans 0 to 48
+    EXPECT_DOUBLE_EQ(runs[2].start->shift, -22);  // 352 to 400
+    // The second box, 6 to 54 over its stub, would overlap the first moved one: it takes the next row.
+    EXPECT_DOUBLE_EQ(runs[1].start->shift, 0);
+    EXPECT_LT(runs[1].start->pt.y, runs[0].start->pt.y);
+    // Without a sheet nothing moves.
+    std::vector<FlagRun> loose(1);
+    loose[0].pts = {{2, 100}, {2, 200}};
+    loose[0].start = Flag{{2, 100}, "T", CutSide::top};
+    placeFlags(loose, s, reach, [](const std::string&) { return 40.0; });
+    EXPECT_DOUBLE_EQ(loose[0].start->shift, 0);
 }

@@ -190,7 +190,7 @@ TEST(SheetTiling, ReferencesNameTheSheetAndClampedZone) {
     Tiling t;
     t.bands = {{0, 100}};
     t.rows = {{{0, 1000}, {1000, 2000}}};
-    t.firstSheetOfBand = {0};
+    t.numbers = {{1, 2}};
     t.sheets = {Sheet{0, 0, {0, 1000}, {0, 100}, 0, 1000, 0, 100, 0.68},
                 Sheet{1, 0, {1000, 2000}, {0, 100}, 1000, 1000, 0, 100, 0.68}};
     struct Case {
@@ -219,4 +219,39 @@ TEST(SheetTiling, AFigureWithoutSizeGetsNoSheets) {
         EXPECT_TRUE(tileNetwork(net).empty());
         EXPECT_EQ(tileMap(map).refOf(1, 1), "");
     }
+}
+
+TEST(SheetTiling, CellsHoldingNothingGetNoSheetAndTheNumbersCountThePrintedOnes) {
+    NetShape net;
+    net.width = 1500;
+    net.height = 1100;
+    net.footTop = 1000;
+    net.columns = {{0, 300}, {350, 650}, {700, 1500}};
+    net.nodes = {box(0, 0, 300, 40), box(350, 0, 300, 40), box(700, 0, 800, 40), box(0, 520, 100, 380)};
+    net.flagZone = [](int) { return 20.0; };
+    const Tiling all = tileNetwork(net);
+    ASSERT_EQ(all.rows.front().size(), 2u);
+    ASSERT_EQ(all.bands.size(), 3u);
+    ASSERT_EQ(all.count(), 6);
+
+    // The right-hand cell of the middle band holds nothing.
+    const Range emptyX = all.rows[1][1], emptyY = all.bands[1];
+    net.holdsContent = [&](const Range& x, const Range& y) { return !(x == emptyX && y == emptyY); };
+    const Tiling t = tileNetwork(net);
+    ASSERT_EQ(t.count(), 5);
+    EXPECT_EQ(t.numbers, (std::vector<std::vector<int>>{{1, 2}, {3, 0}, {4, 5}}));
+    EXPECT_EQ(t.sheets[2].x, all.rows[1][0]);
+    EXPECT_EQ(t.sheets[4].x, all.rows[2][1]);
+    EXPECT_EQ(t.sheets[4].y, all.bands[2]);
+    // A point on the last sheet takes its new number; its zone is unchanged.
+    const double px = emptyX.lower + 50, py = all.bands[2].lower + 20;
+    EXPECT_EQ(t.sheetAt(px, py), 5);
+    EXPECT_EQ(t.refOf(px, py).substr(0, 5), "SHT 5");
+    EXPECT_EQ(t.refOf(px, py).substr(5), all.refOf(px, py).substr(5));
+    // A point in the cell without a sheet belongs to the nearest printed one.
+    EXPECT_EQ(t.sheetAt(emptyX.lower + 50, emptyY.lower + 20), 3);
+
+    // A figure that holds nothing anywhere keeps its sheets.
+    net.holdsContent = [](const Range&, const Range&) { return false; };
+    EXPECT_EQ(tileNetwork(net).count(), 6);
 }

@@ -204,3 +204,32 @@ TEST(Composer, ParagraphTallerThanAPageContinuesOnTheNextInsteadOfRunningOff) {
     EXPECT_EQ(g.c.pageNumber(), 2);
     EXPECT_DOUBLE_EQ(g.c.y(), 60 + 109 + 5);
 }
+
+TEST(Composer, BandNotesStayOnTheBandsLineTakingTheRoomTheTitleLeaves) {
+    // Portrait: the note's box runs from 300 to 564; 8-point notes are 4 a
+    // character wide, the 9.5-point title "Network" 33.25 wide from 48.
+    struct Case {
+        std::string note;
+        double left;  // where the note starts
+        bool cut;
+    } cases[] = {
+        {std::string(20, 'n'), 564 - 80, false},   // fits its box: right-aligned as ever
+        {std::string(80, 'n'), 564 - 320, false},  // wider: reaches left into the free room
+        {std::string(150, 'n'), 93.25, true},      // wider than the room: cut with "…" after the title's end + 12
+    };
+    for (const Case& k : cases) {
+        Fixture f;
+        f.c.beginPage();
+        f.c.sectionBand("Network", k.note);
+        const auto items = f.content();
+        const auto note = std::find_if(items.begin(), items.end(), [](const RecordedItem& i) {
+            return i.kind == Kind::text && i.text.startsWith("n");
+        });
+        ASSERT_NE(note, items.end());
+        EXPECT_EQ(note->text.endsWith(QChar(0x2026)), k.cut) << k.note.size();
+        EXPECT_GE(note->rect.left(), k.left - 1e-9) << k.note.size();
+        if (!k.cut) EXPECT_DOUBLE_EQ(note->rect.left(), k.left);
+        EXPECT_LE(note->rect.right(), 564 + 1e-9);
+        EXPECT_DOUBLE_EQ(note->rect.top(), 65);  // one line, at the band's note position
+    }
+}

@@ -123,6 +123,9 @@ TEST(DiagramText, FlagBoxesStandOutsideTheirEdge) {
                                                 {CutSide::bottom, QRectF(76, 200, 48, 18)}};
     for (const auto& [side, box] : cases)
         EXPECT_EQ(MapRenderer::flagBox({{100, 200}, "x", side}, 40, 10), box) << int(side);
+    // A top or bottom flag moved onto its sheet keeps its height, sideways only.
+    EXPECT_EQ(MapRenderer::flagBox({{100, 200}, "x", CutSide::top, 24}, 40, 10), QRectF(100, 182, 48, 18));
+    EXPECT_EQ(MapRenderer::flagBox({{100, 200}, "x", CutSide::bottom, -24}, 40, 10), QRectF(52, 200, 48, 18));
 }
 
 TEST(DiagramText, FlagZoneFitsTheWidestNodeFlag) {

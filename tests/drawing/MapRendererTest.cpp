@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -413,4 +414,69 @@ TEST(MapRenderer, SelectionLightsItsWiresAndFadesTheRest) {
     const QColor faded = sample(std::string("A"), cd);
     EXPECT_GT(distance(faded, palette.paperLike()), 0);
     EXPECT_LT(distance(faded, palette.paperLike()) * 3, distance(plain, palette.paperLike()));
+}
+
+// A view keeps the map drawn without hover and lays the hovered item over
+// it; the picture must be the one a whole drawing with that hover gives.
+TEST(MapRenderer, HoverLaidOverAStillDrawingMatchesAWholeDrawing) {
+    Shown s = festival(MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    const double zoom = 0.5;
+    const QSize size(static_cast<int>(std::ceil(map.size().width * zoom)),
+                     static_cast<int>(std::ceil(map.size().height * zoom)));
+    std::vector<std::string> hovers;
+    for (const MapNode& n : map.nodes())
+        if (n.inFile && hovers.size() < 2) hovers.push_back(n.id);
+    for (size_t i = 0; i < map.edges().size(); i += std::max<size_t>(1, map.edges().size() / 4))
+        hovers.push_back(map.edges()[i].id);
+    const std::string console = map.nodes().front().id;
+    const struct {
+        std::optional<std::string> selected;
+        bool dark;
+    } looks[] = {{std::nullopt, false}, {console, true}};
+    for (const auto& [selected, dark] : looks)
+            for (const std::string& hovered : hovers) {
+                const FlowPalette palette = FlowPalette::screen(dark);
+                const Query query("stage");
+                auto picture = [&](const std::function<void(QPainter&)>& draw) {
+                    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(palette.paperLike());
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.scale(zoom, zoom);
+                    draw(painter);
+                    return image;
+                };
+                const QImage whole = picture([&](QPainter& p) {
+                    MapRenderer::draw(map, palette, hovered, selected, query, zoom, p);
+                });
+                const QImage laid = picture([&](QPainter& p) {
+                    MapRenderer::draw(map, palette, std::nullopt, selected, query, zoom, p);
+                    MapRenderer::drawHover(map, palette, hovered, selected, query, zoom, p);
+                });
+                const QImage still = picture([&](QPainter& p) {
+                    MapRenderer::draw(map, palette, std::nullopt, selected, query, zoom, p);
+                });
+                // Edges drawn twice, or over another colour, differ in their
+                // anti-aliasing; so a pixel of the whole drawing counts as
+                // missing only when no pixel next to it in the laid one is alike.
+                auto rgb = [](const QImage& image, int x, int y) {
+                    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+                };
+                auto apart = [](QRgb p, QRgb q, int by) {
+                    return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > by;
+                };
+                int missing = 0, changed = 0;
+                for (int y = 1; y + 1 < size.height(); ++y)
+                    for (int x = 1; x + 1 < size.width(); ++x) {
+                        const QRgb want = rgb(whole, x, y);
+                        if (apart(want, rgb(still, x, y), 60)) ++changed;
+                        bool none = true;
+                        for (int dy = -1; dy <= 1 && none; ++dy)
+                            for (int dx = -1; dx <= 1 && none; ++dx) none = apart(want, rgb(laid, x + dx, y + dy), 120);
+                        if (none) ++missing;
+                    }
+                EXPECT_GT(changed, 0) << hovered;  // the hover shows
+                EXPECT_LE(missing, 2) << hovered << (dark ? " dark" : " light") << (selected ? " selected" : "");
+            }
 }

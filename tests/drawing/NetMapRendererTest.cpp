@@ -2,16 +2,20 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <unistd.h>
 
 #include "../fixtures/network/NetMapRig.h"
+#include "diagrams/render/DiagramText.h"
 #include "diagrams/render/FlowPalette.h"
 #include "diagrams/render/NetMapRenderer.h"
 #include "drawing/PdfCanvas.h"
 #include "preset/Query.h"
+#include "util/Text.h"
 
 using namespace rigmere;
 namespace fs = std::filesystem;
@@ -78,8 +82,9 @@ TEST(NetMapRenderer, PensAndRoom) {
         l.speedMb = c.speed;
         EXPECT_DOUBLE_EQ(NetMapRenderer::weight(l, m), c.width);
     }
-    EXPECT_DOUBLE_EQ(NetMapRenderer::flagBand(NetMapMetrics::screen), 64);
-    EXPECT_NEAR(NetMapRenderer::flagBand(NetMapMetrics::print), 38.4, 1e-9);
+    // Three rows of flags standing 0.6 of the flag reach off the edge.
+    EXPECT_NEAR(NetMapRenderer::flagBand(NetMapMetrics::screen), 64 + 0.6 * 18, 1e-9);
+    EXPECT_NEAR(NetMapRenderer::flagBand(NetMapMetrics::print), 38.4 + 0.6 * 7.2, 1e-9);
     EXPECT_DOUBLE_EQ(NetMapRenderer::keyHeight(NetMapMetrics::screen), 78);
     EXPECT_NEAR(NetMapRenderer::keyHeight(NetMapMetrics::print), 46.8, 1e-9);
 
@@ -212,4 +217,27 @@ TEST(NetMapRenderer, SheetCutsFlagTheFarSwitch) {
     // Device links stay whole on their device's sheet; the foot is on the first sheet only.
     EXPECT_NE(text.find("NOT PLACED IN THIS SYSTEM: Spare"), std::string::npos) << text;
     EXPECT_EQ(text.find("NOT PLACED"), text.rfind("NOT PLACED"));
+}
+
+TEST(NetMapRenderer, FootLinesThatDoNotFitEndWithHowManyMoreThereAre) {
+    const QFont font = FlowPalette::print().font(NetMapMetrics::print.tagSize, false);
+    const std::string head = "NOT DRAWN (A LINK TO A SWITCH OUTSIDE THE DEVICE'S COLUMN): ";
+    std::vector<std::string> items;
+    for (int i = 1; i <= 40; ++i) items.push_back("STAGE-BOX-" + std::to_string(i) + " \u2192 STAGE-SEC");
+    const std::string line = head + text::join(items, ", ");
+    const double width = 400;
+    const std::string fitted = NetMapRenderer::fitFootLine(line, font, width);
+    EXPECT_LE(MapRenderer::measure(std::string_view(fitted), font), width);
+    // The items kept come whole and first; the count tells the rest.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(fitted, m, std::regex("(.*) \u2026 AND (\\d+) MORE")));
+    const std::string kept = m[1];
+    ASSERT_EQ(kept.rfind(head, 0), 0u);
+    const size_t shown = size_t(std::count(kept.begin(), kept.end(), ',')) + 1;
+    EXPECT_EQ(kept, head + text::join(std::vector<std::string>(items.begin(), items.begin() + long(shown)), ", "));
+    EXPECT_EQ(shown + std::stoul(m[2]), items.size());
+    // A line that fits, and a sentence that is no list, stay as they are.
+    EXPECT_EQ(NetMapRenderer::fitFootLine(head + items[0], font, 1000), head + items[0]);
+    const std::string sentence = "THIS SYSTEM FILE CARRIES NO SWITCH PORT TABLES, SO UPLINKS ARE NOT DRAWN.";
+    EXPECT_EQ(NetMapRenderer::fitFootLine(sentence, font, 100), sentence);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "drawing/Fonts.h"
 #include "drawing/PdfRender.h"
 
 using namespace rigmere;
@@ -154,4 +155,68 @@ TEST(PdfRender, ReportWithoutPagesIsStillAValidDocument) {
     const std::string json = file.run("qpdf --json=1 --json-key=objects");
     EXPECT_NE(json.find("\"/Creator\": \"Rigmere " RIGMERE_VERSION "\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"/Title\": \"Nothing (to) \\\\ report\""), std::string::npos) << json;
+}
+
+namespace {
+
+struct Word {
+    std::string text;
+    double top = 0;
+    double width = 0;
+};
+
+// The words pdftotext finds on the first page, with their tops and widths.
+std::vector<Word> wordsOf(const PdfFile& file) {
+    std::vector<Word> words;
+    const QString html = QString::fromStdString(file.run("pdftotext -bbox -f 1 -l 1", nullptr, "-"));
+    QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(4).toStdString(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble() - m.captured(1).toDouble()});
+    }
+    return words;
+}
+
+// The width of the word with this text whose top lies near `top`.
+double widthOf(const std::vector<Word>& words, const std::string& text, double top) {
+    for (const Word& w : words)
+        if (w.text == text && w.top > top - 1 && w.top < top + 20) return w.width;
+    return -1;
+}
+
+TextStyle plain(Fonts::Weight weight, double size, bool kerning = true) {
+    QFont font = Fonts::font(weight, size);
+    font.setKerning(kerning);
+    return TextStyle{font, Ink::ink(), TextAlign::left, 0, false, true};
+}
+
+}  // namespace
+
+TEST(PdfRender, TypeKeepsItsFractionalSizeAndTrackingOnPaper) {
+    const QByteArray pdf = PDFRender::render(meta(), "Type", false, [](Composer& c) {
+        c.beginPage();
+        c.text("Hamburgefonts", plain(Fonts::Weight::regular, 6.8), QRectF(42, 100, 400, 12));
+        c.text("Hamburgefonts", plain(Fonts::Weight::regular, 68), QRectF(42, 120, 500, 90));
+        c.text("PATCH", plain(Fonts::Weight::semibold, 6.8, false), QRectF(42, 220, 400, 12));
+        c.text("patch", TextStyle::running(), QRectF(42, 240, 400, 12));
+    });
+    PdfFile file(pdf);
+    const std::vector<Word> words = wordsOf(file);
+    // The same word at 6.8 and at 68 points: a tenth, not the 7/68 of a size
+    // rounded to a whole point.
+    const double small = widthOf(words, "Hamburgefonts", 100), large = widthOf(words, "Hamburgefonts", 120);
+    ASSERT_GT(small, 0) << file.run("pdftotext -bbox", nullptr, "-");
+    EXPECT_NEAR(large / small, 10, 0.02) << file.run("pdftotext -bbox", nullptr, "-");
+
+    // The running header's style, 6.8-point semibold capitals tracked by 0.8:
+    // the tracking shows after each letter but the last, and it takes the
+    // place of the face's pair kerning, as in the header of every page.
+    const double untracked = widthOf(words, "PATCH", 220);
+    const double tracked = widthOf(words, "PATCH", 240);
+    const double header = widthOf(words, "PATCH", 25);
+    ASSERT_GT(untracked, 0);
+    EXPECT_NEAR(tracked - untracked, 4 * 0.8, 0.02);
+    EXPECT_NEAR(header, tracked, 0.01);
+    EXPECT_NEAR(header, 25.3, 0.2);
 }

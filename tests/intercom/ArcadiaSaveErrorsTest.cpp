@@ -5,10 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "../fixtures/PeakMemory.h"
 #include "../fixtures/intercom/SaveBuilder.h"
 #include "intercom/ArcadiaParser.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/IntercomFileError.h"
+#include "intercom/LevelLog.h"
 
 using namespace rigmere;
 using namespace rigmere::intercomtest;
@@ -168,4 +170,45 @@ TEST(ArcadiaSaveErrors, TheFirstBrokenDocumentByIdIsNamed) {
     } catch (const IntercomFileError& e) {
         EXPECT_STREQ(e.what(), "The save is damaged: its database names a record (1.04.2) it does not hold.");
     }
+}
+
+// Records, documents and keys beyond what a real save writes are refused as
+// damaged, before their bytes are copied or decoded.
+TEST(ArcadiaSaveErrors, OversizedRecordsDocumentsAndKeys) {
+    using memorytest::MiB;
+    auto recordOf = [](size_t bytes) {
+        // One first fragment and as many middle ones as it takes, never a last.
+        const std::string fragment(LogWriter::blockSize - 7, 'r');
+        LogWriter log;
+        log.raw(fragment, 2);
+        for (size_t joined = fragment.size(); joined <= bytes; joined += fragment.size()) log.raw(fragment, 3);
+        return log.bytes();
+    };
+    // One document whose label alone is 17 MiB.
+    const std::string label = batchLog(
+        Batch().put(sequenceKey + "1", R"({"type":"NEP-ARCADIA","data":{"label":")" + std::string(17 * MiB, 'L') + R"("}})")
+            .bytes());
+    const std::vector<Case> cases{
+        {"record beyond 64 MiB", [&] { return recordOf(64 * MiB); },
+         "The save is damaged: a database record is larger than 64 MiB."},
+        {"label of 17 MiB", [&] { return label; }, "The save is damaged: a database document is larger than 16 MiB."},
+        {"key of 64 KiB and one byte", [] { return batchLog(Batch().put(std::string(65537, 'k'), "v").bytes()); },
+         "The save is damaged: a database key is larger than 64 KiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string log = c.file();
+        try {
+            LevelLog::writes(log);
+            ADD_FAILURE() << "read";
+        } catch (const IntercomFileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.sentence);
+        }
+    }
+    // Through the whole reader, the label costs the unpacked save and the
+    // record joined from it, not copies and a parsed tree besides.
+    std::string save = oneLogSave(label);
+    auto peak = memorytest::peakBytes([&] { ArcadiaParser::parse(save, "x.cca", std::nullopt); });
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, 72 * MiB);
 }

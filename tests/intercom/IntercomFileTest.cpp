@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "../fixtures/PeakMemory.h"
 #include "../fixtures/intercom/ArcadiaGenerator.h"
+#include "../fixtures/zip/ZipBombs.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/IntercomFileError.h"
 #include "intercom/IntercomSnapshot.h"
@@ -169,4 +171,60 @@ TEST(IntercomFile, SnapshotsWithoutAReadableConfiguration) {
     } catch (const IntercomLogError& e) {
         EXPECT_EQ(e.kind(), IntercomLogError::Kind::notASnapshot);
     }
+}
+
+// Small snapshots that would unpack to gigabytes: each is refused with the
+// reader's own sentence naming the entry, before it costs memory.
+TEST(IntercomFile, RefusesSnapshotsThatUnpackBeyondItsLimits) {
+    using memorytest::MiB;
+    using ziptest::bomb;
+    const uint32_t big = 256u << 20;
+    auto marked = [] { return ziptest::ZipBuilder().stored("etc/versionSW", "5.1.0\n"); };
+    ziptest::ZipBuilder nestedBomb;
+    nestedBomb.add(bomb("tmp/snapshot_status/ivr_presence.fifo.txt", big, big));
+    std::vector<std::string> copies;
+    for (int i = 0; i < 16; ++i) copies.push_back("var/log/copy" + std::to_string(i));
+    ziptest::ZipBuilder sixteen;
+    ziptest::overlapping(sixteen, copies, unitLog());
+    struct Case {
+        const char* what;
+        std::string zip;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"live status of 256 MiB", marked().add(bomb("tmp/live.json", big, big)).build(),
+         "This Support Info snapshot is too large to read: tmp/live.json unpacks to more than 16 MiB."},
+        {"configuration copy of 256 MiB", marked().add(bomb("tmp/backup.cca", big, big)).build(),
+         "This Support Info snapshot is too large to read: tmp/backup.cca unpacks to more than 64 MiB."},
+        {"nested archive of 256 MiB",
+         marked().stored("tmp/backup.cca", showSave()).deflated("tmp/live.json", liveJson())
+             .add(bomb("tmp/sitara1.zip", big, big)).build(),
+         "This Support Info snapshot is too large to read: tmp/sitara1.zip unpacks to more than 64 MiB."},
+        {"presence table of 256 MiB inside the nested archive",
+         marked().stored("tmp/backup.cca", showSave()).deflated("tmp/live.json", liveJson())
+             .stored("tmp/sitara1.zip", nestedBomb.build()).build(),
+         "This Support Info snapshot is too large to read: tmp/snapshot_status/ivr_presence.fifo.txt in "
+         "tmp/sitara1.zip unpacks to more than 4 MiB."},
+        {"sixteen logs naming one stream", sixteen.stored("etc/versionSW", "5.1.0\n").build(),
+         "The zip archive is damaged: data of var/log/copy1 overlap those of var/log/copy0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            IntercomFile file(c.zip, "s.zip", std::nullopt);
+            ADD_FAILURE() << "opened";
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+        auto peak = memorytest::peakBytes([&] { IntercomFile file(c.zip, "s.zip", std::nullopt); });
+        ASSERT_TRUE(peak);
+        // The archive, its copy in the zip reader, the nested archive's copies.
+        EXPECT_LT(*peak, 4 * static_cast<int64_t>(c.zip.size()) + 4 * MiB);
+    }
+
+    // A unit log beyond its cap reads as one that cannot be extracted.
+    std::string hugeLog = ziptest::ZipBuilder().add(bomb("var/log/huge", big, big)).stored("etc/versionSW", "1").build();
+    IntercomSnapshot snapshot{ZipReader(bytes(hugeLog))};
+    ASSERT_EQ(snapshot.files().size(), 1u);
+    EXPECT_TRUE(snapshot.lines(snapshot.files()[0]).empty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../fixtures/PeakMemory.h"
 #include "../fixtures/live/SupportExportGenerator.h"
+#include "../fixtures/zip/ZipBombs.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "live/JsonInput.h"
 #include "live/SupportParser.h"
@@ -224,7 +226,7 @@ TEST(SupportArchiveReader, BrokenArchivesGiveTheirSentences) {
          "This JSON is not the device list from a Dante Controller support-data export."},
         {ZipBuilder().add(Entry("devices.json", std::string(oneDevice), 12)).build(),
          "The zip archive uses compression method 12, which Rigmere does not read."},
-        {ZipBuilder().add(Entry("devices.json", std::string(oneDevice), 8).statingUncompressed(1 << 30)).build(),
+        {ZipBuilder().add(Entry("devices.json", std::string(oneDevice), 8).statingUncompressed(1 << 20)).build(),
          "The zip archive is damaged: devices.json did not inflate to its stated size."},
         {ZipBuilder().add(Entry("devices.json", std::string(oneDevice)).statingOffset(1 << 20)).build(),
          "The zip archive is damaged: local header of devices.json."},
@@ -252,6 +254,47 @@ TEST(SupportArchiveReader, BrokenArchivesGiveTheirSentences) {
 
     std::string notJson = ZipBuilder().stored("devices.json", "[{").build();
     EXPECT_TRUE(errorOf(notJson).starts_with("This file is not readable JSON. "));
+}
+
+// Small archives that would unpack to gigabytes: each is refused with the
+// reader's own sentence naming the entry, before it costs memory.
+TEST(SupportArchiveReader, RefusesArchivesThatUnpackBeyondItsLimits) {
+    using ziptest::bomb;
+    using memorytest::MiB;
+    const uint32_t big = 256u << 20;
+    auto withDevices = [] { return ZipBuilder().stored("devices.json", std::string(oneDevice)); };
+    std::vector<std::string> copies;
+    for (int i = 0; i < 16; ++i) copies.push_back("logs/x-events-" + std::to_string(i) + ".log");
+    ZipBuilder sixteen;
+    ziptest::overlapping(sixteen, copies, std::string(4000, '\n'));
+    struct Case {
+        const char* what;
+        std::string zip;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"device list of 256 MiB", ZipBuilder().add(bomb("devices.json", big, big)).build(),
+         "This support-data export is too large to read: devices.json unpacks to more than 64 MiB."},
+        {"log of 256 MiB", withDevices().add(bomb("logs/x-events-1.log", big, big)).build(),
+         "This support-data export is too large to read: logs/x-events-1.log unpacks to more than 64 MiB."},
+        {"host name of 256 MiB", withDevices().add(bomb("hostname.txt", big, big)).build(),
+         "This support-data export is too large to read: hostname.txt unpacks to more than 4 MiB."},
+        {"device list of 256 MiB stating 1 MiB", ZipBuilder().add(bomb("devices.json", big, 1 << 20)).build(),
+         "The zip archive is damaged: devices.json inflates to more than its stated size."},
+        {"sixteen logs naming one stream", sixteen.stored("devices.json", std::string(oneDevice)).build(),
+         "The zip archive is damaged: data of logs/x-events-1.log overlap those of logs/x-events-0.log."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.zip), c.error);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto peak = memorytest::peakBytes([&] { read(c.zip); });
+        ASSERT_TRUE(peak);
+        // The archive, its copy in the zip reader and at most a stated MiB.
+        EXPECT_LT(*peak, 3 * static_cast<int64_t>(c.zip.size()) + 4 * MiB);
+    }
 }
 
 TEST(SupportArchiveReader, DuplicateLogNamesAreReadEachOnItsOwn) {

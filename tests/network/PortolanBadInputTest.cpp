@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../fixtures/PeakMemory.h"
+
 #include "network/NetworkError.h"
 #include "network/NetworkModel.h"
 #include "network/PortolanReaders.h"
@@ -114,6 +121,79 @@ TEST(PortolanBadInput, HugeArraysStayLinear) {
     ASSERT_EQ(live.size(), 50000u);
     EXPECT_TRUE(std::is_sorted(live.begin(), live.end(),
                                [](const LiveChannel& a, const LiveChannel& b) { return a.number < b.number; }));
+}
+
+TEST(PortolanBadInput, FilesBeyondTheCapAreRefusedUnread) {
+    const std::string tooLarge = "big.json is too large for a Portolan system file or report (more than 64 MiB).";
+    std::string bytes(static_cast<size_t>(NetworkSource::maxFileBytes) + 1, ' ');
+    EXPECT_EQ(errorOf(bytes, "big.json"), tooLarge);
+
+    // Opened from disk, the size decides before a byte is read.
+    auto folder = std::filesystem::temp_directory_path() / ("rigmere-portolan-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto path = folder / "big.json";
+    std::ofstream(path) << "{}";
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(NetworkSource::maxFileBytes) + 1);
+    auto peak = memorytest::peakBytes([&] {
+        try {
+            NetworkSource::open(path.string());
+            ADD_FAILURE() << "opened";
+        } catch (const NetworkError& e) {
+            EXPECT_EQ(e.what(), tooLarge);
+        }
+    });
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, memorytest::MiB);
+}
+
+// The system file is read in one pass without a tree, so a key written twice
+// must still mean what it means in a parsed object: the last value counts.
+TEST(PortolanBadInput, RepeatedKeysKeepTheirLastValue) {
+    auto source = read(R"({"devices": {"AA:BB:CC:DD:EE:01": {"lastHostname": "first"},
+        "AA:BB:CC:DD:EE:01": {"lastHostname": "second", "lastHostname": 3, "dante": {"name": "x"}, "dante": {"version": "2"},
+                              "danteChannels": [{"number": 1, "label": "a", "number": 2}],
+                              "danteChannels": [{"number": 5, "label": "b", "label": 6}, {"number": 4}]},
+        "AA:BB:CC:DD:EE:02": 7, "AA:BB:CC:DD:EE:02": {"customName": "kept"}},
+        "createdAt": "2026-05-01T18:30:00Z", "createdAt": "later", "switchPortBest": {"10.0.0.2/7/aa:bb:cc:dd:ee:02": 100,
+        "10.0.0.2/7/aa:bb:cc:dd:ee:02": "fast"}})",
+                       "twice.json");
+    EXPECT_FALSE(source->createdAt);
+    ASSERT_EQ(source->byMAC.size(), 2u);
+    const NetworkInfo& one = source->byMAC.at("aa:bb:cc:dd:ee:01");
+    EXPECT_EQ(one.hostname, "");
+    EXPECT_EQ(one.danteName, "");
+    EXPECT_EQ(one.danteVersion, "2");
+    EXPECT_EQ(one.liveTx, (std::vector<LiveChannel>{{4, ""}, {5, ""}}));
+    const NetworkInfo& two = source->byMAC.at("aa:bb:cc:dd:ee:02");
+    EXPECT_EQ(two.customName, "kept");
+    ASSERT_EQ(two.ports.size(), 1u);
+    EXPECT_EQ(two.ports[0].speedMb, 0);
+    // A second "devices" replaces the first; a schema after them still makes a system report.
+    EXPECT_EQ(read(R"({"devices": {"AA:BB:CC:DD:EE:01": {}}, "devices": {}})", "d.json")->byMAC.size(), 0u);
+    EXPECT_EQ(read(R"({"devices": [], "schema": "portolan.system-report.2"})", "r.json")->schema,
+              "portolan.system-report.2");
+}
+
+// Memory follows the texts kept, not a parsed tree of the whole file: a
+// file of channel labels costs a few times its size, where a tree of it
+// cost twelve.
+TEST(PortolanBadInput, MemoryFollowsTheFile) {
+    std::string file = "{\"devices\": {";
+    for (int d = 0; d < 500; ++d) {
+        char mac[32];
+        std::snprintf(mac, sizeof mac, "00:1D:C1:00:%02X:%02X", d / 256, d % 256);
+        file += std::string(d ? "," : "") + "\"" + mac + "\": {\"lastHostname\": \"host-" + std::to_string(d) +
+                "\", \"dante\": {\"name\": \"D" + std::to_string(d) + "\"}, \"danteChannels\": [";
+        for (int c = 0; c < 64; ++c)
+            file += std::string(c ? "," : "") + "{\"number\": " + std::to_string(c + 1) + ", \"label\": \"Ch " +
+                    std::to_string(c + 1) + "\"}";
+        file += "]}";
+    }
+    file += "}}";
+    auto peak = memorytest::peakBytes([&] { EXPECT_EQ(read(file, "labels.json")->byMAC.size(), 500u); });
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, 6 * static_cast<int64_t>(file.size()));
 }
 
 TEST(HtmlScanner, TablesAndTags) {

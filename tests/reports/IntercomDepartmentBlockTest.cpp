@@ -3,6 +3,9 @@
 #include "IntercomReportFixtures.h"
 #include "drawing/Ink.h"
 #include "reports/IntercomDepartmentBlock.h"
+#include "reports/IntercomReportStyles.h"
+
+#include <algorithm>
 
 using namespace rigmere;
 using namespace rigmere::reporttest;
@@ -31,7 +34,7 @@ std::vector<std::string> roleNamesOn(const Page& p, int page) {
 TEST(IntercomDepartmentBlock, RowHeightsFollowSlotsTitlesAndBehaviourBadges) {
     IntercomRole none = role(1, "LX a", 0);
     IntercomRole four = role(2, "LX b", 4);
-    IntercomRole six = role(3, "LX c", 6);  // titled keys, two lines: 28 + 28
+    IntercomRole six = role(3, "LX c", 6);  // titled keys, two lines: 29.5 + 29.5
     IntercomRole badge = role(4, "LX d", 3);
     badge.keys[1] = channelKey(2, "Lighting", "latching", false, "talkforcelisten");
     IntercomRole titledBadge = role(5, "LX e", 7);
@@ -40,7 +43,9 @@ TEST(IntercomDepartmentBlock, RowHeightsFollowSlotsTitlesAndBehaviourBadges) {
     gaps.keys = {std::nullopt, plainKey(IntercomKey::Kind::empty), std::nullopt};
     auto index = indexOf({none, four, six, badge, titledBadge, gaps});
     const std::vector<double> heights = IntercomDepartmentBlock::rowHeights(index->departments().front(), *index);
-    EXPECT_EQ(heights, (std::vector<double>{21, 21, 56, 33.5, 28 + 40.5, 21}));
+    // A line with a key's mark line is tall enough for its tag and the descents
+    // of its letters: 3.5 (10.5 under slot titles) + 10.5 + 8.5.
+    EXPECT_EQ(heights, (std::vector<double>{21, 22.5, 59, 33.5, 29.5 + 40.5, 21}));
 }
 
 TEST(IntercomDepartmentBlock, PageChoiceAtTheStartOfADepartment) {
@@ -52,9 +57,9 @@ TEST(IntercomDepartmentBlock, PageChoiceAtTheStartOfADepartment) {
         const char* why;
     };
     const std::vector<Case> cases{
-        {10, 200, 2, true, "242 high, fits a page, less than half a page left: a new intercom page"},
-        {10, 245, 1, false, "fits where it is"},
-        {12, 260, 1, true, "284 high with half a page left: starts here, continues on an intercom page"},
+        {10, 200, 2, true, "257 high, fits a page, less than half a page left: a new intercom page"},
+        {10, 260, 1, false, "fits where it is"},
+        {12, 260, 1, true, "302 high with half a page left: starts here, continues on an intercom page"},
         {25, 100, 1, true, "taller than a page: starts wherever its head and first row fit"},
         {25, 50, 2, true, "head and first row do not fit: a new intercom page"},
         {0, 30, 2, true, "no roles and less than 36 left: a new intercom page"},
@@ -86,7 +91,7 @@ TEST(IntercomDepartmentBlock, LastThreeRolesGoTogetherUnderAContinuedBandWithZeb
     Page p;
     auto index = indexOf(departmentRoles("LX", 12));
     drawWithRoom(p, *index, 260);
-    // Rows 0 to 8 fill the page to 521; row 9 would fit, but 9, 10 and 11
+    // Rows 0 to 8 fill the page to 534.5; row 9 would fit, but 9, 10 and 11
     // together would not, so all three move.
     EXPECT_EQ(p.c.pageNumber(), 2);
     EXPECT_EQ(roleNamesOn(p, 1).size(), 9u);
@@ -102,16 +107,16 @@ TEST(IntercomDepartmentBlock, LastThreeRolesGoTogetherUnderAContinuedBandWithZeb
     for (const RecordedItem& item : p.rec.items)
         if (item.page == 2 && item.kind == RecordedItem::Kind::fill && item.color == Ink::zebra())
             stripes.push_back(item.rect.top());
-    EXPECT_EQ(stripes, (std::vector<double>{96, 138}));
+    EXPECT_EQ(stripes, (std::vector<double>{96, 141}));
 }
 
 TEST(IntercomDepartmentBlock, ARoleThatDoesNotFitMovesAloneWhenMoreThanThreeRemain) {
     Page p;
-    auto index = indexOf(departmentRoles("LX", 25));
+    auto index = indexOf(departmentRoles("LX", 21));  // 504.5 high: more than a page holds
     drawWithRoom(p, *index, 100);
-    // Head to 492, rows 0 to 2 to 555; row 3 overflows, 22 roles left.
+    // Head to 492, rows 0 to 2 to 559.5; row 3 overflows, 18 roles left.
     EXPECT_EQ(roleNamesOn(p, 1).size(), 3u);
-    EXPECT_EQ(roleNamesOn(p, 2).size(), 22u);
+    EXPECT_EQ(roleNamesOn(p, 2).size(), 18u);
     EXPECT_EQ(p.c.pageNumber(), 2);
     EXPECT_TRUE(p.has(2, "LX, continued"));
 }
@@ -148,4 +153,29 @@ TEST(IntercomDepartmentBlock, RolesWithMoreThanFiveSlotsTitleEveryKeyInCapitals)
     const RecordedItem* name = p.find("Production");
     ASSERT_TRUE(label && name);
     EXPECT_DOUBLE_EQ(name->rect.top() - label->rect.top(), 8);  // title at ct - 1, name at ct + 7
+}
+
+TEST(IntercomDepartmentBlock, MarkTagsStayInsideTheirRow) {
+    // Non-latching keys draw an amber tag under the key's name; with and
+    // without slot titles it ends above the row's closing rule.
+    IntercomRole plain = role(1, "LX a", 0);
+    plain.keys = {channelKey(1, "Production", "non-latching"), channelKey(1, "Production", "latching", true)};
+    IntercomRole titled = role(2, "LX b", 0);
+    for (int i = 0; i < 6; ++i) titled.keys.emplace_back(channelKey(1, "Production", "non-latching"));
+    auto index = indexOf({plain, titled});
+    Page p;
+    drawWithRoom(p, *index, 400);
+    std::vector<double> rules;  // the hairline under each row
+    std::vector<QRectF> tags;
+    for (const RecordedItem& item : p.rec.items) {
+        if (item.kind == RecordedItem::Kind::line && item.color == Ink::hair() && item.lineWidth == 0.4)
+            rules.push_back(item.rect.top());
+        if (item.kind == RecordedItem::Kind::shape && item.color == IntercomInk::amber()) tags.push_back(item.rect);
+    }
+    ASSERT_EQ(rules.size(), 2u);
+    ASSERT_EQ(tags.size(), 7u);
+    for (const QRectF& tag : tags) {
+        const double rowBottom = *std::lower_bound(rules.begin(), rules.end(), tag.top());
+        EXPECT_LE(tag.bottom() + 0.5, rowBottom) << tag.top();
+    }
 }

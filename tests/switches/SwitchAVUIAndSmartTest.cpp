@@ -100,6 +100,32 @@ TEST(SwitchSmartFile, HeaderAndModelWords) {
     EXPECT_EQ(readSmart("!System Name: first\nsystem name later\n").sysname, "later");
 }
 
+// Later firmware (6.0.10.14) writes the verb before the VLAN list; both
+// orders mean the same.
+TEST(SwitchSmartFile, HybridLinesInEitherWordOrder) {
+    SwitchConfig c = readSmart(
+        "interface g1\n"
+        " switchport hybrid allowed vlan add 111 untagged\n"
+        " switchport hybrid allowed vlan remove 1\n"
+        "interface g2\n"
+        " switchport hybrid allowed vlan add 10-11 tagged\n"
+        " switchport hybrid allowed vlan 11 add untagged\n"
+        "interface g3\n"
+        " switchport hybrid allowed vlan add x untagged\n"
+        " switchport hybrid allowed vlan remove 1 tagged\n");
+    const SwitchPort& g1 = *c.port("g1");
+    EXPECT_EQ(g1.mode, "hybrid");
+    EXPECT_EQ(g1.hybridUntagged, Numbers{111});
+    EXPECT_TRUE(g1.hybridTagged.empty());
+    const SwitchPort& g2 = *c.port("g2");
+    EXPECT_EQ(g2.hybridUntagged, (Numbers{1, 11}));
+    EXPECT_EQ(g2.hybridTagged, Numbers{10});
+    const SwitchPort& g3 = *c.port("g3");
+    EXPECT_TRUE(g3.mode.empty());
+    EXPECT_EQ(g3.other, (Texts{"switchport hybrid allowed vlan add x untagged",
+                               "switchport hybrid allowed vlan remove 1 tagged"}));
+}
+
 TEST(SwitchSmartFile, CommandsAndBlocks) {
     SwitchConfig c = readSmart(
         "  indented before any block\n"
@@ -121,6 +147,7 @@ TEST(SwitchSmartFile, CommandsAndBlocks) {
         "interface g3\n"
         " switchport hybrid pvid x\n"
         " switchport hybrid allowed vlan 5 add\n"
+        " switchport hybrid allowed vlan add 5\n"
         "spanning-tree mst configuration\n"
         " name region password StpSecret\n"
         "spanning-tree mst 1 priority 8192\n"
@@ -155,7 +182,8 @@ TEST(SwitchSmartFile, CommandsAndBlocks) {
     EXPECT_TRUE(g2.hybridTagged.empty());
     const SwitchPort& g3 = *c.port("g3");
     EXPECT_TRUE(g3.mode.empty());
-    EXPECT_EQ(g3.other, (Texts{"switchport hybrid pvid x", "switchport hybrid allowed vlan 5 add"}));
+    EXPECT_EQ(g3.other, (Texts{"switchport hybrid pvid x", "switchport hybrid allowed vlan 5 add",
+                               "switchport hybrid allowed vlan add 5"}));
     EXPECT_EQ(c.stpPriority, (std::map<int64_t, int64_t>{{0, 4096}, {1, 8192}}));
     EXPECT_EQ(c.stpLines, (Texts{"mst configuration name region password " + kBullets, "spanning-tree mst 2 priority x"}));
     EXPECT_EQ(c.managementAddress, "10.0.0.3 255.255.255.0");

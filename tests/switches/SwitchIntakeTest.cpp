@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "../fixtures/zip/ZipBombs.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "switches/SwitchFile.h"
 
@@ -97,6 +98,30 @@ TEST(SwitchIntake, ZipBombIsRefusedUnread) {
                               .stored("notes.txt", "x"));
     EXPECT_FALSE(SwitchFile::claimsZip(zip));
     EXPECT_NE(errorOf([&] { SwitchFile::rigFromBackup(zip, "b.zip"); }).find("not a NETGEAR"), std::string::npos);
+}
+
+// A switch passed over is never passed over in silence: an entry that cannot
+// be unpacked, or that would unpack to more than a configuration holds, is
+// listed among the skipped files with its reason.
+TEST(SwitchIntake, BackupListsEntriesItCannotReadAmongTheSkipped) {
+    const uint32_t big = 256u << 20;
+    ZipBuilder builder;
+    for (const char* name : {"a", "b", "c", "d"})
+        builder.deflated(std::string("cfg/") + name + ".cfg", std::string("!Current Configuration:\nhostname \"") + name + "\"\n");
+    builder.add(Entry("cfg/damaged.cfg", kCore, 8).statingUncompressed(static_cast<uint32_t>(kCore.size()) + 5))
+        .add(ziptest::bomb("cfg/huge.cfg", big, big))
+        .add(ziptest::bomb("cfg/liar.cfg", big, 1000))
+        .stored("cfg/notes.txt", "notes");
+    SwitchRig rig = SwitchFile::rigFromBackup(zipOf(builder), "site.zip");
+    EXPECT_EQ(rig.switches().size(), 4u);
+    EXPECT_EQ(rig.skipped(), (std::vector<std::string>{"damaged.cfg", "huge.cfg", "liar.cfg", "notes.txt"}));
+    EXPECT_EQ(SwitchFile::whyNotRead("damaged.cfg", rig),
+              "The zip archive is damaged: cfg/damaged.cfg did not inflate to its stated size.");
+    EXPECT_EQ(SwitchFile::whyNotRead("huge.cfg", rig),
+              "It unpacks to more than 16 MiB, far more than a switch configuration holds.");
+    EXPECT_EQ(SwitchFile::whyNotRead("liar.cfg", rig),
+              "The zip archive is damaged: cfg/liar.cfg inflates to more than its stated size.");
+    EXPECT_EQ(SwitchFile::overBudgetReason(), "Not read: with it the backup's files unpack to more than 256 MiB.");
 }
 
 TEST(SwitchIntake, ZipPrefixInflatesOnlyTheHead) {

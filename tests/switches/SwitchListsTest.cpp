@@ -160,7 +160,7 @@ TEST(SwitchLists, SettingsWordTheSwitchWideFields) {
     EXPECT_EQ(body(CSV::switchSettings(rigOf({s, bare}))),
               (Lines{
                   "CORE,M4250-26G4F-PoE+,13.0.4.26,,99,10.99.0.10,,10.200.0.0 255.255.0.0 10.99.0.254; 0.0.0.0 "
-                  "0.0.0.0 10.99.0.1,4096,,46\u21925 48\u21926,admin (level 15); guest (level ),monitor "
+                  "0.0.0.0 10.99.0.1,4096,,46\u21925 48\u21926,admin (level 15); guest,monitor "
                   "(DefaultRead),\"3 (ro, rw, )\",10.99.0.5; 10.99.0.6,logging buffered,On,CORE.cfg",
                   "EDGE,,,,,,,,,,,,,,,,,edge 1.cfg",
               }));

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 
+#include "../fixtures/PeakMemory.h"
+#include "../fixtures/zip/ZipBombs.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "util/ZipReader.h"
 
@@ -86,6 +88,14 @@ TEST(ZipReader, ErrorSentences) {
                  "The zip archive uses compression method 12, which Rigmere does not read.");
     EXPECT_EQ(ZipError::unsupported("zip64").kind(), ZipError::Kind::unsupported);
     EXPECT_EQ(ZipError::corrupt("entry name").detail(), "entry name");
+
+    ZipError alone = ZipError::tooLarge("logs/a.log", 64 << 20, false);
+    EXPECT_STREQ(alone.what(), "The zip archive is too large to read: logs/a.log unpacks to more than 64 MiB.");
+    EXPECT_EQ(alone.refusal("This console report"),
+              "This console report is too large to read: logs/a.log unpacks to more than 64 MiB.");
+    EXPECT_EQ(ZipError::tooLarge("b", 4096, true).refusal("This export"),
+              "This export is too large to read: with b its entries unpack to more than 4 KiB.");
+    EXPECT_EQ(ZipError::tooLarge("b", 1000, false).kind(), ZipError::Kind::tooLarge);
 }
 
 TEST(ZipReader, EmptyArchiveHasNoEntries) {
@@ -144,14 +154,15 @@ TEST(ZipReader, RefusesDamagedDirectories) {
         {"directory size past the end", with([&](std::string& z) { patch32(z, end + 12, 0xFFFFFFF0); }),
          "The zip archive is damaged: central directory past the end."},
         {"count beyond the records", with([&](std::string& z) { patch16(z, end + 10, 0xFFFE); }),
-         "The zip archive is damaged: central directory entry."},
+         "The zip archive is damaged: central directory record 3 of 65534 (after b.txt) is cut off by the end of "
+         "the file."},
         {"wrong directory signature", with([&](std::string& z) { z[directory + 2] = 0x03; }),
-         "The zip archive is damaged: central directory entry."},
+         "The zip archive is damaged: central directory record 1 of 2 does not begin with a record signature."},
         {"record cut off by the data's end",
          with([&](std::string& z) { patch32(z, end + 16, static_cast<uint32_t>(z.size() - 30)); patch32(z, end + 12, 0); }),
-         "The zip archive is damaged: central directory entry."},
+         "The zip archive is damaged: central directory record 1 of 2 is cut off by the end of the file."},
         {"name length past the end", with([&](std::string& z) { patch16(z, directory + 28, 0xFFFF); }),
-         "The zip archive is damaged: entry name."},
+         "The zip archive is damaged: entry name of central directory record 1 of 2 runs past the end of the file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,8 +240,9 @@ TEST(ZipReader, StatedSizesDecideTheDeflatedResult) {
     for (int i = 0; i < 2; ++i) garbage = zip.find("PK\x01\x02", garbage + 1);
     patch16(zip, garbage + 10, 8);
     ZipReader r = open(zip);
-    // Output stops at the stated size.
-    EXPECT_EQ(extractText(r, "short"), payload.substr(0, 1000));
+    // A stream longer than its stated size is damaged, not cut short.
+    EXPECT_EQ(sentenceOf([&] { r.extract("short"); }),
+              "The zip archive is damaged: short inflates to more than its stated size.");
     // A stated size of 0 decodes nothing, whatever the bytes.
     EXPECT_EQ(extractText(r, "zero"), "");
     EXPECT_EQ(extractText(r, "zero-garbage"), "");
@@ -246,6 +258,90 @@ TEST(ZipReader, HugeStatedSizeCostsNoHugeBuffer) {
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(sentenceOf([&] { r.extract("bomb"); }), "The zip archive is damaged: bomb did not inflate to its stated size.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+}
+
+// The hand-made stream of the bomb generator inflates to exactly what it says.
+TEST(ZipReader, ZeroStreamsInflateToTheirSize) {
+    for (uint32_t n : {0u, 1u, 258u, 259u, 260u, 100000u}) {
+        SCOPED_TRACE(n);
+        ZipReader r = open(ZipBuilder().add(bomb("z", n, n)).build());
+        EXPECT_EQ(extractText(r, "z"), std::string(n, '\0'));
+    }
+}
+
+// Caps and budgets: what a reader allows is checked against the stated size
+// before anything is inflated, and a stream never inflates past that size.
+TEST(ZipReader, LimitsRefuseEntriesBeforeInflating) {
+    const uint32_t kib = 1024;
+    std::string zip = ZipBuilder()
+                          .add(bomb("a", 300 * kib, 300 * kib))
+                          .add(bomb("b", 300 * kib, 300 * kib))
+                          .stored("c", std::string(300 * kib, 's'))
+                          .add(bomb("big", 1024 * kib, 1024 * kib))
+                          .add(bomb("liar", 1024 * kib, 100 * kib))
+                          .build();
+    ZipReader r = open(zip);
+
+    ZipBudget budget(800 * kib);
+    EXPECT_EQ(r.extract("a", {512 * kib, budget})->size(), 300 * kib);
+    EXPECT_EQ(budget.remaining(), 500 * kib);
+    // Over the entry's own cap: refused, nothing taken from the budget.
+    EXPECT_EQ(sentenceOf([&] { r.extract("b", {256 * kib, budget}); }),
+              "The zip archive is too large to read: b unpacks to more than 256 KiB.");
+    EXPECT_EQ(budget.remaining(), 500 * kib);
+    EXPECT_EQ(r.extractSuffix("b", {512 * kib, budget})->size(), 300 * kib);
+    // A stored entry counts its stored bytes.
+    EXPECT_EQ(sentenceOf([&] { r.extractWhole(r.entries()[2], {512 * kib, budget}); }),
+              "The zip archive is too large to read: with c its entries unpack to more than 800 KiB.");
+    EXPECT_EQ(sentenceOf([&] { r.extract("big", {512 * kib, budget}); }),
+              "The zip archive is too large to read: big unpacks to more than 512 KiB.");
+    // A stated size under the cap that the stream outruns stops one byte past it.
+    ZipBudget fresh(800 * kib);
+    EXPECT_EQ(sentenceOf([&] { r.extract("liar", {512 * kib, fresh}); }),
+              "The zip archive is damaged: liar inflates to more than its stated size.");
+    EXPECT_EQ(fresh.remaining(), 800 * kib);
+    try {
+        r.extract("big", {512 * kib, fresh});
+        ADD_FAILURE() << "extracted";
+    } catch (const ZipError& e) {
+        EXPECT_EQ(e.kind(), ZipError::Kind::tooLarge);
+        EXPECT_EQ(e.detail(), "big");
+        EXPECT_EQ(e.limit(), 512 * kib);
+        EXPECT_FALSE(e.wholeArchive());
+    }
+}
+
+TEST(ZipReader, BombsCostWhatTheLimitsAllow) {
+    using memorytest::MiB;
+    // 256 MiB stated and inflating to match; and 256 MiB behind a stated 1 MiB.
+    std::string zip = ZipBuilder().add(bomb("honest", 256u << 20, 256u << 20)).add(bomb("liar", 256u << 20, 1 << 20)).build();
+    auto peak = memorytest::peakBytes([&] {
+        ZipReader r = open(zip);
+        ZipBudget budget(64 * MiB);
+        EXPECT_THROW(r.extract("honest", {16 * MiB, budget}), ZipError);
+        EXPECT_THROW(r.extract("liar", {16 * MiB, budget}), ZipError);
+    });
+    ASSERT_TRUE(peak);
+    // The archive's copy (3.4 MB) and one stated MiB inflated.
+    EXPECT_LT(*peak, 16 * MiB);
+}
+
+// Directory records that point into the data of others, as a small archive
+// listing one highly compressible stream many times does.
+TEST(ZipReader, RefusesOverlappingEntries) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) names.push_back("logs/copy-" + std::to_string(i) + ".log");
+    ZipBuilder same;
+    overlapping(same, names, text(4000));
+    EXPECT_EQ(sentenceOf([&] { open(same.build()); }),
+              "The zip archive is damaged: data of logs/copy-1.log overlap those of logs/copy-0.log.");
+
+    // An entry whose stated compressed size reaches into the next entry's header.
+    std::string zip = ZipBuilder().add(Entry("a", text(500), 8)).stored("b", "bee").build();
+    ZipReader whole = open(zip);
+    std::string longer = zip;
+    patch32(longer, longer.find("PK\x01\x02") + 20, static_cast<uint32_t>(whole.entries()[0].compressedSize + 1));
+    EXPECT_EQ(sentenceOf([&] { open(longer); }), "The zip archive is damaged: data of b overlap those of a.");
 }
 
 TEST(ZipReader, DuplicatesAndSuffixesTakeTheFirstInDirectoryOrder) {

@@ -44,7 +44,7 @@ std::string flagText(const std::string& name, const std::string& ref) {
 
 double flagReach(const NetMapMetrics& m) { return 0.3 * m.groupGap; }
 
-double flagBand(const NetMapMetrics& m) { return m.smallSize + m.smallSize * 1.8 * 3; }
+double flagBand(const NetMapMetrics& m) { return MapRenderer::flagBand(m.smallSize, flagReach(m)); }
 
 double flagZone(const NetMapLayout& layout, int sheets, const Width& smallTextWidth) {
     const std::string ref = "SHT " + std::to_string(sheets) + " · H5";

@@ -36,7 +36,8 @@ std::string flagText(const std::string& name, const std::string& ref);
 
 // How far a flag on a left or right edge stands off the sheet.
 double flagReach(const NetMapMetrics& metrics);
-// Height kept free above and below a sheet for three rows of flags.
+// Height kept free above and below a sheet for three rows of flags
+// (the diagrams' shared rule with this map's reach).
 double flagBand(const NetMapMetrics& metrics);
 // Width kept free beside a sheet: the widest flag any node could get.
 double flagZone(const NetMapLayout& layout, int sheets, const Width& smallTextWidth);

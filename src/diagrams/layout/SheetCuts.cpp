@@ -103,7 +103,7 @@ void store(FlagRun& run, const Pending& p, Flag placed) {
 }  // namespace
 
 void placeFlags(std::vector<FlagRun>& runs, double s, double flagReach,
-                const std::function<double(const std::string&)>& textWidth) {
+                const std::function<double(const std::string&)>& textWidth, const std::optional<MapRect>& sheet) {
     constexpr double lowest = -std::numeric_limits<double>::max();
     for (CutSide side : {CutSide::left, CutSide::right}) {
         const double dx = side == CutSide::left ? -flagReach : flagReach;
@@ -124,21 +124,33 @@ void placeFlags(std::vector<FlagRun>& runs, double s, double flagReach,
         for (const Pending& p : pendingOn(runs, side, false)) {
             const double x = p.flag.pt.x, y0 = p.flag.pt.y;
             const double w = textWidth(p.flag.text);
+            const double half = (w + 8) / 2;
+            // The box's middle: over its stub unless that puts it past a side of the sheet.
+            double mid = x;
+            if (sheet && sheet->width >= 2 * half) mid = std::clamp(x, sheet->minX() + half, sheet->maxX() - half);
             int r = 2;
             for (int k = 0; k < 3; ++k)
-                if (rows[k] <= x - (w + 8) / 2) {
+                if (rows[k] <= mid - half) {
                     r = k;
                     break;
                 }
             const double offset = 0.9 * s + 0.6 * flagReach + 1.8 * s * r;
             const double y = side == CutSide::top ? y0 - offset : y0 + offset;
             attach(runs[p.index], p.atEnd, {{x, y}});
-            store(runs[p.index], p, Flag{{x, y}, p.flag.text, p.flag.side});
-            rows[r] = x + (w + 8) / 2 + 4;
+            store(runs[p.index], p, Flag{{x, y}, p.flag.text, p.flag.side, mid - x});
+            rows[r] = mid + half + 4;
         }
     }
 }
 
-double flagBand(const MapMetrics& metrics) { return metrics.smallSize + metrics.smallSize * 1.8 * 3; }
+double flagReach(const MapMetrics& metrics) { return 0.14 * metrics.layerGap; }
+
+double flagBand(double s, double reach) {
+    // The third row's stub ends 0.9 s + 0.6 reach + 2 × 1.8 s from the cut,
+    // and its box stands 1.8 s beyond that.
+    return 0.9 * s + 0.6 * reach + 3 * 1.8 * s + 0.1 * s;
+}
+
+double flagBand(const MapMetrics& metrics) { return flagBand(metrics.smallSize, flagReach(metrics)); }
 
 }  // namespace rigmere::MapRenderer

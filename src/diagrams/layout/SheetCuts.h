@@ -30,6 +30,9 @@ struct Flag {
     MapPoint pt;
     std::string text;
     CutSide side = CutSide::left;
+    // How far a top or bottom flag's box is moved sideways from its stub so
+    // that it stays on its sheet.
+    double shift = 0;
     bool operator==(const Flag&) const = default;
 };
 
@@ -68,11 +71,20 @@ struct Pending {
 // right edges step down one below the other, flags on the top and bottom
 // edges take the first of three rows with room. Each run gets the stub that
 // leads out to its flag; each flag is moved to the stub's outer end.
-// `textWidth` is the width of a flag's text in the small font.
+// `textWidth` is the width of a flag's text in the small font. With the
+// sheet given, a top or bottom flag whose box would reach past the sheet's
+// left or right edge is shifted back onto it.
 void placeFlags(std::vector<FlagRun>& runs, double smallSize, double flagReach,
-                const std::function<double(const std::string&)>& textWidth);
+                const std::function<double(const std::string&)>& textWidth,
+                const std::optional<MapRect>& sheet = std::nullopt);
 
-// The height kept free above and below a sheet for three rows of flags.
+// How far the signal-flow map's flags stand off a sheet's left or right edge.
+double flagReach(const MapMetrics& metrics);
+
+// The height kept free above and below a sheet for the flags of its top and
+// bottom edges: the third row's box, as placeFlags puts it, with a margin of
+// a tenth of the small size.
+double flagBand(double smallSize, double flagReach);
 double flagBand(const MapMetrics& metrics);
 
 }  // namespace rigmere::MapRenderer

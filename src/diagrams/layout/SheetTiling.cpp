@@ -41,7 +41,7 @@ Tiling makeSheets(Geometry g, double scale, double height, double width, std::ve
     t.rows = std::move(rows);
     const double f = t.bands.size() >= 2 ? band : 0;
     for (size_t yi = 0; yi < t.bands.size(); ++yi) {
-        t.firstSheetOfBand.push_back(static_cast<int>(t.sheets.size()));
+        t.numbers.emplace_back();
         const Range& b = t.bands[yi];
         const double y0 = yi == 0 ? 0 : b.lower - f;
         const double yEnd = yi + 1 == t.bands.size() ? height : b.upper + f;
@@ -64,9 +64,30 @@ Tiling makeSheets(Geometry g, double scale, double height, double width, std::ve
             s.sliceH = std::max(yEnd - y0, 1.0);
             s.scale = std::min({g.width / s.sliceW, g.height / s.sliceH, mapRule ? scale : 1.0});
             t.sheets.push_back(s);
+            t.numbers.back().push_back(static_cast<int>(t.sheets.size()));
         }
     }
     return t;
+}
+
+// Drops the sheets of cells that hold nothing and numbers the rest in
+// order; a figure that holds nothing anywhere keeps every sheet.
+void dropEmptySheets(Tiling& t, const std::function<bool(const Range&, const Range&)>& holdsContent) {
+    if (!holdsContent) return;
+    std::vector<Sheet> kept;
+    std::vector<std::vector<int>> numbers = t.numbers;
+    for (const Sheet& s : t.sheets) {
+        int& number = numbers[static_cast<size_t>(s.yi)][static_cast<size_t>(s.xi)];
+        if (holdsContent(s.x, s.y)) {
+            kept.push_back(s);
+            number = static_cast<int>(kept.size());
+        } else {
+            number = 0;
+        }
+    }
+    if (kept.empty()) return;
+    t.sheets = std::move(kept);
+    t.numbers = std::move(numbers);
 }
 
 std::vector<std::pair<double, double>> yIntervals(const std::vector<Box>& boxes) {
@@ -248,8 +269,10 @@ Tiling tileMap(const MapShape& shape, Geometry g) {
     // room of the real count.
     const int count = plan.sheetCount();
     const double zone = count >= 2 ? zoneFor(count) : 0;
-    return makeSheets(g, chosen, shape.height, shape.width, std::move(plan.bands), std::move(plan.rows), zone,
-                      shape.flagBand, true);
+    Tiling t = makeSheets(g, chosen, shape.height, shape.width, std::move(plan.bands), std::move(plan.rows), zone,
+                          shape.flagBand, true);
+    dropEmptySheets(t, shape.holdsContent);
+    return t;
 }
 
 Tiling tileNetwork(const NetShape& shape, Geometry g) {
@@ -328,13 +351,34 @@ Tiling tileNetwork(const NetShape& shape, Geometry g) {
     const int count = static_cast<int>(columns.size() * bands.size());
     const double zone = columns.size() >= 2 ? zoneFor(count) : 0;
     std::vector<std::vector<Range>> rows(bands.size(), columns);
-    return makeSheets(g, s, height, width, std::move(bands), std::move(rows), zone, shape.flagBand, false);
+    Tiling t = makeSheets(g, s, height, width, std::move(bands), std::move(rows), zone, shape.flagBand, false);
+    dropEmptySheets(t, shape.holdsContent);
+    return t;
 }
 
 int Tiling::sheetAt(double px, double py) const {
-    if (sheets.empty()) return 0;
+    if (sheets.empty() || numbers.empty()) return 0;
     const size_t band = rangeAt(bands, py);
-    return firstSheetOfBand[band] + static_cast<int>(rangeAt(rows[band], px)) + 1;
+    const size_t column = rangeAt(rows[band], px);
+    // A cell without a sheet: the nearest printed cell, first along its own
+    // band, then in the bands above and below, nearer ones first.
+    auto nearestIn = [&](size_t b) {
+        const std::vector<int>& cells = numbers[b];
+        if (cells.empty()) return 0;
+        const size_t at = std::min(column, cells.size() - 1);
+        for (size_t d = 0; d < cells.size(); ++d) {
+            if (at >= d && cells[at - d] > 0) return cells[at - d];
+            if (at + d < cells.size() && cells[at + d] > 0) return cells[at + d];
+        }
+        return 0;
+    };
+    for (size_t d = 0; d < numbers.size(); ++d) {
+        if (band >= d)
+            if (const int n = nearestIn(band - d)) return n;
+        if (band + d < numbers.size())
+            if (const int n = nearestIn(band + d)) return n;
+    }
+    return 1;
 }
 
 std::string Tiling::refOf(double px, double py) const {

@@ -56,13 +56,14 @@ struct Tiling {
     double scale = 1;                      // the chosen scale (the network map's base scale)
     std::vector<Range> bands;              // top to bottom
     std::vector<std::vector<Range>> rows;  // per band, left to right
-    std::vector<Sheet> sheets;             // band by band, left to right; number = position + 1
-    std::vector<int> firstSheetOfBand;     // index into sheets of each band's first sheet
+    std::vector<Sheet> sheets;             // the printed sheets, band by band, left to right; number = position + 1
+    std::vector<std::vector<int>> numbers; // per band and x range, its sheet's number; 0 when it holds nothing
 
     bool empty() const { return sheets.empty(); }
     int count() const { return static_cast<int>(sheets.size()); }
     // The 1-based number of the sheet printing a point, and the reference
-    // "SHT n · B3" of the drafting zone that holds it.
+    // "SHT n · B3" of the drafting zone that holds it. A point of a cell that
+    // got no sheet belongs to the nearest printed sheet.
     int sheetAt(double px, double py) const;
     std::string refOf(double px, double py) const;
 };
@@ -89,6 +90,10 @@ struct MapShape {
     double margin = 0;
     double flagBand = 0;                      // kept above and below a horizontal cut
     std::function<double(int sheets)> flagZone;  // kept beside a vertical cut
+    // Whether anything of the figure is drawn on the sheet responsible for
+    // these ranges; a cell holding nothing gets no sheet. Unset: every cell
+    // gets one.
+    std::function<bool(const Range& x, const Range& y)> holdsContent;
 };
 
 // The network map as the tiling sees it.
@@ -99,6 +104,7 @@ struct NetShape {
     double footTop = 0;
     double flagBand = 0;
     std::function<double(int sheets)> flagZone;
+    std::function<bool(const Range& x, const Range& y)> holdsContent;  // as for the map
 };
 
 // A figure without positive finite width and height gets no sheets.

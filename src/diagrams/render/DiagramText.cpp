@@ -14,9 +14,7 @@ QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizet
 std::optional<PlacedLine> placeLine(const QString& string, const QFont& font, const QRectF& rect, TextAlign align,
                                     const TextEngine& engine) {
     if (string.isEmpty() || rect.width() <= 4) return std::nullopt;
-    QString shown = string;
-    if (engine.measureLine(shown, font).width > rect.width())
-        shown = engine.elide(shown, font, rect.width(), QStringLiteral("\u2026"));
+    const QString shown = engine.elide(string, font, rect.width(), QStringLiteral("\u2026"));
     const LineMetrics m = engine.measureLine(shown, font);
     double x = rect.left();
     if (align == TextAlign::center)
@@ -56,8 +54,8 @@ QRectF flagBox(const Flag& flag, double textWidth, double smallSize) {
     switch (flag.side) {
         case CutSide::left: return QRectF(x - w, y - 0.9 * smallSize, w, h);
         case CutSide::right: return QRectF(x, y - 0.9 * smallSize, w, h);
-        case CutSide::top: return QRectF(x - w / 2, y - h, w, h);
-        case CutSide::bottom: return QRectF(x - w / 2, y, w, h);
+        case CutSide::top: return QRectF(x + flag.shift - w / 2, y - h, w, h);
+        case CutSide::bottom: return QRectF(x + flag.shift - w / 2, y, w, h);
     }
     return QRectF(x, y, w, h);
 }
@@ -84,7 +82,7 @@ double flagZone(const MapLayout& layout, const FlowPalette& palette, int sheets,
     const std::string ref = "SHT " + std::to_string(sheets) + " \u00B7 H5";
     double widest = 0;
     for (const MapNode& node : layout.nodes()) widest = std::max(widest, measure(flagText(node.name, ref), font, engine));
-    return widest + 8 + 0.14 * m.layerGap;
+    return widest + 8 + flagReach(m);
 }
 
 }  // namespace rigmere::MapRenderer

@@ -144,60 +144,57 @@ struct WireTag {
     bool ground = true;
 };
 
-}  // namespace
+// The fonts and derived colours of one call.
+struct Style {
+    QFont nameFont, smallFont, tagBold, tagFont;
+    QColor paper, mutedFaint;
 
-QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
-                      const std::vector<VerticalRun>& verticals) {
-    Verticals index;
-    for (const VerticalRun& v : verticals) index.add(v);
-    index.seal();
-    return strokeWire(id, pts, r, m, index);
-}
+    explicit Style(const FlowPalette& palette, const MapMetrics& m)
+        : nameFont(palette.font(m.fontSize, true)),
+          smallFont(palette.font(m.smallSize, false)),
+          tagBold(palette.font(m.tagSize, true)),
+          tagFont(palette.font(m.tagSize, false)),
+          paper(palette.paperLike()),
+          mutedFaint(faded(palette.muted, 0.45)) {}
+};
 
-double hopRadius(const MapMetrics& mm, double zoom) {
-    const double m = std::min(mm.portPitch / 2, 1.1 * mm.arrow);
-    const double z = zoom <= 0.05 ? 100 : 5 / zoom;
-    return std::min(mm.portPitch / 2, std::max(m, z));
-}
+// Who is hovered, selected, matched and wired to the selection: the
+// predicates the boxes and wires take their emphasis from.
+class Emphasis {
+public:
+    Emphasis(const MapLayout& layout, const std::optional<std::string>& hovered,
+             const std::optional<std::string>& selected, const Query& query)
+        : hovered_(hovered), selected_(selected), query_(query) {
+        if (!query.isEmpty())
+            for (const MapNode& n : layout.nodes())
+                if (query.matches(n.name) || query.matches(n.makerModel)) matched_.insert(n.id);
+        if (selected)
+            for (std::string& name : layout.wired(*selected)) wired_.insert(std::move(name));
+    }
 
-MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::optional<std::string>& hovered,
-             const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
-             std::optional<Range> xRange, std::optional<Range> yRange, const RefOf& refOf,
-             const TextEngine& engine) {
+    bool isHovered(const std::string& id) const { return hovered_ && *hovered_ == id; }
+    bool lit(const std::string& id) const { return wired_.empty() || wired_.count(id) > 0; }
+    bool nearSelection(const std::string& id) const { return !wired_.empty() && wired_.count(id) > 0; }
+    bool dimmed(const std::string& id) const { return !query_.isEmpty() && !matched_.count(id); }
+    bool touching(const MapEdge& e) const { return !wired_.empty() && (e.src == *selected_ || e.dst == *selected_); }
+    bool away(const MapEdge& e) const { return !wired_.empty() && !touching(e); }
+    bool wireDimmed(const MapEdge& e) const {
+        return !query_.isEmpty() && !matched_.count(e.src) && !matched_.count(e.dst);
+    }
+
+private:
+    const std::optional<std::string>& hovered_;
+    const std::optional<std::string>& selected_;
+    const Query& query_;
+    std::unordered_set<std::string> matched_;
+    std::unordered_set<std::string> wired_;
+};
+
+// Every wire cut into the runs drawn on the sheet (one run each when the
+// map is drawn whole), with their flags placed.
+std::vector<Run> makeRuns(const MapLayout& layout, const MapRect& rect, bool cutting, const RefOf& refOf,
+                          const QFont& smallFont, const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
-    const double t = m.tagSize, lw = m.lineWidth;
-    const QFont nameFont = palette.font(m.fontSize, true), smallFont = palette.font(m.smallSize, false);
-    const QFont tagBold = palette.font(t, true), tagFont = palette.font(t, false);
-    const QColor paper = palette.paperLike();
-    const QColor mutedFaint = faded(palette.muted, 0.45);
-    auto text = [&](const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align) {
-        MapRenderer::text(painter, std::string_view(s), font, colour, rect, align, engine);
-    };
-
-    const bool sheet = xRange || yRange;
-    const MapRect rect{xRange ? xRange->lo : -1e9, yRange ? yRange->lo : -1e9,
-                       xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
-    const bool cutting = sheet && static_cast<bool>(refOf);
-
-    std::unordered_set<std::string> matched;
-    if (!query.isEmpty())
-        for (const MapNode& n : layout.nodes())
-            if (query.matches(n.name) || query.matches(n.makerModel)) matched.insert(n.id);
-    std::unordered_set<std::string> wired;
-    if (selected)
-        for (std::string& name : layout.wired(*selected)) wired.insert(std::move(name));
-
-    auto isHovered = [&](const std::string& id) { return hovered && *hovered == id; };
-    auto lit = [&](const std::string& id) { return wired.empty() || wired.count(id) > 0; };
-    auto nearSelection = [&](const std::string& id) { return !wired.empty() && wired.count(id) > 0; };
-    auto dimmed = [&](const std::string& id) { return !query.isEmpty() && !matched.count(id); };
-    auto touching = [&](const MapEdge& e) { return !wired.empty() && (e.src == *selected || e.dst == *selected); };
-    auto away = [&](const MapEdge& e) { return !wired.empty() && !touching(e); };
-    auto wireDimmed = [&](const MapEdge& e) {
-        return !query.isEmpty() && !matched.count(e.src) && !matched.count(e.dst);
-    };
-
-    // ---- Runs ----
     std::vector<Run> runs;
     runs.reserve(layout.edges().size());
     for (const MapEdge& e : layout.edges()) {
@@ -248,41 +245,238 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         }
     }
 
-    // ---- Flags ----
-    {
-        std::vector<FlagRun> flagRuns;
-        std::vector<size_t> owners;
-        for (size_t i = 0; i < runs.size(); ++i)
-            if (runs[i].startFlag || runs[i].endFlag) {
-                flagRuns.push_back(FlagRun{std::move(runs[i].pts), runs[i].startFlag, runs[i].endFlag});
-                owners.push_back(i);
-            }
-        if (!flagRuns.empty()) {
-            placeFlags(flagRuns, m.smallSize, 0.14 * m.layerGap,
-                       [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); });
-            for (size_t k = 0; k < owners.size(); ++k) {
-                Run& run = runs[owners[k]];
-                run.pts = std::move(flagRuns[k].pts);
-                run.startFlag = flagRuns[k].start;
-                run.endFlag = flagRuns[k].end;
-            }
+    std::vector<FlagRun> flagRuns;
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].startFlag || runs[i].endFlag) {
+            flagRuns.push_back(FlagRun{std::move(runs[i].pts), runs[i].startFlag, runs[i].endFlag});
+            owners.push_back(i);
+        }
+    if (!flagRuns.empty()) {
+        placeFlags(flagRuns, m.smallSize, flagReach(m),
+                   [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); }, rect);
+        for (size_t k = 0; k < owners.size(); ++k) {
+            Run& run = runs[owners[k]];
+            run.pts = std::move(flagRuns[k].pts);
+            run.startFlag = flagRuns[k].start;
+            run.endFlag = flagRuns[k].end;
         }
     }
+    return runs;
+}
 
+// The runs in drawing order: with a selection, the wires touching it last.
+std::vector<const Run*> drawingOrder(const std::vector<Run>& runs, const Emphasis& emphasis) {
+    std::vector<const Run*> order;
+    order.reserve(runs.size());
+    for (const Run& run : runs)
+        if (!emphasis.touching(*run.e)) order.push_back(&run);
+    for (const Run& run : runs)
+        if (emphasis.touching(*run.e)) order.push_back(&run);
+    return order;
+}
+
+QColor wireColour(const MapEdge& e, const Emphasis& emphasis, const FlowPalette& palette) {
+    return emphasis.isHovered(e.id)   ? palette.hot
+           : emphasis.away(e)         ? faded(palette.line, 0.18)
+           : e.allBroken()            ? palette.warn
+           : emphasis.touching(e)     ? palette.hot
+           : emphasis.wireDimmed(e)   ? faded(palette.line, 0.2)
+                                      : palette.line;
+}
+
+double wireWidth(const MapEdge& e, const Emphasis& emphasis, const MapMetrics& m) {
+    const double w = weight(e.count(), m);
+    return emphasis.isHovered(e.id) ? 1.6 * w : emphasis.touching(e) ? 1.3 * w : w;
+}
+
+void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow) {
+    if (!run.hasDst || run.endFlag || run.pts.size() < 2) return;
+    const MapPoint p = run.pts.back(), q = run.pts[run.pts.size() - 2];
+    const double len = std::max(0.01, std::hypot(p.x - q.x, p.y - q.y));
+    const double ux = (p.x - q.x) / len, uy = (p.y - q.y) / len, a = arrow;
+    const QPointF base(p.x - 1.7 * a * ux, p.y - 1.7 * a * uy), side(-uy * 0.6 * a, ux * 0.6 * a);
+    QPainterPath head;
+    head.moveTo(qt(p));
+    head.lineTo(base + side);
+    head.lineTo(base - side);
+    head.closeSubpath();
+    head.setFillRule(Qt::WindingFill);
+    painter.fillPath(head, colour);
+}
+
+// The channel-count tag of a run, if it carries one.
+std::optional<WireTag> tagOf(const Run& run, const Emphasis& emphasis, const FlowPalette& palette,
+                             const Style& style, const MapMetrics& m) {
+    if (run.tag == TagPlace::none) return std::nullopt;
+    const MapEdge& e = *run.e;
+    const double t = m.tagSize;
+    std::optional<MapPoint> at;
+    if (e.isBack) {
+        if (run.tag == TagPlace::at) at = MapPoint{run.tagAt.x, run.tagAt.y - 0.9 * t};
+    } else if (run.hasDst && !run.endFlag) {
+        const size_t n = run.pts.size();
+        if (n >= 2) {
+            const MapPoint p = run.pts[n - 1], q = run.pts[n - 2];
+            if (n >= 4 && std::fabs(p.x - q.x) < 2.5 * m.pitch() && std::fabs(run.pts[n - 3].y - run.pts[n - 4].y) <= 0.01)
+                at = MapPoint{run.pts[n - 3].x - 1.3 * t, run.pts[n - 3].y - 0.85 * t};
+            else
+                at = MapPoint{std::min(p.x, q.x) + std::fabs(p.x - q.x) / 2, p.y - 0.85 * t};
+        }
+    } else if (run.endFlag) {
+        if (run.endFlag->side == CutSide::left)
+            at = MapPoint{run.endFlag->pt.x + 0.07 * m.layerGap, run.endFlag->pt.y - 0.85 * t};
+        else if (run.endFlag->side == CutSide::right)
+            at = MapPoint{run.endFlag->pt.x - 0.07 * m.layerGap, run.endFlag->pt.y - 0.85 * t};
+    }
+    if (!at) return std::nullopt;
+    const bool flagged = e.problems() > 0;
+    WireTag tag{*at, std::to_string(e.count()) + (flagged ? " !" : ""), palette.ink, true};
+    if (emphasis.isHovered(e.id))
+        tag.colour = palette.hot;
+    else if (emphasis.away(e))
+        tag.colour = style.mutedFaint, tag.ground = false;
+    else if (flagged)
+        tag.colour = palette.warn;
+    else if (emphasis.touching(e))
+        tag.colour = palette.hot;
+    else if (emphasis.wireDimmed(e))
+        tag.colour = palette.muted;
+    return tag;
+}
+
+QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine& engine) {
+    const double w = measure(std::string_view(tag.label), style.tagBold, engine) + 4;
+    return QRectF(tag.pt.x - w / 2, tag.pt.y - 0.7 * t, w, 1.4 * t);
+}
+
+void drawTag(QPainter& painter, const WireTag& tag, const QRectF& box, const Style& style, const TextEngine& engine) {
+    if (tag.ground) painter.fillRect(box, style.paper);
+    MapRenderer::text(painter, std::string_view(tag.label), style.tagBold, tag.colour, box, TextAlign::center, engine);
+}
+
+// The wires whose port ticks a box shows: it transmits `out` and receives `in`.
+struct Ticks {
+    std::vector<const MapEdge*> out;
+    std::vector<const MapEdge*> in;
+};
+
+void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const Ticks& ticks,
+             const Emphasis& emphasis, const FlowPalette& palette, const Style& style, const TextEngine& engine) {
+    const MapMetrics& m = layout.metrics();
+    const double t = m.tagSize, lw = m.lineWidth;
+    const double hx = m.headerH + layout.headerExtra();
+    const MapRect& f = n.frame;
+    const bool hot = emphasis.isHovered(n.id), isLit = emphasis.lit(n.id), absent = !n.inFile;
+    const bool near = emphasis.nearSelection(n.id);
+    auto text = [&](const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect) {
+        MapRenderer::text(painter, std::string_view(s), font, colour, rect, TextAlign::center, engine);
+    };
+    painter.save();
+    if (!absent) painter.fillRect(qt(f), palette.boxFill);
+    if (!absent && isLit) painter.fillRect(QRectF(f.minX(), f.minY(), f.width, hx), palette.centerFill);
+    const QColor outline = hot       ? palette.hot
+                           : !isLit  ? faded(palette.boxStroke, 0.28)
+                           : absent  ? palette.warn
+                           : near    ? palette.hot
+                                     : palette.boxStroke;
+    const double ow = lw * (hot ? 2.2 : near ? 1.9 : 1.3);
+    QPen pen = wirePen(outline, ow);
+    if (absent) dash(pen, 5 * lw, 3 * lw);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(qt(f));
+    if (!absent) {
+        painter.setPen(wirePen(outline, 0.8 * lw));
+        painter.drawLine(QPointF(f.minX(), f.minY() + hx), QPointF(f.maxX(), f.minY() + hx));
+    }
+    painter.restore();
+
+    const double x = f.minX() + 5, width = f.width - 10;
+    const QColor nameColour = hot                    ? palette.hot
+                              : !isLit               ? style.mutedFaint
+                              : absent               ? palette.warn
+                              : emphasis.dimmed(n.id) ? palette.muted
+                                                      : palette.ink;
+    text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
+    const QColor second = absent ? (isLit ? palette.warn : style.mutedFaint) : (isLit ? palette.muted : style.mutedFaint);
+    text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
+         QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
+    if (layout.headerExtra() > 0 && !n.network.empty()) {
+        const QColor c = !isLit ? style.mutedFaint
+                         : (n.network == "NOT PLACED" || n.network == "BEYOND AN UPLINK") ? palette.muted
+                         : !absent ? palette.ink
+                                   : palette.warn;
+        text(n.network, style.tagFont, c, QRectF(x, f.minY() + m.headerH - 1, width, layout.headerExtra()));
+    }
+    const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
+                                      : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
+    text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
+
+    if (!ticks.out.empty() || !ticks.in.empty()) {
+        QPainterPath path;
+        for (const MapEdge* e : ticks.out) {
+            path.moveTo(e->srcPort.x - 0.6 * m.arrow, e->srcPort.y);
+            path.lineTo(qt(e->srcPort));
+        }
+        for (const MapEdge* e : ticks.in) {
+            path.moveTo(qt(e->dstPort));
+            path.lineTo(e->dstPort.x + 0.6 * m.arrow, e->dstPort.y);
+        }
+        painter.save();
+        painter.setPen(wirePen(isLit ? palette.port : faded(palette.boxStroke, 0.28), lw));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.restore();
+    }
+}
+
+Verticals verticalsOf(const std::vector<Run>& runs) {
     Verticals verticals;
     for (const Run& run : runs) verticals.add(run.e->id, run.pts);
     verticals.seal();
+    return verticals;
+}
+
+}  // namespace
+
+QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
+                      const std::vector<VerticalRun>& verticals) {
+    Verticals index;
+    for (const VerticalRun& v : verticals) index.add(v);
+    index.seal();
+    return strokeWire(id, pts, r, m, index);
+}
+
+double hopRadius(const MapMetrics& mm, double zoom) {
+    const double m = std::min(mm.portPitch / 2, 1.1 * mm.arrow);
+    const double z = zoom <= 0.05 ? 100 : 5 / zoom;
+    return std::min(mm.portPitch / 2, std::max(m, z));
+}
+
+MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::optional<std::string>& hovered,
+             const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
+             std::optional<Range> xRange, std::optional<Range> yRange, const RefOf& refOf,
+             const TextEngine& engine) {
+    const MapMetrics& m = layout.metrics();
+    const double t = m.tagSize, lw = m.lineWidth;
+    const Style style(palette, m);
+    const Emphasis emphasis(layout, hovered, selected, query);
+    auto text = [&](const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align) {
+        MapRenderer::text(painter, std::string_view(s), font, colour, rect, align, engine);
+    };
+
+    const bool sheet = xRange || yRange;
+    const MapRect rect{xRange ? xRange->lo : -1e9, yRange ? yRange->lo : -1e9,
+                       xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
+    const bool cutting = sheet && static_cast<bool>(refOf);
+
+    const std::vector<Run> runs = makeRuns(layout, rect, cutting, refOf, style.smallFont, engine);
+    const Verticals verticals = verticalsOf(runs);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
 
     // ---- Wires ----
-    std::vector<const Run*> order;
-    order.reserve(runs.size());
-    for (const Run& run : runs)
-        if (!touching(*run.e)) order.push_back(&run);
-    for (const Run& run : runs)
-        if (touching(*run.e)) order.push_back(&run);
-
     MapHits hits;
     std::vector<MapWireHit> awayHits;
     std::vector<WireTag> tags;
@@ -292,80 +486,23 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         double width;
     };
     std::optional<Remembered> hotRun;
+    const std::vector<const Run*> order = drawingOrder(runs, emphasis);
     for (const Run* runPtr : order) {
         const Run& run = *runPtr;
         const MapEdge& e = *run.e;
-        const bool hot = isHovered(e.id), broken = e.allBroken(), flagged = e.problems() > 0;
-        QColor colour = hot                ? palette.hot
-                        : away(e)          ? faded(palette.line, 0.18)
-                        : broken           ? palette.warn
-                        : touching(e)      ? palette.hot
-                        : wireDimmed(e)    ? faded(palette.line, 0.2)
-                                           : palette.line;
-        const double w = weight(e.count(), m);
-        const double width = hot ? 1.6 * w : touching(e) ? 1.3 * w : w;
+        const QColor colour = wireColour(e, emphasis, palette);
+        const double width = wireWidth(e, emphasis, m);
         painter.save();
         QPen pen = wirePen(colour, width);
-        if (broken) dash(pen, 4 * width, 3 * width);
+        if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(strokeWire(e.id, run.pts, hop, hopM, verticals));
         painter.restore();
-        if (hot) hotRun = Remembered{&run, colour, width};
-
-        if (run.hasDst && !run.endFlag && run.pts.size() >= 2) {
-            const MapPoint p = run.pts.back(), q = run.pts[run.pts.size() - 2];
-            const double len = std::max(0.01, std::hypot(p.x - q.x, p.y - q.y));
-            const double ux = (p.x - q.x) / len, uy = (p.y - q.y) / len, a = m.arrow;
-            const QPointF base(p.x - 1.7 * a * ux, p.y - 1.7 * a * uy), side(-uy * 0.6 * a, ux * 0.6 * a);
-            QPainterPath head;
-            head.moveTo(qt(p));
-            head.lineTo(base + side);
-            head.lineTo(base - side);
-            head.closeSubpath();
-            head.setFillRule(Qt::WindingFill);
-            painter.fillPath(head, colour);
-        }
-
-        if (run.tag != TagPlace::none) {
-            std::optional<MapPoint> at;
-            if (e.isBack) {
-                if (run.tag == TagPlace::at) at = MapPoint{run.tagAt.x, run.tagAt.y - 0.9 * t};
-            } else if (run.hasDst && !run.endFlag) {
-                const size_t n = run.pts.size();
-                if (n >= 2) {
-                    const MapPoint p = run.pts[n - 1], q = run.pts[n - 2];
-                    if (n >= 4 && std::fabs(p.x - q.x) < 2.5 * m.pitch() &&
-                        std::fabs(run.pts[n - 3].y - run.pts[n - 4].y) <= 0.01)
-                        at = MapPoint{run.pts[n - 3].x - 1.3 * t, run.pts[n - 3].y - 0.85 * t};
-                    else
-                        at = MapPoint{std::min(p.x, q.x) + std::fabs(p.x - q.x) / 2, p.y - 0.85 * t};
-                }
-            } else if (run.endFlag) {
-                if (run.endFlag->side == CutSide::left)
-                    at = MapPoint{run.endFlag->pt.x + 0.07 * m.layerGap, run.endFlag->pt.y - 0.85 * t};
-                else if (run.endFlag->side == CutSide::right)
-                    at = MapPoint{run.endFlag->pt.x - 0.07 * m.layerGap, run.endFlag->pt.y - 0.85 * t};
-            }
-            if (at) {
-                WireTag tag{*at, std::to_string(e.count()) + (flagged ? " !" : ""), palette.ink, true};
-                if (hot)
-                    tag.colour = palette.hot;
-                else if (away(e))
-                    tag.colour = mutedFaint, tag.ground = false;
-                else if (flagged)
-                    tag.colour = palette.warn;
-                else if (touching(e))
-                    tag.colour = palette.hot;
-                else if (wireDimmed(e))
-                    tag.colour = palette.muted;
-                tags.push_back(std::move(tag));
-            }
-        }
-
-        if (run.startFlag) drawFlag(painter, *run.startFlag, palette, m.smallSize, lw, engine);
-        if (run.endFlag) drawFlag(painter, *run.endFlag, palette, m.smallSize, lw, engine);
-        (away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
+        if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
+        drawArrowhead(painter, run, colour, m.arrow);
+        if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
+        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
     }
     // Wires touching the selection were drawn last; in the hits they go first.
     for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
@@ -375,6 +512,11 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(strokeWire(hotRun->run->e->id, hotRun->run->pts, hop, hopM, verticals));
         painter.restore();
+    }
+    // Flags go over every wire of the sheet, so that no wire strikes through one.
+    for (const Run* run : order) {
+        if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
+        if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
 
     // ---- Group frames ----
@@ -392,108 +534,89 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
             painter.restore();
             const QRectF title(r.minX() + 0.4 * m.nodeGap, r.minY() + 1, r.width - 0.8 * m.nodeGap, 1.6 * t);
             if (!sheet || holds(grown(rect, 0.01), MapPoint{title.left(), title.center().y()}))
-                text(g.title, tagBold, palette.muted, title, TextAlign::left);
+                text(g.title, style.tagBold, palette.muted, title, TextAlign::left);
         }
 
     // ---- Boxes ----
     // The port ticks of each box, from the wires' ends, gathered once.
-    std::vector<std::vector<const MapEdge*>> outOf(layout.nodes().size()), into(layout.nodes().size());
+    std::vector<Ticks> ticks(layout.nodes().size());
     for (const MapEdge& e : layout.edges()) {
         if (e.isBack) continue;
         auto src = layout.byName().find(e.src), dst = layout.byName().find(e.dst);
-        if (src != layout.byName().end()) outOf[static_cast<size_t>(src->second)].push_back(&e);
-        if (dst != layout.byName().end()) into[static_cast<size_t>(dst->second)].push_back(&e);
+        if (src != layout.byName().end()) ticks[static_cast<size_t>(src->second)].out.push_back(&e);
+        if (dst != layout.byName().end()) ticks[static_cast<size_t>(dst->second)].in.push_back(&e);
     }
-    const double hx = m.headerH + layout.headerExtra();
     for (size_t i = 0; i < layout.nodes().size(); ++i) {
         const MapNode& n = layout.nodes()[i];
-        const MapRect& f = n.frame;
-        if (sheet && !holds(rect, centre(f))) continue;
-        const bool hot = isHovered(n.id), isLit = lit(n.id), absent = !n.inFile;
-        painter.save();
-        if (!absent) painter.fillRect(qt(f), palette.boxFill);
-        if (!absent && isLit) painter.fillRect(QRectF(f.minX(), f.minY(), f.width, hx), palette.centerFill);
-        const QColor outline = hot                 ? palette.hot
-                               : !isLit            ? faded(palette.boxStroke, 0.28)
-                               : absent            ? palette.warn
-                               : nearSelection(n.id) ? palette.hot
-                                                   : palette.boxStroke;
-        const double ow = lw * (hot ? 2.2 : nearSelection(n.id) ? 1.9 : 1.3);
-        QPen pen = wirePen(outline, ow);
-        if (absent) dash(pen, 5 * lw, 3 * lw);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(qt(f));
-        if (!absent) {
-            painter.setPen(wirePen(outline, 0.8 * lw));
-            painter.drawLine(QPointF(f.minX(), f.minY() + hx), QPointF(f.maxX(), f.minY() + hx));
-        }
-        painter.restore();
-
-        const double x = f.minX() + 5, width = f.width - 10;
-        const QColor nameColour = hot      ? palette.hot
-                                  : !isLit ? mutedFaint
-                                  : absent ? palette.warn
-                                  : dimmed(n.id) ? palette.muted
-                                                 : palette.ink;
-        text(text::upper(n.name), nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH),
-             TextAlign::center);
-        const QColor second = absent ? (isLit ? palette.warn : mutedFaint) : (isLit ? palette.muted : mutedFaint);
-        text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, smallFont, second,
-             QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH), TextAlign::center);
-        if (layout.headerExtra() > 0 && !n.network.empty()) {
-            const QColor c = !isLit ? mutedFaint
-                             : (n.network == "NOT PLACED" || n.network == "BEYOND AN UPLINK") ? palette.muted
-                             : !absent ? palette.ink
-                                       : palette.warn;
-            text(n.network, tagFont, c, QRectF(x, f.minY() + m.headerH - 1, width, layout.headerExtra()),
-                 TextAlign::center);
-        }
-        const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
-                                          : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
-        text(counts, tagFont, isLit ? palette.muted : mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t),
-             TextAlign::center);
-
-        if (!outOf[i].empty() || !into[i].empty()) {
-            QPainterPath ticks;
-            for (const MapEdge* e : outOf[i]) {
-                ticks.moveTo(e->srcPort.x - 0.6 * m.arrow, e->srcPort.y);
-                ticks.lineTo(qt(e->srcPort));
-            }
-            for (const MapEdge* e : into[i]) {
-                ticks.moveTo(qt(e->dstPort));
-                ticks.lineTo(e->dstPort.x + 0.6 * m.arrow, e->dstPort.y);
-            }
-            painter.save();
-            painter.setPen(wirePen(isLit ? palette.port : faded(palette.boxStroke, 0.28), lw));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(ticks);
-            painter.restore();
-        }
-        hits.nodes.emplace_back(f, n.id);
+        if (sheet && !holds(rect, centre(n.frame))) continue;
+        drawBox(painter, layout, n, ticks[i], emphasis, palette, style, engine);
+        hits.nodes.emplace_back(n.frame, n.id);
     }
 
     // ---- Tags ----
-    for (const WireTag& tag : tags) {
-        const double w = measure(std::string_view(tag.label), tagBold, engine) + 4;
-        const QRectF box(tag.pt.x - w / 2, tag.pt.y - 0.7 * t, w, 1.4 * t);
-        if (tag.ground) painter.fillRect(box, paper);
-        text(tag.label, tagBold, tag.colour, box, TextAlign::center);
-    }
+    for (const WireTag& tag : tags) drawTag(painter, tag, tagBox(tag, style, t, engine), style, engine);
 
     // ---- Captions ----
     const MapRect loose = grown(rect, 0.01);
     if (!layout.unpatched().empty() &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.unpatchedTop() + 0.35 * m.headerH})))
-        text("NOT PATCHED IN THIS SAVE", tagFont, palette.muted,
+        text("NOT PATCHED IN THIS SAVE", style.tagFont, palette.muted,
              QRectF(m.margin, layout.unpatchedTop(), 300, 0.7 * m.headerH), TextAlign::left);
     if (layout.groups().size() >= 2 &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.noteTop() + 0.9 * m.smallSize})))
-        text(std::to_string(layout.groups().size()) + " GROUPS \u00B7 NO SUBSCRIPTION CROSSES A GROUP BOUNDARY", tagFont,
-             palette.muted,
+        text(std::to_string(layout.groups().size()) + " GROUPS \u00B7 NO SUBSCRIPTION CROSSES A GROUP BOUNDARY",
+             style.tagFont, palette.muted,
              QRectF(m.margin, layout.noteTop(), std::max(300.0, layout.size().width - 2 * m.margin), 1.8 * m.smallSize),
              TextAlign::left);
     return hits;
+}
+
+void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::string& hovered,
+               const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
+               const TextEngine& engine) {
+    const MapMetrics& m = layout.metrics();
+    const std::optional<std::string> hoveredId = hovered;
+    const Style style(palette, m);
+    const Emphasis emphasis(layout, hoveredId, selected, query);
+    const MapRect whole{-1e9, -1e9, 2e9, 2e9};
+    const std::vector<Run> runs = makeRuns(layout, whole, false, {}, style.smallFont, engine);
+    const std::vector<const Run*> order = drawingOrder(runs, emphasis);
+
+    // What the hovered item covers; the tags drawn there go back on top of it,
+    // as a whole drawing puts every tag above every wire and box.
+    QRectF covered;
+    if (const MapNode* n = layout.node(hovered)) {
+        Ticks ticks;
+        for (const MapEdge& e : layout.edges()) {
+            if (e.isBack) continue;
+            if (e.src == n->id) ticks.out.push_back(&e);
+            if (e.dst == n->id) ticks.in.push_back(&e);
+        }
+        drawBox(painter, layout, *n, ticks, emphasis, palette, style, engine);
+        covered = qt(n->frame).adjusted(-2 * m.lineWidth, -2 * m.lineWidth, 2 * m.lineWidth, 2 * m.lineWidth);
+    } else {
+        const Run* hot = nullptr;
+        for (const Run* run : order)
+            if (run->e->id == hovered) hot = run;
+        if (!hot) return;
+        const Verticals verticals = verticalsOf(runs);
+        const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
+        const QColor colour = wireColour(*hot->e, emphasis, palette);
+        const double width = wireWidth(*hot->e, emphasis, m);
+        const QPainterPath path = strokeWire(hot->e->id, hot->pts, hopRadius(m, zoom), hopM, verticals);
+        painter.save();
+        painter.setPen(wirePen(colour, width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.restore();
+        drawArrowhead(painter, *hot, colour, m.arrow);
+        covered = path.boundingRect().adjusted(-width, -width, width, width);
+    }
+    for (const Run* run : order)
+        if (auto tag = tagOf(*run, emphasis, palette, style, m)) {
+            const QRectF box = tagBox(*tag, style, m.tagSize, engine);
+            if (box.intersects(covered) || run->e->id == hovered) drawTag(painter, *tag, box, style, engine);
+        }
 }
 
 MapHits drawOnPage(const MapLayout& layout, const FlowPalette& palette, QPainter& painter, QPointF origin,

@@ -57,6 +57,16 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
              std::optional<Range> xRange = std::nullopt, std::optional<Range> yRange = std::nullopt,
              const RefOf& refOf = {}, const TextEngine& engine = TextEngine::shared());
 
+// What hovering the box or wire `hovered` adds to a whole drawing of the map
+// made without hover (same palette, selection, query and zoom): the item in
+// its hot style, with the tags it passes under drawn on top again. A view
+// keeps the drawing without hover and lays this over it, so that a change of
+// hover redraws one item instead of the map. The box of a device absent from
+// the file is unfilled, so its hover cannot be laid over: draw the map whole.
+void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::string& hovered,
+               const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
+               const TextEngine& engine = TextEngine::shared());
+
 // The map on paper, for reports: the whole map, or the sheet the ranges make,
 // with no hover, no selection and no query, its top-left layout corner (the
 // ranges' lower bounds, else 0) placed at `origin` and scaled by `scale`.

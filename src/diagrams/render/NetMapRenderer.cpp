@@ -105,27 +105,30 @@ QPainterPath strokeWire(const std::string& id, const std::vector<MapPoint>& pts,
     return path;
 }
 
-void flagBox(QPainter& painter, const FlowPalette& palette, const NetMapMetrics& m, const QFont& small,
-             const MapRenderer::Flag& flag) {
-    const double s = m.smallSize;
-    const double bw = measure(flag.text, small) + 8, bh = 1.8 * s;
-    const double x = flag.pt.x, y = flag.pt.y;
-    QRectF box;
-    switch (flag.side) {
-        case CutSide::left: box = QRectF(x - bw, y - 0.9 * s, bw, bh); break;
-        case CutSide::right: box = QRectF(x, y - 0.9 * s, bw, bh); break;
-        case CutSide::top: box = QRectF(x - bw / 2, y - bh, bw, bh); break;
-        case CutSide::bottom: box = QRectF(x - bw / 2, y, bw, bh); break;
-    }
-    painter.save();
-    painter.setBrush(palette.paperLike());
-    painter.setPen(pen(palette.boxStroke, m.lineWidth));
-    painter.drawRect(box);
-    painter.restore();
-    text(flag.text, small, palette.muted, box.adjusted(4, 0, -4, 0), TextAlign::center, painter);
-}
-
 }  // namespace
+
+std::string fitFootLine(const std::string& line, const QFont& font, double width) {
+    if (measure(line, font) <= width) return line;
+    const size_t colon = line.find(": ");
+    if (colon == std::string::npos) return line;
+    // Where each item of the list ends.
+    std::vector<size_t> ends{colon + 1};
+    for (size_t at = line.find(", ", colon + 2); at != std::string::npos; at = line.find(", ", at + 2)) ends.push_back(at);
+    ends.push_back(line.size());
+    const size_t items = ends.size() - 1;
+    auto keeping = [&](size_t k) {
+        return line.substr(0, ends[k]) + " \u2026 AND " + std::to_string(items - k) + " MORE";
+    };
+    size_t lo = 0, hi = items - 1;  // keeping all items is known not to fit
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (measure(keeping(mid), font) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return keeping(lo);
+}
 
 double keyHeight(const NetMapMetrics& metrics) { return NetMapSheet::keyHeight(metrics); }
 double flagBand(const NetMapMetrics& metrics) { return NetMapSheet::flagBand(metrics); }
@@ -342,7 +345,7 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
         collect(busRuns);
         if (!flagged.empty()) {
             MapRenderer::placeFlags(flagged, s, NetMapSheet::flagReach(m),
-                                    [&](const std::string& x) { return measure(x, smallFont); });
+                                    [&](const std::string& x) { return measure(x, smallFont); }, rect);
             for (size_t i = 0; i < flagged.size(); ++i) {
                 *owners[i].first = std::move(flagged[i].pts);
                 *owners[i].second = flagged[i].end ? flagged[i].end : flagged[i].start;
@@ -390,7 +393,6 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
                 dot(painter, j, 2.1 * w, dots);
         if (visible(*target) && !run.flag)
             dot(painter, bus.kind == NetLinkKind::primary ? run.pts.front() : run.pts.back(), 1.7 * w, dots);
-        if (run.flag) flagBox(painter, palette, m, smallFont, *run.flag);
     }
 
     // ---- Links ----
@@ -462,7 +464,6 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
                 vtext(l.toPort, portFont, palette.muted, QPointF(z.x, y), painter);
             }
         }
-        if (run.flag) flagBox(painter, palette, m, smallFont, *run.flag);
         hits.links.emplace_back(l, run.pts);
     }
 
@@ -481,6 +482,12 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
         text(stub.text, tagFont, palette.muted, QRectF(stub.end.x + 6 * w, stub.end.y - 0.8 * t, 400, 1.6 * t),
              TextAlign::left, painter);
     }
+
+    // ---- Flags, over every wire and stub of the sheet ----
+    for (const BusRun& run : busRuns)
+        if (run.flag) MapRenderer::drawFlag(painter, *run.flag, palette, s, w);
+    for (const Run& run : runs)
+        if (run.flag) MapRenderer::drawFlag(painter, *run.flag, palette, s, w);
 
     // ---- Boxes ----
     for (const NetNode& n : layout.nodes()) {
@@ -537,9 +544,12 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
     const bool footY = !yRange || (layout.footTop() + 1 >= yRange->lo && layout.footTop() + 1 <= yRange->hi);
     if (footX && footY) {
         double y = drawKey(layout, palette, QPointF(m.margin, layout.footTop()), painter) + 0.6 * s;
-        const double width = std::max(300.0, layout.size().width - 2 * m.margin);
+        double width = std::max(300.0, layout.size().width - 2 * m.margin);
+        // On a drafting sheet the foot has the sheet's own width, not the map's.
+        if (xRange) width = std::min(width, xRange->hi - m.margin);
         auto line = [&](const std::string& s2) {
-            text(s2, tagFont, palette.muted, QRectF(m.margin, y, width, 1.7 * s), TextAlign::left, painter);
+            text(fitFootLine(s2, tagFont, width), tagFont, palette.muted, QRectF(m.margin, y, width, 1.7 * s),
+                 TextAlign::left, painter);
             y += 1.7 * s;
         };
         if (!layout.unplaced().empty()) line("NOT PLACED IN THIS SYSTEM: " + text::join(layout.unplaced(), ", "));

@@ -51,6 +51,12 @@ double weight(const NetLink& link, const NetMapMetrics& metrics);
 // Text turned a quarter turn to read upwards, starting at the point's y.
 void vtext(const std::string& text, const QFont& font, const QColor& colour, QPointF at, QPainter& painter);
 
+// A line under the map fitted to a width: whole when it fits; a list (the
+// items after the first ": ", split at ", ") that does not fit keeps the
+// items that fit and ends with how many more there are ("… AND 4 MORE");
+// any other line is left to be cut with "…" where it is drawn.
+std::string fitFootLine(const std::string& line, const QFont& font, double width);
+
 // The key box with its top-left corner at `at`; returns the box's bottom edge.
 double drawKey(const NetMapLayout& layout, const FlowPalette& palette, QPointF at, QPainter& painter);
 double keyHeight(const NetMapMetrics& metrics);

@@ -1,0 +1,68 @@
+// The striped table with 1,000, 10,000 and 100,000 rows: the time to hand it
+// its rows, to lay them out at a window's width, to paint the first screen,
+// and to paint one screen again, at the top and in the middle. The repaint
+// should cost the same whatever the number of rows: only the rows in view
+// are painted. Best of three fresh views for the first three, of five
+// repaints for the others.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BestTime.h"
+#include "windows/common/IntercomTableView.h"
+
+using namespace rigmere;
+
+namespace {
+
+IntercomTable tableOf(int rows) {
+    IntercomTable table;
+    table.title = "Roles";
+    table.note = std::to_string(rows) + " rows";
+    table.columns = {{"Role", 180.0}, {"Panel", std::nullopt}, {"Keys", 60.0}, {"Use", std::nullopt}};
+    table.rows.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        // Every seventh name is not ASCII and every fifth use is long enough
+        // to take two lines: both measuring paths are timed.
+        std::string name = (i % 7 == 0 ? "Bühne " : "Stage ") + std::to_string(i);
+        std::string use = i % 5 == 0 ? "Production talkback for the follow spots, the stage manager and the rigging crew on the grid"
+                                     : "Comms";
+        table.rows.push_back({std::move(name), "Beltpack " + std::to_string(i % 40), std::to_string(i % 12), std::move(use)});
+    }
+    table.query = Query("stage 1");
+    return table;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int width = 1440, screen = 900;
+    std::printf("%8s %10s %10s %12s %14s %14s\n", "rows", "build ms", "layout ms", "first paint", "repaint top", "repaint middle");
+    for (const int rows : {1000, 10000, 100000}) {
+        const IntercomTable table = tableOf(rows);
+        QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
+        // A fresh view each time: build (hand it the rows), lay out, first paint.
+        double buildMs = 1e300, layoutMs = 1e300, firstMs = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            auto view = std::make_unique<IntercomTableView>();
+            buildMs = std::min(buildMs, bench::bestMs([&] { view->setTable(table); }, 1));
+            layoutMs = std::min(layoutMs, bench::bestMs([&] { view->resize(width, view->heightForWidth(width)); }, 1));
+            firstMs = std::min(firstMs, bench::bestMs([&] { view->render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 1));
+        }
+
+        IntercomTableView view(table);
+        view.resize(width, view.heightForWidth(width));
+        view.render(&image, QPoint(), QRegion(0, 0, width, screen));
+        const int middle = view.height() / 2;
+        const double topMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 5);
+        const double middleMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, middle, width, screen)); }, 5);
+        std::printf("%8d %10.1f %10.1f %12.2f %14.2f %14.2f\n", rows, buildMs, layoutMs, firstMs, topMs, middleMs);
+    }
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "feedback/FeedbackSender.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "feedback/FeedbackDelivery.h"
+#include "feedback/FeedbackFlush.h"
+
+namespace rigmere {
+
+FeedbackSender::FeedbackSender(KelvaneFeedback::Config config, FeedbackStore store, bool useAppSignIn)
+    : config_(std::move(config)), store_(std::move(store)), useAppSignIn_(useAppSignIn) {}
+
+FeedbackSender FeedbackSender::withoutAppSignIn() const {
+    return FeedbackSender(config_, store_, false);
+}
+
+FeedbackClient FeedbackSender::client() const {
+    return FeedbackClient(config_.server);
+}
+
+std::optional<FeedbackAuth> FeedbackSender::auth() const {
+    if (useAppSignIn_ && config_.accessToken) {
+        std::optional<std::string> token = config_.accessToken();
+        if (token && !token->empty()) return FeedbackAuth::bearer(*token);
+    }
+    if (std::optional<StoredReporter> reporter = store_.reporter()) return FeedbackAuth::reporter(reporter->token);
+    return std::nullopt;
+}
+
+std::string FeedbackSender::notKeptMessage() {
+    return QCoreApplication::translate(
+               "FeedbackSender",
+               "No internet connection, and the report couldn't be kept to send later. What you typed is kept.")
+        .toStdString();
+}
+
+namespace {
+
+// One report on its way: a fresh copy of the sender for each attempt, so
+// that a retry without the application's token leaves the caller's alone.
+class SendJob : public std::enable_shared_from_this<SendJob> {
+public:
+    SendJob(FeedbackSender sender, FeedbackReport report, std::optional<QByteArray> screenshot,
+            std::optional<std::string> log, std::function<void(const FeedbackSender::Outcome&)> done)
+        : sender_(std::move(sender)),
+          report_(std::move(report)),
+          screenshot_(std::move(screenshot)),
+          log_(std::move(log)),
+          done_(std::move(done)) {}
+
+    void start() {
+        std::optional<FeedbackAuth> auth = sender_.auth();
+        if (!auth) return answerLater(FeedbackSender::Outcome::needsVerifying());
+        auto self = shared_from_this();
+        FeedbackDelivery::deliver(sender_.client(), *auth, report_, screenshot_, log_,
+                                  [self, auth = *auth](const FeedbackResult<int64_t>& result) {
+                                      self->finished(auth, result);
+                                  });
+    }
+
+private:
+    void finished(const FeedbackAuth& auth, const FeedbackResult<int64_t>& result) {
+        using Outcome = FeedbackSender::Outcome;
+        if (result.ok()) return done_(Outcome::filed(result.value()));
+        if (const FeedbackTransportError* error = result.transportError()) {
+            return done_(Outcome::refused(error->description));
+        }
+        const FeedbackFailure& failure = *result.failure();
+        if (failure.isOffline()) {
+            bool kept = sender_.store().enqueue(report_, screenshot_, log_).has_value();
+            return done_(kept ? Outcome::queued() : Outcome::refused(FeedbackSender::notKeptMessage()));
+        }
+        if (failure.status == 401 && auth.kind == FeedbackAuth::Kind::bearer) {
+            auto retry = std::make_shared<SendJob>(sender_.withoutAppSignIn(), report_, screenshot_, log_,
+                                                   std::move(done_));
+            return retry->start();
+        }
+        if (failure.status == 401) {
+            sender_.store().forgetReporter();
+            return done_(Outcome::needsVerifying());
+        }
+        done_(Outcome::refused(failure.message));
+    }
+
+    void answerLater(const FeedbackSender::Outcome& outcome) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done_), outcome] { done(outcome); });
+    }
+
+    FeedbackSender sender_;
+    FeedbackReport report_;
+    std::optional<QByteArray> screenshot_;
+    std::optional<std::string> log_;
+    std::function<void(const FeedbackSender::Outcome&)> done_;
+};
+
+}  // namespace
+
+void FeedbackSender::send(const FeedbackReport& report, const std::optional<QByteArray>& screenshot,
+                          const std::optional<std::string>& log, std::function<void(const Outcome&)> done) const {
+    std::make_shared<SendJob>(*this, report, screenshot, log, std::move(done))->start();
+}
+
+void FeedbackSender::flush(std::function<void(const std::vector<int64_t>&)> done) const {
+    FeedbackFlush::run(*this, std::move(done));
+}
+
+}  // namespace rigmere

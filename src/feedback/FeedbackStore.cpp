@@ -1,0 +1,264 @@
+#include "feedback/FeedbackStore.h"
+
+#include <QUuid>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "feedback/FeedbackFiles.h"
+#include "feedback/FeedbackSecrets.h"
+#include "util/Utf8.h"
+
+namespace rigmere {
+
+using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC in seconds since 1970.
+constexpr double referenceDate = 978307200.0;
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0]) return home;
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) return user->pw_dir;
+    return "/";
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    fs::path full = fs::absolute(path, error);
+    if (error) return path;
+    std::string text = full.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+std::string newUuid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+double secondsSinceReferenceDate() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count() - referenceDate;
+}
+
+json parsed(const std::optional<std::string>& bytes) {
+    if (!bytes) return json();
+    return json::parse(*bytes, nullptr, false);
+}
+
+// Encodes a record; text that is not UTF-8 cannot be written as JSON.
+std::optional<std::string> encoded(const ordered_json& value) {
+    try {
+        return value.dump();
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool readText(const json& object, const char* key, std::string& out) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+bool readFlag(const json& object, const char* key, bool& out) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_boolean()) return false;
+    out = it->get<bool>();
+    return true;
+}
+
+// The key of the store's secrets: its folder, so that another store (a
+// test's, the render mode's) never sees the user's token.
+std::string secretKey(const std::string& root) {
+    return "reporter-token:" + root;
+}
+
+bool isUuid(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FeedbackStore::FeedbackStore(std::string root) : root_(absolute(root)) {}
+
+FeedbackStore FeedbackStore::standard() {
+    if (const char* home = std::getenv("KELVANE_FEEDBACK_HOME"); home && home[0]) return FeedbackStore(home);
+    const char* data = std::getenv("XDG_DATA_HOME");
+    // Relative values are to be ignored, as the base-directory rules say.
+    std::string base = (data && data[0] == '/') ? std::string(data) : homeFolder() + "/.local/share";
+    return FeedbackStore(base + "/Kelvane/Feedback");
+}
+
+std::optional<StoredReporter> FeedbackStore::reporter() const {
+    json record = parsed(FeedbackFiles::read(path("reporter.json")));
+    StoredReporter reporter;
+    if (!record.is_object() || !readText(record, "email", reporter.email)) return std::nullopt;
+    if (auto name = record.find("name"); name != record.end() && !name->is_null()) {
+        if (!name->is_string()) return std::nullopt;
+        reporter.name = name->get<std::string>();
+    }
+    std::optional<std::string> token = FeedbackSecrets::read(secretKey(root_));
+    if (!token) return std::nullopt;
+    reporter.token = *token;
+    return reporter;
+}
+
+void FeedbackStore::saveReporter(const StoredReporter& reporter) const {
+    ordered_json record = ordered_json::object();
+    record["email"] = reporter.email;
+    if (reporter.name) record["name"] = *reporter.name;
+    std::optional<std::string> bytes = encoded(record);
+    if (!bytes) return;
+    FeedbackSecrets::write(secretKey(root_), reporter.token);
+    FeedbackFiles::writeAtomically(path("reporter.json"), *bytes);
+}
+
+void FeedbackStore::forgetReporter() const {
+    FeedbackFiles::removeTree(path("reporter.json"));
+    FeedbackSecrets::erase(secretKey(root_));
+}
+
+FeedbackDraft FeedbackStore::draft(const std::string& app) const {
+    json record = parsed(FeedbackFiles::read(draftPath(app)));
+    FeedbackDraft draft;
+    if (!record.is_object()) return FeedbackDraft{};
+    bool complete = readText(record, "type", draft.type) && readText(record, "title", draft.title) &&
+                    readText(record, "whereText", draft.whereText) && readText(record, "expected", draft.expected) &&
+                    readText(record, "actual", draft.actual) && readText(record, "useCase", draft.useCase) &&
+                    readFlag(record, "includeDetails", draft.includeDetails) &&
+                    readFlag(record, "includeScreenshot", draft.includeScreenshot) &&
+                    readFlag(record, "includeLog", draft.includeLog);
+    return complete ? draft : FeedbackDraft{};
+}
+
+void FeedbackStore::saveDraft(const FeedbackDraft& draft, const std::string& app) const {
+    ordered_json record = {{"type", draft.type},
+                           {"title", draft.title},
+                           {"whereText", draft.whereText},
+                           {"expected", draft.expected},
+                           {"actual", draft.actual},
+                           {"useCase", draft.useCase},
+                           {"includeDetails", draft.includeDetails},
+                           {"includeScreenshot", draft.includeScreenshot},
+                           {"includeLog", draft.includeLog}};
+    if (std::optional<std::string> bytes = encoded(record)) FeedbackFiles::writeAtomically(draftPath(app), *bytes);
+}
+
+void FeedbackStore::clearDraft(const std::string& app) const {
+    FeedbackFiles::removeTree(draftPath(app));
+}
+
+std::string FeedbackStore::outbox() const {
+    return path("outbox");
+}
+
+bool FeedbackStore::isOutboxName(const std::string& name, const std::string& app) {
+    return name.size() == app.size() + 1 + 36 && name.compare(0, app.size(), app) == 0 && name[app.size()] == '-' &&
+           isUuid(std::string_view(name).substr(app.size() + 1));
+}
+
+std::optional<std::string> FeedbackStore::enqueue(const FeedbackReport& report,
+                                                  const std::optional<QByteArray>& screenshot,
+                                                  const std::optional<std::string>& log) const {
+    ordered_json record = ordered_json::object();
+    record["report"] = report.toJson();
+    record["hasScreenshot"] = screenshot.has_value();
+    record["hasLog"] = log.has_value();
+    record["queuedAt"] = secondsSinceReferenceDate();
+    std::optional<std::string> reportBytes = encoded(record);
+    if (!reportBytes) return std::nullopt;
+
+    std::string uuid = newUuid();
+    std::string building = outbox() + "/.building-" + uuid;
+    std::string folder = outbox() + "/" + report.app + "-" + uuid;
+    if (!FeedbackFiles::ensureFolder(building)) return std::nullopt;
+    bool written =
+        (!screenshot || FeedbackFiles::writeAtomically(building + "/screenshot.png",
+                                                        std::string_view(screenshot->constData(), screenshot->size()))) &&
+        (!log || FeedbackFiles::writeAtomically(building + "/log.txt", *log)) &&
+        FeedbackFiles::writeAtomically(building + "/report.json", *reportBytes) &&
+        FeedbackFiles::renameFolder(building, folder);
+    if (!written) {
+        FeedbackFiles::removeTree(building);
+        return std::nullopt;
+    }
+    return folder;
+}
+
+std::vector<std::string> FeedbackStore::queued(const std::string& app) const {
+    struct Entry {
+        std::string path;
+        int64_t created;
+        double queuedAt;
+    };
+    std::vector<Entry> entries;
+    for (const std::string& name : FeedbackFiles::list(outbox())) {
+        if (!isOutboxName(name, app)) continue;
+        Entry entry{outbox() + "/" + name, 0, 0};
+        // An entry without a time counts as the oldest.
+        entry.created = FeedbackFiles::creationTime(entry.path).value_or(INT64_MIN);
+        // File systems stamp entries with a coarse clock; the time inside
+        // the report tells apart reports queued within one tick.
+        json record = parsed(FeedbackFiles::read(entry.path + "/report.json"));
+        if (record.is_object()) {
+            auto queuedAt = record.find("queuedAt");
+            if (queuedAt != record.end() && queuedAt->is_number()) entry.queuedAt = queuedAt->get<double>();
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.created != b.created) return a.created < b.created;
+        return a.queuedAt < b.queuedAt;
+    });
+    std::vector<std::string> folders;
+    folders.reserve(entries.size());
+    for (Entry& entry : entries) folders.push_back(std::move(entry.path));
+    return folders;
+}
+
+std::optional<FeedbackStore::Loaded> FeedbackStore::load(const std::string& folder) const {
+    json record = parsed(FeedbackFiles::read(folder + "/report.json"));
+    if (!record.is_object()) return std::nullopt;
+    auto report = record.find("report");
+    auto queuedAt = record.find("queuedAt");
+    Loaded loaded;
+    if (report == record.end() || queuedAt == record.end() || !queuedAt->is_number() ||
+        !readFlag(record, "hasScreenshot", loaded.queued.hasScreenshot) ||
+        !readFlag(record, "hasLog", loaded.queued.hasLog)) {
+        return std::nullopt;
+    }
+    std::optional<FeedbackReport> decoded = FeedbackReport::fromJson(*report);
+    if (!decoded) return std::nullopt;
+    loaded.queued.report = std::move(*decoded);
+    loaded.queued.queuedAt = queuedAt->get<double>();
+    if (loaded.queued.hasScreenshot) {
+        if (std::optional<std::string> png = FeedbackFiles::read(folder + "/screenshot.png")) {
+            loaded.screenshot = QByteArray::fromStdString(*png);
+        }
+    }
+    if (loaded.queued.hasLog) {
+        std::optional<std::string> log = FeedbackFiles::read(folder + "/log.txt");
+        if (log && utf8::isValid(*log)) loaded.log = std::move(*log);
+    }
+    return loaded;
+}
+
+void FeedbackStore::dequeue(const std::string& path) const {
+    FeedbackFiles::removeTree(path);
+}
+
+}  // namespace rigmere

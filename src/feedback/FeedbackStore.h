@@ -1,0 +1,109 @@
+#pragma once
+#include <QByteArray>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feedback/FeedbackReport.h"
+
+namespace rigmere {
+
+// The confirmed reporter. Its token is a secret: the store keeps it in the
+// keyring (see FeedbackSecrets), and "reporter.json" holds only the address
+// and the name.
+struct StoredReporter {
+    std::string email;
+    std::optional<std::string> name;
+    std::string token;
+
+    bool operator==(const StoredReporter&) const = default;
+};
+
+// The report being written in the form, one per application.
+struct FeedbackDraft {
+    std::string type = "bug";
+    std::string title;
+    std::string whereText;
+    std::string expected;
+    std::string actual;
+    std::string useCase;
+    bool includeDetails = true;
+    bool includeScreenshot = true;
+    bool includeLog = true;
+
+    bool operator==(const FeedbackDraft&) const = default;
+};
+
+// One report waiting in the outbox.
+struct QueuedReport {
+    FeedbackReport report;
+    bool hasScreenshot = false;
+    bool hasLog = false;
+    // Seconds since 2001-01-01 00:00:00 UTC.
+    double queuedAt = 0;
+
+    bool operator==(const QueuedReport&) const = default;
+};
+
+// The feedback client's folder on disk: the confirmed reporter, one draft per
+// application and the outbox of reports not yet sent. Every file is
+// owner-only from its creation and written atomically; every folder is
+// owner-only. Nothing here reports a failure by throwing: a file that cannot
+// be read reads as absent, and a write that fails is simply not there
+// afterwards (or, for `enqueue`, answers nothing).
+class FeedbackStore {
+public:
+    struct Loaded {
+        QueuedReport queued;
+        std::optional<QByteArray> screenshot;
+        std::optional<std::string> log;
+
+        bool operator==(const Loaded&) const = default;
+    };
+
+    explicit FeedbackStore(std::string root);
+
+    // `$KELVANE_FEEDBACK_HOME` when it is set and not empty (a relative path
+    // counts from the current folder), else `$XDG_DATA_HOME/Kelvane/Feedback`
+    // (`~/.local/share/Kelvane/Feedback` without it); worked out anew on each
+    // use, and nothing is created.
+    static FeedbackStore standard();
+
+    const std::string& root() const { return root_; }
+
+    // Nothing unless both the file and the token are there.
+    std::optional<StoredReporter> reporter() const;
+    void saveReporter(const StoredReporter& reporter) const;
+    void forgetReporter() const;
+
+    // The default draft when there is no complete one.
+    FeedbackDraft draft(const std::string& app) const;
+    void saveDraft(const FeedbackDraft& draft, const std::string& app) const;
+    void clearDraft(const std::string& app) const;
+
+    // Builds the report's outbox folder under a hidden name and moves it into
+    // place whole, so that no flush ever sees it half-written. Answers its
+    // path, or nothing when it could not be written (and then nothing of it
+    // is left). A log, even an empty one, is queued when given.
+    std::optional<std::string> enqueue(const FeedbackReport& report, const std::optional<QByteArray>& screenshot,
+                                       const std::optional<std::string>& log) const;
+    // The application's outbox folders ("<app>-<UUID>" exactly), oldest first.
+    std::vector<std::string> queued(const std::string& app) const;
+    // Nothing when "report.json" is missing or damaged; an attachment that
+    // cannot be read is left out.
+    std::optional<Loaded> load(const std::string& folder) const;
+    // Removes a folder or file with everything in it, following no link.
+    void dequeue(const std::string& path) const;
+
+    std::string outbox() const;
+    // Whether `name` is an outbox folder name of `app`.
+    static bool isOutboxName(const std::string& name, const std::string& app);
+
+private:
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    std::string draftPath(const std::string& app) const { return path("draft-" + app + ".json"); }
+
+    std::string root_;
+};
+
+}  // namespace rigmere

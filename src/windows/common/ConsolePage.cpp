@@ -1,0 +1,85 @@
+#include "windows/common/ConsolePage.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/ToneLabel.h"
+
+namespace rigmere {
+
+ConsolePage::ConsolePage(QWidget* heading, QWidget* parent) : QWidget(parent), heading_(heading) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* headingBox = new QWidget(this);
+    auto* headingLayout = new QVBoxLayout(headingBox);
+    headingLayout->setContentsMargins(16, 14, 16, 10);
+    headingLayout->addWidget(heading);
+    column->addWidget(headingBox);
+    column->addWidget(new Divider(this));
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page shows what lies behind it (the ground and its grid).
+    scroll_->viewport()->setAutoFillBackground(false);
+    body_ = new QWidget;
+    body_->setAutoFillBackground(false);
+    stack_ = new QVBoxLayout(body_);
+    stack_->setContentsMargins(16, 16, 16, 16);
+    stack_->setSpacing(16);
+    stack_->addStretch(1);
+    scroll_->setWidget(body_);
+    column->addWidget(scroll_, 1);
+}
+
+void ConsolePage::addContent(QWidget* child) { stack_->insertWidget(stack_->count() - 1, child); }
+
+ConsoleTitle::ConsoleTitle(const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent), title_(title) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    titleLabel_ = new ToneLabel(title, Faces::sans(24, Faces::Weight::semibold), Tone::ink, 1.0, this);
+    // The title never widens the page: it is cut to the width it is given.
+    titleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    titleLabel_->setMinimumWidth(0);
+    subtitleLabel_ = new ToneLabel(subtitle, Faces::sans(12.5), Tone::inkContext, 1.0, this);
+    subtitleLabel_->setWordWrap(true);
+    column->addWidget(titleLabel_);
+    column->addWidget(subtitleLabel_);
+}
+
+QString ConsoleTitle::shownTitle() const { return titleLabel_->text(); }
+
+void ConsoleTitle::elideTitle() {
+    const QFontMetricsF metrics(titleLabel_->font());
+    titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, width()));
+}
+
+void ConsoleTitle::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elideTitle();
+}
+
+void ConsoleTitle::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) elideTitle();
+}
+
+ConsoleNote::ConsoleNote(const QString& text, bool warn, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    label_ = new ToneLabel(text, Faces::sans(12.5), warn ? Tone::warn : Tone::inkContext, 1.0, this);
+    label_->setWordWrap(true);
+    column->addWidget(label_);
+}
+
+}  // namespace rigmere

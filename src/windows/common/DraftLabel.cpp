@@ -1,0 +1,46 @@
+#include "windows/common/DraftLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "util/Text.h"
+#include "windows/common/Faces.h"
+
+namespace rigmere {
+
+DraftLabel::DraftLabel(const QString& text, Tone::Choice color, double size, QWidget* parent)
+    : QWidget(parent), caption_(caption(text)), color_(color), size_(size) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString DraftLabel::caption(const QString& text) {
+    return QString::fromStdString(text::upper(text.toStdString()));
+}
+
+QFont DraftLabel::font(double size) { return Faces::tracked(Faces::mono(size, Faces::Weight::semibold), 1.0); }
+
+double DraftLabel::height(double size) { return QFontMetricsF(font(size)).height(); }
+
+void DraftLabel::paint(QPainter& painter, const QRectF& rect, const QString& caption, const QColor& color, double size) {
+    const QFont face = font(size);
+    const QFontMetricsF metrics(face);
+    painter.setFont(face);
+    painter.setPen(color);
+    const QString shown = metrics.horizontalAdvance(caption) <= rect.width()
+                              ? caption
+                              : metrics.elidedText(caption, Qt::ElideRight, rect.width());
+    painter.drawText(QPointF(rect.left(), rect.top() + metrics.ascent()), shown);
+}
+
+QSize DraftLabel::sizeHint() const {
+    const QFontMetricsF metrics(font(size_));
+    return {int(std::ceil(metrics.horizontalAdvance(caption_))), int(std::ceil(metrics.height()))};
+}
+
+void DraftLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), caption_, color_(), size_);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,95 @@
+#include "windows/common/LaidText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "windows/common/Tone.h"
+
+namespace rigmere {
+
+namespace {
+
+std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart, int lineLength) {
+    if (!range) return std::nullopt;
+    const int begin = std::max(range->begin, lineStart);
+    const int end = std::min(range->begin + range->length, lineStart + lineLength);
+    if (begin >= end) return std::nullopt;
+    return Utf16Range{begin - lineStart, end - begin};
+}
+
+}  // namespace
+
+double textWidth(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
+    : font_(font) {
+    const QFontMetricsF metrics(font);
+    ascent_ = metrics.ascent();
+    const double lineHeight = metrics.height();
+    width = std::max(0.0, width);
+
+    // Line feeds break lines as the text asks; one code unit each, so the
+    // highlight positions stay valid.
+    QString text = given;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        const bool last = maxLines > 0 && int(lines_.size()) == maxLines - 1;
+        if (last && start + line.textLength() < text.size()) {
+            // Text remains past the last line allowed: the rest of the text
+            // is cut on this line with an ellipsis.
+            QString rest = text.mid(start);
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
+            const int kept = int(elided.size()) - (elided.endsWith(QChar(0x2026)) ? 1 : 0);
+            const double elidedWidth = metrics.horizontalAdvance(elided);
+            lines_.push_back({elided, lines_.size() * lineHeight, clipped(highlight, start, kept), elidedWidth});
+            usedWidth_ = std::max(usedWidth_, elidedWidth);
+            cut_ = true;
+            break;
+        }
+        QString lineText = text.mid(start, line.textLength());
+        while (lineText.endsWith(QChar::LineSeparator) || lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
+        lines_.push_back({lineText, lines_.size() * lineHeight, clipped(highlight, start, int(lineText.size())),
+                          line.naturalTextWidth()});
+        usedWidth_ = std::max(usedWidth_, line.naturalTextWidth());
+        if (last) break;
+    }
+    layout.endLayout();
+    if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt, 0});
+    height_ = lines_.size() * lineHeight;
+}
+
+void LaidText::paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const {
+    const QFontMetricsF metrics(font_);
+    if (line.highlight) {
+        const double x0 = metrics.horizontalAdvance(line.text.left(line.highlight->begin));
+        const double x1 = metrics.horizontalAdvance(line.text.left(line.highlight->begin + line.highlight->length));
+        painter.fillRect(QRectF(origin.x() + x0, origin.y(), x1 - x0, metrics.height()), Tone::highlight());
+    }
+    painter.setPen(color);
+    painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), line.text);
+}
+
+void LaidText::paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const {
+    painter.setFont(font_);
+    for (const Line& line : lines_) paintLine(painter, line, QPointF(topLeft.x(), topLeft.y() + line.y), color);
+}
+
+void LaidText::paintCentred(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const {
+    painter.setFont(font_);
+    for (const Line& line : lines_)
+        paintLine(painter, line, QPointF(topLeft.x() + (width - line.width) / 2, topLeft.y() + line.y), color);
+}
+
+}  // namespace rigmere

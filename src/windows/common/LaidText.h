@@ -1,0 +1,56 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "windows/common/model/Utf16Range.h"
+
+class QPainter;
+class QPointF;
+
+namespace rigmere {
+
+// A text laid out for painting in a width: wrapped at word boundaries, at
+// most `maxLines` lines (0: as many as it needs) with the last one cut by an
+// ellipsis when text remains, and one range drawn on the search highlight.
+// Lay out, ask the height, paint: the widgets that paint many texts use this
+// instead of one QLabel each.
+class LaidText {
+public:
+    LaidText(const QString& text, const QFont& font, double width, int maxLines = 1,
+             std::optional<Utf16Range> highlight = std::nullopt);
+
+    double height() const { return height_; }
+    double firstAscent() const { return ascent_; }
+    int lineCount() const { return int(lines_.size()); }
+    bool isCut() const { return cut_; }
+    // The widest line, which may be narrower than the width given.
+    double usedWidth() const { return usedWidth_; }
+
+    // Paints with the top-left corner of the first line at `topLeft`.
+    void paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const;
+    // The same with each line centred in `width`.
+    void paintCentred(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const;
+
+private:
+    struct Line {
+        QString text;
+        double y = 0;
+        std::optional<Utf16Range> highlight;  // in this line's own positions
+        double width = 0;
+    };
+    void paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const;
+    QFont font_;
+    std::vector<Line> lines_;
+    double height_ = 0;
+    double ascent_ = 0;
+    double usedWidth_ = 0;
+    bool cut_ = false;
+};
+
+// The natural one-line width of a text in a font.
+double textWidth(const QString& text, const QFont& font);
+
+}  // namespace rigmere

@@ -1,0 +1,151 @@
+#include "windows/common/Panels.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rigmere {
+
+QString FileType::nameFilter() const {
+    if (suffix.isEmpty()) return description + QStringLiteral(" (*)");
+    return description + QStringLiteral(" (*.") + suffix + QLatin1Char(')');
+}
+
+FileType FileType::pdf() { return {QStringLiteral("PDF document"), QStringLiteral("pdf")}; }
+FileType FileType::csv() { return {QStringLiteral("Comma-separated values"), QStringLiteral("csv")}; }
+FileType FileType::json() { return {QStringLiteral("JSON"), QStringLiteral("json")}; }
+FileType FileType::zip() { return {QStringLiteral("Zip archive"), QStringLiteral("zip")}; }
+FileType FileType::intercomSave() { return {QStringLiteral("Intercom configuration"), QStringLiteral("cca")}; }
+
+namespace {
+
+// A panel belongs to the window that asked (or to that window's own sheet);
+// with no visible window it stands alone.
+QWidget* sheetParent(QWidget* asking) {
+    QWidget* window = asking ? asking->window() : nullptr;
+    if (!window || !window->isVisible()) window = QApplication::activeWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void present(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+}
+
+QString withoutMnemonics(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
+
+// Qt's own dialog has no place for an accessory, so the non-native file
+// chooser is embedded in a dialog of ours with the accessory below it.
+void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathChosen done) {
+    auto* frame = new QDialog(parent);
+    frame->setWindowTitle(QStringLiteral("Save"));
+    auto* layout = new QVBoxLayout(frame);
+    if (!request.message.isEmpty()) {
+        auto* message = new QLabel(request.message, frame);
+        message->setTextFormat(Qt::PlainText);
+        layout->addWidget(message);
+    }
+    auto* chooser = makeFileDialog(frame, QFileDialog::AcceptSave);
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setWindowFlags(Qt::Widget);
+    chooser->setNameFilter(request.type.nameFilter());
+    chooser->setDefaultSuffix(request.type.suffix);
+    chooser->selectFile(request.suggestedName);
+    layout->addWidget(chooser);
+    request.accessory->setParent(frame);
+    layout->addWidget(request.accessory);
+    QObject::connect(chooser, &QFileDialog::accepted, frame, &QDialog::accept);
+    QObject::connect(chooser, &QFileDialog::rejected, frame, &QDialog::reject);
+    QObject::connect(frame, &QDialog::finished, frame, [frame, chooser, done = std::move(done)](int result) {
+        if (result != QDialog::Accepted || chooser->selectedFiles().isEmpty())
+            done(std::nullopt);
+        else
+            done(chooser->selectedFiles().constFirst());
+    });
+    present(frame);
+}
+
+class QtPanels final : public Panels {
+public:
+    void save(QWidget* asking, SavePanelRequest request, PathChosen done) override {
+        QWidget* parent = sheetParent(asking);
+        if (request.accessory) return saveWithAccessory(parent, std::move(request), std::move(done));
+        auto* dialog = makeFileDialog(parent, QFileDialog::AcceptSave);
+        dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Save as:"));
+        if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
+        dialog->setNameFilter(request.type.nameFilter());
+        dialog->setDefaultSuffix(request.type.suffix);
+        dialog->selectFile(request.suggestedName);
+        finishWith(dialog, std::move(done));
+        present(dialog);
+    }
+
+    void open(QWidget* asking, OpenPanelRequest request, PathChosen done) override {
+        auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
+        if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
+        if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(request.prompt));
+        QStringList filters;
+        for (const FileType& type : request.types) filters << type.nameFilter();
+        if (!filters.isEmpty()) dialog->setNameFilters(filters);
+        finishWith(dialog, std::move(done));
+        present(dialog);
+    }
+
+    void alert(QWidget* asking, AlertRequest request, ButtonChosen done) override {
+        auto* box = new QMessageBox(sheetParent(asking));
+        box->setIcon(request.style == AlertRequest::Style::warning ? QMessageBox::Warning : QMessageBox::Information);
+        box->setTextFormat(Qt::PlainText);
+        box->setText(request.title);
+        box->setInformativeText(request.message);
+        if (request.buttons.isEmpty()) request.buttons << QStringLiteral("OK");
+        QList<QAbstractButton*> buttons;
+        for (qsizetype i = 0; i < request.buttons.size(); ++i) {
+            const auto role = i == 0 ? QMessageBox::AcceptRole
+                                     : (i == request.buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
+            buttons << box->addButton(withoutMnemonics(request.buttons[i]), role);
+        }
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
+        box->setEscapeButton(buttons.constLast());
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)](int) {
+            if (!done) return;
+            const auto index = buttons.indexOf(box->clickedButton());
+            done(index < 0 ? int(buttons.size()) - 1 : int(index));
+        });
+        present(box);
+    }
+
+private:
+    static void finishWith(QFileDialog* dialog, PathChosen done) {
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+            if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+                done(std::nullopt);
+            else
+                done(dialog->selectedFiles().constFirst());
+        });
+    }
+};
+
+Panels* current = nullptr;
+
+}  // namespace
+
+Panels& panels() {
+    static QtPanels qtPanels;
+    return current ? *current : qtPanels;
+}
+
+void setPanels(Panels* panels) { current = panels; }
+
+}  // namespace rigmere

@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace rigmere {
+
+// A kind of file a panel offers: what the user reads in the type list and
+// the ending a saved name gets when it has none.
+struct FileType {
+    QString description;
+    QString suffix;  // without the dot; empty for "any file"
+
+    QString nameFilter() const;
+
+    static FileType pdf();
+    static FileType csv();
+    static FileType json();
+    static FileType zip();
+    static FileType intercomSave();
+};
+
+struct SavePanelRequest {
+    QString suggestedName;  // already made safe (FileNames::safeBaseName)
+    FileType type;
+    QString message;
+    // Shown under the file chooser, owned by the panel from then on.
+    QWidget* accessory = nullptr;
+};
+
+struct OpenPanelRequest {
+    QString message;
+    QString prompt;  // the confirming button's text
+    QList<FileType> types;  // empty: any file
+};
+
+struct AlertRequest {
+    enum class Style { informational, warning };
+    QString title;
+    QString message;
+    Style style = Style::warning;
+    // Button texts, the default first; empty means one "OK".
+    QStringList buttons;
+};
+
+// Every file panel and alert a window shows goes through this interface, so
+// that tests can answer them without a person. Panels never block: each
+// reports back through its callback, once, on the main thread. A path of
+// std::nullopt means the user cancelled.
+class Panels {
+public:
+    using PathChosen = std::function<void(std::optional<QString> path)>;
+    using ButtonChosen = std::function<void(int index)>;
+
+    virtual ~Panels() = default;
+
+    // `parent` is the window asking; the panel attaches to it as a sheet
+    // (window-modal) or stands alone when no window is visible.
+    virtual void save(QWidget* parent, SavePanelRequest request, PathChosen done) = 0;
+    virtual void open(QWidget* parent, OpenPanelRequest request, PathChosen done) = 0;
+    virtual void alert(QWidget* parent, AlertRequest request, ButtonChosen done = {}) = 0;
+};
+
+// The application's panels; Qt's dialogs until a test sets its own.
+Panels& panels();
+void setPanels(Panels* panels);
+
+}  // namespace rigmere

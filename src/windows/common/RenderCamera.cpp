@@ -1,0 +1,130 @@
+#include "windows/common/RenderCamera.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <system_error>
+
+#include "util/FileWrite.h"
+#include "util/UserError.h"
+#include "windows/common/Appearance.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr int shotWidth = 1440;
+
+QImage grabbed(QWidget* view) { return view->grab().toImage(); }
+
+std::optional<QByteArray> asPng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+// The invisible window of one picture: the window ground behind the
+// photographed root, which fills it.
+std::unique_ptr<QWidget> shotWindow(QWidget* root, int height) {
+    auto window = std::make_unique<QWidget>();
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(root);
+    window->resize(shotWidth, height);
+    return window;
+}
+
+}  // namespace
+
+RenderCamera::RenderCamera(std::string outDir, std::ostream& out, CameraTiming timing)
+    : capture(grabbed), encode(asPng), outDir_(std::move(outDir)), out_(out), timing_(timing) {
+    std::error_code error;
+    std::filesystem::create_directories(outDir_, error);
+    if (error || !std::filesystem::is_directory(outDir_))
+        throw UserError("The folder \u201C" + outDir_ + "\u201D couldn\u2019t be created: " +
+                        (error ? error.message() : std::string("a file of that name is in the way")) + ".");
+}
+
+void RenderCamera::settle(int rounds) const {
+    for (int i = 0; i < rounds; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(timing_.roundMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+RenderCamera::Picture RenderCamera::takePicture(QWidget* view, const std::string& name,
+                                                const RenderShots::Appearance& appearance, bool quiet) {
+    const QImage image = capture(view);
+    if (image.isNull()) {
+        if (!quiet) out_ << RenderShots::noPictureLine(name) << '\n';
+        return Picture::noPicture;
+    }
+    const auto png = encode(image);
+    if (!png) {
+        if (!quiet) out_ << RenderShots::noPngLine(name) << '\n';
+        return Picture::noPng;
+    }
+    const std::string file = RenderShots::fileName(name, appearance);
+    writeFileInPlace((std::filesystem::path(outDir_) / file).string(), std::string_view(png->constData(), size_t(png->size())));
+    out_ << RenderShots::shotLine(file, image.width(), image.height()) << std::endl;
+    return Picture::written;
+}
+
+void RenderCamera::photograph(const std::vector<CameraShot>& shots, double height) {
+    const int points = int(std::lround(height));
+    const bool wasDark = Appearance::isDark();
+    struct Restore {
+        bool dark;
+        ~Restore() { Appearance::setDark(dark); }
+    } restore{wasDark};
+    for (const CameraShot& shot : shots) {
+        for (const auto& appearance : RenderShots::appearances) {
+            Appearance::setDark(appearance.dark);
+            const auto window = shotWindow(shot.makeRoot(appearance.dark), points);
+            window->show();
+            settle(timing_.rounds);
+            window->layout()->activate();
+            if (shot.dumpTreeInLight && !appearance.dark) dumpTree(window.get(), out_);
+            takePicture(window.get(), shot.name, appearance, false);
+        }
+    }
+}
+
+namespace {
+
+// The class the widget really is (ours declare no meta-object of their own).
+std::string className(const QWidget* view) {
+    const char* mangled = typeid(*view).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
+
+void RenderCamera::dumpTree(const QWidget* view, std::ostream& out, int depth) {
+    if (depth > 9) return;
+    const QRect frame = view->geometry();
+    out << std::string(size_t(depth) * 2, ' ') << className(view) << ' ' << frame.x() << ',' << frame.y()
+        << ' ' << frame.width() << 'x' << frame.height() << (view->isHidden() ? " HIDDEN" : "") << '\n';
+    for (const QObject* child : view->children())
+        if (child->isWidgetType()) dumpTree(static_cast<const QWidget*>(child), out, depth + 1);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,35 @@
+#pragma once
+#include <QLayout>
+#include <vector>
+
+namespace rigmere {
+
+// Lays its widgets out left to right at their size hints, starting a new row
+// when the next one would pass the right edge: the rows of stat tiles.
+class TileFlowLayout : public QLayout {
+public:
+    explicit TileFlowLayout(QWidget* parent = nullptr, double horizontalSpacing = 10, double verticalSpacing = 10);
+    ~TileFlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    // Places the items in `rect` (only measures when `place` is false) and
+    // returns the height used.
+    int arrange(const QRect& rect, bool place) const;
+
+    std::vector<QLayoutItem*> items_;
+    int horizontal_, vertical_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,28 @@
+#include "windows/common/model/ExportWrite.h"
+
+#include <exception>
+
+#include "util/AtomicFile.h"
+
+namespace rigmere::ExportWrite {
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> run(const std::string& path, const std::function<std::string()>& make, EmptyResult empty) {
+    const auto failure = [&](const std::string& reason) {
+        return "Could not write " + fileNameOf(path) + ": " + reason;
+    };
+    try {
+        const std::string bytes = make();
+        if (bytes.empty() && empty == EmptyResult::failure) return failure("the export came out empty, so nothing was written.");
+        writeFileAtomically(path, bytes);
+    } catch (const std::exception& error) {
+        return failure(error.what());
+    }
+    return std::nullopt;
+}
+
+}  // namespace rigmere::ExportWrite

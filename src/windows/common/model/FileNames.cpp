@@ -1,0 +1,47 @@
+#include "windows/common/model/FileNames.h"
+
+#include "util/Text.h"
+#include "util/Utf8.h"
+
+namespace rigmere::FileNames {
+
+namespace {
+
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+}  // namespace
+
+std::string safeBaseName(std::string_view name, std::string_view fallback) {
+    std::string cleaned;
+    cleaned.reserve(name.size());
+    size_t pos = 0;
+    while (pos < name.size()) {
+        char32_t cp = utf8::next(name, pos);
+        if (cp == U'/' || cp == U'\\')
+            cp = U'-';
+        else if (isControl(cp) || cp == 0xFFFD)
+            cp = U' ';
+        utf8::append(cleaned, cp);
+    }
+
+    // A leading dot would hide the file, and "." or ".." name a folder.
+    std::string_view view = cleaned;
+    while (!view.empty()) {
+        const std::string_view trimmed = text::trimWhitespace(view);
+        if (trimmed.empty() || trimmed.front() != '.') {
+            view = trimmed;
+            break;
+        }
+        view = trimmed.substr(1);
+    }
+
+    if (view.size() > maxBaseNameBytes) {
+        size_t cut = maxBaseNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(view[cut]) & 0xC0) == 0x80) --cut;
+        view = text::trimWhitespace(view.substr(0, cut));
+    }
+    if (view.empty()) return std::string(fallback);
+    return std::string(view);
+}
+
+}  // namespace rigmere::FileNames

@@ -1,0 +1,21 @@
+#pragma once
+#include "windows/common/ConsolePage.h"
+#include "windows/console/model/ConsoleOverviewModel.h"
+
+namespace rigmere {
+
+// The overview page: the file named and summed up, its session counts and
+// devices, its log's span, latest loads and last day's alerts.
+class ConsoleOverview : public ConsolePage {
+public:
+    ConsoleOverview(const ConsoleFile& file, const ConsoleIndex* index, QWidget* parent = nullptr);
+
+    const ConsoleOverviewModel& model() const { return model_; }
+
+private:
+    ConsoleOverview(ConsoleOverviewModel model, QWidget* parent);
+
+    ConsoleOverviewModel model_;
+};
+
+}  // namespace rigmere

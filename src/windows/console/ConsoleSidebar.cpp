@@ -1,0 +1,73 @@
+#include "windows/console/ConsoleSidebar.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
+#include "windows/common/Tone.h"
+
+namespace rigmere {
+
+ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
+    : QWidget(parent), model_(std::move(model)), list_(new QListWidget(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(list_);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setIconSize(QSize(16, 16));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFont(face(13, Faces::Weight::regular));
+    for (const auto& section : model_.sections) {
+        auto* header = new QListWidgetItem(QString::fromStdString(section.header));
+        header->setFlags(Qt::NoItemFlags);
+        header->setFont(face(11, Faces::Weight::semibold));
+        header->setSizeHint(QSize(0, 28));
+        list_->addItem(header);
+        items_.push_back(std::nullopt);
+        for (const auto& row : section.rows) {
+            auto* item = new QListWidgetItem(QString::fromStdString(row.title));
+            if (!row.symbol.empty()) item->setIcon(Icons::icon(QString::fromStdString(row.symbol), Tone::selection));
+            item->setSizeHint(QSize(0, 26));
+            list_->addItem(item);
+            items_.push_back(row.item);
+        }
+    }
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (quiet_ || !chosen) return;
+        chosen(row >= 0 && size_t(row) < items_.size() ? items_[size_t(row)] : std::nullopt);
+    });
+    applyTones();
+}
+
+void ConsoleSidebar::setSelection(const std::optional<ConsoleItem>& item) {
+    quiet_ = true;
+    int found = -1;
+    for (size_t i = 0; item && i < items_.size(); ++i)
+        if (items_[i] == item) {
+            found = int(i);
+            break;
+        }
+    list_->setCurrentRow(found);
+    if (found < 0) list_->clearSelection();
+    quiet_ = false;
+}
+
+void ConsoleSidebar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyTones();
+}
+
+void ConsoleSidebar::applyTones() {
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, Tone::ground());
+    palette.setColor(QPalette::Text, Tone::ink());
+    palette.setColor(QPalette::Highlight, Tone::faded(Tone::selection(), 0.25));
+    palette.setColor(QPalette::HighlightedText, Tone::ink());
+    list_->setPalette(palette);
+    for (int i = 0; i < list_->count(); ++i)
+        if (!items_[size_t(i)]) list_->item(i)->setForeground(Tone::inkFaint());
+}
+
+}  // namespace rigmere

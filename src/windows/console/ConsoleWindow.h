@@ -1,0 +1,70 @@
+#pragma once
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+
+#include "console/ConsoleFile.h"
+#include "console/ConsoleIndex.h"
+#include "windows/console/ConsoleExporter.h"
+#include "windows/console/model/ConsoleItem.h"
+#include "windows/console/model/ConsoleWindowModel.h"
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace rigmere {
+
+class ConsoleSidebar;
+class ConsoleDetail;
+
+// The window of one opened console file: the sidebar of pages and devices
+// with the search field, the page of the selection, and the Export menu.
+// The index of the file's session is built once, here, and shared by every
+// page; the window writes nothing but the lists the user exports.
+class ConsoleWindow : public QMainWindow {
+public:
+    explicit ConsoleWindow(std::shared_ptr<const ConsoleFile> file,
+                           std::optional<ConsoleItem> initialSelection = std::nullopt, QWidget* parent = nullptr);
+    ~ConsoleWindow() override;
+
+    const ConsoleFile& file() const { return *file_; }
+    const ConsoleIndex* index() const { return index_.get(); }
+    ConsoleExporter& exporter() { return *exporter_; }
+
+    const std::optional<ConsoleItem>& selection() const { return selection_; }
+    void setSelection(std::optional<ConsoleItem> item);
+    QString query() const;
+    // The render mode's search text, applied when the window comes on screen.
+    void setRenderSearch(std::string text) { renderSearch_ = std::move(text); }
+
+    ConsoleSidebar* sidebar() const { return sidebar_; }
+    QLineEdit* searchField() const { return search_; }
+    QMenu* exportMenu() const { return exportMenu_; }
+    // The page the detail column shows now.
+    QWidget* page() const;
+    ConsoleWindowModel::Route route() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar();
+    void updateExportItems();
+    void showPage();
+    void exportFailed();
+
+    std::shared_ptr<const ConsoleFile> file_;
+    std::unique_ptr<ConsoleIndex> index_;
+    std::unique_ptr<ConsoleExporter> exporter_;
+    std::optional<ConsoleItem> selection_;
+    std::string renderSearch_;
+
+    ConsoleSidebar* sidebar_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    ConsoleDetail* detail_ = nullptr;
+    QToolButton* exportButton_ = nullptr;
+    QMenu* exportMenu_ = nullptr;
+};
+
+}  // namespace rigmere

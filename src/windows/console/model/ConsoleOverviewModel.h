@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/ConsoleFile.h"
+#include "console/ConsoleIndex.h"
+#include "windows/common/model/IntercomTable.h"
+
+namespace rigmere {
+
+// The overview page's texts, tiles and tables, worked out from the file and
+// the index: the session block when there is an index, the log block when
+// the file holds a log.
+struct ConsoleOverviewModel {
+    struct Tile {
+        std::string value;
+        std::string label;
+        bool warn = false;
+        bool small = false;
+        bool operator==(const Tile&) const = default;
+    };
+    struct Note {
+        std::string text;
+        bool warn = false;
+        bool operator==(const Note&) const = default;
+    };
+
+    std::string title;
+    std::string subtitle;
+
+    // Session block.
+    std::vector<Tile> sessionTiles;
+    std::optional<Note> unreadNote;
+    std::optional<IntercomTable> devices;
+
+    // Log block.
+    std::optional<Note> spanNote;
+    std::vector<Tile> logTiles;
+    std::optional<IntercomTable> latestLoads;
+    std::optional<IntercomTable> lastDayAlerts;
+
+    ConsoleOverviewModel(const ConsoleFile& file, const ConsoleIndex* index);
+
+    static constexpr size_t latestLoadsShown = 5;
+    static constexpr size_t lastDayAlertsShown = 12;
+};
+
+}  // namespace rigmere

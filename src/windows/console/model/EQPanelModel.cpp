@@ -1,0 +1,44 @@
+#include "windows/console/model/EQPanelModel.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rigmere {
+
+EQPanelModel::EQPanelModel(const DigicoEQSet& eq) {
+    using Tone = LegendKey::Tone;
+    legend.push_back({"All that is in", Tone::ink, 2.2, false});
+    legend.push_back({"SD", Tone::selection, 1.2, false});
+    if (eq.mustard || eq.mustardFilters) legend.push_back({"Mustard", Tone::warn, 1.2, false});
+    legend.push_back({"filters dashed", Tone::inkFaint, 1.2, true});
+
+    if (eq.filters) filters.push_back(filterRow("SD filters", *eq.filters));
+    if (eq.mustardFilters) filters.push_back(filterRow("Mustard filters", *eq.mustardFilters));
+
+    auto box = [&](const char* name, const DigicoEQ& stage) {
+        StageBox out{name, stage.isIn, {}};
+        for (const auto& band : stage.bands) out.bands.push_back(bandRow(band));
+        stages.push_back(std::move(out));
+    };
+    if (eq.sd) box("SD EQ", *eq.sd);
+    if (eq.mustard) box("Mustard EQ", *eq.mustard);
+}
+
+EQPanelModel::FilterRow EQPanelModel::filterRow(const std::string& name, const DigicoFilters& f) {
+    auto state = [](bool in) { return in ? " in" : " out"; };
+    return {name, "high-pass " + EQWords::hz(f.hpf) + state(f.hpfIn), f.hpfIn,
+            "low-pass " + EQWords::hz(f.lpf) + state(f.lpfIn), f.lpfIn};
+}
+
+EQPanelModel::BandRow EQPanelModel::bandRow(const DigicoBand& band) {
+    return {EQWords::colour(band),     EQWords::band(band), EQWords::shape(band), EQWords::hz(band.frequency),
+            EQWords::gain(band.gain),  qText(band.q),       std::fabs(band.gain) >= 0.005f};
+}
+
+std::string EQPanelModel::qText(float q) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Q %.2f", double(q));
+    return text;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,20 @@
+#include "windows/dante/model/FlowSheetRules.h"
+
+namespace rigmere::FlowSheetRules {
+
+MapSize sheetSize(const FlowLayout& layout, const FlowMetrics& metrics) {
+    const FlowChunk chunk = layout.singleChunk(metrics);
+    return {2 * metrics.pad + metrics.totalWidth(), 2 * metrics.pad + chunk.height};
+}
+
+std::optional<std::string> opens(const FlowLink* row, const std::optional<std::string>& deviceBox) {
+    // An unused row has no far device: it opens nothing itself.
+    if (row && row->otherInFile && !row->otherDevice.empty()) return row->otherDevice;
+    return deviceBox;
+}
+
+std::string nothingPatchedText(const std::string& deviceName) {
+    return deviceName + " neither subscribes to anything nor feeds anything in this save.";
+}
+
+}  // namespace rigmere::FlowSheetRules

@@ -1,0 +1,45 @@
+#include "windows/dante/model/NetMapSheetRules.h"
+
+#include "windows/dante/model/SheetRects.h"
+
+namespace rigmere::NetMapSheetRules {
+
+std::optional<MapRect> selectionRect(const NetMapLayout& layout, const std::optional<std::string>& selected) {
+    if (!selected) return std::nullopt;
+    const NetNode* node = layout.node(*selected);
+    if (!node) return std::nullopt;
+    MapRect r = node->frame;
+    for (const NetLink& link : layout.links()) {
+        if (link.from != *selected && link.to != *selected) continue;
+        if (const NetNode* far = layout.node(link.from == *selected ? link.to : link.from))
+            r = SheetRects::united(r, far->frame);
+    }
+    for (const NetBus& bus : layout.buses()) {
+        bool mine = bus.target == *selected;
+        for (int stub : bus.stubs)
+            if (stub >= 0 && static_cast<size_t>(stub) < layout.links().size() &&
+                layout.links()[static_cast<size_t>(stub)].from == *selected)
+                mine = true;
+        if (!mine) continue;
+        for (const MapPoint& p : bus.path) r = SheetRects::united(r, MapRect{p.x, p.y, 1, 1});
+    }
+    const NetMapMetrics& m = layout.metrics();
+    return SheetRects::grown(r, m.groupGap / 2, m.nodeGap);
+}
+
+std::optional<std::string> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
+                                 const std::optional<std::string>& linkFrom) {
+    if (box)
+        if (const NetNode* node = layout.node(*box); node && !node->isSwitch) return node->name;
+    if (linkFrom)
+        if (const NetNode* node = layout.node(*linkFrom); node && !node->isSwitch) return node->name;
+    return std::nullopt;
+}
+
+std::string summary(const NetMapLayout& layout) {
+    return std::to_string(layout.switchCount()) + " switches \u00B7 " + std::to_string(layout.deviceCount()) +
+           " devices \u00B7 " + std::to_string(layout.uplinkCount()) + " uplinks \u00B7 " +
+           std::to_string(layout.unplaced().size()) + " not placed";
+}
+
+}  // namespace rigmere::NetMapSheetRules

@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "diagrams/layout/NetMapLayout.h"
+
+// What the network map's sheet and pane decide from the layout alone.
+namespace rigmere::NetMapSheetRules {
+
+// The selected box, the boxes at the far end of its links and the bends of
+// the buses drawn for it, with half a group gap beside and a node gap above
+// and below; none without a node of that id.
+std::optional<MapRect> selectionRect(const NetMapLayout& layout, const std::optional<std::string>& selected);
+
+// A double-click opens the device of the box under it (not a switch), or
+// else the device at the start of the link under it. `box` is the id of the
+// first box under the pointer, `linkFrom` the `from` of the first link within reach.
+std::optional<std::string> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
+                                 const std::optional<std::string>& linkFrom);
+
+// "3 switches · 12 devices · 2 uplinks · 0 not placed".
+std::string summary(const NetMapLayout& layout);
+
+}  // namespace rigmere::NetMapSheetRules

@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "diagrams/layout/MapLayout.h"
+#include "diagrams/render/MapRenderer.h"
+#include "preset/Query.h"
+#include "windows/sheet/SheetTiles.h"
+#include "windows/sheet/SheetView.h"
+
+namespace rigmere {
+
+// The signal-flow map on the zoomable sheet. Each drawing hands the whole
+// layout to the map renderer and keeps the hit lists it returns; hover,
+// clicks and tooltips are answered from those lists alone (boxes before
+// wires, the first listed first, wires within 5 screen points at any zoom).
+// It keeps the hovered item and the selected device, marks the selected box,
+// frames the selection and what is wired to it for zoom-to-selection, and
+// tells `onOpen` the device a double-click opens.
+//
+// The map without hover is kept as tiles at the current zoom: a change of
+// hover lays the hovered item over them instead of drawing the map again.
+class MapSheetView : public SheetView {
+    Q_OBJECT
+public:
+    explicit MapSheetView(QWidget* parent = nullptr);
+
+    // The map shown; the pane owns it, the view only reads it. Every
+    // assignment re-sizes the sheet at the current zoom and redraws.
+    const std::shared_ptr<const MapLayout>& layout() const { return layout_; }
+    void setLayout(std::shared_ptr<const MapLayout> layout);
+    const Query& query() const { return query_; }
+    void setQuery(const Query& query);
+
+    std::function<void(const std::string&)> onOpen;
+
+    const std::optional<std::string>& hovered() const { return hovered_; }
+    const std::optional<std::string>& selected() const { return selected_; }
+    // Redraws only when the selection changes.
+    void select(const std::optional<std::string>& name);
+
+    const MapHits& hits() const { return hits_; }
+    // Passes of the whole map the view has drawn (tiles and uncached hovers).
+    int drawings() const { return drawings_; }
+
+    QSizeF sheetSize() const override;
+    std::optional<QRectF> selectionRect() const override;
+
+protected:
+    void draw(QPainter& painter) override;
+    void sheetMouseMoved(const SheetPointer& pointer) override;
+    void sheetMouseDown(const SheetPointer& pointer) override;
+    void sheetMouseExited() override;
+    QString sheetToolTip(QPointF view, QRectF& area) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::optional<size_t> boxAt(QPointF view) const;
+    const MapEdge* edgeAt(QPointF view) const;
+    void setHovered(std::optional<std::string> id);
+    void stillChanged();
+
+    std::shared_ptr<const MapLayout> layout_;
+    Query query_;
+    std::optional<std::string> hovered_;
+    std::optional<std::string> selected_;
+    MapHits hits_;
+    // The layout the hits point into, kept alive until the next drawing.
+    std::shared_ptr<const MapLayout> hitsLayout_;
+    SheetTiles still_;
+    uint64_t generation_ = 0;
+    int drawings_ = 0;
+};
+
+}  // namespace rigmere

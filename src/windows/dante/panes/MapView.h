@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "diagrams/layout/MapLayout.h"
+#include "preset/Query.h"
+#include "windows/sheet/ZoomedPane.h"
+
+class QVBoxLayout;
+
+namespace rigmere {
+
+class MapSheetView;
+class PresetIndex;
+class ZoomBar;
+
+// The Dante window's "Signal flow" page: a header with the zoom controls and
+// the map's counts, a divider, and the signal-flow map on a zoomable sheet.
+// The map is laid out once, when the pane is first shown, and fitted; the
+// window's search query only redraws it. `open` shows a device's page.
+// `cameraSelects` (for the render mode's picture of a selection) keeps a
+// device selected: the one wired to the most others among the less wired.
+class MapView : public ZoomedPane {
+    Q_OBJECT
+public:
+    using Open = std::function<void(const std::string& device)>;
+
+    MapView(const PresetIndex& index, Query query, Open open, bool cameraSelects = false, QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // The window's search text changed.
+    void setQuery(const Query& query);
+
+    const std::shared_ptr<const MapLayout>& layout() const { return layout_; }
+    MapSheetView* sheet() const { return sheet_; }
+    ZoomBar* header() const { return header_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void updateSheet() override;
+
+private:
+    const PresetIndex& index_;
+    Query query_;
+    Open open_;
+    bool cameraSelects_;
+    std::shared_ptr<const MapLayout> layout_;
+    ZoomBar* header_;
+    QVBoxLayout* column_;
+    MapSheetView* sheet_ = nullptr;
+};
+
+}  // namespace rigmere

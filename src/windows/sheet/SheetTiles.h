@@ -1,0 +1,56 @@
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+class QPainter;
+
+namespace rigmere {
+
+// The still part of a sheet's drawing (what hover does not change) kept as
+// square tiles of pixels at one scale. Painting the visible part draws only
+// the tiles not yet held, all in one pass of the drawing, so hovering and
+// scrolling back repaint from memory. Tiles are transparent where nothing is
+// drawn, so the page behind the sheet shows through them.
+class SheetTiles {
+public:
+    // What the tiles were drawn for; any change drops them all.
+    struct Key {
+        double scale = 0;
+        double devicePixelRatio = 0;
+        bool dark = false;
+        uint64_t generation = 0;  // bumped by the owner when what it draws changes
+        bool operator==(const Key&) const = default;
+    };
+    // Draws the sheet; the painter maps view coordinates.
+    using Render = std::function<void(QPainter& painter)>;
+
+    static constexpr int tileSize = 512;  // view points
+
+    // Paints the tiles over `visible` (view coordinates, the painter mapping
+    // them), drawing the missing ones first.
+    void paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render);
+    void clear();
+
+    // How many passes of the drawing the tiles have cost so far.
+    int renders() const { return renders_; }
+    size_t tileCount() const { return tiles_.size(); }
+
+private:
+    using Index = std::pair<int, int>;  // column, row
+    struct Tile {
+        QImage image;
+        uint64_t used = 0;
+    };
+    void evict(size_t keep);
+
+    std::map<Index, Tile> tiles_;
+    Key key_;
+    uint64_t clock_ = 0;
+    int renders_ = 0;
+};
+
+}  // namespace rigmere

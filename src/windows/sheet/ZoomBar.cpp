@@ -1,0 +1,120 @@
+#include "windows/sheet/ZoomBar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Tone.h"
+#include "windows/sheet/model/PaneZoom.h"
+
+namespace rigmere {
+
+namespace {
+
+// The menu's shortcut as this platform writes it ("Ctrl+9"), for the help texts.
+QString shortcut(QKeyCombination keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); }
+
+void tint(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Tone::inkFaint());
+    label->setPalette(palette);
+}
+
+QLabel* secondaryLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Faces::sans(13));
+    tint(label);
+    return label;
+}
+
+}  // namespace
+
+ZoomBar::ZoomBar(int summaryWidth, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+
+    caption_ = secondaryLabel(tr("Zoom"), this);
+    row->addWidget(caption_, 0, Qt::AlignVCenter);
+
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setRange(PaneZoom::sliderMinimum(), PaneZoom::sliderMaximum());
+    slider_->setSingleStep(10);
+    slider_->setPageStep(250);
+    slider_->setFixedWidth(160);
+    slider_->setValue(PaneZoom::sliderValue(1));
+    connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+        if (onScale) onScale(PaneZoom::scaleAt(value));
+    });
+    row->addWidget(slider_, 0, Qt::AlignVCenter);
+
+    percent_ = new QLabel(this);
+    percent_->setTextFormat(Qt::PlainText);
+    // Plex Sans sets its digits on equal widths, so numbers do not jitter.
+    percent_->setFont(Faces::sans(13));
+    percent_->setFixedWidth(44);
+    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(percent_, 0, Qt::AlignVCenter);
+
+    auto button = [&](const QString& text, const QString& help, std::function<void()> ZoomBar::*handler) {
+        auto* b = new QPushButton(text, this);
+        b->setToolTip(help);
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            if (this->*handler) (this->*handler)();
+        });
+        row->addWidget(b, 0, Qt::AlignVCenter);
+        return b;
+    };
+    fit_ = button(tr("Fit"), tr("Zoom to fit (%1)").arg(shortcut(Qt::CTRL | Qt::Key_9)), &ZoomBar::onFit);
+    selection_ = button(tr("Selection"),
+                        tr("Zoom to the selected box and what it is wired to; nothing selected fits all (%1)")
+                            .arg(shortcut(Qt::CTRL | Qt::Key_6)),
+                        &ZoomBar::onFitSelection);
+    actual_ = button(tr("100%"), tr("Actual size (%1)").arg(shortcut(Qt::CTRL | Qt::Key_0)), &ZoomBar::onActualSize);
+
+    row->addStretch(1);
+
+    summary_ = secondaryLabel(QString(), this);
+    summary_->setFixedWidth(summaryWidth);
+    summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summary_->hide();
+    row->addWidget(summary_, 0, Qt::AlignVCenter);
+
+    showScale(1);
+}
+
+void ZoomBar::showScale(double scale) {
+    const QSignalBlocker quiet(slider_);
+    // The slider moves only when the scale lies a whole step away, so that
+    // a scale between steps is never rounded by its own slider.
+    if (PaneZoom::sliderValue(scale) != slider_->value()) slider_->setValue(PaneZoom::sliderValue(scale));
+    percent_->setText(QString::fromStdString(PaneZoom::percent(scale)));
+}
+
+void ZoomBar::showSummary(const QString& summary) {
+    summary_->setText(summary);
+    summary_->setVisible(!summary.isEmpty());
+}
+
+}  // namespace rigmere
+
+namespace rigmere {
+
+void ZoomBar::changeEvent(QEvent* event) {
+    // The appearance changes through the application palette; the secondary
+    // texts take the new faint tone.
+    if (event->type() == QEvent::PaletteChange) {
+        tint(caption_);
+        tint(summary_);
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace rigmere

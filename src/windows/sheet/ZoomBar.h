@@ -1,0 +1,50 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace rigmere {
+
+// The header row of a diagram pane: "Zoom", a slider over the zoom range,
+// the zoom in whole percent, the buttons "Fit", "Selection" and "100%", and
+// at the right the diagram's counts.
+class ZoomBar : public QWidget {
+    Q_OBJECT
+public:
+    // `summaryWidth`: the width kept for the counts, in points.
+    explicit ZoomBar(int summaryWidth, QWidget* parent = nullptr);
+
+    // Shows a scale without reporting it back.
+    void showScale(double scale);
+    // The counts; empty hides them.
+    void showSummary(const QString& summary);
+
+    std::function<void(double)> onScale;  // the user moved the slider
+    std::function<void()> onFit;
+    std::function<void()> onFitSelection;
+    std::function<void()> onActualSize;
+
+    QSlider* slider() const { return slider_; }
+    QLabel* percent() const { return percent_; }
+    QLabel* summary() const { return summary_; }
+    QPushButton* fitButton() const { return fit_; }
+    QPushButton* selectionButton() const { return selection_; }
+    QPushButton* actualSizeButton() const { return actual_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* caption_;
+    QSlider* slider_;
+    QLabel* percent_;
+    QPushButton* fit_;
+    QPushButton* selection_;
+    QPushButton* actual_;
+    QLabel* summary_;
+};
+
+}  // namespace rigmere

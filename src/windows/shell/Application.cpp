@@ -1,0 +1,55 @@
+#include "windows/shell/Application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "drawing/Fonts.h"
+#include "windows/common/Appearance.h"
+#include "windows/shell/DocumentController.h"
+#include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/ShellParts.h"
+
+// The icon is compiled into a static library, whose resources register only
+// when asked to by name.
+static void registerAppResources() { Q_INIT_RESOURCE(app); }
+
+namespace rigmere::shell {
+
+QIcon applicationIcon() {
+    static const bool registered = (registerAppResources(), true);
+    (void)registered;
+    return QIcon(QStringLiteral(":/app/rigmere.svg"));
+}
+
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int runApplication(const char* programName, const std::vector<std::string>& operands, Dispatch dispatch) {
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Rigmere"));
+    QCoreApplication::setApplicationName(QStringLiteral("Rigmere"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RIGMERE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("rigmere"));
+    QApplication::setWindowIcon(applicationIcon());
+    // The last window closing ends the run, as on every Linux desktop; a new
+    // start shows the welcome window.
+    QApplication::setQuitOnLastWindowClosed(true);
+    Fonts::registerFonts();
+    Appearance::guessFromPalette();
+
+    ShellParts parts = builtInParts();
+    if (parts.startFeedback) parts.startFeedback();
+    RecentDocumentsStore recents;
+    DocumentController controller(std::move(dispatch), std::move(parts), recents);
+    if (operands.empty())
+        controller.showWelcome();
+    else
+        controller.openAtStart(operands);
+    return app.exec();
+}
+
+}  // namespace rigmere::shell

@@ -1,0 +1,1 @@
+#include "windows/shell/DocumentPage.h"

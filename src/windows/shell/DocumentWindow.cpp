@@ -1,0 +1,20 @@
+#include "windows/shell/DocumentWindow.h"
+
+#include "windows/shell/AppCommands.h"
+#include "windows/shell/DocumentPage.h"
+
+namespace rigmere::shell {
+
+QString literalWindowTitle(QString text) { return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
+
+DocumentWindow::DocumentWindow(DocumentController& controller, const QString& title, DocumentPage* page,
+                               const QString& key)
+    : page_(page), key_(key) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(literalWindowTitle(title));
+    setCentralWidget(page_);
+    resize(defaultSize);
+    commands_ = new AppCommands(controller, this);
+}
+
+}  // namespace rigmere::shell

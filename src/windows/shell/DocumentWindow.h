@@ -1,0 +1,37 @@
+#pragma once
+#include <QMainWindow>
+
+namespace rigmere::shell {
+
+class AppCommands;
+class DocumentController;
+class DocumentPage;
+
+// A main window around one document page (a document, or a folder of switch
+// configurations), with the application's menus in its own menu bar.
+class DocumentWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window opens this large unless the user makes it otherwise.
+    static constexpr QSize defaultSize{1520, 960};
+
+    // `title` is shown as it stands (a file name is never read as markup or
+    // a modification mark). `key` tells the window apart from others of the
+    // controller: the document's path, or the folder's.
+    DocumentWindow(DocumentController& controller, const QString& title, DocumentPage* page, const QString& key);
+
+    DocumentPage* page() const { return page_; }
+    const QString& key() const { return key_; }
+    AppCommands& commands() const { return *commands_; }
+
+private:
+    DocumentPage* page_;
+    QString key_;
+    AppCommands* commands_;
+};
+
+// `text` as a window title shows it: Qt reads "[*]" as the place of the
+// modification mark, which a doubled "[*][*]" escapes.
+QString literalWindowTitle(QString text);
+
+}  // namespace rigmere::shell

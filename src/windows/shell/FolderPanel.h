@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace rigmere::shell {
+
+using FolderChosen = std::function<void(std::optional<QString> folder)>;
+using FolderPanel = std::function<void(QWidget* asking, const QString& message, const QString& prompt, FolderChosen)>;
+
+// A modeless panel for one existing folder; reports once, with no path
+// when cancelled. Tests put a panel of their own in its place.
+void chooseFolder(QWidget* asking, const QString& message, const QString& prompt, FolderChosen done);
+// Replaces the panel; an empty one brings Qt's back.
+void setFolderPanel(FolderPanel panel);
+
+// The panel for a folder of switch configurations; calls `done` only when
+// a folder was chosen.
+void chooseSwitchFolder(QWidget* asking, std::function<void(const QString& folder)> done);
+
+}  // namespace rigmere::shell

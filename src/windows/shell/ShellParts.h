@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "console/ConsoleFile.h"
+#include "intercom/IntercomFile.h"
+#include "preset/PresetIndex.h"
+#include "switches/SwitchRig.h"
+
+class QWidget;
+
+namespace rigmere::shell {
+
+class DocumentPage;
+
+// What other parts of the application bring to the shell: the root view of
+// each kind of document window and the feedback client. A kind left empty
+// opens in a placeholder page; without a feedback client there is no
+// feedback item.
+struct ShellParts {
+    // Each returns a new page without a parent; the window takes it.
+    std::function<DocumentPage*(std::shared_ptr<const PresetIndex>)> dante;
+    std::function<DocumentPage*(std::shared_ptr<const IntercomFile>)> intercom;
+    std::function<DocumentPage*(std::shared_ptr<const ConsoleFile>)> console;
+    // Also the content of a folder window.
+    std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)> switches;
+
+    // Started once when the application has started.
+    std::function<void()> startFeedback;
+    // Opens the feedback form for the window in front.
+    std::function<void(QWidget* window)> presentFeedback;
+};
+
+// The parts this build is made of: the one place where a window kind or the
+// feedback client plugs in.
+ShellParts builtInParts();
+
+}  // namespace rigmere::shell

@@ -1,0 +1,81 @@
+#include "windows/shell/WelcomeRecentRow.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Tone.h"
+
+namespace rigmere::shell {
+
+namespace {
+
+constexpr double padX = 8;
+constexpr double padY = 4;
+constexpr double spacing = 10;
+constexpr double kindBox = 84;
+
+}  // namespace
+
+QString plainToolTip(const QString& text) {
+    // Qt reads a tooltip that looks like markup as markup; escaped text in
+    // a paragraph of its own is always shown as it stands.
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
+    : QAbstractButton(parent),
+      row_(std::move(row)),
+      kindFont_(Faces::tracked(Faces::mono(7.5, Faces::Weight::semibold), 1.0)),
+      nameFont_(Faces::sans(13, Faces::Weight::medium)),
+      folderFont_(Faces::sans(11.5)) {
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(plainToolTip(QString::fromStdString(row_.path)));
+    setAccessibleName(QString::fromStdString(row_.name));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize WelcomeRecentRow::sizeHint() const {
+    const double line = std::max({QFontMetricsF(kindFont_).height(), QFontMetricsF(nameFont_).height(),
+                                  QFontMetricsF(folderFont_).height()});
+    return QSize(400, int(std::ceil(line + 2 * padY)));
+}
+
+QSize WelcomeRecentRow::minimumSizeHint() const { return QSize(int(2 * padX + kindBox), sizeHint().height()); }
+
+void WelcomeRecentRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRectF box = rect();
+    painter.fillRect(box, Tone::faded(Tone::cell(), isDown() ? 1.0 : 0.8));
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.25), 1.0));
+    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    const QRectF inner = box.adjusted(padX, padY, -padX, -padY);
+    double x = inner.left();
+    auto drawText = [&](const QFont& font, const QColor& color, const QString& text, double width) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(x, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+
+    const QString kind = QString::fromStdString(row_.kind).toUpper();
+    drawText(kindFont_, Tone::inkFaint(), QFontMetricsF(kindFont_).elidedText(kind, Qt::ElideRight, kindBox), kindBox);
+    x += kindBox + spacing;
+
+    const QString name = QString::fromStdString(row_.name);
+    const double nameRoom = std::max(0.0, inner.right() - x);
+    const QString shownName = QFontMetricsF(nameFont_).elidedText(name, Qt::ElideMiddle, nameRoom);
+    const double nameWidth = QFontMetricsF(nameFont_).horizontalAdvance(shownName);
+    drawText(nameFont_, Tone::ink(), shownName, nameWidth + 1);
+    x += nameWidth + spacing;
+
+    const double folderRoom = inner.right() - x;
+    if (folderRoom <= 0) return;
+    const QString folder = QFontMetricsF(folderFont_).elidedText(QString::fromStdString(row_.folder), Qt::ElideLeft,
+                                                                  folderRoom);
+    drawText(folderFont_, Tone::inkFaint(), folder, folderRoom);
+}
+
+}  // namespace rigmere::shell

@@ -1,0 +1,167 @@
+#include "windows/shell/WelcomeWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Tone.h"
+#include "windows/shell/Application.h"
+#include "windows/shell/DocumentController.h"
+#include "windows/shell/DraftingBackdrop.h"
+#include "windows/shell/FolderPanel.h"
+#include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/ToneLabel.h"
+#include "windows/shell/WelcomeDropZone.h"
+#include "windows/shell/WelcomeRecentRow.h"
+
+namespace rigmere::shell {
+
+namespace {
+
+std::string toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+QWidget* header(QWidget* parent) {
+    auto* header = new QWidget(parent);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+
+    auto* icon = new QLabel(header);
+    icon->setFixedSize(64, 64);
+    icon->setPixmap(applicationIcon().pixmap(QSize(64, 64)));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    titles->addWidget(new ToneLabel(QStringLiteral("Rigmere"), Faces::sans(30, Faces::Weight::semibold), &Tone::ink, header));
+    auto* reads = new ToneLabel(QStringLiteral("Reads Dante Controller presets and support data, Clear-Com Arcadia saves "
+                                               "and logs, and DiGiCo sessions and console reports. It never writes to them."),
+                                Faces::sans(13), &Tone::inkContext, header);
+    reads->setWordWrap(true);
+    titles->addWidget(reads);
+    row->addLayout(titles, 1);
+
+    auto* version = new CaptionLabel(
+        QString::fromStdString(WelcomeModel::versionCaption(QCoreApplication::applicationVersion().toStdString())), 8.5,
+        {}, header);
+    version->setObjectName(QStringLiteral("version"));
+    row->addWidget(version, 0, Qt::AlignVCenter | Qt::AlignRight);
+    return header;
+}
+
+}  // namespace
+
+WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::vector<std::string>> recents,
+                             QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      model_(controller.dispatch(), std::move(recents), toPath(QDir::homePath())) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Welcome to Rigmere"));
+    setFixedSize(contentSize);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(18);
+    column->addWidget(header(this));
+
+    dropZone_ = new WelcomeDropZone(this);
+    column->addWidget(dropZone_);
+    connect(dropZone_, &WelcomeDropZone::dropped, this, [this](const QStringList& paths) {
+        std::vector<std::string> list;
+        for (const QString& path : paths) list.push_back(toPath(path));
+        open(list);
+    });
+    connect(dropZone_->openButton(), &QPushButton::clicked, this, [this] { controller_.chooseDocument(this); });
+    connect(dropZone_->openFolderButton(), &QPushButton::clicked, this, [this] {
+        QPointer<WelcomeWindow> self(this);
+        chooseSwitchFolder(this, [self](const QString& folder) {
+            if (!self) return;
+            self->controller_.openFolder(toPath(folder));
+            self->dismiss();
+        });
+    });
+
+    message_ = new ToneLabel(QString(), Faces::sans(12.5), &Tone::warn, this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    message_->hide();
+    column->addWidget(message_);
+
+    recentList_ = new QVBoxLayout;
+    recentList_->setSpacing(6);
+    column->addLayout(recentList_);
+    column->addStretch(1);
+}
+
+void WelcomeWindow::open(const std::vector<std::string>& paths) {
+    model_.open(paths, *this);
+    messageChanged();
+}
+
+void WelcomeWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    model_.appear(controller_.recents().list(), exists);
+    showRecents();
+    if (model_.closesItself()) QTimer::singleShot(500, this, [this] { model_.selfClosingCheck(*this); });
+}
+
+void WelcomeWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintDraftingBackdrop(painter, rect());
+}
+
+void WelcomeWindow::showRecents() {
+    for (QWidget* widget : recentWidgets_) widget->deleteLater();
+    recentWidgets_.clear();
+    auto* caption = new CaptionLabel(QString::fromStdString(model_.recentCaption()), 8.5, {}, this);
+    caption->setObjectName(QStringLiteral("recentCaption"));
+    recentList_->addWidget(caption);
+    recentWidgets_.push_back(caption);
+    caption->show();
+    for (const RecentRow& row : model_.recentRows()) {
+        auto* button = new WelcomeRecentRow(row, this);
+        connect(button, &QAbstractButton::clicked, this, [this, path = row.path] { open({path}); });
+        recentList_->addWidget(button);
+        recentWidgets_.push_back(button);
+        button->show();
+    }
+    // Place the new rows now, so the window never shows them stacked at its corner.
+    layout()->activate();
+}
+
+void WelcomeWindow::openFolderWindow(const std::string& path) { controller_.openFolder(path); }
+
+void WelcomeWindow::openDocument(const std::string& path, std::function<void(DocumentOpening)> done) {
+    QPointer<WelcomeWindow> self(this);
+    controller_.openDocumentThen(path, [self, done = std::move(done)](DocumentOpening opening) {
+        // The report comes after the loop that handed the file on has
+        // written its message, as a document system's report would.
+        if (self) QTimer::singleShot(0, self, [done, opening] { done(opening); });
+    });
+}
+
+void WelcomeWindow::dismiss() { close(); }
+
+bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
+
+void WelcomeWindow::messageChanged() {
+    const QString text = QString::fromStdString(model_.message());
+    message_->setText(text);
+    message_->setVisible(!text.isEmpty());
+}
+
+}  // namespace rigmere::shell

@@ -1,0 +1,62 @@
+#pragma once
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windows/shell/model/WelcomeModel.h"
+
+class QVBoxLayout;
+
+namespace rigmere::shell {
+
+class DocumentController;
+class ToneLabel;
+class WelcomeDropZone;
+
+// The first window: what the system reads and where each kind of file comes
+// from, a drop zone with the Open buttons, the files opened lately and the
+// version. What is dropped or picked from the list is read once here, so a
+// file that cannot be read is reported in the window instead of opening a
+// window of its own; the window closes itself once something it handed on
+// has opened.
+class WelcomeWindow : public QWidget, private WelcomeHost {
+    Q_OBJECT
+public:
+    // The fixed size of the content.
+    static constexpr QSize contentSize{780, 640};
+
+    // `recents` given: exactly those paths are listed and the window never
+    // closes itself (for pictures of it). None: the stored recent documents.
+    explicit WelcomeWindow(DocumentController& controller,
+                           std::optional<std::vector<std::string>> recents = std::nullopt, QWidget* parent = nullptr);
+
+    // Tests and hands on the paths, as a drop does.
+    void open(const std::vector<std::string>& paths);
+
+    const WelcomeModel& model() const { return model_; }
+    WelcomeDropZone* dropZone() const { return dropZone_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // WelcomeHost
+    void openFolderWindow(const std::string& path) override;
+    void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override;
+    void dismiss() override;
+    bool documentsOpen() const override;
+    void messageChanged() override;
+
+    void showRecents();
+
+    DocumentController& controller_;
+    WelcomeModel model_;
+    WelcomeDropZone* dropZone_;
+    ToneLabel* message_;
+    QVBoxLayout* recentList_;
+    std::vector<QWidget*> recentWidgets_;
+};
+
+}  // namespace rigmere::shell

@@ -1,0 +1,120 @@
+#include "windows/shell/model/WelcomeModel.h"
+
+#include <filesystem>
+
+#include "switches/SwitchFile.h"
+#include "windows/shell/model/PathText.h"
+#include "windows/shell/model/ViewedDocument.h"
+
+namespace rigmere::shell {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::vector<ReadableKind>>& readableKinds() {
+    static const std::vector<std::vector<ReadableKind>> rows = {
+        {
+            {"preset \u00B7 .xml", "Dante Controller \u25B8 File \u25B8 Save Preset"},
+            {"support data \u00B7 .zip", "Dante Controller \u25B8 About \u25B8 Export Support Data"},
+        },
+        {
+            {"arcadia save \u00B7 .cca", "CCM \u25B8 Save"},
+            {"event log \u00B7 .csv", "CCM \u25B8 Status \u25B8 Event Log \u25B8 export"},
+            {"support info \u00B7 .zip", "CCM \u25B8 Host Device \u25B8 Collect Support Info"},
+        },
+        {
+            {"digico session \u00B7 .ses", "the console's Save Session"},
+            {"console report \u00B7 .ddr", "the engine's diagnostics report"},
+            {"console log \u00B7 Log.txt", "inside a console report"},
+        },
+        {
+            {"switch config \u00B7 .cfg / .txt", "a NETGEAR switch's saved configuration"},
+            {"engage backup \u00B7 .zip", "NETGEAR Engage \u25B8 Backup"},
+            {"a folder of configs", "the whole rig at once"},
+        },
+    };
+    return rows;
+}
+
+WelcomeModel::WelcomeModel(Dispatch dispatch, std::optional<std::vector<std::string>> recents, std::string home)
+    : dispatch_(std::move(dispatch)), givenRecents_(std::move(recents)), home_(std::move(home)) {}
+
+void WelcomeModel::appear(const std::vector<std::string>& stored,
+                          const std::function<bool(const std::string&)>& exists) {
+    if (givenRecents_) {
+        recentPaths_ = *givenRecents_;
+        return;
+    }
+    // Vanished entries go before the six are counted, so none takes a place.
+    recentPaths_.clear();
+    for (const std::string& path : stored)
+        if (exists(path)) recentPaths_.push_back(path);
+}
+
+void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
+    if (host.documentsOpen()) host.dismiss();
+}
+
+std::string WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
+    return PathText::lastComponent(path) + ": " + reason;
+}
+
+void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
+    std::vector<std::string> failures;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const bool folder = fs::is_directory(path, error) && !error;
+        try {
+            if (folder) {
+                // Only a test: the folder window reads the folder itself.
+                SwitchFile::rigFromFolder(path);
+                host.openFolderWindow(path);
+                host.dismiss();
+            } else {
+                // Only a test: the document controller reads the file again.
+                FileContents file = readRegularFile(path);
+                dispatch_.read(file.bytes, PathText::lastComponent(path), std::nullopt);
+                handOnFile(path, host);
+            }
+        } catch (const std::exception& failure) {
+            failures.push_back(failureLine(path, failure.what()));
+        }
+    }
+    message_.clear();
+    for (const std::string& line : failures) {
+        if (!message_.empty()) message_ += '\n';
+        message_ += line;
+    }
+}
+
+void WelcomeModel::handOnFile(const std::string& path, WelcomeHost& host) {
+    host.openDocument(path, [this, path, &host](DocumentOpening opening) {
+        if (!opening.document && opening.error) {
+            // The last report wins: it replaces whatever the message held.
+            message_ = failureLine(path, *opening.error);
+            host.messageChanged();
+            return;
+        }
+        host.dismiss();
+    });
+}
+
+std::vector<RecentRow> WelcomeModel::recentRows() const {
+    std::vector<RecentRow> rows;
+    for (size_t i = 0; i < recentPaths_.size() && i < shownRecents; ++i) {
+        const std::string& path = recentPaths_[i];
+        rows.push_back({path, dispatch_.label ? dispatch_.label(path) : std::string("file"),
+                        PathText::lastComponent(path),
+                        PathText::abbreviatingHome(PathText::folderOf(path), home_)});
+    }
+    return rows;
+}
+
+std::string WelcomeModel::recentCaption() const {
+    return recentPaths_.empty() ? "No files opened yet" : "Opened lately";
+}
+
+std::string WelcomeModel::versionCaption(const std::string& version) {
+    return "version " + (version.empty() ? std::string("dev") : version);
+}
+
+}  // namespace rigmere::shell

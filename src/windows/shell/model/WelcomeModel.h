@@ -1,0 +1,97 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windows/shell/model/Dispatch.h"
+
+namespace rigmere::shell {
+
+// One entry of the welcome window's table of what it reads: a caption (shown
+// upper-cased) over where such a file comes from.
+struct ReadableKind {
+    std::string caption;
+    std::string source;
+};
+
+// Four rows, one per family of input.
+const std::vector<std::vector<ReadableKind>>& readableKinds();
+
+// One row of the recent list.
+struct RecentRow {
+    std::string path;    // the tooltip
+    std::string kind;    // the short kind judged from the name
+    std::string name;    // the last path component
+    std::string folder;  // the folder holding it, home written "~"
+};
+
+// What the document controller reports for a file handed to it.
+struct DocumentOpening {
+    bool document = false;             // opened now, or was open already
+    std::optional<std::string> error;  // why it could not be opened
+};
+
+// What the welcome window asks of the application around it.
+class WelcomeHost {
+public:
+    virtual ~WelcomeHost() = default;
+    // Shows the folder window of `path`, or brings forward one showing it.
+    virtual void openFolderWindow(const std::string& path) = 0;
+    // Opens `path` as a document, or brings it forward; reports once through
+    // `done`, after the call has returned.
+    virtual void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
+    // Closes the welcome window.
+    virtual void dismiss() = 0;
+    virtual bool documentsOpen() const = 0;
+    // The message changed after `open` returned (a late failure).
+    virtual void messageChanged() {}
+};
+
+// The welcome window's logic: the recent list, testing and handing on what
+// is dropped or picked, the failure lines, and the check that closes it once
+// a document is open.
+class WelcomeModel {
+public:
+    // `recents` given: exactly those paths are listed, untested, and the
+    // window never closes itself. None: the stored recent documents that
+    // still exist are listed. `home` is written "~" in folders.
+    WelcomeModel(Dispatch dispatch, std::optional<std::vector<std::string>> recents, std::string home);
+
+    // Each time the window's content appears: rebuilds the recent list from
+    // the stored one (most recent first) when no recents were given.
+    void appear(const std::vector<std::string>& stored, const std::function<bool(const std::string&)>& exists);
+    // Whether an appearance schedules the self-closing check.
+    bool closesItself() const { return !givenRecents_.has_value(); }
+    // The check, half a second after an appearance.
+    void selfClosingCheck(WelcomeHost& host) const;
+
+    // Tests each path in order with a read and hands on what reads: a folder
+    // to its window, a file to the document controller. What fails becomes
+    // one line of the message, which this call replaces.
+    void open(const std::vector<std::string>& paths, WelcomeHost& host);
+
+    const std::string& message() const { return message_; }
+    const std::vector<std::string>& recentPaths() const { return recentPaths_; }
+    // The first six recent paths as rows.
+    std::vector<RecentRow> recentRows() const;
+    // "Opened lately", or "No files opened yet" for an empty list.
+    std::string recentCaption() const;
+
+    // "version " and the application's version, "dev" when it has none.
+    static std::string versionCaption(const std::string& version);
+
+    static constexpr size_t shownRecents = 6;
+
+private:
+    void handOnFile(const std::string& path, WelcomeHost& host);
+    static std::string failureLine(const std::string& path, const std::string& reason);
+
+    Dispatch dispatch_;
+    std::optional<std::vector<std::string>> givenRecents_;
+    std::string home_;
+    std::vector<std::string> recentPaths_;
+    std::string message_;
+};
+
+}  // namespace rigmere::shell

@@ -1,0 +1,64 @@
+#ifdef RIGMERE_WINDOWS
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <sstream>
+#include <vector>
+
+#include "CliRun.h"
+#include "app/WindowPhotographer.h"
+#include "windows/common/RenderCamera.h"
+
+namespace rigmere {
+namespace {
+
+const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
+
+TEST(WindowPhotographer, KindsWithoutTheirWindowYetRefuse) {
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots);
+    CLI::setPhotographer(&photographer);
+    std::ostringstream out, err;
+    const int code = CLI::run({"--render", examples + "riverside-arena_2024-05-01_14-30.cca", "out"}, out, err).value_or(-1);
+    CLI::setPhotographer(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "error: This build of Rigmere has no windows, so it has nothing to photograph.\n");
+    EXPECT_EQ(out.str() + shots.str(), "");
+}
+
+TEST(WindowPhotographer, PhotographsWithTheCameraInTheWidgetApplication) {
+    QTemporaryDir dir;
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots, CameraTiming{1, 5});
+    const std::string outDir = dir.filePath(QStringLiteral("pictures")).toStdString();
+    photographer.photograph(outDir, [](RenderCamera& camera, const RenderShots::Environment&) {
+        camera.photograph({{"label", [](bool) { return new QLabel(QStringLiteral("A page")); }}}, 600);
+    });
+    EXPECT_EQ(shots.str(), "shot label-light.png  1440x600\nshot label-dark.png  1440x600\n");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/label-dark.png")));
+}
+
+TEST(WindowPhotographer, ConsoleFilesGetTheirEQSheetAndPages) {
+    QTemporaryDir dir;
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots, CameraTiming{1, 5});
+    CLI::setPhotographer(&photographer);
+    const std::string outDir = dir.filePath(QStringLiteral("log")).toStdString();
+    std::ostringstream out, err;
+    const int code = CLI::run({"--render", examples + "Log.txt", outDir}, out, err).value_or(-1);
+    CLI::setPhotographer(nullptr);
+    EXPECT_EQ(code, 0) << err.str();
+    // An engine log: its two pages, no EQ sheet. The sizes follow the scale.
+    std::vector<std::string> names;
+    std::istringstream lines(shots.str() + out.str());
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find("  ")));
+    EXPECT_EQ(names, (std::vector<std::string>{"shot console-log-light.png", "shot console-log-dark.png",
+                                               "shot console-loads-light.png", "shot console-loads-dark.png"}));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/console-loads-dark.png")));
+}
+
+}  // namespace
+}  // namespace rigmere
+#endif

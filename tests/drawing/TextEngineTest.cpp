@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "drawing/Composer.h"
+#include "drawing/Fonts.h"
+#include "drawing/PdfRender.h"
+#include "drawing/TextEngine.h"
+
+using namespace rigmere;
+
+namespace {
+
+// The real engine, counting the characters it is asked to lay out.
+class CountingEngine : public TextEngine {
+public:
+    mutable size_t measured = 0;
+    LineMetrics measureLine(const QString& text, const QFont& font) const override {
+        measured += size_t(text.size());
+        return TextEngine::measureLine(text, font);
+    }
+    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const override {
+        measured += size_t(text.size());
+        return TextEngine::wrapLines(text, font, align, width);
+    }
+};
+
+int graphemes(const QString& s) {
+    int n = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    while (finder.toNextBoundary() > 0) ++n;
+    return n;
+}
+
+QString repeated(const QString& unit, int times) {
+    QString s;
+    for (int i = 0; i < times; ++i) s += unit;
+    return s;
+}
+
+std::string pdfText(const QByteArray& pdf) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("rigmere-text-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(path, std::ios::binary).write(pdf.constData(), pdf.size());
+    std::string out;
+    if (FILE* pipe = ::popen(("pdftotext '" + path.string() + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    fs::remove(path);
+    return out;
+}
+
+}  // namespace
+
+TEST(TextEngine, VeryLongWordsAreCutAndEverythingElseIsShownAsItStands) {
+    const TextStyle& style = TextStyle::cell();
+    const QString word256 = repeated(QStringLiteral("a"), 256);
+    const QString word300 = repeated(QStringLiteral("b"), 300);
+    // Letters with a combining mark count once each.
+    const QString marked = repeated(QStringLiteral("e\u0301"), 300);
+    struct Case {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("Stage-Box-12"), QStringLiteral("Stage-Box-12")},
+        {word256, word256},
+        {word300, repeated(QStringLiteral("b"), 255) + QChar(0x2026)},
+        {QStringLiteral("x ") + word300 + QStringLiteral(" y"),
+         QStringLiteral("x ") + repeated(QStringLiteral("b"), 255) + QChar(0x2026) + QStringLiteral(" y")},
+        {marked, repeated(QStringLiteral("e\u0301"), 255) + QChar(0x2026)},
+        {QStringLiteral("one\ntwo"), QStringLiteral("one\u2028two")},
+    };
+    for (const Case& c : cases) {
+        const QString shown = displayText(c.in.toStdString(), style);
+        EXPECT_EQ(shown, c.out) << c.in.left(20).toStdString();
+        EXPECT_LE(graphemes(shown), std::max(graphemes(c.in), longestWord));
+    }
+    // Upper-casing happens before the cut, so a style in capitals cuts the same way.
+    EXPECT_EQ(displayText(word300.toStdString(), TextStyle::colHead()),
+              repeated(QStringLiteral("B"), 255) + QChar(0x2026));
+}
+
+TEST(TextEngine, CuttingALongLineMeasuresOnlyWhatCanShow) {
+    Fonts::registerFonts();
+    const QFont font = Fonts::font(Fonts::Weight::regular, 8);
+    CountingEngine engine;
+    const QString shortName = QStringLiteral("Stage-Box-12");
+    EXPECT_EQ(engine.elide(shortName, font, 200), shortName);
+
+    const QString start = repeated(QStringLiteral("Long"), 50);
+    const QString huge = repeated(QStringLiteral("Long"), 25000);  // 100,000 characters
+    engine.measured = 0;
+    const QString cut = engine.elide(huge, font, 100);
+    EXPECT_EQ(cut, engine.elide(start, font, 100));
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
+    EXPECT_LE(engine.measureLine(cut, font).width, 100);
+    // A few hundred characters, not the hundred thousand of the text.
+    EXPECT_LT(engine.measured, 3000u) << engine.measured;
+}
+
+TEST(TextEngine, AParagraphTooTallForAPageIsDrawnWholeAcrossThePages) {
+    // Numbered words, so each can be found once and in order in the PDF.
+    std::string text;
+    const int words = 2500;
+    for (int i = 0; i < words; ++i) text += "w" + std::to_string(i) + " ";
+    ReportMeta meta;
+    meta.appVersion = "1";
+    PDFRender::Passes passes;
+    const QByteArray pdf =
+        PDFRender::render(meta, "Long", false, [&](Composer& c) { c.paragraph(text, TextStyle::body()); }, &passes);
+    EXPECT_GE(passes.drawnPages, 3);
+    EXPECT_EQ(passes.drawnPages, passes.measuredPages);
+    const QString shown = QString::fromStdString(pdfText(pdf));
+    int next = 0;
+    for (const QString& token : shown.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        if (token == "w" + QString::number(next)) ++next;
+    EXPECT_EQ(next, words);
+    EXPECT_EQ(shown.count(QRegularExpression("\\bw1000\\b")), 1);
+}
+
+TEST(TextEngine, AHundredThousandCharacterNameCostsNoMoreThanAShortOneInAReport) {
+    // A device name without a break, in a table cell, a single-line heading
+    // and a paragraph: the engine is handed a few hundred characters each time.
+    const std::string name(100000, 'x');
+    CountingEngine engine;
+    Composer c(nullptr, ReportMeta{}, 0, engine);
+    c.sectionBand(name, name);
+    c.table({Column{"Device"}, Column{"Channel", 50}}, {{Cell(name, Cell::Kind::strong), Cell("1")}});
+    c.paragraph(name);
+    EXPECT_LT(engine.measured, 20000u) << engine.measured;
+    EXPECT_EQ(c.pageNumber(), 1);
+}

@@ -1,0 +1,363 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "FeedbackTestSupport.h"
+#include "feedback/FeedbackFiles.h"
+#include "feedback/FeedbackSender.h"
+
+namespace rigmere {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using test::HttpRequest;
+using test::HttpResponse;
+using Outcome = FeedbackSender::Outcome;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+FeedbackReport report(const std::string& title, const std::string& app = "rigmere") {
+    FeedbackReport r;
+    r.app = app;
+    r.type = "bug";
+    r.title = title;
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A feedback service as the client sees it: attachments get a URL, reports
+// a number counting up from 41; a test can script the next answers.
+class FeedbackSenderTest : public ::testing::Test {
+protected:
+    FeedbackSenderTest() {
+        FeedbackSession::setShared(network.session(3000));
+        server.setHandler([this](const HttpRequest& request) {
+            if (request.path.endsWith("/native/attachment")) {
+                if (!uploadAnswers.empty()) return take(uploadAnswers);
+                return HttpResponse::json(201, "{\"url\":\"https://files.example/" +
+                                                   QByteArray::number(++uploaded) + "\"}");
+            }
+            if (request.path.endsWith("/native")) {
+                if (!submitAnswers.empty()) return take(submitAnswers);
+                return HttpResponse::json(201, "{\"id\":" + QByteArray::number(nextId++) + "}");
+            }
+            return HttpResponse::json(404, "");
+        });
+    }
+    ~FeedbackSenderTest() override { FeedbackSession::setShared(FeedbackSession{}); }
+
+    static HttpResponse take(std::deque<HttpResponse>& answers) {
+        HttpResponse next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+
+    KelvaneFeedback::Config config() const { return KelvaneFeedback::Config("rigmere", "Rigmere", server.url()); }
+    KelvaneFeedback::Config withAppToken() const {
+        KelvaneFeedback::Config c = config();
+        c.accessToken = [] { return std::optional<std::string>("app-token"); };
+        return c;
+    }
+    void confirmReporter() { store.saveReporter({"ann@example.org", "Ann", "reporter-token"}); }
+
+    Outcome send(const FeedbackSender& sender, const FeedbackReport& r, std::optional<QByteArray> screenshot = {},
+                 std::optional<std::string> log = {}) {
+        auto outcome = test::await<Outcome>([&](auto done) { sender.send(r, screenshot, log, done); });
+        if (!outcome) throw std::runtime_error("the send never ended");
+        return *outcome;
+    }
+    std::vector<int64_t> flush(const FeedbackSender& sender) {
+        auto ids = test::await<std::vector<int64_t>>([&](auto done) { sender.flush(done); });
+        if (!ids) throw std::runtime_error("the flush never ended");
+        return *ids;
+    }
+
+    std::vector<HttpRequest> requestsTo(const char* ending) const {
+        std::vector<HttpRequest> found;
+        for (const HttpRequest& request : server.requests()) {
+            if (request.path.endsWith(ending)) found.push_back(request);
+        }
+        return found;
+    }
+    std::vector<std::string> submittedTitles() const {
+        std::vector<std::string> titles;
+        for (const HttpRequest& request : requestsTo("/native")) {
+            titles.push_back(json::parse(request.body.toStdString())["title"]);
+        }
+        return titles;
+    }
+    std::vector<std::string> queuedTitles() const {
+        std::vector<std::string> titles;
+        for (const std::string& folder : store.queued("rigmere")) {
+            if (auto loaded = store.load(folder)) titles.push_back(loaded->queued.report.title);
+        }
+        return titles;
+    }
+    void queue(std::initializer_list<const char*> titles) {
+        for (const char* title : titles) ASSERT_TRUE(store.enqueue(report(title), std::nullopt, std::nullopt));
+    }
+
+    test::TestNetwork network;
+    test::TestHttpsServer server;
+    QTemporaryDir dir;
+    FeedbackStore store{dir.path().toStdString() + "/store"};
+    std::deque<HttpResponse> uploadAnswers;
+    std::deque<HttpResponse> submitAnswers;
+    int uploaded = 0;
+    int64_t nextId = 41;
+};
+
+TEST_F(FeedbackSenderTest, SendUploadsScreenshotThenLogThenSubmits) {
+    confirmReporter();
+    Outcome outcome = send(FeedbackSender(config(), store), report("Crash"), QByteArray("PNG"), "the log");
+    EXPECT_EQ(outcome, Outcome::filed(41));
+
+    const auto& seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].body.contains("filename=\"screenshot.png\"\r\nContent-Type: image/png\r\n\r\nPNG\r\n"));
+    EXPECT_TRUE(seen[1].body.contains("filename=\"log.txt\"\r\nContent-Type: text/plain\r\n\r\nthe log\r\n"));
+    for (const HttpRequest& request : seen) EXPECT_EQ(request.header("Authorization"), "Reporter reporter-token");
+    json submitted = json::parse(seen[2].body.toStdString());
+    EXPECT_EQ(submitted["screenshot_url"], "https://files.example/1");
+    EXPECT_EQ(submitted["log_url"], "https://files.example/2");
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+
+    // Nothing to attach: the report goes alone, as it was.
+    FeedbackReport plain = report("Plain");
+    plain.screenshotUrl = "https://kept.example/s";
+    EXPECT_EQ(send(FeedbackSender(config(), store), plain), Outcome::filed(42));
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(json::parse(server.requests().back().body.toStdString())["screenshot_url"], "https://kept.example/s");
+}
+
+TEST_F(FeedbackSenderTest, WithoutCredentialsNothingIsSentOrQueued) {
+    EXPECT_EQ(send(FeedbackSender(config(), store), report("T"), QByteArray("PNG")), Outcome::needsVerifying());
+    queue({"waiting"});
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    test::spin(20);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_THAT(queuedTitles(), ElementsAre("waiting"));
+}
+
+TEST_F(FeedbackSenderTest, OfflineSendsAreQueuedAsGiven) {
+    confirmReporter();
+    KelvaneFeedback::Config unreachable = config();
+    unreachable.server = QUrl(QString("https://127.0.0.1:%1").arg(test::closedPort()));
+    FeedbackReport given = report("Offline");
+    EXPECT_EQ(send(FeedbackSender(unreachable, store), given, QByteArray("PNG"), ""), Outcome::queued());
+
+    std::vector<std::string> folders = store.queued("rigmere");
+    ASSERT_EQ(folders.size(), 1u);
+    std::optional<FeedbackStore::Loaded> loaded = store.load(folders[0]);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->queued.report, given);
+    EXPECT_EQ(loaded->screenshot, QByteArray("PNG"));
+    EXPECT_EQ(loaded->log, "");
+
+    // Offline and unable to keep it: the caller hears so and keeps the draft.
+    std::ofstream(dir.path().toStdString() + "/blocked") << "a file where the store would be";
+    FeedbackStore blocked(dir.path().toStdString() + "/blocked/store");
+    unreachable.accessToken = [] { return std::optional<std::string>("app-token"); };
+    Outcome notKept = send(FeedbackSender(unreachable, blocked), given);
+    EXPECT_EQ(notKept, Outcome::refused(FeedbackSender::notKeptMessage()));
+}
+
+TEST_F(FeedbackSenderTest, AnUploadThatFailsStopsTheSend) {
+    confirmReporter();
+    uploadAnswers.push_back(HttpResponse::json(413, R"({"detail":"The screenshot is too large."})"));
+    EXPECT_EQ(send(FeedbackSender(config(), store), report("T"), QByteArray("PNG"), "log"),
+              Outcome::refused("The screenshot is too large."));
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+
+    // An error that is not the service's answer reaches the user as a refusal.
+    KelvaneFeedback::Config plainHttp = config();
+    plainHttp.server = QUrl(server.url().toString().replace("https:", "http:"));
+    Outcome insecure = send(FeedbackSender(plainHttp, store), report("T"));
+    EXPECT_EQ(insecure.kind, Outcome::Kind::refused);
+    EXPECT_FALSE(insecure.message.empty());
+}
+
+TEST_F(FeedbackSenderTest, RefusedAppTokenFallsBackToTheReporter) {
+    confirmReporter();
+    submitAnswers.push_back(HttpResponse::json(401, ""));
+    FeedbackSender sender(withAppToken(), store);
+    EXPECT_EQ(send(sender, report("T")), Outcome::filed(41));
+    auto submits = requestsTo("/native");
+    ASSERT_EQ(submits.size(), 2u);
+    EXPECT_EQ(submits[0].header("Authorization"), "Bearer app-token");
+    EXPECT_EQ(submits[1].header("Authorization"), "Reporter reporter-token");
+    EXPECT_TRUE(sender.useAppSignIn());
+    EXPECT_EQ(sender.auth(), FeedbackAuth::bearer("app-token"));
+
+    // Without a stored reporter there is nothing to fall back to.
+    store.forgetReporter();
+    submitAnswers.push_back(HttpResponse::json(401, ""));
+    EXPECT_EQ(send(sender, report("T")), Outcome::needsVerifying());
+}
+
+TEST_F(FeedbackSenderTest, RefusedReporterIsForgotten) {
+    confirmReporter();
+    submitAnswers.push_back(HttpResponse::json(401, R"({"detail":"Unknown token."})"));
+    FeedbackSender sender(config(), store);
+    EXPECT_EQ(send(sender, report("T")), Outcome::needsVerifying());
+    EXPECT_EQ(store.reporter(), std::nullopt);
+    EXPECT_EQ(send(sender, report("T")), Outcome::needsVerifying());
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(FeedbackSenderTest, FlushSendsTheOutboxInOrder) {
+    confirmReporter();
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    EXPECT_TRUE(server.requests().empty());
+
+    queue({"one"});
+    std::string unreadable = store.queued("rigmere").front();
+    fs::remove(unreadable + "/report.json");
+    queue({"two", "three"});
+    ASSERT_TRUE(store.enqueue(report("theirs", "other"), std::nullopt, std::nullopt));
+
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41, 42));
+    EXPECT_THAT(submittedTitles(), ElementsAre("two", "three"));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+    EXPECT_EQ(store.queued("other").size(), 1u);
+}
+
+TEST_F(FeedbackSenderTest, FlushAttachesWhatWasQueued) {
+    confirmReporter();
+    ASSERT_TRUE(store.enqueue(report("with both"), QByteArray("PNG"), "log"));
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    ASSERT_EQ(server.requests().size(), 3u);
+    json submitted = json::parse(server.requests()[2].body.toStdString());
+    EXPECT_EQ(submitted["screenshot_url"], "https://files.example/1");
+    EXPECT_EQ(submitted["log_url"], "https://files.example/2");
+}
+
+TEST_F(FeedbackSenderTest, FlushDropsOnlyWhatTheServiceRefusesForItsContent) {
+    struct Case {
+        int status;
+        bool dropped;
+    };
+    const Case cases[] = {{400, true},  {413, true},  {415, true},  {422, true},  {401, false}, {403, false},
+                          {404, false}, {405, false}, {407, false}, {408, false}, {429, false}, {503, false},
+                          {307, false}, {201, false}};
+    confirmReporter();
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.status);
+        for (const std::string& folder : store.queued("rigmere")) store.dequeue(folder);
+        queue({"first", "second"});
+        size_t before = requestsTo("/native").size();
+        // A success without a number is one this version cannot read.
+        submitAnswers.push_back(HttpResponse::json(tc.status, tc.status == 201 ? "{}" : ""));
+        std::vector<int64_t> ids = flush(FeedbackSender(config(), store));
+        if (tc.dropped) {
+            EXPECT_THAT(ids, ElementsAre(nextId - 1));
+            EXPECT_THAT(queuedTitles(), IsEmpty());
+            EXPECT_EQ(requestsTo("/native").size(), before + 2);
+        } else {
+            EXPECT_THAT(ids, IsEmpty());
+            EXPECT_THAT(queuedTitles(), ElementsAre("first", "second"));
+            EXPECT_EQ(requestsTo("/native").size(), before + 1);
+        }
+    }
+    // A refused reporter stays stored for the form to deal with.
+    EXPECT_TRUE(store.reporter());
+}
+
+TEST_F(FeedbackSenderTest, AnOfflineFlushLeavesTheFolderAsItWas) {
+    // Long enough for the upload to pass on a busy machine; the silent
+    // submit then runs out of it.
+    FeedbackSession::setShared(network.session(1000));
+    confirmReporter();
+    std::string folder = *store.enqueue(report("T"), QByteArray("PNG"), std::nullopt);
+    std::string before = readFile(folder + "/report.json");
+    submitAnswers.push_back(HttpResponse::silence());
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    EXPECT_EQ(requestsTo("/native/attachment").size(), 1u);
+    EXPECT_EQ(readFile(folder + "/report.json"), before);
+
+    FeedbackSession::setShared(network.session(3000));
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    EXPECT_EQ(requestsTo("/native/attachment").size(), 2u);
+}
+
+TEST_F(FeedbackSenderTest, RefusedAppTokenSwitchesTheWholeFlushToTheReporter) {
+    confirmReporter();
+    queue({"one", "two"});
+    submitAnswers.push_back(HttpResponse::json(401, ""));
+    FeedbackSender sender(withAppToken(), store);
+    EXPECT_THAT(flush(sender), ElementsAre(41, 42));
+    auto submits = requestsTo("/native");
+    ASSERT_EQ(submits.size(), 3u);
+    EXPECT_EQ(submits[0].header("Authorization"), "Bearer app-token");
+    EXPECT_EQ(submits[1].header("Authorization"), "Reporter reporter-token");
+    EXPECT_EQ(submits[2].header("Authorization"), "Reporter reporter-token");
+
+    queue({"three"});
+    EXPECT_THAT(flush(sender), ElementsAre(43));
+    EXPECT_EQ(requestsTo("/native").back().header("Authorization"), "Bearer app-token");
+
+    // With no reporter to turn to, the flush stops and keeps the report.
+    store.forgetReporter();
+    queue({"four"});
+    submitAnswers.push_back(HttpResponse::json(401, ""));
+    EXPECT_THAT(flush(sender), IsEmpty());
+    EXPECT_THAT(queuedTitles(), ElementsAre("four"));
+}
+
+TEST_F(FeedbackSenderTest, OverlappingFlushesSubmitEachReportOnce) {
+    confirmReporter();
+    queue({"one", "two", "three"});
+    FeedbackSender sender(config(), store);
+    std::optional<std::vector<int64_t>> first;
+    std::optional<std::vector<int64_t>> second;
+    sender.flush([&](const std::vector<int64_t>& ids) { first = ids; });
+    sender.flush([&](const std::vector<int64_t>& ids) { second = ids; });
+    ASSERT_TRUE(test::await<bool>([&](auto done) {
+        FeedbackSender(config(), store).flush([&, done](const std::vector<int64_t>&) { done(true); });
+    }));
+    ASSERT_TRUE(first && second);
+    EXPECT_THAT(*first, ElementsAre(41, 42, 43));
+    EXPECT_THAT(*second, IsEmpty());
+    EXPECT_THAT(submittedTitles(), ElementsAre("one", "two", "three"));
+}
+
+TEST_F(FeedbackSenderTest, AFolderClaimedElsewhereIsLeftToItsClaimant) {
+    confirmReporter();
+    queue({"one", "two"});
+    std::string claimedFolder = store.queued("rigmere").front();
+    FeedbackFiles::FolderClaim elsewhere = FeedbackFiles::FolderClaim::take(claimedFolder);
+    ASSERT_TRUE(elsewhere.held());
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    EXPECT_THAT(submittedTitles(), ElementsAre("two"));
+    EXPECT_THAT(store.queued("rigmere"), ElementsAre(claimedFolder));
+}
+
+TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {
+    setenv("KELVANE_FEEDBACK_HOME", store.root().c_str(), 1);
+    confirmReporter();
+    ASSERT_TRUE(store.enqueue(report("mine", "loop-a"), std::nullopt, std::nullopt));
+    ASSERT_TRUE(store.enqueue(report("not mine", "loop-b"), std::nullopt, std::nullopt));
+    KelvaneFeedback::Config a("loop-a", "A", server.url());
+    KelvaneFeedback::Config b("loop-b", "B", server.url());
+    KelvaneFeedback::start(a);
+    KelvaneFeedback::start(b);
+    for (int waited = 0; waited < 3000 && store.queued("loop-a").size() == 1; waited += 20) test::spin(20);
+    test::spin(100);
+    unsetenv("KELVANE_FEEDBACK_HOME");
+    EXPECT_THAT(submittedTitles(), ElementsAre("mine"));
+    EXPECT_EQ(store.queued("loop-b").size(), 1u);
+}
+
+}  // namespace
+}  // namespace rigmere

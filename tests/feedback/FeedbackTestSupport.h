@@ -1,0 +1,72 @@
+#pragma once
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "TestHttpsServer.h"
+#include "feedback/FeedbackExchange.h"
+#include "feedback/FeedbackSession.h"
+
+namespace rigmere::test {
+
+// Starts an asynchronous operation and runs the event loop until it answers
+// (or `limitMs` passes, which gives nothing).
+template <typename T>
+std::optional<T> await(const std::function<void(std::function<void(const T&)>)>& start, int limitMs = 5000) {
+    auto result = std::make_shared<std::optional<T>>();
+    auto loop = std::make_shared<QEventLoop>();
+    start([result, weak = std::weak_ptr<QEventLoop>(loop)](const T& value) {
+        *result = value;
+        if (auto running = weak.lock()) running->quit();
+    });
+    if (!*result) {
+        QTimer::singleShot(limitMs, loop.get(), &QEventLoop::quit);
+        loop->exec();
+    }
+    return *result;
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+enum class Trust { testCertificate, system };
+
+// A network access manager of one test's own. The network layer keys its
+// cached connections by host and port alone, and a later test's server may
+// get the port of an earlier one; a connection cached with one test's TLS
+// settings must not serve another's.
+class TestNetwork {
+public:
+    TestNetwork() : manager_(new QNetworkAccessManager) {}
+    ~TestNetwork() {
+        FeedbackExchange::endAll();
+        QCoreApplication::sendPostedEvents();
+        delete manager_;
+    }
+    TestNetwork(const TestNetwork&) = delete;
+    TestNetwork& operator=(const TestNetwork&) = delete;
+
+    // A session on this manager that trusts the test certificate only (or
+    // the system's store, which does not hold it) and gives up after
+    // `timeoutMs`.
+    FeedbackSession session(int timeoutMs = 5000, Trust trust = Trust::testCertificate) const {
+        FeedbackSession session;
+        session.network = manager_;
+        if (trust == Trust::testCertificate) session.tls = TestHttpsServer::trustingClientTls();
+        session.timeout = std::chrono::milliseconds(timeoutMs);
+        return session;
+    }
+
+private:
+    QNetworkAccessManager* manager_;
+};
+
+}  // namespace rigmere::test

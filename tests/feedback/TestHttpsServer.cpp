@@ -1,0 +1,126 @@
+#include "TestHttpsServer.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <stdexcept>
+
+namespace rigmere::test {
+
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile file(QString(RIGMERE_FEEDBACK_FIXTURES) + "/" + name);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("missing fixture ") + name);
+    return file.readAll();
+}
+
+QSslCertificate certificate() {
+    return QSslCertificate(fixture("localhost-cert.pem"), QSsl::Pem);
+}
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 307: return "Temporary Redirect";
+        case 401: return "Unauthorized";
+        case 422: return "Unprocessable Entity";
+        case 429: return "Too Many Requests";
+        case 503: return "Service Unavailable";
+        default: return "Status";
+    }
+}
+
+// Reads one whole request from the front of `buffer`, removing it; false
+// while more bytes are needed.
+bool takeRequest(QByteArray& buffer, HttpRequest& request) {
+    qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) return false;
+    QList<QByteArray> lines = buffer.left(end).split('\n');
+    QList<QByteArray> start = lines.takeFirst().trimmed().split(' ');
+    if (start.size() < 2) throw std::runtime_error("bad request line");
+    request.method = start[0];
+    request.path = start[1];
+    for (const QByteArray& line : lines) {
+        qsizetype colon = line.indexOf(':');
+        if (colon > 0) request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < end + 4 + length) return false;
+    request.body = buffer.mid(end + 4, length);
+    buffer.remove(0, end + 4 + length);
+    return true;
+}
+
+}  // namespace
+
+TestHttpsServer::TestHttpsServer() : server_(std::make_unique<QSslServer>()) {
+    if (!QSslSocket::supportsSsl()) throw std::runtime_error("this Qt has no TLS backend");
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate());
+    tls.setPrivateKey(QSslKey(fixture("localhost-key.pem"), QSsl::Ec, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server_->setSslConfiguration(tls);
+    QObject::connect(server_.get(), &QSslServer::startedEncryptionHandshake, [this] { ++handshakesStarted_; });
+    QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, [this] { accept(); });
+    if (!server_->listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("cannot listen on 127.0.0.1");
+    answer(HttpResponse::json(200, "{}"));
+}
+
+TestHttpsServer::~TestHttpsServer() = default;
+
+QUrl TestHttpsServer::url(const QString& path) const {
+    return QUrl(QString("https://127.0.0.1:%1%2").arg(server_->serverPort()).arg(path));
+}
+
+void TestHttpsServer::answer(HttpResponse response) {
+    handler_ = [response](const HttpRequest&) { return response; };
+}
+
+void TestHttpsServer::accept() {
+    while (QTcpSocket* plain = server_->nextPendingConnection()) {
+        auto* socket = static_cast<QSslSocket*>(plain);
+        socket->setParent(server_.get());
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, buffer] {
+            QByteArray bytes = socket->readAll();
+            bytesReceived_ += bytes.size();
+            *buffer += bytes;
+            HttpRequest request;
+            while (takeRequest(*buffer, request)) {
+                requests_.push_back(request);
+                HttpResponse response = handler_(request);
+                if (response.mode == HttpResponse::Mode::silent) return;
+                if (response.mode == HttpResponse::Mode::hangUp) return socket->abort();
+                QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
+                                 reasonPhrase(response.status) + "\r\n";
+                for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+                out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+                out += response.body;
+                socket->write(out);
+                request = {};
+            }
+        });
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+QSslConfiguration TestHttpsServer::trustingClientTls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({certificate()});
+    return tls;
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+}  // namespace rigmere::test

@@ -1,0 +1,80 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rigmere::test {
+
+// One HTTP request as the server read it; header names in lower case.
+struct HttpRequest {
+    QByteArray method;
+    QByteArray path;
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+
+    bool hasHeader(const QByteArray& name) const { return headers.contains(name.toLower()); }
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+struct HttpResponse {
+    enum class Mode { answer, silent, hangUp };
+
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // `silent` keeps the connection open and never answers; `hangUp` closes
+    // it without a word.
+    Mode mode = Mode::answer;
+
+    static HttpResponse json(int status, QByteArray body) {
+        return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::answer};
+    }
+    static HttpResponse silence() { return {0, {}, {}, Mode::silent}; }
+    static HttpResponse hangUp() { return {0, {}, {}, Mode::hangUp}; }
+};
+
+// An HTTPS/1.1 server on 127.0.0.1 for the feedback tests: it records every
+// request and answers each with its handler, keeping connections open.
+class TestHttpsServer {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    TestHttpsServer();
+    ~TestHttpsServer();
+
+    // https://127.0.0.1:<port> followed by `path`.
+    QUrl url(const QString& path = {}) const;
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+    // Every request gets this answer.
+    void answer(HttpResponse response);
+
+    const std::vector<HttpRequest>& requests() const { return requests_; }
+    // Connections that began a TLS handshake, and application bytes received
+    // over finished ones.
+    int handshakesStarted() const { return handshakesStarted_; }
+    qint64 bytesReceived() const { return bytesReceived_; }
+
+    // The TLS settings a client needs to trust this server and nothing else.
+    static QSslConfiguration trustingClientTls();
+
+private:
+    void accept();
+
+    std::unique_ptr<QSslServer> server_;
+    Handler handler_;
+    std::vector<HttpRequest> requests_;
+    int handshakesStarted_ = 0;
+    qint64 bytesReceived_ = 0;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+quint16 closedPort();
+
+}  // namespace rigmere::test

@@ -1,0 +1,161 @@
+// Replacing a file whole: a writer killed half-way leaves the old file and
+// nothing beside it, or a temporary file that the next write clears away.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "util/AtomicFile.h"
+
+namespace fs = std::filesystem;
+using namespace rigmere;
+
+namespace {
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rigmere-atomic-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        target = dir / "list.csv";
+        std::ofstream(target) << "old";
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    void TearDown() override {
+        AtomicFileTesting::allowUnnamedTemporaries(true);
+        fs::remove_all(dir);
+    }
+
+    // A child that writes more than it may, and is killed by the kernel in
+    // the middle of the write. Returns its process id.
+    pid_t killedWhileWriting() {
+        const std::string big(4 << 20, 'x');
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            struct rlimit limit {1 << 20, 1 << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                writeFileAtomically(target.string(), big);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        return pid;
+    }
+
+    bool unnamedFilesHere() const {
+        int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
+
+    fs::path dir, target;
+};
+
+TEST_F(AtomicFileTest, BothWaysReplaceTheFileWholeAndKeepItsPermissions) {
+    for (bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        const std::string text = unnamed ? "unnamed" : "named";
+        writeFileAtomically(target.string(), text);
+        EXPECT_EQ(contents(target), text);
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"list.csv"});
+    }
+    // A new file gets the usual permissions, less the umask.
+    const mode_t mask = ::umask(022);
+    writeFileAtomically((dir / "new.csv").string(), "new");
+    ::umask(mask);
+    EXPECT_EQ(fs::status(dir / "new.csv").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(AtomicFileTest, AWriterKilledBeforeItFinishedLeavesNothingBehind) {
+    if (!unnamedFilesHere()) GTEST_SKIP() << "this file system has no unnamed temporary files";
+    killedWhileWriting();
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"list.csv"});
+}
+
+TEST_F(AtomicFileTest, TheNextWriteRemovesOnlyTheTemporaryFilesOfWritersThatDied) {
+    AtomicFileTesting::allowUnnamedTemporaries(false);
+    const pid_t dead = killedWhileWriting();
+    EXPECT_EQ(contents(target), "old");
+    const std::string prefix = ".rigmere-" + std::to_string(dead) + "-";
+    std::set<std::string> names = namesIn(dir);
+    ASSERT_EQ(names.size(), 2u);
+    const std::string leftover = *std::find_if(names.begin(), names.end(), [](const auto& n) { return n != "list.csv"; });
+    ASSERT_EQ(leftover.rfind(prefix, 0), 0u) << leftover;
+
+    // Names like ours that are not ours to remove.
+    const std::string alive = ".rigmere-" + std::to_string(::getppid()) + "-AAAAAA";
+    const std::string decoys[] = {alive, prefix + "LINK00", prefix + "FOLDER", prefix + "SEVEN77", prefix + "FRESH0",
+                                  "rigmere-" + std::to_string(dead) + "-NODOT0", prefix + "ab-def"};
+    for (const std::string& name : decoys) {
+        if (name.ends_with("LINK00")) fs::create_symlink("list.csv", dir / name);
+        else if (name.ends_with("FOLDER")) fs::create_directory(dir / name);
+        else std::ofstream(dir / name) << "keep";
+    }
+    // Only a file that has lain untouched for a while is stale; the fresh one stays.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (!entry.is_symlink() && entry.path().filename() != prefix + "FRESH0")
+            fs::last_write_time(entry.path(), longAgo);
+
+    writeFileAtomically(target.string(), "new");
+    EXPECT_EQ(contents(target), "new");
+    std::set<std::string> expected(std::begin(decoys), std::end(decoys));
+    expected.insert("list.csv");
+    EXPECT_EQ(namesIn(dir), expected);
+}
+
+TEST_F(AtomicFileTest, FailuresNameThePathAndLeaveNoTemporaryFile) {
+    for (bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        const std::string missing = (dir / "no" / "x.csv").string();
+        try {
+            writeFileAtomically(missing, "x");
+            FAIL();
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(),
+                         ("The file \u201C" + missing + "\u201D couldn\u2019t be saved: No such file or directory.").c_str());
+        }
+        // A full device takes the bytes directly, and its failure is the write's.
+        try {
+            writeFileAtomically("/dev/full", "x");
+            FAIL();
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), "The file \u201C/dev/full\u201D couldn\u2019t be saved: No space left on device.");
+        }
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"list.csv"});
+    }
+}
+
+}  // namespace

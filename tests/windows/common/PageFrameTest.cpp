@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+
+#include "Grab.h"
+#include "windows/common/ConsolePage.h"
+#include "windows/common/EmptyState.h"
+#include "windows/common/TileFlowLayout.h"
+#include "windows/common/StatTile.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/console/ConsoleRoleChip.h"
+
+using namespace rigmere;
+
+TEST(ConsolePage, HeadingStaysAndContentStandsSixteenApart) {
+    auto* title = new ConsoleTitle(QStringLiteral("Channels of a very long session name that will not fit"),
+                                   QStringLiteral("48 inputs, 12 groups. A subtitle wraps onto as many lines as it needs."));
+    ConsolePage page(title);
+    auto* first = new ConsoleNote(QStringLiteral("Plain note"));
+    auto* second = new ConsoleNote(QStringLiteral("Warning note"), true);
+    page.addContent(first);
+    page.addContent(second);
+    page.resize(360, 400);
+    page.show();
+    test::grabIn(page, "console-page", false);
+    test::grabIn(page, "console-page", true);
+
+    EXPECT_EQ(first->geometry().top(), 16);
+    EXPECT_EQ(second->geometry().top(), first->geometry().bottom() + 1 + 16);
+    EXPECT_EQ(first->geometry().left(), 16);
+    EXPECT_EQ(page.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(title->mapTo(&page, QPoint(0, 0)), QPoint(16, 14));
+
+    // The title is cut to the width, never wrapped, and comes back when room returns.
+    EXPECT_TRUE(title->shownTitle().endsWith(QChar(0x2026)));
+    page.resize(1400, 400);
+    test::grabIn(page, "console-page-wide", false);
+    EXPECT_EQ(title->shownTitle(), QStringLiteral("Channels of a very long session name that will not fit"));
+    page.hide();
+}
+
+TEST(ConsolePage, NotesTakeTheirToneAndFollowTheAppearance) {
+    ToneLabel note(QStringLiteral("<b>x</b>"), QFont(), Tone::warn);
+    EXPECT_EQ(note.textFormat(), Qt::PlainText);
+    Appearance::setDark(false);
+    EXPECT_EQ(note.palette().color(QPalette::WindowText), Plate::day().warn);
+    Appearance::setDark(true);
+    EXPECT_EQ(note.palette().color(QPalette::WindowText), Plate::night().warn);
+    Appearance::setDark(false);
+}
+
+TEST(ConsolePage, SessionLoadRolesHaveTheirChips) {
+    const struct {
+        ConsoleSessionLoad::Role role;
+        const char* text;
+        Tone::Choice color;
+    } cases[] = {
+        {ConsoleSessionLoad::Role::master, "Audio master", Tone::selection},
+        {ConsoleSessionLoad::Role::standby, "Not audio master", Tone::inkContext},
+        {ConsoleSessionLoad::Role::powerUp, "Power-up", Tone::inkFaint},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chip(c.role).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(chip(c.role).color, c.color);
+    }
+}
+
+TEST(TileFlowLayout, TilesWrapIntoRowsAtTheWidth) {
+    QWidget holder;
+    auto* flow = new TileFlowLayout(&holder, 10, 10);
+    std::vector<StatTile*> tiles;
+    for (int i = 0; i < 5; ++i) {
+        tiles.push_back(new StatTile(QString::number(i * 7), QStringLiteral("Tile"), i == 3, false, &holder));
+        flow->addWidget(tiles.back());
+    }
+    const int tileHeight = tiles[0]->sizeHint().height();
+    EXPECT_EQ(flow->heightForWidth(148 * 5 + 40), tileHeight);
+    EXPECT_EQ(flow->heightForWidth(148 * 3 + 20), 2 * tileHeight + 10);
+    holder.resize(148 * 3 + 20, flow->heightForWidth(148 * 3 + 20));
+    test::grabIn(holder, "flow-tiles", false);
+    EXPECT_EQ(tiles[3]->geometry().topLeft(), QPoint(0, tileHeight + 10));
+    EXPECT_EQ(tiles[2]->geometry().topLeft(), QPoint(2 * 158, 0));
+}
+
+TEST(EmptyState, ShowsSymbolTitleAndDescriptionCentred) {
+    EmptyState notice(QStringLiteral("magnifyingglass"), QStringLiteral("Search the patch"),
+                      QStringLiteral("Type a device, a channel label or an address in the search field."));
+    notice.resize(520, 300);
+    const QImage light = test::grabIn(notice, "empty-state", false);
+    test::grabIn(notice, "empty-state", true);
+    // The symbol sits on the vertical centre line, in the faint tone.
+    bool symbol = false;
+    for (int y = 0; y < 150 && !symbol; ++y)
+        symbol = test::near(light.pixelColor(260, y), Plate::day().inkFaint, 40) ||
+                 test::near(light.pixelColor(255, y), Plate::day().inkFaint, 40);
+    EXPECT_TRUE(symbol);
+}

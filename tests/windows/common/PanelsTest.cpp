@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "windows/common/Panels.h"
+
+using namespace rigmere;
+
+namespace {
+
+template <typename T>
+T* openPanel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<T*>(w); panel && panel->isVisible()) return panel;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Panels, SavePanelIsASheetOfTheAskingWindowAndReportsThePath) {
+    QWidget window;
+    window.show();
+    auto* asking = new QWidget(&window);
+    QTemporaryDir dir;
+    std::optional<std::optional<QString>> answer;
+
+    auto* accessory = new QCheckBox(QStringLiteral("Include the map"));
+    panels().save(asking, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QStringLiteral("What to include"), accessory},
+                  [&](std::optional<QString> path) { answer = path; });
+
+    auto* frame = accessory->window();
+    ASSERT_NE(frame, &window);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->parentWidget(), &window);
+    EXPECT_EQ(frame->windowModality(), Qt::WindowModal);
+    auto* chooser = frame->findChild<QFileDialog*>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->findChild<QLineEdit*>()->text(), QStringLiteral("Show - Patch Report.pdf"));
+
+    chooser->setDirectory(dir.path());
+    chooser->selectFile(dir.filePath(QStringLiteral("Show - Patch Report.pdf")));
+    static_cast<QDialog*>(chooser)->accept();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, dir.filePath(QStringLiteral("Show - Patch Report.pdf")));
+}
+
+TEST(Panels, CancelledPanelReportsNoPathAndStandsAloneWithoutAWindow) {
+    std::optional<std::optional<QString>> answer;
+    panels().open(nullptr, {QStringLiteral("Choose a save"), QStringLiteral("Compare"), {FileType::intercomSave()}},
+                  [&](std::optional<QString> path) { answer = path; });
+    auto* dialog = openPanel<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Intercom configuration (*.cca)")});
+    dialog->reject();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->has_value());
+}
+
+TEST(Panels, AlertAnswersTheIndexOfTheClickedButtonAndShowsTextPlain) {
+    QWidget window;
+    window.show();
+    int chosen = -1;
+    panels().alert(&window, {QStringLiteral("Export failed"), QStringLiteral("<b>Stage & Co</b> could not be written."),
+                             AlertRequest::Style::warning, {QStringLiteral("Retry"), QStringLiteral("Save & Close"), QStringLiteral("Cancel")}},
+                   [&](int index) { chosen = index; });
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    const auto buttons = box->buttons();
+    QAbstractButton* middle = nullptr;
+    for (auto* b : buttons)
+        if (b->text() == QStringLiteral("Save && Close")) middle = b;
+    ASSERT_NE(middle, nullptr);
+    QTest::mouseClick(middle, Qt::LeftButton);
+    EXPECT_EQ(chosen, 1);
+}

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "../PatchRig.h"
+#include "preset/PresetIndex.h"
+#include "windows/dante/model/FlowSheetRules.h"
+
+using namespace rigmere;
+using patchrig::Feed;
+
+TEST(FlowSheetRules, TheSheetHoldsTheDiagramAsOnePieceWithItsPad) {
+    // The longer side has n rows and no captions: 1006 by 61 + 20 n. Here n
+    // receive channels that carry nothing, shown as one run of unused rows.
+    for (int n : {1, 3, 7}) {
+        Preset preset = patchrig::preset({"Amp"}, {});
+        preset.devices[0].txChannels.clear();
+        for (int i = 1; i <= n; ++i) preset.devices[0].rxChannels.emplace_back(i, "audio", "Spare");
+        PresetIndex index(std::move(preset));
+        FlowLayout layout(*index.device("Amp"), index, true);
+        const MapSize size = FlowSheetRules::sheetSize(layout, FlowMetrics::screen);
+        EXPECT_DOUBLE_EQ(size.width, 1006) << n;
+        EXPECT_DOUBLE_EQ(size.height, 61 + 20 * n) << n;
+    }
+}
+
+TEST(FlowSheetRules, DoubleClickOpensARowsFarDeviceInThePresetElseTheBoxUnderIt) {
+    FlowLink present;
+    present.otherDevice = "Desk";
+    FlowLink absent = present;
+    absent.otherDevice = "Ghost";
+    absent.otherInFile = false;
+    FlowLink unused;
+    unused.unused = true;
+    EXPECT_EQ(FlowSheetRules::opens(&present, std::nullopt), "Desk");
+    EXPECT_EQ(FlowSheetRules::opens(&present, "Amp"), "Desk");
+    EXPECT_EQ(FlowSheetRules::opens(&absent, std::nullopt), std::nullopt);
+    EXPECT_EQ(FlowSheetRules::opens(&absent, "Amp"), "Amp");
+    EXPECT_EQ(FlowSheetRules::opens(&unused, std::nullopt), std::nullopt);
+    EXPECT_EQ(FlowSheetRules::opens(nullptr, "Amp"), "Amp");
+    EXPECT_EQ(FlowSheetRules::opens(nullptr, std::nullopt), std::nullopt);
+}
+
+TEST(FlowSheetRules, TheNoticeNamesTheDevice) {
+    EXPECT_EQ(FlowSheetRules::nothingPatchedText("Spare <1>"),
+              "Spare <1> neither subscribes to anything nor feeds anything in this save.");
+}

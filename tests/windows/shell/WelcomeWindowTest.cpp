@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "ShellTestSupport.h"
+#include "windows/common/Appearance.h"
+#include "windows/common/Tone.h"
+#include "windows/shell/WelcomeDropZone.h"
+#include "windows/shell/WelcomeRecentRow.h"
+#include "windows/shell/WelcomeWindow.h"
+
+using namespace rigmere;
+using namespace rigmere::shell;
+using namespace rigmere::shelltest;
+
+namespace {
+
+class WelcomeWindowTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        Appearance::setDark(false);
+        ShellFixture::TearDown();
+    }
+
+    WelcomeWindow* showWelcome() {
+        auto& shell = make();
+        shell.showWelcome();
+        return shell.welcomeWindow();
+    }
+
+    static QString message(WelcomeWindow* welcome) {
+        auto* label = welcome->findChild<QLabel*>(QStringLiteral("message"));
+        return label && label->isVisible() ? label->text() : QString();
+    }
+
+    // A drop of these URLs on the zone, as the platform delivers it.
+    static bool drop(WelcomeDropZone* zone, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &enter);
+        if (!enter.isAccepted() || !zone->targeted()) return false;
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &event);
+        return event.isAccepted() && !zone->targeted();
+    }
+};
+
+}  // namespace
+
+TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
+    for (const char* name : {"festival-stage.xml", "Log.txt", "riverside-arena-techsupport.zip"})
+        recents->note(example(name));
+    recents->note((QDir::homePath() + QStringLiteral("/vanished/show.xml")).toStdString());
+    for (bool dark : {false, true}) {
+        Appearance::setDark(dark);
+        WelcomeWindow* welcome = showWelcome();
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize);
+        const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+        ASSERT_EQ(rows.size(), 3) << "the vanished file takes no row";
+        EXPECT_EQ(rows[0]->row().name, "riverside-arena-techsupport.zip");
+        EXPECT_EQ(rows[0]->row().kind, "support data");
+        EXPECT_TRUE(rows[0]->toolTip().contains(QStringLiteral("riverside-arena-techsupport.zip")));
+        EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("recentCaption"))->text(), QStringLiteral("OPENED LATELY"));
+        EXPECT_EQ(welcome->findChild<QLabel*>(QStringLiteral("version"))->text(), QStringLiteral("VERSION DEV"));
+
+        const QImage shot = welcome->grab().toImage();
+        QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS));
+        shot.save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
+        // The ground at a corner off the grid lines, and the zone's cell fill.
+        const double ratio = shot.devicePixelRatio();
+        EXPECT_EQ(shot.pixelColor(QPoint(int(12 * ratio), int(12 * ratio))).rgb(), Tone::ground().rgb());
+        const QPoint inZone = welcome->dropZone()->geometry().topLeft() + QPoint(12, 12);
+        EXPECT_EQ(shot.pixelColor(inZone * ratio).rgb(), Tone::cell().rgb());
+
+        // A drag over the zone tints it and draws its border in the selection tone.
+        welcome->dropZone()->setTargeted(true);
+        const QImage targeted = welcome->dropZone()->grab().toImage();
+        targeted.save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-drop-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
+        EXPECT_NE(targeted.pixelColor(QPoint(12, 12)).rgb(), Tone::cell().rgb());
+        EXPECT_EQ(targeted.pixelColor(QPoint(0, 1)).rgb(), Tone::selection().rgb()) << "the border, two points wide";
+        EXPECT_EQ(targeted.pixelColor(QPoint(1, 1)).rgb(), Tone::selection().rgb());
+        welcome->dropZone()->setTargeted(false);
+        welcome->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        controller.reset();
+    }
+}
+
+TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
+    WelcomeWindow* welcome = showWelcome();
+    const std::string refused = scratch("notes.txt", "not a console log\n");
+    EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml")),
+                                           QUrl::fromLocalFile(QString::fromStdString(refused))}));
+    EXPECT_EQ(message(welcome), QStringLiteral("notes.txt: This is not a DiGiCo console log: each line of one begins "
+                                               "with a date, a time and the engine's running count."));
+    EXPECT_TRUE(controller->documentWindows().empty());
+    EXPECT_TRUE(welcome->isVisible());
+
+    // Only a web link: nothing opens, the message clears, the drop counts.
+    EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml"))}));
+    EXPECT_EQ(message(welcome), QString());
+
+    // A readable file opens and, once the controller reports it, the window goes.
+    QPointer<WelcomeWindow> guard(welcome);
+    drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")))});
+    EXPECT_EQ(controller->documentWindows().size(), 1u);
+    QTRY_VERIFY(!guard || !guard->isVisible());
+}
+
+TEST_F(WelcomeWindowTest, ClosesItselfWhenADocumentIsAlreadyOpen) {
+    auto& shell = make();
+    shell.openDocument(example("Log.txt"));
+    shell.showWelcome();
+    QPointer<WelcomeWindow> welcome(shell.welcomeWindow());
+    ASSERT_TRUE(welcome && welcome->isVisible());
+    QTest::qWait(200);
+    EXPECT_TRUE(welcome && welcome->isVisible()) << "not before half a second";
+    QTRY_VERIFY_WITH_TIMEOUT(!welcome || !welcome->isVisible(), 2000);
+}
+
+TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
+    auto& shell = make();
+    const std::vector<std::string> given = {example("tour-show.ses"), "/nowhere/gone.xml"};
+    QPointer<WelcomeWindow> welcome(new WelcomeWindow(shell, given));
+    welcome->show();
+    const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), 2) << "listed as given, untested";
+    rows[1]->click();
+    EXPECT_TRUE(message(welcome).startsWith(QStringLiteral("gone.xml: ")));
+    rows[0]->click();
+    EXPECT_EQ(shell.documentWindows().size(), 1u);
+    EXPECT_EQ(message(welcome), QString());
+    QTRY_VERIFY(!welcome || !welcome->isVisible());
+}
+
+TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {
+    WelcomeWindow* welcome = showWelcome();
+    QPointer<WelcomeWindow> guard(welcome);
+    folderReplies = {std::nullopt, QString::fromStdString(example("riverside-switches"))};
+    welcome->dropZone()->openFolderButton()->click();
+    EXPECT_TRUE(controller->folderWindows().empty());
+    EXPECT_TRUE(guard && guard->isVisible()) << "a cancel changes nothing";
+    welcome->dropZone()->openFolderButton()->click();
+    EXPECT_EQ(controller->folderWindows().size(), 1u);
+    EXPECT_TRUE(!guard || !guard->isVisible());
+}
+
+TEST(WelcomeDropZone, TakesLocalFilesOnly) {
+    const QStringList paths = WelcomeDropZone::localPaths({QUrl(QStringLiteral("https://example.com/a.xml")),
+                                                           QUrl::fromLocalFile(QStringLiteral("/shows/a.xml")),
+                                                           QUrl(QStringLiteral("smb://server/share/b.xml")),
+                                                           QUrl::fromLocalFile(QStringLiteral("/shows/rig"))});
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/shows/a.xml"), QStringLiteral("/shows/rig")}));
+}

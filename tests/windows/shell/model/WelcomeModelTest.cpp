@@ -1,0 +1,196 @@
+#include "windows/shell/model/WelcomeModel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "util/UserError.h"
+
+using namespace rigmere;
+using namespace rigmere::shell;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bytes beginning "BAD" are refused the way a reader refuses; anything else
+// opens as a preset.
+Dispatch fakeDispatch() {
+    Dispatch dispatch;
+    dispatch.read = [](std::string_view data, const std::string&, std::optional<Instant> modified) -> Dispatch::Opened {
+        EXPECT_FALSE(modified.has_value()) << "the welcome window's test read passes no date";
+        if (data.starts_with("BAD")) throw UserError("This is not a file Rigmere reads.");
+        return Preset{};
+    };
+    dispatch.label = [](std::string_view path) { return path.ends_with(".xml") ? "preset" : "file"; };
+    return dispatch;
+}
+
+class FakeHost : public WelcomeHost {
+public:
+    std::vector<std::string> folders;
+    std::vector<std::string> documents;
+    std::vector<std::function<void(DocumentOpening)>> pending;
+    int dismissals = 0;
+    int lateMessages = 0;
+    bool open = false;
+
+    void openFolderWindow(const std::string& path) override { folders.push_back(path); }
+    void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override {
+        documents.push_back(path);
+        pending.push_back(std::move(done));
+    }
+    void dismiss() override { ++dismissals; }
+    bool documentsOpen() const override { return open; }
+    void messageChanged() override { ++lateMessages; }
+};
+
+class WelcomeModelTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("rigmere-welcome-" + std::to_string(::getpid()));
+
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+};
+
+const auto everythingExists = [](const std::string&) { return true; };
+
+}  // namespace
+
+TEST_F(WelcomeModelTest, RecentListDropsVanishedEntriesBeforeCountingSix) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "/home/sam");
+    const std::set<std::string> vanished = {"/gone/1.xml", "/gone/2.xml"};
+    std::vector<std::string> stored = {"/gone/1.xml", "/home/sam/shows/a.xml", "/gone/2.xml"};
+    for (int i = 0; i < 6; ++i) stored.push_back("/srv/show/" + std::to_string(i) + ".cfg");
+    model.appear(stored, [&](const std::string& path) { return !vanished.contains(path); });
+
+    EXPECT_TRUE(model.closesItself());
+    EXPECT_EQ(model.recentPaths().size(), 7u) << "the whole list is kept";
+    const auto rows = model.recentRows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].path, "/home/sam/shows/a.xml");
+    EXPECT_EQ(rows[0].kind, "preset");
+    EXPECT_EQ(rows[0].name, "a.xml");
+    EXPECT_EQ(rows[0].folder, "~/shows");
+    EXPECT_EQ(rows[5].path, "/srv/show/4.cfg");
+    EXPECT_EQ(rows[5].folder, "/srv/show");
+    EXPECT_EQ(model.recentCaption(), "Opened lately");
+
+    // Another appearance rebuilds the list from what is stored now.
+    model.appear({"/gone/1.xml"}, [&](const std::string& path) { return !vanished.contains(path); });
+    EXPECT_TRUE(model.recentRows().empty());
+    EXPECT_EQ(model.recentCaption(), "No files opened yet");
+}
+
+TEST_F(WelcomeModelTest, GivenRecentsAreListedUntestedAndTheWindowStays) {
+    WelcomeModel model(fakeDispatch(), std::vector<std::string>{"/nowhere/x.xml", "/nowhere/y.xml"}, "/home/sam");
+    model.appear({"/ignored.xml"}, [](const std::string&) { return false; });
+    EXPECT_FALSE(model.closesItself());
+    EXPECT_EQ(model.recentPaths(), (std::vector<std::string>{"/nowhere/x.xml", "/nowhere/y.xml"}));
+}
+
+TEST_F(WelcomeModelTest, SelfClosingCheckDismissesOnlyWithADocumentOpen) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    model.selfClosingCheck(host);
+    EXPECT_EQ(host.dismissals, 0);
+    host.open = true;
+    model.selfClosingCheck(host);
+    EXPECT_EQ(host.dismissals, 1);
+}
+
+TEST_F(WelcomeModelTest, RefusedFilesGiveOneLineEachAndTheOthersAreHandedOn) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    const std::string a = file("a.xml", "<preset/>");
+    const std::string bad = file("notes.txt", "BAD bytes");
+    const std::string b = file("b.cca", "fine");
+    model.open({a, bad, b}, host);
+
+    EXPECT_EQ(host.documents, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
+    EXPECT_EQ(host.dismissals, 0) << "nothing has opened yet";
+
+    // The first document the controller reports open closes the window.
+    host.pending[0](DocumentOpening{.document = true});
+    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
+}
+
+TEST_F(WelcomeModelTest, ControllerFailureReplacesTheMessageAndKeepsTheWindow) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    const std::string a = file("a.xml", "fine");
+    model.open({a, (dir / "missing.xml").string()}, host);
+    ASSERT_EQ(host.pending.size(), 1u);
+    EXPECT_NE(model.message().find("missing.xml: "), std::string::npos);
+
+    host.pending[0](DocumentOpening{.document = false, .error = std::string("The disk went away.")});
+    EXPECT_EQ(model.message(), "a.xml: The disk went away.");
+    EXPECT_EQ(host.lateMessages, 1);
+    EXPECT_EQ(host.dismissals, 0);
+
+    // A report with neither a document nor an error still closes the window.
+    model.open({a}, host);
+    host.pending[1](DocumentOpening{});
+    EXPECT_EQ(host.dismissals, 1);
+}
+
+TEST_F(WelcomeModelTest, FoldersAreTestedWithTheFolderReader) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    const fs::path empty = dir / "empty rig";
+    fs::create_directories(empty);
+    const fs::path rig = dir / "rig";
+    fs::create_directories(rig);
+    fs::copy_file(fs::path(RIGMERE_FIXTURES) / "switches/planted-secrets.cfg", rig / "stage.cfg");
+    const std::string doc = file("show.xml", "fine");
+
+    model.open({empty.string()}, host);
+    EXPECT_TRUE(host.folders.empty());
+    EXPECT_EQ(host.dismissals, 0);
+    EXPECT_EQ(model.message().rfind("empty rig: This folder holds no NETGEAR switch configuration.", 0), 0u)
+        << model.message();
+
+    // A folder dropped with a file: the folder window opens and the welcome
+    // window is dismissed, and the file is still handed on.
+    model.open({rig.string(), doc}, host);
+    EXPECT_EQ(host.folders, std::vector<std::string>{rig.string()});
+    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(host.documents, std::vector<std::string>{doc});
+    EXPECT_EQ(model.message(), "") << "a call without failures clears the message";
+}
+
+TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessageAndPipesAreRefusedWithoutBlocking) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    const std::string pipe = (dir / "pipe.xml").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    model.open({pipe}, host);
+    EXPECT_EQ(model.message(), "pipe.xml: The file \u201Cpipe.xml\u201D couldn\u2019t be opened because it isn\u2019t in "
+                               "the correct format.");
+    EXPECT_TRUE(host.documents.empty());
+
+    model.open({}, host);
+    EXPECT_EQ(model.message(), "");
+}
+
+TEST(WelcomeText, VersionCaptionAndTheTableOfReadableKinds) {
+    EXPECT_EQ(WelcomeModel::versionCaption("0.1.0"), "version 0.1.0");
+    EXPECT_EQ(WelcomeModel::versionCaption(""), "version dev");
+
+    const auto& rows = readableKinds();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].size(), 2u);
+    for (size_t r = 1; r < 4; ++r) EXPECT_EQ(rows[r].size(), 3u);
+    EXPECT_EQ(rows[1][1].caption, "event log \u00B7 .csv");
+    EXPECT_EQ(rows[3][2].source, "the whole rig at once");
+}

@@ -1,5 +1,7 @@
 #include "intercom/SavedRecords.h"
 
+#include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 #include "intercom/IntercomFileError.h"
@@ -21,39 +23,45 @@ bool isTrue(const ArcadiaJson::Json& object, const char* key) {
 }  // namespace
 
 SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
-    // The latest value of every key; memory follows the final state.
-    std::unordered_map<std::string, std::string> state;
+    // The latest value of every key; memory follows the final state. Keys and
+    // values are views into the logs, or into `owned` for a record split over
+    // blocks or a key that is not UTF-8: a save's database is most of its
+    // bytes, and copying it would double what reading holds.
+    std::deque<std::string> owned;
+    std::unordered_map<std::string_view, std::string_view> state;
     for (std::string_view log : logs) {
-        LevelLog::forEachWrite(log, [&](std::string_view key, const std::string_view* value) {
-            std::string text = utf8::repair(key);
-            if (value) state.insert_or_assign(std::move(text), std::string(*value));
-            else state.erase(text);
+        LevelLog::forEachWrite(log, owned, [&](std::string_view key, const std::string_view* value) {
+            if (!utf8::isValid(key)) key = owned.emplace_back(utf8::repair(key));
+            if (value) state.insert_or_assign(key, *value);
+            else state.erase(key);
         });
     }
 
     // Revision bodies stay undecoded until a document's winning revision
-    // asks for one; metadata are met in ascending id order, so the document
-    // an error names does not depend on hashing.
+    // asks for one. Metadata are read one at a time in ascending id order,
+    // so the document an error names does not depend on hashing.
     std::unordered_map<int64_t, std::string_view> revisions;
-    std::map<std::string_view, ArcadiaJson::Json> metadata;
-    for (const auto& [key, value] : state) {
-        std::string_view k = key;
+    std::vector<std::pair<std::string_view, std::string_view>> metadata;
+    for (const auto& [k, value] : state) {
         if (k.starts_with(sequencePrefix)) {
             if (auto seq = numbers::parseInt(k.substr(sequencePrefix.size()))) revisions[*seq] = value;
         } else if (k.starts_with(documentPrefix)) {
-            if (auto meta = ArcadiaJson::parseObject(value)) metadata.emplace(k.substr(documentPrefix.size()), std::move(*meta));
+            metadata.emplace_back(k.substr(documentPrefix.size()), value);
         }
     }
+    std::sort(metadata.begin(), metadata.end());
 
-    for (auto& [id, meta] : metadata) {
-        if (isTrue(meta, "deleted")) {
+    for (const auto& [id, text] : metadata) {
+        auto meta = ArcadiaJson::parseObject(text);
+        if (!meta) continue;
+        if (isTrue(*meta, "deleted")) {
             ++deleted_;
             continue;
         }
         std::optional<ArcadiaJson::Json> body;
-        auto winning = meta.find("winningRev");
-        auto revMap = meta.find("rev_map");
-        if (winning != meta.end() && winning->is_string() && revMap != meta.end() && revMap->is_object()) {
+        auto winning = meta->find("winningRev");
+        auto revMap = meta->find("rev_map");
+        if (winning != meta->end() && winning->is_string() && revMap != meta->end() && revMap->is_object()) {
             auto seqValue = revMap->find(winning->get_ref<const std::string&>());
             if (seqValue != revMap->end() && !seqValue->is_boolean()) {
                 if (auto seq = ArcadiaJson::integer(*seqValue)) {
@@ -68,7 +76,7 @@ SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
             ++deleted_;
             continue;
         }
-        docs_.emplace(std::string(id), std::move(*body));
+        docs_.emplace_hint(docs_.end(), std::string(id), std::move(*body));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "intercom/SavedRecords.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
 #include <unordered_map>
 
 #include "intercom/IntercomFileError.h"
@@ -41,13 +44,17 @@ Winner winnerOf(const ArcadiaJson::Json& meta) {
 }  // namespace
 
 SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
-    // The latest value of every key; memory follows the final state.
-    std::unordered_map<std::string, std::string> state;
+    // The latest value of every key; memory follows the final state. Keys and
+    // values are views into the logs, or into `owned` for a record split over
+    // blocks or a key that is not UTF-8: a save's database is most of its
+    // bytes, and copying it would double what reading holds.
+    std::deque<std::string> owned;
+    std::unordered_map<std::string_view, std::string_view> state;
     for (std::string_view log : logs) {
-        LevelLog::forEachWrite(log, [&](std::string_view key, const std::string_view* value) {
-            std::string text = utf8::repair(key);
-            if (value) state.insert_or_assign(std::move(text), std::string(*value));
-            else state.erase(text);
+        LevelLog::forEachWrite(log, owned, [&](std::string_view key, const std::string_view* value) {
+            if (!utf8::isValid(key)) key = owned.emplace_back(utf8::repair(key));
+            if (value) state.insert_or_assign(key, *value);
+            else state.erase(key);
         });
     }
 
@@ -95,7 +102,7 @@ SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
             ++deleted_;
             continue;
         }
-        docs_.emplace(std::string(id), std::move(*body));
+        docs_.emplace_hint(docs_.end(), std::string(id), std::move(*body));
     }
 }
 

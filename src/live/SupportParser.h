@@ -36,6 +36,8 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
 // and corrects the clock of the internal and agent logs. Never fails: lines
 // that fit no layout are skipped.
 std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened);
+// The same events, appended to a list.
+void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& into);
 
 // The capture time written into an export's file name ("…-20240305-140709.zip"),
 // read in the machine's time zone.

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QToolTip>
 
 #include "windows/common/DraftLabel.h"
@@ -173,6 +174,12 @@ void DanteSidebar::rebuild() {
     lines_ = model_.lines();
     setRows(rows_.get());
     setSelection(selection_);
+}
+
+void DanteSidebar::paintEvent(QPaintEvent* event) {
+    // Below the last row too, in the appearance of the moment.
+    QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+    VirtualList::paintEvent(event);
 }
 
 bool DanteSidebar::viewportEvent(QEvent* event) {

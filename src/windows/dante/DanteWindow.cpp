@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QLineEdit>
+#include <QPainter>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -32,6 +33,12 @@ using Page = DanteWindowModel::Route::Page;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// The sidebar's column on the ground of the appearance painted now.
+class GroundColumn : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Tone::ground()); }
+};
+
 // The pages that arrive with a later build stand as a notice of their name.
 QWidget* pageToCome(const char* symbol, const QString& title) {
     return new EmptyState(QString::fromUtf8(symbol), title, QStringLiteral("Not in this build yet."));
@@ -60,11 +67,7 @@ DanteWindow::DanteWindow(std::shared_ptr<const PresetIndex> index, std::optional
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setChildrenCollapsible(false);
-    auto* sideColumn = new QWidget;
-    sideColumn->setAutoFillBackground(true);
-    QPalette sidePalette = sideColumn->palette();
-    sidePalette.setColor(QPalette::Window, Tone::ground());
-    sideColumn->setPalette(sidePalette);
+    auto* sideColumn = new GroundColumn;
     auto* sideLayout = new QVBoxLayout(sideColumn);
     sideLayout->setContentsMargins(8, 8, 0, 0);
     search_ = new QLineEdit;
@@ -332,6 +335,10 @@ void DanteWindow::showPage() {
         trailRule_->setPalette(palette);
         detail_->insertWidget(0, trail_);
         detail_->insertWidget(1, trailRule_);
+        // A layout shows a widget added to a visible parent only on a later
+        // turn of the event loop; a picture taken at once must have it.
+        trail_->show();
+        trailRule_->show();
     }
     if (page_) {
         detail_->removeWidget(page_);
@@ -340,6 +347,7 @@ void DanteWindow::showPage() {
     }
     page_ = page;
     detail_->addWidget(page_, 1);
+    page_->show();
     updateButtons();
     Q_EMIT menuStateChanged();
 }

@@ -1,5 +1,6 @@
 #include "windows/dante/SearchPage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -25,6 +26,15 @@ std::optional<Utf16Range> markOf(const std::string& text, const Query& query) {
     if (!h.match) return std::nullopt;
     return utf16Range(text, *h.match);
 }
+
+// The list on the ground below its last row too.
+class GroundList : public VirtualList {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+        VirtualList::paintEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -182,7 +192,7 @@ SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& 
     lines_.push_back({Line::Kind::margin, 0, false, false, {}});
 
     rows_ = std::make_unique<Rows>(*this);
-    list_ = new VirtualList;
+    list_ = new GroundList;
     list_->setFrameShape(QFrame::NoFrame);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setRows(rows_.get());

@@ -1,0 +1,99 @@
+#include "windows/dante/DanteExporter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "network/NetworkModel.h"
+#include "windows/common/Exports.h"
+#include "windows/common/model/ExportWrite.h"
+#include "windows/dante/PDFOptionsAccessory.h"
+#include "windows/dante/model/DanteExportModel.h"
+
+namespace rigmere {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void DanteExporter::fail(const QString& message) {
+    errorMessage_ = message;
+    if (failed) failed();
+}
+
+void DanteExporter::chooseCompareFile(QWidget* window, std::function<void()> chosen) {
+    // Every kind the comparison reads: a preset, a support-data archive or a
+    // bare device list.
+    OpenPanelRequest request{QString::fromUtf8(DanteExportModel::compareMessage), QStringLiteral("Compare"),
+                             {FileType{QStringLiteral("Dante Controller preset"), QStringLiteral("xml")},
+                              FileType::zip(), FileType::json()}};
+    QPointer<QWidget> alive(window);
+    panels().open(window, std::move(request), [this, alive, chosen = std::move(chosen)](std::optional<QString> path) {
+        if (!alive || !path) return;
+        compare_.load(path->toStdString());
+        if (chosen) chosen();
+    });
+}
+
+void DanteExporter::importNetwork(QWidget* window,
+                                  std::function<void(std::shared_ptr<const PresetIndex>)> imported) {
+    OpenPanelRequest request{QString::fromUtf8(DanteExportModel::importMessage), QStringLiteral("Import"),
+                             {FileType::json(), FileType{QStringLiteral("Portolan report"), QStringLiteral("html")}}};
+    QPointer<QWidget> alive(window);
+    panels().open(window, std::move(request),
+                  [this, alive, imported = std::move(imported)](std::optional<QString> path) {
+                      if (!alive || !path) return;
+                      std::shared_ptr<const NetworkSource> source;
+                      try {
+                          source = NetworkSource::open(path->toStdString());
+                      } catch (const std::exception& error) {
+                          fail(QString::fromUtf8(error.what()));
+                          return;
+                      }
+                      NetworkMatch match = NetworkSource::match(source, index_->preset());
+                      const bool placesNone = match.matched() == 0;
+                      index_ = DanteExportModel::withNetwork(*index_, std::move(match));
+                      ++networkStamp_;
+                      if (imported) imported(index_);
+                      if (placesNone)
+                          fail(qs(DanteExportModel::placesNone(ExportWrite::fileNameOf(path->toStdString()))));
+                  });
+}
+
+void DanteExporter::exportPDF(QWidget* window) {
+    SavePanelRequest request{qs(DanteExportModel::reportName(index_->preset())), FileType::pdf(),
+                             QString::fromUtf8(DanteExportModel::reportMessage), new PDFOptionsAccessory(*this)};
+    // The report is made when the panel is confirmed, with the options as
+    // they stand then.
+    auto index = index_;
+    saveExport(
+        window, std::move(request),
+        [this, index] {
+            const QByteArray pdf =
+                makeReport ? makeReport(*index, pdfOptions) : Reports::patchReport(*index, pdfOptions);
+            return pdf.toStdString();
+        },
+        ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
+}
+
+void DanteExporter::exportComparePDF(QWidget* window) {
+    if (!compare_.diff()) return;
+    const QByteArray pdf =
+        makeChangesReport ? makeChangesReport(*compare_.diff()) : Reports::compareReport(*compare_.diff());
+    SavePanelRequest request{qs(DanteExportModel::changesReportName(index_->preset())), FileType::pdf(), QString(),
+                             nullptr};
+    saveExport(window, std::move(request), [bytes = pdf.toStdString()] { return bytes; },
+               ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
+}
+
+void DanteExporter::exportCSV(CSVKind kind, QWidget* window) {
+    auto text = DanteExportModel::csvBytes(kind, *index_, compare_.diff());
+    if (!text) return;
+    SavePanelRequest request{qs(DanteExportModel::csvName(index_->preset(), kind)), FileType::csv(), QString(),
+                             nullptr};
+    saveExport(window, std::move(request), [text = std::move(*text)] { return text; },
+               ExportWrite::EmptyResult::allowed, [this](const QString& message) { fail(message); });
+}
+
+}  // namespace rigmere

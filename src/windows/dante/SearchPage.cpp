@@ -1,0 +1,229 @@
+#include "windows/dante/SearchPage.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/dante/ChannelFonts.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr double pad = 16, sectionGap = 18, captionGap = 6, rowPadX = 12, rowPadY = 7, arrowSize = 10;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+QFont small() { return face(11, Faces::Weight::regular); }
+
+std::optional<Utf16Range> markOf(const std::string& text, const Query& query) {
+    const Highlight h = hl(text, query);
+    if (!h.match) return std::nullopt;
+    return utf16Range(text, *h.match);
+}
+
+// The list on the ground below its last row too.
+class GroundList : public VirtualList {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+        VirtualList::paintEvent(event);
+    }
+};
+
+}  // namespace
+
+class SearchPage::Rows : public VirtualListRows {
+public:
+    explicit Rows(const SearchPage& page) : page_(page) {}
+
+    int count() const override { return int(page_.lines_.size()); }
+
+    double height(int row, double width) const override { return layout(row, width, nullptr, QRectF()); }
+
+    void paint(QPainter& painter, int row, const QRectF& rect, bool) const override {
+        painter.fillRect(rect, Tone::ground());
+        layout(row, rect.width(), &painter, rect);
+    }
+
+private:
+    // Measures the line at `width` and, given a painter, paints it in `rect`.
+    double layout(int row, double width, QPainter* painter, const QRectF& rect) const {
+        const Line& line = page_.lines_[size_t(row)];
+        const double inner = std::max(40.0, width - 2 * pad);
+        switch (line.kind) {
+            case Line::Kind::margin: return pad;
+            case Line::Kind::caption: {
+                const double top = row == 0 ? pad : sectionGap;
+                if (painter)
+                    DraftLabel::paint(*painter, QRectF(rect.left() + pad, rect.top() + top, inner, DraftLabel::height()),
+                                      DraftLabel::caption(qs(line.text)), Tone::inkFaint());
+                return top + DraftLabel::height() + captionGap;
+            }
+            case Line::Kind::noMatch: {
+                LaidText text(qs(line.text), face(13, Faces::Weight::regular), inner, 0);
+                if (painter) text.paint(*painter, QPointF(rect.left() + pad, rect.top() + pad), Tone::inkFaint());
+                return pad + text.height();
+            }
+            default: break;
+        }
+        // A hit row: framed cell, content, arrow, rule.
+        const double contentWidth = std::max(20.0, inner - 2 * rowPadX - arrowSize - 8);
+        const QRectF box(rect.left() + pad, rect.top(), inner, 0);
+        const QPointF at(box.left() + rowPadX, rect.top() + rowPadY);
+        const double content = hitContent(line, contentWidth, painter, at);
+        const double h = content + 2 * rowPadY;
+        if (painter) frame(*painter, QRectF(box.left(), rect.top(), inner, h), line);
+        return h;
+    }
+
+    void frame(QPainter& painter, const QRectF& box, const Line& line) const {
+        // The cell goes under the content, so it is painted first by the
+        // caller's fill; here only the lines and the arrow.
+        painter.setPen(Qt::NoPen);
+        const QColor border = Tone::faded(Tone::frameLine(), 0.6);
+        painter.fillRect(QRectF(box.left(), box.top(), 1, box.height()), border);
+        painter.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), border);
+        if (line.firstInSection) painter.fillRect(QRectF(box.left(), box.top(), box.width(), 1), border);
+        if (line.lastInSection) painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), border);
+        else painter.fillRect(QRectF(box.left() + 1, box.bottom() - 1, box.width() - 2, 1), Tone::faded(Tone::frameLine(), 0.25));
+        const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow.forward"), arrowSize, Tone::inkFaint(),
+                                            painter.device()->devicePixelRatioF());
+        painter.drawPixmap(QPointF(box.right() - rowPadX - arrowSize, box.center().y() - arrowSize / 2), arrow);
+    }
+
+    // Lays a line of two texts side by side, `gap` apart, centred vertically.
+    double pair(const LaidText& a, const LaidText& b, double gap, QPainter* painter, QPointF at, const QColor& ca,
+                const QColor& cb) const {
+        const double h = std::max(a.height(), b.height());
+        if (painter) {
+            a.paint(*painter, QPointF(at.x(), at.y() + (h - a.height()) / 2), ca);
+            b.paint(*painter, QPointF(at.x() + a.usedWidth() + gap, at.y() + (h - b.height()) / 2), cb);
+        }
+        return h;
+    }
+
+    double hitContent(const Line& line, double width, QPainter* painter, QPointF at) const {
+        if (painter) {
+            // The cell under the content, the row's full box.
+            const double h = hitContent(line, width, nullptr, at);
+            painter->fillRect(QRectF(at.x() - rowPadX, at.y() - rowPadY, width + 2 * rowPadX + arrowSize + 8,
+                                     h + 2 * rowPadY),
+                              Tone::cell());
+        }
+        const Query& query = page_.query_;
+        const SearchHits& hits = page_.hits_;
+        switch (line.kind) {
+            case Line::Kind::device: {
+                const Device& device = *hits.devices[line.hit].device;
+                LaidText name(qs(device.name), face(13, Faces::Weight::medium), width, 1, markOf(device.name, query));
+                LaidText detail(qs(SearchHits::deviceDetail(page_.index_, device)), small(), width);
+                if (painter) {
+                    name.paint(*painter, at, Tone::ink());
+                    detail.paint(*painter, QPointF(at.x(), at.y() + name.height() + 1), Tone::inkFaint());
+                }
+                return name.height() + 1 + detail.height();
+            }
+            case Line::Kind::tx: {
+                const auto& hit = hits.txHits[line.hit];
+                LaidText label(qs(hit.tx->label), ChannelFonts::channelMedium(), width * 0.6, 1,
+                               markOf(hit.tx->label, query));
+                LaidText place(qs(SearchHits::txPlace(hit)), small(), std::max(20.0, width - label.usedWidth() - 8));
+                double y = pair(label, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
+                if (hit.feeds->empty()) {
+                    LaidText none(QString::fromUtf8(SearchHits::notPatched), small(), width);
+                    if (painter) none.paint(*painter, QPointF(at.x(), at.y() + y), Tone::mute());
+                    return y + none.height();
+                }
+                LaidText to(qs(SearchHits::destinations(hit)), ChannelFonts::channel(), width, 2);
+                if (painter) to.paint(*painter, QPointF(at.x(), at.y() + y), Tone::inkContext());
+                y += to.height() + 2;
+                LaidText count(qs(SearchHits::destinationCount(hit)), small(), width);
+                if (painter) count.paint(*painter, QPointF(at.x(), at.y() + y), Tone::inkFaint());
+                return y + count.height();
+            }
+            case Line::Kind::rx: {
+                const auto& hit = hits.rxHits[line.hit];
+                const std::string title = SearchHits::rxTitle(hit);
+                LaidText name(qs(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title, query));
+                LaidText place(qs(SearchHits::rxPlace(hit)), small(), std::max(20.0, width - name.usedWidth() - 8));
+                double y = pair(name, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
+                if (!hit.rx->isSubscribed()) {
+                    LaidText none(QString::fromUtf8(SearchHits::notSubscribed), small(), width);
+                    if (painter) none.paint(*painter, QPointF(at.x(), at.y() + y), Tone::mute());
+                    return y + none.height();
+                }
+                LaidText source(qs(SearchHits::rxSource(hit)), ChannelFonts::channel(), width * 0.7);
+                LaidText problem(qs(SearchHits::rxProblem(hit)), small(), std::max(20.0, width - source.usedWidth() - 6));
+                return y + pair(source, problem, 6, painter, QPointF(at.x(), at.y() + y), Tone::inkContext(), Tone::warn());
+            }
+            default: return 0;
+        }
+    }
+
+    const SearchPage& page_;
+};
+
+SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent)
+    : QWidget(parent), index_(index), query_(query), nav_(nav), open_(std::move(open)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (query_.isEmpty()) {
+        column->addWidget(new EmptyState(QStringLiteral("magnifyingglass"), QString::fromUtf8(SearchHits::emptyTitle),
+                                         QString::fromUtf8(SearchHits::emptyText)));
+        return;
+    }
+    hits_ = SearchHits::find(index_, query_);
+    auto section = [this](const char* title, size_t count, Line::Kind kind) {
+        if (count == 0) return;
+        lines_.push_back({Line::Kind::caption, 0, false, false, SearchHits::sectionTitle(title, count)});
+        for (size_t i = 0; i < count; ++i) lines_.push_back({kind, i, i == 0, i + 1 == count, {}});
+    };
+    lines_.reserve(hits_.devices.size() + hits_.txHits.size() + hits_.rxHits.size() + 4);
+    section("Devices", hits_.devices.size(), Line::Kind::device);
+    section("Transmit channels", hits_.txHits.size(), Line::Kind::tx);
+    section("Receive channels", hits_.rxHits.size(), Line::Kind::rx);
+    if (hits_.empty()) lines_.push_back({Line::Kind::noMatch, 0, false, false, SearchHits::noMatch(query_)});
+    lines_.push_back({Line::Kind::margin, 0, false, false, {}});
+
+    rows_ = std::make_unique<Rows>(*this);
+    list_ = new GroundList;
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setRows(rows_.get());
+    list_->onSelect = [this](int row) {
+        list_->setSelectedRow(std::nullopt);
+        click(row);
+    };
+    column->addWidget(list_);
+}
+
+SearchPage::~SearchPage() = default;
+
+void SearchPage::click(int row) {
+    if (row < 0 || size_t(row) >= lines_.size()) return;
+    const Line& line = lines_[size_t(row)];
+    switch (line.kind) {
+        case Line::Kind::device: open_(hits_.devices[line.hit].device->name); break;
+        case Line::Kind::tx: {
+            const auto& hit = hits_.txHits[line.hit];
+            nav_.focus = SearchHits::focus(hit);
+            open_(hit.device);
+            break;
+        }
+        case Line::Kind::rx: {
+            const auto& hit = hits_.rxHits[line.hit];
+            nav_.focus = SearchHits::focus(hit);
+            open_(hit.device);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace rigmere

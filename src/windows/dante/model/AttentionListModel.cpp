@@ -1,0 +1,135 @@
+#include "windows/dante/model/AttentionListModel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "live/LiveModel.h"
+#include "preset/Fmt.h"
+#include "util/NaturalOrder.h"
+
+namespace rigmere {
+
+namespace {
+
+// Natural order; names it holds equal (case variants) stay apart groups.
+bool nameLess(std::string_view a, std::string_view b) {
+    const int order = naturalCompare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+std::string plural(int64_t n, const char* noun) { return std::to_string(n) + noun + (n == 1 ? "" : "s"); }
+
+std::optional<std::set<std::string>> labelsOf(const NetworkInfo& info) {
+    if (info.liveTx.empty()) return std::nullopt;
+    std::set<std::string> labels;
+    for (const auto& channel : info.liveTx) labels.insert(channel.label);
+    return labels;
+}
+
+std::string channelText(const Subscription& sub) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%3lld", static_cast<long long>(sub.rxChannelId));
+    return std::string(number) + " " + (sub.rxName.empty() ? std::string("—") : sub.rxName);
+}
+
+}  // namespace
+
+std::optional<std::set<std::string>> AttentionListModel::liveLabels(const PresetIndex& index, const std::string& tx) {
+    if (!index.network()) return std::nullopt;
+    const NetworkMatch& match = *index.network();
+    const Device* device = index.device(tx);
+    if (!device) {
+        auto record = match.absentDevice(tx);
+        if (!record) return std::nullopt;
+        return labelsOf(*record);
+    }
+    auto record = match.info(tx);
+    if (!record || record->liveTx.size() > device->txChannels.size()) return std::nullopt;
+    return labelsOf(*record);
+}
+
+std::string AttentionListModel::captureNoteOf(const PresetIndex& index) {
+    if (index.live())
+        return "Connected / unresolved: as Dante Controller reported at capture, " +
+               Fmt::date(index.live()->capturedAt) + ".";
+    if (index.network()) {
+        const auto& source = index.network()->source;
+        const std::optional<Instant> created = source ? source->createdAt : std::optional<Instant>();
+        return "Connected / missing: as Portolan found the transmitter at " +
+               (created ? Fmt::date(created) : std::string("its last capture")) + " — the save is older.";
+    }
+    return {};
+}
+
+AttentionListModel AttentionListModel::build(const std::vector<Subscription>& problems, const PresetIndex& index) {
+    AttentionListModel model;
+    std::map<std::string, std::map<std::string, std::vector<Subscription>, bool (*)(std::string_view, std::string_view)>,
+             bool (*)(std::string_view, std::string_view)>
+        byRx(nameLess);
+    for (const Subscription& sub : problems)
+        byRx.try_emplace(sub.rxDevice, nameLess).first->second[sub.txDevice].push_back(sub);
+
+    const bool snapshot = index.isSnapshot();
+    for (auto& [rx, byTx] : byRx) {
+        RxGroup group{rx, "Open " + rx + " on its Receive tab", 0, {}};
+        for (auto& [tx, subs] : byTx) {
+            std::stable_sort(subs.begin(), subs.end(),
+                             [](const Subscription& a, const Subscription& b) { return a.rxChannelId < b.rxChannelId; });
+            TxGroup txGroup;
+            txGroup.tx = tx;
+            txGroup.absent = index.device(tx) == nullptr;
+            txGroup.tooltip = txGroup.absent ? tx + " was absent when this preset was saved" : "Open " + tx;
+            txGroup.count = plural(int64_t(subs.size()), " channel");
+            std::set<std::string> labels;
+            for (const Subscription& sub : subs) labels.insert(sub.statusLabel());
+            const auto live = liveLabels(index, tx);
+
+            std::optional<int64_t> connected;
+            if (snapshot) {
+                connected = std::count_if(subs.begin(), subs.end(),
+                                          [](const Subscription& s) { return LiveDevice::healthy(s.liveStatus); });
+            } else if (live) {
+                connected = std::count_if(subs.begin(), subs.end(),
+                                          [&](const Subscription& s) { return live->count(s.txChannel) > 0; });
+            }
+            const auto n = int64_t(subs.size());
+            if (connected) {
+                txGroup.state =
+                    "· " + std::to_string(*connected) + " of " + std::to_string(n) + " connected at capture";
+                txGroup.stateTone = *connected == n ? Tone::ok : *connected == 0 ? Tone::inkFaint : Tone::warn;
+            } else if (txGroup.absent && index.network()) {
+                if (auto record = index.network()->absentDevice(tx)) txGroup.state = "· " + record->placement();
+            }
+            if (labels.size() == 1) txGroup.status = *labels.begin();
+
+            for (const Subscription& sub : subs) {
+                Row row;
+                row.channel = channelText(sub);
+                row.txChannel = sub.txChannel;
+                if (snapshot) {
+                    const bool ok = LiveDevice::healthy(sub.liveStatus);
+                    row.state = ok ? "connected" : "unresolved at capture";
+                    row.stateTone = ok ? Tone::ok : Tone::warn;
+                } else if (live) {
+                    const bool ok = live->count(sub.txChannel) > 0;
+                    row.state = ok ? "connected" : "missing at capture";
+                    row.stateTone = ok ? Tone::ok : Tone::warn;
+                }
+                if (labels.size() >= 2) row.status = sub.statusLabel();
+                txGroup.rows.push_back(std::move(row));
+            }
+            group.count += n;
+            txGroup.subs = std::move(subs);
+            group.txGroups.push_back(std::move(txGroup));
+        }
+        model.groups.push_back(std::move(group));
+    }
+    model.header = plural(int64_t(problems.size()), " subscription") + " need attention · " +
+                   plural(int64_t(model.groups.size()), " device");
+    model.showsCaptureNote = index.network().has_value() || snapshot;
+    model.captureNote = captureNoteOf(index);
+    return model;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,56 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "preset/PresetIndex.h"
+
+namespace rigmere {
+
+// The list of subscriptions that need attention, grouped by receiver, then
+// transmitter, with what the live network saw of each. Plain values for the
+// pop-over of the overview and device pages to draw.
+struct AttentionListModel {
+    // The tone a text is drawn in.
+    enum class Tone { ink, inkFaint, inkContext, ok, warn };
+
+    struct Row {
+        std::string channel;  // "%3d" number, a blank, the name or "—"
+        std::string txChannel;
+        std::string state;    // "connected", "unresolved at capture", "missing at capture" or empty
+        Tone stateTone = Tone::warn;
+        std::string status;   // the row's own status when the group's differ, else empty
+    };
+    struct TxGroup {
+        std::string tx;
+        bool absent = false;
+        std::string tooltip;
+        std::string count;  // "2 channels"
+        std::string state;  // "· c of n connected at capture", "· <placement>" or empty
+        Tone stateTone = Tone::inkFaint;
+        std::string status;  // the one status all its subscriptions share, else empty
+        std::vector<Subscription> subs;
+        std::vector<Row> rows;
+    };
+    struct RxGroup {
+        std::string rx;
+        std::string tooltip;  // "Open <rx> on its Receive tab"
+        int64_t count = 0;
+        std::vector<TxGroup> txGroups;
+    };
+
+    std::string header;       // "3 subscriptions need attention · 2 devices"
+    std::string captureNote;  // shown only when `showsCaptureNote`
+    bool showsCaptureNote = false;
+    std::vector<RxGroup> groups;
+
+    static AttentionListModel build(const std::vector<Subscription>& problems, const PresetIndex& index);
+
+    // The labels a joined monitor system saw live on a transmitter, or none
+    // when that is unknown.
+    static std::optional<std::set<std::string>> liveLabels(const PresetIndex& index, const std::string& tx);
+    static std::string captureNoteOf(const PresetIndex& index);
+};
+
+}  // namespace rigmere

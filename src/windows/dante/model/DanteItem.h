@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace rigmere {
+
+// A page of the Dante window: one of the fixed views, or one device's page
+// by the device name as the preset spells it.
+struct SidebarItem {
+    enum class Case { overview, map, network, sources, patch, compare, search, events, device };
+    Case kind = Case::overview;
+    std::string name;  // the device's, for `device` only
+
+    static SidebarItem of(Case kind) { return {kind, {}}; }
+    static SidebarItem device(std::string name) { return {Case::device, std::move(name)}; }
+    bool isDevice() const { return kind == Case::device; }
+
+    bool operator==(const SidebarItem&) const = default;
+};
+
+// The views of a device page, in their order.
+enum class DeviceMode { flow, receive, transmit, flows, details };
+
+}  // namespace rigmere

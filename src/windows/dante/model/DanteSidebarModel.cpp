@@ -1,0 +1,153 @@
+#include "windows/dante/model/DanteSidebarModel.h"
+
+#include <algorithm>
+#include <map>
+
+#include "util/NaturalOrder.h"
+
+namespace rigmere {
+
+std::string_view rawValue(SidebarGrouping grouping) {
+    switch (grouping) {
+        case SidebarGrouping::role: return "By role in this save";
+        case SidebarGrouping::maker: return "By manufacturer";
+        case SidebarGrouping::none: return "One list";
+    }
+    return {};
+}
+
+std::optional<SidebarGrouping> sidebarGroupingFromRawValue(std::string_view raw) {
+    for (SidebarGrouping grouping : allSidebarGroupings)
+        if (rawValue(grouping) == raw) return grouping;
+    return std::nullopt;
+}
+
+std::string_view title(DeviceRole role) {
+    switch (role) {
+        case DeviceRole::both: return "Transmit & receive";
+        case DeviceRole::transmitOnly: return "Transmit only";
+        case DeviceRole::receiveOnly: return "Receive only";
+        case DeviceRole::unpatched: return "Unpatched";
+    }
+    return {};
+}
+
+DeviceRole roleOf(const DeviceStats& stats) {
+    const bool in = stats.subscriptionsIn > 0;
+    const bool out = stats.feedsOut > 0;
+    if (in && out) return DeviceRole::both;
+    if (in) return DeviceRole::receiveOnly;
+    if (out) return DeviceRole::transmitOnly;
+    return DeviceRole::unpatched;
+}
+
+std::string makerKey(const Device& device) {
+    return device.manufacturerName.empty() ? std::string("Unknown maker") : device.manufacturerName;
+}
+
+namespace {
+
+std::string plural(int64_t n, const char* noun) {
+    return std::to_string(n) + noun + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::vector<DanteSidebarModel::ViewRow> DanteSidebarModel::viewRows(bool isSnapshot) {
+    using C = SidebarItem::Case;
+    std::vector<ViewRow> rows = {
+        {"Overview", "doc.text", SidebarItem::of(C::overview)},
+        {"Search", "magnifyingglass", SidebarItem::of(C::search)},
+    };
+    if (isSnapshot) rows.push_back({"Events", "list.bullet.rectangle", SidebarItem::of(C::events)});
+    rows.push_back({"Signal flow", "point.3.connected.trianglepath.dotted", SidebarItem::of(C::map)});
+    rows.push_back({"Network", "network", SidebarItem::of(C::network)});
+    rows.push_back({"Sources", "arrow.up.right.square", SidebarItem::of(C::sources)});
+    rows.push_back({"Patch list", "arrow.left.arrow.right", SidebarItem::of(C::patch)});
+    rows.push_back({"Compare", "arrow.triangle.branch", SidebarItem::of(C::compare)});
+    return rows;
+}
+
+DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& index, const Device& device,
+                                                          const Query& query) {
+    DeviceRow row;
+    row.device = &device;
+    row.name = hl(device.name, query);
+    const int64_t hits = PresetIndex::channelHits(device, query);
+    row.subtitle = hits >= 1 ? plural(hits, " matching channel") : device.makerAndModel();
+    row.leader = device.isPreferredLeader();
+    row.problems = index.stats(device.name).problems;
+    if (row.problems >= 1) row.problemsTooltip = plural(row.problems, " subscription") + " need attention";
+    return row;
+}
+
+DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query& query, SidebarGrouping grouping) {
+    DanteSidebarModel model;
+    model.views = viewRows(index.isSnapshot());
+    std::vector<const Device*> visible;
+    visible.reserve(index.devices().size());
+    for (const Device& device : index.devices())
+        if (PresetIndex::matches(device, query)) visible.push_back(&device);
+
+    auto section = [&](std::string key, const std::vector<const Device*>& devices) {
+        Section s{std::move(key) + " · " + std::to_string(devices.size()), {}};
+        s.rows.reserve(devices.size());
+        for (const Device* device : devices) s.rows.push_back(deviceRow(index, *device, query));
+        model.sections.push_back(std::move(s));
+    };
+
+    switch (grouping) {
+        case SidebarGrouping::role: {
+            std::array<std::vector<const Device*>, 4> byRole;
+            for (const Device* device : visible) byRole[size_t(roleOf(index.stats(device->name)))].push_back(device);
+            for (DeviceRole role : allDeviceRoles)
+                if (!byRole[size_t(role)].empty()) section(std::string(title(role)), byRole[size_t(role)]);
+            break;
+        }
+        case SidebarGrouping::maker: {
+            // Keys equal under the natural order (case variants) stay apart
+            // sections; the map orders them by the plain bytes among equals.
+            auto less = [](const std::string& a, const std::string& b) {
+                const int order = naturalCompare(a, b);
+                return order != 0 ? order < 0 : a < b;
+            };
+            std::map<std::string, std::vector<const Device*>, decltype(less)> byMaker(less);
+            for (const Device* device : visible) byMaker[makerKey(*device)].push_back(device);
+            for (const auto& [key, devices] : byMaker) section(key, devices);
+            break;
+        }
+        case SidebarGrouping::none: {
+            const std::string total = std::to_string(index.devices().size());
+            Section s{query.isEmpty() ? "Devices · " + total
+                                      : "Devices · " + std::to_string(visible.size()) + " of " + total,
+                      {}};
+            s.rows.reserve(visible.size());
+            for (const Device* device : visible) s.rows.push_back(deviceRow(index, *device, query));
+            model.sections.push_back(std::move(s));
+            break;
+        }
+    }
+    return model;
+}
+
+std::vector<DanteSidebarModel::Line> DanteSidebarModel::lines() const {
+    std::vector<Line> out;
+    size_t total = 1 + views.size();
+    for (const auto& s : sections) total += 1 + s.rows.size();
+    out.reserve(total);
+    out.push_back({Line::Kind::header, 0, 0, std::nullopt});
+    for (size_t i = 0; i < views.size(); ++i) out.push_back({Line::Kind::view, 0, i, views[i].item});
+    for (size_t s = 0; s < sections.size(); ++s) {
+        out.push_back({Line::Kind::header, s + 1, 0, std::nullopt});
+        for (size_t r = 0; r < sections[s].rows.size(); ++r)
+            out.push_back({Line::Kind::device, s, r, SidebarItem::device(sections[s].rows[r].device->name)});
+    }
+    return out;
+}
+
+const std::string& DanteSidebarModel::headerOf(const Line& line) const {
+    static const std::string views = viewsHeader;
+    return line.section == 0 ? views : sections[line.section - 1].header;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,79 @@
+#include "windows/dante/model/DanteWindowModel.h"
+
+#include <algorithm>
+
+namespace rigmere::DanteWindowModel {
+
+using Case = SidebarItem::Case;
+using Page = Route::Page;
+
+Route route(const std::optional<SidebarItem>& selection, const PresetIndex& index) {
+    if (!selection) return {};
+    switch (selection->kind) {
+        case Case::overview: return {Page::overview, {}};
+        case Case::map: return {Page::map, {}};
+        case Case::network: return {Page::network, {}};
+        case Case::sources: return {Page::sources, {}};
+        case Case::patch: return {Page::patch, {}};
+        case Case::compare: return {Page::compare, {}};
+        case Case::search: return {Page::search, {}};
+        case Case::events: return {Page::events, {}};
+        case Case::device:
+            return {index.device(selection->name) ? Page::device : Page::absent, selection->name};
+    }
+    return {};
+}
+
+std::string absentText(const std::string& name) {
+    return name +
+           " was not visible to Dante Controller when this preset was saved, so the save holds no entry for it. "
+           "Subscriptions to it stay, by name, and connect when it appears.";
+}
+
+namespace {
+
+// The pages that give way to the search page when a search is typed.
+bool yieldsToSearch(const std::optional<SidebarItem>& selection) {
+    if (!selection) return true;
+    return selection->kind == Case::overview || selection->kind == Case::map || selection->kind == Case::network;
+}
+
+bool isSearch(const std::optional<SidebarItem>& selection) {
+    return selection && selection->kind == Case::search;
+}
+
+}  // namespace
+
+SearchState searchChanged(const SearchState& state, const std::string& text) {
+    SearchState next = state;
+    if (!Query(text).isEmpty()) {
+        if (yieldsToSearch(state.selection)) {
+            next.returnTo = state.selection;
+            next.selection = SidebarItem::of(Case::search);
+        }
+    } else if (isSearch(state.selection)) {
+        next.selection = state.returnTo ? state.returnTo : SidebarItem::of(Case::overview);
+        next.returnTo.reset();
+    }
+    return next;
+}
+
+SearchState searchSubmitted(const SearchState& state, const std::string& text) {
+    SearchState next = state;
+    if (!Query(text).isEmpty()) next.selection = SidebarItem::of(Case::search);
+    return next;
+}
+
+std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name) {
+    const auto& missing = index.stats().missingDevices;
+    if (index.device(name) || std::find(missing.begin(), missing.end(), name) != missing.end())
+        return SidebarItem::device(name);
+    return std::nullopt;
+}
+
+std::optional<std::string> searchFromRender(const std::string& renderSearch) {
+    if (renderSearch.empty() || renderSearch.front() == '\x01') return std::nullopt;
+    return renderSearch;
+}
+
+}  // namespace rigmere::DanteWindowModel

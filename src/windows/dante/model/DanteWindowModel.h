@@ -1,0 +1,48 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "preset/PresetIndex.h"
+#include "windows/dante/model/DanteItem.h"
+
+// What the Dante window decides apart from its widgets: the page a
+// selection shows, how the search field moves the window to the search page
+// and back, and which names the open action accepts.
+namespace rigmere::DanteWindowModel {
+
+struct Route {
+    enum class Page { empty, overview, map, network, sources, patch, compare, search, events, device, absent };
+    Page page = Page::empty;
+    std::string device;  // for `device` and `absent`
+    bool operator==(const Route&) const = default;
+};
+Route route(const std::optional<SidebarItem>& selection, const PresetIndex& index);
+
+// The placeholders' texts.
+inline constexpr const char* emptyTitle = "Choose a device";
+inline constexpr const char* emptyText = "Pick a device in the sidebar, or search for a channel.";
+inline constexpr const char* absentTitle = "Absent when saved";
+std::string absentText(const std::string& name);
+
+inline constexpr const char* searchPrompt = "Search devices and channels";
+
+// The selection and the page remembered for when the search is cleared.
+struct SearchState {
+    std::optional<SidebarItem> selection;
+    std::optional<SidebarItem> returnTo;
+    bool operator==(const SearchState&) const = default;
+};
+// The search field's text changed to `text`.
+SearchState searchChanged(const SearchState& state, const std::string& text);
+// Return was pressed in the search field holding `text`.
+SearchState searchSubmitted(const SearchState& state, const std::string& text);
+
+// The page `open(name)` selects: the device's, held or named as missing by
+// subscriptions; none for any other name.
+std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name);
+
+// A search text the render mode hands down fills the field unless it is
+// empty or begins with U+0001; none: leave the field as it is.
+std::optional<std::string> searchFromRender(const std::string& renderSearch);
+
+}  // namespace rigmere::DanteWindowModel

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "preset/PresetIndex.h"
+
+namespace rigmere {
+
+// The flat records the Dante window's tables sort and show, built from the
+// read index: one per device of the overview's table, receive channel of a
+// device page and subscription of the patch list.
+struct DeviceRow {
+    std::string id;
+    std::string name;
+    std::string makerModel;
+    std::string type;
+    std::string rate;
+    std::string latency;
+    std::string primary;
+    std::string secondary;
+    int64_t tx = 0;
+    int64_t rx = 0;
+    int64_t subsIn = 0;
+    int64_t feedsOut = 0;
+    int64_t problems = 0;
+    std::string switchName;
+    std::string port;
+    std::string liveIP;
+    std::string firmware;
+    std::string danteFirmware;
+
+    DeviceRow(const Device& device, const PresetIndex& index);
+    bool operator==(const DeviceRow&) const = default;
+};
+
+struct RxRow {
+    int64_t id = 0;
+    std::string name;
+    std::string fromDevice;
+    std::string fromChannel;
+    std::string note;
+    bool isSubscribed = false;
+    bool problem = false;
+    bool operator==(const RxRow&) const = default;
+};
+
+struct PatchRow {
+    std::string id;
+    std::string rxDevice;
+    int64_t rxId = 0;
+    std::string rxName;
+    std::string txDevice;
+    std::string txChannel;
+    std::string note;
+    std::string path;
+    bool problem = false;
+
+    PatchRow(const Subscription& subscription, std::string path);
+    bool operator==(const PatchRow&) const = default;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "FakePanels.h"
+#include "Grab.h"
+#include "PatchRig.h"
+#include "preset/PresetCsv.h"
+#include "windows/common/EmptyState.h"
+#include "windows/dante/DanteSidebar.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/dante/PDFOptionsAccessory.h"
+#include "windows/dante/SearchPage.h"
+#include "windows/dante/TrailStrip.h"
+#include "windows/dante/panes/MapView.h"
+
+using namespace rigmere;
+using C = SidebarItem::Case;
+
+namespace {
+
+std::shared_ptr<const PresetIndex> rig(bool snapshot = false) {
+    Preset preset = patchrig::preset({"Stage Box 1", "Stage Box 2", "FOH Console", "Monitor Desk", "Idle Amp"},
+                                     {{"Stage Box 1", "FOH Console", 6},
+                                      {"Stage Box 2", "FOH Console", 4},
+                                      {"Stage Box 1", "Monitor Desk", 4},
+                                      {"FOH Console", "Stage Box 2", 2},
+                                      {"Wireless Rack", "Monitor Desk", 2}});
+    preset.name = "Main rig";
+    preset.fileName = "main-rig.xml";
+    preset.devices[2].manufacturerName = "Larkspur";
+    preset.devices[2].modelName = "LX-48";
+    preset.devices[2].clockPriority.preferred = "true";
+    preset.devices[2].txChannels[0].label = "Vox Lead";
+    preset.devices[4].manufacturerName = "";
+    if (snapshot) preset.live = LiveSnapshot{};
+    return std::make_shared<const PresetIndex>(std::move(preset));
+}
+
+struct Shown {
+    explicit Shown(std::shared_ptr<const PresetIndex> index,
+                   std::optional<SidebarItem> first = SidebarItem::of(C::overview))
+        : window(std::move(index), std::move(first)) {
+        window.resize(1280, 800);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+    }
+    DanteWindow window;
+};
+
+std::vector<std::string> exportItems(DanteWindow& window) {
+    Q_EMIT window.exportMenu()->aboutToShow();
+    std::vector<std::string> out;
+    for (QAction* action : window.exportMenu()->actions())
+        if (!action->isSeparator())
+            out.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+    return out;
+}
+
+QAction* exportItem(DanteWindow& window, const char* title) {
+    Q_EMIT window.exportMenu()->aboutToShow();
+    for (QAction* action : window.exportMenu()->actions())
+        if (action->text() == QString::fromUtf8(title)) return action;
+    return nullptr;
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+}  // namespace
+
+TEST(DanteWindow, OpensOnTheOverviewWithTheSidebar) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::overview));
+    EXPECT_EQ(window.navigator().history(), std::vector<SidebarItem>{SidebarItem::of(C::overview)});
+    EXPECT_FALSE(window.backButton()->isEnabled());
+    EXPECT_FALSE(window.forwardButton()->isEnabled());
+    EXPECT_EQ(window.trailStrip(), nullptr);
+    EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search devices and channels"));
+    const auto& sections = window.sidebar()->model().sections;
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_EQ(sections[0].header, "Transmit & receive · 2");
+    grabBoth(window, QStringLiteral("dante-window-overview"));
+}
+
+TEST(DanteWindow, NoFirstPageShowsChooseADevice) {
+    Shown shown(rig(), std::nullopt);
+    auto* empty = dynamic_cast<EmptyState*>(shown.window.page());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QStringLiteral("Choose a device"));
+    EXPECT_TRUE(shown.window.navigator().history().empty());
+    shown.window.searchField()->setText(QStringLiteral("box"));
+    EXPECT_EQ(shown.window.selection(), SidebarItem::of(C::search));
+    shown.window.searchField()->clear();
+    EXPECT_EQ(shown.window.selection(), SidebarItem::of(C::overview));
+}
+
+TEST(DanteWindow, SearchPageComesAndGoesWithTheText) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    window.searchField()->setText(QStringLiteral("out 1"));
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::search));
+    auto* page = dynamic_cast<SearchPage*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->hits().txHits.size(), 4u);  // "Out 1" of every device but FOH's, which is "Vox Lead"
+    EXPECT_FALSE(page->hits().rxHits.empty());
+    grabBoth(window, QStringLiteral("dante-window-search"));
+
+    // A transmit hit opens its device on the transmit view with the channel.
+    const auto& lines = page->lines();
+    int txLine = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == SearchPage::Line::Kind::tx) {
+            txLine = int(i);
+            break;
+        }
+    ASSERT_GE(txLine, 0);
+    const std::string device = page->hits().txHits[lines[size_t(txLine)].hit].device;
+    page->click(txLine);
+    EXPECT_EQ(window.selection(), SidebarItem::device(device));
+    ASSERT_TRUE(window.navigator().focus);
+    EXPECT_EQ(window.navigator().focus->mode, DeviceMode::transmit);
+
+    // Typing on a device page stays there; clearing leaves it there too.
+    window.searchField()->setText(QStringLiteral("out 2"));
+    EXPECT_EQ(window.selection(), SidebarItem::device(device));
+    window.searchField()->clear();
+    EXPECT_EQ(window.selection(), SidebarItem::device(device));
+}
+
+TEST(DanteWindow, SearchPictures) {
+    Shown shown(rig());
+    shown.window.searchField()->setText(QStringLiteral("xyz"));
+    auto* page = dynamic_cast<SearchPage*>(shown.window.page());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->lines().empty());
+    EXPECT_EQ(page->lines()[0].text, "Nothing in this save matches \u201cxyz\u201d.");
+    grabBoth(shown.window, QStringLiteral("dante-window-search-nothing"));
+
+    shown.window.searchField()->setText(QStringLiteral(" "));
+    shown.window.setSelection(SidebarItem::of(C::search));
+    auto* empty = shown.window.page()->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QStringLiteral("Search the patch"));
+}
+
+TEST(DanteWindow, BackForwardAndTheTrail) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    window.open("Stage Box 1");
+    EXPECT_EQ(window.trailStrip(), nullptr) << "one device is no trail";
+    window.open("FOH Console");
+    ASSERT_NE(window.trailStrip(), nullptr);
+    const auto& entries = window.trailStrip()->entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_FALSE(entries[0].current);
+    EXPECT_TRUE(entries[1].current);
+    EXPECT_EQ(entries[0].tooltip, "Back to Stage Box 1");
+    grabBoth(window, QStringLiteral("dante-window-trail"));
+
+    EXPECT_TRUE(window.backButton()->isEnabled());
+    window.backButton()->click();
+    EXPECT_EQ(window.selection(), SidebarItem::device("Stage Box 1"));
+    EXPECT_TRUE(window.forwardButton()->isEnabled());
+    window.forwardButton()->click();
+    EXPECT_EQ(window.selection(), SidebarItem::device("FOH Console"));
+    EXPECT_EQ(window.navigator().history().size(), 3u);
+
+    window.trailStrip()->press(0);
+    EXPECT_EQ(window.selection(), SidebarItem::device("Stage Box 1"));
+
+    // A transmitter only named by subscriptions opens as absent; a name no
+    // one knows changes nothing.
+    window.open("Wireless Rack");
+    auto* absent = dynamic_cast<EmptyState*>(window.page());
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->title(), QStringLiteral("Absent when saved"));
+    EXPECT_TRUE(absent->description().startsWith(QStringLiteral("Wireless Rack was not visible")));
+    grabBoth(window, QStringLiteral("dante-window-absent"));
+    window.open("Nobody");
+    EXPECT_EQ(window.selection(), SidebarItem::device("Wireless Rack"));
+}
+
+TEST(DanteWindow, SidebarKeepsAFilteredOutSelection) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    window.open("Idle Amp");
+    window.open("FOH Console");
+    window.searchField()->setText(QStringLiteral("idle"));
+    EXPECT_EQ(window.selection(), SidebarItem::device("FOH Console"));
+    EXPECT_EQ(window.sidebar()->rowOf(SidebarItem::device("FOH Console")), std::nullopt);
+    window.back();
+    EXPECT_EQ(window.selection(), SidebarItem::device("Idle Amp"));
+    window.searchField()->clear();
+    EXPECT_TRUE(window.sidebar()->rowOf(SidebarItem::device("Idle Amp")));
+    EXPECT_EQ(window.sidebar()->selectedRow(), window.sidebar()->rowOf(SidebarItem::device("Idle Amp")));
+}
+
+TEST(DanteWindow, GroupingMenu) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    const auto actions = window.groupingMenu()->actions();
+    QStringList titles;
+    for (QAction* action : actions)
+        if (!action->isSeparator()) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("By role in this save"), QStringLiteral("By manufacturer"),
+                                   QStringLiteral("One list")}));
+    for (QAction* action : actions)
+        if (action->text() == QStringLiteral("By manufacturer")) action->trigger();
+    EXPECT_EQ(window.sidebar()->grouping(), SidebarGrouping::maker);
+    const auto& sections = window.sidebar()->model().sections;
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].header, "Halden · 3");
+    EXPECT_EQ(sections[1].header, "Larkspur · 1");
+    EXPECT_EQ(sections[2].header, "Unknown maker · 1");
+    grabBoth(window, QStringLiteral("dante-window-by-maker"));
+}
+
+TEST(DanteWindow, ExportMenuAndWrites) {
+    QTemporaryDir dir;
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    EXPECT_EQ(exportItems(window), (std::vector<std::string>{"PDF Report…", "Patch Changes PDF… (off)",
+                                                             "Patch List CSV…", "Sources CSV…", "Devices CSV…",
+                                                             "Channels CSV…", "Patch Changes CSV… (off)"}));
+    // Every list through the window, as the command line writes it.
+    const std::vector<std::pair<const char*, CSVKind>> lists = {{"Patch List CSV…", CSVKind::patch},
+                                                                {"Sources CSV…", CSVKind::sources},
+                                                                {"Devices CSV…", CSVKind::devices},
+                                                                {"Channels CSV…", CSVKind::channels}};
+    for (const auto& [title, kind] : lists) {
+        const QString path = dir.filePath(QString::fromUtf8(title));
+        panels.pathReplies.push_back(path);
+        exportItem(window, title)->trigger();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << title;
+        EXPECT_EQ(file.readAll().toStdString(), *CSV::list(kind, window.index()));
+    }
+    ASSERT_EQ(panels.saves.size(), 4u);
+    EXPECT_EQ(panels.saves[0].suggestedName, QStringLiteral("Main rig - Patch list.csv"));
+    EXPECT_EQ(panels.saves[3].suggestedName, QStringLiteral("Main rig - Channels.csv"));
+
+    // The report with its options; an empty result is a failure, not a file.
+    window.exporter().makeReport = [](const PresetIndex&, const PatchReportOptions& options) {
+        return options.allChannels ? QByteArray() : QByteArray("%PDF-1.4 fake");
+    };
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    panels.pathReplies.push_back(pdf);
+    exportItem(window, "PDF Report…")->trigger();
+    EXPECT_EQ(panels.saves.back().suggestedName, QStringLiteral("Main rig - Patch Report.pdf"));
+    EXPECT_EQ(panels.saves.back().message, QStringLiteral("What to include in the report"));
+    EXPECT_TRUE(QFile::exists(pdf));
+    window.exporter().pdfOptions.allChannels = true;
+    const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+    panels.pathReplies.push_back(empty);
+    exportItem(window, "PDF Report…")->trigger();
+    EXPECT_FALSE(QFile::exists(empty));
+    ASSERT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));
+    EXPECT_TRUE(panels.alerts[0].message.startsWith(QStringLiteral("Could not write empty.pdf: ")));
+    EXPECT_FALSE(window.exporter().errorMessage()) << "the alert's dismissal clears it";
+}
+
+TEST(DanteWindow, EventsListOnlyForSnapshots) {
+    Shown shown(rig(true));
+    const auto items = exportItems(shown.window);
+    EXPECT_NE(std::find(items.begin(), items.end(), "Events CSV…"), items.end());
+    EXPECT_EQ(shown.window.sidebar()->model().views[2].title, "Events");
+}
+
+TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    window.chooseCompare();  // cancelled
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare));
+    ASSERT_EQ(panels.opens.size(), 1u);
+    QStringList suffixes;
+    for (const FileType& type : panels.opens[0].types) suffixes << type.suffix;
+    EXPECT_EQ(suffixes, (QStringList{QStringLiteral("xml"), QStringLiteral("zip"), QStringLiteral("json")}));
+    EXPECT_EQ(panels.opens[0].prompt, QStringLiteral("Compare"));
+
+    panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/no-such-file.xml"));
+    window.chooseCompare();
+    ASSERT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Could not read that file"));
+    EXPECT_FALSE(window.compare().errorMessage());
+    EXPECT_FALSE(window.compare().diff());
+
+    panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/preset/small-rig-before.xml"));
+    window.chooseCompare();
+    EXPECT_TRUE(window.compare().diff());
+    const auto items = exportItems(window);
+    EXPECT_EQ(items[1], "Patch Changes PDF…");
+    EXPECT_EQ(items.back(), "Patch Changes CSV…");
+    EXPECT_TRUE(std::get<shell::DanteExportState>(window.menuState().exporter).hasComparison);
+}
+
+TEST(DanteWindow, PdfOptionsAccessory) {
+    Shown shown(rig());
+    PDFOptionsAccessory accessory(shown.window.exporter());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(accessory.box(i)->isChecked()) << i;
+    EXPECT_FALSE(accessory.box(7)->isChecked());
+    accessory.box(5)->setChecked(false);
+    EXPECT_FALSE(accessory.box(6)->isEnabled());
+    EXPECT_FALSE(accessory.box(7)->isEnabled());
+    EXPECT_TRUE(shown.window.exporter().pdfOptions.flowDiagrams) << "greyed out, it keeps its value";
+    EXPECT_FALSE(shown.window.exporter().pdfOptions.devicePages);
+    grabBoth(accessory, QStringLiteral("dante-pdf-options"));
+}
+
+TEST(DanteWindow, MapPageAnswersZoomCommands) {
+    Shown shown(rig());
+    shown.window.setSelection(SidebarItem::of(C::map));
+    EXPECT_TRUE(dynamic_cast<MapView*>(shown.window.page()));
+    EXPECT_TRUE(shown.window.menuState().zoom);
+    shown.window.setSelection(SidebarItem::of(C::patch));
+    EXPECT_FALSE(shown.window.menuState().zoom);
+}
+
+TEST(DanteWindow, NetworkImportReplacesTheMatch) {
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    const std::string examples = RIGMERE_FIXTURES "/../../examples/";
+
+    panels.pathReplies.push_back(QString::fromStdString(examples + "Log.txt"));
+    window.importNetwork();
+    ASSERT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));
+    EXPECT_EQ(window.exporter().networkStamp(), 0);
+    EXPECT_FALSE(window.index().network());
+    ASSERT_EQ(panels.opens.size(), 1u);
+    EXPECT_EQ(panels.opens[0].prompt, QStringLiteral("Import"));
+
+    // Another rig's system places none of these devices: attached all the same.
+    panels.pathReplies.push_back(QString::fromStdString(examples + "festival-stage-network.json"));
+    window.importNetwork();
+    EXPECT_EQ(window.exporter().networkStamp(), 1);
+    ASSERT_TRUE(window.index().network());
+    ASSERT_EQ(panels.alerts.size(), 2u);
+    EXPECT_EQ(panels.alerts[1].message,
+              QStringLiteral("festival-stage-network.json places none of this preset's devices."));
+    EXPECT_EQ(&window.exporter().index(), &window.index());
+    EXPECT_EQ(&window.compare().self(), &window.index());
+}

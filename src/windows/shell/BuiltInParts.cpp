@@ -1,12 +1,18 @@
 #include "windows/shell/ShellParts.h"
 
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/intercom/NotesTimer.h"
+
 namespace rigmere::shell {
 
-ShellParts builtInParts() {
+ShellParts builtInParts(const Dispatch& dispatch) {
     ShellParts parts;
-    // Each kind of window plugs in here as it is built, for example
-    //   parts.dante = [](std::shared_ptr<const PresetIndex> index) { return new DanteWindow(std::move(index)); };
-    // Until then its documents open in a placeholder page.
+    // Each kind of window plugs in here as it is built; until then its
+    // documents open in a placeholder page.
+    startNotesTimer();
+    parts.intercom = [dispatch](std::shared_ptr<const IntercomFile> file) {
+        return new IntercomWindow(std::move(file), dispatch);
+    };
     return parts;
 }
 

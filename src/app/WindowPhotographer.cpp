@@ -1,8 +1,12 @@
 #include "app/WindowPhotographer.h"
 
+#include "app/CommandLine.h"
+#include "app/WindowDispatch.h"
+
 #include "windows/common/RenderApplication.h"
 #include "windows/common/model/RenderShots.h"
 #include "windows/console/ConsoleShots.h"
+#include "windows/intercom/IntercomShots.h"
 
 namespace rigmere::CLI {
 
@@ -12,9 +16,11 @@ void WindowPhotographer::preset(const std::string&, const std::string&, const st
     refuseToPhotograph();
 }
 
-void WindowPhotographer::intercom(const std::shared_ptr<const IntercomFile>&, const std::string&,
-                                  const std::shared_ptr<const IntercomIndex>&) {
-    refuseToPhotograph();
+void WindowPhotographer::intercom(const std::shared_ptr<const IntercomFile>& file, const std::string& outDir,
+                                  const std::shared_ptr<const IntercomIndex>& compareWith) {
+    photograph(outDir, [&](RenderCamera& camera, const RenderShots::Environment& environment) {
+        photographIntercom(camera, environment, file, notes(), compareWith, windowDispatch());
+    });
 }
 
 void WindowPhotographer::console(const std::shared_ptr<const ConsoleFile>& file, const std::string& outDir) {

@@ -1,5 +1,6 @@
 #include "intercom/NotesStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -190,8 +191,25 @@ std::string NotesStore::url(std::string_view kind, std::string_view system) {
     return (fs::path(folder()) / fileName(kind, system)).string();
 }
 
+NotesStore::ObserverId NotesStore::addObserver(std::function<void()> observer) {
+    const ObserverId id = nextObserver_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void NotesStore::removeObserver(ObserverId id) {
+    std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void NotesStore::changed() {
-    if (observer_) observer_();
+    // An observer may add or remove observers (a window closing on a change),
+    // so the list is walked as it stood; one removed meanwhile is skipped.
+    const auto observers = observers_;
+    for (const auto& [id, observer] : observers) {
+        const bool stillThere =
+            std::any_of(observers_.begin(), observers_.end(), [id = id](const auto& entry) { return entry.first == id; });
+        if (stillThere && observer) observer();
+    }
 }
 
 void NotesStore::setNotes(FileNotes notes) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "intercom/FileNotes.h"
 #include "util/Time.h"
@@ -74,8 +76,12 @@ public:
     const std::string& system() const { return system_; }
     const std::string& systemName() const { return systemName_; }
     bool savePending() const { return dirty_; }
-    // Called after every change of the notes or the problem sentence.
-    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    // Each observer is called after every change of the notes or the problem
+    // sentence. Several windows of one system share the store, so each adds
+    // its own and removes it when it closes.
+    using ObserverId = uint64_t;
+    ObserverId addObserver(std::function<void()> observer);
+    void removeObserver(ObserverId id);
 
     // Writes now when a save is due.
     void flush();
@@ -107,7 +113,8 @@ private:
     // Set when an unreadable file could not be moved aside: writing would
     // destroy it, so nothing is written for the rest of the store's life.
     bool frozen_ = false;
-    std::function<void()> observer_;
+    std::vector<std::pair<ObserverId, std::function<void()>>> observers_;
+    ObserverId nextObserver_ = 1;
 };
 
 class NotesHandingError : public UserError {

@@ -206,6 +206,31 @@ TEST_F(NotesStoreTest, BurstOfEditsGivesOneWriteAfterTheLast) {
     EXPECT_EQ(NotesStore::read(path).text, "more");
 }
 
+TEST_F(NotesStoreTest, EveryWindowOfASystemHearsItsChanges) {
+    auto store = NotesStore::shared("intercom", "watched", "North");
+    int first = 0, second = 0;
+    const auto a = store->addObserver([&] { ++first; });
+    NotesStore::ObserverId b = 0;
+    b = store->addObserver([&] {
+        ++second;
+        // A window that closes while it hears a change removes itself.
+        store->removeObserver(b);
+    });
+    FileNotes notes;
+    notes.showName = "Summer";
+    store->setNotes(notes);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    notes.text = "more";
+    store->setNotes(notes);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+    store->removeObserver(a);
+    notes.text = "again";
+    store->setNotes(notes);
+    EXPECT_EQ(first, 2);
+}
+
 TEST_F(NotesStoreTest, UnreadableFileIsSetAsideAndReplacedOnNextSave) {
     fs::path file = NotesStore::url("intercom", "bad");
     fs::path aside = file.parent_path() / "intercom-bad.unreadable.json";

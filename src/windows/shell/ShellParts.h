@@ -6,6 +6,7 @@
 #include "intercom/IntercomFile.h"
 #include "preset/PresetIndex.h"
 #include "switches/SwitchRig.h"
+#include "windows/shell/model/Dispatch.h"
 
 class QWidget;
 
@@ -32,7 +33,8 @@ struct ShellParts {
 };
 
 // The parts this build is made of: the one place where a window kind or the
-// feedback client plugs in.
-ShellParts builtInParts();
+// feedback client plugs in. A window that opens other files (a save to
+// compare with) opens them through `dispatch`.
+ShellParts builtInParts(const Dispatch& dispatch);
 
 }  // namespace rigmere::shell

@@ -1,0 +1,172 @@
+#include "windows/intercom/IntercomExporter.h"
+
+#include <QCheckBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "reports/IntercomChangesReport.h"
+#include "reports/IntercomRolesReport.h"
+#include "windows/common/Exports.h"
+#include "windows/common/Panels.h"
+#include "windows/common/model/ExportWrite.h"
+#include "windows/intercom/model/IntercomExportModel.h"
+
+namespace rigmere {
+
+namespace Model = IntercomExportModel;
+
+namespace {
+
+std::string bytesOf(const QByteArray& data) { return std::string(data.constData(), size_t(data.size())); }
+
+}  // namespace
+
+QWidget* makeIntercomPDFOptions(IntercomReportOptions& options) {
+    auto* accessory = new QWidget;
+    accessory->setFixedSize(420, 96);
+    auto* column = new QVBoxLayout(accessory);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(6);
+    const struct {
+        const char* label;
+        bool IntercomReportOptions::*option;
+    } switches[] = {{"Mark it FOR APPROVAL", &IntercomReportOptions::approvalMark},
+                    {"Channels, and who has each one", &IntercomReportOptions::channels},
+                    {"Notes", &IntercomReportOptions::notes}};
+    for (const auto& s : switches) {
+        auto* box = new QCheckBox(QString::fromUtf8(s.label), accessory);
+        box->setChecked(options.*s.option);
+        // The options live as long as the window; the panel never outlives it.
+        QObject::connect(box, &QCheckBox::toggled, accessory, [&options, option = s.option](bool on) { options.*option = on; });
+        column->addWidget(box, 0, Qt::AlignLeft);
+    }
+    return accessory;
+}
+
+IntercomExporter::IntercomExporter(std::shared_ptr<const IntercomFile> file, std::shared_ptr<NotesStore> notes,
+                                   IntercomCompareModel& compare, shell::Dispatch dispatch, QWidget* window)
+    : file_(std::move(file)), notes_(std::move(notes)), compare_(compare), dispatch_(std::move(dispatch)), window_(window) {}
+
+std::string IntercomExporter::baseName() const { return Model::baseName(notes_->notes(), index()); }
+
+void IntercomExporter::fail(const QString& title, const QString& message) {
+    errorTitle_ = title;
+    errorMessage_ = message;
+    if (failed) failed();
+}
+
+void IntercomExporter::saveFile(const std::string& name, const FileType& type, const QString& message,
+                                QWidget* accessory, std::function<std::string()> make, bool emptyIsFailure) {
+    QPointer<IntercomExporter> self(this);
+    saveExport(window_, {QString::fromStdString(name), type, message, accessory}, std::move(make),
+               emptyIsFailure ? ExportWrite::EmptyResult::failure : ExportWrite::EmptyResult::allowed,
+               [self](const QString& failure) {
+                   if (self) self->fail(QString::fromUtf8(ExportWrite::failureTitle), failure);
+               });
+}
+
+void IntercomExporter::exportPDF() {
+    if (!index()) return;
+    // The report is made from the options and notes as they are when the user confirms.
+    auto file = file_;
+    auto notes = notes_;
+    QPointer<IntercomExporter> self(this);
+    const IntercomReportOptions fallback = options_;
+    saveFile(Model::pdfName(baseName()), FileType::pdf(), QString::fromUtf8(Model::pdfMessage),
+             makeIntercomPDFOptions(options_),
+             [file, notes, self, fallback] {
+                 const IntercomReportOptions options = self ? self->options_ : fallback;
+                 return bytesOf(Reports::intercomReport(*file->index(), notes->notes(), options, file->stations()));
+             },
+             true);
+}
+
+void IntercomExporter::exportCSV(IntercomCSVKind kind) {
+    if (!index()) return;
+    // The list is fixed when the user asks for it.
+    std::string text = CSV::intercom(kind, *index(), notes_->notes(), file_->stations());
+    saveFile(Model::csvName(baseName(), kind), FileType::csv(), {}, nullptr, [text = std::move(text)] { return text; },
+             false);
+}
+
+void IntercomExporter::exportChangesPDF() {
+    if (!compare_.diff()) return;
+    auto notes = notes_;
+    saveFile(Model::changesPDFName(baseName()), FileType::pdf(), {}, nullptr,
+             [diff = *compare_.diff(), notes] { return bytesOf(Reports::intercomChangesReport(diff, notes->notes())); },
+             true);
+}
+
+void IntercomExporter::exportChangesCSV() {
+    if (!compare_.diff()) return;
+    std::string text = CSV::intercomChanges(*compare_.diff());
+    saveFile(Model::changesCSVName(baseName()), FileType::csv(), {}, nullptr, [text = std::move(text)] { return text; },
+             false);
+}
+
+void IntercomExporter::exportNotes() {
+    if (notes_->notes().isEmpty()) {
+        fail(QString::fromUtf8(Model::nothingToExportTitle), QString::fromUtf8(Model::nothingToExportMessage));
+        return;
+    }
+    auto notes = notes_;
+    saveFile(Model::notesName(baseName()), FileType::json(), QString::fromUtf8(Model::notesMessage), nullptr,
+             [notes] { return notes->exported(); }, false);
+}
+
+void IntercomExporter::importNotes() {
+    QPointer<IntercomExporter> self(this);
+    panels().open(window_,
+                  {QString::fromUtf8(Model::importMessage), QStringLiteral("Import"), {FileType::json()}},
+                  [self](std::optional<QString> path) {
+                      if (!path || !self) return;
+                      // Decided once the open panel has gone.
+                      QTimer::singleShot(0, self, [self, path = path->toStdString()] {
+                          if (self) self->decideImport(path);
+                      });
+                  });
+}
+
+void IntercomExporter::decideImport(const std::string& path) {
+    const std::string name = ExportWrite::fileNameOf(path);
+    NotesStore::Handed handed;
+    try {
+        handed = NotesStore::readHanded(path);
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(Model::importFailedTitle), QString::fromStdString(name + ": " + error.what()));
+        return;
+    }
+    if (handed.notes.isEmpty()) {
+        fail(QString::fromUtf8(Model::nothingToImportTitle), QString::fromStdString(name + " holds no notes."));
+        return;
+    }
+    const auto question = Model::importQuestion(*notes_, handed, name, index());
+    if (!question) {
+        notes_->setNotes(std::move(handed.notes));
+        return;
+    }
+    AlertRequest alert;
+    alert.title = QString::fromStdString(question->message);
+    alert.message = QString::fromStdString(question->informative);
+    alert.style = question->warning ? AlertRequest::Style::warning : AlertRequest::Style::informational;
+    for (const auto& button : question->buttons) alert.buttons.push_back(QString::fromStdString(button));
+    QPointer<IntercomExporter> self(this);
+    panels().alert(window_, std::move(alert), [self, question = *question, notes = std::move(handed.notes)](int button) {
+        if (self) Model::apply(*self->notes_, notes, Model::answer(question, button));
+    });
+}
+
+void IntercomExporter::chooseCompareFile() {
+    QPointer<IntercomExporter> self(this);
+    panels().open(window_,
+                  {QString::fromUtf8(Model::compareMessage), QStringLiteral("Compare"),
+                   {FileType::intercomSave(), FileType::zip()}},
+                  [self](std::optional<QString> path) {
+                      if (!path || !self) return;
+                      self->compare_.load(path->toStdString(), self->dispatch_);
+                      ++self->compareChosen_;
+                      if (self->compareWasChosen) self->compareWasChosen();
+                  });
+}
+
+}  // namespace rigmere

@@ -1,0 +1,270 @@
+#include "windows/intercom/IntercomRolesCanvas.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/intercom/IntercomKeyCellPaint.h"
+
+namespace rigmere {
+namespace {
+
+using Model = IntercomRolesModel;
+
+constexpr double pad = 16, blockGap = 16, lineGap = 8, unitGap = 1;
+constexpr double rowPadX = 10, rowPadY = 7, bandPadX = 10, bandPadY = 5, headPadY = 5;
+
+QFont nameFont() { return face(13.5, Faces::Weight::semibold); }
+QFont deviceFont() { return face(12, Faces::Weight::regular); }
+QFont unitFont() { return Faces::mono(10, Faces::Weight::regular); }
+QFont bandTitleFont() { return face(15, Faces::Weight::semibold); }
+QFont bandSummaryFont() { return face(11.5, Faces::Weight::regular); }
+
+double keysWidth(double blockWidth) { return std::max(0.0, blockWidth - 2 * rowPadX - Model::roleWidth - Model::deviceWidth); }
+
+LaidText nameText(const Model::Row& row) {
+    return LaidText(QString::fromStdString(row.name.text), nameFont(), Model::roleWidth - 8, 0, row.name.highlight);
+}
+
+double deviceHeight(const Model::Row& row) {
+    double h = QFontMetricsF(deviceFont()).height();
+    const double unit = QFontMetricsF(unitFont()).height();
+    if (row.units) h += unitGap + unit;
+    if (row.held) h += unitGap + unit;
+    return h;
+}
+
+double keysHeight(const Model::Row& row, double width) {
+    const double column = width / 5;
+    double total = 0;
+    for (size_t i = 0; i < row.keys.size(); ++i) {
+        double h = 0;
+        for (const auto& cell : row.keys[i])
+            if (cell) h = std::max(h, IntercomKeyCellPaint::height(*cell, column));
+        total += (i ? lineGap : 0) + h;
+    }
+    return total;
+}
+
+}  // namespace
+
+IntercomRolesCanvas::IntercomRolesCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void IntercomRolesCanvas::setModel(const IntercomRolesModel* model) {
+    model_ = model;
+    laidWidth_ = -1;
+    measured_ = 0;
+    updateGeometry();
+    update();
+}
+
+void IntercomRolesCanvas::layOut(double width) const {
+    if (width == laidWidth_) return;
+    laidWidth_ = width;
+    blocks_.clear();
+    lines_.clear();
+    height_ = pad;
+    if (!model_) return;
+    const double blockWidth = std::max(0.0, width - 2 * pad);
+    const double keys = keysWidth(blockWidth);
+    const double bandHeight =
+        std::max(QFontMetricsF(bandTitleFont()).height(), QFontMetricsF(bandSummaryFont()).height()) + 2 * bandPadY;
+    const double headingHeight = DraftLabel::height() + 2 * headPadY;
+    if (model_->blocks.empty()) {
+        height_ = pad + 20 + QFontMetricsF(face(13, Faces::Weight::regular)).height() + 20 + pad;
+        return;
+    }
+    for (size_t b = 0; b < model_->blocks.size(); ++b) {
+        const auto& block = model_->blocks[b];
+        const double top = height_;
+        double y = top + bandHeight + headingHeight;
+        for (size_t r = 0; r < block.rows.size(); ++r) {
+            const auto& row = block.rows[r];
+            const LaidText name = nameText(row);
+            const double inner = std::max({name.height(), deviceHeight(row), keysHeight(row, keys)});
+            const double h = inner + 2 * rowPadY;
+            lines_.push_back({b, r, y, h, QRectF(pad + rowPadX, y + rowPadY, name.usedWidth(), name.height())});
+            ++measured_;
+            y += h;
+        }
+        blocks_.push_back({top, bandHeight, headingHeight, y - top});
+        height_ = y + blockGap;
+    }
+    height_ += pad - blockGap;
+}
+
+int IntercomRolesCanvas::heightForWidth(int width) const {
+    layOut(width);
+    return int(std::ceil(height_));
+}
+
+QSize IntercomRolesCanvas::sizeHint() const { return {960, heightForWidth(std::max(width(), 960))}; }
+
+void IntercomRolesCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut(width());
+}
+
+QRectF IntercomRolesCanvas::nameRect(int64_t roleId) const {
+    layOut(width());
+    for (const LineBox& line : lines_)
+        if (model_->blocks[line.block].rows[line.row].roleId == roleId) return line.name;
+    return {};
+}
+
+std::optional<size_t> IntercomRolesCanvas::lineAt(const QPointF& point) const {
+    layOut(width());
+    auto it = std::upper_bound(lines_.begin(), lines_.end(), point.y(),
+                               [](double y, const LineBox& line) { return y < line.top; });
+    if (it == lines_.begin()) return std::nullopt;
+    --it;
+    if (point.y() >= it->top + it->height) return std::nullopt;
+    return size_t(it - lines_.begin());
+}
+
+void IntercomRolesCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const auto line = lineAt(event->position());
+    const bool onName = line && lines_[*line].name.contains(event->position());
+    setCursor(onName ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void IntercomRolesCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !openRole) return;
+    const auto line = lineAt(event->position());
+    if (line && lines_[*line].name.contains(event->position()))
+        openRole(model_->blocks[lines_[*line].block].rows[lines_[*line].row].roleId);
+}
+
+bool IntercomRolesCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto line = lineAt(help->pos());
+        if (line && lines_[*line].name.contains(help->pos())) {
+            const auto& row = model_->blocks[lines_[*line].block].rows[lines_[*line].row];
+            const QString tip = QString::fromStdString(row.name.text) +
+                                QStringLiteral(": its keys in full, mic type, sidetone and its other settings");
+            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void IntercomRolesCanvas::paintEvent(QPaintEvent* event) {
+    layOut(width());
+    QPainter painter(this);
+    if (!model_) return;
+    if (model_->blocks.empty()) {
+        const LaidText text(QString::fromStdString(model_->noMatch), face(13, Faces::Weight::regular), width() - 2 * pad - 40, 0);
+        text.paint(painter, QPointF(pad + 20, pad + 20), Tone::inkContext());
+        return;
+    }
+    const QRectF visible = event->rect();
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        if (blocks_[b].top > visible.bottom() || blocks_[b].top + blocks_[b].height < visible.top()) continue;
+        paintBlockFrame(painter, b);
+    }
+    auto first = std::lower_bound(lines_.begin(), lines_.end(), visible.top(),
+                                  [](const LineBox& line, double y) { return line.top + line.height < y; });
+    for (auto it = first; it != lines_.end() && it->top <= visible.bottom(); ++it) paintLine(painter, *it);
+    // The frames go over the line shading.
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        if (blocks_[b].top > visible.bottom() || blocks_[b].top + blocks_[b].height < visible.top()) continue;
+        const QRectF frame(pad, blocks_[b].top, width() - 2 * pad, blocks_[b].height);
+        painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
+    const auto& block = model_->blocks[b];
+    const BlockBox& box = blocks_[b];
+    const double left = pad, blockWidth = width() - 2 * pad;
+    // The band: title and summary in the ground's tone on the frame line's.
+    const QRectF band(left, box.top, blockWidth, box.bandHeight);
+    painter.fillRect(band, Tone::frameLine());
+    const QFont titleFont = bandTitleFont();
+    const QFont summaryFont = bandSummaryFont();
+    const QFontMetricsF titleMetrics(titleFont);
+    const double baseline = box.top + bandPadY + titleMetrics.ascent();
+    const QString title = QString::fromStdString(block.title);
+    const double titleWidth = titleMetrics.horizontalAdvance(title);
+    painter.setFont(titleFont);
+    painter.setPen(Tone::ground());
+    painter.drawText(QPointF(left + bandPadX, baseline), title);
+    const double summaryLeft = left + bandPadX + titleWidth + 12;
+    const QString summary = QFontMetricsF(summaryFont).elidedText(QString::fromStdString(block.summary), Qt::ElideRight,
+                                                                  std::max(0.0, left + blockWidth - bandPadX - summaryLeft));
+    painter.setFont(summaryFont);
+    painter.setPen(Tone::faded(Tone::ground(), 0.8));
+    painter.drawText(QPointF(summaryLeft, baseline), summary);
+
+    // The column headings.
+    const QRectF heading(left, band.bottom(), blockWidth, box.headingHeight);
+    painter.fillRect(heading, Tone::cell());
+    const double keys = keysWidth(blockWidth);
+    double x = left + rowPadX;
+    const double y = heading.top() + headPadY;
+    const double h = DraftLabel::height();
+    const auto caption = [&](const char* text, double w) {
+        DraftLabel::paint(painter, QRectF(x, y, w, h), DraftLabel::caption(QString::fromUtf8(text)), Tone::inkFaint());
+        x += w;
+    };
+    caption(Model::columnTitles[0], Model::roleWidth);
+    caption(Model::columnTitles[1], Model::deviceWidth);
+    for (int i = 2; i < 7; ++i) caption(Model::columnTitles[i], keys / 5);
+}
+
+void IntercomRolesCanvas::paintLine(QPainter& painter, const LineBox& line) const {
+    const auto& row = model_->blocks[line.block].rows[line.row];
+    const double left = pad, blockWidth = width() - 2 * pad;
+    const QRectF area(left, line.top, blockWidth, line.height);
+    if (line.row % 2 == 1) painter.fillRect(area, Tone::faded(Tone::cell(), 0.55));
+    painter.fillRect(QRectF(area.left(), area.bottom() - 1, area.width(), 1), Tone::faded(Tone::frameLine(), 0.16));
+
+    const double top = line.top + rowPadY;
+    double x = left + rowPadX;
+    nameText(row).paint(painter, QPointF(x, top), Tone::ink());
+    x += Model::roleWidth;
+
+    const QFont device = deviceFont();
+    const LaidText title(QString::fromStdString(row.device), device, Model::deviceWidth - 8, 1);
+    title.paint(painter, QPointF(x, top), Tone::inkContext());
+    double y = top + QFontMetricsF(device).height();
+    for (const auto* text : {&row.units, &row.held}) {
+        if (!*text) continue;
+        y += unitGap;
+        const LaidText laid(QString::fromStdString((*text)->text), unitFont(), Model::deviceWidth - 8, 1, (*text)->highlight);
+        laid.paint(painter, QPointF(x, y), Tone::inkFaint());
+        y += QFontMetricsF(unitFont()).height();
+    }
+    x += Model::deviceWidth;
+
+    const double column = keysWidth(blockWidth) / 5;
+    double ky = top;
+    for (const auto& keyLine : row.keys) {
+        double h = 0;
+        for (size_t c = 0; c < keyLine.size(); ++c) {
+            if (!keyLine[c]) continue;
+            IntercomKeyCellPaint::paint(painter, *keyLine[c], QPointF(x + c * column, ky), column);
+            h = std::max(h, IntercomKeyCellPaint::height(*keyLine[c], column));
+        }
+        ky += h + lineGap;
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,59 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "windows/intercom/model/IntercomRolesModel.h"
+
+namespace rigmere {
+
+// The department tables of the roles page, painted in one widget: hundreds
+// of roles with up to twelve keys each would be thousands of widgets. The
+// lines are measured once per width and only those in view are painted. A
+// click on a role's name hands its id to `openRole`.
+class IntercomRolesCanvas : public QWidget {
+public:
+    explicit IntercomRolesCanvas(QWidget* parent = nullptr);
+
+    void setModel(const IntercomRolesModel* model);
+    std::function<void(int64_t roleId)> openRole;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+    // The rectangle of a role's name, in the canvas; empty when not shown.
+    QRectF nameRect(int64_t roleId) const;
+    // How many lines have been measured since the model was set.
+    long measuredLines() const { return measured_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct LineBox {
+        size_t block, row;
+        double top, height;
+        QRectF name;
+    };
+    struct BlockBox {
+        double top, bandHeight, headingHeight, height;
+    };
+    void layOut(double width) const;
+    std::optional<size_t> lineAt(const QPointF& point) const;
+    void paintBlockFrame(QPainter& painter, size_t block) const;
+    void paintLine(QPainter& painter, const LineBox& line) const;
+
+    const IntercomRolesModel* model_ = nullptr;
+    mutable double laidWidth_ = -1;
+    mutable double height_ = 0;
+    mutable std::vector<BlockBox> blocks_;
+    mutable std::vector<LineBox> lines_;
+    mutable long measured_ = 0;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,135 @@
+#include "windows/intercom/model/IntercomRolesModel.h"
+
+#include <algorithm>
+
+namespace rigmere {
+namespace {
+
+using Cell = IntercomKeyCellModel;
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+    return out;
+}
+
+IntercomRolesModel::Text marked(std::string text, const Query& query) {
+    auto range = highlightRange(text, query);
+    return {std::move(text), range};
+}
+
+void names(Cell& cell, const IntercomKey& key, const Query& query) {
+    cell.text = key.names();
+    cell.highlight = highlightRange(cell.text, query);
+}
+
+}  // namespace
+
+IntercomKeyCellModel IntercomKeyCellModel::of(const std::optional<IntercomKey>& key, std::optional<std::string> caption,
+                                              const IntercomIndex& index, const Query& query) {
+    Cell cell;
+    cell.caption = std::move(caption);
+    if (!key) return cell;
+    using Kind = IntercomKey::Kind;
+    switch (key->kind) {
+    case Kind::channel:
+    case Kind::unknown: {
+        cell.body = Body::names;
+        cell.warn = key->kind == Kind::unknown;
+        names(cell, *key, query);
+        cell.latchText = key->latch();
+        if (!cell.latchText.empty()) cell.latch = key->isLatching() ? Latch::plain : Latch::chip;
+        cell.tally = key->tally;
+        // Only channel keys carry an activation worth showing.
+        if (key->kind == Kind::channel) cell.activation = index.behaviourShown(*key);
+        break;
+    }
+    case Kind::program:
+        if (key->targets.empty()) {
+            cell.body = Body::quiet;
+            cell.text = "No program";
+        } else {
+            cell.body = Body::program;
+            names(cell, *key, query);
+        }
+        break;
+    case Kind::call:
+        cell.body = Body::quiet;
+        cell.text = "Call key";
+        break;
+    case Kind::reply:
+        cell.body = Body::quiet;
+        cell.text = "Reply key";
+        break;
+    case Kind::empty: cell.body = Body::dash; break;
+    }
+    return cell;
+}
+
+std::vector<IntercomRolesModel::KeyLine> IntercomRolesModel::keyLines(const IntercomRole& role,
+                                                                      const IntercomIndex& index, const Query& query) {
+    const size_t slots = role.keys.size();
+    const size_t n = std::max<size_t>(slots, 1);
+    std::vector<KeyLine> lines;
+    lines.reserve((n + 4) / 5);
+    for (size_t first = 0; first < n; first += 5) {
+        KeyLine line;
+        for (size_t c = 0; c < 5; ++c) {
+            const size_t slot = first + c;
+            if (slot >= n || slot >= slots) continue;
+            std::optional<std::string> caption;
+            if (role.namesItsKeys()) caption = role.keyTitle(int64_t(slot));
+            line[c] = IntercomKeyCellModel::of(role.keys[slot], std::move(caption), index, query);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
+                                       const std::vector<const IntercomDepartment*>& departments, const Query& query,
+                                       const IntercomStations* stations) {
+    size_t total = 0, shown = 0;
+    for (const IntercomDepartment* department : departments) {
+        total += department->roles.size();
+        IntercomDepartment kept{department->code, department->words, {}};
+        for (const IntercomRole& role : department->roles)
+            if (index.matches(role, query)) kept.roles.push_back(role);
+        if (kept.roles.empty()) continue;
+        shown += kept.roles.size();
+        Block block{kept.code, kept.title(), kept.summary(), {}};
+        block.rows.reserve(kept.roles.size());
+        for (const IntercomRole& role : kept.roles) {
+            Row row;
+            row.roleId = role.id;
+            row.name = marked(role.name, query);
+            row.device = role.device.title();
+            if (!role.units.empty()) {
+                row.units = marked(joined(role.units), query);
+            } else if (stations) {
+                auto held = stations->names(role);
+                if (!held.empty()) row.held = marked(joined(held), query);
+            }
+            row.keys = keyLines(role, index, query);
+            block.rows.push_back(std::move(row));
+        }
+        blocks.push_back(std::move(block));
+    }
+    if (departments.size() == 1) {
+        title = departments.front()->title();
+        words = departments.front()->words;
+    } else {
+        title = "Roles";
+    }
+    if (query.isEmpty())
+        count = std::to_string(total) + (total == 1 ? " role" : " roles");
+    else
+        count = std::to_string(shown) + " of " + std::to_string(total);
+    if (stations)
+        stationNote = "A station named under a wired role is the one that held it when this snapshot was made (" +
+                      std::to_string(stations->holding()) + " reported a role). A configuration alone never says.";
+    if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = std::move(usual);
+    noMatch = "No role matches \u201C" + query.raw() + "\u201D.";
+}
+
+}  // namespace rigmere

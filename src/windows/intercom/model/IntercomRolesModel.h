@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intercom/IntercomIndex.h"
+#include "intercom/IntercomStations.h"
+#include "preset/Query.h"
+#include "windows/common/model/Utf16Range.h"
+
+namespace rigmere {
+
+// What one key slot of a role line shows, worded; the view only paints it.
+struct IntercomKeyCellModel {
+    enum class Body {
+        blank,      // the slot holds no key record: the caption alone, or nothing
+        names,      // a channel key, or one of unknown kind (names in the warning tone)
+        program,    // a program key's names over the word "Program"
+        quiet,      // "No program", "Call key", "Reply key": a faint italic word
+        dash,       // an empty key: a faint "—"
+    };
+    enum class Latch { none, plain, chip };
+
+    std::optional<std::string> caption;  // the key's title, for roles that name their keys
+    Body body = Body::blank;
+    std::string text;                    // the target names, or the quiet word
+    std::optional<Utf16Range> highlight; // the search's first match in the names
+    bool warn = false;                   // names in the warning tone
+    Latch latch = Latch::none;
+    std::string latchText;
+    bool tally = false;
+    std::optional<std::string> activation;  // an outlined chip on its own line
+
+    static IntercomKeyCellModel of(const std::optional<IntercomKey>& key, std::optional<std::string> caption,
+                                   const IntercomIndex& index, const Query& query);
+    bool operator==(const IntercomKeyCellModel&) const = default;
+};
+
+// The roles page: one framed table per department that keeps a role under
+// the search, one line per kept role, each role's keys in lines of five.
+struct IntercomRolesModel {
+    struct Text {
+        std::string text;
+        std::optional<Utf16Range> highlight;
+        bool operator==(const Text&) const = default;
+    };
+    // Five columns; none is an empty filler column.
+    using KeyLine = std::array<std::optional<IntercomKeyCellModel>, 5>;
+    struct Row {
+        int64_t roleId = 0;
+        Text name;
+        std::string device;           // the device's title, never highlighted
+        std::optional<Text> units;    // the registered units, joined
+        std::optional<Text> held;     // the live stations that held a role without units
+        std::vector<KeyLine> keys;
+        bool operator==(const Row&) const = default;
+    };
+    struct Block {
+        std::string code;
+        std::string title;
+        std::string summary;  // of the kept roles only
+        std::vector<Row> rows;
+        bool operator==(const Block&) const = default;
+    };
+
+    static constexpr double roleWidth = 150, deviceWidth = 190;
+    static constexpr const char* columnTitles[] = {"Role", "Device", "Key A", "Key B", "Key C", "Key D",
+                                                   "Reply key \u00B7 Program"};
+
+    std::string title;
+    std::optional<std::string> words;        // a single department's words
+    std::string count;                       // "12 roles", "3 of 12"
+    std::optional<std::string> stationNote;  // with a snapshot's live status only
+    std::optional<std::string> usualBehaviour;  // the legend's fourth item
+    std::vector<Block> blocks;
+    std::string noMatch;                     // shown when no block is left
+
+    IntercomRolesModel(const IntercomIndex& index, const std::vector<const IntercomDepartment*>& departments,
+                       const Query& query, const IntercomStations* stations);
+
+    // The slots 0 … n−1 (n at least 1) cut into lines of five.
+    static std::vector<KeyLine> keyLines(const IntercomRole& role, const IntercomIndex& index, const Query& query);
+};
+
+}  // namespace rigmere

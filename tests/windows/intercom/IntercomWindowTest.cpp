@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <sstream>
+
+#include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "FakePanels.h"
+#include "Grab.h"
+#include "intercom/IntercomFile.h"
+#include "windows/common/EmptyState.h"
+#include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomRolesCanvas.h"
+#include "windows/intercom/IntercomRolesView.h"
+#include "windows/intercom/IntercomShots.h"
+#include "windows/intercom/IntercomSidebar.h"
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/shell/model/ViewedDocument.h"
+
+using namespace rigmere;
+using Case = IntercomItem::Case;
+
+namespace {
+
+std::shared_ptr<const IntercomFile> fileOf(const std::string& bytes, const std::string& name) {
+    return std::make_shared<const IntercomFile>(bytes, name, std::nullopt);
+}
+std::shared_ptr<const IntercomFile> save(const intercomtest::ShowOptions& options = {}) {
+    return fileOf(intercomtest::showSave(options), "show.cca");
+}
+
+shell::Dispatch dispatch() {
+    shell::Dispatch d;
+    d.read = [](std::string_view data, const std::string& name, std::optional<Instant> modified) -> shell::Dispatch::Opened {
+        if (IntercomFile::claims(data)) return std::make_shared<const IntercomFile>(data, name, modified);
+        if (name.ends_with(".xml")) return Preset{};
+        throw UserError("This is not a file Rigmere reads.");
+    };
+    d.attachNetwork = [](PresetIndex&) {};
+    return d;
+}
+
+// A store kept in memory, so tests never share notes through the registry.
+std::shared_ptr<NotesStore> memoryNotes(std::string system = "sys-4f2a", FileNotes notes = {}) {
+    return std::make_shared<NotesStore>(std::nullopt, "intercom", std::move(system), "Riverside Arena", std::move(notes),
+                                        nullptr);
+}
+
+std::vector<bool> enabledItems(IntercomWindow& window) {
+    Q_EMIT window.exportMenu()->aboutToShow();
+    std::vector<bool> out;
+    for (QAction* action : window.exportMenu()->actions())
+        if (!action->isSeparator()) out.push_back(action->isEnabled());
+    return out;
+}
+
+QString placeholderTitle(IntercomWindow& window) {
+    auto* empty = dynamic_cast<EmptyState*>(window.page());
+    return empty ? empty->title() : QString();
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+std::string written(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+}  // namespace
+
+TEST(IntercomWindow, SaveOpensOnTheOverviewWithItsExports) {
+    IntercomWindow window(save(), dispatch(), memoryNotes());
+    EXPECT_EQ(window.selection(), IntercomItem::of(Case::overview));
+    EXPECT_EQ(placeholderTitle(window), QStringLiteral("Overview"));
+    EXPECT_TRUE(window.exportButton()->isEnabled());
+    EXPECT_EQ(window.exportButton()->toolTip(), QStringLiteral("The roles by department as a PDF, or as CSV"));
+    EXPECT_EQ(enabledItems(window), (std::vector<bool>{true, true, true, true, true, true, true, false, false, true}));
+    EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search roles, channels and logs"));
+    const auto state = std::get<shell::IntercomExportState>(window.menuState().exporter);
+    EXPECT_TRUE(state.hasConfiguration);
+    EXPECT_FALSE(state.hasComparison);
+    EXPECT_FALSE(state.keepsNotes);  // a store kept in memory
+}
+
+TEST(IntercomWindow, EventLogAndSnapshotsOpenOnTheirLogs) {
+    IntercomWindow log(fileOf(intercomtest::eventLogCsv(), "EventLogExport.csv"), dispatch());
+    EXPECT_EQ(log.selection(), IntercomItem::of(Case::eventLog));
+    EXPECT_FALSE(log.exportButton()->isEnabled());
+    EXPECT_EQ(log.exportButton()->toolTip(),
+              QStringLiteral("This file holds logs and no configuration, so there is nothing to export"));
+    for (Case which : {Case::overview, Case::roles, Case::channels, Case::compare}) {
+        log.setSelection(IntercomItem::of(which));
+        EXPECT_EQ(placeholderTitle(log), QStringLiteral("Choose a view"));
+    }
+
+    ziptest::ZipBuilder logs;
+    logs.stored("etc/versionSW", "5\n").deflated("var/log/messages", "m\n");
+    IntercomWindow unitLogs(fileOf(logs.build(), "logs.zip"), dispatch());
+    EXPECT_EQ(unitLogs.selection(), IntercomItem::log("var/log/messages"));
+    ziptest::ZipBuilder bare;
+    bare.stored("etc/versionSW", "5\n");
+    IntercomWindow nothing(fileOf(bare.build(), "bare.zip"), dispatch());
+    EXPECT_FALSE(nothing.selection());
+    EXPECT_EQ(placeholderTitle(nothing), QStringLiteral("Choose a view"));
+}
+
+TEST(IntercomWindow, ComparisonFromTheStartAndChosenLater) {
+    auto older = save({.roles = 10});
+    IntercomWindow window(save(), dispatch(), memoryNotes(), IntercomItem::of(Case::roles),
+                          std::shared_ptr<const IntercomIndex>(older, older->index()));
+    ASSERT_TRUE(window.compare().diff());
+    EXPECT_TRUE(window.compare().otherIsOlder());
+    EXPECT_EQ(enabledItems(window)[7], true);
+    const size_t changes = window.compare().diff()->changes.size();
+    ASSERT_GT(changes, 0u);
+    const auto& views = window.sidebar()->rows().model().sections.front().rows;
+    EXPECT_EQ(views.back().badge, int(changes));
+
+    // Choosing a file moves to the Compare page, even when it is refused.
+    QTemporaryDir dir;
+    const QString preset = dir.filePath("festival.xml");
+    QFile out(preset);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<preset/>");
+    out.close();
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    fake.pathReplies.push_back(preset);
+    window.setSelection(IntercomItem::role(window.file().index()->roles().front().id));
+    window.exporter().chooseCompareFile();
+    EXPECT_EQ(window.selection(), IntercomItem::of(Case::compare));
+    EXPECT_EQ(window.compare().errorMessage(), "festival.xml holds no Arcadia configuration to compare with.");
+    EXPECT_EQ(window.compare().diff()->changes.size(), changes);
+    ASSERT_EQ(fake.opens.size(), 1u);
+    EXPECT_EQ(fake.opens[0].prompt, QStringLiteral("Compare"));
+    EXPECT_EQ(window.exporter().compareChosen(), 1);
+}
+
+TEST(IntercomWindow, SearchReachesSidebarAndRolesPageTrimmed) {
+    auto file = save();
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::roles));
+    window.resize(1440, 900);
+    auto* roles = dynamic_cast<IntercomRolesView*>(window.page());
+    ASSERT_TRUE(roles);
+    EXPECT_EQ(roles->model().count, "12 roles");
+    const std::string name = file->index()->roles().front().name;
+    window.searchField()->setText(QString::fromStdString("  " + name + "\t"));
+    EXPECT_EQ(window.query().raw(), name);
+    // The same page, narrowed.
+    EXPECT_EQ(window.page(), roles);
+    EXPECT_NE(roles->model().count.find(" of 12"), std::string::npos);
+    // The search holds from page to page.
+    window.setSelection(IntercomItem::of(Case::channels));
+    EXPECT_EQ(window.query().raw(), name);
+}
+
+TEST(IntercomWindow, RoleNameOpensTheRolePage) {
+    auto file = save();
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::roles));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QApplication::processEvents();
+    auto* roles = dynamic_cast<IntercomRolesView*>(window.page());
+    ASSERT_TRUE(roles);
+    const IntercomRole& first = file->index()->roles().front();
+    const QRectF name = roles->canvas()->nameRect(first.id);
+    ASSERT_FALSE(name.isEmpty());
+    QMouseEvent release(QEvent::MouseButtonRelease, name.center(), roles->canvas()->mapToGlobal(name.center()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(roles->canvas(), &release);
+    EXPECT_EQ(window.selection(), IntercomItem::role(first.id));
+    window.hide();
+}
+
+TEST(IntercomWindow, PicturesOfTheRolesPage) {
+    auto snapshot = fileOf(intercomtest::snapshotZip(intercomtest::showSave({.roles = 14, .keysPerRole = 7})), "support.zip");
+    for (const auto& [item, name] : {std::pair{IntercomItem::of(Case::roles), "intercom-window-roles"},
+                                     std::pair{IntercomItem::department("LX"), "intercom-window-department"}}) {
+        IntercomWindow window(snapshot, dispatch(), memoryNotes(), item);
+        window.resize(1440, 900);
+        grabBoth(window, QString::fromUtf8(name));
+        auto* roles = dynamic_cast<IntercomRolesView*>(window.page());
+        ASSERT_TRUE(roles);
+        EXPECT_TRUE(roles->model().stationNote);
+        // Painting again at the same width measures nothing again.
+        const long measured = roles->canvas()->measuredLines();
+        EXPECT_GT(measured, 0);
+        test::grabIn(window, QString::fromUtf8(name), false);
+        EXPECT_EQ(roles->canvas()->measuredLines(), measured);
+    }
+}
+
+TEST(IntercomWindow, OneSystemOneStoreAndClosingWritesPendingNotes) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    struct NeverScheduler : NotesScheduler {
+        Token after(std::chrono::milliseconds, std::function<void()>) override { return 1; }
+        void cancel(Token) override {}
+        Instant now() const override { return Instant::fromMillis(0); }
+    };
+    NotesStore::setScheduler(std::make_shared<NeverScheduler>());
+    auto file = save();
+    auto first = std::make_unique<IntercomWindow>(file, dispatch());
+    IntercomWindow second(file, dispatch());
+    ASSERT_EQ(first->notes(), second.notes());
+    EXPECT_TRUE(second.exporter().keepsNotes());
+    FileNotes notes;
+    notes.showName = "Summer Tour";
+    first->notes()->setNotes(notes);
+    const std::string path = *first->notes()->path();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    first.reset();  // closing the window flushes, no waiting for the timer
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    // The remaining window still hears the store.
+    notes.text = "more";
+    second.notes()->setNotes(notes);
+    EXPECT_EQ(second.exporter().baseName(), "Summer Tour");
+
+    // A save that names no system gets a store that writes nothing.
+    IntercomWindow logs(fileOf(intercomtest::eventLogCsv(), "EventLogExport.csv"), dispatch());
+    EXPECT_FALSE(logs.notes()->path());
+    NotesStore::setScheduler(nullptr);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(IntercomWindow, ExportsWriteAndReportThroughTheAlert) {
+    QTemporaryDir dir;
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    auto file = save();
+    IntercomWindow window(file, dispatch(), memoryNotes());
+
+    fake.pathReplies.push_back(dir.filePath("roles.csv"));
+    window.exporter().exportCSV(IntercomCSVKind::settings);
+    ASSERT_EQ(fake.saves.size(), 1u);
+    EXPECT_EQ(fake.saves[0].suggestedName, QStringLiteral("Riverside Arena - Intercom Role Settings.csv"));
+    EXPECT_EQ(written(dir.filePath("roles.csv")), CSV::intercom(IntercomCSVKind::settings, *file->index(), {}, nullptr));
+
+    // Nothing typed: no panel, the alert says so; dismissing clears it.
+    window.exporter().exportNotes();
+    EXPECT_EQ(fake.saves.size(), 1u);
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Nothing to export"));
+    EXPECT_FALSE(window.exporter().errorMessage());
+
+    // A folder that cannot be written into.
+    fake.pathReplies.push_back(dir.filePath("missing/folder/x.csv"));
+    window.exporter().exportCSV(IntercomCSVKind::roles);
+    ASSERT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(fake.alerts[1].title, QStringLiteral("Export failed"));
+    EXPECT_TRUE(fake.alerts[1].message.startsWith(QStringLiteral("Could not write x.csv: ")));
+
+    // The changes exports do nothing without a comparison.
+    window.exporter().exportChangesPDF();
+    window.exporter().exportChangesCSV();
+    EXPECT_EQ(fake.saves.size(), 2u);
+}
+
+TEST(IntercomWindow, ImportOfTheSameSystemIntoEmptyNotesAsksNothing) {
+    QTemporaryDir dir;
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    IntercomWindow window(save(), dispatch(), memoryNotes());
+    FileNotes handed;
+    handed.showName = "Handed";
+    const QString path = dir.filePath("notes.json");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(NotesFile::encode({1, "intercom", "sys-4f2a", "Riverside Arena", handed})));
+    out.close();
+    fake.pathReplies.push_back(path);
+    window.exporter().importNotes();
+    QApplication::processEvents();
+    EXPECT_TRUE(fake.alerts.empty());
+    EXPECT_EQ(window.notes()->notes(), handed);
+
+    // Not a notes file.
+    const QString other = dir.filePath("other.json");
+    QFile bad(other);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"x\": 1}");
+    bad.close();
+    fake.pathReplies.push_back(other);
+    window.exporter().importNotes();
+    QApplication::processEvents();
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Could not import those notes"));
+    EXPECT_EQ(fake.alerts[0].message,
+              QStringLiteral("other.json: This is not a Rigmere notes file (the .json that Export Notes writes)."));
+}
+
+TEST(IntercomWindow, RenderShotsOfASave) {
+    QTemporaryDir dir;
+    std::ostringstream out;
+    RenderCamera camera(dir.path().toStdString(), out, CameraTiming{1, 1});
+    RenderShots::Environment environment;
+    environment.shotHeight = 600;
+    photographIntercom(camera, environment, save(), FileNotes{}, nullptr, dispatch());
+    std::istringstream lines(out.str());
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find("  ")));
+    ASSERT_EQ(names.size(), 22u);
+    EXPECT_EQ(names.front(), "shot intercom-overview-light.png");
+    EXPECT_EQ(names.back(), "shot intercom-search-dark.png");
+}

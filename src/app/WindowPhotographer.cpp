@@ -2,7 +2,9 @@
 
 #include "windows/common/RenderApplication.h"
 #include "windows/common/model/RenderShots.h"
+#include "app/WindowDispatch.h"
 #include "windows/console/ConsoleShots.h"
+#include "windows/switches/SwitchShots.h"
 
 namespace rigmere::CLI {
 
@@ -23,8 +25,13 @@ void WindowPhotographer::console(const std::shared_ptr<const ConsoleFile>& file,
     });
 }
 
-void WindowPhotographer::switches(const SwitchRig&, const std::string&, const std::optional<SwitchRig>&) {
-    refuseToPhotograph();
+void WindowPhotographer::switches(const SwitchRig& rig, const std::string& outDir,
+                                  const std::optional<SwitchRig>& compareWith) {
+    auto shown = std::make_shared<const SwitchRig>(rig);
+    auto older = compareWith ? std::make_shared<const SwitchRig>(*compareWith) : nullptr;
+    photograph(outDir, [&](RenderCamera& camera, const RenderShots::Environment& environment) {
+        photographSwitches(camera, environment, shown, older, SwitchOpeners::throughDispatch(windowDispatch()));
+    });
 }
 
 std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>&, const std::string&) {

@@ -41,7 +41,7 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
     Fonts::registerFonts();
     Appearance::guessFromPalette();
 
-    ShellParts parts = builtInParts();
+    ShellParts parts = builtInParts(dispatch);
     if (parts.startFeedback) parts.startFeedback();
     RecentDocumentsStore recents;
     DocumentController controller(std::move(dispatch), std::move(parts), recents);

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "preset/PresetIndex.h"
 #include "switches/SwitchRig.h"
+#include "windows/shell/model/Dispatch.h"
 
 class QWidget;
 
@@ -24,6 +26,9 @@ struct ShellParts {
     std::function<DocumentPage*(std::shared_ptr<const ConsoleFile>)> console;
     // Also the content of a folder window.
     std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)> switches;
+    // The content of a folder window: reads the folder itself and shows the
+    // rig or why it could not be read. Left empty, the shell reads it.
+    std::function<DocumentPage*(const std::string& folder)> switchFolder;
 
     // Started once when the application has started.
     std::function<void()> startFeedback;
@@ -32,7 +37,8 @@ struct ShellParts {
 };
 
 // The parts this build is made of: the one place where a window kind or the
-// feedback client plugs in.
-ShellParts builtInParts();
+// feedback client plugs in. Windows that read a second file (a comparison,
+// a drawing) read it through `dispatch`.
+ShellParts builtInParts(const Dispatch& dispatch);
 
 }  // namespace rigmere::shell

@@ -7,6 +7,7 @@
 #include "windows/common/model/RenderShots.h"
 #include "windows/console/ConsoleShots.h"
 #include "windows/intercom/IntercomShots.h"
+#include "windows/switches/SwitchShots.h"
 
 namespace rigmere::CLI {
 
@@ -29,8 +30,13 @@ void WindowPhotographer::console(const std::shared_ptr<const ConsoleFile>& file,
     });
 }
 
-void WindowPhotographer::switches(const SwitchRig&, const std::string&, const std::optional<SwitchRig>&) {
-    refuseToPhotograph();
+void WindowPhotographer::switches(const SwitchRig& rig, const std::string& outDir,
+                                  const std::optional<SwitchRig>& compareWith) {
+    auto shown = std::make_shared<const SwitchRig>(rig);
+    auto older = compareWith ? std::make_shared<const SwitchRig>(*compareWith) : nullptr;
+    photograph(outDir, [&](RenderCamera& camera, const RenderShots::Environment& environment) {
+        photographSwitches(camera, environment, shown, older, SwitchOpeners::throughDispatch(windowDispatch()));
+    });
 }
 
 std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>&, const std::string&) {

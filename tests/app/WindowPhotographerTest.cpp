@@ -59,6 +59,46 @@ TEST(WindowPhotographer, ConsoleFilesGetTheirEQSheetAndPages) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/console-loads-dark.png")));
 }
 
+
+// The "shot" lines of a render run, without their pixel sizes.
+std::vector<std::string> shotNames(const std::string& printed) {
+    std::vector<std::string> names;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(5, line.find("  ") - 5));
+    return names;
+}
+
+TEST(WindowPhotographer, SwitchRigsGetTheirPagesInBothAppearances) {
+    QTemporaryDir dir;
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots, CameraTiming{1, 5});
+    CLI::setPhotographer(&photographer);
+    const std::string outDir = dir.filePath(QStringLiteral("rig")).toStdString();
+    std::ostringstream out, err;
+    const int code = CLI::run({"--render", examples + "riverside-switches", outDir}, out, err).value_or(-1);
+    EXPECT_EQ(code, 0) << err.str();
+    std::vector<std::string> expected;
+    for (const char* name : {"switch-overview", "switch-vlans", "switch-multicast", "switch-av", "switch-management",
+                             "switch-links", "switch-topology", "switch-checks", "switch-compare", "switch-device",
+                             "switch-search"})
+        for (const char* look : {"-light.png", "-dark.png"}) expected.push_back(std::string(name) + look);
+    EXPECT_EQ(shotNames(shots.str() + out.str()), expected);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/switch-search-dark.png")));
+
+    // Engage's tech-support file holds only the drawing: its two pages.
+    std::ostringstream drawingShots, out2, err2;
+    CLI::WindowPhotographer drawingPhotographer(drawingShots, CameraTiming{1, 5});
+    CLI::setPhotographer(&drawingPhotographer);
+    const std::string drawingDir = dir.filePath(QStringLiteral("drawing")).toStdString();
+    const int drawingCode =
+        CLI::run({"--render", examples + "riverside-arena-techsupport.zip", drawingDir}, out2, err2).value_or(-1);
+    CLI::setPhotographer(nullptr);
+    EXPECT_EQ(drawingCode, 0) << err2.str();
+    EXPECT_EQ(shotNames(drawingShots.str() + out2.str()),
+              (std::vector<std::string>{"switch-topology-light.png", "switch-topology-dark.png", "switch-links-light.png",
+                                        "switch-links-dark.png"}));
+}
+
 }  // namespace
 }  // namespace rigmere
 #endif

@@ -211,6 +211,7 @@ DocumentPage* DocumentController::pageFor(const ViewedDocument& document) const 
 }
 
 DocumentPage* DocumentController::folderPage(const std::string& path) const {
+    if (parts_.switchFolder) return parts_.switchFolder(path);
     const QString name = QString::fromStdString(PathText::lastComponent(path));
     try {
         auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));

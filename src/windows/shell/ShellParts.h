@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
@@ -25,6 +26,9 @@ struct ShellParts {
     std::function<DocumentPage*(std::shared_ptr<const ConsoleFile>)> console;
     // Also the content of a folder window.
     std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)> switches;
+    // The content of a folder window: reads the folder itself and shows the
+    // rig or why it could not be read. Left empty, the shell reads it.
+    std::function<DocumentPage*(const std::string& folder)> switchFolder;
 
     // Started once when the application has started.
     std::function<void()> startFeedback;

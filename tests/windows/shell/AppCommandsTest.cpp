@@ -136,7 +136,7 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
 }
 
 TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusReach) {
-    parts = builtInParts();
+    parts = builtInParts(CLI::windowDispatch());
     auto& shell = make();
     shell.openDocument(example("Log.txt"));
     ASSERT_EQ(shell.documentWindows().size(), 1u);

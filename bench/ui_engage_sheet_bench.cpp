@@ -1,0 +1,70 @@
+// Shows Engage's drawing of a generated site of 20,000 switches (2,000 rows
+// of ten, cabled in columns) on the Topology page's sheet (1600 × 1000
+// visible, offscreen) and prints: the reading and cleaning of the SVG, the
+// first paint after the drawing is set (parsing included), and one zoom
+// step (×1.25) repainted, each at the fitted zoom and at actual size, plus
+// a repaint from the kept tiles.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdio>
+
+#include "BestTime.h"
+#include "switches/EngageReader.h"
+#include "switches/EngageGenerator.h"
+#include "windows/switches/EngageDrawingSheet.h"
+#include "windows/switches/model/EngageDrawingSvg.h"
+
+using namespace rigmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const std::string svg = engagetest::gridDrawing(20000);
+    auto start = Clock::now();
+    const EngageTopology topology = EngageReader::read(svg);
+    const double readMs = msSince(start);
+    const double cleanMs = bench::bestMs([&] { (void)EngageDrawingSvg::withoutOutsideImages(topology.svg); });
+    std::printf("drawing of %zu switches, %zu links, %.1f MB of SVG: read %.0f ms, cleaned %.0f ms\n",
+                topology.switches.size(), topology.links.size(), double(svg.size()) / 1e6, readMs, cleanMs);
+
+    for (const bool fitted : {true, false}) {
+        QWidget window;
+        auto* sheet = new EngageDrawingSheet(&window);
+        sheet->setGeometry(0, 0, 1600 + sheet->verticalScrollBar()->sizeHint().width(),
+                           1000 + sheet->horizontalScrollBar()->sizeHint().height());
+        window.resize(sheet->size());
+        window.show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+
+        start = Clock::now();
+        sheet->setTopology(&topology);
+        if (fitted) sheet->fit(true);
+        else sheet->setScale(1, true);
+        sheet->viewport()->repaint();
+        const double firstMs = msSince(start);
+
+        const double keptMs = bench::bestMs([&] { sheet->viewport()->repaint(); });
+        const double before = sheet->scale();
+        start = Clock::now();
+        sheet->setScale(before * 1.25, true);
+        sheet->viewport()->repaint();
+        const double zoomMs = msSince(start);
+        std::printf("%-6s zoom %.3f: first paint %7.1f ms | repaint from tiles %5.2f ms | zoom step to %.3f %7.1f ms "
+                    "| %d passes of the drawing\n",
+                    fitted ? "fitted" : "actual", before, firstMs, keptMs, sheet->scale(), zoomMs,
+                    sheet->tiles().renders());
+    }
+    return 0;
+}

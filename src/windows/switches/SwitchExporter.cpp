@@ -1,0 +1,92 @@
+#include "windows/switches/SwitchExporter.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QWidget>
+
+#include "windows/common/Exports.h"
+#include "windows/common/Panels.h"
+#include "windows/common/model/ExportWrite.h"
+#include "windows/shell/FolderPanel.h"
+#include "windows/switches/model/SwitchExportModel.h"
+
+namespace rigmere {
+
+SwitchExporter::SwitchExporter(std::shared_ptr<const SwitchRig> rig, SwitchCompareModel& compare,
+                               SwitchTopologyModel& topology, SwitchOpener open)
+    : rig_(std::move(rig)), compare_(compare), topology_(topology), open_(std::move(open)) {}
+
+void SwitchExporter::exportCSV(SwitchCSVKind kind, QWidget* window) {
+    if (kind == SwitchCSVKind::topology) return exportTopologyCSV(window);
+    save(window, std::string(title(kind)), CSV::switches(kind, *rig_));
+}
+
+void SwitchExporter::exportChangesCSV(QWidget* window) {
+    if (!compare_.changes()) return;
+    save(window, SwitchExportModel::changesTitle, CSV::switchChanges(*compare_.changes()));
+}
+
+void SwitchExporter::exportTopologyCSV(QWidget* window) {
+    if (!topology_.engage()) return;
+    save(window, SwitchExportModel::topologyTitle,
+         CSV::switchTopology(topology_.engage(), topology_.configurations().get()));
+}
+
+void SwitchExporter::save(QWidget* window, const std::string& title, std::string text) {
+    SavePanelRequest request{QString::fromStdString(SwitchExportModel::proposedName(*rig_, title)), FileType::csv(),
+                             QString(), nullptr};
+    std::weak_ptr<bool> alive = alive_;
+    saveExport(window, std::move(request), [text = std::move(text)] { return text; }, ExportWrite::EmptyResult::allowed,
+               [this, alive](const QString& message) {
+                   // The window has gone: the write was tried, its failure goes unreported.
+                   if (alive.expired() || !*alive.lock()) return;
+                   errorTitle_ = QString::fromUtf8(ExportWrite::failureTitle);
+                   errorMessage_ = message;
+                   if (failed) failed();
+               });
+}
+
+void SwitchExporter::choose(QWidget* window, bool takesFolder, const QString& message, const QString& prompt,
+                            std::function<void(const std::string& path)> chosen) {
+    std::weak_ptr<bool> alive = alive_;
+    auto accept = [alive, chosen = std::move(chosen)](std::optional<QString> path) {
+        if (!path || path->isEmpty() || alive.expired() || !*alive.lock()) return;
+        chosen(QFile::encodeName(*path).toStdString());
+    };
+    if (!takesFolder) {
+        panels().open(window, {message, prompt, {}}, std::move(accept));
+        return;
+    }
+    AlertRequest choice{prompt, message, AlertRequest::Style::informational,
+                        {QString::fromUtf8(SwitchExportModel::chooseFileButton),
+                         QString::fromUtf8(SwitchExportModel::chooseFolderButton),
+                         QString::fromUtf8(SwitchExportModel::cancelButton)}};
+    QPointer<QWidget> guard(window);
+    panels().alert(window, std::move(choice), [guard, message, prompt, accept](int button) {
+        if (button == 0)
+            panels().open(guard, {message, prompt, {}}, accept);
+        else if (button == 1)
+            shell::chooseFolder(guard, message, prompt, accept);
+    });
+}
+
+void SwitchExporter::chooseCompareFile(QWidget* window) {
+    choose(window, true, QString::fromUtf8(SwitchExportModel::compareMessage),
+           QString::fromUtf8(SwitchExportModel::comparePrompt), [this](const std::string& path) {
+               compare_.load(path, open_);
+               ++compareChosen_;
+               if (onCompareChosen) onCompareChosen();
+           });
+}
+
+void SwitchExporter::chooseTopologyFile(QWidget* window) {
+    choose(window, SwitchExportModel::topologyTakesFolder(*rig_),
+           QString::fromStdString(SwitchExportModel::topologyMessage(*rig_)),
+           QString::fromUtf8(SwitchExportModel::topologyPrompt), [this](const std::string& path) {
+               topology_.load(path, open_);
+               ++topologyChosen_;
+               if (onTopologyChosen) onTopologyChosen();
+           });
+}
+
+}  // namespace rigmere

@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "switches/SwitchCsv.h"
+#include "switches/SwitchRig.h"
+#include "windows/switches/model/SwitchCompareModel.h"
+#include "windows/switches/model/SwitchOpener.h"
+#include "windows/switches/model/SwitchTopologyModel.h"
+
+class QWidget;
+
+namespace rigmere {
+
+// Everything of a switch window that goes through a file panel: its CSV
+// lists written where the user picks, and the second file its compare and
+// topology models need. One per window, sharing the window's two models.
+class SwitchExporter {
+public:
+    SwitchExporter(std::shared_ptr<const SwitchRig> rig, SwitchCompareModel& compare, SwitchTopologyModel& topology,
+                   SwitchOpener open);
+
+    const SwitchRig& rig() const { return *rig_; }
+    SwitchCompareModel& compare() { return compare_; }
+    SwitchTopologyModel& topology() { return topology_; }
+
+    // Each asks for a place on `window` and writes; nothing at all when
+    // there is nothing to write (no changes, no drawing).
+    void exportCSV(SwitchCSVKind kind, QWidget* window);
+    void exportChangesCSV(QWidget* window);
+    void exportTopologyCSV(QWidget* window);
+
+    // Ask for the second file and hand it to the model. A window of
+    // configurations compares with a file or a folder, so the user first
+    // picks which; the topology panel of Engage's drawing alone likewise.
+    void chooseCompareFile(QWidget* window);
+    void chooseTopologyFile(QWidget* window);
+
+    const QString& errorTitle() const { return errorTitle_; }
+    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    void clearError() { errorMessage_.reset(); }
+    int compareChosen() const { return compareChosen_; }
+    int topologyChosen() const { return topologyChosen_; }
+
+    // Run after a failed write, and after a file was accepted in the
+    // compare or topology panel (whether its load succeeded or not).
+    std::function<void()> failed;
+    std::function<void()> onCompareChosen;
+    std::function<void()> onTopologyChosen;
+
+private:
+    void save(QWidget* window, const std::string& title, std::string text);
+    void choose(QWidget* window, bool takesFolder, const QString& message, const QString& prompt,
+                std::function<void(const std::string& path)> chosen);
+
+    std::shared_ptr<const SwitchRig> rig_;
+    SwitchCompareModel& compare_;
+    SwitchTopologyModel& topology_;
+    SwitchOpener open_;
+    QString errorTitle_;
+    std::optional<QString> errorMessage_;
+    int compareChosen_ = 0;
+    int topologyChosen_ = 0;
+    // Panels answer later; a window that has gone by then must not be called.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+public:
+    ~SwitchExporter() { *alive_ = false; }
+};
+
+}  // namespace rigmere

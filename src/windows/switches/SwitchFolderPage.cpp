@@ -1,0 +1,32 @@
+#include "windows/switches/SwitchFolderPage.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "windows/common/EmptyState.h"
+#include "windows/shell/DraftingBackdrop.h"
+#include "windows/switches/SwitchWindow.h"
+
+namespace rigmere {
+
+shell::DocumentPage* switchFolderPage(const std::string& folder, SwitchOpener open) {
+    SwitchFolderModel model(folder);
+    if (model.content() == SwitchFolderModel::Content::rig)
+        return new SwitchWindow(model.rig, std::nullopt, nullptr, std::move(open));
+    return new SwitchFolderNotice(model.notice());
+}
+
+SwitchFolderNotice::SwitchFolderNotice(const SwitchFolderModel::Notice& notice, QWidget* parent)
+    : DocumentPage(parent) {
+    setMinimumSize(640, 360);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(new EmptyState(QString::fromStdString(notice.symbol), QString::fromStdString(notice.title),
+                                     QString::fromStdString(notice.description), this));
+}
+
+void SwitchFolderNotice::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    shell::paintDraftingBackdrop(painter, rect());
+}
+
+}  // namespace rigmere

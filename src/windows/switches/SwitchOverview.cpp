@@ -1,0 +1,19 @@
+#include "windows/switches/SwitchOverview.h"
+
+#include "windows/common/IntercomTableView.h"
+#include "windows/switches/SwitchHeadingView.h"
+
+namespace rigmere {
+
+SwitchOverview::SwitchOverview(const SwitchRig& rig, const Query& query, QWidget* parent)
+    : SwitchOverview(SwitchOverviewModel(rig, query), parent) {}
+
+SwitchOverview::SwitchOverview(SwitchOverviewModel model, QWidget* parent)
+    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    tables_.push_back(new IntercomTableView(model_.switches));
+    tables_.push_back(new IntercomTableView(model_.checks));
+    if (model_.notRead) tables_.push_back(new IntercomTableView(*model_.notRead));
+    for (auto* table : tables_) addContent(table);
+}
+
+}  // namespace rigmere

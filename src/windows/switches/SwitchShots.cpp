@@ -1,0 +1,24 @@
+#include "windows/switches/SwitchShots.h"
+
+#include <QWidget>
+
+#include "windows/switches/SwitchWindow.h"
+#include "windows/switches/model/SwitchShotsModel.h"
+
+namespace rigmere {
+
+void photographSwitches(RenderCamera& camera, const RenderShots::Environment& environment,
+                        const std::shared_ptr<const SwitchRig>& rig, const std::shared_ptr<const SwitchRig>& compareWith,
+                        const SwitchOpener& open) {
+    std::vector<CameraShot> shots;
+    for (const auto& shot : SwitchShotsModel::shots(*rig, environment.shotSearch, environment.shotSwitch)) {
+        shots.push_back({shot.name, [rig, compareWith, open, shot](bool) -> QWidget* {
+                             auto* window = new SwitchWindow(rig, shot.selection, compareWith, open);
+                             window->setRenderSearch(shot.search);
+                             return window;
+                         }});
+    }
+    camera.photograph(shots, environment.shotHeight);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+
+#include "switches/SwitchRig.h"
+#include "windows/common/RenderCamera.h"
+#include "windows/switches/model/SwitchOpener.h"
+
+namespace rigmere {
+
+// The render mode's pictures of a switch rig: the window page by page, each
+// light then dark, every window compared with `compareWith` when given.
+void photographSwitches(RenderCamera& camera, const RenderShots::Environment& environment,
+                        const std::shared_ptr<const SwitchRig>& rig, const std::shared_ptr<const SwitchRig>& compareWith,
+                        const SwitchOpener& open);
+
+}  // namespace rigmere

@@ -1,0 +1,246 @@
+#include "windows/switches/SwitchWindow.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windows/common/EmptyState.h"
+#include "windows/common/Exports.h"
+#include "windows/common/Icons.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/console/ConsoleDetail.h"
+#include "windows/sheet/model/ZoomActions.h"
+#include "windows/switches/SwitchOverview.h"
+#include "windows/switches/SwitchSidebar.h"
+#include "windows/switches/SwitchTopologyView.h"
+
+namespace rigmere {
+namespace {
+
+using Page = SwitchWindowModel::Route::Page;
+
+QWidget* emptyDetail() {
+    return new EmptyState(QStringLiteral("sidebar.left"), QStringLiteral("Choose a view"),
+                          QStringLiteral("Pick one in the sidebar."));
+}
+
+// The pages that arrive with a later build stand as a notice of their name.
+QWidget* pageToCome(const char* symbol, const QString& title) {
+    return new EmptyState(QString::fromUtf8(symbol), title, QStringLiteral("Not in this build yet."));
+}
+
+// Pages whose rows follow the search; the topology drawing does not.
+bool filters(Page page) { return page != Page::empty && page != Page::topology; }
+
+// The sidebar column lies on the ground tone of the appearance it is painted in.
+class GroundColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Tone::ground());
+    }
+};
+
+}  // namespace
+
+SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<SwitchItem> initialSelection,
+                           std::shared_ptr<const SwitchRig> compareWith, SwitchOpener open, QWidget* parent)
+    : DocumentPage(parent), rig_(std::move(rig)) {
+    compare_ = std::make_unique<SwitchCompareModel>(rig_);
+    if (compareWith) compare_->set(std::move(compareWith), true);
+    topology_ = std::make_unique<SwitchTopologyModel>(rig_);
+    exporter_ = std::make_unique<SwitchExporter>(rig_, *compare_, *topology_, std::move(open));
+    exporter_->failed = [this] { exportFailed(); };
+    exporter_->onCompareChosen = [this] {
+        const auto next = SwitchWindowModel::afterCompareChosen();
+        if (next == selection_)
+            showPage();
+        else
+            setSelection(next);
+        Q_EMIT menuStateChanged();
+    };
+    exporter_->onTopologyChosen = [this] {
+        const auto next = SwitchWindowModel::afterTopologyChosen(selection_);
+        // The Topology page stays and shows the new drawing, keeping its zoom.
+        if (auto* drawing = dynamic_cast<SwitchTopologyView*>(page()); drawing && next == selection_)
+            drawing->modelChanged();
+        else if (next == selection_)
+            showPage();
+        else
+            setSelection(next);
+        Q_EMIT menuStateChanged();
+    };
+    selection_ = SwitchWindowModel::initialSelection(*rig_, initialSelection);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopRow());
+    column->addWidget(new Divider(this));
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    auto* sideColumn = new GroundColumn;
+    auto* sideLayout = new QVBoxLayout(sideColumn);
+    sideLayout->setContentsMargins(8, 8, 0, 0);
+    search_ = new QLineEdit;
+    search_->setPlaceholderText(QString::fromUtf8(SwitchWindowModel::searchPrompt));
+    search_->setClearButtonEnabled(true);
+    sideLayout->addWidget(search_);
+    sidebar_ = new SwitchSidebar(rig_);
+    sideLayout->addWidget(sidebar_, 1);
+    sideColumn->setMinimumWidth(220);
+    sideColumn->setMaximumWidth(360);
+    split->addWidget(sideColumn);
+    detail_ = new ConsoleDetail;
+    split->addWidget(detail_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 1180});
+    column->addWidget(split, 1);
+
+    sidebar_->setSelection(selection_);
+    sidebar_->chosen = [this](const SwitchItem& item) { setSelection(item); };
+    connect(search_, &QLineEdit::textChanged, this, [this] { searchChanged(); });
+    showPage();
+}
+
+SwitchWindow::~SwitchWindow() = default;
+
+QWidget* SwitchWindow::buildTopRow() {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->addStretch(1);
+    exportMenu_ = new QMenu(this);
+    connect(exportMenu_, &QMenu::aboutToShow, this, [this] { fillExportMenu(); });
+    fillExportMenu();
+    exportButton_ = new QToolButton(bar);
+    exportButton_->setText(QStringLiteral("Export"));
+    exportButton_->setIcon(Icons::icon(QStringLiteral("square.and.arrow.up")));
+    exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    exportButton_->setToolTip(QString::fromStdString(SwitchWindowModel::exportHelp(*rig_)));
+    exportButton_->setPopupMode(QToolButton::InstantPopup);
+    exportButton_->setMenu(exportMenu_);
+    row->addWidget(exportButton_);
+    return bar;
+}
+
+void SwitchWindow::fillExportMenu() {
+    using Action = SwitchWindowModel::ExportItem::Action;
+    exportMenu_->clear();
+    for (const auto& item : SwitchWindowModel::exportItems(*rig_, compare_->changes().has_value(),
+                                                           topology_->engage() != nullptr)) {
+        if (item.action == Action::divider) {
+            exportMenu_->addSeparator();
+            continue;
+        }
+        QAction* action = exportMenu_->addAction(QString::fromStdString(item.title).replace('&', "&&"));
+        action->setEnabled(item.enabled);
+        const SwitchCSVKind kind = item.kind;
+        switch (item.action) {
+        case Action::csv:
+            connect(action, &QAction::triggered, this, [this, kind] { exporter_->exportCSV(kind, this); });
+            break;
+        case Action::changes:
+            connect(action, &QAction::triggered, this, [this] { exporter_->exportChangesCSV(this); });
+            break;
+        case Action::topology:
+            connect(action, &QAction::triggered, this, [this] { exporter_->exportTopologyCSV(this); });
+            break;
+        case Action::divider: break;
+        }
+    }
+}
+
+void SwitchWindow::exportFailed() {
+    if (!exporter_->errorMessage()) return;
+    showExportFailure(this, *exporter_->errorMessage(), [this] { exporter_->clearError(); });
+}
+
+void SwitchWindow::setSelection(std::optional<SwitchItem> item) {
+    if (item == selection_) return;
+    selection_ = std::move(item);
+    sidebar_->setSelection(selection_);
+    showPage();
+    Q_EMIT menuStateChanged();
+}
+
+Query SwitchWindow::query() const { return query_; }
+
+void SwitchWindow::searchChanged() {
+    const Query query(search_->text().toStdString());
+    if (query == query_) return;
+    query_ = query;
+    sidebar_->setQuery(query_);
+    if (filters(route().page)) showPage();
+}
+
+QWidget* SwitchWindow::page() const { return detail_->page(); }
+
+SwitchWindowModel::Route SwitchWindow::route() const { return SwitchWindowModel::route(selection_, *rig_); }
+
+void SwitchWindow::showPage() {
+    const auto where = route();
+    QWidget* page = nullptr;
+    switch (where.page) {
+    case Page::empty: page = emptyDetail(); break;
+    case Page::overview: page = new SwitchOverview(*rig_, query_); break;
+    case Page::vlans: page = pageToCome("square.stack.3d.up", QStringLiteral("VLANs")); break;
+    case Page::multicast:
+        page = pageToCome("point.3.filled.connected.trianglepath.dotted", QStringLiteral("Multicast and STP"));
+        break;
+    case Page::av: page = pageToCome("waveform", QStringLiteral("AV and QoS")); break;
+    case Page::management: page = pageToCome("gearshape", QStringLiteral("Management")); break;
+    case Page::links: page = pageToCome("cable.connector", QStringLiteral("Links")); break;
+    case Page::topology:
+        page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); });
+        break;
+    case Page::checks: page = pageToCome("checklist", QStringLiteral("Checks")); break;
+    case Page::compare: page = pageToCome("arrow.triangle.branch", QStringLiteral("Compare")); break;
+    case Page::device: page = pageToCome("doc.text", QString::fromStdString(where.sw->name())); break;
+    }
+    detail_->setPage(page);
+}
+
+shell::PageMenuState SwitchWindow::menuState() const {
+    shell::PageMenuState state;
+    state.exporter = shell::SwitchExportState{!rig_->switches().empty(), compare_->changes().has_value(),
+                                              topology_->engage() != nullptr};
+    if (auto* zoomed = dynamic_cast<ZoomActionsSource*>(page())) state.zoom = zoomed->zoomActions().has_value();
+    return state;
+}
+
+void SwitchWindow::perform(const shell::Command& command) {
+    using shell::MenuCommand;
+    auto zoom = [this](std::function<void()> ZoomActions::*action) {
+        if (auto* zoomed = dynamic_cast<ZoomActionsSource*>(page()))
+            if (auto actions = zoomed->zoomActions()) ((*actions).*action)();
+    };
+    switch (command.id) {
+    case MenuCommand::switchCompareWith: exporter_->chooseCompareFile(this); return;
+    case MenuCommand::switchExportCSV: exporter_->exportCSV(static_cast<SwitchCSVKind>(command.argument), this); return;
+    case MenuCommand::switchExportChangesCSV: exporter_->exportChangesCSV(this); return;
+    case MenuCommand::switchExportTopologyCSV: exporter_->exportTopologyCSV(this); return;
+    case MenuCommand::zoomIn: zoom(&ZoomActions::zoomIn); return;
+    case MenuCommand::zoomOut: zoom(&ZoomActions::zoomOut); return;
+    case MenuCommand::zoomActual: zoom(&ZoomActions::actual); return;
+    case MenuCommand::zoomToFit: zoom(&ZoomActions::fit); return;
+    case MenuCommand::zoomToSelection: zoom(&ZoomActions::fitSelection); return;
+    default: return;
+    }
+}
+
+void SwitchWindow::showEvent(QShowEvent* event) {
+    DocumentPage::showEvent(event);
+    if (auto text = SwitchWindowModel::searchFromRender(renderSearch_)) search_->setText(QString::fromStdString(*text));
+    renderSearch_.clear();
+}
+
+}  // namespace rigmere

@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "preset/Query.h"
+#include "switches/SwitchRig.h"
+#include "windows/shell/DocumentPage.h"
+#include "windows/switches/SwitchExporter.h"
+#include "windows/switches/model/SwitchCompareModel.h"
+#include "windows/switches/model/SwitchItem.h"
+#include "windows/switches/model/SwitchOpener.h"
+#include "windows/switches/model/SwitchTopologyModel.h"
+#include "windows/switches/model/SwitchWindowModel.h"
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace rigmere {
+
+class ConsoleDetail;
+class SwitchSidebar;
+
+// The window of a switch rig: the sidebar of views and switches with the
+// search field, the page of the selection, and the Export menu. It owns the
+// compare and topology models and the exporter, which its pages, its
+// toolbar and the application's menus share; it only reads the rig.
+class SwitchWindow : public shell::DocumentPage {
+    Q_OBJECT
+public:
+    // `compareWith` is taken as the older side of a comparison made at
+    // once; `open` reads the second files the user chooses.
+    SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<SwitchItem> initialSelection,
+                 std::shared_ptr<const SwitchRig> compareWith, SwitchOpener open, QWidget* parent = nullptr);
+    ~SwitchWindow() override;
+
+    const SwitchRig& rig() const { return *rig_; }
+    SwitchExporter& exporter() { return *exporter_; }
+    SwitchCompareModel& compareModel() { return *compare_; }
+    SwitchTopologyModel& topologyModel() { return *topology_; }
+
+    const std::optional<SwitchItem>& selection() const { return selection_; }
+    void setSelection(std::optional<SwitchItem> item);
+    Query query() const;
+    // The render mode's search text, applied when the window comes on screen.
+    void setRenderSearch(std::string text) { renderSearch_ = std::move(text); }
+
+    SwitchSidebar* sidebar() const { return sidebar_; }
+    QLineEdit* searchField() const { return search_; }
+    QToolButton* exportButton() const { return exportButton_; }
+    QMenu* exportMenu() const { return exportMenu_; }
+    // The page the detail column shows now.
+    QWidget* page() const;
+    SwitchWindowModel::Route route() const;
+
+    shell::PageMenuState menuState() const override;
+    void perform(const shell::Command& command) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildTopRow();
+    void fillExportMenu();
+    void showPage();
+    void exportFailed();
+    void searchChanged();
+
+    std::shared_ptr<const SwitchRig> rig_;
+    std::unique_ptr<SwitchCompareModel> compare_;
+    std::unique_ptr<SwitchTopologyModel> topology_;
+    std::unique_ptr<SwitchExporter> exporter_;
+    std::optional<SwitchItem> selection_;
+    std::string renderSearch_;
+    Query query_;
+
+    SwitchSidebar* sidebar_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    ConsoleDetail* detail_ = nullptr;
+    QToolButton* exportButton_ = nullptr;
+    QMenu* exportMenu_ = nullptr;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,25 @@
+#include "windows/switches/model/SwitchOpener.h"
+
+#include <filesystem>
+
+#include "switches/SwitchFile.h"
+#include "windows/shell/model/PathText.h"
+#include "windows/shell/model/ViewedDocument.h"
+
+namespace rigmere::SwitchOpeners {
+
+SwitchOpener throughDispatch(shell::Dispatch dispatch) {
+    return [dispatch = std::move(dispatch)](const std::string& path) -> std::shared_ptr<const SwitchRig> {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error) && !error)
+            return std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
+        const FileContents file = shell::readRegularFile(path);
+        shell::Dispatch::Opened opened = dispatch.read(file.bytes, file.fileName, file.modified);
+        if (auto* rig = std::get_if<std::shared_ptr<const SwitchRig>>(&opened)) return *rig;
+        return nullptr;
+    };
+}
+
+std::string nameOf(const std::string& path) { return shell::PathText::lastComponent(path); }
+
+}  // namespace rigmere::SwitchOpeners

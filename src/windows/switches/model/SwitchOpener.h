@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "switches/SwitchRig.h"
+#include "windows/shell/model/Dispatch.h"
+
+namespace rigmere {
+
+// Reads the second file a switch window asks for (another date of the same
+// switches, Engage's drawing, the configurations a drawing is checked
+// against): a folder as the configurations directly inside it, a file
+// through the file-kind dispatch. Returns null when the file is something
+// else (a preset, an intercom or console file); throws the reader's error,
+// a sentence, when it cannot be read.
+using SwitchOpener = std::function<std::shared_ptr<const SwitchRig>(const std::string& path)>;
+
+namespace SwitchOpeners {
+
+SwitchOpener throughDispatch(shell::Dispatch dispatch);
+
+// The name a model's messages give a file: its last path component.
+std::string nameOf(const std::string& path);
+
+}  // namespace SwitchOpeners
+}  // namespace rigmere

@@ -1,0 +1,74 @@
+#include "windows/switches/model/SwitchOverviewModel.h"
+
+#include "switches/SwitchFile.h"
+
+namespace rigmere {
+namespace {
+
+bool shown(const SwitchConfig& sw, const Query& query) {
+    if (query.isEmpty()) return true;
+    for (const std::string* text : {&sw.model, &sw.firmware, &sw.managementAddress, &sw.fileName})
+        if (query.matches(*text)) return true;
+    return query.matches(sw.name());
+}
+
+size_t profiledVLANs(const SwitchConfig& sw) {
+    size_t n = 0;
+    for (const auto& vlan : sw.vlans)
+        if (vlan.profile) ++n;
+    return n;
+}
+
+}  // namespace
+
+SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& query) {
+    const auto findings = rig.checks();
+    heading.title = rig.name();
+    heading.subtitle = std::string(SwitchRig::sourceTitle(rig.source())) +
+                       ": what each switch's own configuration sets. A configuration says what is set, never what is "
+                       "plugged in or running now.";
+    heading.facts = SwitchHeading::count(int64_t(rig.switches().size()), "switch") + " \u00B7 " +
+                    SwitchHeading::count(int64_t(rig.vlanIDs().size()), "VLAN") + " \u00B7 " +
+                    SwitchHeading::count(int64_t(findings.size()), "check");
+
+    switches.title = "Switches";
+    switches.columns = {{"Switch", 210},  {"Model", 170},      {"Firmware", 90},
+                        {"Management address", 200}, {"Bridge priority", 110}, {"VLANs", 60},
+                        {"Ports set", 80}, {"AV profiles", 90}, {"File", std::nullopt}};
+    switches.query = query;
+    switches.empty = "No switch matches.";
+    for (const auto& sw : rig.switches()) {
+        if (!shown(sw, query)) continue;
+        const auto priority = sw.stpBridgePriority();
+        switches.rows.push_back({sw.name(), sw.model, sw.firmware,
+                                 sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
+                                 priority ? std::to_string(*priority) : "Not set", std::to_string(sw.vlans.size()),
+                                 std::to_string(sw.configuredPorts().size()),
+                                 sw.hasAVUI ? std::to_string(profiledVLANs(sw)) : "", sw.fileName});
+    }
+    switches.note = SwitchHeading::count(int64_t(switches.rows.size()), "switch") + " \u00B7 by name";
+
+    checks.title = "Checks";
+    checks.note = SwitchHeading::count(int64_t(findings.size()), "check") +
+                  " \u00B7 what is worth knowing across these switches, from their files alone";
+    checks.columns = {{"Kind", 110}, {"Area", 120}, {"Check", std::nullopt}};
+    checks.query = query;
+    checks.empty = "Nothing to report.";
+    checks.wraps = true;
+    for (const auto& check : findings)
+        if (query.isEmpty() || query.matches(check.text) || query.matches(check.area))
+            checks.rows.push_back({std::string(SwitchRig::Check::kindWord(check.kind)), check.area, check.text});
+
+    if (rig.skipped().empty()) return;
+    IntercomTable table;
+    table.title = "Not read";
+    table.note = SwitchHeading::count(int64_t(rig.skipped().size()), "file") +
+                 " beside them that are not NETGEAR configurations Rigmere reads";
+    table.columns = {{"File", 320}, {"Why", std::nullopt}};
+    table.query = query;
+    table.wraps = true;
+    for (const auto& name : rig.skipped()) table.rows.push_back({name, SwitchFile::whyNotRead(name, rig)});
+    notRead = std::move(table);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,38 @@
+#include "windows/switches/model/SwitchSidebarModel.h"
+
+namespace rigmere {
+
+bool SwitchSidebarModel::passes(const SwitchConfig& sw, const Query& query) {
+    return query.isEmpty() || query.matches(sw.name()) || query.matches(sw.model) || query.matches(sw.fileName);
+}
+
+SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query) {
+    using Case = SwitchItem::Case;
+    Section views{"Views", {}};
+    auto add = [&](const char* title, const char* symbol, Case which) {
+        views.rows.push_back({{title, std::nullopt}, symbol, SwitchItem::of(which)});
+    };
+    if (rig.switches().empty()) {
+        add("Topology", "point.3.connected.trianglepath.dotted", Case::topology);
+        add("Links", "cable.connector", Case::links);
+        sections.push_back(std::move(views));
+        return;
+    }
+    add("Overview", "doc.text", Case::overview);
+    add("VLANs", "square.stack.3d.up", Case::vlans);
+    add("Multicast and STP", "point.3.filled.connected.trianglepath.dotted", Case::multicast);
+    add("AV and QoS", "waveform", Case::av);
+    add("Management", "gearshape", Case::management);
+    add("Links", "cable.connector", Case::links);
+    add("Topology", "point.3.connected.trianglepath.dotted", Case::topology);
+    add("Checks", "checklist", Case::checks);
+    add("Compare", "arrow.triangle.branch", Case::compare);
+    sections.push_back(std::move(views));
+
+    Section switches{"Switches", {}};
+    for (const auto& sw : rig.switches())
+        if (passes(sw, query)) switches.rows.push_back({hl(sw.name(), query), "", SwitchItem::device(sw.key)});
+    sections.push_back(std::move(switches));
+}
+
+}  // namespace rigmere

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "preset/Query.h"
+#include "switches/SwitchRig.h"
+#include "windows/switches/model/SwitchItem.h"
+
+namespace rigmere {
+
+// The switch window's sidebar: the views the rig allows, never filtered,
+// then its switches that pass the search, each with its name's first match
+// marked. Filtering never changes the window's selection.
+struct SwitchSidebarModel {
+    struct Row {
+        Highlight title;     // a view's plain title, or a switch's name with its match
+        std::string symbol;  // empty for a switch
+        SwitchItem item;
+        bool operator==(const Row&) const = default;
+    };
+    struct Section {
+        std::string header;
+        std::vector<Row> rows;
+        bool operator==(const Section&) const = default;
+    };
+
+    std::vector<Section> sections;
+
+    SwitchSidebarModel(const SwitchRig& rig, const Query& query);
+
+    // Whether a switch passes the sidebar's search: its name, model or file name.
+    static bool passes(const SwitchConfig& sw, const Query& query);
+};
+
+}  // namespace rigmere

@@ -1,0 +1,51 @@
+#include "windows/switches/model/SwitchTopologyModel.h"
+
+#include <exception>
+
+namespace rigmere {
+
+SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) : this_(std::move(self)) {
+    if (this_->engage()) drawingFrom_ = this_;
+    if (!this_->switches().empty()) configurations_ = this_;
+    recompute();
+}
+
+void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open) {
+    const std::string name = SwitchOpeners::nameOf(path);
+    std::shared_ptr<const SwitchRig> rig;
+    try {
+        rig = open(path);
+    } catch (const std::exception& error) {
+        errorMessage_ = name + ": " + error.what();
+        return;
+    }
+    if (!rig) {
+        errorMessage_ = name + (wantsDrawing() ? " is not Engage's tech-support file."
+                                               : " holds no NETGEAR switch configuration.");
+        return;
+    }
+    if (wantsDrawing()) {
+        if (!rig->engage()) {
+            errorMessage_ = name + " is not Engage's tech-support file: it holds no topology drawing.";
+            return;
+        }
+        drawingFrom_ = std::move(rig);
+    } else {
+        if (rig->switches().empty()) {
+            errorMessage_ = name + " holds no switch configuration to check the drawing against.";
+            return;
+        }
+        configurations_ = std::move(rig);
+    }
+    errorMessage_.reset();
+    recompute();
+}
+
+void SwitchTopologyModel::recompute() {
+    if (engage() && configurations_)
+        comparison_ = EngageComparison::compare(*engage(), *configurations_);
+    else
+        comparison_.reset();
+}
+
+}  // namespace rigmere

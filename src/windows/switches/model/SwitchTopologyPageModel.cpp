@@ -1,0 +1,23 @@
+#include "windows/switches/model/SwitchTopologyPageModel.h"
+
+#include "windows/switches/model/SwitchHeading.h"
+
+namespace rigmere::SwitchTopologyPageModel {
+
+std::string caption(const EngageTopology& engage) {
+    int64_t greyed = 0;
+    for (const auto& sw : engage.switches)
+        if (sw.greyed) ++greyed;
+    return "Engage's drawing of " + engage.site + ", " + engage.drawn + " \u00B7 " +
+           SwitchHeading::count(int64_t(engage.switches.size()), "switch") + " \u00B7 " +
+           SwitchHeading::count(int64_t(engage.links.size()), "link") + " \u00B7 " + std::to_string(greyed) +
+           " greyed out";
+}
+
+Size sheetSize(const EngageTopology& engage) {
+    return {engage.content.spanX() * magnify, engage.content.spanY() * magnify};
+}
+
+bool drawable(const EngageTopology& engage) { return engage.viewBox.width > 0 && engage.viewBox.height > 0; }
+
+}  // namespace rigmere::SwitchTopologyPageModel

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "switches/EngageTopology.h"
+
+// The Topology page's texts and the size of its sheet, apart from the view.
+namespace rigmere::SwitchTopologyPageModel {
+
+// Sheet points per unit of the drawing's own coordinates.
+inline constexpr double magnify = 3.0;
+
+inline constexpr const char* emptyTitle = "No Engage drawing";
+inline constexpr const char* emptySymbol = "point.3.connected.trianglepath.dotted";
+inline constexpr const char* emptyDescription =
+    "Engage's tech-support file (Engage_TechSupport_\u2026.zip) holds its topology drawing of the site. Choose it to "
+    "see the drawing and check every link it shows against these configurations.";
+inline constexpr const char* chooseButton = "Choose Engage's Tech-Support File\u2026";
+// Shown over the sheet when the drawing's SVG cannot be drawn.
+inline constexpr const char* notDrawable = "Rigmere cannot draw this drawing: its SVG is not a document it can read.";
+
+// "Engage's drawing of Arena, 2024-05-17 14:03:59 · 5 switches · 4 links · 0 greyed out"
+std::string caption(const EngageTopology& engage);
+
+struct Size {
+    double width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+};
+// The content rectangle magnified; zero without content.
+Size sheetSize(const EngageTopology& engage);
+// Whether anything is drawn: the view box has a width and a height.
+bool drawable(const EngageTopology& engage);
+
+}  // namespace rigmere::SwitchTopologyPageModel

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSvgRenderer>
+#include <set>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "FakePanels.h"
+#include "Grab.h"
+#include "app/WindowDispatch.h"
+#include "switches/SwitchCsv.h"
+#include "switches/model/SwitchModelData.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/switches/model/SwitchTopologyPageModel.h"
+#include "windows/common/EmptyState.h"
+#include "windows/common/IntercomTableView.h"
+#include "windows/common/VirtualList.h"
+#include "windows/sheet/ZoomBar.h"
+#include "windows/switches/EngageDrawingSheet.h"
+#include "windows/switches/SwitchFolderPage.h"
+#include "windows/switches/SwitchOverview.h"
+#include "windows/switches/SwitchSidebar.h"
+#include "windows/switches/SwitchTopologyView.h"
+#include "windows/switches/SwitchWindow.h"
+
+using namespace rigmere;
+using Case = SwitchItem::Case;
+using Page = SwitchWindowModel::Route::Page;
+
+namespace {
+
+SwitchOpener dispatchOpener() { return SwitchOpeners::throughDispatch(CLI::windowDispatch()); }
+
+std::string example(const char* name) { return std::string(RIGMERE_EXAMPLES "/") + name; }
+
+void show(QWidget& window) {
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+std::vector<std::pair<QString, bool>> exportItems(SwitchWindow& window) {
+    Q_EMIT window.exportMenu()->aboutToShow();
+    std::vector<std::pair<QString, bool>> out;
+    for (QAction* action : window.exportMenu()->actions())
+        if (!action->isSeparator()) out.emplace_back(action->text(), action->isEnabled());
+    return out;
+}
+
+// Lets the deferred fits and first home run.
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+}  // namespace
+
+TEST(SwitchWindow, FolderOpensOnTheOverviewAndSwitchRowsOpenTheirPages) {
+    auto rig = switchtest::riverside();
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    show(window);
+    EXPECT_EQ(window.selection(), SwitchItem::of(Case::overview));
+    auto* overview = dynamic_cast<SwitchOverview*>(window.page());
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->tables().size(), 3u);  // switches, checks, not read
+    EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search switches, ports and VLANs"));
+    grabBoth(window, "switch-window-overview");
+
+    const auto& sw = rig->switches()[2];
+    auto row = window.sidebar()->rowOf(SwitchItem::device(sw.key));
+    ASSERT_TRUE(row);
+    window.sidebar()->list()->onSelect(*row);
+    EXPECT_EQ(window.selection(), SwitchItem::device(sw.key));
+    EXPECT_EQ(window.route().page, Page::device);
+    EXPECT_EQ(window.route().sw, &sw);
+    // A header is no choice.
+    window.sidebar()->list()->onSelect(0);
+    EXPECT_EQ(window.selection(), SwitchItem::device(sw.key));
+}
+
+TEST(SwitchWindow, SearchThinsTheSidebarAndTheOverview) {
+    auto rig = switchtest::riverside();
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    show(window);
+    window.searchField()->setText(QStringLiteral("truck"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.sidebar()->model().sections[1].rows.size(), 1u);
+    auto* overview = dynamic_cast<SwitchOverview*>(window.page());
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->model().switches.rows.size(), 1u);
+    EXPECT_EQ(overview->model().switches.query.raw(), "truck");
+    grabBoth(window, "switch-window-search");
+}
+
+TEST(SwitchWindow, EachSwitchOfABackupOpensItsOwnPage) {
+    auto rig = switchtest::backup();
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    show(window);
+    std::set<const SwitchConfig*> seen;
+    for (const auto& sw : rig->switches()) {
+        auto row = window.sidebar()->rowOf(SwitchItem::device(sw.key));
+        ASSERT_TRUE(row);
+        window.sidebar()->list()->onSelect(*row);
+        seen.insert(window.route().sw);
+        EXPECT_EQ(window.route().sw, &sw);
+        EXPECT_EQ(dynamic_cast<EmptyState*>(window.page())->title(), QString::fromStdString(sw.name()));
+    }
+    EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST(SwitchWindow, ExportItemsFollowTheModels) {
+    auto rig = switchtest::riverside();
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    auto items = exportItems(window);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0], std::make_pair(QStringLiteral("Ports CSV\u2026"), true));
+    EXPECT_EQ(items[4], std::make_pair(QStringLiteral("Changes CSV\u2026"), false));
+    EXPECT_EQ(items[5], std::make_pair(QStringLiteral("Topology CSV\u2026"), false));
+    EXPECT_EQ(window.exportButton()->toolTip(), QStringLiteral("The ports, VLANs, checks, settings or topology as CSV"));
+    auto state = std::get<shell::SwitchExportState>(window.menuState().exporter);
+    EXPECT_TRUE(state.hasConfigurations);
+    EXPECT_FALSE(state.hasChanges);
+
+    SwitchWindow compared(rig, std::nullopt, switchtest::riverside(false), dispatchOpener());
+    items = exportItems(compared);
+    EXPECT_TRUE(items[4].second);
+
+    SwitchWindow drawing(switchtest::engageAlone(), std::nullopt, nullptr, dispatchOpener());
+    items = exportItems(drawing);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], std::make_pair(QStringLiteral("Topology CSV\u2026"), true));
+    EXPECT_EQ(drawing.exportButton()->toolTip(), QStringLiteral("Engage's links as CSV"));
+    EXPECT_EQ(drawing.selection(), SwitchItem::of(Case::topology));
+}
+
+TEST(SwitchWindow, ExportsWriteTheListAndReportAFailure) {
+    QTemporaryDir dir;
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    auto rig = switchtest::riverside();
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    const QString path = dir.filePath(QStringLiteral("ports.csv"));
+    panels.pathReplies.push_back(path);
+    window.exporter().exportCSV(SwitchCSVKind::ports, &window);
+    ASSERT_EQ(panels.saves.size(), 1u);
+    EXPECT_EQ(panels.saves[0].suggestedName, QStringLiteral("riverside-switches - Ports.csv"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), CSV::switches(SwitchCSVKind::ports, *rig));
+
+    // Nothing to write: no panel at all.
+    window.exporter().exportChangesCSV(&window);
+    window.exporter().exportTopologyCSV(&window);
+    EXPECT_EQ(panels.saves.size(), 1u);
+
+    panels.pathReplies.push_back(dir.filePath(QStringLiteral("missing/ports.csv")));
+    window.exporter().exportCSV(SwitchCSVKind::vlans, &window);
+    ASSERT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));
+    EXPECT_TRUE(panels.alerts[0].message.startsWith(QStringLiteral("Could not write ports.csv: ")));
+    EXPECT_FALSE(window.exporter().errorMessage());  // the alert was dismissed
+}
+
+TEST(SwitchWindow, ChoosingAFileMovesToItsPage) {
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    SwitchWindow window(switchtest::riverside(), SwitchItem::of(Case::vlans), nullptr, dispatchOpener());
+    show(window);
+    // Compare: a file, then one that is no switch configuration.
+    panels.buttonReplies.push_back(0);
+    panels.pathReplies.push_back(QString::fromStdString(example("festival-stage.xml")));
+    window.exporter().chooseCompareFile(&window);
+    ASSERT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(panels.alerts[0].buttons.size(), 3);
+    EXPECT_EQ(window.selection(), SwitchItem::of(Case::compare));
+    EXPECT_EQ(window.compareModel().errorMessage(),
+              "festival-stage.xml holds no NETGEAR switch configuration to compare with.");
+
+    // Cancelling changes nothing.
+    panels.buttonReplies.push_back(2);
+    window.exporter().chooseCompareFile(&window);
+    EXPECT_EQ(window.exporter().compareChosen(), 1);
+
+    // Topology: a window of configurations asks for a file only.
+    window.setSelection(SwitchItem::of(Case::topology));
+    auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->showsEmptyState());
+    EXPECT_FALSE(window.menuState().zoom);
+    settle();
+    grabBoth(window, "switch-window-topology-empty");
+    panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
+    page->chooseButton()->click();
+    EXPECT_EQ(panels.alerts.size(), 2u);  // no file-or-folder question
+    EXPECT_EQ(panels.opens.back().prompt, QStringLiteral("Check"));
+    EXPECT_EQ(window.selection(), SwitchItem::of(Case::topology));
+    EXPECT_TRUE(window.topologyModel().comparison());
+    page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->showsEmptyState());
+    settle();
+    EXPECT_TRUE(window.menuState().zoom);
+    EXPECT_LE(page->zoom().scale, 1.0);
+}
+
+TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
+    auto drawing = switchtest::engageAlone();
+    SwitchWindow window(drawing, std::nullopt, nullptr, dispatchOpener());
+    show(window);
+    settle();
+    auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->sheet()->drawable());
+    EXPECT_FALSE(page->notice()->isVisible());
+    EXPECT_EQ(page->header()->summary()->text().toStdString(),
+              SwitchTopologyPageModel::caption(*drawing->engage()));
+    EXPECT_FALSE(page->header()->selectionButton()->isVisible());
+
+    window.perform({shell::MenuCommand::zoomActual});
+    window.perform({shell::MenuCommand::zoomIn});
+    EXPECT_DOUBLE_EQ(page->zoom().scale, 1.25);
+    EXPECT_EQ(page->header()->percent()->text(), QStringLiteral("125%"));
+    for (int i = 0; i < 20; ++i) window.perform({shell::MenuCommand::zoomIn});
+    EXPECT_DOUBLE_EQ(page->zoom().scale, 4.0);
+    for (int i = 0; i < 30; ++i) window.perform({shell::MenuCommand::zoomOut});
+    EXPECT_DOUBLE_EQ(page->zoom().scale, 0.2);
+    const int fits = page->zoom().fitRequest;
+    window.perform({shell::MenuCommand::zoomToSelection});
+    EXPECT_EQ(page->zoom().fitRequest, fits);
+    EXPECT_DOUBLE_EQ(page->zoom().scale, 0.2);
+
+    page->header()->fitButton()->click();
+    settle();
+    EXPECT_LE(page->zoom().scale, 1.0);
+    EXPECT_GE(page->zoom().scale, 0.2);
+    // After the fit the white page of the drawing covers the sheet's middle,
+    // with the drawing's strokes on it.
+    const QImage light = test::grabIn(*page->sheet(), QStringLiteral("switch-topology-fit"), false);
+    test::grabIn(*page->sheet(), QStringLiteral("switch-topology-fit"), true);
+    int white = 0, ink = 0;
+    for (int y = 0; y < light.height(); y += 3)
+        for (int x = 0; x < light.width(); x += 3) {
+            const QColor c = light.pixelColor(x, y);
+            if (c == QColor(Qt::white)) ++white;
+            else if (c.lightness() < 160) ++ink;
+        }
+    EXPECT_GT(white, light.width() * light.height() / 9 / 4);
+    EXPECT_GT(ink, 20);
+
+    // The same drawing again keeps the parsed document.
+    const QSvgRenderer* before = page->sheet()->renderer();
+    page->modelChanged();
+    EXPECT_EQ(page->sheet()->renderer(), before);
+}
+
+TEST(EngageDrawingSheet, ALocalImageReferenceDrawsNoImage) {
+    QTemporaryDir dir;
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(png));
+    EngageTopology topology;
+    topology.viewBox = {0, 0, 100, 100};
+    topology.content = {0, 0, 100, 100};
+    topology.svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                   "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                   "<image x=\"0\" y=\"0\" width=\"100\" height=\"100\" xlink:href=\"" +
+                   png.toStdString() + "\"/><image x=\"0\" y=\"0\" width=\"100\" height=\"100\" href=\"file://" +
+                   png.toStdString() + "\"/><rect x=\"40\" y=\"40\" width=\"20\" height=\"20\" fill=\"#000\"/></svg>";
+    EngageDrawingSheet sheet;
+    sheet.setTopology(&topology);
+    show(sheet);
+    sheet.setScale(1, true);
+    settle();
+    ASSERT_TRUE(sheet.drawable());
+    const QImage picture = test::grabIn(sheet, QStringLiteral("engage-local-image"), false);
+    int redPixels = 0, black = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++redPixels;
+            if (c.lightness() < 30) ++black;
+        }
+    EXPECT_EQ(redPixels, 0);
+    EXPECT_GT(black, 100);
+
+    // A drawing that cannot be read is not drawn, and the page says so.
+    EngageTopology broken = topology;
+    broken.svg = "<svg><g></svg>";
+    sheet.setTopology(&broken);
+    EXPECT_FALSE(sheet.drawable());
+    EXPECT_EQ(sheet.sheetSize(), QSizeF(300, 300));
+}
+
+TEST(SwitchFolderPage, AFolderOpensItsWindowOrSaysWhyNot) {
+    std::unique_ptr<shell::DocumentPage> page(switchFolderPage(example("riverside-switches"), dispatchOpener()));
+    auto* window = dynamic_cast<SwitchWindow*>(page.get());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->rig().switches().size(), 5u);
+
+    QTemporaryDir dir;
+    QFile note(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("cables\n");
+    note.close();
+    std::unique_ptr<shell::DocumentPage> notice(switchFolderPage(dir.path().toStdString(), dispatchOpener()));
+    ASSERT_TRUE(dynamic_cast<SwitchFolderNotice*>(notice.get()));
+    auto* empty = notice->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QFileInfo(dir.path()).fileName());
+    EXPECT_FALSE(empty->description().isEmpty());
+    show(*notice);
+    grabBoth(*notice, "switch-folder-error");
+}

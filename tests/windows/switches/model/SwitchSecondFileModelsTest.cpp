@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "SwitchModelData.h"
+#include "util/UserError.h"
+#include "windows/switches/model/SwitchCompareModel.h"
+#include "windows/switches/model/SwitchTopologyModel.h"
+
+using namespace rigmere;
+
+namespace {
+
+// Answers a path with what a test planted for it: a rig, another kind of
+// file (null) or a read failure.
+SwitchOpener opener(std::map<std::string, std::shared_ptr<const SwitchRig>> files) {
+    return [files = std::move(files)](const std::string& path) -> std::shared_ptr<const SwitchRig> {
+        auto found = files.find(path);
+        if (found == files.end()) throw UserError("The file could not be read.");
+        return found->second;
+    };
+}
+
+}  // namespace
+
+TEST(SwitchCompareModel, LoadsTheOlderSideAndSwapsIt) {
+    auto after = switchtest::riverside(true);
+    auto before = switchtest::riverside(false);
+    SwitchCompareModel model(after);
+    EXPECT_FALSE(model.changes());
+    const auto open = opener({{"/saves/before", before}, {"/saves/show.xml", nullptr}});
+
+    model.load("/saves/show.xml", open);
+    EXPECT_EQ(model.errorMessage(), "show.xml holds no NETGEAR switch configuration to compare with.");
+    EXPECT_FALSE(model.changes());
+
+    model.load("/saves/before", open);
+    ASSERT_TRUE(model.changes());
+    EXPECT_EQ(*model.changes(), SwitchDiff::compare(*before, *after));
+    EXPECT_TRUE(model.otherIsOlder());
+    // The earlier sentence stays after a load that succeeds.
+    EXPECT_TRUE(model.errorMessage());
+
+    model.setOtherIsOlder(false);
+    EXPECT_EQ(*model.changes(), SwitchDiff::compare(*after, *before));
+
+    // A failed load keeps the comparison on the page.
+    model.load("/saves/missing.cfg", open);
+    EXPECT_EQ(model.errorMessage(), "missing.cfg: The file could not be read.");
+    EXPECT_EQ(*model.changes(), SwitchDiff::compare(*after, *before));
+
+    model.set(nullptr, true);
+    EXPECT_FALSE(model.changes());
+}
+
+TEST(SwitchTopologyModel, AWindowOfConfigurationsLoadsADrawing) {
+    auto rig = switchtest::riverside();
+    SwitchTopologyModel model(rig);
+    EXPECT_TRUE(model.wantsDrawing());
+    EXPECT_FALSE(model.engage());
+    EXPECT_FALSE(model.comparison());
+    const auto open = opener({{"/x/riverside-switches", switchtest::riverside(false)},
+                              {"/x/tech.zip", switchtest::engageAlone()},
+                              {"/x/show.cca", nullptr}});
+    model.load("/x/riverside-switches", open);
+    EXPECT_EQ(model.errorMessage(),
+              "riverside-switches is not Engage's tech-support file: it holds no topology drawing.");
+    model.load("/x/show.cca", open);
+    EXPECT_EQ(model.errorMessage(), "show.cca is not Engage's tech-support file.");
+    model.load("/x/tech.zip", open);
+    EXPECT_FALSE(model.errorMessage());
+    ASSERT_TRUE(model.engage());
+    ASSERT_TRUE(model.comparison());
+    EXPECT_EQ(*model.comparison(), EngageComparison::compare(*model.engage(), *rig));
+}
+
+TEST(SwitchTopologyModel, ADrawingAloneLoadsConfigurations) {
+    auto drawing = switchtest::engageAlone();
+    SwitchTopologyModel model(drawing);
+    EXPECT_FALSE(model.wantsDrawing());
+    ASSERT_TRUE(model.engage());
+    EXPECT_FALSE(model.configurations());
+    const auto open = opener({{"/x/other-tech.zip", switchtest::engageAlone()},
+                              {"/x/riverside-switches", switchtest::riverside()},
+                              {"/x/show.cca", nullptr}});
+    model.load("/x/other-tech.zip", open);
+    EXPECT_EQ(model.errorMessage(), "other-tech.zip holds no switch configuration to check the drawing against.");
+    model.load("/x/show.cca", open);
+    EXPECT_EQ(model.errorMessage(), "show.cca holds no NETGEAR switch configuration.");
+    model.load("/x/riverside-switches", open);
+    EXPECT_FALSE(model.errorMessage());
+    EXPECT_TRUE(model.configurations());
+    EXPECT_TRUE(model.comparison());
+}
+
+TEST(SwitchTopologyModel, ARigWithBothStartsCompared) {
+    auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(*switchtest::engageAlone()->engage()));
+    SwitchTopologyModel model(rig);
+    EXPECT_TRUE(model.comparison());
+}

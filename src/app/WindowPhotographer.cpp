@@ -8,13 +8,22 @@
 #include "windows/console/ConsoleShots.h"
 #include "windows/intercom/IntercomShots.h"
 #include "windows/switches/SwitchShots.h"
+#include "util/UserError.h"
 
 namespace rigmere::CLI {
 
+namespace {
+
 // The shot lists of the window kinds arrive with their windows; until a
-// kind's window exists its render refuses.
+// kind's pictures exist its render refuses rather than writing nothing.
+[[noreturn]] void refuseUnbuiltShots() {
+    throw UserError("This build of Rigmere can't photograph this kind of file's window yet.");
+}
+
+}  // namespace
+
 void WindowPhotographer::preset(const std::string&, const std::string&, const std::optional<std::string>&) {
-    refuseToPhotograph();
+    refuseUnbuiltShots();
 }
 
 void WindowPhotographer::intercom(const std::shared_ptr<const IntercomFile>& file, const std::string& outDir,
@@ -40,7 +49,7 @@ void WindowPhotographer::switches(const SwitchRig& rig, const std::string& outDi
 }
 
 std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>&, const std::string&) {
-    refuseToPhotograph();
+    refuseUnbuiltShots();
 }
 
 void WindowPhotographer::photograph(const std::string& outDir,

@@ -21,10 +21,10 @@ TEST(WindowPhotographer, KindsWithoutTheirWindowYetRefuse) {
     CLI::WindowPhotographer photographer(shots);
     CLI::setPhotographer(&photographer);
     std::ostringstream out, err;
-    const int code = CLI::run({"--render", examples + "riverside-arena_2024-05-01_14-30.cca", "out"}, out, err).value_or(-1);
+    const int code = CLI::run({"--render", examples + "festival-stage.xml", "out"}, out, err).value_or(-1);
     CLI::setPhotographer(nullptr);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), "error: This build of Rigmere has no windows, so it has nothing to photograph.\n");
+    EXPECT_EQ(err.str(), "error: This build of Rigmere can't photograph this kind of file's window yet.\n");
     EXPECT_EQ(out.str() + shots.str(), "");
 }
 

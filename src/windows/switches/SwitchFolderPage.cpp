@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 #include "windows/common/EmptyState.h"
-#include "windows/shell/DraftingBackdrop.h"
+#include "windows/common/DraftingGrid.h"
+#include "windows/common/Tone.h"
 #include "windows/switches/SwitchWindow.h"
 
 namespace rigmere {
@@ -26,7 +27,8 @@ SwitchFolderNotice::SwitchFolderNotice(const SwitchFolderModel::Notice& notice, 
 
 void SwitchFolderNotice::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    shell::paintDraftingBackdrop(painter, rect());
+    painter.fillRect(rect(), Tone::ground());
+    DraftingGrid::paint(painter, size(), DraftingGrid::defaultStep, Tone::grid());
 }
 
 }  // namespace rigmere

@@ -62,7 +62,7 @@ std::string AttentionListModel::captureNoteOf(const PresetIndex& index) {
     return {};
 }
 
-AttentionListModel AttentionListModel::build(const std::vector<Subscription>& problems, const PresetIndex& index) {
+AttentionListModel AttentionListModel::build(const RefList<Subscription>& problems, const PresetIndex& index) {
     AttentionListModel model;
     std::map<std::string, std::map<std::string, std::vector<Subscription>, bool (*)(std::string_view, std::string_view)>,
              bool (*)(std::string_view, std::string_view)>

@@ -45,7 +45,7 @@ struct AttentionListModel {
     bool showsCaptureNote = false;
     std::vector<RxGroup> groups;
 
-    static AttentionListModel build(const std::vector<Subscription>& problems, const PresetIndex& index);
+    static AttentionListModel build(const RefList<Subscription>& problems, const PresetIndex& index);
 
     // The labels a joined monitor system saw live on a transmitter, or none
     // when that is unknown.

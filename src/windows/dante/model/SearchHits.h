@@ -20,7 +20,7 @@ struct SearchHits {
     struct TxHit {
         std::string device;
         const TxChannel* tx = nullptr;
-        const std::vector<Subscription>* feeds = nullptr;
+        const RefList<Subscription>* feeds = nullptr;
         std::string id() const;
     };
     struct RxHit {

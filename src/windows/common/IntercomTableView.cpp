@@ -10,6 +10,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/LatinWidth.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -22,45 +23,6 @@ constexpr double emptyPad = 10;
 const QString dash = QStringLiteral("\u2014");
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-// Latin letters up to the IPA block: no combining marks, no shaping beyond
-// kerning and ligatures, so the sum of the advances is close to the width.
-constexpr char32_t latinEnd = 0x250;
-
-std::vector<float> latinAdvances(const QFont& font) {
-    const QFontMetricsF metrics(font);
-    std::vector<float> advances(latinEnd, 0.0f);
-    for (char32_t c = 0x20; c < latinEnd; ++c)
-        if (c < 0x7F || c >= 0xA0) advances[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))));
-    return advances;
-}
-
-// The estimated width of a Latin text without control characters; none for
-// any other text, which is measured.
-std::optional<float> estimatedWidth(const std::string& text, const std::vector<float>& advances) {
-    float width = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        char32_t c;
-        if (byte < 0x80) {
-            c = byte;
-            ++pos;
-        } else if ((byte & 0xE0) == 0xC0 && pos + 1 < text.size()) {
-            c = (char32_t(byte & 0x1F) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3F);
-            pos += 2;
-        } else {
-            return std::nullopt;
-        }
-        if (c >= latinEnd || advances[c] <= 0) return std::nullopt;
-        width += advances[c];
-    }
-    return width;
-}
-
-// Kerning and ligatures move a width by a few per cent: an estimate decides
-// only when it is clear of the column's width by more than that.
-constexpr double estimateSlack = 0.05, estimateSlackPoints = 2;
 
 struct Metrics {
     double ascent, lineHeight;
@@ -90,8 +52,8 @@ IntercomTableView::IntercomTableView(IntercomTable table, QWidget* parent) : QWi
     first_ = metricsOf(faces_.first);
     other_ = metricsOf(faces_.other);
     dash_ = metricsOf(faces_.dash);
-    latinAdvance_[0] = latinAdvances(faces_.first);
-    latinAdvance_[1] = latinAdvances(faces_.other);
+    latinWidth_.emplace_back(faces_.first);
+    latinWidth_.emplace_back(faces_.other);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTable(std::move(table));
 }
@@ -104,7 +66,7 @@ void IntercomTableView::setTable(IntercomTable table) {
     for (size_t r = 0; r < table_.rows.size(); ++r) {
         const auto& row = table_.rows[r];
         for (size_t c = 0; c < columns && c < row.size(); ++c)
-            if (const auto estimate = estimatedWidth(row[c], latinAdvance_[c == 0 ? 0 : 1])) widths_[r * columns + c] = *estimate;
+            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1].estimate(row[c])) widths_[r * columns + c] = float(*estimate);
     }
     layout_ = Layout{};
     updateGeometry();
@@ -126,8 +88,8 @@ int IntercomTableView::linesOf(size_t row, size_t column, double width) const {
     const size_t i = row * table_.columns.size() + column;
     if (!breaks && !exact_[i] && widths_[i] >= 0) {
         const double estimate = widths_[i];
-        if (estimate * (1 + estimateSlack) + estimateSlackPoints <= width) return 1;
-        if (!table_.wraps && estimate * (1 - estimateSlack) - estimateSlackPoints > width) return 2;
+        if (LatinWidth::surelyFits(estimate, width)) return 1;
+        if (!table_.wraps && LatinWidth::surelyOverflows(estimate, width)) return 2;
     }
     if (!breaks && cellWidth(row, column) <= width) return 1;
     if (!table_.wraps && !breaks) return 2;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "windows/common/LatinWidth.h"
 #include "windows/common/model/IntercomTable.h"
 
 namespace rigmere {
@@ -77,9 +78,9 @@ private:
     IntercomTable table_;
     Faces faces_;
     LineMetrics first_, other_, dash_;
-    // The advance of each Latin character in the first column's face and in
-    // the others', for estimating cell widths without shaping them.
-    std::vector<float> latinAdvance_[2];
+    // Quick widths in the first column's face and in the others', for
+    // estimating cell widths without shaping them.
+    std::vector<LatinWidth> latinWidth_;
     // One-line widths of the cells by row and column: an estimate from the
     // character advances while `exact_` is false (Latin text), measured when
     // the estimate is too close to the column's width to decide.

@@ -19,6 +19,8 @@ public:
     std::optional<double> estimate(std::string_view utf8) const;
     // Whether an estimate surely fits in `width`, kerning and ligatures allowed for.
     static bool surelyFits(double estimate, double width) { return estimate * 1.05 + 2 <= width; }
+    // Whether an estimate surely needs more than `width`, the same margin allowed for.
+    static bool surelyOverflows(double estimate, double width) { return estimate * 0.95 - 2 > width; }
 
 private:
     std::vector<float> advances_;

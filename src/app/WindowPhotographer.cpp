@@ -3,6 +3,7 @@
 #include "windows/common/RenderApplication.h"
 #include "windows/common/model/RenderShots.h"
 #include "windows/console/ConsoleShots.h"
+#include "windows/feedback/FeedbackWindow.h"
 
 namespace rigmere::CLI {
 
@@ -27,8 +28,12 @@ void WindowPhotographer::switches(const SwitchRig&, const std::string&, const st
     refuseToPhotograph();
 }
 
-std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>&, const std::string&) {
-    refuseToPhotograph();
+std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>& screenshot,
+                                                                     const std::string& outDir) {
+    RenderApplication application;
+    std::optional<QByteArray> picture;
+    if (screenshot) picture = QByteArray(screenshot->data(), qsizetype(screenshot->size()));
+    return KelvaneFeedback::photograph(KelvaneFeedback::Config::rigmere(), picture, outDir);
 }
 
 void WindowPhotographer::photograph(const std::string& outDir,

@@ -1,7 +1,10 @@
 // Times the support-data readers on generated inputs that double in size:
 // device lists of about 12, 25 and 50 MB, event logs of 250,000 to
 // 1,000,000 lines, and whole exports holding both. The last column
-// (time per MB or per line) should stay roughly flat as the input doubles.
+// (time per MB or per line) should stay roughly flat as the input doubles;
+// the internal log aims at 1.5 us a line or less, and a whole export at no
+// more than 2.2 times the time when it doubles. Times are the best of three
+// in CPU seconds, which a busy machine disturbs less than the wall clock.
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -9,6 +12,7 @@
 
 #include "live/SupportExportGenerator.h"
 #include "live/SupportParser.h"
+#include "BestTime.h"
 
 using namespace rigmere;
 
@@ -16,14 +20,7 @@ namespace {
 
 template <typename F>
 double bestSeconds(int runs, F f) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        f();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (s < best) best = s;
-    }
-    return best;
+    return bench::bestCpuMs(f, runs) / 1000;
 }
 
 std::span<const std::byte> bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
@@ -51,7 +48,8 @@ int main() {
         std::printf("%10zu %10.1f %10.3f %12.1f\n", events, log.size() / 1e6, s, s * 1e9 / events);
     }
 
-    std::printf("\ninternal log (dated lines, clock correction)\n%10s %10s %10s %12s\n", "lines", "MB", "seconds",
+    std::printf("\ninternal log (dated lines, clock correction; aim: 1500 ns a line or less)\n%10s %10s %10s %12s\n",
+                "lines", "MB", "seconds",
                 "ns per line");
     for (int lines : {250'000, 500'000, 1'000'000}) {
         std::string log;
@@ -71,6 +69,7 @@ int main() {
 
     std::printf("\nwhole export (devices and a long event log, deflated)\n%10s %10s %10s %10s\n", "devices", "lines",
                 "zip MB", "seconds");
+    double previous = 0;
     for (int scale : {1, 2, 4}) {
         supportfixture::ExportOptions options;
         options.devices = 150 * scale;
@@ -78,7 +77,10 @@ int main() {
         options.eventLines = 125'000 * scale;
         std::string zip = supportfixture::supportZip(options);
         double s = bestSeconds(3, [&] { (void)SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}); });
-        std::printf("%10d %10d %10.1f %10.3f\n", options.devices, options.eventLines, zip.size() / 1e6, s);
+        std::printf("%10d %10d %10.1f %10.3f", options.devices, options.eventLines, zip.size() / 1e6, s);
+        if (previous > 0) std::printf("   %.2f times the half (aim: 2.2 or less)", s / previous);
+        std::printf("\n");
+        previous = s;
     }
     return 0;
 }

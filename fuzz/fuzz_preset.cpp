@@ -1,10 +1,13 @@
 // libFuzzer target for the Dante preset reader: any bytes must give a Preset
-// or a PresetError, never a crash, hang or runaway allocation.
+// or a refusal with its sentence (PresetError for XML; the support-data
+// readers it hands zips and device lists to have their own), never a crash,
+// hang or runaway allocation.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "preset/PresetParser.h"
+#include "util/UserError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
@@ -17,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const auto& channel : device.rxChannels) (void)channel.sourceText();
             (void)std::hash<rigmere::Device>{}(device);
         }
-    } catch (const rigmere::PresetError&) {
+    } catch (const rigmere::UserError&) {
     }
     return 0;
 }

@@ -79,6 +79,15 @@ void writeWhole(std::ostream& stream, const std::string& text) {
     stream.flush();
 }
 
+void checkWritten(std::ostream& out) {
+    if (out) return;
+    // A full disk or a closed standard output: the result is lost, so the
+    // mode has failed.
+    const int error = errno;
+    throw FileError(std::string("The standard output couldn\u2019t be written") +
+                    (error ? std::string(": ") + std::strerror(error) : std::string()) + ".");
+}
+
 // The inputs the mode reads, for the check that no output overwrites one.
 std::vector<NamedInput> inputsOf(const std::vector<std::string>& list, const Settings& settings) {
     std::vector<NamedInput> inputs;
@@ -234,7 +243,11 @@ int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostre
         print(IntercomDump::json(configuration(intercom)->system()) + "\n", out);
         return 0;
     }
-    print(Dump::json(*input.dante()) + "\n", out);
+    // A large preset's dump goes out as it is written rather than held whole.
+    errno = 0;
+    Dump::write(*input.dante(), out);
+    writeWhole(out, "\n");
+    checkWritten(out);
     return 0;
 }
 
@@ -267,12 +280,7 @@ void report(std::string_view line, std::ostream& out) {
 void print(const std::string& text, std::ostream& out) {
     errno = 0;
     writeWhole(out, text);
-    if (out) return;
-    // A full disk or a closed standard output: the result is lost, so the
-    // mode has failed.
-    const int error = errno;
-    throw FileError(std::string("The standard output couldn\u2019t be written") +
-                    (error ? std::string(": ") + std::strerror(error) : std::string()) + ".");
+    checkWritten(out);
 }
 
 void attachNetwork(PresetIndex& index) {

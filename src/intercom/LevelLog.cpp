@@ -116,6 +116,11 @@ void batchWrites(std::string_view batch,
 
 void forEachWrite(std::string_view log, const std::function<void(std::string_view, const std::string_view*)>& write) {
     std::deque<std::string> joined;
+    forEachWrite(log, joined, write);
+}
+
+void forEachWrite(std::string_view log, std::deque<std::string>& joined,
+                  const std::function<void(std::string_view, const std::string_view*)>& write) {
     for (std::string_view record : records(log, joined)) batchWrites(record, write);
 }
 

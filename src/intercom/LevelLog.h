@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ struct Write {
 // Throws IntercomFileError::damaged, also for a record, body or key larger
 // than the limits above.
 void forEachWrite(std::string_view log,
+                  const std::function<void(std::string_view key, const std::string_view* value)>& write);
+// The same, with records split over blocks joined into `joined`: every view
+// passed then stays valid while the log's bytes and `joined` live, so a
+// caller can keep views instead of copies.
+void forEachWrite(std::string_view log, std::deque<std::string>& joined,
                   const std::function<void(std::string_view key, const std::string_view* value)>& write);
 
 // The same writes collected, for callers that want them all.

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,11 @@ namespace rigmere {
 // prefix) is a range of the map.
 class SavedRecords {
 public:
+    // Largest total of current document bodies decoded. A real save holds
+    // at most a few thousand documents of a few kilobytes each; beyond
+    // this the save is refused as damaged before any body is decoded.
+    static constexpr size_t maxDocumentBytes = size_t{32} << 20;
+
     using Docs = std::map<std::string, ArcadiaJson::Json, std::less<>>;
     struct Doc {
         const std::string* id;

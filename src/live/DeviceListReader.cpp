@@ -372,6 +372,10 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
     if (!top.isArray) throw SupportError::notDevices();
     for (std::string_view element : top.elements)
         if (element.empty() || element.front() != '{') throw SupportError::notDevices();
+    // A tree costs tens of times its text, so no entry is built beyond what
+    // a device with every channel and flow in use writes.
+    for (size_t i = 0; i < top.elements.size(); ++i)
+        if (top.elements[i].size() > maxEntryBytes) throw SupportError::entryTooLarge(i + 1, maxEntryBytes);
 
     Preset preset;
     preset.name = "Dante Controller snapshot";
@@ -379,7 +383,6 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
     preset.fileName = fileName;
     preset.fileModified = modified;
     LiveSnapshot snapshot;
-    preset.devices.reserve(top.elements.size());
 
     // One entry's tree at a time, so a large list never stands in memory
     // as a whole tree.

@@ -2,6 +2,7 @@
 // event log (tab-separated, epoch milliseconds), the gateway log (a stamp,
 // a bracketed header and the message) and the internal and agent logs
 // (local date and time, level, message; their clock is corrected).
+#include <algorithm>
 #include <cmath>
 
 #include "live/SupportParser.h"
@@ -209,7 +210,7 @@ std::optional<Line> readGatewayLine(std::string_view line) {
 
 // --- Layout C: the internal and agent logs.
 
-std::optional<Line> readDatedLine(std::string_view line) {
+std::optional<Line> readDatedLine(std::string_view line, time::LocalTimes& localTimes) {
     std::string_view pieces[3];
     size_t at = 0;
     for (auto& piece : pieces) {
@@ -221,8 +222,16 @@ std::optional<Line> readDatedLine(std::string_view line) {
     }
     // The message is everything after the space that ends the level, as is.
     std::string_view message = at < line.size() ? line.substr(at + 1) : std::string_view();
-    std::string date = std::string(pieces[0]) + " " + std::string(pieces[1]);
-    auto time = time::parse(date, "yyyy/MM/dd HH:mm:ss.SSS");
+    // "yyyy/MM/dd HH:mm:ss.SSS", read in its two pieces.
+    auto date = time::parseCivil(pieces[0], "yyyy/MM/dd");
+    auto clock = date ? time::parseCivil(pieces[1], "HH:mm:ss.SSS") : std::nullopt;
+    if (!clock) return std::nullopt;
+    CivilTime civil = *date;
+    civil.hour = clock->hour;
+    civil.minute = clock->minute;
+    civil.second = clock->second;
+    civil.micro = clock->micro;
+    auto time = localTimes.instant(civil);
     if (!time) return std::nullopt;
     return Line{*time, std::string(trimChar(pieces[2], ':')), {}, std::string(message)};
 }
@@ -272,11 +281,20 @@ private:
 }  // namespace
 
 std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened) {
+    std::vector<LogEvent> events;
+    appendLog(text, source, opened, events);
+    return events;
+}
+
+void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& events) {
     enum class Layout { events, gateway, dated };
     const Layout layout = source == "events" ? Layout::events : source == "gateway" ? Layout::gateway : Layout::dated;
     ClockCorrection clock(opened);
-    std::vector<LogEvent> events;
+    time::LocalTimes localTimes;
     int64_t nextId = 0;
+    // Room for a line per line feed, so a long log is not moved as it grows.
+    size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (events.capacity() < events.size() + lines) events.reserve(std::max(events.size() + lines, 2 * events.capacity()));
 
     forEachLine(text, [&](std::string_view raw) {
         std::string_view line = text::trimWhitespace(raw);
@@ -286,7 +304,7 @@ std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, s
         case Layout::events: read = readEventLine(line); break;
         case Layout::gateway: read = readGatewayLine(line); break;
         case Layout::dated:
-            read = readDatedLine(line);
+            read = readDatedLine(line, localTimes);
             if (read) {
                 auto corrected = clock.correct(read->time);
                 if (!corrected) return;
@@ -299,7 +317,6 @@ std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, s
         events.emplace_back(nextId++, read->time, std::move(read->level), std::move(read->device),
                             std::move(read->message), kind, std::string(source));
     });
-    return events;
 }
 
 }  // namespace rigmere::SupportParser

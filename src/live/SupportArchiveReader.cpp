@@ -137,30 +137,62 @@ std::optional<std::string> controllerVersionIn(std::string_view text) {
     return std::string(text::trimWhitespace(rest.substr(0, end)));
 }
 
+// The events of every log, in time order (equal times by their line in
+// their log, then by the log's place in the archive), numbered in that order.
 void readLogs(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
     std::vector<LogEvent> events;
     const auto& entries = zip.entries();
     for (size_t position = 0; position < entries.size(); ++position) {
         const std::string& name = entries[position].name;
         if (!name.ends_with(".log") || name.find("logs/") == std::string::npos) continue;
-        std::string text = decoded(zip.extractWhole(entries[position], {logCap, budget}));
+        ZipReader::Bytes bytes = zip.extractWhole(entries[position], {logCap, budget});
+        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // Logs are nearly always UTF-8 already; only the others are copied to be repaired.
+        std::string repaired;
+        if (!utf8::isValid(text)) {
+            repaired = utf8::repair(text);
+            text = repaired;
+        }
         auto slash = name.rfind('/');
         std::string_view component = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
         std::string source = sourceOf(component);
         if (source == "internal") {
             if (auto version = controllerVersionIn(text)) snapshot.controllerVersion = std::move(*version);
         }
-        auto read = parseLog(text, source, startOf(component));
-        if (events.empty()) events = std::move(read);
-        else events.insert(events.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        appendLog(text, source, startOf(component), events);
     }
-    std::stable_sort(events.begin(), events.end(), [](const LogEvent& a, const LogEvent& b) {
-        if (a.time() != b.time()) return a.time() < b.time();
-        return a.id() < b.id();
+
+    // Sorting small keys and then moving each event once into its place
+    // costs far less than sorting the events themselves, and no second list.
+    struct Key {
+        Instant time;
+        int64_t id;
+        size_t position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) keys.push_back(Key{events[i].time(), events[i].id(), i});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.time != b.time) return a.time < b.time;
+        if (a.id != b.id) return a.id < b.id;
+        return a.position < b.position;
     });
-    snapshot.events.reserve(events.size());
-    for (size_t n = 0; n < events.size(); ++n)
-        snapshot.events.push_back(std::move(events[n]).withId(static_cast<int64_t>(n)));
+    // Follows each cycle of the permutation: the event for place k is at keys[k].position.
+    for (size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].position == start) continue;
+        LogEvent held = std::move(events[start]);
+        size_t k = start;
+        while (keys[k].position != start) {
+            size_t from = keys[k].position;
+            events[k] = std::move(events[from]);
+            keys[k].position = k;
+            k = from;
+        }
+        events[k] = std::move(held);
+        keys[k].position = k;
+    }
+    for (size_t n = 0; n < events.size(); ++n) events[n] = std::move(events[n]).withId(static_cast<int64_t>(n));
+    snapshot.events = std::move(events);
 }
 
 Preset readArchive(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified) {

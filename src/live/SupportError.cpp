@@ -1,5 +1,7 @@
 #include "live/SupportError.h"
 
+#include "util/ByteSize.h"
+
 namespace rigmere {
 
 std::string SupportError::sentence(Case c) {
@@ -12,6 +14,11 @@ std::string SupportError::sentence(Case c) {
         break;  // worded from the zip reader's refusal
     }
     return {};
+}
+
+SupportError SupportError::entryTooLarge(size_t position, int64_t limit) {
+    return SupportError(Case::tooLarge, "This device list is too large to read: its entry " + std::to_string(position) +
+                                            " is larger than " + byteSizeText(limit) + ".");
 }
 
 }  // namespace rigmere

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "util/ZipError.h"
@@ -18,6 +20,9 @@ public:
     static SupportError tooLarge(const ZipError& refused) {
         return SupportError(Case::tooLarge, refused.refusal("This support-data export"));
     }
+    // An entry of the device list (`position` counted from 1) longer than
+    // the reader builds at once.
+    static SupportError entryTooLarge(size_t position, int64_t limit);
 
     Case kind() const { return case_; }
     std::string errorDescription() const { return what(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -21,8 +22,13 @@ namespace rigmere::SupportParser {
 // parseDevices throws for its device list.
 Preset parseZip(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified);
 
+// Largest entry of a device list that is read: a real device's entry,
+// every channel and flow included, takes a few hundred kilobytes.
+constexpr int64_t maxEntryBytes = int64_t{8} << 20;
+
 // The device list "devices.json". Throws JsonInput::JsonError for text that
-// is not JSON and SupportError::notDevices for JSON that is no device list.
+// is not JSON, SupportError::notDevices for JSON that is no device list and
+// SupportError::tooLarge for an entry over maxEntryBytes.
 Preset parseDevices(std::span<const std::byte> data, const std::string& fileName, std::optional<Instant> modified);
 
 // One controller log. `source` ("events", "gateway", "internal", "agent")
@@ -30,6 +36,8 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
 // and corrects the clock of the internal and agent logs. Never fails: lines
 // that fit no layout are skipped.
 std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened);
+// The same events, appended to a list.
+void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& into);
 
 // The capture time written into an export's file name ("…-20240305-140709.zip"),
 // read in the machine's time zone.

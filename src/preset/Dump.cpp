@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 
-#include "util/CanonicalJson.h"
+#include "util/CanonicalJsonWriter.h"
 #include "util/Text.h"
 #include "util/Utf8.h"
 
@@ -11,67 +12,134 @@ namespace rigmere::Dump {
 
 namespace {
 
-using Json = nlohmann::json;
+// A writer that writes nothing and only tells whether every text is UTF-8;
+// the dump is laid out once, for both.
+struct Utf8Check {
+    bool valid = true;
+    void beginObject() {}
+    void endObject() {}
+    void beginArray() {}
+    void endArray() {}
+    void key(std::string_view) {}
+    void value(std::string_view text) { valid = valid && utf8::isValid(text); }
+    void value(const std::string& text) { value(std::string_view(text)); }
+    void value(int64_t) {}
+    void value(const std::optional<std::string>& text) {
+        if (text) value(std::string_view(*text));
+    }
+    void null() {}
+};
 
-Json optionalText(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
-
-Json interfaceObject(const IPv4Config& i) {
-    return Json{{"address", i.address}, {"dnsserver", i.dnsServer}, {"gateway", i.gateway},
-                {"mode", i.mode},       {"netmask", i.netmask},     {"network", i.network}};
+template <typename Out, typename Value>
+void member(Out& w, std::string_view key, const Value& value) {
+    w.key(key);
+    w.value(value);
 }
 
-Json deviceObject(const Device& d) {
-    Json interfaces = Json::array(), tx = Json::array(), rx = Json::array(), flows = Json::array();
-    for (const IPv4Config& i : d.interfaces) interfaces.push_back(interfaceObject(i));
-    for (const TxChannel& c : d.txChannels) tx.push_back(Json{{"id", c.id}, {"label", c.label}, {"media", c.mediaType}});
-    for (const RxChannel& c : d.rxChannels)
-        rx.push_back(Json{{"channel", c.subscribedChannel}, {"device", c.subscribedDevice}, {"id", c.id}, {"media", c.mediaType}, {"name", c.name}});
-    for (const TxFlow& f : d.txFlows) {
-        Json slots = Json::array();
-        for (int64_t slot : f.slots) slots.push_back(slot);
-        flows.push_back(Json{{"address", f.destAddress}, {"fpp", f.fpp}, {"id", f.id}, {"port", f.destPort},
-                             {"session", f.sessionId}, {"slots", std::move(slots)}, {"transport", f.transportType}});
-    }
-    Json captured = Json::array();
-    for (const std::string& c : d.captured) captured.push_back(c);
+// Members in ascending order of their keys, as the canonical form sorts them.
+template <typename Out>
+void writeInterface(Out& w, const IPv4Config& i) {
+    w.beginObject();
+    member(w, "address", i.address);
+    member(w, "dnsserver", i.dnsServer);
+    member(w, "gateway", i.gateway);
+    member(w, "mode", i.mode);
+    member(w, "netmask", i.netmask);
+    member(w, "network", i.network);
+    w.endObject();
+}
 
-    Json device = Json::object();
-    device["captured"] = std::move(captured);
-    device["clock"] = Json{{"subdomain", d.clock.subdomain},
-                           {"ttl", d.clock.multicastTTL},
-                           {"v1_enabled", d.clock.v1Enabled},
-                           {"v1_unicast", d.clock.v1UnicastDelayRequests},
-                           {"v2_domain", d.clock.v2DomainNumber},
-                           {"v2_dscp", d.clock.v2DSCP},
-                           {"v2_enabled", d.clock.v2Enabled},
-                           {"v2_unicast", d.clock.v2UnicastDelayRequests}};
-    device["clock_priority"] = Json{{"follower_only", d.clockPriority.followerOnly},
-                                    {"preferred", d.clockPriority.preferred},
-                                    {"v2_priority1", d.clockPriority.v2Priority1},
-                                    {"v2_priority2", d.clockPriority.v2Priority2}};
-    device["clock_pullup"] = optionalText(d.clockPullup);
-    device["default_name"] = d.defaultName;
-    device["device_id"] = d.deviceId;
-    device["device_type_string"] = d.deviceTypeString;
-    device["encoding"] = d.encoding;
-    device["external_word_clock"] = optionalText(d.externalWordClock);
-    device["friendly_name"] = d.friendlyName;
-    device["interfaces"] = std::move(interfaces);
-    device["manufacturer_name"] = d.manufacturerName;
-    device["model_name"] = d.modelName;
-    device["model_version"] = d.modelVersion;
-    device["model_version_string"] = d.modelVersionString;
-    device["name"] = d.name;
-    device["preferred_master"] = optionalText(d.preferredMaster);
-    device["redundancy"] = optionalText(d.redundancy);
-    device["rtp"] = Json{{"aes67_prefix", d.rtp.aes67MulticastPrefix}, {"interop_mode", d.rtp.interopMode}};
-    device["rx"] = std::move(rx);
-    device["samplerate"] = d.sampleRate;
-    device["switch_vlan"] = optionalText(d.switchVLAN);
-    device["tx"] = std::move(tx);
-    device["txflows"] = std::move(flows);
-    device["unicast_latency"] = d.unicastLatency;
-    return device;
+template <typename Out>
+void writeDevice(Out& w, const Device& d) {
+    w.beginObject();
+    w.key("captured");
+    w.beginArray();
+    for (const std::string& c : d.captured) w.value(c);
+    w.endArray();
+    w.key("clock");
+    w.beginObject();
+    member(w, "subdomain", d.clock.subdomain);
+    member(w, "ttl", d.clock.multicastTTL);
+    member(w, "v1_enabled", d.clock.v1Enabled);
+    member(w, "v1_unicast", d.clock.v1UnicastDelayRequests);
+    member(w, "v2_domain", d.clock.v2DomainNumber);
+    member(w, "v2_dscp", d.clock.v2DSCP);
+    member(w, "v2_enabled", d.clock.v2Enabled);
+    member(w, "v2_unicast", d.clock.v2UnicastDelayRequests);
+    w.endObject();
+    w.key("clock_priority");
+    w.beginObject();
+    member(w, "follower_only", d.clockPriority.followerOnly);
+    member(w, "preferred", d.clockPriority.preferred);
+    member(w, "v2_priority1", d.clockPriority.v2Priority1);
+    member(w, "v2_priority2", d.clockPriority.v2Priority2);
+    w.endObject();
+    member(w, "clock_pullup", d.clockPullup);
+    member(w, "default_name", d.defaultName);
+    member(w, "device_id", d.deviceId);
+    member(w, "device_type_string", d.deviceTypeString);
+    member(w, "encoding", d.encoding);
+    member(w, "external_word_clock", d.externalWordClock);
+    member(w, "friendly_name", d.friendlyName);
+    w.key("interfaces");
+    w.beginArray();
+    for (const IPv4Config& i : d.interfaces) writeInterface(w, i);
+    w.endArray();
+    member(w, "manufacturer_name", d.manufacturerName);
+    member(w, "model_name", d.modelName);
+    member(w, "model_version", d.modelVersion);
+    member(w, "model_version_string", d.modelVersionString);
+    member(w, "name", d.name);
+    member(w, "preferred_master", d.preferredMaster);
+    member(w, "redundancy", d.redundancy);
+    w.key("rtp");
+    w.beginObject();
+    member(w, "aes67_prefix", d.rtp.aes67MulticastPrefix);
+    member(w, "interop_mode", d.rtp.interopMode);
+    w.endObject();
+    w.key("rx");
+    w.beginArray();
+    for (const RxChannel& c : d.rxChannels) {
+        w.beginObject();
+        member(w, "channel", c.subscribedChannel);
+        member(w, "device", c.subscribedDevice);
+        member(w, "id", c.id);
+        member(w, "media", c.mediaType);
+        member(w, "name", c.name);
+        w.endObject();
+    }
+    w.endArray();
+    member(w, "samplerate", d.sampleRate);
+    member(w, "switch_vlan", d.switchVLAN);
+    w.key("tx");
+    w.beginArray();
+    for (const TxChannel& c : d.txChannels) {
+        w.beginObject();
+        member(w, "id", c.id);
+        member(w, "label", c.label);
+        member(w, "media", c.mediaType);
+        w.endObject();
+    }
+    w.endArray();
+    w.key("txflows");
+    w.beginArray();
+    for (const TxFlow& f : d.txFlows) {
+        w.beginObject();
+        member(w, "address", f.destAddress);
+        member(w, "fpp", f.fpp);
+        member(w, "id", f.id);
+        member(w, "port", f.destPort);
+        member(w, "session", f.sessionId);
+        w.key("slots");
+        w.beginArray();
+        for (int64_t slot : f.slots) w.value(slot);
+        w.endArray();
+        member(w, "transport", f.transportType);
+        w.endObject();
+    }
+    w.endArray();
+    member(w, "unicast_latency", d.unicastLatency);
+    w.endObject();
 }
 
 // Devices in order of their names' code points after canonical composition,
@@ -91,20 +159,39 @@ std::vector<const Device*> sortedByName(const std::vector<Device>& devices) {
     return sorted;
 }
 
+template <typename Out>
+void writePreset(Out& w, const Preset& preset, const std::vector<const Device*>& devices) {
+    w.beginObject();
+    member(w, "description", preset.description);
+    w.key("devices");
+    w.beginArray();
+    for (const Device* d : devices) writeDevice(w, *d);
+    w.endArray();
+    member(w, "name", preset.name);
+    member(w, "version", preset.version);
+    w.endObject();
+}
+
 }  // namespace
 
-std::string json(const Preset& preset) {
-    nlohmann::json devices = nlohmann::json::array();
-    for (const Device* d : sortedByName(preset.devices)) devices.push_back(deviceObject(*d));
-    nlohmann::json top = nlohmann::json::object();
-    top["description"] = preset.description;
-    top["devices"] = std::move(devices);
-    top["name"] = preset.name;
-    top["version"] = preset.version;
-    std::string text = CanonicalJson::write(top);
+void write(const Preset& preset, std::ostream& out) {
+    std::vector<const Device*> devices = sortedByName(preset.devices);
     // Texts that are not UTF-8 cannot be written as JSON; the dump then says nothing.
-    if (!utf8::isValid(text)) return "{}";
-    return text;
+    Utf8Check check;
+    writePreset(check, preset, devices);
+    if (!check.valid) {
+        out << "{}";
+        return;
+    }
+    CanonicalJson::Writer writer(out);
+    writePreset(writer, preset, devices);
+    writer.finish();
+}
+
+std::string json(const Preset& preset) {
+    std::ostringstream out;
+    write(preset, out);
+    return std::move(out).str();
 }
 
 }  // namespace rigmere::Dump

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 
 #include "preset/PresetModel.h"
@@ -9,5 +10,7 @@ namespace rigmere::Dump {
 
 // Pretty-printed with sorted keys, devices sorted by name; no final line feed.
 std::string json(const Preset& preset);
+// The same text, handed to the stream as it is written.
+void write(const Preset& preset, std::ostream& out);
 
 }  // namespace rigmere::Dump

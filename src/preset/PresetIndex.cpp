@@ -1,6 +1,7 @@
 #include "preset/PresetIndex.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "util/NaturalOrder.h"
 
@@ -8,14 +9,31 @@ namespace rigmere {
 
 namespace {
 
-const std::vector<Subscription>& noSubscriptions() {
-    static const std::vector<Subscription> empty;
+const RefList<Subscription>& noSubscriptions() {
+    static const RefList<Subscription> empty;
     return empty;
 }
 
-SubscriptionStatus decideStatus(const RxChannel& rx, const TextMap<const Device*>& deviceByName, const TextSet& txKeys) {
+// A device name and a channel text, both views into the model; a set of them
+// needs no key built per channel.
+struct ChannelName {
+    std::string_view device;
+    std::string_view channel;
+    bool operator==(const ChannelName&) const = default;
+};
+
+struct ChannelNameHash {
+    size_t operator()(const ChannelName& c) const noexcept {
+        size_t h = std::hash<std::string_view>{}(c.device);
+        return h ^ (std::hash<std::string_view>{}(c.channel) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
+using ChannelNameSet = std::unordered_set<ChannelName, ChannelNameHash>;
+
+SubscriptionStatus decideStatus(const RxChannel& rx, const TextMap<const Device*>& deviceByName, const ChannelNameSet& txChannels) {
     if (!deviceByName.contains(rx.subscribedDevice)) return SubscriptionStatus::deviceMissing;
-    if (!txKeys.contains(PresetIndex::key(rx.subscribedDevice, rx.subscribedChannel))) return SubscriptionStatus::channelMissing;
+    if (!txChannels.contains(ChannelName{rx.subscribedDevice, rx.subscribedChannel})) return SubscriptionStatus::channelMissing;
     if (rx.liveStatus.empty() || LiveDevice::healthy(rx.liveStatus)) return SubscriptionStatus::ok;
     return SubscriptionStatus::notConnected;
 }
@@ -32,8 +50,11 @@ std::string PresetIndex::key(std::string_view device, std::string_view channel) 
 }
 
 PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
-    devices_ = preset_.devices;
-    std::stable_sort(devices_.begin(), devices_.end(), [](const Device& a, const Device& b) { return naturalLess(a.name, b.name); });
+    std::vector<const Device*> sorted;
+    sorted.reserve(preset_.devices.size());
+    for (const Device& d : preset_.devices) sorted.push_back(&d);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Device* a, const Device* b) { return naturalLess(a->name, b->name); });
+    devices_ = RefList<Device>(std::move(sorted));
 
     deviceByName_.reserve(devices_.size());
     size_t txTotal = 0, rxTotal = 0, flowTotal = 0;
@@ -45,21 +66,34 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     }
 
     // Every (device, label) a subscription can resolve to; only the device a
-    // name resolves to counts, as only it can be looked up.
-    TextSet txKeys;
-    txKeys.reserve(txTotal);
-    for (const auto& [name, device] : deviceByName_)
-        for (const TxChannel& tx : device->txChannels) txKeys.insert(key(name, tx.label));
+    // name resolves to counts, as only it can be looked up. Devices nothing
+    // subscribes to are left out: in most patches a few transmitters feed
+    // many receivers.
+    std::unordered_set<const Device*> transmitters;
+    for (const Device& d : devices_)
+        for (const RxChannel& rx : d.rxChannels) {
+            if (!rx.isSubscribed()) continue;
+            if (auto it = deviceByName_.find(rx.subscribedDevice); it != deviceByName_.end()) transmitters.insert(it->second);
+        }
+    ChannelNameSet txChannels;
+    size_t transmitterChannels = 0;
+    for (const Device* device : transmitters) transmitterChannels += device->txChannels.size();
+    txChannels.reserve(transmitterChannels);
+    for (const Device* device : transmitters)
+        for (const TxChannel& tx : device->txChannels) txChannels.insert(ChannelName{device->name, tx.label});
 
-    subscriptions_.reserve(rxTotal);
+    size_t subscribed = 0;
+    for (const Device& d : devices_) subscribed += static_cast<size_t>(d.subscribedRxCount());
+    subscriptions_.reserve(subscribed);
     for (const Device& d : devices_) {
         for (const RxChannel& rx : d.rxChannels) {
             if (!rx.isSubscribed()) continue;
             subscriptions_.push_back(Subscription{d.name, rx.id, rx.name, rx.subscribedDevice, rx.subscribedChannel,
-                                                  decideStatus(rx, deviceByName_, txKeys), rx.liveStatus});
+                                                  decideStatus(rx, deviceByName_, txChannels), rx.liveStatus});
         }
     }
 
+    // The lists below point into subscriptions_, which no longer grows.
     TextMap<int64_t> problemsByRx;
     for (const Subscription& s : subscriptions_) {
         byRx_[s.rxDevice].push_back(s);
@@ -80,12 +114,12 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
 
     // What each transmitter feeds, counting only subscriptions that work.
     TextMap<int64_t> feedsByTxDevice;
-    TextSet labelsInUse;  // key(txDevice, txChannel)
+    ChannelNameSet labelsInUse;
     TextMap<int64_t> labelsByTxDevice;
     for (const Subscription& s : subscriptions_) {
         if (s.status != SubscriptionStatus::ok) continue;
         ++feedsByTxDevice[s.txDevice];
-        if (labelsInUse.insert(key(s.txDevice, s.txChannel)).second) ++labelsByTxDevice[s.txDevice];
+        if (labelsInUse.insert(ChannelName{s.txDevice, s.txChannel}).second) ++labelsByTxDevice[s.txDevice];
     }
     for (const auto& [name, feeds] : feedsByTxDevice) {
         auto it = statsByDevice_.find(name);
@@ -138,7 +172,7 @@ const Device* PresetIndex::device(std::string_view name) const {
     return it == deviceByName_.end() ? nullptr : it->second;
 }
 
-const std::vector<Subscription>& PresetIndex::feeds(std::string_view device, std::string_view label) const {
+const RefList<Subscription>& PresetIndex::feeds(std::string_view device, std::string_view label) const {
     auto it = feedsByTx_.find(key(device, label));
     return it == feedsByTx_.end() ? noSubscriptions() : it->second;
 }
@@ -148,7 +182,7 @@ DeviceStats PresetIndex::stats(std::string_view device) const {
     return it == statsByDevice_.end() ? DeviceStats{} : it->second;
 }
 
-const std::vector<Subscription>& PresetIndex::subscriptions(std::string_view intoDevice) const {
+const RefList<Subscription>& PresetIndex::subscriptions(std::string_view intoDevice) const {
     auto it = byRx_.find(intoDevice);
     return it == byRx_.end() ? noSubscriptions() : it->second;
 }

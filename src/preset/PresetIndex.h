@@ -9,6 +9,7 @@
 #include "network/NetworkMatch.h"
 #include "preset/PresetModel.h"
 #include "preset/Query.h"
+#include "preset/RefList.h"
 #include "preset/Subscription.h"
 #include "util/TextHash.h"
 
@@ -41,7 +42,9 @@ struct PresetStats {
 
 // The read index of one preset: the patch seen from both ends, what cannot
 // work, and counts. Built once in a fixed number of passes with hash maps,
-// then only read; only the attached network match may be replaced.
+// then only read; only the attached network match may be replaced. Its lists
+// refer to the devices of the preset it holds and to its own subscriptions,
+// so it copies neither.
 class PresetIndex {
 public:
     explicit PresetIndex(Preset preset);
@@ -56,23 +59,23 @@ public:
     void setNetwork(std::optional<NetworkMatch> network) { network_ = std::move(network); }
 
     // The devices sorted by name in natural order, stable.
-    const std::vector<Device>& devices() const { return devices_; }
+    const RefList<Device>& devices() const { return devices_; }
     // Every name to its device; of two devices with one name, the later in the file.
     const TextMap<const Device*>& deviceByName() const { return deviceByName_; }
     // In device order, then channel order.
     const std::vector<Subscription>& subscriptions() const { return subscriptions_; }
-    const TextMap<std::vector<Subscription>>& subscriptionsByRxDevice() const { return byRx_; }
+    const TextMap<RefList<Subscription>>& subscriptionsByRxDevice() const { return byRx_; }
     // Keyed by key(txDevice, txChannel).
-    const TextMap<std::vector<Subscription>>& feedsByTx() const { return feedsByTx_; }
-    const std::vector<Subscription>& problems() const { return problems_; }
+    const TextMap<RefList<Subscription>>& feedsByTx() const { return feedsByTx_; }
+    const RefList<Subscription>& problems() const { return problems_; }
     const TextMap<DeviceStats>& statsByDevice() const { return statsByDevice_; }
     const PresetStats& stats() const { return stats_; }
 
     // Lookups: an unknown name gives null, an empty list or zero counters.
     const Device* device(std::string_view name) const;
-    const std::vector<Subscription>& feeds(std::string_view device, std::string_view label) const;
+    const RefList<Subscription>& feeds(std::string_view device, std::string_view label) const;
     DeviceStats stats(std::string_view device) const;
-    const std::vector<Subscription>& subscriptions(std::string_view intoDevice) const;
+    const RefList<Subscription>& subscriptions(std::string_view intoDevice) const;
     const Subscription* subscription(std::string_view device, int64_t rx) const;
 
     // The channels a flow carries: each slot's label, "#n" when unlabelled
@@ -94,12 +97,12 @@ private:
 
     Preset preset_;
     std::optional<NetworkMatch> network_;
-    std::vector<Device> devices_;
+    RefList<Device> devices_;
     TextMap<const Device*> deviceByName_;
     std::vector<Subscription> subscriptions_;
-    TextMap<std::vector<Subscription>> byRx_;
-    TextMap<std::vector<Subscription>> feedsByTx_;
-    std::vector<Subscription> problems_;
+    TextMap<RefList<Subscription>> byRx_;
+    TextMap<RefList<Subscription>> feedsByTx_;
+    RefList<Subscription> problems_;
     TextMap<DeviceStats> statsByDevice_;
     PresetStats stats_;
 };

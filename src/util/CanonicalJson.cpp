@@ -1,4 +1,5 @@
 #include "util/CanonicalJson.h"
+#include "util/CanonicalJsonWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,32 +10,7 @@ namespace rigmere::CanonicalJson {
 
 namespace {
 
-void writeString(std::string& out, const std::string& s) {
-    static const char* hex = "0123456789abcdef";
-    out.push_back('"');
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[u >> 4]);
-                    out.push_back(hex[u & 0xF]);
-                } else {
-                    out.push_back(c);
-                }
-        }
-    }
-    out.push_back('"');
-}
+void writeString(std::string& out, const std::string& s) { appendString(out, s); }
 
 void writeDouble(std::string& out, double d) {
     if (!std::isfinite(d)) {

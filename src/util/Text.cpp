@@ -130,7 +130,15 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-std::string lower(std::string_view s) { return mapCodePoints(s, utf8proc_tolower); }
+std::string lower(std::string_view s) {
+    // Plain ASCII, the usual case, needs no table.
+    std::string out(s);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) return mapCodePoints(s, utf8proc_tolower);
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
 std::string capitalizedWords(std::string_view s) {
     std::string out;

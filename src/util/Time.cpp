@@ -153,7 +153,7 @@ std::string format(Instant instant, std::string_view pattern, bool utc) {
     return format(utc ? toUtc(instant) : toLocal(instant), pattern);
 }
 
-std::optional<Instant> parse(std::string_view text, std::string_view pattern, bool utc) {
+std::optional<CivilTime> parseCivil(std::string_view text, std::string_view pattern) {
     CivilTime c;
     size_t t = 0;
     size_t i = 0;
@@ -220,7 +220,61 @@ std::optional<Instant> parse(std::string_view text, std::string_view pattern, bo
     static constexpr int daysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (c.year % 4 == 0 && c.year % 100 != 0) || c.year % 400 == 0;
     if (c.day > daysIn[c.month - 1] || (c.month == 2 && c.day == 29 && !leap)) return std::nullopt;
-    return utc ? fromUtc(c) : fromLocal(c);
+    return c;
+}
+
+std::optional<Instant> parse(std::string_view text, std::string_view pattern, bool utc) {
+    std::optional<CivilTime> c = parseCivil(text, pattern);
+    if (!c) return std::nullopt;
+    return utc ? fromUtc(*c) : fromLocal(*c);
+}
+
+namespace {
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yearOfEra = y - era * 400;
+    const int64_t dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The civil time's fields read as if it were UTC, in seconds.
+int64_t civilSeconds(const CivilTime& c) {
+    return daysFromCivil(c.year, c.month, c.day) * 86400 + int64_t{c.hour} * 3600 + int64_t{c.minute} * 60 + c.second;
+}
+
+}  // namespace
+
+std::optional<Instant> LocalTimes::instant(const CivilTime& civil) {
+    // Only a time inside its hour is looked up by hour; a leap second, say,
+    // is left to the zone.
+    bool plain = civil.month >= 1 && civil.month <= 12 && civil.day >= 1 && civil.day <= 31 && civil.hour >= 0 &&
+                 civil.hour <= 23 && civil.minute >= 0 && civil.minute <= 59 && civil.second >= 0 && civil.second <= 59 &&
+                 civil.micro >= 0 && civil.micro < kMicrosPerSecond;
+    if (!plain) return fromLocal(civil);
+    int64_t seconds = civilSeconds(civil);
+    int64_t hour = floorDiv(seconds, 3600);
+    if (hour != hour_) {
+        hour_ = hour;
+        offset_.reset();
+        // The offset holds for the hour when its first and last second agree.
+        CivilTime first = civil, last = civil;
+        first.minute = first.second = first.micro = 0;
+        last.minute = last.second = 59;
+        last.micro = 0;
+        auto atFirst = fromLocal(first);
+        auto atLast = fromLocal(last);
+        if (atFirst && atLast) {
+            int64_t firstOffset = civilSeconds(first) * kMicrosPerSecond - atFirst->micros;
+            int64_t lastOffset = civilSeconds(last) * kMicrosPerSecond - atLast->micros;
+            if (firstOffset == lastOffset) offset_ = firstOffset;
+        }
+    }
+    if (!offset_) return fromLocal(civil);
+    return Instant{seconds * kMicrosPerSecond + civil.micro - *offset_};
 }
 
 }  // namespace time

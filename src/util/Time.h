@@ -42,10 +42,25 @@ std::optional<Instant> fromUtc(const CivilTime& civil);
 std::string format(Instant instant, std::string_view pattern, bool utc = false);
 std::string format(const CivilTime& civil, std::string_view pattern);
 
+// Turns many local civil times in a row into instants, each as fromLocal
+// gives it, looking the zone's offset up once per civil hour: asking the
+// zone costs far more than the arithmetic. An hour in which the offset
+// changes is asked about time by time.
+class LocalTimes {
+public:
+    std::optional<Instant> instant(const CivilTime& civil);
+
+private:
+    int64_t hour_ = INT64_MIN;     // the civil hour the offset is known for
+    std::optional<int64_t> offset_;  // local minus UTC, in microseconds
+};
+
 // Reads a text written with one of the numeric patterns above (yyyy MM dd
 // HH mm ss SSS, literals); the whole text must match. Missing fields default
 // to 1970-01-01 00:00:00.
 std::optional<Instant> parse(std::string_view text, std::string_view pattern, bool utc = false);
+// The same reading, checked, before it becomes an instant.
+std::optional<CivilTime> parseCivil(std::string_view text, std::string_view pattern);
 
 }  // namespace time
 }  // namespace rigmere

@@ -97,6 +97,10 @@ bool isValid(std::string_view bytes) {
     size_t pos = 0;
     char32_t cp;
     while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         size_t len = validSequenceLength(bytes, pos, cp);
         if (len == 0) return false;
         pos += len;

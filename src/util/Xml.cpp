@@ -2,7 +2,8 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
 
 namespace rigmere::xml {
 
@@ -12,36 +13,47 @@ ParseFailure::ParseFailure(uint64_t line, uint64_t column, const std::string& re
       column_(column),
       reason_(reason) {}
 
-// Builds a Document from expat's callbacks. An element's text range opens when
-// it starts and closes when it ends, so it spans exactly its descendants' text.
-class Builder {
+// Passes expat's callbacks on to a handler, refusing what the strict reading
+// forbids. After a refusal expat may still report an event or two of the
+// step it was in; they are not passed on.
+class EventSource {
 public:
-    Builder(Document& doc, XML_Parser parser, Limits limits) : doc_(doc), parser_(parser), limits_(limits) {}
+    EventSource(Handler& handler, XML_Parser parser, Limits limits)
+        : handler_(handler), parser_(parser), limits_(limits) {}
 
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<Builder*>(self)->start(name, attributes);
+        static_cast<EventSource*>(self)->start(name, attributes);
     }
-    static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<Builder*>(self)->end(); }
+    static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<EventSource*>(self)->end(); }
     static void XMLCALL onText(void* self, const XML_Char* data, int length) {
-        static_cast<Builder*>(self)->doc_.text_.append(data, static_cast<size_t>(length));
+        auto* source = static_cast<EventSource*>(self);
+        if (!source->stopped_) source->handler_.characters(std::string_view(data, static_cast<size_t>(length)));
     }
     static void XMLCALL onEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                             const XML_Char*, const XML_Char*, const XML_Char*) {
-        static_cast<Builder*>(self)->refuse("entity declarations are not accepted");
+        static_cast<EventSource*>(self)->refuse("entity declarations are not accepted");
     }
 
     // A declared default is copied into every element that omits the
     // attribute, so a short file could grow without bound in memory.
     static void XMLCALL onAttributeDeclaration(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
                                                const XML_Char* defaultValue, int) {
-        if (defaultValue) static_cast<Builder*>(self)->refuse("attribute defaults are not accepted");
+        if (defaultValue) static_cast<EventSource*>(self)->refuse("attribute defaults are not accepted");
     }
+
+    static void wantCharacters(Handler& handler, bool wanted) {
+        XML_SetCharacterDataHandler(static_cast<XML_Parser>(handler.parser_), wanted ? onText : nullptr);
+    }
+    void attach() { handler_.parser_ = parser_; }
+    void detach() { handler_.parser_ = nullptr; }
 
     // A refusal of our own, reported in place of expat's "parsing aborted".
     const std::string& refusal() const { return refusal_; }
 
 private:
-    std::string_view intern(const char* name) { return *doc_.names_.emplace(name).first; }
+    // Element numbers once had to fit 32 bits; the bound stays so that the
+    // same documents are refused.
+    static constexpr uint64_t maxElements = UINT32_MAX - 1;
 
     void refuse(std::string reason) {
         if (refusal_.empty()) refusal_ = std::move(reason);
@@ -50,61 +62,40 @@ private:
     }
 
     void start(const XML_Char* name, const XML_Char** attributes) {
-        if (open_.size() >= limits_.maxDepth) {
+        if (stopped_) return;
+        if (depth_ >= limits_.maxDepth) {
             refuse("elements are nested more than " + std::to_string(limits_.maxDepth) + " deep");
             return;
         }
-        if (doc_.nodes_.size() >= Document::none - 1) {
+        if (elements_ >= maxElements) {
             refuse("the document holds too many elements");
             return;
         }
-        auto index = static_cast<uint32_t>(doc_.nodes_.size());
-        Document::Node node;
-        node.name = intern(name);
-        node.attributesBegin = doc_.attributes_.size();
-        for (size_t i = 0; attributes[i] != nullptr; i += 2) {
-            Document::Attribute attribute;
-            attribute.name = intern(attributes[i]);
-            attribute.valueBegin = doc_.attributeValues_.size();
-            doc_.attributeValues_.append(attributes[i + 1]);
-            attribute.valueEnd = doc_.attributeValues_.size();
-            doc_.attributes_.push_back(attribute);
-        }
-        node.attributesEnd = doc_.attributes_.size();
-        node.textBegin = node.textEnd = doc_.text_.size();
-        doc_.nodes_.push_back(node);
-
-        if (!open_.empty()) {
-            auto& parent = open_.back();
-            if (parent.lastChild == Document::none)
-                doc_.nodes_[parent.index].firstChild = index;
-            else
-                doc_.nodes_[parent.lastChild].nextSibling = index;
-            parent.lastChild = index;
-        }
-        open_.push_back(Open{index, Document::none});
+        ++depth_;
+        ++elements_;
+        handler_.startElement(name, Attributes(attributes));
     }
 
     void end() {
         // expat reports the end of an empty element in the same step as its
         // start, even when the start was refused.
         if (stopped_) return;
-        doc_.nodes_[open_.back().index].textEnd = doc_.text_.size();
-        open_.pop_back();
+        --depth_;
+        handler_.endElement();
     }
 
-    struct Open {
-        uint32_t index;
-        uint32_t lastChild;
-    };
-
-    Document& doc_;
+    Handler& handler_;
     XML_Parser parser_;
     Limits limits_;
-    std::vector<Open> open_;
+    size_t depth_ = 0;
+    uint64_t elements_ = 0;
     std::string refusal_;
     bool stopped_ = false;
 };
+
+void Handler::wantCharacters(bool wanted) {
+    if (parser_) EventSource::wantCharacters(*this, wanted);
+}
 
 namespace {
 
@@ -115,26 +106,32 @@ struct ParserHandle {
     }
 };
 
+// expat copies what it is given into its own buffer before parsing, so the
+// bytes go in pieces that stay in cache rather than as one second copy.
+constexpr size_t piece = size_t{64} << 10;
+
 }  // namespace
 
-Document Document::parse(std::string_view bytes, Limits limits) {
+void read(std::string_view bytes, Handler& handler, Limits limits) {
     ParserHandle handle;
     if (!handle.parser) throw std::bad_alloc();
     XML_Parser parser = handle.parser;
 
-    Document doc;
-    Builder builder(doc, parser, limits);
-    XML_SetUserData(parser, &builder);
-    XML_SetElementHandler(parser, Builder::onStart, Builder::onEnd);
-    XML_SetCharacterDataHandler(parser, Builder::onText);
-    XML_SetEntityDeclHandler(parser, Builder::onEntityDeclaration);
-    XML_SetAttlistDeclHandler(parser, Builder::onAttributeDeclaration);
+    EventSource source(handler, parser, limits);
+    XML_SetUserData(parser, &source);
+    XML_SetElementHandler(parser, EventSource::onStart, EventSource::onEnd);
+    XML_SetEntityDeclHandler(parser, EventSource::onEntityDeclaration);
+    XML_SetAttlistDeclHandler(parser, EventSource::onAttributeDeclaration);
     // No external entity or DTD is ever read: there is no handler to fetch
     // one and parameter entities are not parsed.
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-    // expat takes an int length, so larger inputs go in pieces.
-    constexpr size_t piece = INT_MAX / 2;
+    struct Attachment {
+        EventSource& source;
+        explicit Attachment(EventSource& s) : source(s) { source.attach(); }
+        ~Attachment() { source.detach(); }
+    } attachment(source);
+
     size_t offset = 0;
     do {
         size_t length = std::min(piece, bytes.size() - offset);
@@ -142,48 +139,12 @@ Document Document::parse(std::string_view bytes, Limits limits) {
         if (XML_Parse(parser, bytes.data() + offset, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) !=
             XML_STATUS_OK) {
             auto code = XML_GetErrorCode(parser);
-            std::string reason = builder.refusal();
+            std::string reason = source.refusal();
             if (reason.empty() || code != XML_ERROR_ABORTED) reason = XML_ErrorString(code);
             throw ParseFailure(XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1, reason);
         }
         offset += length;
     } while (offset < bytes.size());
-    return doc;
-}
-
-std::string_view Element::name() const { return doc_->nodes_[index_].name; }
-
-std::string_view Element::text() const {
-    const auto& node = doc_->nodes_[index_];
-    return std::string_view(doc_->text_).substr(node.textBegin, node.textEnd - node.textBegin);
-}
-
-std::optional<std::string_view> Element::attribute(std::string_view name) const {
-    const auto& node = doc_->nodes_[index_];
-    for (size_t i = node.attributesBegin; i < node.attributesEnd; ++i) {
-        const auto& attribute = doc_->attributes_[i];
-        if (attribute.name == name) {
-            return std::string_view(doc_->attributeValues_)
-                .substr(attribute.valueBegin, attribute.valueEnd - attribute.valueBegin);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Element> Element::firstChild(std::string_view name) const {
-    for (auto child : children()) {
-        if (child.name() == name) return child;
-    }
-    return std::nullopt;
-}
-
-Element::ChildIterator& Element::ChildIterator::operator++() {
-    index_ = doc_->nodes_[index_].nextSibling;
-    return *this;
-}
-
-Element::Children Element::children() const {
-    return Children{ChildIterator(doc_, doc_->nodes_[index_].firstChild), ChildIterator(doc_, Document::none)};
 }
 
 }  // namespace rigmere::xml

@@ -5,14 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <vector>
 
-// A small read-only XML tree built with expat: elements, their attributes and
-// their text. Parsing is strict (what is not well-formed is refused), nothing
-// outside the bytes is ever loaded, entity declarations and attribute
-// defaults are refused so the tree never holds more text than the file, and
-// nesting depth is bounded.
+// Strict XML reading with expat, handing a reader the document's events as
+// they come: no tree is built, so a reader keeps only what it needs. Parsing
+// is strict (what is not well-formed is refused), nothing outside the bytes
+// is ever loaded, entity declarations and attribute defaults are refused so
+// no event carries more text than the file, and nesting depth is bounded.
 namespace rigmere::xml {
 
 // Why the bytes are not a readable XML document, with where the parser stopped.
@@ -33,85 +31,44 @@ struct Limits {
     size_t maxDepth = 512;
 };
 
-class Document;
-
-// A handle to one element of a Document; valid while the Document lives.
-class Element {
+// The attributes of one start tag, valid during that event only.
+class Attributes {
 public:
-    std::string_view name() const;
-    // All character data inside the element, descendants included, in
-    // document order, entities resolved. Comments are not text.
-    std::string_view text() const;
+    explicit Attributes(const char* const* pairs) : pairs_(pairs) {}
     // The value of the attribute with exactly this name; none when absent.
-    std::optional<std::string_view> attribute(std::string_view name) const;
-    // The first direct child element with exactly this name.
-    std::optional<Element> firstChild(std::string_view name) const;
-
-    // Iterates the direct child elements in document order.
-    class ChildIterator {
-    public:
-        ChildIterator(const Document* doc, uint32_t index) : doc_(doc), index_(index) {}
-        Element operator*() const { return Element(doc_, index_); }
-        ChildIterator& operator++();
-        bool operator==(const ChildIterator& other) const { return index_ == other.index_; }
-
-    private:
-        const Document* doc_;
-        uint32_t index_;
-    };
-    struct Children {
-        ChildIterator first, last;
-        ChildIterator begin() const { return first; }
-        ChildIterator end() const { return last; }
-    };
-    Children children() const;
+    std::optional<std::string_view> find(std::string_view name) const {
+        for (const char* const* pair = pairs_; *pair != nullptr; pair += 2)
+            if (name == *pair) return std::string_view(pair[1]);
+        return std::nullopt;
+    }
 
 private:
-    friend class Document;
-    friend class ChildIterator;
-    Element(const Document* doc, uint32_t index) : doc_(doc), index_(index) {}
-    const Document* doc_;
-    uint32_t index_;
+    const char* const* pairs_;  // name, value, ..., null
 };
 
-class Document {
+// What a reader does with the events of one document. Character data comes
+// in pieces, entities resolved, CDATA included, comments left out, and only
+// while the handler wants it: the runs of blanks between elements then cost
+// no call.
+class Handler {
 public:
-    // Throws ParseFailure when the bytes are not one well-formed document.
-    static Document parse(std::string_view bytes, Limits limits = {});
+    virtual ~Handler() = default;
+    virtual void startElement(std::string_view name, const Attributes& attributes) = 0;
+    virtual void endElement() = 0;
+    virtual void characters(std::string_view text) {}
 
-    Element root() const { return Element(this, 0); }
-
-    Document(Document&&) = default;
-    Document& operator=(Document&&) = default;
-    Document(const Document&) = delete;
-    Document& operator=(const Document&) = delete;
+protected:
+    // Off when reading starts.
+    void wantCharacters(bool wanted);
 
 private:
-    friend class Element;
-    friend class Builder;
-    Document() = default;
-
-    static constexpr uint32_t none = UINT32_MAX;
-
-    struct Attribute {
-        std::string_view name;  // interned
-        size_t valueBegin, valueEnd;
-    };
-    struct Node {
-        std::string_view name;  // interned
-        size_t attributesBegin, attributesEnd;
-        size_t textBegin, textEnd;
-        uint32_t firstChild = none;
-        uint32_t nextSibling = none;
-    };
-
-    // Names are interned so that each node holds only a view; node-based
-    // set storage keeps the views valid as the set grows.
-    std::unordered_set<std::string> names_;
-    std::vector<Node> nodes_;
-    std::vector<Attribute> attributes_;
-    std::string attributeValues_;
-    std::string text_;  // all character data in document order
+    friend class EventSource;
+    void* parser_ = nullptr;
 };
+
+// Reads the bytes as one document, giving its events to the handler. Throws
+// ParseFailure when they are not one well-formed document, after events for
+// what came before the fault.
+void read(std::string_view bytes, Handler& handler, Limits limits = {});
 
 }  // namespace rigmere::xml

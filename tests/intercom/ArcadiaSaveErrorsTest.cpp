@@ -212,3 +212,29 @@ TEST(ArcadiaSaveErrors, OversizedRecordsDocumentsAndKeys) {
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak, 72 * MiB);
 }
+
+// Documents within the limit one by one but beyond it together are refused
+// by the length of their text, before any is decoded into a tree many times
+// that size.
+TEST(ArcadiaSaveErrors, DocumentsBeyondTheirTotalAreRefusedUndecoded) {
+    using memorytest::MiB;
+    std::string body = R"({"x":[)";
+    while (body.size() < 11 * MiB) body += "{},";
+    body += "{}]}";
+    Batch batch;
+    for (int seq = 1; seq <= 3; ++seq) {
+        batch.put(sequenceKey + std::to_string(seq), body);
+        batch.put(documentKey + "3.20." + std::to_string(seq),
+                  R"({"winningRev":"1-a","rev_map":{"1-a":)" + std::to_string(seq) + "}}");
+    }
+    const std::string save = oneLogSave(batchLog(batch.bytes()));
+    try {
+        ArcadiaParser::parse(save, "x.cca", std::nullopt);
+        ADD_FAILURE() << "read";
+    } catch (const IntercomFileError& e) {
+        EXPECT_STREQ(e.what(), "The save is damaged: its database documents are larger than 32 MiB in all.");
+    }
+    auto peak = memorytest::peakBytes([&] { ArcadiaParser::parse(save, "x.cca", std::nullopt); });
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, 160 * MiB);
+}

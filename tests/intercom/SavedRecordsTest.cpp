@@ -130,3 +130,20 @@ TEST(SavedRecords, RevisionNumbersOutOfRangeNameNothing) {
     d.put(sequenceKey + "1", "{}").put(documentKey + "3.20.1", R"({"winningRev":"1-a","rev_map":{"1-a":1.9}})");
     EXPECT_EQ(SavedRecords({LogWriter().record(d.bytes()).bytes()}).docs().size(), 1u);
 }
+
+// The store keeps views of what the logs hold: a body in a record split over
+// blocks, and a key that is not UTF-8 (read repaired, so a later log's
+// deletion of the same bytes still meets it), must both survive the replay.
+TEST(SavedRecords, KeepsBodiesOfSplitRecordsAndRepairedKeys) {
+    std::string label(70000, 'x');
+    Batch split;
+    split.put(sequenceKey + "1", R"({"data":{"label":")" + label + R"("}})")
+        .put(documentKey + "3.20.1", meta("1-a", 1))
+        .put(documentKey + "3.20.\xFF", meta("1-a", 1))
+        .put(documentKey + "3.20.2\xFE", meta("1-a", 1));
+    Batch erase;
+    erase.erase(documentKey + "3.20.2\xFE");
+    SavedRecords store({LogWriter().record(split.bytes()).bytes(), LogWriter().record(erase.bytes()).bytes()});
+    ASSERT_EQ(ids(store, "3.20."), (std::vector<std::string>{"3.20.1", "3.20.\uFFFD"}));
+    EXPECT_EQ((*store.kind("3.20.")[0].body)["data"]["label"], label);
+}

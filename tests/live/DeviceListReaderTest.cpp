@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../fixtures/PeakMemory.h"
 #include "live/JsonInput.h"
 #include "live/SupportParser.h"
 #include "preset/PresetParser.h"
@@ -375,6 +376,27 @@ TEST(DeviceListReader, HostileDocumentsGiveASentence) {
     for (int i = 0; i < 200000; ++i) many += i ? ",{}" : "{}";
     many += "]";
     EXPECT_EQ(errorOf(many), notDevices);
+}
+
+// What a list costs follows the devices it holds, not the number of its
+// entries or the size of one entry's tree.
+TEST(DeviceListReader, OversizedEntriesAndCountsAreBounded) {
+    using memorytest::MiB;
+    const std::string device = R"({"name":"Rack","media":null})";
+
+    // One entry past the limit is refused by its length, before its tree is built.
+    std::string huge = R"({"name":"Big","media":null,"x":")" + std::string(8 * MiB, 'x') + R"("})";
+    EXPECT_EQ(errorOf("[" + device + "," + huge + "]"),
+              "This device list is too large to read: its entry 2 is larger than 8 MiB.");
+
+    // A megabyte of empty entries beside one device sets nothing aside per entry.
+    std::string many = "[";
+    for (size_t i = 0; many.size() < MiB; ++i) many += "{},";
+    many += device + "]";
+    EXPECT_EQ(read(many).devices.size(), 1u);
+    auto peak = memorytest::peakBytes([&] { read(many); });
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, 16 * MiB);
 }
 
 TEST(DeviceListReader, ThePresetReaderSendsJsonHere) {

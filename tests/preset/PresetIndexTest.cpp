@@ -8,7 +8,7 @@ using rigmere::fixtures::smallRig;
 
 namespace {
 
-std::vector<std::string> names(const std::vector<Device>& devices) {
+std::vector<std::string> names(const RefList<Device>& devices) {
     std::vector<std::string> out;
     for (const Device& d : devices) out.push_back(d.name);
     return out;

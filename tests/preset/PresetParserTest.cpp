@@ -219,6 +219,22 @@ TEST(PresetParser, ElementTextGathersDescendantsAndCData) {
     EXPECT_EQ(d.name, "A<B C\u263A");
 }
 
+// The parser takes large files in pieces; a text cut by a piece boundary,
+// even inside a character or an entity, still reads whole.
+TEST(PresetParser, TextAcrossInputPiecesReadsWhole) {
+    const std::string name = "Stage \u263A &amp; Rack";
+    const std::string head = "<preset><name>P</name><description>";
+    const std::string between = "</description><device><name>";
+    for (size_t shift = 0; shift <= name.size(); ++shift) {
+        // The boundary falls `shift` bytes into the name element's text.
+        std::string pad(65536 - head.size() - between.size() - shift, 'x');
+        auto preset = read(head + pad + between + name + "</name></device></preset>");
+        ASSERT_EQ(preset.devices.size(), 1u);
+        EXPECT_EQ(preset.devices[0].name, "Stage \u263A & Rack") << shift;
+        EXPECT_EQ(preset.description, pad);
+    }
+}
+
 TEST(PresetParser, SupportReadersTakeZipsAndDeviceLists) {
     EXPECT_TRUE(SupportReaders::looksLikeDeviceList(std::as_bytes(std::span(" \r\n\t[", 5))));
     EXPECT_FALSE(SupportReaders::looksLikeDeviceList(std::as_bytes(std::span("\xEF\xBB\xBF{", 4))));

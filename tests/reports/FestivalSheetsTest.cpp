@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +43,11 @@ std::string run(const std::string& command) {
 struct FestivalReport {
     std::unique_ptr<PresetIndex> index;
     QStringList pages;
+    QByteArray pdf;
     struct Word {
         int page;
         QString text;
-        double xMin, yMin, xMax;
+        double xMin, yMin, xMax, yMax;
     };
     std::vector<Word> words;
 
@@ -61,7 +64,7 @@ struct FestivalReport {
         Reports::useMapRenderers();
         PatchReportOptions options;
         options.devicePages = false;
-        const QByteArray pdf = Reports::patchReport(*index, options, Instant{1710000000000000});
+        pdf = Reports::patchReport(*index, options, Instant{1710000000000000});
         figureHooks() = saved;
 
         const fs::path path = fs::temp_directory_path() / ("rigmere-festival-" + std::to_string(::getpid()) + ".pdf");
@@ -69,7 +72,7 @@ struct FestivalReport {
         pages = QString::fromStdString(run("pdftotext -layout '" + path.string() + "' -")).split(QChar('\f'));
         const QString boxes = QString::fromStdString(run("pdftotext -bbox '" + path.string() + "' -"));
         fs::remove(path);
-        QRegularExpression page("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+        QRegularExpression page("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
         int number = 0;
         for (auto it = page.globalMatch(boxes); it.hasNext();) {
             const auto m = it.next();
@@ -77,9 +80,21 @@ struct FestivalReport {
                 ++number;
                 continue;
             }
-            words.push_back({number, m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3).toDouble()});
+            words.push_back({number, m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                             m.captured(3).toDouble(), m.captured(4).toDouble()});
         }
+    }
+
+    // A page (numbered from 1) as pdftoppm paints it in grey, `dpi` to the inch.
+    QImage picture(int page, int dpi) const {
+        const fs::path path = fs::temp_directory_path() / ("rigmere-festival-" + std::to_string(::getpid()) + ".pdf");
+        std::ofstream(path, std::ios::binary).write(pdf.constData(), pdf.size());
+        const std::string n = std::to_string(page);
+        QImage image;
+        image.loadFromData(QByteArray::fromStdString(
+            run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " '" + path.string() + "'")));
+        fs::remove(path);
+        return image;
     }
 
     // The pages of a figure's sheets, by sheet number from 1.
@@ -177,4 +192,53 @@ TEST(FestivalSheets, TheNetworkFootNoteStaysOnItsSheet) {
     // with how many more there are.
     EXPECT_TRUE(listEnds);
     EXPECT_TRUE(QRegularExpression("\u2026 AND \\d+ MORE").match(r.pages[footPage]).hasMatch());
+}
+
+TEST(FestivalSheets, EveryFlagIsPrintedWholeAndPointsToASheetThatPointsBack) {
+    const FestivalReport& r = festival();
+    const int dpi = 288;
+    const double px = dpi / 72.0;
+    // Whether any pixel of a page rectangle (in points) is darker than paper.
+    auto inked = [&](const QImage& page, double x0, double y0, double x1, double y1) {
+        for (int y = int(std::ceil(y0 * px)); y < int(y1 * px); ++y)
+            for (int x = int(std::ceil(x0 * px)); x < int(x1 * px); ++x)
+                if (qGray(page.pixel(x, y)) < 200) return true;
+        return false;
+    };
+    size_t flags = 0;
+    for (const QString band : {"Network", "Map"}) {
+        // Per sheet, the sheets its flags point to.
+        std::map<int, std::multiset<int>> pointsTo;
+        for (const auto& [sheet, index] : r.sheetPages(band)) {
+            const int page = index + 1;
+            const QImage picture = r.picture(page, dpi);
+            ASSERT_FALSE(picture.isNull());
+            std::vector<const FestivalReport::Word*> words;
+            for (const auto& w : r.words)
+                if (w.page == page) words.push_back(&w);
+            // A flag reads "Name · SHT k · B3", each part a word of its own.
+            for (size_t k = 2; k + 3 < words.size(); ++k) {
+                const auto &name = *words[k - 2], &dot = *words[k - 1], &sht = *words[k], &number = *words[k + 1],
+                           &ref = *words[k + 3];
+                if (sht.text != "SHT" || dot.text != "\u00B7" || !QRegularExpression("^[A-HJ-N]\\d+$").match(ref.text).hasMatch())
+                    continue;
+                ++flags;
+                pointsTo[sheet].insert(number.text.toInt());
+                const std::string flag = (band + " sheet " + QString::number(sheet) + ": " + name.text + " SHT " +
+                                          number.text + " " + ref.text).toStdString();
+                // Printed, not cut away by its sheet's window: its first and last
+                // words show ink (pdftotext reports the words of clipped text too).
+                EXPECT_TRUE(inked(picture, name.xMin, name.yMin, name.xMax, name.yMax)) << flag;
+                EXPECT_TRUE(inked(picture, ref.xMin, ref.yMin, ref.xMax, ref.yMax)) << flag;
+            }
+        }
+        // A wire cut between two sheets is flagged at both ends: a flag whose
+        // fellow was never placed leaves
+        // one sheet pointing at another that does not point back.
+        for (const auto& [sheet, targets] : pointsTo)
+            for (int target : targets)
+                EXPECT_TRUE(pointsTo[target].count(sheet))
+                    << band.toStdString() << " sheet " << sheet << " points to sheet " << target << ", not back";
+    }
+    EXPECT_GE(flags, 4u);
 }

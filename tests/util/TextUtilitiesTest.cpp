@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "util/CanonicalJson.h"
+#include "util/CanonicalJsonWriter.h"
 #include "util/Csv.h"
 #include "util/Fold.h"
 #include "util/NaturalOrder.h"
@@ -8,6 +9,10 @@
 #include "util/Text.h"
 #include "util/Time.h"
 #include "util/Utf8.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
 
 using namespace rigmere;
 
@@ -84,6 +89,61 @@ TEST(CanonicalJson, FixedForm) {
               "{\n  \"a\" : \"x\\/y\u00e9\\n\",\n  \"b\" : [\n    1,\n    2\n  ],\n  \"c\" : {},\n  \"d\" : [],\n  \"e\" : null\n}");
 }
 
+// The writer that dumps write with gives the canonical form byte for byte,
+// whether it keeps the text or hands it to a stream in pieces.
+TEST(CanonicalJson, WriterGivesTheFixedForm) {
+    std::string control = "q\" b\\ s/ \b\f\n\r\t \x01\x1F \x7F \u00e9";
+    nlohmann::json tree = {{"a", control}, {"b", {1, -2, nlohmann::json::array(), nlohmann::json::object()}},
+                           {"c", {{"x", nullptr}, {"y", {{"z", "deep"}}}}}, {"d", nlohmann::json::array()}};
+    auto write = [&](CanonicalJson::Writer& w) {
+        w.beginObject();
+        w.key("a");
+        w.value(control);
+        w.key("b");
+        w.beginArray();
+        w.value(int64_t{1});
+        w.value(int64_t{-2});
+        w.beginArray();
+        w.endArray();
+        w.beginObject();
+        w.endObject();
+        w.endArray();
+        w.key("c");
+        w.beginObject();
+        w.key("x");
+        w.value(std::optional<std::string>());
+        w.key("y");
+        w.beginObject();
+        w.key("z");
+        w.value(std::optional<std::string>("deep"));
+        w.endObject();
+        w.endObject();
+        w.key("d");
+        w.beginArray();
+        w.endArray();
+        w.endObject();
+    };
+    CanonicalJson::Writer kept;
+    write(kept);
+    EXPECT_EQ(kept.take(), CanonicalJson::write(tree));
+
+    // Large enough to be handed on in several pieces.
+    nlohmann::json many = nlohmann::json::array();
+    std::ostringstream stream;
+    CanonicalJson::Writer streamed(stream);
+    streamed.beginArray();
+    for (int64_t i = 0; i < 20000; ++i) {
+        many.push_back({{"i", i}});
+        streamed.beginObject();
+        streamed.key("i");
+        streamed.value(i);
+        streamed.endObject();
+    }
+    streamed.endArray();
+    streamed.finish();
+    EXPECT_EQ(stream.str(), CanonicalJson::write(many));
+}
+
 TEST(Time, FormatsAndParsesInLocalZone) {
     // Tests run with TZ=Europe/Berlin.
     Instant summer = Instant::fromMillis(1751364000123);  // 2025-07-01 10:00:00.123 UTC
@@ -94,6 +154,33 @@ TEST(Time, FormatsAndParsesInLocalZone) {
     EXPECT_EQ(*back, summer);
     EXPECT_FALSE(time::parse("2025-07-01x", "yyyy-MM-dd"));
     EXPECT_EQ(Instant::fromMillis(-1).millis(), -1);
+}
+
+// Looking the offset up once an hour gives what asking the zone every time
+// gives, across changes of offset by an hour and by half an hour.
+TEST(Time, LocalTimesAgreeWithTheZone) {
+    struct Zone {
+        const char* tz;
+        CivilTime from;
+    };
+    const Zone zones[] = {{"Europe/Berlin", CivilTime{2024, 3, 30}}, {"Europe/Berlin", CivilTime{2024, 10, 26}},
+                          {"Australia/Lord_Howe", CivilTime{2024, 4, 6}}, {"Australia/Lord_Howe", CivilTime{2024, 10, 5}}};
+    const char* was = std::getenv("TZ");
+    std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    for (const Zone& zone : zones) {
+        setenv("TZ", zone.tz, 1);
+        tzset();
+        time::LocalTimes localTimes;
+        Instant start = *time::fromUtc(zone.from);
+        for (int64_t step = 0; step < 2 * 24 * 3600; step += 433) {
+            CivilTime civil = time::toUtc(Instant{start.micros + step * 1'000'000 + 250'000});
+            auto expected = time::fromLocal(civil);
+            EXPECT_EQ(localTimes.instant(civil), expected) << zone.tz << " " << time::format(civil, "yyyy-MM-dd HH:mm:ss");
+        }
+    }
+    if (saved) setenv("TZ", saved->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 TEST(Utf8, GraphemePrefixNeverSplitsACharacter) {

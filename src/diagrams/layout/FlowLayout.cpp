@@ -106,7 +106,8 @@ void FlowLayout::addSourceRows(const PresetIndex& index, bool includeUnused) {
 
 void FlowLayout::addDestinationRows(const PresetIndex& index, bool includeUnused) {
     for (const TxChannel& channel : device_.txChannels) {
-        std::vector<Subscription> feeds = index.feeds(device_.name, channel.label);
+        const auto& fed = index.feeds(device_.name, channel.label);
+        std::vector<Subscription> feeds(fed.begin(), fed.end());
         if (feeds.empty()) {
             if (!includeUnused) continue;
             lanes_.push_back({channel.id, channel.label, {destLinks_.size()}});

@@ -136,7 +136,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     : metrics_(metrics), systemName_(network.source ? network.source->systemName : std::string()) {
     static const NetworkSource emptySource;
     const NetworkSource& source = network.source ? *network.source : emptySource;
-    const std::vector<Device>& devices = index.devices();
+    const auto& devices = index.devices();
 
     auto portName = [&](const PortInfo& port) {
         const SwitchPortRecord* record = source.portRecord(port);

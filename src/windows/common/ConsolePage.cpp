@@ -27,7 +27,9 @@ ConsolePage::ConsolePage(QWidget* heading, QWidget* parent) : QWidget(parent), h
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Content wider than the page (a table's fixed columns) scrolls sideways
+    // rather than being cut off.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The page shows what lies behind it (the ground and its grid).
     scroll_->viewport()->setAutoFillBackground(false);
     body_ = new QWidget;
@@ -41,6 +43,21 @@ ConsolePage::ConsolePage(QWidget* heading, QWidget* parent) : QWidget(parent), h
 }
 
 void ConsolePage::addContent(QWidget* child) { stack_->insertWidget(stack_->count() - 1, child); }
+
+void ConsolePage::clearContent() {
+    // The last item is the stretch that keeps the content at the top.
+    while (stack_->count() > 1) {
+        QLayoutItem* item = stack_->takeAt(0);
+        if (QWidget* child = item->widget()) {
+            // Out of the page at once, so that it no longer counts among
+            // the page's children; deleted when the events allow.
+            child->hide();
+            child->setParent(nullptr);
+            child->deleteLater();
+        }
+        delete item;
+    }
+}
 
 ConsoleTitle::ConsoleTitle(const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), title_(title) {

@@ -17,6 +17,9 @@ public:
     explicit ConsolePage(QWidget* heading, QWidget* parent = nullptr);
 
     void addContent(QWidget* child);
+    // Removes (and deletes) every content child, for a page whose own
+    // controls change what it shows.
+    void clearContent();
 
     QWidget* heading() const { return heading_; }
     QScrollArea* scrollArea() const { return scroll_; }

@@ -11,7 +11,16 @@
 #include "windows/common/Exports.h"
 #include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
+#include "windows/console/ConsoleChannelsView.h"
+#include "windows/console/ConsoleCuesView.h"
 #include "windows/console/ConsoleDetail.h"
+#include "windows/console/ConsoleEngineView.h"
+#include "windows/console/ConsoleIOView.h"
+#include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleMacrosView.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleOutputsView.h"
+#include "windows/console/ConsoleSearchable.h"
 #include "windows/console/ConsoleOverview.h"
 #include "windows/console/ConsoleSidebar.h"
 #include "windows/console/model/ConsoleExportModel.h"
@@ -26,16 +35,11 @@ QWidget* emptyDetail() {
                           QStringLiteral("Pick one in the sidebar."));
 }
 
-// The pages that arrive with a later build stand as a notice of their name.
-QWidget* pageToCome(const char* symbol, const char* title) {
-    return new EmptyState(QString::fromUtf8(symbol), QString::fromUtf8(title), QStringLiteral("Not in this build yet."));
-}
-
 }  // namespace
 
 ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optional<ConsoleItem> initialSelection,
                              QWidget* parent)
-    : QMainWindow(parent), file_(std::move(file)) {
+    : shell::DocumentPage(parent), file_(std::move(file)) {
     if (file_->session()) index_ = std::make_unique<ConsoleIndex>(*file_->session());
     exporter_ = std::make_unique<ConsoleExporter>(file_);
     exporter_->failed = [this] { exportFailed(); };
@@ -60,30 +64,33 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     split->addWidget(detail_);
     split->setStretchFactor(1, 1);
     split->setSizes({250, 1190});
-    setCentralWidget(split);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+    column->addWidget(split, 1);
 
-    buildToolbar();
     sidebar_->setSelection(selection_);
     sidebar_->chosen = [this](std::optional<ConsoleItem> item) { setSelection(item); };
     connect(search_, &QLineEdit::textChanged, this, [this] {
-        // Only the pages that filter by the search are made again.
-        const Page page = route().page;
-        if (page != Page::empty && page != Page::overview && page != Page::engine) showPage();
+        // A page keeps its own controls while the search changes; the
+        // overview and the engine page do not search.
+        if (auto* searchable = dynamic_cast<ConsoleSearchable*>(page())) searchable->setQuery(currentQuery());
     });
     showPage();
 }
 
 ConsoleWindow::~ConsoleWindow() = default;
 
-void ConsoleWindow::buildToolbar() {
-    auto* toolbar = addToolBar(QStringLiteral("Export"));
+QToolBar* ConsoleWindow::buildToolbar() {
+    auto* toolbar = new QToolBar(QStringLiteral("Export"));
     toolbar->setMovable(false);
     exportMenu_ = new QMenu(this);
     for (ConsoleCSVKind kind : ConsoleCSVKinds::allCases) {
         // A title never holds "&", but the menu reads one as a shortcut mark.
         QString title = QString::fromStdString(ConsoleExportModel::menuTitle(kind)).replace('&', "&&");
         QAction* action = exportMenu_->addAction(title);
-        connect(action, &QAction::triggered, this, [this, kind] { exporter_->exportCSV(kind, this); });
+        connect(action, &QAction::triggered, this, [this, kind] { exporter_->exportCSV(kind, window()); });
     }
     connect(exportMenu_, &QMenu::aboutToShow, this, [this] { updateExportItems(); });
     updateExportItems();
@@ -98,12 +105,26 @@ void ConsoleWindow::buildToolbar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
     toolbar->addWidget(exportButton_);
+    return toolbar;
 }
 
 void ConsoleWindow::updateExportItems() {
     const auto actions = exportMenu_->actions();
     for (size_t i = 0; i < ConsoleCSVKinds::allCases.size() && i < size_t(actions.size()); ++i)
         actions[qsizetype(i)]->setEnabled(exporter_->available(ConsoleCSVKinds::allCases[i]));
+}
+
+shell::PageMenuState ConsoleWindow::menuState() const {
+    shell::ConsoleExportState state;
+    for (ConsoleCSVKind kind : ConsoleCSVKinds::allCases)
+        state.available[static_cast<size_t>(kind)] = exporter_->available(kind);
+    return {state, false};
+}
+
+void ConsoleWindow::perform(const shell::Command& command) {
+    if (command.id != shell::MenuCommand::consoleExportCSV) return;
+    for (ConsoleCSVKind kind : ConsoleCSVKinds::allCases)
+        if (static_cast<int>(kind) == command.argument) exporter_->exportCSV(kind, window());
 }
 
 void ConsoleWindow::exportFailed() {
@@ -120,10 +141,21 @@ void ConsoleWindow::setSelection(std::optional<ConsoleItem> item) {
 
 QString ConsoleWindow::query() const { return search_->text(); }
 
+Query ConsoleWindow::currentQuery() const { return Query(search_->text().toStdString()); }
+
 QWidget* ConsoleWindow::page() const { return detail_->page(); }
 
 ConsoleWindowModel::Route ConsoleWindow::route() const {
     return ConsoleWindowModel::route(selection_, *file_, index_.get());
+}
+
+std::vector<const DigicoDevice*> ConsoleWindow::ioDevices(const ConsoleWindowModel::Route& where) const {
+    const auto& devices = index_->session().devices;
+    if (where.device) return {&devices[*where.device]};
+    std::vector<const DigicoDevice*> all;
+    all.reserve(devices.size());
+    for (const auto& device : devices) all.push_back(&device);
+    return all;
 }
 
 void ConsoleWindow::showPage() {
@@ -132,20 +164,20 @@ void ConsoleWindow::showPage() {
     switch (where.page) {
     case Page::empty: page = emptyDetail(); break;
     case Page::overview: page = new ConsoleOverview(*file_, index_.get()); break;
-    case Page::channels: page = pageToCome("slider.vertical.3", "Channels"); break;
-    case Page::outputs: page = pageToCome("speaker.wave.2", "Outputs"); break;
-    case Page::io: page = pageToCome("cable.connector", "I/O"); break;
-    case Page::cues: page = pageToCome("list.number", "Cues"); break;
-    case Page::macros: page = pageToCome("square.grid.3x3", "Macros"); break;
-    case Page::log: page = pageToCome("list.bullet.rectangle", "Log"); break;
-    case Page::loads: page = pageToCome("arrow.down.doc", "Session loads"); break;
-    case Page::engine: page = pageToCome("cpu", "Engine"); break;
+    case Page::channels: page = new ConsoleChannelsView(*index_, currentQuery()); break;
+    case Page::outputs: page = new ConsoleOutputsView(*index_, currentQuery()); break;
+    case Page::io: page = new ConsoleIOView(*index_, ioDevices(where), currentQuery()); break;
+    case Page::cues: page = new ConsoleCuesView(*index_, currentQuery()); break;
+    case Page::macros: page = new ConsoleMacrosView(*index_, currentQuery()); break;
+    case Page::log: page = new ConsoleLogView(*file_, *file_->log(), currentQuery()); break;
+    case Page::loads: page = new ConsoleLoadsView(*file_, *file_->log(), currentQuery()); break;
+    case Page::engine: page = new ConsoleEngineView(*file_, *file_->engine()); break;
     }
     detail_->setPage(page);
 }
 
 void ConsoleWindow::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
+    shell::DocumentPage::showEvent(event);
     if (auto text = ConsoleWindowModel::searchFromRender(renderSearch_)) search_->setText(QString::fromStdString(*text));
 }
 

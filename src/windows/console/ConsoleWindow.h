@@ -1,16 +1,18 @@
 #pragma once
-#include <QMainWindow>
 #include <memory>
 #include <optional>
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
+#include "preset/Query.h"
 #include "windows/console/ConsoleExporter.h"
 #include "windows/console/model/ConsoleItem.h"
 #include "windows/console/model/ConsoleWindowModel.h"
+#include "windows/shell/DocumentPage.h"
 
 class QLineEdit;
 class QMenu;
+class QToolBar;
 class QToolButton;
 
 namespace rigmere {
@@ -18,11 +20,13 @@ namespace rigmere {
 class ConsoleSidebar;
 class ConsoleDetail;
 
-// The window of one opened console file: the sidebar of pages and devices
-// with the search field, the page of the selection, and the Export menu.
-// The index of the file's session is built once, here, and shared by every
-// page; the window writes nothing but the lists the user exports.
-class ConsoleWindow : public QMainWindow {
+// The content of the window of one opened console file: the sidebar of
+// pages and devices with the search field, the page of the selection, and
+// the Export menu. The index of the file's session is built once, here, and
+// shared by every page; the window writes nothing but the lists the user
+// exports. The document window around it carries the application's menus,
+// whose Export CSV items reach the same exporter.
+class ConsoleWindow : public shell::DocumentPage {
 public:
     explicit ConsoleWindow(std::shared_ptr<const ConsoleFile> file,
                            std::optional<ConsoleItem> initialSelection = std::nullopt, QWidget* parent = nullptr);
@@ -35,6 +39,7 @@ public:
     const std::optional<ConsoleItem>& selection() const { return selection_; }
     void setSelection(std::optional<ConsoleItem> item);
     QString query() const;
+    Query currentQuery() const;
     // The render mode's search text, applied when the window comes on screen.
     void setRenderSearch(std::string text) { renderSearch_ = std::move(text); }
 
@@ -45,13 +50,17 @@ public:
     QWidget* page() const;
     ConsoleWindowModel::Route route() const;
 
+    shell::PageMenuState menuState() const override;
+    void perform(const shell::Command& command) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildToolbar();
+    QToolBar* buildToolbar();
     void updateExportItems();
     void showPage();
+    std::vector<const DigicoDevice*> ioDevices(const ConsoleWindowModel::Route& where) const;
     void exportFailed();
 
     std::shared_ptr<const ConsoleFile> file_;

@@ -1,8 +1,8 @@
+#include "windows/console/ConsoleWindow.h"
 #include "windows/shell/ShellParts.h"
 
 #include "feedback/KelvaneFeedback.h"
 #include "windows/feedback/FeedbackWindow.h"
-#include "windows/shell/ConsoleDocumentPage.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ ShellParts builtInParts() {
     ShellParts parts;
     // Each kind of window plugs in here as it is built; until then its
     // documents open in a placeholder page.
-    parts.console = [](std::shared_ptr<const ConsoleFile> file) { return new ConsoleDocumentPage(std::move(file)); };
+    parts.console = [](std::shared_ptr<const ConsoleFile> file) { return new ConsoleWindow(std::move(file)); };
     parts.startFeedback = [] { KelvaneFeedback::start(KelvaneFeedback::Config::rigmere()); };
     parts.presentFeedback = [](QWidget* window) {
         KelvaneFeedback::Config config = KelvaneFeedback::Config::rigmere();

@@ -9,8 +9,8 @@
 #include "ShellTestSupport.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/shell/AppCommands.h"
-#include "windows/shell/ConsoleDocumentPage.h"
 #include "windows/sheet/model/ZoomActions.h"
+#include "windows/shell/ShellParts.h"
 
 using namespace rigmere;
 using namespace rigmere::shell;
@@ -135,30 +135,35 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(AppCommandsTest, AConsoleFileOpensInTheConsoleWindowWithItsListsInTheMenus) {
-    parts.console = [](std::shared_ptr<const ConsoleFile> file) { return new ConsoleDocumentPage(std::move(file)); };
+TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusReach) {
+    parts = builtInParts();
     auto& shell = make();
     shell.openDocument(example("Log.txt"));
     ASSERT_EQ(shell.documentWindows().size(), 1u);
     window = shell.documentWindows()[0];
-    auto* page = qobject_cast<ConsoleDocumentPage*>(window->page());
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->consoleWindow()->isVisible()) << "a widget inside the document window";
-    EXPECT_FALSE(page->consoleWindow()->isWindow());
+    auto* console = dynamic_cast<ConsoleWindow*>(window->page());
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->selection(), ConsoleItem::of(ConsoleItem::Case::log));
+
+    // A log: only its two lists can be exported.
+    QStringList enabled;
+    Q_EMIT topMenu(QStringLiteral("File"))->aboutToShow();
+    for (const char* title : {"Channels", "Outputs", "IO", "EQ", "Cues", "Macros", "Log", "Session Loads"}) {
+        QAction* item = action({"File", "Export CSV", QString::fromUtf8(title) + ellipsis});
+        ASSERT_NE(item, nullptr) << title;
+        if (item->isEnabled()) enabled << item->text();
+    }
+    EXPECT_EQ(enabled, (QStringList{"Log" + ellipsis, "Session Loads" + ellipsis}));
+
+    EXPECT_EQ(action({"File", "Compare With" + ellipsis}), nullptr) << "the console layout has no comparison";
     window->resize(1000, 640);
     for (bool dark : {false, true}) test::grabIn(*window, QStringLiteral("console-document-window"), dark);
 
-    // An engine log alone: its two lists, none of a session's.
-    EXPECT_FALSE(action({"File", "Export CSV", "Channels" + ellipsis})->isEnabled());
-    QAction* loads = action({"File", "Export CSV", "Session Loads" + ellipsis});
-    ASSERT_NE(loads, nullptr);
-    ASSERT_TRUE(loads->isEnabled());
-    EXPECT_EQ(action({"File", "Compare With" + ellipsis}), nullptr) << "the console layout has no comparison";
-
     const QString target = dir.filePath(QStringLiteral("loads.csv"));
     fakePanels.pathReplies.push_back(target);
-    loads->trigger();
+    action({"File", "Export CSV", "Session Loads" + ellipsis})->trigger();
     ASSERT_EQ(fakePanels.saves.size(), 1u);
+    EXPECT_EQ(fakePanels.saves[0].suggestedName, QStringLiteral("Log - Session Loads.csv"));
     EXPECT_TRUE(QFileInfo(target).size() > 0) << "the list was written where the panel said";
 }
 

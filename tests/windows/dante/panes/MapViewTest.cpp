@@ -95,6 +95,17 @@ TEST(MapView, TheFestivalMapIsLaidOutOnceAndFittedInBothAppearances) {
         EXPECT_TRUE(alike(picture.pixelColor(corner), Tone::ground(), 12)) << dark;
     }
     Appearance::setDark(false);
+
+    // A selected device with one of its wires hovered, at actual size.
+    const MapEdge& wire = layout.edges().front();
+    s.sheet().select(wire.src);
+    s.pane->actualSize();
+    s.sheet().fitSelectionOrAll(true);
+    settle();
+    move(s.sheet(), s.onWire(wire.src, wire.dst));
+    EXPECT_EQ(s.sheet().hovered(), wire.id);
+    s.paint();
+    shot(*s.ground, "map-pane-festival-selected-hovered-light");
     EXPECT_EQ(s.pane->layout().get(), &layout);  // never laid out again
 }
 

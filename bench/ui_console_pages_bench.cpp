@@ -1,0 +1,107 @@
+// The console window's heaviest pages: the log page over an engine log of
+// 100,000 lines (building the page, measuring its rows at a window's width,
+// and one change of the filters), and the channels page of a session of 256
+// input channels, each with an EQ. Best of three.
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BestTime.h"
+#include "console/ConsoleFile.h"
+#include "console/SessionBuilder.h"
+#include "windows/common/VirtualList.h"
+#include "windows/console/ConsoleChannelsView.h"
+#include "windows/console/ConsoleLogRows.h"
+#include "windows/console/ConsoleLogView.h"
+
+using namespace rigmere;
+using namespace rigmere::fixtures;
+
+namespace {
+
+std::string log(int lines) {
+    std::string text;
+    text.reserve(size_t(lines) * 90);
+    const char* messages[] = {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
+                              "AudioMaster switched to MASTER", "card 3 Rx error count 4",
+                              "Primary audio sync locked to the Optocore loop after the engine's slot scan found every "
+                              "card it expected and a few it did not, which it lists in the next lines"};
+    char line[256];
+    for (int i = 0; i < lines; ++i) {
+        std::snprintf(line, sizeof line, "%02d/03/2024 %02d:%02d:%02d %010d %s\r\n", 1 + (i / 86400) % 28,
+                      (i / 3600) % 24, (i / 60) % 60, i % 60, i, messages[i % 6]);
+        text += line;
+    }
+    return text;
+}
+
+// 256 named input channels, each patched to a socket and with its EQ in.
+Bytes session() {
+    SessionBuilder b;
+    b.header();
+    std::vector<PortSpec> strips, sockets;
+    for (int i = 0; i < 256; ++i) strips.push_back({uint16_t(0x0100 | i), uint16_t(i + 1), "Channel " + std::to_string(i + 1)});
+    for (int i = 0; i < 64; ++i) sockets.push_back({uint16_t(0x1E00 + i), uint16_t(i + 1), "In " + std::to_string(i + 1)});
+    b.table(1, "Input Channels", strips);
+    b.table(30, "Rack", sockets);
+    b.zeros(64);
+    std::vector<BlockSpec> live;
+    for (const auto& strip : strips) live.push_back({1, strip.name, {idParam(0x100, 0, uint16_t(0x1E00 + live.size() % 64))}});
+    for (const auto& strip : strips)
+        live.push_back({4, strip.name, {floatParam(0x402, 0, 1.0f), floatParam(0x405, 0, 1000.0f), floatParam(0x404, 0, 1.0f),
+                                        floatParam(0x406, 0, 1.0f), floatParam(0x407, 0, 6.0f)}});
+    for (const auto& s : sockets) live.push_back({17, s.name, {}});
+    b.run(live);
+    b.zeros(64);
+    return b.bytes;
+}
+
+std::shared_ptr<const ConsoleFile> open(const std::string& bytes, const char* name) {
+    return ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), name, std::nullopt);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const auto logFile = open(log(100000), "Log.txt");
+    double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
+    long laidOut = 0;
+    for (int run = 0; run < 3; ++run) {
+        std::unique_ptr<ConsoleLogView> page;
+        buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<ConsoleLogView>(*logFile, *logFile->log(), Query()); }, 1));
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1190, 900);
+        measureMs = std::min(measureMs, bench::bestMs([&] {
+                                 page->show();
+                                 page->list()->rowAt(QPoint(0, 0));
+                             }, 1));
+        filterMs = std::min(filterMs, bench::bestMs([&] {
+                                auto filters = page->filters();
+                                filters.show = ConsoleLogPageModel::Show::everything;
+                                page->setFilters(filters);
+                                page->list()->rowAt(QPoint(0, 0));
+                            }, 1));
+        laidOut = page->list()->measuredRows();
+    }
+    std::printf("log page, 100000 lines: build %.1f ms, first measure %.1f ms, one filter change %.1f ms (%ld row heights asked)\n",
+                buildMs, measureMs, filterMs, laidOut);
+
+    const Bytes bytes = session();
+    const auto sessionFile = ConsoleFile::open(ByteView(bytes.data(), bytes.size()), "big.ses", std::nullopt);
+    const ConsoleIndex index(*sessionFile->session());
+    double channelsMs = 1e300, paintMs = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        std::unique_ptr<ConsoleChannelsView> page;
+        channelsMs = std::min(channelsMs, bench::bestMs([&] { page = std::make_unique<ConsoleChannelsView>(index, Query()); }, 1));
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->resize(1190, 900);
+        paintMs = std::min(paintMs, bench::bestMs([&] { page->grab(); }, 1));
+    }
+    std::printf("channels page, %zu channels: build %.1f ms, first show and paint %.1f ms\n",
+                index.section(ConsoleWords::channels)->strips.size(), channelsMs, paintMs);
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "windows/console/ConsoleChannelsView.h"
+
+#include "windows/common/IntercomTableView.h"
+
+namespace rigmere {
+
+ConsoleChannelsView::ConsoleChannelsView(const ConsoleIndex& index, Query query, QWidget* parent)
+    : ConsoleStripPage(index, std::move(query), ConsoleChannelsModel::title, ConsoleChannelsModel::subtitle, parent) {
+    rebuild();
+}
+
+void ConsoleChannelsView::fill() {
+    model_.emplace(index(), query(), showUnused());
+    setUnusedLabel(QString::fromStdString(model_->toggleLabel));
+    addStripTable(model_->channels);
+    if (model_->matrixInputs) addContent(new IntercomTableView(*model_->matrixInputs));
+    if (model_->talkbackInput) addContent(new IntercomTableView(*model_->talkbackInput));
+}
+
+}  // namespace rigmere

@@ -1,0 +1,72 @@
+#include "windows/console/ConsoleCuesView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/console/ConsoleCuesTable.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// The title; the group picker when the session names groups; the count.
+QWidget* headingOf(const ConsoleCuesModel& model) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ConsoleTitle(QString::fromUtf8(ConsoleCuesModel::title), qstr(model.subtitle)), 1);
+    if (!model.groupItems.empty()) {
+        auto* picker = new QComboBox;
+        picker->setFixedWidth(240);
+        for (const auto& item : model.groupItems) picker->addItem(qstr(item.title));
+        layout->addWidget(picker, 0, Qt::AlignTop);
+    }
+    auto* count = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count->setFixedWidth(90);
+    count->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(count, 0, Qt::AlignTop);
+    return row;
+}
+
+}  // namespace
+
+ConsoleCuesView::ConsoleCuesView(const ConsoleIndex& index, Query query, QWidget* parent)
+    : ConsoleCuesView(index, query, ConsoleCuesModel(index, query, 0), parent) {}
+
+ConsoleCuesView::ConsoleCuesView(const ConsoleIndex& index, Query query, ConsoleCuesModel model, QWidget* parent)
+    : ConsolePage(headingOf(model), parent), index_(index), query_(std::move(query)), model_(std::move(model)) {
+    picker_ = heading()->findChild<QComboBox*>();
+    // The count is the heading's one label of its own (the title's are deeper).
+    for (QObject* child : heading()->children())
+        if (auto* label = dynamic_cast<ToneLabel*>(child)) count_ = label;
+    if (picker_)
+        connect(picker_, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (i >= 0 && size_t(i) < model_.groupItems.size()) setGroup(model_.groupItems[size_t(i)].group);
+        });
+    table_ = new ConsoleCuesTable;
+    addContent(table_);
+    refilter();
+}
+
+void ConsoleCuesView::setQuery(Query query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    refilter();
+}
+
+void ConsoleCuesView::setGroup(int64_t group) {
+    if (group == group_) return;
+    group_ = group;
+    refilter();
+}
+
+void ConsoleCuesView::refilter() {
+    model_ = ConsoleCuesModel(index_, query_, group_);
+    count_->setText(qstr(model_.countText()));
+    table_->setRows(model_.rows, query_);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,16 @@
+#include "windows/console/ConsoleEngineView.h"
+
+#include "windows/common/IntercomTableView.h"
+
+namespace rigmere {
+
+ConsoleEngineView::ConsoleEngineView(const ConsoleFile& file, const ConsoleEngine& engine, QWidget* parent)
+    : ConsoleEngineView(ConsoleEngineModel(file, engine), parent) {}
+
+ConsoleEngineView::ConsoleEngineView(ConsoleEngineModel model, QWidget* parent)
+    : ConsolePage(new ConsoleTitle(QString::fromStdString(model.title), QString::fromStdString(model.subtitle)), parent),
+      model_(std::move(model)) {
+    for (const auto& table : model_.tables) addContent(new IntercomTableView(table));
+}
+
+}  // namespace rigmere

@@ -1,0 +1,19 @@
+#pragma once
+#include "windows/common/ConsolePage.h"
+#include "windows/console/model/ConsoleEngineModel.h"
+
+namespace rigmere {
+
+// The engine page of a console report: five tables under the engine's name.
+class ConsoleEngineView : public ConsolePage {
+public:
+    ConsoleEngineView(const ConsoleFile& file, const ConsoleEngine& engine, QWidget* parent = nullptr);
+
+    const ConsoleEngineModel& model() const { return model_; }
+
+private:
+    ConsoleEngineView(ConsoleEngineModel model, QWidget* parent);
+    ConsoleEngineModel model_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,29 @@
+#include "windows/console/ConsoleIOView.h"
+
+#include "windows/common/IntercomTableView.h"
+
+namespace rigmere {
+
+ConsoleIOView::ConsoleIOView(const ConsoleIndex& index, std::vector<const DigicoDevice*> devices, Query query,
+                             QWidget* parent)
+    : ConsoleTogglePage(QString::fromStdString(devices.size() == 1 ? devices[0]->name : "I/O"),
+                        QString::fromUtf8(ConsoleIOModel::subtitle), std::move(query), parent),
+      index_(index), devices_(std::move(devices)) {
+    setUnusedLabel(QString::fromUtf8(ConsoleIOModel::toggleLabel));
+    rebuild();
+}
+
+void ConsoleIOView::fill() {
+    model_.emplace(index_, devices_, query(), showUnused());
+    for (const auto& table : model_->tables) addContent(new IntercomTableView(table));
+}
+
+std::vector<IntercomTableView*> ConsoleIOView::tables() const {
+    // By their C++ type: the tables have no meta-object of their own for findChildren.
+    std::vector<IntercomTableView*> out;
+    for (QObject* child : body()->children())
+        if (auto* table = dynamic_cast<IntercomTableView*>(child)) out.push_back(table);
+    return out;
+}
+
+}  // namespace rigmere

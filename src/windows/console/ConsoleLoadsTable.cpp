@@ -1,0 +1,149 @@
+#include "windows/console/ConsoleLoadsTable.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/IntercomChip.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/common/model/Utf16Range.h"
+#include "windows/console/ConsoleTones.h"
+
+namespace rigmere {
+namespace {
+
+constexpr double padX = 10, padY = 5, titleGap = 12, emptyPad = 10, chipGap = 8, smallestFlexible = 160;
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+double columnWidth(size_t column, double flexible) {
+    return ConsoleLoadsModel::columns()[column].width.value_or(flexible);
+}
+
+}  // namespace
+
+ConsoleLoadsTable::ConsoleLoadsTable(const ConsoleLoadsModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    stamp_ = Faces::mono(12, Faces::Weight::medium);
+    text_ = Faces::sans(12.5);
+    remark_ = Faces::sans(11.5);
+    title_ = Faces::sans(15, Faces::Weight::semibold);
+    note_ = Faces::sans(11.5);
+    emptyText_ = Faces::sans(12.5, Faces::Weight::italic);
+}
+
+void ConsoleLoadsTable::modelChanged() {
+    layout_ = Layout{};
+    updateGeometry();
+    update();
+}
+
+double ConsoleLoadsTable::flexibleWidth(double width) const {
+    double fixed = 0;
+    for (const auto& column : ConsoleLoadsModel::columns()) fixed += column.width.value_or(0);
+    return std::max(smallestFlexible, width - 2 * padX - fixed);
+}
+
+const ConsoleLoadsTable::Layout& ConsoleLoadsTable::layoutFor(double width) const {
+    if (layout_.width == width) return layout_;
+    Layout layout;
+    layout.width = width;
+    layout.titleHeight = std::ceil(padY + std::max(QFontMetricsF(title_).height(), QFontMetricsF(note_).height()) + padY);
+    layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
+    double y = layout.titleHeight + layout.headerHeight;
+    const double textLine = QFontMetricsF(text_).height();
+    for (const auto& row : model_.rows) {
+        layout.rowTops.push_back(y);
+        // The stamp alone may wrap; the other cells keep to one line.
+        const double stamp = LaidText(qstr(row.stamp), stamp_, columnWidth(0, 0), 0).height();
+        const double chip = IntercomChip::size(qstr(row.role.text)).height();
+        y += std::ceil(padY + std::max({stamp, textLine, chip}) + padY);
+    }
+    layout.rowTops.push_back(y);
+    if (model_.rows.empty())
+        y += std::ceil(emptyPad + LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
+                       emptyPad);
+    layout.height = y;
+    layout_ = std::move(layout);
+    return layout_;
+}
+
+int ConsoleLoadsTable::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+
+QSize ConsoleLoadsTable::minimumSizeHint() const {
+    const int least = int(std::ceil(2 * padX + 160 + 280 + 250 + smallestFlexible));
+    return {least, heightForWidth(std::max(width(), least))};
+}
+
+QSize ConsoleLoadsTable::sizeHint() const {
+    const int w = std::max(width(), minimumSizeHint().width());
+    return {w, heightForWidth(w)};
+}
+
+void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
+    const Layout& layout = layoutFor(width());
+    QPainter painter(this);
+    const double w = layout.width, flexible = flexibleWidth(w);
+
+    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
+    const QFontMetricsF titleMetrics(title_), noteMetrics(note_);
+    const double titleBaseline = padY + std::max(titleMetrics.ascent(), noteMetrics.ascent());
+    const LaidText title(QString::fromUtf8(ConsoleLoadsModel::tableTitle), title_, w - 2 * padX, 1);
+    title.paint(painter, QPointF(padX, titleBaseline - titleMetrics.ascent()), Tone::ground());
+    LaidText(qstr(model_.countText()), note_, std::max(0.0, w - 2 * padX - title.usedWidth() - titleGap), 1)
+        .paint(painter, QPointF(padX + title.usedWidth() + titleGap, titleBaseline - noteMetrics.ascent()),
+               Tone::faded(Tone::ground(), 0.8));
+
+    const double headerTop = layout.titleHeight;
+    painter.fillRect(QRectF(0, headerTop, w, layout.headerHeight), Tone::cell());
+    double x = padX;
+    for (size_t c = 0; c < ConsoleLoadsModel::columns().size(); ++c) {
+        const double cw = columnWidth(c, flexible);
+        DraftLabel::paint(painter, QRectF(x, headerTop + padY, cw, DraftLabel::height()),
+                          DraftLabel::caption(qstr(ConsoleLoadsModel::columns()[c].title)), Tone::inkFaint());
+        x += cw;
+    }
+
+    if (model_.rows.empty()) {
+        LaidText(QString::fromUtf8(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
+            .paint(painter, QPointF(emptyPad, layout.titleHeight + layout.headerHeight + emptyPad), Tone::inkFaint());
+    }
+    const QRectF exposed = event->rect();
+    const double textAscent = QFontMetricsF(text_).ascent();
+    const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
+    for (size_t r = 0; r < model_.rows.size(); ++r) {
+        const double top = layout.rowTops[r], bottom = layout.rowTops[r + 1];
+        if (bottom < exposed.top() || top > exposed.bottom()) continue;
+        const auto& row = model_.rows[r];
+        if (r % 2 == 1) painter.fillRect(QRectF(0, top, w, bottom - top), Tone::faded(Tone::cell(), 0.55));
+        painter.fillRect(QRectF(0, bottom - 1, w, 1), Tone::faded(Tone::frameLine(), 0.16));
+        // The cells stand on the first line's baseline.
+        const double baseline = top + padY + std::max(textAscent, QFontMetricsF(stamp_).ascent());
+        double cx = padX;
+        LaidText(qstr(row.stamp), stamp_, columnWidth(0, flexible), 0)
+            .paint(painter, QPointF(cx, baseline - QFontMetricsF(stamp_).ascent()), Tone::ink());
+        cx += columnWidth(0, flexible);
+        LaidText(qstr(row.session), text_, columnWidth(1, flexible), 1, highlightRange(row.session, model_.query))
+            .paint(painter, QPointF(cx, baseline - textAscent), Tone::ink());
+        cx += columnWidth(1, flexible);
+        LaidText(qstr(row.how), text_, columnWidth(2, flexible), 1).paint(painter, QPointF(cx, baseline - textAscent), Tone::inkContext());
+        cx += columnWidth(2, flexible);
+        const QString chip = qstr(row.role.text);
+        IntercomChip::paint(painter, QPointF(cx, baseline - chipAscent), chip, colourOf(row.role.tone), row.role.filled);
+        if (!row.remark.empty()) {
+            const double rx = cx + IntercomChip::size(chip).width() + chipGap;
+            LaidText(qstr(row.remark), remark_, std::max(0.0, w - padX - rx), 1)
+                .paint(painter, QPointF(rx, baseline - QFontMetricsF(remark_).ascent()), Tone::inkFaint());
+        }
+    }
+
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace rigmere

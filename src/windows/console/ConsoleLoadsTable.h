@@ -1,0 +1,41 @@
+#pragma once
+#include <QFont>
+#include <QWidget>
+#include <vector>
+
+#include "windows/console/model/ConsoleLoadsModel.h"
+
+namespace rigmere {
+
+// The framed table of session loads: a title band with the count, the
+// captions, then a band per load, painted in one widget (the page scrolls it).
+class ConsoleLoadsTable : public QWidget {
+public:
+    explicit ConsoleLoadsTable(const ConsoleLoadsModel& model, QWidget* parent = nullptr);
+
+    // After the model it shows changed its rows.
+    void modelChanged();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Layout {
+        double width = -1;
+        double titleHeight = 0, headerHeight = 0, height = 0;
+        std::vector<double> rowTops;
+    };
+    const Layout& layoutFor(double width) const;
+    double flexibleWidth(double width) const;
+
+    const ConsoleLoadsModel& model_;
+    QFont stamp_, text_, remark_, title_, note_, emptyText_;
+    mutable Layout layout_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,124 @@
+#include "windows/console/ConsoleLogRows.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/Faces.h"
+#include "windows/common/IntercomChip.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/common/model/Utf16Range.h"
+#include "windows/console/ConsoleTones.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
+    : model_(model),
+      stamp_(Faces::mono(11.5)),
+      regular_(Faces::sans(13)),
+      bold_(Faces::sans(13, Faces::Weight::semibold)),
+      regularWidth_(regular_),
+      boldWidth_(bold_) {
+    lineHeight_ = std::max(QFontMetricsF(regular_).height(), QFontMetricsF(bold_).height());
+    stampHeight_ = QFontMetricsF(stamp_).height();
+}
+
+ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
+    Geometry g;
+    g.textX = padX + stampWidth + kindWidth;
+    const double chip = loadChip ? chipGap + IntercomChip::size(qstr(loadChip->text)).width() : 0;
+    g.textWidth = std::max(40.0, width - padX - g.textX - chip);
+    return g;
+}
+
+double ConsoleLogRows::height(int row, double width) const {
+    const auto& shown = model_.shown();
+    if (row < 0 || size_t(row) >= shown.size()) return 0;
+    const size_t line = shown[size_t(row)];
+    if (width != heightsWidth_ || heights_.size() != model_.log().lines.size()) {
+        heights_.assign(model_.log().lines.size(), -1.0f);
+        heightsWidth_ = width;
+    }
+    if (heights_[line] >= 0) return heights_[line];
+
+    // Only what the height depends on: the row's words are not made here.
+    const ConsoleLogLine& text = model_.log().lines[line];
+    const bool semibold = model_.semibold(line);
+    const Geometry g = geometry(model_.loadChip(line), width);
+    double content = std::max(stampHeight_, lineHeight_);
+    const auto estimate = (semibold ? boldWidth_ : regularWidth_).estimate(text.text);
+    if (!(estimate && LatinWidth::surelyFits(*estimate, g.textWidth) && text.text.find('\n') == std::string::npos)) {
+        ++laidOut_;
+        content = std::max(content, LaidText(qstr(text.text), textFace(semibold), g.textWidth, 0).height());
+    }
+    const float h = float(std::ceil(padY + content + padY));
+    heights_[line] = h;
+    return h;
+}
+
+void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
+    const size_t line = model_.shown()[size_t(row)];
+    const ConsoleLogLine& text = model_.log().lines[line];
+    const auto words = model_.row(line);
+    const Geometry g = geometry(words.loadChip, rect.width());
+
+    if (words.shaded) painter.fillRect(rect, Tone::cell());
+    if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.18));
+    switch (words.lane) {
+    case ConsoleLogPageModel::Lane::master:
+        painter.fillRect(QRectF(rect.left(), rect.top(), laneWidth, rect.height()), Tone::selection());
+        break;
+    case ConsoleLogPageModel::Lane::notMaster: break;
+    case ConsoleLogPageModel::Lane::unknown:
+        painter.fillRect(QRectF(rect.left() + 2, rect.top(), 1, rect.height()), Tone::faded(Tone::inkFaint(), 0.35));
+        break;
+    }
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), Tone::faded(Tone::frameLine(), 0.10));
+
+    // Every cell stands on the first line's baseline.
+    const QFont& face = textFace(words.semibold);
+    const double baseline = rect.top() + padY + QFontMetricsF(face).ascent();
+    const double stampAscent = QFontMetricsF(stamp_).ascent();
+    LaidText(qstr(words.stamp), stamp_, stampWidth, 1)
+        .paint(painter, QPointF(rect.left() + padX, baseline - stampAscent), Tone::inkContext());
+    const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
+    if (words.kindChip)
+        IntercomChip::paint(painter, QPointF(rect.left() + padX + stampWidth, baseline - chipAscent),
+                            qstr(words.kindChip->text), colourOf(words.kindChip->tone), words.kindChip->filled);
+    const LaidText shown(qstr(text.text), face, g.textWidth, 0, highlightRange(text.text, model_.query()));
+    shown.paint(painter, QPointF(rect.left() + g.textX, baseline - QFontMetricsF(face).ascent()), colourOf(words.textTone));
+    // The load chip follows the text, 10 points after its widest line.
+    if (words.loadChip)
+        IntercomChip::paint(painter, QPointF(rect.left() + g.textX + shown.usedWidth() + chipGap, baseline - chipAscent),
+                            qstr(words.loadChip->text), colourOf(words.loadChip->tone), words.loadChip->filled);
+}
+
+std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, const QPointF& point) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return std::nullopt;
+    const size_t line = model_.shown()[size_t(row)];
+    const auto words = model_.row(line);
+    if (!words.loadChip) return std::nullopt;
+    const Geometry g = geometry(words.loadChip, rect.width());
+    const QFont& face = textFace(words.semibold);
+    const double baseline = rect.top() + padY + QFontMetricsF(face).ascent();
+    const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
+    const double used = LaidText(qstr(model_.log().lines[line].text), face, g.textWidth, 0).usedWidth();
+    const QRectF chip(QPointF(rect.left() + g.textX + used + chipGap, baseline - chipAscent),
+                      IntercomChip::size(qstr(words.loadChip->text)));
+    if (!chip.contains(point)) return std::nullopt;
+    return qstr(words.loadChip->help);
+}
+
+QString ConsoleLogRows::copyText(int row) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return {};
+    return qstr(model_.log().lines[model_.shown()[size_t(row)]].text);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,48 @@
+#pragma once
+#include <QFont>
+#include <optional>
+#include <vector>
+
+#include "windows/common/LatinWidth.h"
+#include "windows/common/VirtualList.h"
+#include "windows/console/model/ConsoleLogPageModel.h"
+
+namespace rigmere {
+
+// The rows of the log page's list: one per line shown, painted on demand.
+// A line's height is measured once per width and kept by the line, so a
+// change of the filters only looks the heights up again.
+class ConsoleLogRows : public VirtualListRows {
+public:
+    explicit ConsoleLogRows(const ConsoleLogPageModel& model);
+
+    int count() const override { return int(model_.shown().size()); }
+    double height(int row, double width) const override;
+    void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
+
+    // The load chip's help text when `point` (in the row's coordinates) is on it.
+    std::optional<QString> toolTip(int row, const QRectF& rect, const QPointF& point) const;
+    QString copyText(int row) const;
+
+    // How many lines were laid out to be measured, for the benchmark.
+    long laidOut() const { return laidOut_; }
+
+    static constexpr double stampWidth = 160, kindWidth = 80, padX = 16, padY = 3.5, laneWidth = 5, chipGap = 10;
+
+private:
+    struct Geometry {
+        double textX = 0, textWidth = 0;  // the text's column, less room for a load chip
+    };
+    Geometry geometry(const std::optional<ConsoleChip>& loadChip, double width) const;
+    const QFont& textFace(bool semibold) const { return semibold ? bold_ : regular_; }
+
+    const ConsoleLogPageModel& model_;
+    QFont stamp_, regular_, bold_;
+    LatinWidth regularWidth_, boldWidth_;
+    double lineHeight_ = 0, stampHeight_ = 0;
+    mutable std::vector<float> heights_;  // by line position; negative: not measured at `heightsWidth_`
+    mutable double heightsWidth_ = -1;
+    mutable long laidOut_ = 0;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,214 @@
+#include "windows/console/ConsoleLogView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "windows/common/ConsolePage.h"
+#include "windows/common/Faces.h"
+#include "windows/common/StatTile.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/VirtualList.h"
+#include "windows/console/ConsoleLogRows.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// Shows the rows' tooltips (the load chips') over the list.
+class ListToolTips : public QObject {
+public:
+    ListToolTips(VirtualList* list, const ConsoleLogRows& rows) : QObject(list), list_(list), rows_(rows) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        std::optional<QString> text;
+        if (const auto row = list_->rowAt(help->pos())) {
+            // Rows stand in the list's content; the point is in its viewport.
+            const QPointF point(help->pos().x(), help->pos().y() + list_->verticalScrollBar()->value());
+            text = rows_.toolTip(*row, list_->rowRect(*row), point);
+        }
+        if (text) QToolTip::showText(help->globalPos(), text->toHtmlEscaped(), list_->viewport());
+        else QToolTip::hideText();
+        return true;
+    }
+
+private:
+    VirtualList* list_;
+    const ConsoleLogRows& rows_;
+};
+
+}  // namespace
+
+ConsoleLogView::ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent)
+    : QWidget(parent), model_(file, log), query_(std::move(query)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader(file));
+    column->addWidget(new Divider(this));
+
+    rows_ = std::make_unique<ConsoleLogRows>(model_);
+    list_ = new VirtualList(this);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const auto row = list_->rowAt(list_->viewport()->mapFrom(list_, at));
+        if (!row) return;
+        list_->setSelectedRow(*row);
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Copy"), this, [this, row] { copyRow(*row); });
+        menu.exec(list_->mapToGlobal(at));
+    });
+    auto* copy = new QAction(list_);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] {
+        if (const auto row = list_->selectedRow()) copyRow(*row);
+    });
+    list_->addAction(copy);
+    list_->viewport()->installEventFilter(new ListToolTips(list_, *rows_));
+    column->addWidget(list_, 1);
+
+    auto* noLine = new ToneLabel(QString::fromUtf8(ConsoleLogPageModel::noLine), Faces::sans(13), Tone::inkContext);
+    noLine_ = new QWidget(this);
+    auto* noLineLayout = new QVBoxLayout(noLine_);
+    noLineLayout->setContentsMargins(20, 20, 20, 20);
+    noLineLayout->addWidget(noLine);
+    noLineLayout->addStretch(1);
+    column->addWidget(noLine_, 1);
+
+    refilter();
+}
+
+ConsoleLogView::~ConsoleLogView() {
+    // The list paints from the rows object: let go of it first.
+    list_->setRows(nullptr);
+}
+
+QWidget* ConsoleLogView::buildHeader(const ConsoleFile&) {
+    auto* header = new QWidget(this);
+    auto* stack = new QVBoxLayout(header);
+    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setSpacing(10);
+    stack->addWidget(new ConsoleTitle(QString::fromUtf8(ConsoleLogPageModel::title), qstr(model_.subtitle())));
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(10);
+    for (const auto& tile : model_.tiles())
+        tiles->addWidget(new StatTile(qstr(tile.value), qstr(tile.label), tile.warn, false), 0, Qt::AlignVCenter);
+    tiles->addStretch(1);
+    stack->addLayout(tiles);
+    stack->addWidget(buildControls());
+    return header;
+}
+
+QWidget* ConsoleLogView::buildControls() {
+    auto* controls = new QWidget;
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* segments = new QWidget;
+    segments->setFixedWidth(360);
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    show_ = new QButtonGroup(this);
+    show_->setExclusive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(ConsoleLogPageModel::showTitles[i]));
+        button->setCheckable(true);
+        button->setChecked(i == int(filters_.show));
+        show_->addButton(button, i);
+        segmentRow->addWidget(button, 1);
+    }
+    connect(show_, &QButtonGroup::idClicked, this, [this](int id) {
+        filters_.show = ConsoleLogPageModel::Show(id);
+        refilter();
+    });
+    row->addWidget(segments);
+
+    kind_ = new QComboBox;
+    kind_->setFixedWidth(210);
+    for (const auto& item : model_.kindItems()) kind_->addItem(qstr(item.title));
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (quiet_ || i < 0) return;
+        filters_.kind = model_.kindItems()[size_t(i)].kind;
+        refilter();
+    });
+    row->addWidget(kind_);
+
+    day_ = new QComboBox;
+    day_->setFixedWidth(190);
+    for (const auto& item : model_.dayItems()) day_->addItem(qstr(item.title));
+    connect(day_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (quiet_ || i < 0) return;
+        filters_.day = model_.dayItems()[size_t(i)].day;
+        refilter();
+    });
+    row->addWidget(day_);
+
+    newestFirst_ = new QCheckBox(QStringLiteral("Newest first"));
+    newestFirst_->setChecked(filters_.newestFirst);
+    connect(newestFirst_, &QCheckBox::toggled, this, [this](bool on) {
+        if (quiet_) return;
+        filters_.newestFirst = on;
+        refilter();
+    });
+    row->addWidget(newestFirst_);
+    row->addStretch(1);
+
+    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_->setFixedWidth(120);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_);
+    return controls;
+}
+
+void ConsoleLogView::setQuery(Query query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    refilter();
+}
+
+void ConsoleLogView::setFilters(const ConsoleLogPageModel::Filters& filters) {
+    filters_ = filters;
+    quiet_ = true;
+    if (auto* button = show_->button(int(filters_.show))) button->setChecked(true);
+    for (size_t i = 0; i < model_.kindItems().size(); ++i)
+        if (model_.kindItems()[i].kind == filters_.kind) kind_->setCurrentIndex(int(i));
+    for (size_t i = 0; i < model_.dayItems().size(); ++i)
+        if (model_.dayItems()[i].day == filters_.day) day_->setCurrentIndex(int(i));
+    newestFirst_->setChecked(filters_.newestFirst);
+    quiet_ = false;
+    refilter();
+}
+
+void ConsoleLogView::refilter() {
+    model_.apply(filters_, query_);
+    // The Show picker keeps its value while a kind overrides it.
+    for (auto* button : show_->buttons()) button->setEnabled(!filters_.kind);
+    count_->setText(qstr(model_.countText()));
+    const bool empty = model_.shown().empty();
+    list_->setVisible(!empty);
+    noLine_->setVisible(empty);
+    list_->setRows(rows_.get());
+}
+
+void ConsoleLogView::copyRow(int row) const {
+    QApplication::clipboard()->setText(rows_->copyText(row));
+}
+
+}  // namespace rigmere

@@ -1,0 +1,56 @@
+#include "windows/console/ConsoleStripPage.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include "windows/console/ConsoleEQPanel.h"
+#include "windows/console/ConsoleStripTableView.h"
+#include "windows/console/model/ConsoleStripPagesModel.h"
+
+namespace rigmere {
+
+ConsoleStripPage::ConsoleStripPage(const ConsoleIndex& index, Query query, const char* title, const char* subtitle,
+                                   QWidget* parent)
+    : ConsoleTogglePage(QString::fromUtf8(title), QString::fromUtf8(subtitle), std::move(query), parent), index_(index) {}
+
+ConsoleStripTableView* ConsoleStripPage::addStripTable(ConsoleStripTableModel model) {
+    auto* table = new ConsoleStripTableView(std::move(model), index_);
+    table->openEQ = [this](int64_t stripId) { openEQ(stripId); };
+    addContent(table);
+    return table;
+}
+
+std::vector<ConsoleStripTableView*> ConsoleStripPage::stripTables() const {
+    // By their C++ type: the tables have no meta-object of their own for findChildren.
+    std::vector<ConsoleStripTableView*> tables;
+    for (QObject* child : body()->children())
+        if (auto* table = dynamic_cast<ConsoleStripTableView*>(child)) tables.push_back(table);
+    return tables;
+}
+
+void ConsoleStripPage::openEQ(int64_t stripId) {
+    const DigicoStrip* strip = index_.strip(stripId);
+    if (!strip || sheet_) return;
+    eqStrip_ = stripId;
+    auto* sheet = new QDialog(window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    const QString title = QString::fromStdString(consoleEQTitle(index_, *strip));
+    sheet->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ConsoleEQPanel(title, strip->eq, [this] { closeEQ(); }));
+    sheet->setFixedWidth(int(ConsoleEQPanel::width));
+    // Dismissed by the window's own means (the close box): the page's
+    // selection goes with it.
+    connect(sheet, &QDialog::finished, this, [this] { eqStrip_.reset(); });
+    sheet_ = sheet;
+    sheet->open();
+}
+
+void ConsoleStripPage::closeEQ() {
+    eqStrip_.reset();
+    if (sheet_) sheet_->close();
+}
+
+}  // namespace rigmere

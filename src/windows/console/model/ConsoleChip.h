@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace rigmere {
+
+// The tones a console page names for its texts and badges; the view turns
+// them into the colours of the appearance shown.
+enum class ConsoleTone { ink, inkContext, inkFaint, warn, alarm, selection };
+
+// A small badge beside a row's text.
+struct ConsoleChip {
+    std::string text;
+    ConsoleTone tone = ConsoleTone::warn;
+    bool filled = true;
+    std::string help;  // the tooltip; empty for none
+    bool operator==(const ConsoleChip&) const = default;
+};
+
+}  // namespace rigmere

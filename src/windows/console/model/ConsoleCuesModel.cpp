@@ -1,0 +1,43 @@
+#include "windows/console/model/ConsoleCuesModel.h"
+
+#include <unordered_map>
+
+namespace rigmere {
+
+const std::vector<ConsoleCuesModel::Column>& ConsoleCuesModel::columns() {
+    static const std::vector<Column> columns{{"Cue", 70},  {"Name", 250},           {"Group", 190},
+                                             {"Note", 190}, {"MIDI out", std::nullopt}, {"Stored", 128}};
+    return columns;
+}
+
+ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query, int64_t group) {
+    const auto& session = index.session();
+    total = session.cues.size();
+    subtitle = std::to_string(total) +
+               " cues (the console's snapshots) in its order: the number, the name, the Snapshot Group it belongs to, "
+               "its note, the MIDI it sends and when it was last stored \u00B7 MIDI as stored, numbers 0\u2013127, "
+               "channels 1\u201316";
+    if (!session.groups.empty()) {
+        // One count per group, over every cue, whatever the search.
+        std::unordered_map<int64_t, size_t> perGroup;
+        for (const auto& cue : session.cues) ++perGroup[cue.group];
+        groupItems.push_back({"Every group", 0});
+        for (size_t i = 0; i < session.groups.size(); ++i) {
+            const int64_t number = int64_t(i) + 1;
+            const auto it = perGroup.find(number);
+            groupItems.push_back({session.groups[i] + "  (" + std::to_string(it == perGroup.end() ? 0 : it->second) + ")",
+                                  number});
+        }
+    }
+    for (const auto& cue : session.cues) {
+        if (group != 0 && cue.group != group) continue;
+        if (!index.matches(cue, query.raw())) continue;
+        const bool unnamed = cue.name.empty();
+        rows.push_back({cue.numberText(), unnamed ? "(no name)" : cue.name, index.groupName(cue), cue.note,
+                        index.midiText(cue), cue.stored, unnamed});
+    }
+}
+
+std::string ConsoleCuesModel::countText() const { return std::to_string(rows.size()) + " of " + std::to_string(total); }
+
+}  // namespace rigmere

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/ConsoleIndex.h"
+#include "preset/Query.h"
+
+namespace rigmere {
+
+// The cues page: the session's cues in its order, narrowed to one Snapshot
+// Group (0: every group) and by the search.
+struct ConsoleCuesModel {
+    struct Column {
+        std::string title;
+        std::optional<double> width;
+        bool operator==(const Column&) const = default;
+    };
+    struct Row {
+        std::string number, name, group, note, midi, stored;
+        bool unnamed = false;  // the name reads "(no name)", in the faint ink
+        bool operator==(const Row&) const = default;
+    };
+    struct GroupItem {
+        std::string title;
+        int64_t group = 0;
+        bool operator==(const GroupItem&) const = default;
+    };
+
+    static constexpr const char* title = "Cues";
+    static constexpr const char* noCue = "No cue matches.";
+    static const std::vector<Column>& columns();
+
+    std::string subtitle;
+    std::vector<GroupItem> groupItems;  // empty: the session names no group, so no picker
+    std::vector<Row> rows;
+    size_t total = 0;
+
+    ConsoleCuesModel(const ConsoleIndex& index, const Query& query, int64_t group);
+    std::string countText() const;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,109 @@
+#include "windows/console/model/ConsoleEngineModel.h"
+
+namespace rigmere {
+namespace {
+
+std::string setting(const ConsoleEngine& engine, const std::string& name) {
+    const auto it = engine.settings.find(name);
+    return it == engine.settings.end() ? "" : it->second;
+}
+
+std::string yesNo(bool on) { return on ? "yes" : "no"; }
+
+std::string optionalNumber(const std::optional<int64_t>& value) { return value ? std::to_string(*value) : ""; }
+
+IntercomTable table(std::string title, std::string note, std::vector<IntercomTable::Column> columns,
+                    std::string empty = IntercomTable::defaultEmpty) {
+    IntercomTable t;
+    t.title = std::move(title);
+    t.note = std::move(note);
+    t.columns = std::move(columns);
+    t.empty = std::move(empty);
+    t.wraps = false;
+    return t;
+}
+
+IntercomTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
+    IntercomTable t = table("Identity", "report.json and SD7Q.INI", {{"Field", 220}, {"Value", std::nullopt}});
+    std::string software = setting(engine, "SoftwareVersion");
+    if (file.log())
+        if (const auto start = file.log()->lastStart()) software = start->first;
+    std::string networkID = setting(engine, "NetworkID");
+    if (!networkID.empty())
+        if (const auto letter = engine.engineLetter()) networkID += " (engine " + *letter + ")";
+    t.rows = {{"Serial", engine.serial},
+              {"Host name", engine.hostName},
+              {"Software", software},
+              {"NetworkID", networkID},
+              {"OptocoreID", setting(engine, "OptocoreID")},
+              {"OptocoreVersion", setting(engine, "OptocoreVersion")},
+              {"EngineIPAddress", setting(engine, "EngineIPAddress")},
+              {"EnginePC", engine.manufacturer}};
+    return t;
+}
+
+IntercomTable network(const ConsoleEngine& engine) {
+    IntercomTable t = table("Network", "network.txt",
+                            {{"Adapter", 220}, {"Address", 140}, {"Mask", 130}, {"MAC", 150}, {"DHCP", std::nullopt}},
+                            "No adapter in the report.");
+    for (const auto& a : engine.adapters)
+        t.rows.push_back({a.description.empty() ? a.name : a.description, a.address, a.mask, a.mac, a.dhcp});
+    return t;
+}
+
+IntercomTable talkingTo(const ConsoleEngine& engine) {
+    IntercomTable t = table("Talking to", "the addresses in its ARP table when the report was made",
+                            {{"Address", 160}, {"MAC", std::nullopt}});
+    for (const auto& n : engine.neighbours) t.rows.push_back({n.address, n.mac});
+    return t;
+}
+
+IntercomTable health(const ConsoleEngine& engine) {
+    IntercomTable t = table("Health", "temperatures in \u00B0C, as the report gives them",
+                            {{"Part", 220}, {"Present", 90}, {"Date", 140}, {"Temperature", std::nullopt}});
+    std::string host = "IMX host";
+    if (engine.hostVersion) host += " (version " + std::to_string(*engine.hostVersion) + ")";
+    t.rows.push_back({host, "", "", optionalNumber(engine.hostTemperature)});
+    for (const auto& p : engine.fpgas)
+        t.rows.push_back({"FPGA " + std::to_string(p.id), yesNo(p.present), p.date, optionalNumber(p.temperature)});
+    for (const auto& p : engine.sharcs)
+        t.rows.push_back({"SHARC " + std::to_string(p.id), yesNo(p.present), p.date, ""});
+    for (const auto& [slot, present] : engine.dmiSlots)
+        t.rows.push_back({"DMI slot " + std::to_string(slot), yesNo(present), "", ""});
+    for (const auto& loop : engine.loops) {
+        std::string date = loop.speed;
+        if (loop.rate) date += (date.empty() ? "" : " \u00B7 ") + std::to_string(*loop.rate) + " Hz";
+        t.rows.push_back({"Optocore loop " + loop.loop, yesNo(loop.present), date, ""});
+    }
+    return t;
+}
+
+IntercomTable settings(const ConsoleEngine& engine) {
+    IntercomTable t = table("Settings", "SD7Q.INI, names and values as the file writes them",
+                            {{"Setting", 260}, {"Value", std::nullopt}});
+    for (const auto& name : ConsoleEngineModel::shownSettings())
+        if (const auto it = engine.settings.find(name); it != engine.settings.end()) t.rows.push_back({name, it->second});
+    return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ConsoleEngineModel::shownSettings() {
+    static const std::vector<std::string> names{
+        "SessionFileName", "LoadStartup",   "SaveOnExit", "AutoSave",     "AutoSaveTime",
+        "MirroringMode",   "SingleEngineOnly", "Network", "WavesEnabled", "WavesNetworkName",
+        "MeyerSoundSpaceMapEnabled", "FourierEnabled", "ExternalControlEnabled", "OperatingLevel", "BussingMode"};
+    return names;
+}
+
+ConsoleEngineModel::ConsoleEngineModel(const ConsoleFile& file, const ConsoleEngine& engine) {
+    title = "Engine";
+    if (const auto letter = engine.engineLetter()) title += " " + *letter;
+    title += " \u00B7 " + engine.serial;
+    subtitle = "the engine's own report (report.json), its settings (SD7Q.INI) and its network (network.txt), as "
+               "written when the report was made";
+    if (const auto moment = file.reportMoment()) subtitle += ", " + *moment;
+    tables = {identity(file, engine), network(engine), talkingTo(engine), health(engine), settings(engine)};
+}
+
+}  // namespace rigmere

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "console/ConsoleIndex.h"
+#include "preset/Query.h"
+#include "windows/common/model/IntercomTable.h"
+
+namespace rigmere {
+
+// The I/O page: for each device given, its input sockets with what takes
+// each, then its output sockets with what feeds each.
+struct ConsoleIOModel {
+    static constexpr const char* subtitle =
+        "every socket with what takes it (an input) or what feeds it (an output), as the session patches them; "
+        "a socket's name is the one the console gives it";
+    static constexpr const char* toggleLabel = "Show sockets with nothing patched";
+
+    std::string title;  // the device's name when there is exactly one, else "I/O"
+    std::vector<IntercomTable> tables;
+
+    ConsoleIOModel(const ConsoleIndex& index, const std::vector<const DigicoDevice*>& devices, const Query& query,
+                   bool showUnused);
+};
+
+}  // namespace rigmere

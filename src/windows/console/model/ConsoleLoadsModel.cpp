@@ -1,0 +1,82 @@
+#include "windows/console/model/ConsoleLoadsModel.h"
+
+namespace rigmere {
+namespace {
+
+std::vector<std::string> pieces(const std::string& path) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) out.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+ConsoleChip roleChip(ConsoleSessionLoad::Role role) {
+    switch (role) {
+    case ConsoleSessionLoad::Role::master: return {"Audio master", ConsoleTone::selection, false, ""};
+    case ConsoleSessionLoad::Role::standby: return {"Not audio master", ConsoleTone::inkContext, false, ""};
+    case ConsoleSessionLoad::Role::powerUp: return {"Power-up", ConsoleTone::inkFaint, false, ""};
+    }
+    return {"Not audio master", ConsoleTone::inkContext, false, ""};
+}
+
+}  // namespace
+
+const std::vector<ConsoleLoadsModel::Column>& ConsoleLoadsModel::columns() {
+    static const std::vector<Column> columns{{"Loaded", 160}, {"Session", 280}, {"How", 250}, {"This engine", {}}};
+    return columns;
+}
+
+std::string ConsoleLoadsModel::shortName(const std::string& path) {
+    const auto parts = pieces(path);
+    return parts.empty() ? path : parts.back();
+}
+
+std::string ConsoleLoadsModel::folder(const std::string& path) {
+    auto parts = pieces(path);
+    if (!parts.empty()) parts.pop_back();
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
+    return out;
+}
+
+ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query)
+    : total(log.loads.size()), query(std::move(query)) {
+    std::optional<std::string> letter;
+    if (file.engine()) letter = file.engine()->engineLetter();
+    other = letter ? std::string("engine ") + (*letter == "A" ? "B" : "A") : "the other engine";
+    subtitle = subtitleFor(file);
+    note = "Only the engine that is the audio master logs the StartConsole switch as a session starts; the other "
+           "logs nothing at that moment. So a load with no StartConsole was made while " +
+           other +
+           " was the audio master. A load straight after the software started is the power-up's: both engines claim "
+           "it until the switcher settles. A session that arrives as d:\\sd7q\\_session.ses came from " +
+           other + ", which this engine then saves under the show's own name.";
+
+    for (auto load = log.loads.rbegin(); load != log.loads.rend(); ++load) {
+        if (!this->query.isEmpty() && !this->query.matches(load->file) && !this->query.matches(load->stamp) &&
+            !this->query.matches(load->savedAs.value_or("")))
+            continue;
+        Row row;
+        row.stamp = load->stamp;
+        row.session = load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName();
+        row.how = load->fromPartner ? "received from " + other : "from its own disk (" + folder(load->file) + ")";
+        row.role = roleChip(load->role);
+        if (load->role == ConsoleSessionLoad::Role::powerUp) row.remark = "both engines claim it until the switcher settles";
+        rows.push_back(std::move(row));
+    }
+}
+
+std::string ConsoleLoadsModel::subtitleFor(const ConsoleFile& file) {
+    std::optional<std::string> letter;
+    if (file.engine()) letter = file.engine()->engineLetter();
+    return "every session this engine loaded" + (letter ? " (engine " + *letter + ")" : std::string()) +
+           ", newest first, and whether it was the audio master as the session started";
+}
+
+std::string ConsoleLoadsModel::countText() const { return std::to_string(rows.size()) + " of " + std::to_string(total); }
+
+}  // namespace rigmere

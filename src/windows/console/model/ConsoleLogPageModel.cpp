@@ -1,0 +1,130 @@
+#include "windows/console/model/ConsoleLogPageModel.h"
+
+#include <algorithm>
+
+#include "console/ConsoleIndex.h"
+
+namespace rigmere {
+namespace {
+
+int64_t countOf(const ConsoleLog& log, ConsoleLogKind kind) {
+    const auto it = log.counts.find(kind);
+    return it == log.counts.end() ? 0 : it->second;
+}
+
+std::optional<ConsoleChip> kindChip(ConsoleLogKind kind) {
+    const std::string word = ConsoleLogKinds::chip(kind);
+    switch (kind) {
+    case ConsoleLogKind::alert:
+    case ConsoleLogKind::error: return ConsoleChip{word, ConsoleTone::alarm, true, ""};
+    case ConsoleLogKind::master: return ConsoleChip{word, ConsoleTone::selection, false, ""};
+    case ConsoleLogKind::session:
+    case ConsoleLogKind::power:
+    case ConsoleLogKind::update: return ConsoleChip{word, ConsoleTone::inkContext, false, ""};
+    case ConsoleLogKind::sync:
+    case ConsoleLogKind::routine: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+ConsoleTone textTone(ConsoleLogKind kind) {
+    switch (kind) {
+    case ConsoleLogKind::alert:
+    case ConsoleLogKind::error: return ConsoleTone::alarm;
+    case ConsoleLogKind::sync:
+    case ConsoleLogKind::routine: return ConsoleTone::inkContext;
+    default: return ConsoleTone::ink;
+    }
+}
+
+ConsoleChip chipOfLoad(const ConsoleSessionLoad& load) {
+    const std::string help = ConsoleWords::role(load.role);
+    if (load.fromPartner) return {"From the other engine", ConsoleTone::selection, false, help};
+    switch (load.role) {
+    case ConsoleSessionLoad::Role::master: return {"Audio master", ConsoleTone::selection, false, help};
+    case ConsoleSessionLoad::Role::standby: return {"Not audio master", ConsoleTone::inkContext, false, help};
+    case ConsoleSessionLoad::Role::powerUp: return {"Power-up", ConsoleTone::inkFaint, false, help};
+    }
+    return {"Not audio master", ConsoleTone::inkContext, false, help};
+}
+
+}  // namespace
+
+ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log) : log_(log) {
+    if (file.engine() && !file.engine()->serial.empty()) subtitle_ = "Engine " + file.engine()->serial + " \u00B7 ";
+    subtitle_ += log.first().value_or("") + " to " + log.last().value_or("") +
+                 " \u00B7 times are the console's own clock \u00B7 the blue edge marks the lines logged while this "
+                 "engine was the audio master, by its own last switch";
+
+    const int64_t alerts = countOf(log, ConsoleLogKind::alert), errors = countOf(log, ConsoleLogKind::error);
+    tiles_ = {{std::to_string(log.lines.size()), "Lines", false},
+              {std::to_string(alerts), "Alerts", alerts > 0},
+              {std::to_string(errors), "Errors", errors > 0},
+              {std::to_string(log.boots), "Starts", false},
+              {std::to_string(log.loads.size()), "Session loads", false}};
+
+    kindItems_.push_back({"Every kind", std::nullopt});
+    for (ConsoleLogKind kind : ConsoleLogKinds::allCases)
+        kindItems_.push_back({ConsoleLogKinds::title(kind) + " (" + std::to_string(countOf(log, kind)) + ")", kind});
+    dayItems_.push_back({"Every day", ""});
+    for (const auto& [day, count] : log.days()) dayItems_.push_back({day + "  (" + std::to_string(count) + ")", day});
+
+    loadByLine_.reserve(log.loads.size());
+    for (size_t i = 0; i < log.loads.size(); ++i) loadByLine_.emplace(log.loads[i].id, i);
+    apply(Filters{}, Query());
+}
+
+bool ConsoleLogPageModel::passes(ConsoleLogKind kind, const Filters& filters) {
+    if (filters.kind) return kind == *filters.kind;
+    switch (filters.show) {
+    case Show::everything: return true;
+    case Show::withoutRoutine: return kind != ConsoleLogKind::routine && kind != ConsoleLogKind::sync;
+    case Show::alertsAndErrors: return kind == ConsoleLogKind::alert || kind == ConsoleLogKind::error;
+    }
+    return true;
+}
+
+void ConsoleLogPageModel::apply(const Filters& filters, const Query& query) {
+    query_ = query;
+    shown_.clear();
+    shown_.reserve(log_.lines.size());
+    std::string stamp;
+    for (size_t i = 0; i < log_.lines.size(); ++i) {
+        const ConsoleLogLine& line = log_.lines[i];
+        if (!passes(line.kind, filters)) continue;
+        if (!filters.day.empty() && line.day != filters.day) continue;
+        if (!query.isEmpty() && !query.matches(line.text)) {
+            stamp.assign(line.day).append(" ").append(line.time);
+            if (!query.matches(stamp)) continue;
+        }
+        shown_.push_back(i);
+    }
+    if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
+}
+
+std::string ConsoleLogPageModel::countText() const {
+    return std::to_string(shown_.size()) + " of " + std::to_string(log_.lines.size());
+}
+
+ConsoleLogPageModel::Row ConsoleLogPageModel::row(size_t index) const {
+    const ConsoleLogLine& line = log_.lines[index];
+    Row row;
+    row.stamp = line.stamp();
+    row.kindChip = kindChip(line.kind);
+    row.textTone = textTone(line.kind);
+    row.semibold = semibold(index);
+    row.shaded = line.kind == ConsoleLogKind::power && line.text.rfind("starting software", 0) == 0;
+    if (line.id >= 0 && size_t(line.id) < log_.master.size() && log_.master[size_t(line.id)])
+        row.lane = *log_.master[size_t(line.id)] ? Lane::master : Lane::notMaster;
+    row.loadChip = loadChip(index);
+    return row;
+}
+
+std::optional<ConsoleChip> ConsoleLogPageModel::loadChip(size_t index) const {
+    if (loadByLine_.empty()) return std::nullopt;
+    const auto it = loadByLine_.find(log_.lines[index].id);
+    if (it == loadByLine_.end()) return std::nullopt;
+    return chipOfLoad(log_.loads[it->second]);
+}
+
+}  // namespace rigmere

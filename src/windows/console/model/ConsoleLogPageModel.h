@@ -1,0 +1,93 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "console/ConsoleFile.h"
+#include "console/ConsoleLog.h"
+#include "preset/Query.h"
+#include "windows/console/model/ConsoleChip.h"
+
+namespace rigmere {
+
+// The log page: what stays the same while it is shown (subtitle, tiles,
+// the pickers' items, the loads by line) is worked out once; the filters
+// and the search then choose the lines shown, as positions in the log's
+// dated lines, in one pass.
+class ConsoleLogPageModel {
+public:
+    enum class Show { everything, withoutRoutine, alertsAndErrors };
+    struct Filters {
+        Show show = Show::withoutRoutine;
+        std::optional<ConsoleLogKind> kind;  // none: every kind, and `show` decides
+        std::string day;                     // empty: every day
+        bool newestFirst = true;
+        bool operator==(const Filters&) const = default;
+    };
+    struct Tile {
+        std::string value;
+        std::string label;
+        bool warn = false;
+        bool operator==(const Tile&) const = default;
+    };
+    struct KindItem {
+        std::string title;
+        std::optional<ConsoleLogKind> kind;
+        bool operator==(const KindItem&) const = default;
+    };
+    struct DayItem {
+        std::string title;
+        std::string day;
+        bool operator==(const DayItem&) const = default;
+    };
+    // The edge at a row's left: this engine the audio master, not, or unknown.
+    enum class Lane { master, notMaster, unknown };
+    struct Row {
+        std::string stamp;
+        std::optional<ConsoleChip> kindChip;
+        ConsoleTone textTone = ConsoleTone::ink;
+        bool semibold = false;
+        bool shaded = false;  // a software start
+        Lane lane = Lane::unknown;
+        std::optional<ConsoleChip> loadChip;
+        bool operator==(const Row&) const = default;
+    };
+
+    static constexpr const char* title = "Log";
+    static constexpr const char* noLine = "No line matches.";
+    static constexpr const char* showTitles[3] = {"Everything", "Without routine", "Alerts and errors"};
+
+    ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log);
+
+    const std::string& subtitle() const { return subtitle_; }
+    const std::vector<Tile>& tiles() const { return tiles_; }
+    const std::vector<KindItem>& kindItems() const { return kindItems_; }
+    const std::vector<DayItem>& dayItems() const { return dayItems_; }
+
+    // Chooses the lines shown; the Show picker is disabled while a kind is chosen.
+    void apply(const Filters& filters, const Query& query);
+    const std::vector<size_t>& shown() const { return shown_; }
+    const Query& query() const { return query_; }
+    std::string countText() const;
+
+    const ConsoleLog& log() const { return log_; }
+    // A dated line of the log, by its position, in words and tones.
+    Row row(size_t line) const;
+    // The parts of a row its height depends on, without wording the rest.
+    std::optional<ConsoleChip> loadChip(size_t line) const;
+    bool semibold(size_t line) const { return log_.lines[line].kind == ConsoleLogKind::power; }
+    static bool passes(ConsoleLogKind kind, const Filters& filters);
+
+private:
+    const ConsoleLog& log_;
+    std::string subtitle_;
+    std::vector<Tile> tiles_;
+    std::vector<KindItem> kindItems_;
+    std::vector<DayItem> dayItems_;
+    std::unordered_map<int64_t, size_t> loadByLine_;
+    std::vector<size_t> shown_;
+    Query query_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Grab.h"
+#include "windows/common/VirtualList.h"
+#include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleWindow.h"
+
+using namespace rigmere;
+using Case = ConsoleItem::Case;
+
+namespace {
+
+std::shared_ptr<const ConsoleFile> exampleFile(const char* name) {
+    QFile in(QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name));
+    if (!in.open(QIODevice::ReadOnly)) return nullptr;
+    const QByteArray data = in.readAll();
+    return ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())), name,
+                             std::nullopt);
+}
+
+}  // namespace
+
+TEST(ConsoleLogView, FiltersPickersCountAndCopy) {
+    auto file = exampleFile("Log.txt");
+    ASSERT_TRUE(file && file->log());
+    ConsoleWindow window(file);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    auto* page = dynamic_cast<ConsoleLogView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->filters(), ConsoleLogPageModel::Filters{});
+    EXPECT_TRUE(page->showPicker()->button(1)->isChecked());
+    EXPECT_EQ(page->countLabel()->text().toStdString(), page->model().countText());
+    EXPECT_EQ(page->list()->rowAt(QPoint(10, 2)).value_or(-1), page->model().shown().empty() ? -1 : 0);
+    EXPECT_EQ(page->kindPicker()->count(), 9);
+    EXPECT_EQ(page->dayPicker()->count(), int(page->model().dayItems().size()));
+    test::grabIn(window, "console-log", false);
+    test::grabIn(window, "console-log", true);
+
+    // A kind overrides the Show picker, which waits disabled.
+    page->kindPicker()->setCurrentIndex(8);  // routine
+    EXPECT_EQ(page->filters().kind, ConsoleLogKind::routine);
+    EXPECT_FALSE(page->showPicker()->button(0)->isEnabled());
+    page->kindPicker()->setCurrentIndex(0);
+    EXPECT_TRUE(page->showPicker()->button(0)->isEnabled());
+
+    // The search reaches the page, which keeps its filters.
+    page->newestFirstBox()->setChecked(false);
+    window.searchField()->setText(QStringLiteral("zzz-nothing"));
+    EXPECT_EQ(window.page(), page);
+    EXPECT_FALSE(page->filters().newestFirst);
+    EXPECT_TRUE(page->model().shown().empty());
+    EXPECT_TRUE(page->noLineText()->isVisible());
+    EXPECT_FALSE(page->list()->isVisible());
+    EXPECT_TRUE(page->countLabel()->text().startsWith(QStringLiteral("0 of ")));
+
+    window.searchField()->clear();
+    ASSERT_FALSE(page->model().shown().empty());
+    page->copyRow(0);
+    const auto& first = file->log()->lines[page->model().shown()[0]];
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), first.text);
+    window.hide();
+}
+
+TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
+    auto file = exampleFile("Log.txt");
+    ASSERT_TRUE(file && file->log());
+    ConsoleWindow window(file, ConsoleItem::of(Case::loads));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    auto* page = dynamic_cast<ConsoleLoadsView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().rows.size(), file->log()->loads.size());
+    test::grabIn(window, "console-loads", false);
+    test::grabIn(window, "console-loads", true);
+    window.searchField()->setText(QStringLiteral("zzz-nothing"));
+    EXPECT_EQ(window.page(), page);
+    EXPECT_TRUE(page->model().rows.empty());
+    EXPECT_EQ(page->model().countText(), "0 of " + std::to_string(file->log()->loads.size()));
+    window.hide();
+}

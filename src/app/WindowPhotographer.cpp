@@ -9,6 +9,7 @@
 #include "windows/intercom/IntercomShots.h"
 #include "windows/switches/SwitchShots.h"
 #include "util/UserError.h"
+#include "windows/feedback/FeedbackWindow.h"
 
 namespace rigmere::CLI {
 
@@ -48,8 +49,12 @@ void WindowPhotographer::switches(const SwitchRig& rig, const std::string& outDi
     });
 }
 
-std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>&, const std::string&) {
-    refuseUnbuiltShots();
+std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::optional<std::string>& screenshot,
+                                                                     const std::string& outDir) {
+    RenderApplication application;
+    std::optional<QByteArray> picture;
+    if (screenshot) picture = QByteArray(screenshot->data(), qsizetype(screenshot->size()));
+    return KelvaneFeedback::photograph(KelvaneFeedback::Config::rigmere(), picture, outDir);
 }
 
 void WindowPhotographer::photograph(const std::string& outDir,

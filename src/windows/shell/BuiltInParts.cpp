@@ -3,10 +3,13 @@
 #include "feedback/KelvaneFeedback.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
+#include "windows/feedback/FeedbackWindow.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/intercom/NotesTimer.h"
 #include "windows/switches/SwitchFolderPage.h"
 #include "windows/switches/SwitchWindow.h"
+
+#include <QWidget>
 
 namespace rigmere::shell {
 
@@ -25,6 +28,13 @@ ShellParts builtInParts(const Dispatch& dispatch) {
         return switchFolderPage(folder, SwitchOpeners::throughDispatch(dispatch));
     };
     parts.startFeedback = [] { KelvaneFeedback::start(KelvaneFeedback::Config::rigmere()); };
+    parts.presentFeedback = [](QWidget* window) {
+        KelvaneFeedback::Config config = KelvaneFeedback::Config::rigmere();
+        // The form suggests the window the user was in as the place of the report.
+        QString title = window ? window->window()->windowTitle() : QString();
+        if (!title.isEmpty()) config.whereText = [where = title.toStdString()] { return std::optional(where); };
+        KelvaneFeedback::present(config, window);
+    };
     return parts;
 }
 

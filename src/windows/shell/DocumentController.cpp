@@ -151,13 +151,15 @@ void DocumentController::perform(DocumentWindow* window, const Command& command)
             QApplication::closeAllWindows();
             QCoreApplication::quit();
             return;
-        case MenuCommand::sendFeedback:
-            if (parts_.presentFeedback) parts_.presentFeedback(window);
-            return;
+        case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:
             if (DocumentPage* page = window->page()) page->perform(command);
             return;
     }
+}
+
+void DocumentController::sendFeedback(QWidget* from) {
+    if (parts_.presentFeedback) parts_.presentFeedback(from);
 }
 
 MenuState DocumentController::menuState(const DocumentPage* page) const {

@@ -53,6 +53,11 @@ public:
     // The folder panel; the folder chosen opens in its folder window.
     void chooseSwitchFolder(QWidget* asking);
 
+    // Whether a feedback form can be opened, and opening it for the window
+    // the user is in.
+    bool canSendFeedback() const { return static_cast<bool>(parts_.presentFeedback); }
+    void sendFeedback(QWidget* from);
+
     // Runs a command the menus of `window` enabled.
     void perform(DocumentWindow* window, const Command& command);
     // The menus' state for a window showing `page` (none: no window).

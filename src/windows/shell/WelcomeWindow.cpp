@@ -107,6 +107,18 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
     recentList_->setSpacing(6);
     column->addLayout(recentList_);
     column->addStretch(1);
+
+    // The welcome window has no menu bar of its own, so the Help menu's one
+    // item is offered here too.
+    if (controller_.canSendFeedback()) {
+        auto* feedback = new QPushButton(QStringLiteral("Send Feedback…"), this);
+        feedback->setObjectName(QStringLiteral("sendFeedback"));
+        feedback->setFlat(true);
+        feedback->setCursor(Qt::PointingHandCursor);
+        feedback->setAutoDefault(false);
+        connect(feedback, &QPushButton::clicked, this, [this] { controller_.sendFeedback(this); });
+        column->addWidget(feedback, 0, Qt::AlignRight);
+    }
 }
 
 void WelcomeWindow::open(const std::vector<std::string>& paths) {

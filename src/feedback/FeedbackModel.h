@@ -1,0 +1,133 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "feedback/FeedbackClient.h"
+#include "feedback/FeedbackReport.h"
+#include "feedback/FeedbackSender.h"
+#include "feedback/FeedbackStore.h"
+#include "feedback/KelvaneFeedback.h"
+
+namespace rigmere {
+
+// The state of one feedback window and everything its form does: which step
+// it shows, confirming the user's address with a mailed code, asking whom the
+// stored credential belongs to, keeping the draft, and sending the report.
+// Views read its state, write its fields through the setters and call its
+// operations; `changed` tells them to look again. Everything runs on the
+// thread that made it, the requests on its event loop.
+class FeedbackModel : public QObject {
+    Q_OBJECT
+public:
+    struct Step {
+        enum class Kind { email, code, report, sending, filed, queued };
+        Kind kind = Kind::email;
+        int64_t filedId = 0;
+
+        static Step of(Kind kind, int64_t id = 0) { return {kind, kind == Kind::filed ? id : 0}; }
+        bool operator==(const Step&) const = default;
+    };
+    using Done = std::function<void()>;
+
+    // How long typing may run before the draft is written; one atomic write
+    // with its sync costs far more than a keystroke.
+    static constexpr int draftSaveDelayMs = 400;
+
+    FeedbackModel(KelvaneFeedback::Config config, std::optional<QByteArray> screenshot, FeedbackStore store,
+                  QObject* parent = nullptr);
+    // Writes a draft change that is still waiting.
+    ~FeedbackModel() override;
+
+    const KelvaneFeedback::Config& config() const { return config_; }
+    const std::optional<QByteArray>& screenshot() const { return screenshot_; }
+    const std::optional<std::string>& log() const { return log_; }
+    const std::string& details() const { return details_; }
+    const FeedbackStore& store() const { return store_; }
+
+    // Off: `checkIdentity` asks nothing (the form's photographs).
+    bool checksIdentity = true;
+
+    const Step& step() const { return step_; }
+    const std::string& email() const { return email_; }
+    const std::string& name() const { return name_; }
+    const std::string& code() const { return code_; }
+    const std::string& pendingEmail() const { return pendingEmail_; }
+    const FeedbackDraft& draft() const { return draft_; }
+    const std::string& sendingAs() const { return sendingAs_; }
+    bool signedInToApp() const { return signedInToApp_; }
+    const std::optional<std::string>& message() const { return message_; }
+    bool busy() const { return busy_; }
+    int waiting() const { return waiting_; }
+
+    void setEmail(const std::string& email);
+    void setName(const std::string& name);
+    void setCode(const std::string& code);
+    // Every change of the draft is saved, a burst of them once.
+    void setDraft(const FeedbackDraft& draft);
+    void editDraft(const std::function<void(FeedbackDraft&)>& edit);
+    // Writes a waiting draft change now (the window closes, or a send).
+    void saveDraftNow();
+
+    // Setting a state directly, for the form's photographs.
+    void show(Step step);
+    void setPendingEmail(const std::string& email);
+    void setSendingAs(const std::string& sendingAs);
+
+    // The asynchronous operations call `done`, when given, once they have
+    // finished with every effect.
+    void checkIdentity(Done done = {});
+    void askForCode(Done done = {});
+    void confirmCode(Done done = {});
+    void useDifferentAddress();
+    void send(Done done = {});
+    void sendAnother();
+
+    // The name, " · " and the address; the address alone without a name.
+    static std::string label(const std::optional<std::string>& name, const std::string& email);
+    // Trimmed of white space and line ends at both ends.
+    static std::string trimmed(const std::string& text);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    FeedbackSender sender() const;
+    FeedbackClient client() const;
+    void takeReporter(const StoredReporter& reporter);
+    void finishDraft();
+    void recountWaiting();
+    void credentialChanged() { ++credentialEpoch_; }
+    void announce() { Q_EMIT changed(); }
+    FeedbackReport report() const;
+
+    KelvaneFeedback::Config config_;
+    std::optional<QByteArray> screenshot_;
+    FeedbackStore store_;
+    std::optional<std::string> log_;
+    std::string details_;
+
+    Step step_;
+    std::string email_;
+    std::string name_;
+    std::string code_;
+    std::string pendingEmail_;
+    FeedbackDraft draft_;
+    std::string sendingAs_;
+    bool signedInToApp_ = false;
+    std::optional<std::string> message_;
+    bool busy_ = false;
+    int waiting_ = 0;
+
+    // Counts every change of the credential the form stands on, so that an
+    // answer to a check asked under an earlier one is not applied to it.
+    uint64_t credentialEpoch_ = 0;
+    QTimer draftSave_;
+    bool draftUnsaved_ = false;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,507 @@
+#include "windows/feedback/FeedbackView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Tone.h"
+
+namespace rigmere {
+
+namespace {
+
+using Kind = FeedbackModel::Step::Kind;
+using W = Faces::Weight;
+
+QString tr(const char* text) { return QCoreApplication::translate("FeedbackView", text); }
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void paint(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    w->setPalette(p);
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, bool secondary) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    label->setProperty("secondary", secondary);
+    return label;
+}
+
+struct TypeSegment {
+    const char* title;
+    const char* value;
+};
+constexpr TypeSegment typeSegments[] = {{"Bug", "bug"}, {"Feature", "feature"}, {"UX Polish", "ux"}, {"Question", "question"}};
+
+}  // namespace
+
+FeedbackView::FeedbackView(FeedbackModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), model_(model), close_(std::move(close)) {
+    setFont(face(13, W::regular));
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(24, 24, 24, 24);
+    outer_->setSpacing(14);
+    outer_->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new QLabel;
+    icon->setFixedSize(40, 40);
+    icon->setPixmap(QApplication::windowIcon().pixmap(40, 40));
+    header->addWidget(icon);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(plainLabel(tr("Send Feedback"), face(17, W::semibold), false));
+    titles->addWidget(plainLabel(tr("About %1. It goes straight to the people who build it.").arg(q(model_.config().appName)),
+                                 face(12, W::regular), true));
+    header->addLayout(titles, 1);
+    outer_->addLayout(header);
+
+    message_ = plainLabel({}, face(12, W::regular), false);
+    message_->setObjectName("message");
+    message_->setFixedWidth(520 - 2 * 24);
+    outer_->addWidget(message_);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &FeedbackView::escape);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    connect(&model_, &FeedbackModel::changed, this, &FeedbackView::refresh);
+    refresh();
+    applyTones();
+}
+
+void FeedbackView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A hidden input cannot take the focus; the step asks for it again here.
+    if (!event->spontaneous()) QTimer::singleShot(0, this, [this] { focusFirst(); });
+    model_.checkIdentity();
+}
+
+void FeedbackView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !syncing_) applyTones();
+}
+
+void FeedbackView::applyTones() {
+    syncing_ = true;
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->property("secondary").toBool()) paint(label, Tone::inkContext());
+    for (QCheckBox* box : findChildren<QCheckBox*>()) paint(box, Tone::inkContext());
+    for (QLabel* hint : findChildren<QLabel*>("optionalHint")) paint(hint, Tone::faded(Tone::inkContext(), 0.7));
+    paint(message_, Tone::alarm());
+    syncing_ = false;
+}
+
+void FeedbackView::refresh() {
+    const FeedbackModel::Step step = model_.step();
+    const bool typeChanged = step.kind == Kind::report && model_.draft().type != shownType_;
+    if (!shownStep_ || *shownStep_ != step || typeChanged) rebuildStep();
+    const std::optional<std::string>& message = model_.message();
+    message_->setVisible(message.has_value());
+    message_->setText(message ? q(*message) : QString());
+    if (primary_) primary_->setEnabled(!model_.busy());
+    if (sendingAs_) {
+        sendingAs_->setText(model_.sendingAs().empty() ? tr("Sending with your Kelvane sign-in")
+                                                       : tr("Sending as %1").arg(q(model_.sendingAs())));
+    }
+    syncInputs();
+}
+
+void FeedbackView::rebuildStep() {
+    if (stepArea_) {
+        stepArea_->hide();
+        stepArea_->deleteLater();
+    }
+    bound_.clear();
+    primary_ = nullptr;
+    sendingAs_ = nullptr;
+    heldOnFocus_.reset();
+    shownStep_ = model_.step();
+    shownType_ = model_.draft().type;
+
+    stepArea_ = new QWidget(this);
+    // The column is 520 points wide whatever its texts ask for; wrapped
+    // texts alone would make it narrower.
+    stepArea_->setFixedWidth(520 - 2 * 24);
+    auto* column = new QVBoxLayout(stepArea_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    switch (shownStep_->kind) {
+    case Kind::email: buildEmailStep(column); break;
+    case Kind::code: buildCodeStep(column); break;
+    case Kind::report: buildReportStep(column); break;
+    case Kind::sending: buildSendingStep(column); break;
+    case Kind::filed: buildFiledStep(column, shownStep_->filedId); break;
+    case Kind::queued: buildQueuedStep(column); break;
+    }
+    outer_->addWidget(stepArea_);
+    applyTones();
+    focusFirst();
+}
+
+void FeedbackView::focusFirst() {
+    std::optional<Field> target;
+    if (shownStep_->kind == Kind::email && model_.email().empty()) target = Field::email;
+    if (shownStep_->kind == Kind::code) target = Field::code;
+    if (shownStep_->kind == Kind::report && model_.draft().title.empty()) target = Field::title;
+    if (!target) {
+        if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+        setFocus();
+        return;
+    }
+    if (QWidget* w = input(*target)) w->setFocus();
+}
+
+QWidget* FeedbackView::input(Field field) const {
+    for (const Bound& b : bound_)
+        if (b.field == field) return b.widget;
+    return nullptr;
+}
+
+std::string FeedbackView::value(Field field) const {
+    const FeedbackDraft& d = model_.draft();
+    switch (field) {
+    case Field::email: return model_.email();
+    case Field::name: return model_.name();
+    case Field::code: return model_.code();
+    case Field::title: return d.title;
+    case Field::whereText: return d.whereText;
+    case Field::expected: return d.expected;
+    case Field::actual: return d.actual;
+    case Field::useCase: return d.useCase;
+    }
+    return {};
+}
+
+void FeedbackView::setValue(const std::string& text, Field field) {
+    switch (field) {
+    case Field::email: return model_.setEmail(text);
+    case Field::name: return model_.setName(text);
+    case Field::code: return model_.setCode(text);
+    case Field::title: return model_.editDraft([&](FeedbackDraft& d) { d.title = text; });
+    case Field::whereText: return model_.editDraft([&](FeedbackDraft& d) { d.whereText = text; });
+    case Field::expected: return model_.editDraft([&](FeedbackDraft& d) { d.expected = text; });
+    case Field::actual: return model_.editDraft([&](FeedbackDraft& d) { d.actual = text; });
+    case Field::useCase: return model_.editDraft([&](FeedbackDraft& d) { d.useCase = text; });
+    }
+}
+
+void FeedbackView::syncInputs() {
+    for (const Bound& b : bound_) {
+        const QString want = q(value(b.field));
+        if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
+            if (line->text() != want) line->setText(want);
+        } else if (auto* edit = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            if (edit->toPlainText() != want) edit->setPlainText(want);
+        }
+    }
+}
+
+void FeedbackView::focusChanged(QWidget* now) {
+    for (const Bound& b : bound_) {
+        if (b.widget == now) {
+            heldOnFocus_ = {b.field, value(b.field)};
+            return;
+        }
+    }
+    heldOnFocus_.reset();
+}
+
+void FeedbackView::escape() {
+    QWidget* focused = QApplication::focusWidget();
+    const Bound* bound = nullptr;
+    for (const Bound& b : bound_)
+        if (b.widget == focused) bound = &b;
+    if (!bound) {
+        if (close_) close_();
+        return;
+    }
+    if (heldOnFocus_ && heldOnFocus_->first == bound->field) setValue(heldOnFocus_->second, bound->field);
+    focused->clearFocus();
+    setFocus();
+    heldOnFocus_.reset();
+}
+
+QLineEdit* FeedbackView::lineEdit(Field f) {
+    auto* line = new QLineEdit;
+    line->setText(q(value(f)));
+    connect(line, &QLineEdit::textEdited, this, [this, f](const QString& text) { setValue(text.toStdString(), f); });
+    bound_.push_back({f, line});
+    return line;
+}
+
+QPlainTextEdit* FeedbackView::editor(Field f) {
+    auto* edit = new QPlainTextEdit;
+    edit->setFont(face(13, W::regular));
+    edit->setFixedHeight(64);
+    edit->setTabChangesFocus(true);
+    edit->setPlainText(q(value(f)));
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, f] {
+        if (edit->toPlainText() != q(value(f))) setValue(edit->toPlainText().toStdString(), f);
+    });
+    bound_.push_back({f, edit});
+    return edit;
+}
+
+QWidget* FeedbackView::field(const QString& label, bool optional, QWidget* content) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(0);
+    line->addWidget(plainLabel(label, face(11, W::medium), true));
+    if (optional) {
+        QLabel* hint = plainLabel(QStringLiteral("  ") + tr("optional"), face(11, W::medium), false);
+        hint->setObjectName("optionalHint");
+        line->addWidget(hint);
+    }
+    line->addStretch(1);
+    column->addLayout(line);
+    column->addWidget(content);
+    return box;
+}
+
+QLabel* FeedbackView::note(const QString& text) { return plainLabel(text, face(12, W::regular), true); }
+
+QLabel* FeedbackView::waitingNote() {
+    const int waiting = model_.waiting();
+    if (waiting <= 0) return nullptr;
+    return note(waiting == 1 ? tr("One earlier report is waiting to send.")
+                             : tr("%1 earlier reports are waiting to send.").arg(qint64(waiting)));
+}
+
+QWidget* FeedbackView::buttons(const QString& title, std::function<void()> action) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    auto* cancel = new QPushButton(tr("Cancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (close_) close_();
+    });
+    layout->addWidget(cancel);
+    primary_ = new QPushButton(QString(title).replace('&', "&&"));
+    primary_->setDefault(true);
+    primary_->setEnabled(!model_.busy());
+    connect(primary_, &QPushButton::clicked, this, [this, action] {
+        if (!model_.busy()) action();
+    });
+    layout->addWidget(primary_);
+    return row;
+}
+
+QWidget* FeedbackView::linkButton(const QString& text, std::function<void()> action) {
+    auto* link = new QPushButton(text);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFont(face(12, W::regular));
+    link->setAutoDefault(false);
+    link->setStyleSheet("QPushButton { border: none; padding: 0; color: palette(link); text-align: left; }");
+    connect(link, &QPushButton::clicked, this, action);
+    return link;
+}
+
+void FeedbackView::buildEmailStep(QVBoxLayout* column) {
+    column->addWidget(note(tr("The first time, we confirm your email address with a six-digit code. After that, every "
+                              "Kelvane app on this computer sends straight through.")));
+    column->addWidget(field(tr("Email"), false, lineEdit(Field::email)));
+    column->addWidget(field(tr("Your name"), true, lineEdit(Field::name)));
+    if (QLabel* waiting = waitingNote()) column->addWidget(waiting);
+    column->addWidget(buttons(tr("Email Me a Code"), [this] { model_.askForCode(); }));
+    for (QWidget* w : {input(Field::email), input(Field::name)})
+        connect(static_cast<QLineEdit*>(w), &QLineEdit::returnPressed, this, [this] {
+            if (primary_ && primary_->isEnabled()) primary_->click();
+        });
+}
+
+void FeedbackView::buildCodeStep(QVBoxLayout* column) {
+    column->addWidget(note(tr("We sent a code to %1. It works for 15 minutes.").arg(q(model_.pendingEmail()))));
+    QLineEdit* code = lineEdit(Field::code);
+    code->setFont(face(18, W::medium));
+    connect(code, &QLineEdit::returnPressed, this, [this] {
+        if (primary_ && primary_->isEnabled()) primary_->click();
+    });
+    column->addWidget(field(tr("Code"), false, code));
+    auto* links = new QHBoxLayout;
+    links->setSpacing(14);
+    links->addWidget(linkButton(tr("Send a New Code"), [this] {
+        model_.setEmail(model_.pendingEmail());
+        model_.askForCode();
+    }));
+    links->addWidget(linkButton(tr("Use a Different Address"), [this] { model_.useDifferentAddress(); }));
+    links->addStretch(1);
+    column->addLayout(links);
+    column->addWidget(buttons(tr("Confirm"), [this] { model_.confirmCode(); }));
+}
+
+QString FeedbackView::lineCountText(const std::string& log) {
+    int lines = 0;
+    size_t start = 0;
+    while (start <= log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        if (end > start) ++lines;
+        start = end + 1;
+    }
+    return tr("The app's recent log (%1 lines)").arg(lines);
+}
+
+void FeedbackView::buildReportStep(QVBoxLayout* column) {
+    const FeedbackDraft& d = model_.draft();
+    auto* sender = new QHBoxLayout;
+    sender->setSpacing(6);
+    sendingAs_ = plainLabel({}, face(12, W::regular), true);
+    sendingAs_->setWordWrap(false);
+    sender->addWidget(sendingAs_);
+    if (!model_.signedInToApp())
+        sender->addWidget(linkButton(tr("Use a Different Address"), [this] { model_.useDifferentAddress(); }));
+    sender->addStretch(1);
+    column->addLayout(sender);
+
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(stepArea_);
+    group->setExclusive(true);
+    for (const TypeSegment& s : typeSegments) {
+        auto* button = new QPushButton(tr(s.title));
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setChecked(d.type == s.value);
+        button->setObjectName(QStringLiteral("type-") + s.value);
+        group->addButton(button);
+        segments->addWidget(button, 1);
+        std::string value = s.value;
+        connect(button, &QPushButton::clicked, this,
+                [this, value] { model_.editDraft([&](FeedbackDraft& draft) { draft.type = value; }); });
+    }
+    column->addLayout(segments);
+
+    column->addWidget(field(tr("Title"), false, lineEdit(Field::title)));
+    column->addWidget(field(tr("Where in the app"), true, lineEdit(Field::whereText)));
+    column->addWidget(field(d.type == "feature" ? tr("What you'd like to happen") : tr("What you expected"), true,
+                            editor(Field::expected)));
+    if (d.type == "bug") column->addWidget(field(tr("What actually happened"), true, editor(Field::actual)));
+    if (d.type == "feature") column->addWidget(field(tr("Why it matters"), true, editor(Field::useCase)));
+
+    auto* attachments = new QVBoxLayout;
+    attachments->setSpacing(6);
+    attachments->addWidget(plainLabel(tr("Sent with your report"), face(11, W::medium), true));
+    auto toggle = [this, attachments](const QString& text, bool on, bool FeedbackDraft::* flag, QWidget* thumb) {
+        auto* box = new QCheckBox(thumb ? QString() : text);
+        box->setFont(face(12, W::regular));
+        box->setChecked(on);
+        connect(box, &QCheckBox::toggled, this,
+                [this, flag](bool checked) { model_.editDraft([&](FeedbackDraft& d) { d.*flag = checked; }); });
+        if (!thumb) return attachments->addWidget(box);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(box);
+        row->addWidget(thumb);
+        row->addWidget(note(text));
+        row->addStretch(1);
+        attachments->addLayout(row);
+    };
+    toggle(q(model_.details()), d.includeDetails, &FeedbackDraft::includeDetails, nullptr);
+    QImage picture;
+    if (model_.screenshot() && picture.loadFromData(*model_.screenshot()) && !picture.isNull()) {
+        auto* thumb = new QLabel;
+        QPixmap scaled = QPixmap::fromImage(picture.scaledToHeight(96, Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(2);
+        thumb->setPixmap(scaled);
+        thumb->setFrameShape(QFrame::Box);
+        thumb->setObjectName("screenshotThumb");
+        toggle(tr("A picture of the window you were in"), d.includeScreenshot, &FeedbackDraft::includeScreenshot, thumb);
+    }
+    if (model_.log()) toggle(lineCountText(*model_.log()), d.includeLog, &FeedbackDraft::includeLog, nullptr);
+    column->addLayout(attachments);
+    if (QLabel* waiting = waitingNote()) column->addWidget(waiting);
+    column->addSpacing(4);
+    column->addWidget(buttons(tr("Send"), [this] { model_.send(); }));
+    connect(static_cast<QLineEdit*>(input(Field::title)), &QLineEdit::returnPressed, this, [this] {
+        if (primary_ && primary_->isEnabled()) primary_->click();
+    });
+}
+
+void FeedbackView::buildSendingStep(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch(1);
+    auto* spinner = new QProgressBar;
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(16, 16);
+    row->addWidget(spinner);
+    row->addWidget(plainLabel(tr("Sending…"), face(13, W::regular), true));
+    row->addStretch(1);
+    auto* box = new QWidget;
+    box->setMinimumHeight(80);
+    box->setLayout(row);
+    column->addWidget(box);
+}
+
+void FeedbackView::buildFiledStep(QVBoxLayout* column, int64_t id) {
+    column->setSpacing(14);
+    column->addWidget(plainLabel(tr("Thanks. It's in, as #%1.").arg(qint64(id)), face(14, W::medium), false));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* another = new QPushButton(tr("Send Another"));
+    another->setAutoDefault(false);
+    connect(another, &QPushButton::clicked, this, [this] { model_.sendAnother(); });
+    row->addWidget(another);
+    auto* close = new QPushButton(tr("Close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (close_) close_();
+    });
+    row->addWidget(close);
+    column->addLayout(row);
+}
+
+void FeedbackView::buildQueuedStep(QVBoxLayout* column) {
+    column->setSpacing(14);
+    column->addWidget(note(tr("No internet connection right now. Your report is kept on this computer and sends by "
+                              "itself when you're back online.")));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* close = new QPushButton(tr("Close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (close_) close_();
+    });
+    row->addWidget(close);
+    column->addLayout(row);
+}
+
+std::vector<QString> FeedbackView::shownTexts() const {
+    std::vector<QString> texts;
+    for (QWidget* w : stepArea_->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(const_cast<FeedbackView*>(this))) continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) texts.push_back(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) texts.push_back(b->text());
+    }
+    return texts;
+}
+
+}  // namespace rigmere

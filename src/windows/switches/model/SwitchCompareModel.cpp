@@ -1,7 +1,5 @@
 #include "windows/switches/model/SwitchCompareModel.h"
 
-#include <exception>
-
 namespace rigmere {
 
 void SwitchCompareModel::setOtherIsOlder(bool older) {
@@ -11,17 +9,16 @@ void SwitchCompareModel::setOtherIsOlder(bool older) {
 
 void SwitchCompareModel::set(std::shared_ptr<const SwitchRig> other, bool isOlder) {
     other_ = std::move(other);
-    if (isOlder != otherIsOlder_) setOtherIsOlder(isOlder);
+    otherIsOlder_ = isOlder;
     recompute();
 }
 
 void SwitchCompareModel::load(const std::string& path, const SwitchOpener& open) {
     const std::string name = SwitchOpeners::nameOf(path);
-    std::shared_ptr<const SwitchRig> rig;
-    try {
-        rig = open(path);
-    } catch (const std::exception& error) {
-        errorMessage_ = name + ": " + error.what();
+    std::string refusal;
+    std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
+    if (!refusal.empty()) {
+        errorMessage_ = std::move(refusal);
         return;
     }
     if (!rig) {

@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchOpener.h"
 
+#include <exception>
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
@@ -21,5 +22,14 @@ SwitchOpener throughDispatch(shell::Dispatch dispatch) {
 }
 
 std::string nameOf(const std::string& path) { return shell::PathText::lastComponent(path); }
+
+std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open, std::string& error) {
+    try {
+        return open(path);
+    } catch (const std::exception& refusal) {
+        error = nameOf(path) + ": " + refusal.what();
+        return nullptr;
+    }
+}
 
 }  // namespace rigmere::SwitchOpeners

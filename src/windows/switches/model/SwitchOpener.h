@@ -23,5 +23,9 @@ SwitchOpener throughDispatch(shell::Dispatch dispatch);
 // The name a model's messages give a file: its last path component.
 std::string nameOf(const std::string& path);
 
+// Opens `path`; when its reader refuses it, leaves "<name>: <sentence>" in
+// `error` and gives null. Null with `error` untouched: another kind of file.
+std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open, std::string& error);
+
 }  // namespace SwitchOpeners
 }  // namespace rigmere

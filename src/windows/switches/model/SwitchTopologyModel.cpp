@@ -1,7 +1,5 @@
 #include "windows/switches/model/SwitchTopologyModel.h"
 
-#include <exception>
-
 namespace rigmere {
 
 SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) : this_(std::move(self)) {
@@ -12,11 +10,10 @@ SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) 
 
 void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open) {
     const std::string name = SwitchOpeners::nameOf(path);
-    std::shared_ptr<const SwitchRig> rig;
-    try {
-        rig = open(path);
-    } catch (const std::exception& error) {
-        errorMessage_ = name + ": " + error.what();
+    std::string refusal;
+    std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
+    if (!refusal.empty()) {
+        errorMessage_ = std::move(refusal);
         return;
     }
     if (!rig) {

@@ -3,10 +3,23 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
 namespace rigmere {
+
+namespace {
+
+// Enough runs that a zoomed-in view skips most of a large site, few enough
+// that a small one stays one document.
+constexpr size_t elementsPerRun = 400;
+
+// A run's measured bounds leave out stroke widths and may round text: what
+// lies this close outside still counts as reaching in (drawing units).
+constexpr double boundsMargin = 24;
+
+}  // namespace
 
 EngageDrawingSheet::EngageDrawingSheet(QWidget* parent) : SheetView(parent) {}
 
@@ -18,16 +31,37 @@ void EngageDrawingSheet::setTopology(const EngageTopology* topology) {
         return;
     }
     topology_ = topology;
-    renderer_.reset();
+    runs_.clear();
     tiles_.clear();
     ++generation_;
     if (topology_)
-        if (auto cleaned = EngageDrawingSvg::withoutOutsideImages(topology_->svg)) {
-            auto renderer = std::make_unique<QSvgRenderer>(QByteArray::fromStdString(cleaned->svg));
-            if (renderer->isValid()) renderer_ = std::move(renderer);
-        }
+        if (auto cleaned = EngageDrawingSvg::withoutOutsideImages(topology_->svg)) parse(cleaned->svg);
     scaleChanged();
     viewport()->update();
+}
+
+void EngageDrawingSheet::parse(const std::string& svg) {
+    auto chunks = EngageDrawingChunks::split(svg, elementsPerRun);
+    const QString groupId = QString::fromStdString(chunks.groupId);
+    for (const std::string& document : chunks.documents) {
+        Run run{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)), {}};
+        if (!run.renderer->isValid()) {
+            runs_.clear();
+            break;
+        }
+        if (!groupId.isEmpty() && run.renderer->elementExists(groupId)) {
+            const QRectF own = run.renderer->boundsOnElement(groupId);
+            run.bounds = run.renderer->transformForElement(groupId).mapRect(own);
+            if (!run.bounds.isEmpty())
+                run.bounds.adjust(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
+        }
+        runs_.push_back(std::move(run));
+    }
+    // Should a run not parse alone, the drawing is tried whole.
+    if (runs_.empty() && chunks.documents.size() > 1) {
+        Run whole{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(svg)), {}};
+        if (whole.renderer->isValid()) runs_.push_back(std::move(whole));
+    }
 }
 
 QSizeF EngageDrawingSheet::sheetSize() const {
@@ -37,7 +71,7 @@ QSizeF EngageDrawingSheet::sheetSize() const {
 }
 
 bool EngageDrawingSheet::drawable() const {
-    return topology_ && renderer_ && SwitchTopologyPageModel::drawable(*topology_);
+    return topology_ && !runs_.empty() && SwitchTopologyPageModel::drawable(*topology_);
 }
 
 void EngageDrawingSheet::draw(QPainter& painter) {
@@ -46,7 +80,7 @@ void EngageDrawingSheet::draw(QPainter& painter) {
     tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
 }
 
-void EngageDrawingSheet::render(QPainter& painter) const {
+void EngageDrawingSheet::render(QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     sheetTransform(painter);
@@ -56,8 +90,20 @@ void EngageDrawingSheet::render(QPainter& painter) const {
     const EngageRect& content = topology_->content;
     painter.setClipRect(page, Qt::IntersectClip);
     // The content rectangle of the drawing's own coordinates fills the page.
-    renderer_->setViewBox(QRectF(content.minX(), content.minY(), content.spanX(), content.spanY()));
-    renderer_->render(&painter, page);
+    const QRectF viewBox(content.minX(), content.minY(), content.spanX(), content.spanY());
+    QTransform pageToDrawing;
+    pageToDrawing.translate(viewBox.left(), viewBox.top());
+    pageToDrawing.scale(viewBox.width() / page.width(), viewBox.height() / page.height());
+    const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
+                                           painter.device()->devicePixelRatioF());
+    const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
+    runsDrawn_ = 0;
+    for (const Run& run : runs_) {
+        if (!run.bounds.isEmpty() && !run.bounds.intersects(exposed)) continue;
+        run.renderer->setViewBox(viewBox);
+        run.renderer->render(&painter, page);
+        ++runsDrawn_;
+    }
     painter.restore();
 }
 

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
@@ -18,6 +21,9 @@ constexpr size_t elementsPerRun = 400;
 // A run's measured bounds leave out stroke widths and may round text: what
 // lies this close outside still counts as reaching in (drawing units).
 constexpr double boundsMargin = 24;
+
+// Below this many runs a lane of its own costs more than it saves.
+constexpr size_t minimumRunsPerLane = 4;
 
 }  // namespace
 
@@ -97,13 +103,51 @@ void EngageDrawingSheet::render(QPainter& painter) {
     const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
                                            painter.device()->devicePixelRatioF());
     const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
-    runsDrawn_ = 0;
-    for (const Run& run : runs_) {
-        if (!run.bounds.isEmpty() && !run.bounds.intersects(exposed)) continue;
-        run.renderer->setViewBox(viewBox);
-        run.renderer->render(&painter, page);
-        ++runsDrawn_;
+    std::vector<QSvgRenderer*> reaching;
+    for (const Run& run : runs_)
+        if (run.bounds.isEmpty() || run.bounds.intersects(exposed)) {
+            run.renderer->setViewBox(viewBox);
+            reaching.push_back(run.renderer.get());
+        }
+    runsDrawn_ = reaching.size();
+    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                          reaching.size() / minimumRunsPerLane);
+    drawRuns(painter, page, reaching, lanes);
+    painter.restore();
+}
+
+void EngageDrawingSheet::drawRuns(QPainter& painter, const QRectF& page, const std::vector<QSvgRenderer*>& runs,
+                                  size_t lanes) {
+    auto* area = dynamic_cast<QImage*>(painter.device());
+    if (lanes <= 1 || !area) {
+        for (QSvgRenderer* renderer : runs) renderer->render(&painter, page);
+        return;
     }
+    // Each lane draws a stretch of the runs on a layer of its own, each run
+    // with its own renderer; laid over each other in order, the layers paint
+    // what drawing every run on the page in turn would.
+    std::vector<QImage> layers(lanes);
+    {
+        std::vector<std::thread> workers;
+        for (size_t lane = 0; lane < lanes; ++lane)
+            workers.emplace_back([&, lane] {
+                QImage& layer = layers[lane];
+                layer = QImage(area->size(), QImage::Format_ARGB32_Premultiplied);
+                layer.setDevicePixelRatio(area->devicePixelRatio());
+                layer.fill(Qt::transparent);
+                QPainter p(&layer);
+                p.setRenderHints(painter.renderHints());
+                p.setWorldTransform(painter.worldTransform());
+                p.setClipRect(page);
+                const size_t first = runs.size() * lane / lanes, end = runs.size() * (lane + 1) / lanes;
+                for (size_t i = first; i < end; ++i) runs[i]->render(&p, page);
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    for (const QImage& layer : layers) painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }
 

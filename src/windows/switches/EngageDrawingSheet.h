@@ -39,6 +39,10 @@ public:
     size_t runsDrawn() const { return runsDrawn_; }
     const SheetTiles& tiles() const { return tiles_; }
 
+    // Draws the runs on the page in order; on a picture, spread over this
+    // many threads, each run drawn by one of them.
+    static void drawRuns(QPainter& painter, const QRectF& page, const std::vector<QSvgRenderer*>& runs, size_t lanes);
+
 protected:
     void draw(QPainter& painter) override;
 

@@ -103,3 +103,39 @@ TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
     EXPECT_GT(sheet.runsDrawn(), 0u);
     EXPECT_LT(sheet.runsDrawn(), sheet.runCount() / 2);
 }
+
+// Spread over threads, the runs paint what they paint one after the other,
+// but for the rounding of laying the layers over each other.
+TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
+    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(120));
+    ASSERT_TRUE(cleaned);
+    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 20);
+    std::vector<std::unique_ptr<QSvgRenderer>> owned;
+    std::vector<QSvgRenderer*> runs;
+    for (const std::string& document : chunks.documents) {
+        owned.push_back(std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)));
+        runs.push_back(owned.back().get());
+    }
+    ASSERT_GT(runs.size(), 8u);
+    auto picture = [&](size_t lanes) {
+        QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-30, 12);
+        EngageDrawingSheet::drawRuns(painter, QRectF(0, 0, 800, 480), runs, lanes);
+        return image;
+    };
+    const QImage inTurn = picture(1), inLanes = picture(4);
+    int inked = 0, apart = 0;
+    for (int y = 0; y < inTurn.height(); ++y)
+        for (int x = 0; x < inTurn.width(); ++x) {
+            const QRgb a = inTurn.pixel(x, y), b = inLanes.pixel(x, y);
+            if (qGray(a) < 128) ++inked;
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))});
+            if (most > 3) ++apart;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(apart, 0);
+}

@@ -1,0 +1,78 @@
+#include "windows/dante/model/DanteShotsModel.h"
+
+#include "windows/common/model/RenderCue.h"
+
+namespace rigmere::DanteShotsModel {
+
+namespace {
+
+using Case = SidebarItem::Case;
+using Cue = RenderCue::Cue;
+
+std::string cue(Cue which) { return RenderCue::cue(which).value(); }
+
+int64_t patchSize(const PresetIndex& index, const Device& device) {
+    const DeviceStats stats = index.stats(device.name);
+    return stats.subscriptionsIn + stats.feedsOut;
+}
+
+}  // namespace
+
+const Device* topDevice(const PresetIndex& index) {
+    const Device* top = nullptr;
+    int64_t most = 0;
+    for (const Device& device : index.devices()) {
+        const int64_t size = patchSize(index, device);
+        if (!top || size > most) {
+            top = &device;
+            most = size;
+        }
+    }
+    return top;
+}
+
+const Device* smallDevice(const PresetIndex& index) {
+    for (const Device& device : index.devices()) {
+        const DeviceStats stats = index.stats(device.name);
+        if (stats.subscriptionsIn >= 1 && stats.subscriptionsIn <= 7 && stats.feedsOut >= 1) return &device;
+    }
+    return nullptr;
+}
+
+std::vector<Shot> shots(const PresetIndex& index) {
+    std::vector<Shot> list;
+    auto add = [&](const char* name, SidebarItem selection, std::string search = {}) {
+        list.push_back({name, std::move(selection), std::move(search)});
+    };
+    add("overview", SidebarItem::of(Case::overview));
+    if (const Device* top = topDevice(index)) {
+        add("device-flow", SidebarItem::device(top->name));
+        add("device-transmit", SidebarItem::device(top->name), cue(Cue::transmit));
+        if (const Device* small = smallDevice(index)) {
+            add("device-flow-small", SidebarItem::device(small->name));
+            add("device-flow-small-all", SidebarItem::device(small->name), cue(Cue::unused));
+            add("device-flows-small", SidebarItem::device(small->name), cue(Cue::flows));
+        }
+    }
+    add("map", SidebarItem::of(Case::map));
+    add("network", SidebarItem::of(Case::network));
+    add("sources", SidebarItem::of(Case::sources));
+    add("patch", SidebarItem::of(Case::patch));
+    add("compare", SidebarItem::of(Case::compare));
+    add("map-selected", SidebarItem::of(Case::map), cue(Cue::select));
+    add("search", SidebarItem::of(Case::patch), "RF");
+    add("search-results", SidebarItem::of(Case::search), "Violin");
+    if (index.isSnapshot()) {
+        add("events", SidebarItem::of(Case::events));
+        add("events-episode", SidebarItem::of(Case::events), cue(Cue::episode));
+    }
+    return list;
+}
+
+std::vector<std::string> sampleRecents() {
+    const std::string folder = "/Users/operator/Documents/Show/";
+    return {folder + "festival-stage.xml", folder + "dante_controller_data_20260916-081335.zip",
+            folder + "riverside-arena_2024-05-01_14-30.cca", folder + "tour-show.ses"};
+}
+
+}  // namespace rigmere::DanteShotsModel

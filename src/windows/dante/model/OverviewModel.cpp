@@ -1,0 +1,129 @@
+#include "windows/dante/model/OverviewModel.h"
+
+#include <cctype>
+
+#include "preset/Fmt.h"
+
+namespace rigmere {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty()) text += separator;
+        text += item;
+    }
+    return text;
+}
+
+std::string tallies(const std::vector<std::pair<std::string, int64_t>>& counts, std::string (*format)(std::string_view)) {
+    std::vector<std::string> items;
+    for (const auto& [value, count] : counts) items.push_back(format(value) + " (" + std::to_string(count) + ")");
+    return joined(items, ", ");
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string subtitleOf(const Preset& preset) {
+    if (preset.live) return preset.fileName + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
+    std::string text = preset.fileName + " · saved " + Fmt::date(preset.fileModified);
+    if (!preset.version.empty()) text += " · preset format " + preset.version;
+    return text;
+}
+
+void addLiveFacts(const LiveSnapshot& live, std::vector<OverviewModel::Fact>& facts) {
+    using Tone = OverviewModel::Tone;
+    facts.push_back({"Dante interface", live.interfaceLine(), live.interfaceStatus == "inactive" ? Tone::warn : Tone::ink});
+    if (live.isEmpty()) return;
+    const std::string leader = live.leaderName();
+    const auto outOfSync = live.outOfSync();
+    facts.push_back({"Clock at capture",
+                     (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
+                         (outOfSync.empty() ? std::string(" · every other device in sync")
+                                            : " · out of sync: " + joined(outOfSync, ", ")),
+                     outOfSync.empty() ? Tone::ink : Tone::warn});
+    const auto down = live.linksDown();
+    std::vector<std::string> downNames;
+    for (const auto& link : down) downNames.push_back(link.device + " " + lowered(link.role));
+    std::string links = down.empty() ? std::string("all up") : "down: " + joined(downNames, ", ");
+    const auto slow = live.slowLinks();
+    if (!slow.empty()) {
+        std::vector<std::string> slowNames;
+        for (const auto& link : slow) slowNames.push_back(link.device);
+        links += " · at 100 Mb: " + joined(slowNames, ", ");
+    }
+    facts.push_back({"Links", links, down.empty() ? Tone::ink : Tone::warn});
+}
+
+}  // namespace
+
+OverviewModel OverviewModel::build(const PresetIndex& index) {
+    OverviewModel model;
+    const Preset& preset = index.preset();
+    const PresetStats& stats = index.stats();
+    const auto& live = preset.live;
+    const auto& network = index.network();
+    model.title = preset.name.empty() ? "Untitled preset" : preset.name;
+    model.subtitle = subtitleOf(preset);
+    model.showNetwork = network.has_value();
+    model.emptyExport = live && live->isEmpty();
+    if (model.emptyExport) {
+        model.noticeLines = live->emptyLines();
+        return model;
+    }
+
+    auto count = [](auto n) { return std::to_string(int64_t(n)); };
+    model.tiles = {
+        {count(stats.devices), "Devices", false, false},
+        {count(stats.subscriptions), "Subscriptions", false, false},
+        {count(stats.problems), attentionLabel, stats.problems > 0, false},
+        {count(stats.preferredLeaders.size()), "Preferred leaders", stats.preferredLeaders.size() > 1, false},
+        {count(stats.multicastFlows), "Multicast flows", false, false},
+    };
+    model.attentionOpens = stats.problems >= 1;
+    if (live) {
+        const std::string leader = live->leaderName();
+        const size_t outOfSync = live->outOfSync().size();
+        const size_t linksDown = live->linksDown().size();
+        const int64_t alarms = live->problemEvents();
+        model.tiles.push_back({leader.empty() ? std::string(Fmt::missing) : leader, "Clock leader", false, true});
+        model.tiles.push_back({count(outOfSync), "Out of sync", outOfSync != 0, false});
+        model.tiles.push_back({count(linksDown), "Links down", linksDown != 0, false});
+        model.tiles.push_back({count(alarms), "Alarms logged", alarms > 0, false});
+    }
+    if (network) model.tiles.push_back({count(network->switchLoads(index).size()), "Switches", false, false});
+
+    auto& facts = model.facts;
+    facts.push_back({"Sample rates", tallies(stats.sampleRates, Fmt::sampleRate), Tone::ink});
+    facts.push_back({"Latencies", tallies(stats.latencies, Fmt::latency), Tone::ink});
+    facts.push_back({"Preferred leader",
+                     stats.preferredLeaders.empty() ? std::string("None set") : joined(stats.preferredLeaders, ", "),
+                     Tone::ink});
+    if (live) addLiveFacts(*live, facts);
+    if (!stats.missingDevices.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : stats.missingDevices) {
+            std::string item = name;
+            if (network)
+                if (auto record = network->absentDevice(name)) item += " (" + record->placement() + ")";
+            names.push_back(std::move(item));
+        }
+        facts.push_back({preset.isSnapshot() ? "Absent at capture" : "Absent when saved",
+                         joined(names, " · ") + " — named by subscriptions", Tone::warn});
+    }
+    if (!network) {
+        facts.push_back({"Network", "No Portolan system places these devices — File ▸ Import Portolan System… to add one",
+                         Tone::secondary});
+    } else {
+        std::string text = network->summary();
+        if (!network->unmatched.empty()) text += " · not placed: " + joined(network->unmatched, ", ");
+        facts.push_back({"Network", text, Tone::ink});
+    }
+    return model;
+}
+
+}  // namespace rigmere

@@ -33,6 +33,9 @@ using ChannelNameSet = std::unordered_set<ChannelName, ChannelNameHash>;
 
 SubscriptionStatus decideStatus(const RxChannel& rx, const TextMap<const Device*>& deviceByName, const ChannelNameSet& txChannels) {
     if (!deviceByName.contains(rx.subscribedDevice)) return SubscriptionStatus::deviceMissing;
+    // An unlabelled transmit channel cannot be subscribed to by label, so a
+    // subscription that names no channel resolves to none of them.
+    if (rx.subscribedChannel.empty()) return SubscriptionStatus::channelMissing;
     if (!txChannels.contains(ChannelName{rx.subscribedDevice, rx.subscribedChannel})) return SubscriptionStatus::channelMissing;
     if (rx.liveStatus.empty() || LiveDevice::healthy(rx.liveStatus)) return SubscriptionStatus::ok;
     return SubscriptionStatus::notConnected;
@@ -97,7 +100,9 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     TextMap<int64_t> problemsByRx;
     for (const Subscription& s : subscriptions_) {
         byRx_[s.rxDevice].push_back(s);
-        feedsByTx_[key(s.txDevice, s.txChannel)].push_back(s);
+        // An empty label feeds nobody: every unlabelled channel of the
+        // transmitter would otherwise list it.
+        if (!s.txChannel.empty()) feedsByTx_[key(s.txDevice, s.txChannel)].push_back(s);
         if (s.status != SubscriptionStatus::ok) {
             problems_.push_back(s);
             ++problemsByRx[s.rxDevice];

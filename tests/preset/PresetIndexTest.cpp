@@ -219,3 +219,20 @@ TEST(PresetIndex, LiveMembersReadThePresetsSnapshot) {
     EXPECT_EQ(live.liveDevice("Stage 10")->mac, "00:1D:C1:0B:00:10");
     EXPECT_EQ(live.liveDevice("stage 10"), nullptr);
 }
+
+TEST(PresetIndex, AnEmptyLabelFeedsNobody) {
+    // Tx has two unlabelled channels; a subscription naming Tx but no
+    // channel resolves to neither of them.
+    PresetIndex index{presetOf({transmitter("Tx", {"", "Out", ""}),
+                                receiver("Rx", {RxChannel(1, "audio", "A", "Tx", ""), RxChannel(2, "audio", "B", "Tx", "Out"),
+                                                RxChannel(3, "audio", "C", "Gone", "")})})};
+    ASSERT_EQ(index.subscriptions().size(), 3u);
+    EXPECT_EQ(index.subscriptions()[0].status, SubscriptionStatus::channelMissing);
+    EXPECT_EQ(index.subscriptions()[1].status, SubscriptionStatus::ok);
+    EXPECT_EQ(index.subscriptions()[2].status, SubscriptionStatus::deviceMissing);
+    EXPECT_TRUE(index.feeds("Tx", "").empty());
+    EXPECT_EQ(index.feeds("Tx", "Out").size(), 1u);
+    EXPECT_EQ(index.stats("Tx"), (DeviceStats{.subscriptionsIn = 0, .feedsOut = 1, .txChannelsInUse = 1, .problems = 0}));
+    EXPECT_EQ(index.stats("Rx").problems, 2);
+    EXPECT_EQ(index.stats().sourcesInUse, 1);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rigmere {
 
@@ -20,5 +21,11 @@ struct SidebarItem {
 
 // The views of a device page, in their order.
 enum class DeviceMode { flow, receive, transmit, flows, details };
+inline constexpr DeviceMode allDeviceModes[] = {DeviceMode::flow, DeviceMode::receive, DeviceMode::transmit,
+                                                DeviceMode::flows, DeviceMode::details};
+// The picker's label, which is also the mode's identity.
+const char* rawValue(DeviceMode mode);
+// Exactly one of the five labels gives its mode; any other text none.
+std::optional<DeviceMode> deviceModeFromRawValue(std::string_view text);
 
 }  // namespace rigmere

@@ -1,0 +1,214 @@
+#include "windows/dante/model/DevicePageModel.h"
+
+#include <algorithm>
+
+#include "preset/Fmt.h"
+
+namespace rigmere {
+
+namespace {
+
+std::string number(int64_t n) { return std::to_string(n); }
+
+template <typename T>
+int compareValues(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareRx(const RxRow& a, const RxRow& b, int column) {
+    switch (column) {
+        case DevicePageModel::rxNumber: return compareValues(a.id, b.id);
+        case DevicePageModel::receiveChannel: return a.name.compare(b.name);
+        case DevicePageModel::fromDevice: return a.fromDevice.compare(b.fromDevice);
+        case DevicePageModel::fromChannel: return a.fromChannel.compare(b.fromChannel);
+        case DevicePageModel::note: return a.note.compare(b.note);
+        default: return 0;
+    }
+}
+
+std::string summaryOr(const std::optional<IPv4Config>& config) {
+    return config ? config->summary() : std::string(Fmt::missing);
+}
+
+void addLiveFacts(const LiveDevice& live, std::vector<Fact>& facts) {
+    std::string clock = live.clockLabel();
+    if (!live.clock.source.empty() && live.clock.source != "INTERNAL") clock += " · " + live.clock.source;
+    std::string links;
+    for (const LiveInterface& i : live.interfaces) {
+        if (!links.empty()) links += " · ";
+        links += i.roleName().substr(0, 3) + " " + i.linkText();
+    }
+    facts.push_back({"Clock at capture", clock, {}});
+    facts.push_back({"Links", links, {}});
+    facts.push_back({"Dante firmware", Fmt::dash(live.danteVersion), {}});
+    facts.push_back({"MAC", live.interfaces.empty() ? std::string(Fmt::missing) : live.interfaces.front().mac, {}});
+}
+
+void addNetworkFacts(const NetworkInfo& info, std::vector<Fact>& facts) {
+    std::string switchName;
+    if (auto port = info.port()) switchName = port->switchName;
+    else switchName = info.locatedNote.empty() ? std::string(Fmt::missing) : "beyond an uplink";
+    std::string ports, vlan;
+    for (const PortInfo& p : info.ports) {
+        if (!ports.empty()) ports += " / ";
+        ports += p.shortText();
+        if (vlan.empty()) vlan = p.vlan;
+    }
+    facts.push_back({"Switch", switchName, {}});
+    facts.push_back({"Port", Fmt::dash(ports), {}});
+    facts.push_back({"VLAN", Fmt::dash(vlan), {}});
+    facts.push_back({"Live IP", Fmt::dash(info.ip), {}});
+    facts.push_back({"Last seen", Fmt::date(info.lastSeen), {}});
+}
+
+}  // namespace
+
+DevicePageModel::DevicePageModel(const PresetIndex& index, const Device& device, Query query)
+    : index_(index), device_(device), query_(std::move(query)) {}
+
+void DevicePageModel::appear(Navigator& nav, const RenderCue& cue) {
+    takeFocus(nav);
+    if (cue.is(RenderCue::Cue::transmit)) mode = DeviceMode::transmit;
+    else if (cue.is(RenderCue::Cue::unused)) patchedOnly = false;
+    else if (cue.is(RenderCue::Cue::flows)) mode = DeviceMode::flows;
+}
+
+bool DevicePageModel::takeFocus(Navigator& nav) {
+    auto focus = nav.takeFocus(device_.name);
+    if (!focus) return false;
+    mode = focus->mode;
+    focusTx = focus->txId;
+    // The channel asked for may feed nobody; it must be listed to be selected.
+    if (focusTx) patchedOnly = false;
+    return true;
+}
+
+int64_t DevicePageModel::problemCount() const { return index_.stats(device_.name).problems; }
+
+std::string DevicePageModel::problemsText() const { return number(problemCount()) + " need attention"; }
+
+RefList<Subscription> DevicePageModel::problems() const {
+    RefList<Subscription> out;
+    for (const Subscription& s : index_.subscriptions(device_.name))
+        if (isProblem(s.status)) out.push_back(s);
+    return out;
+}
+
+std::optional<std::string> DevicePageModel::clockWarning() const {
+    const LiveDevice* live = index_.liveDevice(device_.name);
+    if (!live || !live->clockIsProblem()) return std::nullopt;
+    return live->clockLabel() + " at capture";
+}
+
+std::vector<Fact> DevicePageModel::facts() const {
+    const Device& d = device_;
+    std::vector<Fact> facts = {
+        {"Type", d.deviceTypeString, {}},
+        {"Sample rate", Fmt::sampleRate(d.sampleRate), {}},
+        {"Encoding", Fmt::encoding(d.encoding), {}},
+        {"Latency", Fmt::latency(d.unicastLatency), {}},
+        {"Redundancy", Fmt::yesNo(d.redundancy), {}},
+        {"Switch VLAN", Fmt::dash(d.switchVLAN.value_or("")), {}},
+        {"Primary", summaryOr(d.primary()), {}},
+        {"Secondary", summaryOr(d.secondary()), {}},
+    };
+    if (const LiveDevice* live = index_.liveDevice(d.name)) addLiveFacts(*live, facts);
+    if (index_.network())
+        if (auto info = index_.network()->info(d.name)) addNetworkFacts(*info, facts);
+    return facts;
+}
+
+std::string DevicePageModel::countText() const {
+    const DeviceStats stats = index_.stats(device_.name);
+    switch (mode) {
+        case DeviceMode::flow: return number(stats.subscriptionsIn) + " in · " + number(stats.feedsOut) + " out";
+        case DeviceMode::receive:
+            return number(stats.subscriptionsIn) + " of " + number(int64_t(device_.rxChannels.size())) + " subscribed";
+        case DeviceMode::transmit:
+            return number(stats.txChannelsInUse) + " of " + number(int64_t(device_.txChannels.size())) + " feeding " +
+                   number(stats.feedsOut);
+        case DeviceMode::flows: return number(int64_t(device_.txFlows.size())) + " multicast flows";
+        case DeviceMode::details: return {};
+    }
+    return {};
+}
+
+std::vector<RxRow> DevicePageModel::rxRows() const {
+    std::vector<RxRow> rows;
+    rows.reserve(device_.rxChannels.size());
+    for (const RxChannel& channel : device_.rxChannels) {
+        if (patchedOnly && !channel.isSubscribed()) continue;
+        const Subscription* sub = index_.subscription(device_.name, channel.id);
+        RxRow row;
+        row.id = channel.id;
+        row.name = channel.name;
+        row.fromDevice = channel.subscribedDevice;
+        row.fromChannel = channel.subscribedChannel;
+        row.note = sub ? sub->statusLabel() : std::string();
+        row.isSubscribed = channel.isSubscribed();
+        row.problem = sub && isProblem(sub->status);
+        if (!query_.isEmpty() && !query_.matches(row.name) && !query_.matches(row.fromDevice) &&
+            !query_.matches(row.fromChannel) && !query_.matches(number(row.id)))
+            continue;
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [this](const RxRow& a, const RxRow& b) {
+        for (const SortKey& key : rxSort) {
+            const int c = compareRx(a, b, key.column);
+            if (c != 0) return key.ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    return rows;
+}
+
+const char* DevicePageModel::rxHeading(RxColumn column) {
+    switch (column) {
+        case rxNumber: return "Rx #";
+        case receiveChannel: return "Receive channel";
+        case fromDevice: return "From device";
+        case fromChannel: return "From channel";
+        case note: return "Note";
+    }
+    return "";
+}
+
+std::optional<std::string> DevicePageModel::rxToOpen(int64_t id) const {
+    for (const RxRow& row : rxRows())
+        if (row.id == id) return row.fromDevice.empty() ? std::nullopt : std::optional(row.fromDevice);
+    return std::nullopt;
+}
+
+std::vector<SourceRow> DevicePageModel::txRows() const {
+    std::vector<SourceRow> rows;
+    for (const TxChannel& channel : device_.txChannels) {
+        const auto& feeds = index_.feeds(device_.name, channel.label);
+        if (patchedOnly && feeds.empty()) continue;
+        SourceRow row(device_.name, channel.id, channel.label, feeds);
+        if (!query_.isEmpty() && !query_.matches(row.label) && !query_.matches(row.to) &&
+            !query_.matches(number(row.txId)))
+            continue;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<std::string> DevicePageModel::initialSelectedTx() const {
+    if (!focusTx) return std::nullopt;
+    return PresetIndex::key(device_.name, number(*focusTx));
+}
+
+SourceFlowModel::PathOf DevicePageModel::pathOf() const {
+    const PresetIndex& index = index_;
+    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(s) : std::string(); };
+}
+
+std::vector<FlowRow> DevicePageModel::flowRows() const {
+    std::vector<FlowRow> rows;
+    rows.reserve(device_.txFlows.size());
+    for (const TxFlow& flow : device_.txFlows)
+        rows.push_back({flow.id, flow.kind(), PresetIndex::flowChannels(device_, flow), Fmt::dash(flow.destination())});
+    return rows;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,188 @@
+#include "windows/dante/model/SourceFlowModel.h"
+
+#include <algorithm>
+
+#include "util/NaturalOrder.h"
+
+namespace rigmere {
+
+namespace {
+
+template <typename T>
+int compareValues(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareSources(const SourceRow& a, const SourceRow& b, int column) {
+    switch (column) {
+        case SourceFlowModel::transmitter: return naturalCompare(a.device, b.device);
+        case SourceFlowModel::txNumber: return compareValues(a.txId, b.txId);
+        case SourceFlowModel::channel: return a.label.compare(b.label);
+        case SourceFlowModel::destinations: return compareValues(a.feeds, b.feeds);
+        case SourceFlowModel::to: return a.to.compare(b.to);
+        default: return 0;
+    }
+}
+
+int compareDests(const DestRow& a, const DestRow& b, int column) {
+    switch (column) {
+        case SourceFlowModel::receiver: return naturalCompare(a.rxDevice, b.rxDevice);
+        case SourceFlowModel::rxNumber: return compareValues(a.rxId, b.rxId);
+        case SourceFlowModel::receiveChannel: return a.rxName.compare(b.rxName);
+        case SourceFlowModel::note: return a.note.compare(b.note);
+        case SourceFlowModel::path: return a.path.compare(b.path);
+        default: return 0;
+    }
+}
+
+template <typename Row, typename Compare>
+bool orderedBefore(const Row& a, const Row& b, const SortOrder& order, Compare compare) {
+    for (const SortKey& key : order) {
+        const int c = compare(a, b, key.column);
+        if (c != 0) return key.ascending ? c < 0 : c > 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+SourceRow::SourceRow(std::string device_, int64_t txId_, std::string label_, const RefList<Subscription>& receivers_)
+    : device(std::move(device_)), txId(txId_), label(std::move(label_)) {
+    id = PresetIndex::key(device, std::to_string(txId));
+    receivers.reserve(receivers_.size());
+    for (const Subscription& s : receivers_) {
+        if (!receivers.empty()) to += ", ";
+        to += s.receiverText();
+        receivers.push_back(&s);
+    }
+    feeds = int64_t(receivers.size());
+}
+
+DestRow::DestRow(const Subscription& s, std::string path_)
+    : id(s.id()), rxDevice(s.rxDevice), rxId(s.rxChannelId), rxName(s.rxName), note(s.statusLabel()), path(std::move(path_)) {}
+
+SortOrder clickedHeading(SortOrder order, int column) {
+    if (!order.empty() && order.front().column == column) {
+        order.front().ascending = !order.front().ascending;
+        return order;
+    }
+    std::erase_if(order, [column](const SortKey& key) { return key.column == column; });
+    order.insert(order.begin(), SortKey{column, true});
+    return order;
+}
+
+SourceFlowModel::SourceFlowModel(std::vector<SourceRow> rows, bool showDevice, PathOf pathOf,
+                                 std::optional<std::string> initialSelected)
+    : rows_(std::move(rows)), showDevice_(showDevice), pathOf_(std::move(pathOf)), selected_(std::move(initialSelected)) {
+    if (showDevice_) sourceSort_ = {{transmitter, true}, {txNumber, true}};
+    else sourceSort_ = {{txNumber, true}};
+    destSort_ = {{receiver, true}, {rxNumber, true}};
+    resort();
+}
+
+std::vector<SourceFlowModel::SourceColumn> SourceFlowModel::sourceColumns() const {
+    if (showDevice_) return {transmitter, txNumber, channel, destinations, to};
+    return {txNumber, channel, destinations, to};
+}
+
+void SourceFlowModel::setRows(std::vector<SourceRow> rows) {
+    rows_ = std::move(rows);
+    resort();
+    if (selected_ && !positionOf(*selected_)) selected_.reset();
+}
+
+std::optional<size_t> SourceFlowModel::positionOf(const std::string& id) const {
+    for (size_t i = 0; i < order_.size(); ++i)
+        if (rows_[order_[i]].id == id) return i;
+    return std::nullopt;
+}
+
+void SourceFlowModel::resort() {
+    order_.resize(rows_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+        return orderedBefore(rows_[a], rows_[b], sourceSort_, compareSources);
+    });
+}
+
+void SourceFlowModel::sortSourcesBy(int column) {
+    sourceSort_ = clickedHeading(std::move(sourceSort_), column);
+    resort();
+}
+
+void SourceFlowModel::sortDestinationsBy(int column) { destSort_ = clickedHeading(std::move(destSort_), column); }
+
+void SourceFlowModel::select(std::optional<std::string> id) { selected_ = std::move(id); }
+
+const SourceRow* SourceFlowModel::current() const {
+    if (!selected_) return nullptr;
+    auto at = positionOf(*selected_);
+    return at ? &sortedRow(*at) : nullptr;
+}
+
+std::vector<DestRow> SourceFlowModel::dests() const {
+    std::vector<DestRow> out;
+    const SourceRow* source = current();
+    if (!source) return out;
+    out.reserve(source->receivers.size());
+    for (const Subscription* s : source->receivers) out.emplace_back(*s, pathOf_ ? pathOf_(*s) : std::string());
+    std::stable_sort(out.begin(), out.end(),
+                     [this](const DestRow& a, const DestRow& b) { return orderedBefore(a, b, destSort_, compareDests); });
+    return out;
+}
+
+void SourceFlowModel::applyRenderCue(const RenderCue& cue) {
+    if (!cue.is(RenderCue::Cue::transmit) || selected_ || order_.empty()) return;
+    for (size_t i = 0; i < order_.size(); ++i)
+        if (sortedRow(i).feeds >= 2) {
+            selected_ = sortedRow(i).id;
+            return;
+        }
+    selected_ = sortedRow(0).id;
+}
+
+std::optional<std::string> SourceFlowModel::sourceToOpen(const std::string& id) const {
+    if (!showDevice_) return std::nullopt;
+    for (const SourceRow& row : rows_)
+        if (row.id == id) return row.device;
+    return std::nullopt;
+}
+
+std::optional<std::string> SourceFlowModel::destinationToOpen(const std::string& id) const {
+    for (const DestRow& row : dests())
+        if (row.id == id) return row.rxDevice;
+    return std::nullopt;
+}
+
+std::string SourceFlowModel::sourceName(const SourceRow& row) {
+    return row.label.empty() ? "Tx " + std::to_string(row.txId) : row.label;
+}
+
+std::string SourceFlowModel::feedText(const SourceRow& row) {
+    if (row.feeds == 0) return "feeds nothing in this save";
+    return std::to_string(row.feeds) + " destination" + (row.feeds == 1 ? "" : "s");
+}
+
+const char* SourceFlowModel::sourceHeading(SourceColumn column) {
+    switch (column) {
+        case transmitter: return "Transmitter";
+        case txNumber: return "Tx #";
+        case channel: return "Transmit channel";
+        case destinations: return "Destinations";
+        case to: return "To";
+    }
+    return "";
+}
+
+const char* SourceFlowModel::destHeading(DestColumn column) {
+    switch (column) {
+        case receiver: return "Receiver";
+        case rxNumber: return "Rx #";
+        case receiveChannel: return "Receive channel";
+        case note: return "Note";
+        case path: return "Path";
+    }
+    return "";
+}
+
+}  // namespace rigmere

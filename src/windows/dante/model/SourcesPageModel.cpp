@@ -1,0 +1,33 @@
+#include "windows/dante/model/SourcesPageModel.h"
+
+namespace rigmere::SourcesPageModel {
+
+std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool inUseOnly) {
+    std::vector<SourceRow> out;
+    for (const Device& device : index.devices()) {
+        const bool deviceMatches = query.isEmpty() || query.matches(device.name);
+        for (const TxChannel& tx : device.txChannels) {
+            const auto& feeds = index.feeds(device.name, tx.label);
+            if (inUseOnly && feeds.empty()) continue;
+            if (!deviceMatches && !query.matches(tx.label)) {
+                SourceRow row(device.name, tx.id, tx.label, feeds);
+                if (query.matches(row.to)) out.push_back(std::move(row));
+                continue;
+            }
+            out.emplace_back(device.name, tx.id, tx.label, feeds);
+        }
+    }
+    return out;
+}
+
+std::string count(const std::vector<SourceRow>& rows) {
+    int64_t feeds = 0;
+    for (const SourceRow& row : rows) feeds += row.feeds;
+    return std::to_string(rows.size()) + " sources feeding " + std::to_string(feeds) + " destinations";
+}
+
+SourceFlowModel::PathOf pathOf(const PresetIndex& index) {
+    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(s) : std::string(); };
+}
+
+}  // namespace rigmere::SourcesPageModel

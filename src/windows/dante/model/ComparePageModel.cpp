@@ -1,0 +1,168 @@
+#include "windows/dante/model/ComparePageModel.h"
+
+#include <algorithm>
+
+#include "preset/Fmt.h"
+#include "windows/dante/model/NaturalRanks.h"
+
+namespace rigmere {
+
+std::string_view ComparePageModel::title(Column column) {
+    switch (column) {
+        case Column::category: return "Category";
+        case Column::kind: return "Change";
+        case Column::device: return "Device";
+        case Column::channel: return "Channel";
+        case Column::field: return "Field";
+        case Column::before: return "Before";
+        case Column::after: return "After";
+    }
+    return {};
+}
+
+std::vector<ComparePageModel::SortKey> ComparePageModel::startingOrder() {
+    return {{Key::device, true}, {Key::category, true}, {Key::channelId, true}};
+}
+
+ComparePageModel::Key ComparePageModel::keyOf(Column column) {
+    switch (column) {
+        case Column::category: return Key::category;
+        case Column::kind: return Key::kind;
+        case Column::device: return Key::device;
+        case Column::channel: return Key::channel;
+        case Column::field: return Key::field;
+        case Column::before: return Key::before;
+        case Column::after: return Key::after;
+    }
+    return Key::device;
+}
+
+std::vector<std::string> ComparePageModel::categoryChoices() {
+    std::vector<std::string> choices{"All changes"};
+    for (ChangeCategory category : allChangeCategories) choices.push_back(std::string(rawValue(category)) + "s");
+    return choices;
+}
+
+ComparePageModel::ComparePageModel(const CompareModel& compare) { refresh(compare); }
+
+void ComparePageModel::refresh(const CompareModel& compare) {
+    hasOther_ = compare.other() != nullptr;
+    otherIsOlder_ = compare.otherIsOlder();
+    otherName_ = hasOther_ ? compare.other()->preset().fileName : std::string("No file chosen");
+    namesLine_ = "Older: " + compare.olderName() + "   \u2192   Newer: " + compare.newerName();
+    summary_.reset();
+    changes_.clear();
+    if (compare.diff()) {
+        summary_ = compare.diff()->summary;
+        changes_ = compare.diff()->changes;
+    }
+    std::vector<std::string_view> devices;
+    devices.reserve(changes_.size());
+    for (const Change& change : changes_) devices.push_back(change.device);
+    deviceRank_ = naturalRanks(devices);
+    sort();
+    refilter();
+}
+
+ComparePageModel::Body ComparePageModel::body() const {
+    if (!summary_) return Body::chooseFile;
+    return changes_.empty() ? Body::noDifferences : Body::table;
+}
+
+std::vector<ComparePageModel::Tile> ComparePageModel::tiles() const {
+    if (!summary_) return {};
+    const DiffSummary& s = *summary_;
+    auto counted = [](int64_t value, const char* caption) { return Tile{std::to_string(value), caption, value > 0}; };
+    // Renames count in no tile; the table lists them.
+    const int64_t other = s.labelsChanged + s.settingsChanged + s.networkChanged + s.flowsChanged;
+    return {counted(s.devicesAdded, "Devices added"), counted(s.devicesRemoved, "Devices removed"),
+            counted(s.subsAdded, "Subs added"),       counted(s.subsRemoved, "Subs removed"),
+            counted(s.subsChanged, "Subs changed"),   Tile{std::to_string(other), "Other", false}};
+}
+
+void ComparePageModel::setCategory(std::optional<ChangeCategory> category) {
+    if (category == category_) return;
+    category_ = category;
+    refilter();
+}
+
+void ComparePageModel::setQuery(const Query& query) {
+    if (query == query_) return;
+    query_ = query;
+    refilter();
+}
+
+void ComparePageModel::setSortOrder(std::vector<SortKey> order) {
+    sortOrder_ = std::move(order);
+    sort();
+    refilter();
+}
+
+void ComparePageModel::sortBy(Column column, bool ascending) {
+    const Key key = keyOf(column);
+    std::vector<SortKey> order{{key, ascending}};
+    for (const SortKey& earlier : sortOrder_)
+        if (earlier.key != key) order.push_back(earlier);
+    setSortOrder(std::move(order));
+}
+
+int ComparePageModel::compare(uint32_t a, uint32_t b, Key key) const {
+    const Change& x = changes_[a];
+    const Change& y = changes_[b];
+    auto three = [](const auto& l, const auto& r) { return l < r ? -1 : (r < l ? 1 : 0); };
+    switch (key) {
+        case Key::category: return three(x.category, y.category);
+        case Key::kind: return three(x.kind, y.kind);
+        case Key::device: return three(deviceRank_[a], deviceRank_[b]);
+        case Key::channel: return x.channel.compare(y.channel);
+        case Key::channelId: return three(x.channelId, y.channelId);  // none before every number
+        case Key::field: return x.field.compare(y.field);
+        case Key::before: return x.before.compare(y.before);
+        case Key::after: return x.after.compare(y.after);
+    }
+    return 0;
+}
+
+void ComparePageModel::sort() {
+    sorted_.resize(changes_.size());
+    for (uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+    std::sort(sorted_.begin(), sorted_.end(), [this](uint32_t a, uint32_t b) {
+        for (const SortKey& key : sortOrder_) {
+            const int c = compare(a, b, key.key);
+            if (c != 0) return key.ascending ? c < 0 : c > 0;
+        }
+        return a < b;  // equal under every key: the comparison's own order
+    });
+}
+
+void ComparePageModel::refilter() {
+    shown_.clear();
+    for (uint32_t i : sorted_) {
+        const Change& change = changes_[i];
+        if (category_ && change.category != *category_) continue;
+        if (!query_.isEmpty() && !query_.matches(change.device) && !query_.matches(change.field) &&
+            !query_.matches(change.before) && !query_.matches(change.after) && !query_.matches(change.channel))
+            continue;
+        shown_.push_back(i);
+    }
+}
+
+std::optional<std::string> ComparePageModel::deviceAt(size_t at) const {
+    if (at >= shown_.size()) return std::nullopt;
+    return row(at).device;
+}
+
+std::string ComparePageModel::cellText(const Change& change, Column column) {
+    switch (column) {
+        case Column::category: return std::string(rawValue(change.category));
+        case Column::kind: return std::string(rawValue(change.kind));
+        case Column::device: return change.device;
+        case Column::channel: return change.channel;
+        case Column::field: return change.field;
+        case Column::before: return Fmt::dash(change.before);
+        case Column::after: return Fmt::dash(change.after);
+    }
+    return {};
+}
+
+}  // namespace rigmere

@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preset/PresetDiff.h"
+#include "preset/Query.h"
+#include "windows/dante/model/CompareModel.h"
+
+namespace rigmere {
+
+// The Dante window's compare page: the header over the comparison, the six
+// count tiles, the line naming the older and the newer save, and the changes
+// narrowed to one category and the search, sorted by any column. It keeps its
+// own copy of what it shows of the window's comparison: `refresh` after that
+// changed, and the page keeps its category, search and sort order.
+class ComparePageModel {
+public:
+    enum class Column { category, kind, device, channel, field, before, after };
+    static constexpr std::array<Column, 7> allColumns{Column::category, Column::kind,   Column::device,
+                                                      Column::channel,  Column::field,  Column::before,
+                                                      Column::after};
+    static std::string_view title(Column column);
+
+    // The keys rows sort by: a column's, or the channel number, which the
+    // starting order uses (a change without a channel before every number).
+    enum class Key { category, kind, device, channel, channelId, field, before, after };
+    struct SortKey {
+        Key key = Key::device;
+        bool ascending = true;
+        bool operator==(const SortKey&) const = default;
+    };
+    // Device in natural order, category, channel number.
+    static std::vector<SortKey> startingOrder();
+    static Key keyOf(Column column);
+
+    // What the page shows below its header.
+    enum class Body { chooseFile, noDifferences, table };
+
+    struct Tile {
+        std::string value;
+        std::string caption;
+        bool warn = false;
+        bool operator==(const Tile&) const = default;
+    };
+
+    // The category picker: "All changes", then each category's raw value + "s".
+    static std::vector<std::string> categoryChoices();
+    // The older/newer picker's two choices; the first stands for "that file is older".
+    static constexpr std::array<const char*, 2> ageChoices{"That file is the older save",
+                                                           "That file is the newer save"};
+
+    explicit ComparePageModel(const CompareModel& compare);
+
+    // After the comparison changed (another file, the other way round).
+    void refresh(const CompareModel& compare);
+
+    // The header: the other save's file name, or "No file chosen" in the
+    // regular weight; the two pickers only with another save.
+    const std::string& otherName() const { return otherName_; }
+    bool hasOther() const { return hasOther_; }
+    bool pickersEnabled() const { return hasOther_; }
+    bool otherIsOlder() const { return otherIsOlder_; }
+
+    Body body() const;
+    std::vector<Tile> tiles() const;
+    // "Older: a.xml   →   Newer: b.xml".
+    const std::string& namesLine() const { return namesLine_; }
+
+    const std::optional<ChangeCategory>& category() const { return category_; }
+    void setCategory(std::optional<ChangeCategory> category);
+    const Query& query() const { return query_; }
+    void setQuery(const Query& query);
+    const std::vector<SortKey>& sortOrder() const { return sortOrder_; }
+    void setSortOrder(std::vector<SortKey> order);
+    // A header click: that column decides first, the order before it breaks ties.
+    void sortBy(Column column, bool ascending);
+
+    size_t rowCount() const { return shown_.size(); }
+    const Change& row(size_t at) const { return changes_[shown_[at]]; }
+    // The device a row's menu item and double-click open; none past the rows.
+    std::optional<std::string> deviceAt(size_t at) const;
+
+    // A cell's text as the table shows it: raw values of the enums, "—" for
+    // an empty Before or After.
+    static std::string cellText(const Change& change, Column column);
+
+private:
+    int compare(uint32_t a, uint32_t b, Key key) const;
+    void sort();
+    void refilter();
+
+    bool hasOther_ = false;
+    bool otherIsOlder_ = true;
+    std::string otherName_;
+    std::string namesLine_;
+    std::optional<DiffSummary> summary_;  // none without a comparison
+    std::vector<Change> changes_;
+    std::optional<ChangeCategory> category_;
+    Query query_;
+    std::vector<SortKey> sortOrder_ = startingOrder();
+    std::vector<uint32_t> deviceRank_;
+    std::vector<uint32_t> sorted_;
+    std::vector<uint32_t> shown_;
+};
+
+}  // namespace rigmere

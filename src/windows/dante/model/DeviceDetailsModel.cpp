@@ -1,0 +1,201 @@
+#include "windows/dante/model/DeviceDetailsModel.h"
+
+#include <algorithm>
+
+#include "live/LiveFmt.h"
+#include "preset/Fmt.h"
+#include "util/Text.h"
+
+namespace rigmere::DeviceDetailsModel {
+
+namespace {
+
+using Fmt::dash;
+using Fmt::yesNo;
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    return text::join(parts, separator);
+}
+
+Section identity(const Device& d) {
+    return {"Identity",
+            {{"Name", d.name},
+             {"Friendly name", dash(d.friendlyName)},
+             {"Default name", dash(d.defaultName)},
+             {"Device id", dash(d.deviceId)},
+             {"Manufacturer", dash(d.manufacturerName)},
+             {"Model", dash(d.modelName)},
+             {"Model version", dash(d.modelVersionString.empty() ? d.modelVersion : d.modelVersionString)},
+             {"Device type", dash(d.deviceTypeString)}},
+            {}};
+}
+
+Section audio(const Device& d) {
+    return {"Audio",
+            {{"Sample rate", Fmt::sampleRate(d.sampleRate)},
+             {"Encoding", Fmt::encoding(d.encoding)},
+             {"Latency", Fmt::latency(d.unicastLatency)},
+             {"Transmit channels", std::to_string(d.txChannels.size())},
+             {"Receive channels", std::to_string(d.rxChannels.size())},
+             {"Clock pull-up", dash(d.clockPullup.value_or(""))},
+             {"External word clock", yesNo(d.externalWordClock)}},
+            {}};
+}
+
+Section network(const Device& d) {
+    Section s{"Network", {}, {}};
+    s.rows.reserve(d.interfaces.size() + 4);
+    for (const IPv4Config& config : d.interfaces) s.rows.push_back({config.roleName(), config.detail()});
+    s.rows.push_back({"Redundancy", yesNo(d.redundancy)});
+    s.rows.push_back({"Switch VLAN", dash(d.switchVLAN.value_or(""))});
+    s.rows.push_back({"AES67 mode", dash(d.rtp.interopMode)});
+    s.rows.push_back({"AES67 multicast prefix", dash(d.rtp.aes67MulticastPrefix)});
+    return s;
+}
+
+Section clock(const Device& d) {
+    return {"Clock",
+            {{"Preferred leader", yesNo(d.preferredMaster)},
+             {"Clock priority: preferred", yesNo(d.clockPriority.preferred)},
+             {"Follower only", yesNo(d.clockPriority.followerOnly)},
+             {"Subdomain", dash(d.clock.subdomain)},
+             {"PTP v1", yesNo(d.clock.v1Enabled)},
+             {"PTP v2", yesNo(d.clock.v2Enabled)},
+             {"v1 unicast delay requests", yesNo(d.clock.v1UnicastDelayRequests)},
+             {"v2 unicast delay requests", yesNo(d.clock.v2UnicastDelayRequests)},
+             {"PTP v2 domain", dash(d.clock.v2DomainNumber)}},
+            {}};
+}
+
+// "48 kHz · PCM 24 · 1 ms · 16 channels", each part only when above 0.
+std::string liveSummary(const NetworkInfo& info) {
+    std::vector<std::string> parts;
+    if (info.liveSampleRate > 0) parts.push_back(Fmt::sampleRate(std::to_string(info.liveSampleRate)));
+    if (info.liveBits > 0) parts.push_back("PCM " + std::to_string(info.liveBits));
+    if (info.liveLatencyUs > 0) parts.push_back(Fmt::latency(std::to_string(info.liveLatencyUs)));
+    if (info.liveChannels > 0) parts.push_back(std::to_string(info.liveChannels) + " channels");
+    return joined(parts, " \u00B7 ");
+}
+
+Section placement(const PresetIndex& index, const Device& d) {
+    if (!index.network()) return {"Network", {}, noSystem};
+    const NetworkMatch& match = *index.network();
+    const std::string systemName = match.source ? match.source->systemName : std::string();
+    Section s{"Network \u00B7 Portolan system " + systemName, {}, {}};
+    const auto info = match.info(d.name);
+    if (!info) {
+        s.placeholder = notPlaced;
+        return s;
+    }
+    const auto port = info->port();
+    std::string switchName = port ? port->switchName : info->locatedNote;
+    s.rows.push_back({"Switch", dash(switchName)});
+    std::vector<std::string> ports;
+    ports.reserve(info->ports.size());
+    for (const PortInfo& p : info->ports) ports.push_back(p.text());
+    s.rows.push_back({"Ports", dash(joined(ports, "; "))});
+    // The bit depth alone does not make the row.
+    if (info->liveSampleRate > 0 || info->liveLatencyUs > 0 || info->liveChannels > 0)
+        s.rows.push_back({"Live on the network", liveSummary(*info)});
+    if (!info->maker.empty() || !info->model.empty())
+        s.rows.push_back({"Harvested as", std::string(text::trimWhitespace(info->maker + " " + info->model))});
+    s.rows.push_back({"Live address", dash(info->ip)});
+    s.rows.push_back({"Hostname", dash(info->hostname)});
+    s.rows.push_back({"Vendor", dash(info->vendor)});
+    s.rows.push_back({"Portolan group", dash(info->group)});
+    s.rows.push_back({"Firmware", dash(info->danteVersion)});
+    s.rows.push_back({"First seen", Fmt::date(info->firstSeen)});
+    s.rows.push_back({"Last seen", Fmt::date(info->lastSeen)});
+    std::vector<std::string> drifts;
+    for (const auto& drift : match.labelDrift(index))
+        if (drift.device == d.name) drifts.push_back("Tx " + std::to_string(drift.number) + ": " + drift.live);
+    if (!drifts.empty()) s.rows.push_back({"Live labels differ", joined(drifts, " \u00B7 ")});
+    return s;
+}
+
+std::string clockText(const LiveDevice& live) {
+    std::string out = live.clockLabel() + " \u00B7 source " + text::lower(live.clock.source);
+    if (live.clock.preferred) out += " \u00B7 preferred";
+    if (live.clock.followerOnly) out += " \u00B7 follower only";
+    return out;
+}
+
+std::string followsText(const PresetIndex& index, const LiveClock& clock) {
+    if (clock.leaderUuid.empty()) return std::string(Fmt::missing);
+    std::string out = LiveFmt::mac(clock.leaderUuid);
+    // The snapshot's one leader, not a lookup of this device's own id.
+    if (index.live()) {
+        const std::string leader = index.live()->leaderName();
+        if (!leader.empty()) out += " \u00B7 " + leader;
+    }
+    return out;
+}
+
+std::string portsText(const LiveClock& clock) {
+    std::vector<std::string> ports;
+    ports.reserve(clock.ports.size());
+    for (const LivePTPPort& p : clock.ports)
+        ports.push_back("v" + std::to_string(p.version) + " " + text::lower(p.state) + (p.disabled ? " (off)" : ""));
+    return joined(ports, ", ");
+}
+
+std::string interfaceText(const LiveInterface& i) {
+    std::string out = i.linkText() + " \u00B7 " + i.mac;
+    // Either count alone decides: adding two hostile 64-bit counts could overflow.
+    if (i.txErrors > 0 || i.rxErrors > 0)
+        out += " \u00B7 errors tx " + std::to_string(i.txErrors) + " rx " + std::to_string(i.rxErrors);
+    return out;
+}
+
+std::string latencyRange(const LiveDevice& live) {
+    if (live.latencyMax <= 0) return std::string(Fmt::missing);
+    return Fmt::latency(std::to_string(live.latencyMin)) + " \u2013 " + Fmt::latency(std::to_string(live.latencyMax)) +
+           ", default " + Fmt::latency(std::to_string(live.latencyDefault));
+}
+
+Section liveSection(const PresetIndex& index, const LiveDevice& live) {
+    Section s{"Live at capture \u00B7 Dante Controller", {}, {}};
+    s.rows.reserve(live.interfaces.size() + 10);
+    s.rows.push_back({"Clock", clockText(live)});
+    s.rows.push_back({"Follows", followsText(index, live.clock)});
+    s.rows.push_back({"Drift", std::to_string(live.clock.drift) + " of " + std::to_string(live.clock.maxDrift)});
+    s.rows.push_back({"PTP ports", portsText(live.clock)});
+    for (const LiveInterface& i : live.interfaces) s.rows.push_back({i.roleName() + " link", interfaceText(i)});
+    s.rows.push_back({"Flows", std::to_string(live.txFlows) + " tx (" + std::to_string(live.txMulticastFlows) +
+                                   " multicast) of " + std::to_string(live.maxTxFlows) + " \u00B7 " +
+                                   std::to_string(live.rxFlows) + " rx of " + std::to_string(live.maxRxFlows)});
+    s.rows.push_back({"Versions", "Dante " + dash(live.danteVersion) + " \u00B7 product " + dash(live.productFirmware) +
+                                      " \u00B7 " + dash(live.platform) + " \u00B7 API " + dash(live.apiVersion)});
+    s.rows.push_back({"Latency range", latencyRange(live)});
+    std::string lock = live.locked ? "locked" : "unlocked";
+    if (live.enrolled) lock += " \u00B7 enrolled in a domain";
+    if (!live.adhoc) lock += " \u00B7 managed";
+    s.rows.push_back({"Lock", lock});
+    if (!live.txDisabled.empty()) {
+        // A set of numbers: already ascending.
+        std::vector<std::string> numbers;
+        for (int64_t n : live.txDisabled) numbers.push_back(std::to_string(n));
+        s.rows.push_back({"Transmit disabled", joined(numbers, ", ")});
+    }
+    if (const int64_t unresolved = live.unresolved(); unresolved >= 1)
+        s.rows.push_back({"Unresolved subscriptions", std::to_string(unresolved)});
+    return s;
+}
+
+}  // namespace
+
+std::vector<Section> sections(const PresetIndex& index, const Device& device) {
+    std::vector<Section> out;
+    out.reserve(7);
+    out.push_back(identity(device));
+    out.push_back(audio(device));
+    out.push_back(network(device));
+    out.push_back(clock(device));
+    out.push_back(placement(index, device));
+    if (const LiveDevice* live = index.liveDevice(device.name)) out.push_back(liveSection(index, *live));
+    out.push_back({index.isSnapshot() ? "Held in this snapshot" : "Captured in this preset", {},
+                   device.captured.empty() ? std::string(Fmt::missing) : joined(device.captured, ", ")});
+    return out;
+}
+
+}  // namespace rigmere::DeviceDetailsModel

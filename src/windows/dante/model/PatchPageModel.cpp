@@ -1,0 +1,149 @@
+#include "windows/dante/model/PatchPageModel.h"
+
+#include <algorithm>
+
+#include "windows/dante/model/NaturalRanks.h"
+
+namespace rigmere {
+
+std::string_view PatchPageModel::rawValue(Filter filter) {
+    return filter == Filter::all ? "All" : "Need attention";
+}
+
+std::optional<PatchPageModel::Filter> PatchPageModel::filterFromRawValue(std::string_view raw) {
+    for (Filter filter : allFilters)
+        if (rawValue(filter) == raw) return filter;
+    return std::nullopt;
+}
+
+std::string_view PatchPageModel::title(Column column) {
+    switch (column) {
+        case Column::receiver: return "Receiver";
+        case Column::rxId: return "Rx #";
+        case Column::rxName: return "Receive channel";
+        case Column::transmitter: return "Transmitter";
+        case Column::txChannel: return "Tx channel";
+        case Column::note: return "Note";
+        case Column::path: return "Path";
+    }
+    return {};
+}
+
+std::vector<PatchPageModel::SortKey> PatchPageModel::startingOrder() {
+    return {{Column::receiver, true}, {Column::rxId, true}};
+}
+
+PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
+    const auto& subscriptions = index_.subscriptions();
+    const NetworkMatch* network = index_.network() ? &*index_.network() : nullptr;
+    rows_.reserve(subscriptions.size());
+    std::vector<std::string_view> rxNames, txNames;
+    rxNames.reserve(subscriptions.size());
+    txNames.reserve(subscriptions.size());
+    for (const Subscription& subscription : subscriptions) {
+        rows_.emplace_back(subscription, network ? network->pathText(subscription) : std::string());
+        rxNames.push_back(subscription.rxDevice);
+        txNames.push_back(subscription.txDevice);
+    }
+    // One ranking for both ends, so a receiver and a transmitter of one name
+    // share a place.
+    std::vector<std::string_view> names = rxNames;
+    names.insert(names.end(), txNames.begin(), txNames.end());
+    const std::vector<uint32_t> ranks = naturalRanks(names);
+    rxRank_.assign(ranks.begin(), ranks.begin() + ptrdiff_t(rows_.size()));
+    txRank_.assign(ranks.begin() + ptrdiff_t(rows_.size()), ranks.end());
+    sort();
+    refilter();
+}
+
+void PatchPageModel::setFilter(Filter filter) {
+    if (filter == filter_) return;
+    filter_ = filter;
+    refilter();
+}
+
+void PatchPageModel::setQuery(const Query& query) {
+    if (query == query_) return;
+    query_ = query;
+    refilter();
+}
+
+void PatchPageModel::setSortOrder(std::vector<SortKey> order) {
+    sortOrder_ = std::move(order);
+    sort();
+    refilter();
+}
+
+void PatchPageModel::sortBy(Column column, bool ascending) {
+    std::vector<SortKey> order{{column, ascending}};
+    for (const SortKey& key : sortOrder_)
+        if (key.column != column) order.push_back(key);
+    setSortOrder(std::move(order));
+}
+
+int PatchPageModel::compare(uint32_t a, uint32_t b, const SortKey& key) const {
+    const PatchRow& x = rows_[a];
+    const PatchRow& y = rows_[b];
+    auto three = [](const auto& l, const auto& r) { return l < r ? -1 : (r < l ? 1 : 0); };
+    switch (key.column) {
+        case Column::receiver: return three(rxRank_[a], rxRank_[b]);
+        case Column::rxId: return three(x.rxId, y.rxId);
+        case Column::rxName: return x.rxName.compare(y.rxName);
+        case Column::transmitter: return three(txRank_[a], txRank_[b]);
+        case Column::txChannel: return x.txChannel.compare(y.txChannel);
+        case Column::note: return x.note.compare(y.note);
+        case Column::path: return x.path.compare(y.path);
+    }
+    return 0;
+}
+
+void PatchPageModel::sort() {
+    sorted_.resize(rows_.size());
+    for (uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+    // Rows equal under every key keep the index's order.
+    std::sort(sorted_.begin(), sorted_.end(), [this](uint32_t a, uint32_t b) {
+        for (const SortKey& key : sortOrder_) {
+            const int c = compare(a, b, key);
+            if (c != 0) return key.ascending ? c < 0 : c > 0;
+        }
+        return a < b;
+    });
+    ++sorts_;
+}
+
+void PatchPageModel::refilter() {
+    const auto& subscriptions = index_.subscriptions();
+    shown_.clear();
+    for (uint32_t i : sorted_) {
+        if (filter_ == Filter::problems && !rows_[i].problem) continue;
+        if (!PresetIndex::matches(subscriptions[i], query_)) continue;
+        shown_.push_back(i);
+    }
+}
+
+std::vector<PatchRow> PatchPageModel::rows() const {
+    std::vector<PatchRow> out;
+    out.reserve(shown_.size());
+    for (uint32_t i : shown_) out.push_back(rows_[i]);
+    return out;
+}
+
+std::string PatchPageModel::countText() const {
+    return std::to_string(shown_.size()) + " of " + std::to_string(index_.stats().subscriptions) + " subscriptions";
+}
+
+std::vector<PatchPageModel::MenuItem> PatchPageModel::menu(size_t at) const {
+    if (at >= shown_.size()) return {};
+    const PatchRow& shown = row(at);
+    std::vector<MenuItem> items{{"Show " + shown.rxDevice, shown.rxDevice}};
+    // A transmitter absent when the preset was saved has no page to show.
+    if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txDevice, shown.txDevice});
+    return items;
+}
+
+std::optional<std::string> PatchPageModel::activate(size_t at) const {
+    if (at >= shown_.size()) return std::nullopt;
+    return row(at).rxDevice;
+}
+
+}  // namespace rigmere

@@ -1,0 +1,63 @@
+#include "windows/dante/model/CaseInsensitiveWords.h"
+
+#include <utf8proc.h>
+
+#include <cstdlib>
+
+namespace rigmere {
+
+namespace {
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Case-folded and composed, marks kept.
+std::string caseFolded(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out) c = lowerAscii(c);
+        return out;
+    }
+    utf8proc_uint8_t* mapped = nullptr;
+    const auto options = utf8proc_option_t(UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE);
+    const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                            utf8proc_ssize_t(text.size()), &mapped, options);
+    if (n < 0) {
+        // Ill-formed bytes: compare them as they are, with ASCII letters lowered.
+        std::string out(text);
+        for (char& c : out) c = lowerAscii(c);
+        return out;
+    }
+    std::string out(reinterpret_cast<const char*>(mapped), size_t(n));
+    std::free(mapped);
+    return out;
+}
+
+bool containsLowered(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size()) return false;
+    for (size_t i = 0; i + needle.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && lowerAscii(text[i + k]) == needle[k]) ++k;
+        if (k == needle.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CaseInsensitiveWords::CaseInsensitiveWords(std::string_view words)
+    : folded_(caseFolded(words)), ascii_(isAscii(folded_)) {}
+
+bool CaseInsensitiveWords::isIn(std::string_view text) const {
+    if (folded_.empty()) return false;
+    // Most log lines are ASCII: searched in place, without a folded copy.
+    if (isAscii(text)) return ascii_ && containsLowered(text, folded_);
+    return caseFolded(text).find(folded_) != std::string::npos;
+}
+
+}  // namespace rigmere

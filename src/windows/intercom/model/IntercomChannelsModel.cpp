@@ -1,0 +1,76 @@
+#include "windows/intercom/model/IntercomChannelsModel.h"
+
+#include <unordered_set>
+
+namespace rigmere {
+namespace {
+
+std::string counted(size_t n, const char* noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query) {
+    const auto& channels = index.system().channels;
+    for (const IntercomChannel& channel : channels) {
+        std::string note = notes.channel(channel.id);
+        if (!index.matches(channel, query, note)) continue;
+        Row row;
+        row.id = channel.id;
+        row.number = std::to_string(channel.id);
+        row.name = {channel.name, highlightRange(channel.name, query)};
+        row.toolTip = "Every role that has " + channel.name + ", key by key";
+        row.note = std::move(note);
+        for (const IntercomPortUse& port : channel.ports) {
+            std::string text = port.text();
+            auto range = highlightRange(text, query);
+            row.ports.push_back({std::move(text), range});
+        }
+        const int64_t count = index.roleCount(channel.id);
+        row.held = count != 0;
+        row.holders = row.held ? index.holdersLine(channel.id) : nobody;
+        row.roles = std::to_string(count);
+        rows.push_back(std::move(row));
+    }
+    count = query.isEmpty() ? std::to_string(channels.size()) + " channels"
+                            : std::to_string(rows.size()) + " of " + std::to_string(channels.size());
+}
+
+IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)
+    : id(channel.id), title(channel.name) {
+    std::string ports;
+    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + port.text();
+    subtitle = "Channel " + std::to_string(channel.id) + " \u00B7 " + (ports.empty() ? "no Arcadia port on it" : ports);
+
+    const std::vector<IntercomChannelUse> uses = index.uses(channel.id);
+    size_t keys = 0;
+    std::unordered_set<int64_t> roles, programs;
+    rows.reserve(uses.size());
+    for (const IntercomChannelUse& use : uses) {
+        if (use.slot) ++keys;
+        roles.insert(use.role.id);
+        if (use.program) programs.insert(use.role.id);
+        Row row;
+        row.id = use.id();
+        row.department = use.department;
+        row.roleId = use.role.id;
+        row.role = use.role.name;
+        row.device = use.role.device.title();
+        if (use.slot) row.key = use.role.keyTitle(*use.slot);
+        if (const std::optional<IntercomKey> key = use.key()) {
+            row.hasKey = true;
+            row.talkText = key->latch();
+            row.talk = key->isLatching() || row.talkText.empty() ? Talk::plain : Talk::chip;
+            row.tally = key->tally;
+            row.behaviour = key->behaviour();
+        }
+        row.program = use.program;
+        rows.push_back(std::move(row));
+    }
+    std::vector<std::string> parts;
+    if (keys != 0 || programs.empty())
+        parts.push_back(counted(keys, "key") + " on " + counted(roles.size(), "role"));
+    if (!programs.empty()) parts.push_back("program for " + std::to_string(programs.size()));
+    for (size_t i = 0; i < parts.size(); ++i) counts += (i ? " \u00B7 " : "") + parts[i];
+}
+
+}  // namespace rigmere

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intercom/FileNotes.h"
+#include "intercom/IntercomIndex.h"
+#include "preset/Query.h"
+#include "windows/common/model/Utf16Range.h"
+
+namespace rigmere {
+
+// The channels page: every channel the search keeps (by name, use note or
+// port name), in the save's order, worded for one painted list. The use
+// note is read from the notes each time, so a note typed here or anywhere
+// else decides again whether its channel is kept.
+struct IntercomChannelsModel {
+    struct Text {
+        std::string text;
+        std::optional<Utf16Range> highlight;
+        bool operator==(const Text&) const = default;
+    };
+    struct Row {
+        int64_t id = 0;
+        std::string number;
+        Text name;
+        std::string toolTip;
+        std::string note;
+        std::vector<Text> ports;  // empty: a faint dash
+        std::string holders;      // who has it on a key, or the faint sentence that nobody does
+        bool held = false;
+        std::string roles;        // the role count, faint when 0
+        bool operator==(const Row&) const = default;
+    };
+    struct Column {
+        const char* caption;
+        double width;  // 0: all the width left
+        bool right;
+        double before;
+    };
+    static constexpr Column columns[] = {{"No.", 34, true, 0},           {"Channel", 130, false, 12},
+                                         {"Used for", 250, false, 0},    {"Arcadia ports", 190, false, 12},
+                                         {"Roles with the channel on a key", 0, false, 0}, {"Roles", 48, true, 0}};
+    static constexpr const char* title = "Channels";
+    static constexpr const char* subtitle =
+        "who has each one on a key, the Arcadia ports on it, and what it is used for";
+    static constexpr const char* notePlaceholder = "What it is used for";
+    static constexpr const char* nobody = "No role has this channel on a key";
+
+    std::string count;  // "40 channels", or "3 of 40" under a search
+    std::vector<Row> rows;
+
+    IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query);
+};
+
+// One channel's page: the heading's counts and the holders table, from one
+// call for the channel's uses. The page takes no search.
+struct IntercomChannelModel {
+    enum class Talk { none, plain, chip };
+    struct Row {
+        std::string id;  // the use's: "7-2", "9-program"
+        std::string department;
+        int64_t roleId = 0;
+        std::string role;
+        std::string device;
+        std::optional<std::string> key;  // none: a faint dash
+        bool hasKey = false;             // Talk key shows a dash without one
+        Talk talk = Talk::none;
+        std::string talkText;
+        bool tally = false;
+        bool program = false;
+        std::string behaviour;
+        bool operator==(const Row&) const = default;
+    };
+    struct Column {
+        const char* caption;
+        double width;  // 0: as wide as its text
+    };
+    static constexpr Column columns[] = {{"Department", 110}, {"Role", 160},  {"Device", 200},  {"Key", 90},
+                                         {"Talk key", 150},   {"Tally", 70},  {"Program", 100}, {"Key behaviour", 0}};
+    static constexpr const char* noteLabel = "Used for";
+    static constexpr const char* notePlaceholder = "What this channel is used for";
+    static constexpr const char* nobody = "No role has this channel on a key or as its program.";
+
+    int64_t id = 0;
+    std::string title;
+    std::string subtitle;
+    std::string counts;
+    std::vector<Row> rows;
+
+    IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel);
+};
+
+}  // namespace rigmere

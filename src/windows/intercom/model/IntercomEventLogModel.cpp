@@ -1,0 +1,50 @@
+#include "windows/intercom/model/IntercomEventLogModel.h"
+
+#include <algorithm>
+
+namespace rigmere {
+
+IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_(log) {
+    subtitle_ = "Exported " + log.exported() +
+                " \u00B7 times are the unit's own clock, in UTC, and only as right as that clock was set";
+    const int64_t warnings = log.warnings(), errors = log.errors();
+    const std::vector<std::string> units = log.units();
+    tiles_ = {{std::to_string(log.events().size()), "Events", false},
+              {std::to_string(warnings), "Warnings", warnings > 0},
+              {std::to_string(errors), "Errors", errors > 0},
+              {std::to_string(units.size()), "Units named", false}};
+    unitItems_.push_back({"Every unit", ""});
+    for (const std::string& unit : units) unitItems_.push_back({unit, unit});
+    apply(Filters{}, Query());
+}
+
+void IntercomEventLogModel::apply(const Filters& filters, const Query& query) {
+    query_ = query;
+    shown_.clear();
+    const auto& events = log_.events();
+    shown_.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const IntercomLogEvent& event = events[i];
+        if (event.level < filters.floor) continue;
+        if (!filters.unit.empty() && event.unit != filters.unit) continue;
+        if (!query.isEmpty() && !query.matches(event.text) && !query.matches(event.stamp)) continue;
+        shown_.push_back(i);
+    }
+    if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
+}
+
+std::string IntercomEventLogModel::countText() const {
+    return std::to_string(shown_.size()) + " of " + std::to_string(log_.events().size());
+}
+
+std::string IntercomEventLogModel::clock(const std::string& stamp) {
+    std::string out;
+    out.reserve(stamp.size() + 2);
+    for (char c : stamp) {
+        if (c == 'T') out += "  ";
+        else if (c != 'Z') out += c;
+    }
+    return out;
+}
+
+}  // namespace rigmere

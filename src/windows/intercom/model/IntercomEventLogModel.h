@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "intercom/IntercomEventLog.h"
+#include "preset/Query.h"
+
+namespace rigmere {
+
+// The event log page: the tiles and the unit picker are worked out once;
+// the level floor, the unit and the search then choose the events shown, as
+// positions in the export's rows, in one pass.
+class IntercomEventLogModel {
+public:
+    struct Filters {
+        int64_t floor = 0;   // the lowest level shown
+        std::string unit;    // empty: every unit
+        bool newestFirst = false;
+        bool operator==(const Filters&) const = default;
+    };
+    struct Tile {
+        std::string value;
+        std::string caption;
+        bool warn = false;
+        bool operator==(const Tile&) const = default;
+    };
+    struct UnitItem {
+        std::string title;
+        std::string unit;
+        bool operator==(const UnitItem&) const = default;
+    };
+    enum class Badge { none, warning, error };
+
+    static constexpr const char* title = "Event log";
+    static constexpr const char* noEvent = "No event matches.";
+    static constexpr const char* floorTitles[3] = {"Everything", "Warnings and errors", "Errors"};
+    static constexpr double floorWidth = 330, unitWidth = 200, countWidth = 110;
+
+    explicit IntercomEventLogModel(const IntercomEventLog& log);
+
+    const std::string& subtitle() const { return subtitle_; }
+    const std::vector<Tile>& tiles() const { return tiles_; }
+    const std::vector<UnitItem>& unitItems() const { return unitItems_; }
+
+    void apply(const Filters& filters, const Query& query);
+    const std::vector<size_t>& shown() const { return shown_; }
+    const Query& query() const { return query_; }
+    std::string countText() const;
+
+    const IntercomEventLog& log() const { return log_; }
+    // A stamp as a row shows it: every "T" two blanks, every "Z" gone.
+    static std::string clock(const std::string& stamp);
+    static Badge badge(int64_t level) { return level >= 2 ? Badge::error : level == 1 ? Badge::warning : Badge::none; }
+
+private:
+    const IntercomEventLog& log_;
+    std::string subtitle_;
+    std::vector<Tile> tiles_;
+    std::vector<UnitItem> unitItems_;
+    std::vector<size_t> shown_;
+    Query query_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,93 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intercom/IntercomDiff.h"
+#include "preset/Query.h"
+#include "windows/intercom/model/IntercomChangeTargets.h"
+#include "windows/intercom/model/IntercomItem.h"
+
+namespace rigmere {
+
+class IntercomCompareModel;
+
+// The compare page as the window's comparison, the chosen area and the
+// search make it: the header count, the controls' states, the invitation or
+// the tiles, the lines about the two saves and the rows of the change table.
+// Rows point into the comparison, which outlives the page model.
+struct IntercomComparePageModel {
+    static constexpr const char* title = "Compare";
+    static constexpr const char* subtitle =
+        "What changed between this configuration and another save of it: roles, keys, settings, channels and hardware.";
+    static constexpr const char* compareWith = "Compare with";
+    static constexpr const char* noFile = "No file chosen";
+    static constexpr const char* otherOlder = "That file is the older save";
+    static constexpr const char* otherNewer = "That file is the newer save";
+    static constexpr const char* allChanges = "All changes";
+    static constexpr const char* inviteTitle = "Compare two saves";
+    static constexpr const char* inviteText =
+        "Choose an earlier or later save of this Arcadia (.cca), or a Support Info snapshot.\n"
+        "Rigmere lists every role, key, setting, channel and port that differs.";
+    static constexpr const char* chooseFile = "Choose File\u2026";
+    static constexpr const char* choose = "Choose\u2026";
+    static constexpr const char* differentSystems =
+        "These are saves of two different systems (their configuration ids differ), so roles and channels are "
+        "matched by name.";
+    static constexpr const char* noDifferences = "No differences. The two saves describe the same configuration.";
+    static constexpr const char* noMatch = "No change matches.";
+    static constexpr const char* alertTitle = "Could not compare";
+    static constexpr const char* columnTitles[7] = {"Change", "Part", "Dept", "What", "Field", "Before", "After"};
+    // Widths of the five fixed columns; Before and After share the rest.
+    static constexpr double fixedWidths[5] = {84, 104, 64, 170, 180};
+
+    struct Tile {
+        std::string value;
+        std::string caption;
+        bool warn = false;
+        bool operator==(const Tile&) const = default;
+    };
+    struct AreaChoice {
+        std::string title;
+        std::optional<IntercomChangeArea> area;  // none: every area
+        bool operator==(const AreaChoice&) const = default;
+    };
+    struct Row {
+        const IntercomChange* change = nullptr;
+        bool striped = false;  // the second, fourth, … row shown
+        std::optional<IntercomItem> target;
+    };
+
+    // Header and controls.
+    std::optional<std::string> count;  // "12 changes", only with a comparison
+    std::string fileName;              // the chosen save's file name, or "No file chosen"
+    bool fileChosen = false;
+    bool otherIsOlder = true;
+    bool orderEnabled = false;
+    std::vector<AreaChoice> areas;  // "All changes" first
+    bool areaEnabled = false;
+
+    // The body: the invitation while there is no comparison.
+    bool hasComparison = false;
+    std::vector<Tile> tiles;
+    std::string olderLine, newerLine;
+    std::optional<std::string> warning;
+    std::optional<std::string> notListed;
+    bool identical = false;  // no change at all: the sentence instead of the table
+    std::vector<Row> rows;
+
+    // `targets` are the window's own save's; `area` none lists every area.
+    IntercomComparePageModel(const IntercomCompareModel& model, const IntercomChangeTargets& targets,
+                             std::optional<IntercomChangeArea> area, const Query& query);
+
+    // A change is shown when it is of the area (if any) and the query finds
+    // its subject, field, before, after or department.
+    static bool shows(const IntercomChange& change, std::optional<IntercomChangeArea> area, const Query& query);
+    // The areas of allChangeAreas that have at least one change.
+    static std::vector<IntercomChangeArea> areasOf(const IntercomDiff& diff);
+    static std::vector<Tile> tilesOf(const IntercomDiffSummary& summary);
+    // "Not listed: 2 settings that only one of the two saves has (…)."
+    static std::optional<std::string> notListedLine(const std::vector<std::string>& keys);
+};
+
+}  // namespace rigmere

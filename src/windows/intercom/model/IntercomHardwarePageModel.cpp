@@ -1,0 +1,281 @@
+#include "windows/intercom/model/IntercomHardwarePageModel.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "intercom/IntercomWords.h"
+#include "util/NaturalOrder.h"
+
+namespace rigmere {
+namespace {
+
+const char* const dot = " \u00B7 ";
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+    return out;
+}
+
+std::string decimal(const std::optional<int64_t>& n) { return n ? std::to_string(*n) : std::string(); }
+
+IntercomTable tableOf(std::string title, std::vector<IntercomTable::Column> columns, const char* empty,
+                      const Query& query) {
+    IntercomTable table;
+    table.title = std::move(title);
+    table.columns = std::move(columns);
+    table.empty = empty;
+    table.query = query;
+    return table;
+}
+
+int liveRank(const IntercomUnit& unit, const IntercomStations* stations) {
+    if (!stations) return 0;
+    const std::string status = stations->status(unit);
+    return status == "Online" ? 0 : status == "Offline" ? 1 : 2;
+}
+
+const IntercomStation* liveStation(const IntercomUnit& unit, const IntercomStations* stations) {
+    if (!stations) return nullptr;
+    const auto found = stations->byUnit.find(unit.number);
+    return found == stations->byUnit.end() ? nullptr : &found->second;
+}
+
+bool unitMatches(const IntercomUnit& unit, const Query& query, const IntercomStations* stations) {
+    if (query.isEmpty()) return true;
+    if (query.matches(unit.name) || query.matches(unit.serial) || query.matches(unit.device.title())) return true;
+    const IntercomStation* station = liveStation(unit, stations);
+    return station && query.matches(station->roleName);
+}
+
+bool interfaceMatches(const IntercomNetworkPort& port, const Query& query) {
+    if (query.isEmpty()) return true;
+    return query.matches(port.title()) || query.matches(port.addressing()) || query.matches(port.fixedAddress());
+}
+
+std::vector<const IntercomHardwarePort*> portsOf(const IntercomIndex& index, std::initializer_list<std::string_view> kinds,
+                                                 const Query& query) {
+    std::vector<const IntercomHardwarePort*> out;
+    for (const IntercomHardwarePort& port : index.system().hardwarePorts)
+        if (std::find(kinds.begin(), kinds.end(), port.kind) != kinds.end() && index.matches(port, query))
+            out.push_back(&port);
+    return out;
+}
+
+}  // namespace
+
+std::string IntercomHardwarePageModel::count(size_t n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::vector<const IntercomTransceiver*> IntercomHardwarePageModel::networkTransceivers(const IntercomSystem& system) {
+    std::vector<const IntercomTransceiver*> out;
+    for (const IntercomTransceiver& transceiver : system.transceivers)
+        if (transceiver.isIP()) out.push_back(&transceiver);
+    std::stable_sort(out.begin(), out.end(), [](const IntercomTransceiver* a, const IntercomTransceiver* b) {
+        return naturalLess(a->name, b->name);
+    });
+    return out;
+}
+
+std::vector<const IntercomUnit*> IntercomHardwarePageModel::units(const IntercomSystem& system, bool wireless,
+                                                                  const IntercomStations* stations) {
+    struct Keyed {
+        int rank, order;
+        const IntercomUnit* unit;
+    };
+    std::vector<Keyed> keyed;
+    for (const IntercomUnit& unit : system.units)
+        if (unit.device.isWireless() == wireless)
+            keyed.push_back({liveRank(unit, stations), wireless ? 0 : unit.device.order(), &unit});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.order != b.order) return a.order < b.order;
+        return IntercomStations::nameComesFirst(a.unit->name, b.unit->name);
+    });
+    std::vector<const IntercomUnit*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed) out.push_back(k.unit);
+    return out;
+}
+
+IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index, const Query& query,
+                                                     const IntercomStations* stations)
+    : description(stations ? liveDescription : saveDescription) {
+    const IntercomSystem& system = index.system();
+    const bool live = stations != nullptr;
+
+    std::vector<const IntercomTransceiver*> e1;
+    for (const IntercomTransceiver& transceiver : system.transceivers)
+        if (!transceiver.isIP()) e1.push_back(&transceiver);
+    const size_t networkCount = system.transceivers.size() - e1.size();
+    counts = count(networkCount, "transceiver") + dot + count(e1.size(), "E1 position") + dot +
+             count(system.units.size(), "unit") + dot + count(system.hardwarePorts.size(), "port");
+
+    // 1. The base station's own network.
+    IntercomTable& network = tables[0];
+    network = tableOf("Base station network",
+                      {{"Interface", 190}, {"Rear connector", 130}, {"Addressing", 170}, {"Fixed address", 170},
+                       {"Subnet mask", 170}, {"Gateway", 170}, {"DNS", std::nullopt}},
+                      "The save holds no network settings for the base station.", query);
+    bool dante = false;
+    for (const IntercomNetworkPort& port : system.networkPorts) {
+        if (!interfaceMatches(port, query)) continue;
+        if (port.interface.starts_with("dante")) dante = true;
+        network.rows.push_back({port.title(), port.connectorWords(), port.addressing(), port.fixedAddress(),
+                                port.fixedMask(), port.fixedGateway(), joined(port.dns, ", ")});
+    }
+    network.note = count(network.rows.size(), "interface") + " \u00B7 whether each address is fixed or asked for (DHCP)" +
+                   (dante ? "; the save holds none for the Dante ones" : "");
+
+    // 2. Transceivers on the network.
+    IntercomTable& ip = tables[1];
+    ip = tableOf("Transceivers on the network", {}, "The save sets up no transceiver on the network.", query);
+    if (live)
+        ip.columns = {{"Name", 150},           {"Serial", 100},          {"Host name", 170},
+                      {"Software", 90},        {"Power level", 80},      {"At the snapshot", 110},
+                      {"IVC address", std::nullopt}, {"AES67 address", std::nullopt}, {"Beltpacks on it", std::nullopt}};
+    else
+        ip.columns = {{"Name", 190},     {"Serial", 120},      {"Host name", std::nullopt},
+                      {"Software", 120}, {"Power level", 100}, {"Fixed address", 150}};
+    for (const IntercomTransceiver* t : networkTransceivers(system)) {
+        if (!index.matches(*t, query)) continue;
+        if (!live) {
+            ip.rows.push_back({t->name, t->serial, t->host, t->software, decimal(t->powerLevel), t->address});
+            continue;
+        }
+        std::string ivc, aes67;
+        if (const auto found = stations->byTransceiver.find(t->number); found != stations->byTransceiver.end()) {
+            if (found->second.ivc) ivc = found->second.ivc->words();
+            if (found->second.aes67) aes67 = found->second.aes67->words();
+        }
+        ip.rows.push_back({t->name, t->serial, t->host, t->software, decimal(t->powerLevel), stations->status(*t), ivc,
+                           aes67, joined(stations->packs(*t), ", ")});
+    }
+    ip.note = count(ip.rows.size(), "transceiver") +
+              (live ? " \u00B7 online or not, each interface's address, and the beltpacks on it, as this snapshot's live "
+                      "status reported"
+                    : " \u00B7 the address each one uses is in a Support Info snapshot, not in a save");
+
+    // 3. Transceivers on the E1 lines.
+    IntercomTable& lines = tables[2];
+    lines = tableOf(live ? "Transceivers on the E1 lines" : "Transceiver positions on the E1 lines", {},
+                    "The save sets up no position on an E1 line.", query);
+    lines.note = count(e1.size(), "position") + ", five to a line \u00B7 ";
+    if (live) {
+        std::vector<IntercomTransceiver> online;
+        for (const IntercomTransceiver* t : e1)
+            if (stations->status(*t) == "Online") online.push_back(*t);
+        lines.note += online.empty() ? std::string("none online at the snapshot")
+                                     : std::to_string(online.size()) + " online at the snapshot: " +
+                                           IntercomTransceiver::places(online);
+        lines.columns = {{"Name", 150},        {"Where", 180},          {"Software", 100}, {"Sync offset", 90},
+                         {"At the snapshot", 120}, {"Band", 80}, {"Beltpacks on it", std::nullopt}};
+    } else {
+        std::vector<IntercomTransceiver> recorded;
+        for (const IntercomTransceiver* t : e1)
+            if (!t->software.empty()) recorded.push_back(*t);
+        lines.note += recorded.empty() ? std::string("no software recorded at any")
+                                       : "software recorded at " + IntercomTransceiver::places(recorded);
+        lines.columns = {{"Name", 190}, {"Where", std::nullopt}, {"Software", 120}, {"Sync offset", 120}};
+    }
+    for (const IntercomTransceiver* t : e1) {
+        if (!index.matches(*t, query)) continue;
+        std::vector<std::string> row{t->name, t->connection(), t->software, decimal(t->syncOffset)};
+        if (live) {
+            const auto found = stations->byTransceiver.find(t->number);
+            row.push_back(stations->status(*t));
+            row.push_back(found == stations->byTransceiver.end() ? std::string() : found->second.bandWords());
+            row.push_back(joined(stations->packs(*t), ", "));
+        }
+        lines.rows.push_back(std::move(row));
+    }
+
+    // 4. HelixNet stations and beltpacks.
+    IntercomTable& helix = tables[3];
+    helix = tableOf("HelixNet stations and beltpacks", {}, "The base station has no HelixNet unit registered.", query);
+    if (live)
+        helix.columns = {{"Name", 190},           {"Kind", 190},           {"Serial", 120}, {"Software", 110},
+                         {"At the snapshot", 130}, {"Role it held", std::nullopt}, {"Address", 150}};
+    else
+        helix.columns = {{"Name", 190}, {"Kind", std::nullopt}, {"Serial", 160}, {"Software", 130}};
+    for (const IntercomUnit* unit : units(system, false, stations)) {
+        if (!unitMatches(*unit, query, stations)) continue;
+        std::vector<std::string> row{unit->name, unit->device.title(), unit->serial, unit->software};
+        if (live) {
+            const IntercomStation* station = liveStation(*unit, stations);
+            row.push_back(stations->status(*unit));
+            row.push_back(station ? station->roleName : std::string());
+            row.push_back(station ? station->address : std::string());
+        }
+        helix.rows.push_back(std::move(row));
+    }
+    helix.note = count(helix.rows.size(), "unit") +
+                 (live ? dot + std::to_string(stations->online()) + " online and " +
+                             std::to_string(stations->holding()) + " holding a role when this snapshot was made"
+                       : std::string(" \u00B7 a save does not say which role each holds; a Support Info snapshot does"));
+
+    // 5. Wireless beltpacks.
+    std::unordered_map<int64_t, const std::string*> roleNames;
+    roleNames.reserve(system.roles.size());
+    for (const IntercomRole& role : system.roles) roleNames.try_emplace(role.id, &role.name);
+    IntercomTable& wireless = tables[4];
+    wireless = tableOf("Wireless beltpacks", {}, "The base station has no wireless beltpack registered.", query);
+    if (live)
+        wireless.columns = {{"Name", 170},     {"Kind", 170},           {"Serial", 110}, {"Software", 100},
+                            {"Role", 160},     {"At the snapshot", 120}, {"On transceiver", std::nullopt}};
+    else
+        wireless.columns = {{"Name", 190}, {"Kind", 190}, {"Serial", 120}, {"Software", 110}, {"Role", std::nullopt}};
+    for (const IntercomUnit* unit : units(system, true, stations)) {
+        if (!unitMatches(*unit, query, stations)) continue;
+        std::string role;
+        if (unit->roleSet)
+            if (const auto found = roleNames.find(*unit->roleSet); found != roleNames.end()) role = *found->second;
+        std::vector<std::string> row{unit->name, unit->device.title(), unit->serial, unit->software, role};
+        if (live) {
+            row.push_back(stations->status(*unit));
+            row.push_back(stations->transceiver(*unit, system));
+        }
+        wireless.rows.push_back(std::move(row));
+    }
+    wireless.note = count(wireless.rows.size(), "beltpack") +
+                    (live ? " \u00B7 each tied to its role in the configuration; online or not, and the transceiver it "
+                            "was on, at the snapshot"
+                          : " \u00B7 each tied to its role in the configuration");
+
+    // 6–8. The audio ports.
+    const auto portTable = [&](size_t at, const char* title, std::initializer_list<std::string_view> kinds,
+                               std::vector<IntercomTable::Column> columns, auto cells) {
+        IntercomTable& table = tables[at];
+        table = tableOf(title, std::move(columns), IntercomTable::defaultEmpty, query);
+        for (const IntercomHardwarePort* port : portsOf(index, kinds, query)) table.rows.push_back(cells(*port));
+        table.note = count(table.rows.size(), "port");
+    };
+    namespace Words = IntercomWords;
+    portTable(5, "2-wire ports", {"2W"},
+              {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Standard", 110}, {"Line power", 100},
+               {"Termination", 110}, {"Call signal", 100}, {"Input gain", 90}, {"Output gain", 90}},
+              [](const IntercomHardwarePort& p) {
+                  return std::vector<std::string>{p.name, p.label, Words::channel(p), p.lineMode, Words::onOff(p.power),
+                                                  Words::onOff(p.termination), Words::onOff(p.callSignal),
+                                                  Words::gain(p.inputGain), Words::gain(p.outputGain)};
+              });
+    portTable(6, "4-wire ports, stage announce and program", {"4W", "SA", "PGM"},
+              {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Call signal", 100}, {"Pinout", 100},
+               {"Data pair", 110}, {"Input gain", 90}, {"Output gain", 90}},
+              [](const IntercomHardwarePort& p) {
+                  return std::vector<std::string>{p.name, p.label, Words::channel(p), Words::onOff(p.callSignal),
+                                                  Words::pinout(p), Words::dataPair(p), Words::gain(p.inputGain),
+                                                  Words::gain(p.outputGain)};
+              });
+    portTable(7, "Dante ports", {"Dante"},
+              {{"Port", 120}, {"Label", 170}, {"Channel", std::nullopt}, {"VOX", 240}, {"Input gain", 90},
+               {"Output gain", 90}},
+              [](const IntercomHardwarePort& p) {
+                  return std::vector<std::string>{p.name, p.label, Words::channel(p), Words::vox(p),
+                                                  Words::gain(p.inputGain), Words::gain(p.outputGain)};
+              });
+    if (!system.danteLines.empty()) tables[7].note += " \u00B7 network sockets switched on: " + joined(system.danteLines, ", ");
+}
+
+}  // namespace rigmere

@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intercom/IntercomIndex.h"
+#include "intercom/IntercomStations.h"
+#include "preset/Query.h"
+#include "windows/common/model/IntercomTable.h"
+
+namespace rigmere {
+
+// The programs page: the program sources with the channels they go to and
+// who hears them, what the I.V. Router was sending at a snapshot (with live
+// status only), and the keys roles take program on. The counts are of the
+// whole save; the tables follow the search.
+struct IntercomProgramsPageModel {
+    static constexpr const char* title = "Programs";
+    static constexpr const char* liveSubtitle =
+        "What the configuration sets as program, and who the I.V. Router was sending each program to when this "
+        "snapshot was made.";
+    static constexpr const char* saveSubtitle =
+        "What the save sets as program: each HelixNet station's rear program input and the base station's program "
+        "port, the channels each is sent to, the roles set to hear it, and the keys roles take program on.";
+    static constexpr double countsWidth = 440;
+
+    std::string subtitle;
+    std::string counts;  // "2 station inputs · 1 on · 2 sent to a channel · 3 program keys"
+    IntercomTable sources;
+    std::optional<IntercomTable> snapshot;
+    IntercomTable keys;
+
+    IntercomProgramsPageModel(const IntercomIndex& index, const Query& query, const IntercomStations* stations);
+
+    // The tables in page order.
+    std::vector<const IntercomTable*> tables() const;
+};
+
+}  // namespace rigmere

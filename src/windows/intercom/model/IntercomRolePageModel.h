@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "intercom/IntercomIndex.h"
+#include "intercom/IntercomStations.h"
+#include "preset/Query.h"
+#include "windows/common/model/IntercomTable.h"
+
+namespace rigmere {
+
+// One role's page: where it sits and who holds it, every key slot, and its
+// other settings in groups set in two columns of about equal length, each
+// setting beside what most roles of its device kind have where it differs.
+// The search only highlights: nothing on the page is hidden by it.
+struct IntercomRolePageModel {
+    static constexpr const char* backTooltip = "Every role in this department";
+    static constexpr const char* noSettings = "The save holds no other settings for this role.";
+
+    // A group of settings, in label order, as one of the two columns holds it.
+    struct Group {
+        IntercomSettingGroup group = IntercomSettingGroup::other;
+        std::vector<const IntercomSetting*> settings;
+    };
+    struct Columns {
+        std::vector<Group> left, right;
+    };
+
+    std::string back;            // "‹ LX · Lighting"
+    std::string departmentCode;  // the department the back link opens
+    std::string title;
+    std::string subtitle;
+    std::string summary;  // "4 keys · 23 settings · 3 not as most"
+    IntercomTable keys;
+    std::string note;
+    std::vector<IntercomTable> left, right;
+    bool hasSettings = false;
+
+    IntercomRolePageModel(const IntercomIndex& index, const IntercomRole& role, const Query& query,
+                          const IntercomStations* stations);
+
+    // Groups in their fixed order, each going to the lighter column (a tie
+    // to the left), weighed by its settings plus two for its title and header.
+    static Columns columns(const IntercomRole& role);
+    // The five cells of one key slot's row.
+    static std::vector<std::string> keyRow(const IntercomRole& role, size_t slot);
+    static std::string subtitleOf(const IntercomRole& role, const IntercomStations* stations);
+};
+
+}  // namespace rigmere

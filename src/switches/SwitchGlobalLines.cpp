@@ -102,9 +102,9 @@ void Reader::readGlobal(const Words& w, std::string_view line) {
     } else if (isExactly(w, 4, {"ip", "http", "secure-port"})) {
         c.httpsPort = std::string(w[3]);
     } else if (w.size() >= 3 && is(w, {"ntp", "server"})) {
-        c.ntpServers.push_back(rest(w, 2));
+        c.ntpServers.push_back(keep(rest(w, 2)));
     } else if (w.size() >= 4 && is(w, {"no", "ntp", "server"})) {
-        c.ntpRemoved.push_back(rest(w, 3));
+        c.ntpRemoved.push_back(keep(rest(w, 3)));
     } else if (line == "ntp broadcast client") {
         c.ntpBroadcastClient = true;
     } else if (w[0] == "sntp" || is(w, {"no", "sntp"})) {

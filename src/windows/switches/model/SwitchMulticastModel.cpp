@@ -1,0 +1,103 @@
+#include "windows/switches/model/SwitchMulticastModel.h"
+
+#include "util/Text.h"
+#include "windows/switches/model/SwitchRowFilter.h"
+#include "windows/switches/model/SwitchVLANIndex.h"
+
+namespace rigmere {
+namespace {
+
+using Row = SwitchMulticastRows::Row;
+
+std::string on(bool set) { return set ? "On" : ""; }
+
+Row spanningTreeRow(const SwitchConfig& sw) {
+    const auto priority = sw.stpBridgePriority();
+    std::vector<std::string> instances;
+    for (const auto& [instance, value] : sw.stpPriority)  // ascending by instance
+        if (instance != 0) instances.push_back("MSTI " + std::to_string(instance) + ": " + std::to_string(value));
+    std::vector<std::string> off, edge;
+    for (const auto& port : sw.ports) {
+        if (port.stpOff) off.push_back(port.id);
+        if (port.stpEdge) edge.push_back(port.id);
+    }
+    return {sw.name(),
+            priority ? std::to_string(*priority) : "Not set (the switch's default)",
+            text::join(instances, "; "),
+            text::join(sw.stpLines, "; "),
+            text::join(off, ", "),
+            text::join(edge, ", ")};
+}
+
+bool setsMulticast(const SwitchVLAN& vlan) {
+    return vlan.igmpPlus || vlan.mldPlus || vlan.igmpSnooping || vlan.querier || !vlan.querierAddress.empty() ||
+           vlan.querierElection.has_value() || vlan.fastLeave || !vlan.igmpTimers.empty();
+}
+
+Row igmpRow(const SwitchConfig& sw, const SwitchVLAN& vlan) {
+    std::string election;
+    if (vlan.querierElection) election = *vlan.querierElection ? "Takes part" : "Does not take part";
+    std::vector<std::string> other;
+    if (vlan.fastLeave) other.push_back("fast-leave");
+    for (const auto& timer : vlan.igmpTimers)
+        if (!timer.empty()) other.push_back(timer);
+    return {SwitchVLANIndex::label(vlan), sw.name(),      on(vlan.igmpPlus), on(vlan.mldPlus),
+            on(vlan.igmpSnooping),        on(vlan.querier), vlan.querierAddress, election,
+            text::join(other, "; ")};
+}
+
+}  // namespace
+
+SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
+    for (const auto& sw : rig.switches()) {
+        spanningTree_.push_back(spanningTreeRow(sw));
+        if (sw.stpBridgePriority()) ++bridgePriorities_;
+        Row wide{sw.name(), on(sw.igmpOn),
+                 sw.querierInterval ? std::to_string(*sw.querierInterval) + " s" : "",
+                 text::join(sw.igmpLines, "; ")};
+        if (!wide[1].empty() || !wide[2].empty() || !wide[3].empty()) switchWide_.push_back(std::move(wide));
+    }
+    for (const auto& entry : SwitchVLANIndex(rig).entries)
+        for (const auto& [sw, vlan] : entry.on)
+            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(*sw, *vlan));
+}
+
+SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query) {
+    heading.title = "Multicast and spanning tree";
+    heading.subtitle =
+        "Spanning tree as each switch sets it, then IGMP and MLD by VLAN and switch-wide. The files say what is set "
+        "for a querier, never whether one is answering.";
+    heading.facts = std::to_string(rows.bridgePriorities()) + " set a bridge priority";
+
+    spanningTree.title = "Spanning tree";
+    spanningTree.note = "the lowest bridge priority on the network is the root; a switch that sets none keeps its default";
+    spanningTree.columns = {{"Switch", 210},
+                            {"Bridge priority", 200},
+                            {"Other instances", 140},
+                            {"Other spanning-tree lines", std::nullopt},
+                            {"Spanning tree off on", 160},
+                            {"Edge ports", 140}};
+    spanningTree.rows = SwitchRowFilter::kept(rows.spanningTree(), query);
+
+    igmp.title = "IGMP and MLD by VLAN";
+    igmp.columns = {{"VLAN", 170},          {"Switch", 200},          {"IGMP-Plus", 80},
+                    {"MLD-Plus", 80},       {"Snooping", 80},         {"Querier", 70},
+                    {"Querier address", 130}, {"Querier election", 140}, {"Other", std::nullopt}};
+    igmp.rows = SwitchRowFilter::kept(rows.igmp(), query);
+    igmp.note = SwitchHeading::count(int64_t(igmp.rows.size()), "VLAN setting") +
+                " \u00B7 a VLAN and switch with nothing set is left out";
+    igmp.empty = "No switch sets IGMP or MLD for any VLAN.";
+
+    switchWide.title = "Switch-wide IGMP and MLD";
+    switchWide.columns = {{"Switch", 210}, {"IGMP snooping", 120}, {"Query interval", 120}, {"Other lines", std::nullopt}};
+    switchWide.rows = SwitchRowFilter::kept(rows.switchWide(), query);
+    switchWide.note = SwitchHeading::count(int64_t(switchWide.rows.size()), "switch") + " with something set";
+    switchWide.empty = "No switch sets IGMP or MLD switch-wide.";
+
+    for (IntercomTable* table : {&spanningTree, &igmp, &switchWide}) {
+        table->query = query;
+        table->wraps = true;
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preset/Query.h"
+#include "switches/SwitchRig.h"
+#include "windows/common/model/IntercomTable.h"
+#include "windows/switches/model/SwitchHeading.h"
+
+namespace rigmere {
+
+// Every VLAN of the rig, one row per id, with what the switches that define
+// it say about it together. Building the rows walks every carrier of every
+// switch once, so it is done once per rig; a search only filters them.
+class SwitchVLANRows {
+public:
+    explicit SwitchVLANRows(const SwitchRig& rig);
+
+    // Nine cells each, ascending by VLAN id, whatever the search.
+    const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+
+private:
+    std::vector<std::vector<std::string>> rows_;
+};
+
+// The VLANs page: the heading counts every VLAN; the table keeps the rows
+// of which any cell matches the search.
+struct SwitchVLANsModel {
+    SwitchHeading heading;
+    IntercomTable table;
+
+    SwitchVLANsModel(const SwitchVLANRows& rows, const Query& query);
+};
+
+}  // namespace rigmere

@@ -23,12 +23,6 @@ const std::string* lagName(const SwitchConfig& sw, int64_t number) {
     return found == sw.lagNames.end() ? nullptr : &found->second;
 }
 
-bool anyMatches(const Query& query, const std::vector<std::string>& cells) {
-    for (const auto& cell : cells)
-        if (query.matches(cell)) return true;
-    return false;
-}
-
 std::string identityLine(const SwitchConfig& sw) {
     std::vector<std::string> pieces;
     pieces.push_back(sw.modelWords.empty() ? sw.modelTitle() : sw.modelTitle() + ", " + sw.modelWords);
@@ -63,12 +57,11 @@ std::string otherCell(const SwitchPort& port) {
     return text::join(items, "; ");
 }
 
-IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup, const Query& query) {
+IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     IntercomTable table;
     table.title = "Ports and LAGs";
     table.columns = {{"Port", 70},     {"Description", 170}, {"LAG", 110}, {"Untagged", 90},       {"Tagged", 200},
                      {"PVID", 55},     {"PTP", 45},          {"Storm control", 100}, {"STP", 45}, {"Other", std::nullopt}};
-    table.query = query;
     table.empty = "No port has anything set.";
     table.wraps = true;
     // Members of one LAG share their LAG interface's membership. A trunk
@@ -79,8 +72,6 @@ IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup, con
     const std::vector<int64_t> noVLANs;
     for (const SwitchPort* port : sw.configuredPorts()) {
         std::string lag = SwitchPageModel::lagLabel(sw, *port);
-        if (!query.isEmpty() && !query.matches(port->id) && !query.matches(port->description) && !query.matches(lag))
-            continue;
         const SwitchPort& effective = lookup.effective(*port);
         auto [slot, fresh] = membershipOf.try_emplace(&effective);
         if (fresh) slot->second = effective.membership(noVLANs);
@@ -90,9 +81,6 @@ IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup, con
                               std::to_string(m.pvid), effective.ptpTransparent ? "On" : "",
                               port->stormBroadcastOff ? "Off" : "", port->stpOff ? "Off" : "", otherCell(*port)});
     }
-    table.note = SwitchHeading::count(int64_t(table.rows.size()), "port") +
-                 " with something set \u00B7 a LAG's member ports carry the LAG's VLANs; a port left at its default "
-                 "is not listed";
     return table;
 }
 
@@ -104,7 +92,7 @@ std::string querierCell(const SwitchVLAN& vlan) {
     return text::join(items, ", ");
 }
 
-IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup, const Query& query) {
+IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     // Which carriers hold each VLAN, found from the carriers' side: every
     // carrier's membership is worked out once and poured into its VLANs'
     // rows, so the cost follows the memberships, never VLANs × carriers ×
@@ -144,12 +132,11 @@ IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup, con
     table.title = "VLANs";
     table.columns = {{"VLAN", 60},      {"Name", 150},    {"AV profile", 170},  {"Routing", 190},       {"IGMP-Plus", 80},
                      {"MLD-Plus", 75},  {"Querier", 190}, {"Untagged on", 140}, {"Tagged on", std::nullopt}};
-    table.query = query;
     table.wraps = true;
     table.rows.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const SwitchVLAN& vlan = sw.vlans[i];
-        std::vector<std::string> row{std::to_string(vlan.id),
+        table.rows.push_back({std::to_string(vlan.id),
                                      vlan.name,
                                      vlan.profile ? vlan.profile->name + " (" + vlan.profile->type + ")" : "",
                                      vlan.routingAddress,
@@ -157,14 +144,12 @@ IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup, con
                                      vlan.mldPlus ? "On" : "",
                                      querierCell(vlan),
                                      joined(untaggedOn[i]),
-                                     joined(taggedOn[i])};
-        if (query.isEmpty() || anyMatches(query, row)) table.rows.push_back(std::move(row));
+                                     joined(taggedOn[i])});
     }
-    table.note = SwitchHeading::count(int64_t(table.rows.size()), "VLAN");
     return table;
 }
 
-IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup, const Query& query) {
+IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     std::unordered_map<int64_t, std::vector<std::string>> membersOf;
     for (const auto& port : sw.ports)
         if (port.lag) membersOf[*port.lag].push_back(port.id);
@@ -172,7 +157,6 @@ IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup, cons
     IntercomTable table;
     table.title = "LAGs";
     table.columns = {{"LAG", 80}, {"Name", 140}, {"Members", 200}, {"Kind", 80}, {"VLANs", std::nullopt}};
-    table.query = query;
     table.empty = "No LAG.";
     table.wraps = true;
     for (const auto& lag : sw.ports) {
@@ -188,21 +172,38 @@ IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup, cons
                               members == membersOf.end() ? "" : text::join(members->second, ", "),
                               lag.lagStatic ? "Static" : "", SwitchWords::ranges(std::move(carried))});
     }
-    table.note = SwitchHeading::count(int64_t(table.rows.size()), "LAG") + " with members or a name";
     return table;
 }
 
-IntercomTable otherTable(const SwitchConfig& sw, const Query& query) {
+IntercomTable otherTable(const SwitchConfig& sw) {
     IntercomTable table;
     table.title = "Other lines";
     table.columns = {{"Line", std::nullopt}};
-    table.query = query;
     table.empty = "Every line was read.";
     table.wraps = true;
-    for (const auto& line : sw.other)
-        if (query.isEmpty() || query.matches(line)) table.rows.push_back({line});
-    table.note = SwitchHeading::count(int64_t(table.rows.size()), "line") +
-                 " this reader does not interpret, as the file writes them (any secret masked)";
+    for (const auto& line : sw.other) table.rows.push_back({line});
+    return table;
+}
+
+// The rows whose cells in [0, cells) hold the query; every row when there
+// is no query.
+IntercomTable thinned(const IntercomTable& all, const Query& query, size_t cells) {
+    IntercomTable table;
+    table.title = all.title;
+    table.columns = all.columns;
+    table.empty = all.empty;
+    table.wraps = all.wraps;
+    table.query = query;
+    if (query.isEmpty()) {
+        table.rows = all.rows;
+        return table;
+    }
+    for (const auto& row : all.rows)
+        for (size_t i = 0; i < cells && i < row.size(); ++i)
+            if (query.matches(row[i])) {
+                table.rows.push_back(row);
+                break;
+            }
     return table;
 }
 
@@ -219,20 +220,42 @@ std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& 
     return label;
 }
 
-SwitchPageModel::SwitchPageModel(const SwitchConfig& sw, const Query& query) {
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
     const SwitchLookup lookup(sw);
-    ports = portsTable(sw, lookup, query);
-    vlans = vlansTable(sw, lookup, query);
-    lags = lagsTable(sw, lookup, query);
-    other = otherTable(sw, query);
+    Rows rows;
+    rows.ports = portsTable(sw, lookup);
+    rows.vlans = vlansTable(sw, lookup);
+    rows.lags = lagsTable(sw, lookup);
+    rows.other = otherTable(sw);
 
     int64_t physical = 0;
     for (const auto& port : sw.ports)
         if (!port.isLAG()) ++physical;
-    heading.title = sw.name();
-    heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
-    heading.facts = SwitchHeading::count(physical, "port") + dot + SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") +
-                    dot + SwitchHeading::count(int64_t(lags.rows.size()), "LAG");
+    rows.heading.title = sw.name();
+    rows.heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
+    rows.heading.facts = SwitchHeading::count(physical, "port") + dot +
+                         SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") + dot +
+                         SwitchHeading::count(int64_t(rows.lags.rows.size()), "LAG");
+    return rows;
+}
+
+SwitchPageModel::SwitchPageModel(const SwitchConfig& sw, const Query& query) : SwitchPageModel(rows(sw), query) {}
+
+SwitchPageModel::SwitchPageModel(const Rows& rows, const Query& query) : heading(rows.heading) {
+    // A port is found by its id, description or LAG; a VLAN by any cell.
+    ports = thinned(rows.ports, query, 3);
+    ports.note = SwitchHeading::count(int64_t(ports.rows.size()), "port") +
+                 " with something set \u00B7 a LAG's member ports carry the LAG's VLANs; a port left at its default "
+                 "is not listed";
+    vlans = thinned(rows.vlans, query, rows.vlans.columns.size());
+    vlans.note = SwitchHeading::count(int64_t(vlans.rows.size()), "VLAN");
+    // The LAGs stay whole; the query only marks their cells.
+    lags = rows.lags;
+    lags.query = query;
+    lags.note = SwitchHeading::count(int64_t(lags.rows.size()), "LAG") + " with members or a name";
+    other = thinned(rows.other, query, 1);
+    other.note = SwitchHeading::count(int64_t(other.rows.size()), "line") +
+                 " this reader does not interpret, as the file writes them (any secret masked)";
 }
 
 }  // namespace rigmere

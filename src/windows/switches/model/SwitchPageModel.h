@@ -19,7 +19,16 @@ struct SwitchPageModel {
     IntercomTable lags;
     IntercomTable other;
 
+    // Every row of the page, worded once per switch; the search only
+    // chooses among them, so a keystroke costs a pass over the texts.
+    struct Rows {
+        SwitchHeading heading;
+        IntercomTable ports, vlans, lags, other;
+    };
+    static Rows rows(const SwitchConfig& sw);
+
     SwitchPageModel(const SwitchConfig& sw, const Query& query);
+    SwitchPageModel(const Rows& rows, const Query& query);
 
     // A LAG interface: its LAG's name (empty without one). A member port:
     // "lag N", and the LAG's name after a blank when it has one. Any other

@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "preset/Query.h"
+#include "switches/SwitchDiff.h"
+#include "windows/common/model/IntercomTable.h"
+#include "windows/switches/model/SwitchCompareModel.h"
+#include "windows/switches/model/SwitchHeading.h"
+
+namespace rigmere {
+
+// The Compare page as the window's compare model stands: before another rig
+// is chosen only the invitation and the "Compare With…" button; after, the
+// From/to subtitle, the older/newer picker, "Another…" and the Changes
+// table. A recorded error shows above whatever else there is.
+struct SwitchComparePageModel {
+    static constexpr const char* olderChoice = "It is older";
+    static constexpr const char* newerChoice = "It is newer";
+
+    SwitchHeading heading;  // no facts
+    bool showsPicker = false;
+    bool otherIsOlder = true;  // the picker's choice
+    std::string buttonTitle;
+    std::optional<std::string> error;
+    std::optional<IntercomTable> changes;
+
+    SwitchComparePageModel(const SwitchCompareModel& model, const Query& query);
+
+    // "2 vlan, 1 switch, 3 QoS": per area the number of its changes and the
+    // area (lower-cased unless it is all capitals), in plain string order.
+    static std::vector<std::string> areaSummary(const std::vector<SwitchChange>& changes);
+};
+
+}  // namespace rigmere

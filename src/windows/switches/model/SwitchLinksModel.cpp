@@ -1,0 +1,226 @@
+#include "windows/switches/model/SwitchLinksModel.h"
+
+#include <algorithm>
+
+#include "switches/SwitchLinksWords.h"
+#include "switches/SwitchWords.h"
+#include "util/NaturalOrder.h"
+#include "util/Text.h"
+
+namespace rigmere {
+namespace {
+
+constexpr const char* dot = " \u00B7 ";
+
+IntercomTable tableOf(std::string title, std::string note, std::vector<IntercomTable::Column> columns,
+                      const Query& query, bool wraps) {
+    IntercomTable table;
+    table.title = std::move(title);
+    table.note = std::move(note);
+    table.columns = std::move(columns);
+    table.query = query;
+    table.wraps = wraps;
+    return table;
+}
+
+std::string subtitle(const EngageTopology* engage, const SwitchRig* configurations) {
+    if (!engage)
+        return "The links these configurations name: a port or LAG named after another switch, and the port that "
+               "switch names back. Choose Engage's tech-support file to check them against its drawing.";
+    if (configurations)
+        return "Each link Engage drew (site " + engage->site + ", " + engage->drawn + ") checked against " +
+               configurations->name() +
+               ": the port at each end, its LAG and what it is named there, and the VLANs each end carries. The "
+               "drawing says how Engage saw the switches then; a configuration says what is set.";
+    return "The links Engage drew for site " + engage->site + " on " + engage->drawn +
+           ": the switch and port at each end of every cable. Choose the switches' configurations to check each "
+           "link against them.";
+}
+
+IntercomTable serialsTable(const EngageComparison& comparison, const Query& query) {
+    auto table = tableOf("Not the same switches",
+                         SwitchHeading::count(int64_t(comparison.serialsDiffer.size()), "switch") +
+                             " with one name in both and different serial numbers: the drawing and these "
+                             "configurations may be of different rigs",
+                         {{"Switch", 220}, {"Serial in the drawing", 200}, {"Serial its configuration's file names", std::nullopt}},
+                         query, false);
+    for (const auto& entry : comparison.serialsDiffer) table.rows.push_back({entry.name, entry.drawn, entry.configured});
+    return table;
+}
+
+IntercomTable checkedLinksTable(const EngageComparison& comparison, int64_t differing, const Query& query) {
+    auto table = tableOf("Links Engage drew",
+                         SwitchHeading::count(int64_t(comparison.links.size()), "link") + dot +
+                             std::to_string(differing) +
+                             " differ from the configurations \u00B7 two cables are a braided pair in the drawing",
+                         {{"Check", 100},
+                          {"Switch", 145},
+                          {"Ports", 118},
+                          {"LAG", 88},
+                          {"Switch", 145},
+                          {"Ports", 118},
+                          {"LAG", 88},
+                          {"VLANs", 150},
+                          {"Drawn", 55},
+                          {"Notes", std::nullopt}},
+                         query, true);
+    table.empty = "Engage drew no link.";
+    table.rows.reserve(comparison.links.size());
+    for (const auto& check : comparison.links)
+        table.rows.push_back({std::string(EngageLinkCheck::verdictWord(check.verdict)), check.a.name,
+                              text::join(check.a.ports, ", "), check.a.lag, check.b.name,
+                              text::join(check.b.ports, ", "), check.b.lag, SwitchLinksModel::checkedVLANs(check),
+                              SwitchLinksView::drawn(check.link.colours), text::join(check.notes, " ")});
+    return table;
+}
+
+IntercomTable plainLinksTable(const EngageTopology& engage, const Query& query) {
+    auto table = tableOf("Links Engage drew",
+                         SwitchHeading::count(int64_t(engage.links.size()), "link") +
+                             " \u00B7 two cables are a braided pair in the drawing",
+                         {{"Switch", 200}, {"Ports", 110}, {"Switch", 200}, {"Ports", 110}, {"Cables", 70}, {"Drawn", std::nullopt}},
+                         query, false);
+    table.empty = "Engage drew no link.";
+    table.rows.reserve(engage.links.size());
+    for (const auto& link : engage.links)
+        table.rows.push_back({link.a, SwitchLinksModel::ports(link.aPorts()), link.b,
+                              SwitchLinksModel::ports(link.bPorts()), std::to_string(link.cables.size()),
+                              SwitchLinksView::drawn(link.colours)});
+    return table;
+}
+
+IntercomTable notDrawnTable(const EngageComparison& comparison, const Query& query) {
+    auto table = tableOf("Named in the configurations, not drawn",
+                         SwitchHeading::count(int64_t(comparison.notDrawn.size()), "port or LAG") +
+                             " named after another switch, with no cable in Engage's drawing",
+                         {{"Switch", 180}, {"Port", 90}, {"Named for", 180}, {"Why", std::nullopt}}, query, true);
+    table.empty = "Engage drew every link the configurations name.";
+    for (const auto& entry : comparison.notDrawn)
+        table.rows.push_back({entry.switchName, entry.port, entry.namedFor, entry.why});
+    return table;
+}
+
+IntercomTable checkedSwitchesTable(const EngageComparison& comparison, const Query& query) {
+    auto table = tableOf("Switches",
+                         SwitchHeading::count(int64_t(comparison.switches.size()), "switch") +
+                             " \u00B7 in the drawing, in the configurations, or both",
+                         {{"As Engage drew it", 200},
+                          {"Serial number", 140},
+                          {"Greyed out", 90},
+                          {"In the configurations", 200},
+                          {"", std::nullopt}},
+                         query, true);
+    for (const auto& row : comparison.switches)
+        table.rows.push_back({row.drawn, row.serial, row.greyed ? "Greyed out" : "", row.configuration, row.status});
+    return table;
+}
+
+IntercomTable plainSwitchesTable(const EngageTopology& engage, const Query& query) {
+    auto table = tableOf("Switches",
+                         SwitchHeading::count(int64_t(engage.switches.size()), "switch") +
+                             " in the drawing \u00B7 a long name is cut short as Engage drew it",
+                         {{"As Engage drew it", 220}, {"Serial number", 160}, {"Greyed out", std::nullopt}}, query,
+                         false);
+    std::vector<const EngageSwitch*> sorted;
+    sorted.reserve(engage.switches.size());
+    for (const auto& sw : engage.switches) sorted.push_back(&sw);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const EngageSwitch* a, const EngageSwitch* b) { return naturalLess(a->name, b->name); });
+    for (const EngageSwitch* sw : sorted) table.rows.push_back({sw->name, sw->serial, sw->greyed ? "Greyed out" : ""});
+    return table;
+}
+
+IntercomTable unreadTable(const EngageTopology& engage, const Query& query) {
+    auto table = tableOf("Not read from the drawing",
+                         SwitchHeading::count(int64_t(engage.unread.size()), "cable") +
+                             " Rigmere could not tie to a switch and port",
+                         {{"Cable", std::nullopt}}, query, true);
+    for (const auto& line : engage.unread) table.rows.push_back({line});
+    return table;
+}
+
+IntercomTable namedLinksTable(const std::vector<SwitchRig::Link>& links, const Query& query) {
+    auto table = tableOf("Links the configurations name",
+                         SwitchHeading::count(int64_t(links.size()), "port or LAG") +
+                             " named after another switch \u00B7 the far end is the port that switch names back",
+                         {{"Switch", 180}, {"Port", 80}, {"Named for", 180}, {"Its port back", 110}, {"VLANs", std::nullopt}},
+                         query, true);
+    table.rows.reserve(links.size());
+    for (const auto& link : links)
+        table.rows.push_back({link.from, link.fromPort, link.to, link.toPort.value_or("Names none back"),
+                              SwitchLinksModel::namedVLANs(link)});
+    return table;
+}
+
+}  // namespace
+
+std::string SwitchLinksModel::checkedVLANs(const EngageLinkCheck& check) {
+    if (!check.a.inConfigs || !check.b.inConfigs) return "";
+    if (check.a.portVLANs != check.b.portVLANs) return "Differ";
+    return SwitchWords::ranges(check.a.vlans);
+}
+
+std::string SwitchLinksModel::namedVLANs(const SwitchRig::Link& link) {
+    const std::string here = SwitchWords::ranges(link.fromVLANs);
+    if (!link.toVLANs) return here;
+    if (link.agrees()) return here + ", the same at both ends";
+    return "Differ: " + here + " here, " + SwitchWords::ranges(*link.toVLANs) + " there";
+}
+
+std::string SwitchLinksModel::ports(const std::vector<int64_t>& numbers) {
+    std::string out;
+    for (int64_t n : numbers) {
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n);
+    }
+    return out;
+}
+
+SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query) {
+    const std::vector<SwitchRig::Link> links = rig.switches().empty() ? std::vector<SwitchRig::Link>{} : rig.links();
+    const EngageTopology* engage = model.engage();
+    const SwitchRig* configurations = model.configurations().get();
+    const EngageComparison* comparison = model.comparison() ? &*model.comparison() : nullptr;
+    int64_t differing = 0;
+    if (comparison)
+        differing = std::count_if(comparison->links.begin(), comparison->links.end(), [](const EngageLinkCheck& c) {
+            return c.verdict == EngageLinkCheck::Verdict::differs;
+        });
+
+    heading.title = "Links";
+    heading.subtitle = subtitle(engage, configurations);
+
+    std::vector<std::string> factItems;
+    if (engage) factItems.push_back(SwitchHeading::count(int64_t(engage->links.size()), "drawn link"));
+    if (comparison)
+        factItems.push_back(std::to_string(differing) + " differ \u00B7 " +
+                            std::to_string(comparison->notDrawn.size()) + " not drawn");
+    if (!links.empty()) factItems.push_back(SwitchHeading::count(int64_t(links.size()), "port") + " named for a switch");
+    if (comparison && !comparison->serialsDiffer.empty())
+        factItems.push_back(SwitchHeading::count(int64_t(comparison->serialsDiffer.size()), "serial number") +
+                            " differ");
+    facts = text::join(factItems, dot);
+
+    if (!rig.switches().empty())
+        buttonTitle = engage ? "Another Drawing\u2026" : "Check Against Engage's Drawing\u2026";
+    else
+        buttonTitle = configurations ? "Other Configurations\u2026" : "Check Against Configurations\u2026";
+
+    if (model.errorMessage()) error = *model.errorMessage();
+
+    if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, query));
+    if (engage) {
+        if (comparison) {
+            tables.push_back(checkedLinksTable(*comparison, differing, query));
+            tables.push_back(notDrawnTable(*comparison, query));
+            tables.push_back(checkedSwitchesTable(*comparison, query));
+        } else {
+            tables.push_back(plainLinksTable(*engage, query));
+            tables.push_back(plainSwitchesTable(*engage, query));
+        }
+        if (!engage->unread.empty()) tables.push_back(unreadTable(*engage, query));
+    }
+    if (!links.empty()) tables.push_back(namedLinksTable(links, query));
+}
+
+}  // namespace rigmere

@@ -1,0 +1,261 @@
+#include "windows/switches/model/SwitchPageModel.h"
+
+#include <unordered_map>
+
+#include "switches/SwitchLookup.h"
+#include "switches/SwitchWords.h"
+#include "util/Numbers.h"
+#include "util/Text.h"
+
+namespace rigmere {
+namespace {
+
+constexpr const char* dot = " \u00B7 ";
+
+// The number after "lag " of a LAG interface's id; -1 when it is none.
+int64_t lagNumber(const SwitchPort& lag) {
+    auto number = numbers::parseInt(std::string_view(lag.id).substr(4));
+    return number ? *number : -1;
+}
+
+const std::string* lagName(const SwitchConfig& sw, int64_t number) {
+    auto found = sw.lagNames.find(number);
+    return found == sw.lagNames.end() ? nullptr : &found->second;
+}
+
+std::string identityLine(const SwitchConfig& sw) {
+    std::vector<std::string> pieces;
+    pieces.push_back(sw.modelWords.empty() ? sw.modelTitle() : sw.modelTitle() + ", " + sw.modelWords);
+    if (!sw.firmware.empty()) pieces.push_back("firmware " + sw.firmware);
+    if (!sw.upTime.empty()) pieces.push_back("up " + sw.upTime);
+    if (!sw.systemTime.empty()) pieces.push_back("its clock read " + sw.systemTime);
+    if (!sw.location.empty()) pieces.push_back(sw.location);
+    return text::join(pieces, dot);
+}
+
+std::string fileLine(const SwitchConfig& sw) {
+    std::string line = sw.fileName;
+    if (sw.smart)
+        line += " \u00B7 a smart switch's saved configuration";
+    else if (sw.hasAVUI)
+        line += " \u00B7 a startup configuration with AV profiles";
+    else
+        line += " \u00B7 a running configuration";
+    if (!sw.serial.empty()) line += " \u00B7 serial number " + sw.serial;
+    return line;
+}
+
+std::string otherCell(const SwitchPort& port) {
+    std::vector<std::string> items;
+    if (!port.speed.empty()) items.push_back(port.speed);
+    for (const auto& line : port.igmp)
+        if (!line.empty()) items.push_back("IGMP " + line);
+    for (const auto& line : port.other)
+        if (!line.empty()) items.push_back(line);
+    if (port.ingressFilter) items.push_back("ingress filter");
+    if (port.lagStatic) items.push_back("static LAG");
+    return text::join(items, "; ");
+}
+
+IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+    IntercomTable table;
+    table.title = "Ports and LAGs";
+    table.columns = {{"Port", 70},     {"Description", 170}, {"LAG", 110}, {"Untagged", 90},       {"Tagged", 200},
+                     {"PVID", 55},     {"PTP", 45},          {"Storm control", 100}, {"STP", 45}, {"Other", std::nullopt}};
+    table.empty = "No port has anything set.";
+    table.wraps = true;
+    // Members of one LAG share their LAG interface's membership. A trunk
+    // that allows every VLAN shows as such rather than as its list, and that
+    // list is the only part of a membership that needs the switch's VLANs,
+    // so none are passed: a port costs its own settings, not the VLAN count.
+    std::unordered_map<const SwitchPort*, SwitchPort::Membership> membershipOf;
+    const std::vector<int64_t> noVLANs;
+    for (const SwitchPort* port : sw.configuredPorts()) {
+        std::string lag = SwitchPageModel::lagLabel(sw, *port);
+        const SwitchPort& effective = lookup.effective(*port);
+        auto [slot, fresh] = membershipOf.try_emplace(&effective);
+        if (fresh) slot->second = effective.membership(noVLANs);
+        const SwitchPort::Membership& m = slot->second;
+        table.rows.push_back({port->id, port->description, std::move(lag), SwitchWords::ranges(m.untagged),
+                              m.trunkAllowsAll ? "All (no allowed list)" : SwitchWords::ranges(m.tagged),
+                              std::to_string(m.pvid), effective.ptpTransparent ? "On" : "",
+                              port->stormBroadcastOff ? "Off" : "", port->stpOff ? "Off" : "", otherCell(*port)});
+    }
+    return table;
+}
+
+std::string querierCell(const SwitchVLAN& vlan) {
+    std::vector<std::string> items;
+    if (vlan.querier) items.push_back("on");
+    if (!vlan.querierAddress.empty()) items.push_back(vlan.querierAddress);
+    if (vlan.querierElection) items.push_back(*vlan.querierElection ? "election" : "no election");
+    return text::join(items, ", ");
+}
+
+IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+    // Which carriers hold each VLAN, found from the carriers' side: every
+    // carrier's membership is worked out once and poured into its VLANs'
+    // rows, so the cost follows the memberships, never VLANs × carriers ×
+    // VLANs. Carriers are visited in port order, which keeps each row's
+    // list in port order.
+    const size_t count = sw.vlans.size();
+    std::unordered_map<int64_t, std::vector<size_t>> rowsOf;
+    rowsOf.reserve(count);
+    for (size_t i = 0; i < count; ++i) rowsOf[sw.vlans[i].id].push_back(i);
+    std::vector<std::vector<const std::string*>> untaggedOn(count), taggedOn(count);
+    auto pour = [&rowsOf](const std::vector<int64_t>& ids, const std::string& carrier,
+                          std::vector<std::vector<const std::string*>>& on) {
+        for (int64_t id : ids) {
+            auto found = rowsOf.find(id);
+            if (found == rowsOf.end()) continue;
+            for (size_t row : found->second)
+                // A list that names an id twice still names the carrier once.
+                if (on[row].empty() || on[row].back() != &carrier) on[row].push_back(&carrier);
+        }
+    };
+    for (const SwitchPort* carrier : sw.carriers()) {
+        // A carrier is in no LAG, so its own settings are its membership.
+        const SwitchPort::Membership m = carrier->membership(lookup.vlanIDs);
+        pour(m.untagged, carrier->id, untaggedOn);
+        pour(m.tagged, carrier->id, taggedOn);
+    }
+    auto joined = [](const std::vector<const std::string*>& ids) {
+        std::string out;
+        for (const std::string* id : ids) {
+            if (!out.empty()) out += ", ";
+            out += *id;
+        }
+        return out;
+    };
+
+    IntercomTable table;
+    table.title = "VLANs";
+    table.columns = {{"VLAN", 60},      {"Name", 150},    {"AV profile", 170},  {"Routing", 190},       {"IGMP-Plus", 80},
+                     {"MLD-Plus", 75},  {"Querier", 190}, {"Untagged on", 140}, {"Tagged on", std::nullopt}};
+    table.wraps = true;
+    table.rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const SwitchVLAN& vlan = sw.vlans[i];
+        table.rows.push_back({std::to_string(vlan.id),
+                                     vlan.name,
+                                     vlan.profile ? vlan.profile->name + " (" + vlan.profile->type + ")" : "",
+                                     vlan.routingAddress,
+                                     vlan.igmpPlus ? "On" : "",
+                                     vlan.mldPlus ? "On" : "",
+                                     querierCell(vlan),
+                                     joined(untaggedOn[i]),
+                                     joined(taggedOn[i])});
+    }
+    return table;
+}
+
+IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+    std::unordered_map<int64_t, std::vector<std::string>> membersOf;
+    for (const auto& port : sw.ports)
+        if (port.lag) membersOf[*port.lag].push_back(port.id);
+
+    IntercomTable table;
+    table.title = "LAGs";
+    table.columns = {{"LAG", 80}, {"Name", 140}, {"Members", 200}, {"Kind", 80}, {"VLANs", std::nullopt}};
+    table.empty = "No LAG.";
+    table.wraps = true;
+    for (const auto& lag : sw.ports) {
+        if (!lag.isLAG()) continue;
+        const int64_t number = lagNumber(lag);
+        auto members = membersOf.find(number);
+        const std::string* name = lagName(sw, number);
+        if (members == membersOf.end() && !name) continue;
+        SwitchPort::Membership m = lag.membership(lookup.vlanIDs);
+        std::vector<int64_t> carried = std::move(m.untagged);
+        carried.insert(carried.end(), m.tagged.begin(), m.tagged.end());
+        table.rows.push_back({lag.id, name ? *name : "",
+                              members == membersOf.end() ? "" : text::join(members->second, ", "),
+                              lag.lagStatic ? "Static" : "", SwitchWords::ranges(std::move(carried))});
+    }
+    return table;
+}
+
+IntercomTable otherTable(const SwitchConfig& sw) {
+    IntercomTable table;
+    table.title = "Other lines";
+    table.columns = {{"Line", std::nullopt}};
+    table.empty = "Every line was read.";
+    table.wraps = true;
+    for (const auto& line : sw.other) table.rows.push_back({line});
+    return table;
+}
+
+// The rows whose cells in [0, cells) hold the query; every row when there
+// is no query.
+IntercomTable thinned(const IntercomTable& all, const Query& query, size_t cells) {
+    IntercomTable table;
+    table.title = all.title;
+    table.columns = all.columns;
+    table.empty = all.empty;
+    table.wraps = all.wraps;
+    table.query = query;
+    if (query.isEmpty()) {
+        table.rows = all.rows;
+        return table;
+    }
+    for (const auto& row : all.rows)
+        for (size_t i = 0; i < cells && i < row.size(); ++i)
+            if (query.matches(row[i])) {
+                table.rows.push_back(row);
+                break;
+            }
+    return table;
+}
+
+}  // namespace
+
+std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& port) {
+    if (port.isLAG()) {
+        const std::string* name = lagName(sw, lagNumber(port));
+        return name ? *name : "";
+    }
+    if (!port.lag) return "";
+    std::string label = "lag " + std::to_string(*port.lag);
+    if (const std::string* name = lagName(sw, *port.lag)) label += " " + *name;
+    return label;
+}
+
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
+    const SwitchLookup lookup(sw);
+    Rows rows;
+    rows.ports = portsTable(sw, lookup);
+    rows.vlans = vlansTable(sw, lookup);
+    rows.lags = lagsTable(sw, lookup);
+    rows.other = otherTable(sw);
+
+    int64_t physical = 0;
+    for (const auto& port : sw.ports)
+        if (!port.isLAG()) ++physical;
+    rows.heading.title = sw.name();
+    rows.heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
+    rows.heading.facts = SwitchHeading::count(physical, "port") + dot +
+                         SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") + dot +
+                         SwitchHeading::count(int64_t(rows.lags.rows.size()), "LAG");
+    return rows;
+}
+
+SwitchPageModel::SwitchPageModel(const SwitchConfig& sw, const Query& query) : SwitchPageModel(rows(sw), query) {}
+
+SwitchPageModel::SwitchPageModel(const Rows& rows, const Query& query) : heading(rows.heading) {
+    // A port is found by its id, description or LAG; a VLAN by any cell.
+    ports = thinned(rows.ports, query, 3);
+    ports.note = SwitchHeading::count(int64_t(ports.rows.size()), "port") +
+                 " with something set \u00B7 a LAG's member ports carry the LAG's VLANs; a port left at its default "
+                 "is not listed";
+    vlans = thinned(rows.vlans, query, rows.vlans.columns.size());
+    vlans.note = SwitchHeading::count(int64_t(vlans.rows.size()), "VLAN");
+    // The LAGs stay whole; the query only marks their cells.
+    lags = rows.lags;
+    lags.query = query;
+    lags.note = SwitchHeading::count(int64_t(lags.rows.size()), "LAG") + " with members or a name";
+    other = thinned(rows.other, query, 1);
+    other.note = SwitchHeading::count(int64_t(other.rows.size()), "line") +
+                 " this reader does not interpret, as the file writes them (any secret masked)";
+}
+
+}  // namespace rigmere

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "preset/Query.h"
+#include "switches/SwitchConfig.h"
+#include "windows/common/model/IntercomTable.h"
+#include "windows/switches/model/SwitchHeading.h"
+
+namespace rigmere {
+
+// One switch's page: what its own file sets port by port, VLAN by VLAN and
+// LAG by LAG, and the lines the reader did not interpret. The search thins
+// the ports, VLANs and other lines; the LAGs table and the heading's counts
+// stay whole.
+struct SwitchPageModel {
+    SwitchHeading heading;
+    IntercomTable ports;
+    IntercomTable vlans;
+    IntercomTable lags;
+    IntercomTable other;
+
+    // Every row of the page, worded once per switch; the search only
+    // chooses among them, so a keystroke costs a pass over the texts.
+    struct Rows {
+        SwitchHeading heading;
+        IntercomTable ports, vlans, lags, other;
+    };
+    static Rows rows(const SwitchConfig& sw);
+
+    SwitchPageModel(const SwitchConfig& sw, const Query& query);
+    SwitchPageModel(const Rows& rows, const Query& query);
+
+    // A LAG interface: its LAG's name (empty without one). A member port:
+    // "lag N", and the LAG's name after a blank when it has one. Any other
+    // port: empty.
+    static std::string lagLabel(const SwitchConfig& sw, const SwitchPort& port);
+};
+
+}  // namespace rigmere

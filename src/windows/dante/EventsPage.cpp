@@ -200,14 +200,15 @@ QWidget* EventsPage::buildFilters() {
     filter_ = new QLineEdit;
     filter_->setPlaceholderText(QString::fromUtf8(EventsPageModel::filterPrompt));
     filter_->setClearButtonEnabled(true);
+    // The field takes the room first, up to its 360 points.
     filter_->setMaximumWidth(360);
-    filter_->setMinimumWidth(200);
+    filter_->setMinimumWidth(220);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (quiet_) return;
         model_.setText(text.toStdString());
         sync();
     });
-    first->addWidget(filter_, 1);
+    first->addWidget(filter_, 100);
 
     deviceMenu_ = new QMenu(this);
     connect(deviceMenu_, &QMenu::aboutToShow, this, [this] { fillDeviceMenu(); });

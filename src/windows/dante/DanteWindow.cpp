@@ -16,6 +16,7 @@
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
 #include "windows/dante/DanteSidebar.h"
+#include "windows/dante/EventsPage.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
@@ -276,6 +277,7 @@ void DanteWindow::searchChanged() {
     }
     // The page shown filters itself by the query.
     if (auto* map = dynamic_cast<MapView*>(page_)) map->setQuery(Query(text));
+    else if (auto* events = dynamic_cast<EventsPage*>(page_)) events->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -309,7 +311,10 @@ void DanteWindow::showPage() {
         case Page::patch: page = pageToCome("arrow.left.arrow.right", QStringLiteral("Patch list")); break;
         case Page::compare: page = pageToCome("arrow.triangle.branch", QStringLiteral("Compare")); break;
         case Page::search: page = new SearchPage(*index_, query, nav_, openAction); break;
-        case Page::events: page = pageToCome("list.bullet.rectangle", QStringLiteral("Events")); break;
+        case Page::events:
+            // The page takes the render mode's cue each time it comes on screen.
+            page = new EventsPage(*index_, query, openAction, [this] { return RenderCue(renderSearch_); });
+            break;
         case Page::device: page = pageToCome("cpu", qs(where.device)); break;
     }
 

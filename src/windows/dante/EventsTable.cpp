@@ -1,0 +1,228 @@
+#include "windows/dante/EventsTable.h"
+
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/common/VirtualList.h"
+#include "windows/common/model/Utf16Range.h"
+#include "windows/dante/ChannelFonts.h"
+#include "windows/dante/EventTones.h"
+
+namespace rigmere {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+constexpr std::array<double, 5> ideal = {150, 120, 200, 0, 70};
+constexpr std::array<double, 5> least = {70, 90, 120, 0, 70};
+constexpr double messageRoom = 160;
+
+// The list on the ground below its last row too.
+class GroundList : public VirtualList {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+        VirtualList::paintEvent(event);
+    }
+};
+
+}  // namespace
+
+std::array<EventsTable::Column, 5> EventsTable::columns(double width) {
+    double fixed = 0, floor = 0;
+    for (size_t i = 0; i < 5; ++i) fixed += ideal[i], floor += least[i];
+    // Shrink the fixed columns, each in proportion to what it can give.
+    const double over = std::max(0.0, fixed + messageRoom - width);
+    const double share = fixed > floor ? std::min(1.0, over / (fixed - floor)) : 0;
+    std::array<Column, 5> out;
+    double x = 0;
+    double used = 0;
+    for (size_t i = 0; i < 5; ++i)
+        if (i != 3) used += ideal[i] - (ideal[i] - least[i]) * share;
+    for (size_t i = 0; i < 5; ++i) {
+        const double w = i == 3 ? std::max(0.0, width - used) : ideal[i] - (ideal[i] - least[i]) * share;
+        out[i] = {x, w};
+        x += w;
+    }
+    return out;
+}
+
+class EventsTable::Header : public QWidget {
+public:
+    Header() { setFixedHeight(int(headerHeight)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Tone::ground());
+        const auto spans = columns(width() - scrollBarWidth());
+        const QFont font = face(11, Faces::Weight::semibold);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const LaidText title(QString::fromUtf8(EventsPageModel::columns[i]), font,
+                                 std::max(10.0, spans[i].width - 2 * cellPad));
+            title.paint(painter, QPointF(spans[i].x + cellPad, (headerHeight - title.height()) / 2), Tone::inkContext());
+            if (i > 0)
+                painter.fillRect(QRectF(spans[i].x, 5, 1, headerHeight - 10), Tone::faded(Tone::frameLine(), 0.35));
+        }
+        painter.fillRect(QRectF(0, headerHeight - 1, width(), 1), Tone::faded(Tone::frameLine(), 0.6));
+    }
+
+private:
+    int scrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+};
+
+class EventsTable::Rows : public VirtualListRows {
+public:
+    explicit Rows(const EventsPageModel& model) : model_(model) {}
+
+    int count() const override { return int(model_.rows().size()); }
+    double height(int, double) const override { return rowHeight; }
+
+    void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override {
+        if (row % 2 == 1) painter.fillRect(rect, Tone::faded(Tone::cell(), 0.7));
+        if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.22));
+        const auto r = model_.row(size_t(row));
+        const auto spans = columns(rect.width());
+        const Query& query = model_.query();
+
+        auto cell = [&](size_t column, const QString& text, const QFont& font, const QColor& colour,
+                        std::optional<Utf16Range> mark = std::nullopt, double indent = 0) {
+            const double w = std::max(4.0, spans[column].width - 2 * cellPad - indent);
+            const LaidText laid(text, font, w, 1, mark);
+            laid.paint(painter, QPointF(rect.left() + spans[column].x + cellPad + indent,
+                                        rect.top() + (rect.height() - laid.height()) / 2),
+                       colour);
+        };
+
+        cell(0, qs(r.time), ChannelFonts::channel(), Tone::inkContext());
+
+        // The kind: a dot in its colour, the title beside it.
+        const QColor kindColour = colourOf(r.kindTone);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kindColour);
+        painter.drawEllipse(QRectF(rect.left() + spans[1].x + cellPad, rect.center().y() - 4, 8, 8));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        cell(1, qs(r.kind), face(12, r.kindStands ? Faces::Weight::semibold : Faces::Weight::regular),
+             r.kindStands ? kindColour : Tone::ink(), std::nullopt, 14);
+
+        switch (r.deviceTone) {
+            case EventsPageModel::DeviceTone::missing:
+                cell(2, qs(r.device), face(12, Faces::Weight::medium), Tone::inkFaint());
+                break;
+            case EventsPageModel::DeviceTone::held:
+            case EventsPageModel::DeviceTone::absent:
+                cell(2, qs(r.device), face(12, Faces::Weight::medium),
+                     r.deviceTone == EventsPageModel::DeviceTone::held ? Tone::ink() : Tone::inkContext(),
+                     highlightRange(r.device, query));
+                break;
+        }
+        cell(3, qs(r.message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(r.message, query));
+        cell(4, qs(r.level), face(11, Faces::Weight::regular), Tone::inkFaint());
+    }
+
+private:
+    const EventsPageModel& model_;
+};
+
+namespace {
+
+// The whole message as the help tag of its row.
+class MessageTips : public QObject {
+public:
+    MessageTips(VirtualList* list, const EventsPageModel& model) : QObject(list), list_(list), model_(model) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto row = list_->rowAt(help->pos());
+        if (row && size_t(*row) < model_.rows().size())
+            QToolTip::showText(help->globalPos(), qs(model_.rows()[size_t(*row)]->message()).toHtmlEscaped(),
+                               list_->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    VirtualList* list_;
+    const EventsPageModel& model_;
+};
+
+}  // namespace
+
+EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open, QWidget* parent)
+    : QWidget(parent), model_(model), open_(std::move(open)), rows_(std::make_unique<Rows>(model)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new Header;
+    column->addWidget(header_);
+    list_ = new GroundList;
+    list_->setRows(rows_.get());
+    column->addWidget(list_, 1);
+
+    list_->onSelect = [this](int row) {
+        if (size_t(row) < model_.rows().size()) model_.select(model_.rows()[size_t(row)]->id());
+    };
+    list_->onActivate = [this](int row) { activate(row); };
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const auto row = list_->rowAt(list_->viewport()->mapFrom(list_, at));
+        if (!row) return;
+        const auto items = menuFor(*row);
+        if (items.empty()) return;
+        QMenu menu(this);
+        for (const auto& item : items) {
+            QString title = qs(item.title);
+            title.replace('&', QStringLiteral("&&"));
+            menu.addAction(title, this, [this, item] {
+                if (item.action == EventsPageModel::MenuItem::Action::show) {
+                    if (open_) open_(item.device);
+                } else {
+                    model_.setDevice(item.device);
+                    if (onFilterChanged) onFilterChanged();
+                }
+            });
+        }
+        menu.exec(list_->mapToGlobal(at));
+    });
+    list_->viewport()->installEventFilter(new MessageTips(list_, model_));
+}
+
+EventsTable::~EventsTable() {
+    // The list paints from the rows object: let go of it first.
+    list_->setRows(nullptr);
+}
+
+void EventsTable::rowsChanged() {
+    list_->setRows(rows_.get());
+    const auto& selection = model_.state().selection;
+    if (selection)
+        if (const auto at = model_.rowOf(*selection)) list_->setSelectedRow(int(*at));
+    header_->update();
+}
+
+void EventsTable::activate(int row) {
+    if (row < 0 || size_t(row) >= model_.rows().size()) return;
+    if (const auto device = model_.primaryAction(model_.rows()[size_t(row)]->id()); device && open_) open_(*device);
+}
+
+std::vector<EventsPageModel::MenuItem> EventsTable::menuFor(int row) const {
+    if (row < 0 || size_t(row) >= model_.rows().size()) return {};
+    return model_.menu(model_.rows()[size_t(row)]->id());
+}
+
+}  // namespace rigmere

@@ -6,6 +6,7 @@ class QCheckBox;
 namespace rigmere {
 
 class DanteExporter;
+struct PatchReportOptions;
 
 // The report options below the patch report's save panel: one checkbox per
 // section, editing the exporter's options in place, so a choice holds for
@@ -15,6 +16,11 @@ public:
     explicit PDFOptionsAccessory(DanteExporter& exporter, QWidget* parent = nullptr);
 
     QCheckBox* box(int row) const { return boxes_[row]; }
+    // Shows the exporter's options again, after they changed elsewhere.
+    void refresh();
+
+    // The flag of a row, in the rows' order.
+    static bool& flag(PatchReportOptions& options, int row);
 
 private:
     void updateEnabled();

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -9,6 +11,29 @@
 #include "windows/dante/model/PDFOptionsModel.h"
 
 namespace rigmere {
+
+namespace {
+
+// A checkbox's words that wrap within the accessory's width (a checkbox's
+// own text stays on one line and is cut); clicking them clicks the box.
+class BoxLabel : public QLabel {
+public:
+    BoxLabel(const QString& text, QCheckBox* box) : QLabel(text), box_(box) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && box_->isEnabled() && rect().contains(event->position().toPoint()))
+            box_->click();
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+}  // namespace
 
 bool& PDFOptionsAccessory::flag(PatchReportOptions& options, int row) {
     static constexpr bool PatchReportOptions::*flags[8] = {
@@ -27,21 +52,22 @@ PDFOptionsAccessory::PDFOptionsAccessory(DanteExporter& exporter, QWidget* paren
     column->setSpacing(M::spacing);
     for (int i = 0; i < 8; ++i) {
         const M::Row& row = M::rows[size_t(i)];
-        auto* box = new QCheckBox(QString::fromUtf8(row.label));
+        auto* box = new QCheckBox;
+        box->setAccessibleName(QString::fromUtf8(row.label));
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
             flag(exporter_.pdfOptions, i) = on;
             updateEnabled();
         });
-        if (row.indented) {
-            // A checkbox draws over its whole rectangle; the indent is the layout's.
-            auto* line = new QHBoxLayout;
-            line->setContentsMargins(M::indent, 0, 0, 0);
-            line->addWidget(box);
-            column->addLayout(line);
-        } else {
-            column->addWidget(box);
-        }
+        auto* label = new BoxLabel(QString::fromUtf8(row.label), box);
+        // The indent is the layout's: a checkbox draws over its whole rectangle.
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(row.indented ? M::indent : 0, 0, 0, 0);
+        line->setSpacing(4);
+        line->addWidget(box, 0, Qt::AlignTop);
+        line->addWidget(label, 1);
+        column->addLayout(line);
         boxes_[i] = box;
+        labels_[i] = label;
     }
     column->addStretch(1);
     setFixedWidth(M::areaWidth);
@@ -58,8 +84,11 @@ void PDFOptionsAccessory::refresh() {
 
 void PDFOptionsAccessory::updateEnabled() {
     const bool devicePages = exporter_.pdfOptions.devicePages;
-    for (int i = 0; i < 8; ++i)
-        boxes_[i]->setEnabled(PDFOptionsModel::isEnabled(PDFOptionsModel::rows[size_t(i)], devicePages));
+    for (int i = 0; i < 8; ++i) {
+        const bool enabled = PDFOptionsModel::isEnabled(PDFOptionsModel::rows[size_t(i)], devicePages);
+        boxes_[i]->setEnabled(enabled);
+        labels_[i]->setEnabled(enabled);
+    }
 }
 
 }  // namespace rigmere

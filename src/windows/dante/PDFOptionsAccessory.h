@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 
 namespace rigmere {
 
@@ -16,6 +17,7 @@ public:
     explicit PDFOptionsAccessory(DanteExporter& exporter, QWidget* parent = nullptr);
 
     QCheckBox* box(int row) const { return boxes_[row]; }
+    QLabel* label(int row) const { return labels_[row]; }
     // Shows the exporter's options again, after they changed elsewhere.
     void refresh();
 
@@ -27,6 +29,7 @@ private:
 
     DanteExporter& exporter_;
     QCheckBox* boxes_[8] = {};
+    QLabel* labels_[8] = {};
 };
 
 }  // namespace rigmere

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -65,7 +68,7 @@ TEST(PDFOptionsAccessory, EachBoxWritesItsOwnFlag) {
     accessory.setAttribute(Qt::WA_DontShowOnScreen);
     accessory.show();
     for (int row = 0; row < 8; ++row) {
-        EXPECT_EQ(accessory.box(row)->text().toStdString(), PDFOptionsModel::rows[size_t(row)].label);
+        EXPECT_EQ(accessory.label(row)->text().toStdString(), PDFOptionsModel::rows[size_t(row)].label);
         const PatchReportOptions before = exporter.pdfOptions;
         accessory.box(row)->click();
         PatchReportOptions expected = before;
@@ -78,6 +81,14 @@ TEST(PDFOptionsAccessory, EachBoxWritesItsOwnFlag) {
     EXPECT_EQ(accessory.box(6)->x() - accessory.box(5)->x(), 20);
     EXPECT_EQ(accessory.box(7)->x() - accessory.box(0)->x(), 20);
     EXPECT_EQ(accessory.width(), 460);
+    // The longest label wraps inside the width instead of being cut.
+    EXPECT_LE(accessory.label(2)->geometry().right(), 460 - 20);
+    EXPECT_GT(accessory.label(2)->height(), accessory.label(0)->height());
+    // Clicking the words clicks the box, unless the row is greyed out.
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(accessory.label(3), &press);
+    EXPECT_FALSE(exporter.pdfOptions.sourcesList);
     // The network diagram can be asked for without a Portolan system.
     EXPECT_TRUE(accessory.box(2)->isEnabled());
 }
@@ -93,6 +104,11 @@ TEST(PDFOptionsAccessory, DevicePagesOffGreysOutTheirRefinementsKeepingTheirValu
     EXPECT_FALSE(accessory.box(7)->isEnabled());
     EXPECT_TRUE(accessory.box(6)->isChecked());
     EXPECT_TRUE(accessory.box(7)->isChecked());
+    EXPECT_FALSE(accessory.label(6)->isEnabled());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(accessory.label(6), &release);
+    EXPECT_TRUE(exporter.pdfOptions.flowDiagrams) << "a greyed-out row cannot be changed";
     test::grabIn(accessory, QStringLiteral("dante-pdf-options-off"), false);
     test::grabIn(accessory, QStringLiteral("dante-pdf-options-off"), true);
     accessory.box(5)->click();

@@ -15,8 +15,10 @@
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
+#include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/EventsPage.h"
+#include "windows/dante/PatchPage.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
@@ -239,7 +241,9 @@ void DanteWindow::forward() {
 void DanteWindow::chooseCompare() {
     exporter_->chooseCompareFile(this, [this] {
         if (compare_->errorMessage()) showCompareError();
-        if (route().page == Page::compare) showPage();
+        // The compare page keeps its category and sort order over another file.
+        if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
+        else if (route().page == Page::compare) showPage();
         Q_EMIT menuStateChanged();
     });
     // The compare page opens whether or not a file is then chosen.
@@ -278,6 +282,8 @@ void DanteWindow::searchChanged() {
     // The page shown filters itself by the query.
     if (auto* map = dynamic_cast<MapView*>(page_)) map->setQuery(Query(text));
     else if (auto* events = dynamic_cast<EventsPage*>(page_)) events->setQuery(Query(text));
+    else if (auto* patch = dynamic_cast<PatchPage*>(page_)) patch->setQuery(Query(text));
+    else if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -308,8 +314,8 @@ void DanteWindow::showPage() {
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
         case Page::sources: page = pageToCome("arrow.up.right.square", QStringLiteral("Sources")); break;
-        case Page::patch: page = pageToCome("arrow.left.arrow.right", QStringLiteral("Patch list")); break;
-        case Page::compare: page = pageToCome("arrow.triangle.branch", QStringLiteral("Compare")); break;
+        case Page::patch: page = new PatchPage(*index_, query, openAction); break;
+        case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
         case Page::search: page = new SearchPage(*index_, query, nav_, openAction); break;
         case Page::events:
             // The page takes the render mode's cue each time it comes on screen.

@@ -1,0 +1,270 @@
+#include "windows/dante/ComparePage.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
+#include "windows/common/StatTile.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/dante/ChannelFonts.h"
+#include "windows/dante/PageTable.h"
+
+namespace rigmere {
+
+namespace {
+
+using Column = ComparePageModel::Column;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QColor added() { return Tone::ok(); }
+QColor removed() { return Tone::alarm(); }
+
+// A file name from the file, cut in the middle to the label's width.
+class MiddleCutLabel : public QLabel {
+public:
+    void setFullText(const QString& text) {
+        full_ = text;
+        cut();
+    }
+    const QString& fullText() const { return full_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        cut();
+    }
+
+private:
+    void cut() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, width()))); }
+    QString full_;
+};
+
+// An empty-content notice with one action button under it.
+QWidget* noticeWithAction(EmptyState* notice, QPushButton* action) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addStretch(1);
+    notice->setFixedHeight(190);
+    column->addWidget(notice);
+    column->addWidget(action, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+}  // namespace
+
+class ComparePage::Rows : public PageTableRows {
+public:
+    explicit Rows(ComparePageModel& model) : model_(model) {}
+
+    int count() const override { return int(model_.rowCount()); }
+
+    PageCell cell(int at, int column) const override {
+        const Change& change = model_.row(size_t(at));
+        const Query& query = model_.query();
+        const Column which = ComparePageModel::allColumns[size_t(column)];
+        const std::string text = ComparePageModel::cellText(change, which);
+        const QFont body = face(13, Faces::Weight::regular);
+        const QFont medium = face(13, Faces::Weight::medium);
+        switch (which) {
+            case Column::category: return PageCell{qs(text), body, Tone::inkContext, {}, {}};
+            case Column::kind: {
+                Tone::Choice tone = Tone::ink;
+                if (change.kind == ChangeKind::added) tone = added;
+                if (change.kind == ChangeKind::removed) tone = removed;
+                return PageCell{qs(text), medium, tone, {}, {}};
+            }
+            case Column::device: return PageCell{qs(text), medium, Tone::ink, highlightRange(text, query), {}};
+            case Column::channel: return PageCell{qs(text), ChannelFonts::channel(), Tone::ink, {}, {}};
+            case Column::field: return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), {}};
+            case Column::before:
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.before)};
+            case Column::after:
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.after)};
+        }
+        return {};
+    }
+
+    void sort(int column, bool ascending) override {
+        model_.sortBy(ComparePageModel::allColumns[size_t(column)], ascending);
+    }
+
+private:
+    ComparePageModel& model_;
+};
+
+ComparePage::ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
+                         QWidget* parent)
+    : QWidget(parent), compare_(compare), chooseFile_(std::move(choose)), model_(compare), open_(std::move(open)) {
+    model_.setQuery(query);
+    rows_ = std::make_unique<Rows>(model_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(new PageRule);
+
+    auto* bodyArea = new QWidget;
+    stack_ = new QStackedLayout(bodyArea);
+    emptyChoose_ = new QPushButton(QStringLiteral("Choose File…"));
+    connect(emptyChoose_, &QPushButton::clicked, this, [this] {
+        if (chooseFile_) chooseFile_();
+    });
+    chooseBody_ = noticeWithAction(
+        new EmptyState(QStringLiteral("arrow.triangle.branch"), QStringLiteral("Compare two saves"),
+                       QStringLiteral("Choose an earlier or later save of this preset. Rigmere lists every device, "
+                                      "channel name, subscription and setting that differs.")),
+        emptyChoose_);
+    stack_->addWidget(chooseBody_);
+    comparison_ = buildComparison();
+    stack_->addWidget(comparison_);
+    column->addWidget(bodyArea, 1);
+    showModel();
+}
+
+ComparePage::~ComparePage() {
+    // The table reads the rows until it is gone, and the rows go first.
+    delete table_;
+}
+
+QWidget* ComparePage::body() const { return stack_->currentWidget(); }
+
+QWidget* ComparePage::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    row->addWidget(new ToneLabel(QStringLiteral("Compare with"), face(13, Faces::Weight::regular), Tone::inkContext));
+    auto* other = new MiddleCutLabel;
+    other->setTextFormat(Qt::PlainText);
+    other->setMinimumWidth(200);
+    other->setMaximumWidth(360);
+    other->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    other_ = other;
+    row->addWidget(other_);
+    choose_ = new QPushButton(QStringLiteral("Choose…"));
+    connect(choose_, &QPushButton::clicked, this, [this] {
+        if (chooseFile_) chooseFile_();
+    });
+    row->addWidget(choose_);
+    age_ = new QComboBox;
+    age_->setFixedWidth(220);
+    for (const char* choice : ComparePageModel::ageChoices) age_->addItem(QString::fromUtf8(choice));
+    connect(age_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (quiet_ || i < 0) return;
+        compare_.setOtherIsOlder(i == 0);
+        comparisonChanged();
+    });
+    row->addWidget(age_);
+    row->addStretch(1);
+    category_ = new QComboBox;
+    category_->setFixedWidth(170);
+    for (const std::string& choice : ComparePageModel::categoryChoices()) category_->addItem(qs(choice));
+    connect(category_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (quiet_ || i < 0) return;
+        model_.setCategory(i == 0 ? std::nullopt : std::optional(allChangeCategories[size_t(i - 1)]));
+        rowsChanged();
+    });
+    row->addWidget(category_);
+    return header;
+}
+
+QWidget* ComparePage::buildComparison() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tiles_ = new QWidget;
+    auto* tileRow = new QHBoxLayout(tiles_);
+    tileRow->setContentsMargins(16, 10, 16, 10);
+    tileRow->setSpacing(10);
+    column->addWidget(tiles_);
+    names_ = new ToneLabel(QString(), face(12, Faces::Weight::regular), Tone::inkContext);
+    names_->setTextFormat(Qt::PlainText);
+    names_->setContentsMargins(16, 0, 16, 8);
+    column->addWidget(names_);
+    column->addWidget(new PageRule);
+
+    auto* changes = new QWidget;
+    changesStack_ = new QStackedLayout(changes);
+    noDifferences_ = new EmptyState(QStringLiteral("checkmark.circle"), QStringLiteral("No differences"),
+                                    QStringLiteral("The two files describe the same patch."));
+    changesStack_->addWidget(noDifferences_);
+    std::vector<PageColumn> columns{{QStringLiteral("Category"), 100, true}, {QStringLiteral("Change"), 70, true},
+                                    {QStringLiteral("Device"), 140, false},  {QStringLiteral("Channel"), 60, true},
+                                    {QStringLiteral("Field"), 120, false},   {QStringLiteral("Before"), 150, false},
+                                    {QStringLiteral("After"), 150, false}};
+    table_ = new PageTable(std::move(columns), *rows_, 2);
+    table_->activated = [this](int row) {
+        if (auto device = model_.deviceAt(size_t(row)); device && open_) open_(*device);
+    };
+    table_->menuFor = [this](int row, QMenu& menu) {
+        const auto device = model_.deviceAt(size_t(row));
+        if (!device) return;
+        QAction* action = menu.addAction(qs("Show " + *device).replace('&', QStringLiteral("&&")));
+        connect(action, &QAction::triggered, this, [this, name = *device] {
+            if (open_) open_(name);
+        });
+    };
+    changesStack_->addWidget(table_);
+    column->addWidget(changes, 1);
+    return box;
+}
+
+void ComparePage::setQuery(const Query& query) {
+    model_.setQuery(query);
+    rowsChanged();
+}
+
+void ComparePage::comparisonChanged() {
+    model_.refresh(compare_);
+    showModel();
+}
+
+void ComparePage::showModel() {
+    quiet_ = true;
+    other_->setFont(face(13, model_.hasOther() ? Faces::Weight::medium : Faces::Weight::regular));
+    static_cast<MiddleCutLabel*>(other_)->setFullText(qs(model_.otherName()));
+    age_->setCurrentIndex(model_.otherIsOlder() ? 0 : 1);
+    age_->setEnabled(model_.pickersEnabled());
+    category_->setEnabled(model_.pickersEnabled());
+    quiet_ = false;
+
+    if (model_.body() == ComparePageModel::Body::chooseFile) {
+        stack_->setCurrentWidget(chooseBody_);
+        return;
+    }
+    auto* tileRow = static_cast<QHBoxLayout*>(tiles_->layout());
+    while (QLayoutItem* item = tileRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& tile : model_.tiles())
+        tileRow->addWidget(new StatTile(qs(tile.value), qs(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
+    tileRow->addStretch(1);
+    names_->setText(qs(model_.namesLine()));
+    stack_->setCurrentWidget(comparison_);
+    rowsChanged();
+}
+
+void ComparePage::rowsChanged() {
+    // A category or a search that keeps nothing shows an empty table; only a
+    // comparison without changes shows the notice.
+    changesStack_->setCurrentWidget(model_.body() == ComparePageModel::Body::noDifferences
+                                        ? static_cast<QWidget*>(noDifferences_)
+                                        : static_cast<QWidget*>(table_));
+    table_->reload();
+}
+
+}  // namespace rigmere

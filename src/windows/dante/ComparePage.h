@@ -1,0 +1,75 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "windows/dante/model/ComparePageModel.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+namespace rigmere {
+
+class PageTable;
+
+// The Dante window's compare page: which save the preset is held against and
+// which of the two is older, the category picker, the count tiles, the line
+// naming the two files, and one table of the changes. The window hands it
+// each new search text and calls `comparisonChanged` after another save was
+// read; the category and the sort are the page's own.
+class ComparePage : public QWidget {
+public:
+    using Open = std::function<void(const std::string& device)>;
+
+    // `choose` opens the panel for another save (the window's exporter).
+    ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
+                QWidget* parent = nullptr);
+    ~ComparePage() override;
+
+    void setQuery(const Query& query);
+    // After the window's comparison changed: shows it, keeping the category,
+    // the search and the sort order.
+    void comparisonChanged();
+
+    const ComparePageModel& model() const { return model_; }
+    PageTable* table() const { return table_; }
+    QComboBox* agePicker() const { return age_; }
+    QComboBox* categoryPicker() const { return category_; }
+    QLabel* otherLabel() const { return other_; }
+    QPushButton* chooseButton() const { return choose_; }
+    QPushButton* emptyChooseButton() const { return emptyChoose_; }
+    QWidget* body() const;
+
+private:
+    class Rows;
+    QWidget* buildHeader();
+    QWidget* buildComparison();
+    void showModel();
+    void rowsChanged();
+
+    CompareModel& compare_;
+    std::function<void()> chooseFile_;
+    ComparePageModel model_;
+    Open open_;
+    std::unique_ptr<Rows> rows_;
+    bool quiet_ = false;
+
+    QLabel* other_ = nullptr;
+    QPushButton* choose_ = nullptr;
+    QComboBox* age_ = nullptr;
+    QComboBox* category_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    QWidget* chooseBody_ = nullptr;
+    QPushButton* emptyChoose_ = nullptr;
+    QWidget* comparison_ = nullptr;
+    QWidget* tiles_ = nullptr;
+    QLabel* names_ = nullptr;
+    QStackedLayout* changesStack_ = nullptr;
+    QWidget* noDifferences_ = nullptr;
+    PageTable* table_ = nullptr;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,171 @@
+#include "windows/dante/PageTable.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyledItemDelegate>
+
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/sheet/SheetToolTip.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr double cellPadX = 6;
+constexpr int bandHeight = 24;
+
+}  // namespace
+
+class PageTable::Adaptor : public QAbstractTableModel {
+public:
+    Adaptor(const std::vector<PageColumn>& columns, PageTableRows& rows, QObject* parent)
+        : QAbstractTableModel(parent), columns_(columns), rows_(rows) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_.count(); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return rows_.cell(index.row(), index.column()).text;
+        if (role == Qt::ToolTipRole) {
+            const QString tip = rows_.cell(index.row(), index.column()).tooltip;
+            return tip.isEmpty() ? QVariant() : QVariant(SheetToolTip::richText(tip));
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && size_t(section) < columns_.size())
+            return columns_[size_t(section)].title;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const std::vector<PageColumn>& columns_;
+    PageTableRows& rows_;
+};
+
+// Paints a cell from the rows' own wording, with the search match marked:
+// only cells in view are ever asked for.
+class PageTable::CellPainter : public QStyledItemDelegate {
+public:
+    CellPainter(PageTableRows& rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const PageCell cell = rows_.cell(index.row(), index.column());
+        if (cell.text.isEmpty()) return;
+        const QRectF box = QRectF(option.rect).adjusted(cellPadX, 0, -cellPadX, 0);
+        const LaidText text(cell.text, cell.font, std::max(1.0, box.width()), 1, cell.mark);
+        painter->save();
+        painter->setClipRect(option.rect);
+        text.paint(*painter, QPointF(box.left(), box.top() + (box.height() - text.height()) / 2), cell.tone());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, bandHeight}; }
+
+private:
+    PageTableRows& rows_;
+};
+
+PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, QWidget* parent)
+    : QTableView(parent), columns_(std::move(columns)), rows_(rows) {
+    adaptor_ = new Adaptor(columns_, rows_, this);
+    setModel(adaptor_);
+    setItemDelegate(new CellPainter(rows_, this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    // Every row one height: the view never measures a row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(bandHeight);
+
+    QHeaderView* header = horizontalHeader();
+    header->setFont(Faces::sans(12, Faces::Weight::medium));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(sortColumn, Qt::AscendingOrder);
+    header->setMinimumSectionSize(24);
+    header->setStretchLastSection(false);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+        rows_.sort(column, order == Qt::AscendingOrder);
+        reload();
+    });
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = indexAt(at);
+        if (!index.isValid()) return;
+        QMenu menu;
+        fillMenu(index.row(), menu);
+        if (!menu.isEmpty()) menu.exec(viewport()->mapToGlobal(at));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && activated) activated(index.row());
+    });
+    fitColumns();
+}
+
+PageTable::~PageTable() = default;
+
+void PageTable::reload() { adaptor_->reset(); }
+
+void PageTable::fillMenu(int row, QMenu& menu) const {
+    if (row >= 0 && row < rows_.count() && menuFor) menuFor(row, menu);
+}
+
+void PageTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void PageTable::fitColumns() {
+    // Fixed columns keep their width; the others share what is left over in
+    // proportion to their least widths, and never go below them (the table
+    // scrolls sideways instead).
+    int least = 0, flexible = 0;
+    for (const PageColumn& column : columns_) {
+        least += column.width;
+        if (!column.fixed) flexible += column.width;
+    }
+    const int room = std::max(0, viewport()->width() - least);
+    int given = 0;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const PageColumn& column = columns_[i];
+        int width = column.width;
+        if (!column.fixed && flexible > 0) {
+            const int share = i + 1 == columns_.size() ? room - given : room * column.width / flexible;
+            given += share;
+            width += share;
+        }
+        setColumnWidth(int(i), width);
+    }
+}
+
+PageRule::PageRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+void PageRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Tone::frameLine()); }
+
+}  // namespace rigmere

@@ -1,0 +1,90 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "windows/common/Tone.h"
+#include "windows/common/model/Utf16Range.h"
+
+class QMenu;
+
+namespace rigmere {
+
+// A column of a Dante list page's table: its title and width; a column that
+// is not fixed takes a share of the room left over.
+struct PageColumn {
+    QString title;
+    int width = 100;
+    bool fixed = false;
+};
+
+// What one cell shows: the text in its face and tone, the search match
+// marked in it, and its tooltip.
+struct PageCell {
+    QString text;
+    QFont font;
+    Tone::Choice tone = Tone::ink;
+    std::optional<Utf16Range> mark;
+    QString tooltip;
+};
+
+// The rows of a page's table, kept by the page's model: counted, worded cell
+// by cell as they come into view, and sorted by a header click.
+class PageTableRows {
+public:
+    virtual ~PageTableRows() = default;
+    virtual int count() const = 0;
+    virtual PageCell cell(int row, int column) const = 0;
+    virtual void sort(int column, bool ascending) = 0;
+};
+
+// The sortable table of the Dante list pages (patch list, changes): one
+// QTableView over the page's rows with no kept selection. Only the cells in
+// view are worded and painted, so tens of thousands of rows cost nothing
+// until they scroll in. Clicking a header sorts by it, a second click the
+// other way; double-click and the context menu go to the page.
+class PageTable : public QTableView {
+public:
+    // `rows` stays the caller's and must outlive the table; the header shows
+    // `sortColumn` ascending, the order the rows come in.
+    PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, QWidget* parent = nullptr);
+    ~PageTable() override;
+
+    // After the rows changed (a filter, a search): shows them again.
+    void reload();
+    int columnWidthOf(int column) const { return columnWidth(column); }
+
+    // A double-clicked row, and the context menu of a row to fill.
+    std::function<void(int row)> activated;
+    std::function<void(int row, QMenu& menu)> menuFor;
+
+    // The menu a right-click on `row` would show, for tests and the click itself.
+    void fillMenu(int row, QMenu& menu) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Adaptor;
+    class CellPainter;
+    void fitColumns();
+
+    std::vector<PageColumn> columns_;
+    PageTableRows& rows_;
+    Adaptor* adaptor_ = nullptr;
+};
+
+// The one-point rule between a page's header and its content, in the frame
+// line tone of the appearance painted now.
+class PageRule : public QWidget {
+public:
+    explicit PageRule(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace rigmere

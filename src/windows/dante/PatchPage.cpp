@@ -1,0 +1,143 @@
+#include "windows/dante/PatchPage.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/dante/ChannelFonts.h"
+#include "windows/dante/PageTable.h"
+
+namespace rigmere {
+
+namespace {
+
+using Column = PatchPageModel::Column;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+class PatchPage::Rows : public PageTableRows {
+public:
+    explicit Rows(PatchPageModel& model) : model_(model) {}
+
+    int count() const override { return int(model_.rowCount()); }
+
+    PageCell cell(int at, int column) const override {
+        const PatchRow& row = model_.row(size_t(at));
+        const Query& query = model_.query();
+        auto marked = [&](const std::string& text, QFont font, Tone::Choice tone) {
+            return PageCell{qs(text), std::move(font), tone, highlightRange(text, query), {}};
+        };
+        const QFont body = face(13, Faces::Weight::regular);
+        const QFont name = face(13, Faces::Weight::medium);
+        switch (PatchPageModel::allColumns[size_t(column)]) {
+            case Column::receiver: return marked(row.rxDevice, name, Tone::ink);
+            case Column::rxId: return PageCell{QString::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
+            case Column::rxName: return marked(row.rxName, ChannelFonts::channel(), Tone::ink);
+            case Column::transmitter: return marked(row.txDevice, name, Tone::ink);
+            case Column::txChannel: return marked(row.txChannel, ChannelFonts::channel(), Tone::ink);
+            case Column::note: return PageCell{qs(row.note), body, Tone::warn, {}, {}};
+            case Column::path: return marked(row.path, body, Tone::inkContext);
+        }
+        return {};
+    }
+
+    void sort(int column, bool ascending) override {
+        model_.sortBy(PatchPageModel::allColumns[size_t(column)], ascending);
+    }
+
+private:
+    PatchPageModel& model_;
+};
+
+PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, QWidget* parent)
+    : QWidget(parent), model_(index), open_(std::move(open)) {
+    model_.setQuery(query);
+    rows_ = std::make_unique<Rows>(model_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 16, 8);
+    headerRow->setSpacing(0);
+    auto* segments = new QWidget;
+    segments->setFixedWidth(220);
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    filterPicker_ = new QButtonGroup(this);
+    filterPicker_->setExclusive(true);
+    for (PatchPageModel::Filter filter : PatchPageModel::allFilters) {
+        auto* button = new QPushButton(qs(PatchPageModel::rawValue(filter)));
+        button->setCheckable(true);
+        button->setChecked(filter == model_.filter());
+        filterPicker_->addButton(button, int(filter));
+        segmentRow->addWidget(button, 1);
+    }
+    connect(filterPicker_, &QButtonGroup::idClicked, this,
+            [this](int id) { setFilter(PatchPageModel::Filter(id)); });
+    headerRow->addWidget(segments);
+    headerRow->addStretch(1);
+    count_ = new ToneLabel(QString(), face(13, Faces::Weight::regular), Tone::inkContext);
+    count_->setFixedWidth(220);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count_->setTextFormat(Qt::PlainText);
+    headerRow->addWidget(count_);
+    column->addWidget(header);
+    column->addWidget(new PageRule);
+
+    std::vector<PageColumn> columns{{QStringLiteral("Receiver"), 150, false},
+                                    {QStringLiteral("Rx #"), 44, true},
+                                    {QStringLiteral("Receive channel"), 140, false},
+                                    {QStringLiteral("Transmitter"), 150, false},
+                                    {QStringLiteral("Tx channel"), 140, false},
+                                    {QStringLiteral("Note"), 130, false},
+                                    {QStringLiteral("Path"), 150, false}};
+    table_ = new PageTable(std::move(columns), *rows_, 0);
+    table_->activated = [this](int row) {
+        if (auto device = model_.activate(size_t(row)); device && open_) open_(*device);
+    };
+    table_->menuFor = [this](int row, QMenu& menu) {
+        for (const auto& item : model_.menu(size_t(row))) {
+            QAction* action = menu.addAction(qs(item.title).replace('&', QStringLiteral("&&")));
+            connect(action, &QAction::triggered, this, [this, device = item.device] {
+                if (open_) open_(device);
+            });
+        }
+    };
+    column->addWidget(table_, 1);
+    rowsChanged();
+}
+
+PatchPage::~PatchPage() {
+    // The table reads the rows until it is gone, and the rows go first.
+    delete table_;
+}
+
+void PatchPage::setQuery(const Query& query) {
+    model_.setQuery(query);
+    rowsChanged();
+}
+
+void PatchPage::setFilter(PatchPageModel::Filter filter) {
+    model_.setFilter(filter);
+    if (QAbstractButton* button = filterPicker_->button(int(filter)); button && !button->isChecked())
+        button->setChecked(true);
+    rowsChanged();
+}
+
+void PatchPage::rowsChanged() {
+    count_->setText(qs(model_.countText()));
+    table_->reload();
+}
+
+}  // namespace rigmere

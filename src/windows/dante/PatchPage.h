@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "windows/dante/model/PatchPageModel.h"
+
+class QButtonGroup;
+class QLabel;
+
+namespace rigmere {
+
+class PageTable;
+
+// The Dante window's patch list: the switch between every subscription and
+// those that need attention, the count, and one table of the rows. The
+// window hands it each new search text; the switch and the sort are its own.
+class PatchPage : public QWidget {
+public:
+    using Open = std::function<void(const std::string& device)>;
+
+    PatchPage(const PresetIndex& index, const Query& query, Open open, QWidget* parent = nullptr);
+    ~PatchPage() override;
+
+    void setQuery(const Query& query);
+    void setFilter(PatchPageModel::Filter filter);
+
+    const PatchPageModel& model() const { return model_; }
+    PageTable* table() const { return table_; }
+    QButtonGroup* filterPicker() const { return filterPicker_; }
+    QLabel* countLabel() const { return count_; }
+
+private:
+    class Rows;
+    void rowsChanged();
+
+    PatchPageModel model_;
+    Open open_;
+    std::unique_ptr<Rows> rows_;
+    PageTable* table_ = nullptr;
+    QButtonGroup* filterPicker_ = nullptr;
+    QLabel* count_ = nullptr;
+};
+
+}  // namespace rigmere

@@ -126,6 +126,14 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     QCoreApplication::processEvents();
     grabBoth(window, "switch-window-links-checked");
 
+    // Typing marks matches in place and removes no row.
+    const auto rowsBefore = page->tables()[0]->table().rows;
+    window.searchField()->setText(QStringLiteral("no such text"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.page(), page);
+    EXPECT_EQ(page->tables()[0]->table().query.raw(), "no such text");
+    EXPECT_EQ(page->tables()[0]->table().rows, rowsBefore);
+
     SwitchWindow drawing(switchtest::engageAlone(), SwitchItem::of(Case::links), nullptr, dispatchOpener());
     show(drawing);
     auto* plain = dynamic_cast<SwitchLinksPage*>(drawing.page());

@@ -2,8 +2,9 @@
 // generated 52-port switches with VLANs 1-4094, uplinks that allow every
 // VLAN (no allowed list) and name their neighbours, and a LAG of four ports,
 // with Engage's drawing of every uplink. Prints the best of three times in
-// milliseconds for building each page's model without a search and with
-// one (the window rebuilds the page on every keystroke).
+// milliseconds: the switch page worded whole, then only thinned for a
+// search (what a keystroke costs there), and the links page without and
+// with the drawing (a keystroke there only moves the highlights).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ EngageTopology drawingOf(int units) {
 }  // namespace
 
 int main() {
-    std::printf("%8s %14s %14s %14s %14s %8s\n", "switches", "page ms", "page+query ms", "links ms", "links+draw ms",
+    std::printf("%8s %14s %14s %14s %14s %8s\n", "switches", "page ms", "keystroke ms", "links ms", "links+draw ms",
                 "rows");
     for (int units : {5, 10, 20, 40}) {
         std::vector<SwitchFile::FolderFile> files;
@@ -78,7 +79,8 @@ int main() {
 
         size_t rows = 0;
         const double pageMs = bench::bestMs([&] { rows = SwitchPageModel(sw, Query()).vlans.rows.size(); });
-        const double queryMs = bench::bestMs([&] { rows += SwitchPageModel(sw, Query("zone 40")).vlans.rows.size(); });
+        const SwitchPageModel::Rows worded = SwitchPageModel::rows(sw);
+        const double queryMs = bench::bestMs([&] { rows += SwitchPageModel(worded, Query("zone 40")).vlans.rows.size(); });
         const double linksMs = bench::bestMs([&] { rows += SwitchLinksModel(*rig, plain, Query()).tables.size(); });
         const double drawnMs = bench::bestMs([&] { rows += SwitchLinksModel(*drawn, checked, Query()).tables.size(); });
         std::printf("%8d %14.1f %14.1f %14.1f %14.1f %8zu\n", units, pageMs, queryMs, linksMs, drawnMs, rows);

@@ -14,7 +14,11 @@
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleDetail.h"
 #include "windows/sheet/model/ZoomActions.h"
+#include "windows/switches/SwitchChecksView.h"
+#include "windows/switches/SwitchCompareView.h"
+#include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchOverview.h"
+#include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchSidebar.h"
 #include "windows/switches/SwitchTopologyView.h"
 
@@ -179,7 +183,13 @@ void SwitchWindow::searchChanged() {
     if (query == query_) return;
     query_ = query;
     sidebar_->setQuery(query_);
-    if (filters(route().page)) showPage();
+    // Pages whose rows are worded once take the new query themselves.
+    if (auto* links = dynamic_cast<SwitchLinksPage*>(page()))
+        links->setQuery(query_);
+    else if (auto* device = dynamic_cast<SwitchPageView*>(page()))
+        device->setQuery(query_);
+    else if (filters(route().page))
+        showPage();
 }
 
 QWidget* SwitchWindow::page() const { return detail_->page(); }
@@ -198,13 +208,17 @@ void SwitchWindow::showPage() {
         break;
     case Page::av: page = pageToCome("waveform", QStringLiteral("AV and QoS")); break;
     case Page::management: page = pageToCome("gearshape", QStringLiteral("Management")); break;
-    case Page::links: page = pageToCome("cable.connector", QStringLiteral("Links")); break;
+    case Page::links:
+        page = new SwitchLinksPage(*rig_, *topology_, [this] { exporter_->chooseTopologyFile(this); }, query_);
+        break;
     case Page::topology:
         page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); });
         break;
-    case Page::checks: page = pageToCome("checklist", QStringLiteral("Checks")); break;
-    case Page::compare: page = pageToCome("arrow.triangle.branch", QStringLiteral("Compare")); break;
-    case Page::device: page = pageToCome("doc.text", QString::fromStdString(where.sw->name())); break;
+    case Page::checks: page = new SwitchChecksView(*rig_, query_); break;
+    case Page::compare:
+        page = new SwitchCompareView(*compare_, [this] { exporter_->chooseCompareFile(this); }, query_);
+        break;
+    case Page::device: page = new SwitchPageView(*where.sw, query_); break;
     }
     detail_->setPage(page);
 }

@@ -28,6 +28,7 @@
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/SwitchFolderPage.h"
 #include "windows/switches/SwitchOverview.h"
+#include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchSidebar.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchWindow.h"
@@ -120,7 +121,9 @@ TEST(SwitchWindow, EachSwitchOfABackupOpensItsOwnPage) {
         window.sidebar()->list()->onSelect(*row);
         seen.insert(window.route().sw);
         EXPECT_EQ(window.route().sw, &sw);
-        EXPECT_EQ(dynamic_cast<EmptyState*>(window.page())->title(), QString::fromStdString(sw.name()));
+        auto* page = dynamic_cast<SwitchPageView*>(window.page());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->model().heading.title, sw.name());
     }
     EXPECT_EQ(seen.size(), 5u);
 }

@@ -1,0 +1,26 @@
+#pragma once
+#include "preset/Query.h"
+#include "switches/SwitchRig.h"
+#include "windows/common/ConsolePage.h"
+#include "windows/switches/model/SwitchChecksModel.h"
+
+namespace rigmere {
+
+class IntercomTableView;
+
+// The Checks page: the rig's findings as one table.
+class SwitchChecksView : public ConsolePage {
+public:
+    SwitchChecksView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
+
+    const SwitchChecksModel& model() const { return model_; }
+    IntercomTableView* table() const { return table_; }
+
+private:
+    SwitchChecksView(SwitchChecksModel model, QWidget* parent);
+
+    SwitchChecksModel model_;
+    IntercomTableView* table_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,87 @@
+#include "windows/switches/SwitchCompareView.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "windows/common/Faces.h"
+#include "windows/common/IntercomTableView.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/switches/SwitchHeadingView.h"
+#include "windows/switches/model/SwitchCompareModel.h"
+
+namespace rigmere {
+namespace {
+
+QString buttonText(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
+
+}  // namespace
+
+SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
+                                     QWidget* parent)
+    : ConsolePage(new QWidget, parent), model_(model), query_(query), page_(model, query) {
+    headingRow_ = new QHBoxLayout(heading());
+    headingRow_->setContentsMargins(0, 0, 0, 0);
+    headingRow_->setSpacing(12);
+
+    picker_ = new QWidget;
+    picker_->setFixedWidth(220);
+    auto* segments = new QHBoxLayout(picker_);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    choices_ = new QButtonGroup(picker_);
+    choices_->setExclusive(true);
+    for (bool older : {true, false}) {
+        auto* choice = new QPushButton(QString::fromUtf8(older ? SwitchComparePageModel::olderChoice
+                                                               : SwitchComparePageModel::newerChoice));
+        choice->setCheckable(true);
+        choices_->addButton(choice, older ? 1 : 0);
+        segments->addWidget(choice, 1);
+    }
+    connect(choices_, &QButtonGroup::idClicked, this, [this](int id) {
+        if ((id == 1) == model_.otherIsOlder()) return;
+        model_.setOtherIsOlder(id == 1);
+        refresh();
+    });
+    choose_ = new QPushButton;
+    connect(choose_, &QPushButton::clicked, this, [chooseFile = std::move(chooseFile)] {
+        if (chooseFile) chooseFile();
+    });
+    headingRow_->addWidget(picker_, 0, Qt::AlignTop);
+    headingRow_->addWidget(choose_, 0, Qt::AlignTop);
+    refresh();
+}
+
+QPushButton* SwitchCompareView::choiceButton(bool older) const {
+    return static_cast<QPushButton*>(choices_->button(older ? 1 : 0));
+}
+
+void SwitchCompareView::refresh() {
+    page_ = SwitchComparePageModel(model_, query_);
+    auto* headingView = new SwitchHeadingView(page_.heading);
+    if (headingView_) {
+        delete headingRow_->replaceWidget(headingView_, headingView);
+        delete headingView_;
+    } else {
+        headingRow_->insertWidget(0, headingView, 1);
+    }
+    headingView_ = headingView;
+    picker_->setVisible(page_.showsPicker);
+    choiceButton(page_.otherIsOlder)->setChecked(true);
+    choose_->setText(buttonText(page_.buttonTitle));
+
+    clearContent();
+    error_ = nullptr;
+    table_ = nullptr;
+    if (page_.error) {
+        error_ = new ToneLabel(QString::fromStdString(*page_.error), Faces::sans(12.5), Tone::inkContext);
+        error_->setWordWrap(true);
+        addContent(error_);
+    }
+    if (page_.changes) {
+        table_ = new IntercomTableView(*page_.changes);
+        addContent(table_);
+    }
+}
+
+}  // namespace rigmere

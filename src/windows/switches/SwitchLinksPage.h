@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "preset/Query.h"
+#include "switches/SwitchRig.h"
+#include "windows/common/ConsolePage.h"
+#include "windows/switches/model/SwitchLinksModel.h"
+
+class QPushButton;
+
+namespace rigmere {
+
+class IntercomTableView;
+class SwitchHeadingView;
+class SwitchTopologyModel;
+class ToneLabel;
+
+// The Links page: the links the configurations name and Engage's drawn links
+// checked against them, with the button that loads the side the window's
+// rig lacks (or another one). The window builds it afresh when the topology
+// model changes.
+class SwitchLinksPage : public ConsolePage {
+public:
+    SwitchLinksPage(const SwitchRig& rig, const SwitchTopologyModel& model, std::function<void()> chooseFile,
+                    const Query& query, QWidget* parent = nullptr);
+
+    const SwitchLinksModel& model() const { return model_; }
+    // The search removes no row here: a new query only moves the marks.
+    void setQuery(const Query& query);
+    SwitchHeadingView* headingView() const { return headingView_; }
+    ToneLabel* factsLabel() const { return facts_; }
+    QPushButton* chooseButton() const { return choose_; }
+    ToneLabel* errorLabel() const { return error_; }
+    // In page order.
+    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+
+private:
+    SwitchLinksPage(SwitchLinksModel model, std::function<void()> chooseFile, QWidget* parent);
+
+    SwitchLinksModel model_;
+    SwitchHeadingView* headingView_;
+    ToneLabel* facts_;
+    QPushButton* choose_;
+    ToneLabel* error_ = nullptr;
+    std::vector<IntercomTableView*> tables_;
+};
+
+}  // namespace rigmere

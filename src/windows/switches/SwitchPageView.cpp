@@ -1,0 +1,26 @@
+#include "windows/switches/SwitchPageView.h"
+
+#include "windows/common/IntercomTableView.h"
+#include "windows/switches/SwitchHeadingView.h"
+
+namespace rigmere {
+
+SwitchPageView::SwitchPageView(const SwitchConfig& sw, const Query& query, QWidget* parent)
+    : SwitchPageView(SwitchPageModel::rows(sw), query, parent) {}
+
+SwitchPageView::SwitchPageView(SwitchPageModel::Rows rows, const Query& query, QWidget* parent)
+    : ConsolePage(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
+    tables_ = {new IntercomTableView(model_.ports), new IntercomTableView(model_.vlans),
+               new IntercomTableView(model_.lags), new IntercomTableView(model_.other)};
+    for (auto* table : tables_) addContent(table);
+}
+
+void SwitchPageView::setQuery(const Query& query) {
+    model_ = SwitchPageModel(rows_, query);
+    tables_[0]->setTable(model_.ports);
+    tables_[1]->setTable(model_.vlans);
+    tables_[2]->setTable(model_.lags);
+    tables_[3]->setTable(model_.other);
+}
+
+}  // namespace rigmere

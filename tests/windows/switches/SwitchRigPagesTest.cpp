@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FakePanels.h"
+#include "Grab.h"
+#include "app/WindowDispatch.h"
+#include "switches/model/SwitchModelData.h"
+#include "windows/common/IntercomTableView.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/switches/SwitchChecksView.h"
+#include "windows/switches/SwitchCompareView.h"
+#include "windows/switches/SwitchHeadingView.h"
+#include "windows/switches/SwitchLinksPage.h"
+#include "windows/switches/SwitchPageView.h"
+#include "windows/switches/SwitchWindow.h"
+#include "windows/switches/model/SwitchShotsModel.h"
+
+using namespace rigmere;
+using Case = SwitchItem::Case;
+
+namespace {
+
+SwitchOpener dispatchOpener() { return SwitchOpeners::throughDispatch(CLI::windowDispatch()); }
+
+std::string example(const char* name) { return std::string(RIGMERE_EXAMPLES "/") + name; }
+
+void show(QWidget& window) {
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+std::vector<std::string> titles(const std::vector<IntercomTable>& tables) {
+    std::vector<std::string> out;
+    for (const auto& table : tables) out.push_back(table.title);
+    return out;
+}
+
+}  // namespace
+
+TEST(SwitchRigPages, ChecksPageListsTheRigsFindingsAndFollowsTheSearch) {
+    auto rig = switchtest::riverside();
+    SwitchWindow window(rig, SwitchItem::of(Case::checks), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchChecksView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->table()->table().rows.size(), rig->checks().size());
+    grabBoth(window, "switch-window-checks");
+
+    window.searchField()->setText(QStringLiteral("no such finding"));
+    QCoreApplication::processEvents();
+    page = dynamic_cast<SwitchChecksView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->table()->table().rows.empty());
+    EXPECT_EQ(page->model().heading.facts, SwitchHeading::count(int64_t(rig->checks().size()), "check"));
+}
+
+TEST(SwitchRigPages, ComparePageChoosesAFileAndFlipsTheSides) {
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    SwitchWindow fresh(switchtest::riverside(), SwitchItem::of(Case::compare), nullptr, dispatchOpener());
+    show(fresh);
+    auto* empty = dynamic_cast<SwitchCompareView*>(fresh.page());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->chooseButton()->text(), QStringLiteral("Compare With\u2026"));
+    EXPECT_TRUE(empty->picker()->isHidden());
+    EXPECT_FALSE(empty->table());
+    // The button asks for the file through the exporter: cancelled here.
+    panels.buttonReplies.push_back(2);
+    empty->chooseButton()->click();
+    EXPECT_EQ(panels.alerts.size(), 1u);
+    EXPECT_EQ(fresh.exporter().compareChosen(), 0);
+
+    auto monday = std::make_shared<const SwitchRig>(SwitchRig::Source::folder, "Monday",
+                                                    switchtest::riverside(false)->switches());
+    SwitchWindow window(switchtest::riverside(), SwitchItem::of(Case::compare), monday, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchCompareView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->picker()->isHidden());
+    EXPECT_TRUE(page->choiceButton(true)->isChecked());
+    EXPECT_EQ(page->chooseButton()->text(), QStringLiteral("Another\u2026"));
+    ASSERT_TRUE(page->table());
+    EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
+    EXPECT_TRUE(page->pageModel().heading.subtitle.starts_with("From Monday to riverside-switches"));
+    grabBoth(window, "switch-window-compare");
+
+    page->choiceButton(false)->click();
+    EXPECT_FALSE(window.compareModel().otherIsOlder());
+    EXPECT_TRUE(page->choiceButton(false)->isChecked());
+    EXPECT_EQ(page->headingView()->heading().subtitle.rfind("From riverside-switches to Monday", 0), 0u);
+    ASSERT_TRUE(page->table());
+    EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
+}
+
+TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    SwitchWindow window(switchtest::riverside(), SwitchItem::of(Case::links), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchLinksPage*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->chooseButton()->text(), QStringLiteral("Check Against Engage's Drawing\u2026"));
+    EXPECT_EQ(titles(page->model().tables), (std::vector<std::string>{"Links the configurations name"}));
+    grabBoth(window, "switch-window-links");
+
+    panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
+    page->chooseButton()->click();
+    EXPECT_EQ(window.selection(), SwitchItem::of(Case::links));
+    page = dynamic_cast<SwitchLinksPage*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->chooseButton()->text(), QStringLiteral("Another Drawing\u2026"));
+    const auto shown = titles(page->model().tables);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Named in the configurations, not drawn"), shown.end());
+    EXPECT_EQ(page->tables().size(), shown.size());
+    EXPECT_FALSE(page->factsLabel()->text().isEmpty());
+    QCoreApplication::processEvents();
+    grabBoth(window, "switch-window-links-checked");
+
+    // Typing marks matches in place and removes no row.
+    const auto rowsBefore = page->tables()[0]->table().rows;
+    window.searchField()->setText(QStringLiteral("no such text"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.page(), page);
+    EXPECT_EQ(page->tables()[0]->table().query.raw(), "no such text");
+    EXPECT_EQ(page->tables()[0]->table().rows, rowsBefore);
+
+    SwitchWindow drawing(switchtest::engageAlone(), SwitchItem::of(Case::links), nullptr, dispatchOpener());
+    show(drawing);
+    auto* plain = dynamic_cast<SwitchLinksPage*>(drawing.page());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->chooseButton()->text(), QStringLiteral("Check Against Configurations\u2026"));
+    EXPECT_EQ(plain->model().tables.at(0).columns.size(), 6u);
+}
+
+TEST(SwitchRigPages, EachSwitchOpensItsOwnPage) {
+    auto rig = switchtest::riverside();
+    const SwitchConfig* sample = SwitchShotsModel::sampleSwitch(*rig, std::nullopt);
+    ASSERT_TRUE(sample);
+    SwitchWindow window(rig, SwitchItem::device(sample->key), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchPageView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().heading.title, sample->name());
+    EXPECT_EQ(page->tables()[0]->table().title, "Ports and LAGs");
+    EXPECT_EQ(page->tables()[3]->table().title, "Other lines");
+    grabBoth(window, "switch-window-device");
+
+    window.searchField()->setText(QStringLiteral("dante"));
+    QCoreApplication::processEvents();
+    page = dynamic_cast<SwitchPageView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tables()[1]->table().query.raw(), "dante");
+    for (const auto& row : page->model().vlans.rows) {
+        bool found = false;
+        for (const auto& cell : row) found = found || Query("dante").matches(cell);
+        EXPECT_TRUE(found);
+    }
+}

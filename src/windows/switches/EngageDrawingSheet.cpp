@@ -1,6 +1,7 @@
 #include "windows/switches/EngageDrawingSheet.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <thread>
@@ -127,6 +128,8 @@ void EngageDrawingSheet::drawRuns(QPainter& painter, const QRectF& page, const s
     // with its own renderer; laid over each other in order, the layers paint
     // what drawing every run on the page in turn would.
     std::vector<QImage> layers(lanes);
+    const bool clipped = painter.hasClipping();
+    const QPainterPath clip = clipped ? painter.clipPath() : QPainterPath();
     {
         std::vector<std::thread> workers;
         for (size_t lane = 0; lane < lanes; ++lane)
@@ -138,7 +141,7 @@ void EngageDrawingSheet::drawRuns(QPainter& painter, const QRectF& page, const s
                 QPainter p(&layer);
                 p.setRenderHints(painter.renderHints());
                 p.setWorldTransform(painter.worldTransform());
-                p.setClipRect(page);
+                if (clipped) p.setClipPath(clip);
                 const size_t first = runs.size() * lane / lanes, end = runs.size() * (lane + 1) / lanes;
                 for (size_t i = first; i < end; ++i) runs[i]->render(&p, page);
             });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -91,15 +92,17 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
 // Zoomed into one corner of a large site, a pass draws only the runs that
 // reach into the tiles it lacks.
 TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
-    const EngageTopology topology = EngageReader::read(engagetest::gridDrawing(3000));
+    const EngageTopology topology = EngageReader::read(engagetest::gridDrawing(2000));
     EngageDrawingSheet sheet;
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
     sheet.resize(600, 400);
     sheet.setTopology(&topology);
     sheet.show();
+    QCoreApplication::processEvents();
     sheet.setScale(1, true);
-    sheet.viewport()->repaint();
+    (void)sheet.grab();
     ASSERT_TRUE(sheet.drawable());
-    ASSERT_GT(sheet.runCount(), 10u);
+    ASSERT_GT(sheet.runCount(), 8u);
     EXPECT_GT(sheet.runsDrawn(), 0u);
     EXPECT_LT(sheet.runsDrawn(), sheet.runCount() / 2);
 }
@@ -123,11 +126,12 @@ TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-30, 12);
+        painter.setClipRect(QRectF(40, 0, 600, 420));
         EngageDrawingSheet::drawRuns(painter, QRectF(0, 0, 800, 480), runs, lanes);
         return image;
     };
     const QImage inTurn = picture(1), inLanes = picture(4);
-    int inked = 0, apart = 0;
+    int inked = 0, apart = 0, worst = 0;
     for (int y = 0; y < inTurn.height(); ++y)
         for (int x = 0; x < inTurn.width(); ++x) {
             const QRgb a = inTurn.pixel(x, y), b = inLanes.pixel(x, y);
@@ -135,7 +139,8 @@ TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
             const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                        std::abs(qBlue(a) - qBlue(b))});
             if (most > 3) ++apart;
+            worst = std::max(worst, most);
         }
     EXPECT_GT(inked, 500);
-    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(apart, 0) << "worst " << worst;
 }

@@ -100,7 +100,7 @@ void VirtualList::paintEvent(QPaintEvent* event) {
     int row = first == tops_.begin() ? 0 : int(first - tops_.begin()) - 1;
     painter.translate(0, -offset);
     for (; size_t(row) + 1 < tops_.size() && tops_[size_t(row)] <= exposed.bottom(); ++row)
-        rows_->paint(painter, row, rowRect(row), selected_ == row);
+        rows_->paint(painter, row, rowRect(row), isSelected ? isSelected(row) : selected_ == row);
 }
 
 void VirtualList::resizeEvent(QResizeEvent* event) {
@@ -115,6 +115,7 @@ void VirtualList::showEvent(QShowEvent* event) {
 
 void VirtualList::mousePressEvent(QMouseEvent* event) {
     if (const auto row = rowAt(event->position().toPoint())) {
+        if (onPress) return press(*row, event->modifiers());
         setSelectedRow(*row);
         if (onSelect) onSelect(*row);
     }
@@ -139,8 +140,16 @@ void VirtualList::keyPressEvent(QKeyEvent* event) {
             return;
         default: return QAbstractScrollArea::keyPressEvent(event);
     }
+    if (onPress) return press(next, event->modifiers());
     setSelectedRow(next);
     if (onSelect) onSelect(next);
+}
+
+void VirtualList::press(int row, Qt::KeyboardModifiers modifiers) {
+    selected_ = row;
+    scrollToRow(row);
+    onPress(row, modifiers);
+    viewport()->update();
 }
 
 }  // namespace rigmere

@@ -40,6 +40,14 @@ public:
     std::function<void(int)> onSelect;
     std::function<void(int)> onActivate;
 
+    // A list whose owner keeps the selection itself (several rows, known by
+    // an identity that outlives a change of filter) sets both: clicks and
+    // arrow keys go to `onPress` with the keyboard modifiers, the list only
+    // remembers the row last pressed, and a row paints as selected when
+    // `isSelected` says so.
+    std::function<void(int, Qt::KeyboardModifiers)> onPress;
+    std::function<bool(int)> isSelected;
+
     // How many row heights have been measured since the rows were set; the
     // cache at work, for the benchmark and tests.
     long measuredRows() const { return measured_; }
@@ -57,6 +65,7 @@ private:
     // are only asked for when something needs them.
     void measure() const;
     void updateScrollBar();
+    void press(int row, Qt::KeyboardModifiers modifiers);
 
     const VirtualListRows* rows_ = nullptr;
     mutable std::vector<double> tops_;  // one per row and one past the last

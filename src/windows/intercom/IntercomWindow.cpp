@@ -13,7 +13,12 @@
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
+#include "windows/intercom/IntercomChannelView.h"
+#include "windows/intercom/IntercomChannelsView.h"
+#include "windows/intercom/IntercomEventLogView.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomOverview.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomSidebar.h"
 
@@ -193,6 +198,9 @@ void IntercomWindow::showPage(bool rebuild) {
     // while its route stays.
     if (!rebuild && page_ && where == route_) {
         if (auto* roles = dynamic_cast<IntercomRolesView*>(page_)) roles->setQuery(query());
+        if (auto* channels = dynamic_cast<IntercomChannelsView*>(page_)) channels->setQuery(query());
+        if (auto* events = dynamic_cast<IntercomEventLogView*>(page_)) events->setQuery(query());
+        if (auto* log = dynamic_cast<IntercomLogView*>(page_)) log->setQuery(query());
         return;
     }
     route_ = where;
@@ -224,16 +232,16 @@ QWidget* IntercomWindow::makePage() {
         view->setQuery(query());
         return view;
     }
-    case Page::overview: return pageToCome("doc.text", "Overview");
-    case Page::channels: return pageToCome("point.3.connected.trianglepath.dotted", "Channels");
-    case Page::channel: return pageToCome("point.3.connected.trianglepath.dotted", "Channel");
+    case Page::overview: return new IntercomOverview(file_, notes_, *exporter_, open);
+    case Page::channels: return new IntercomChannelsView(index(), notes_, query(), open);
+    case Page::channel: return new IntercomChannelView(index(), *route_.channel, notes_, open);
     case Page::role: return pageToCome("person.2", "Role");
     case Page::hardware: return pageToCome("cable.connector", "Hardware");
     case Page::programs: return pageToCome("music.note.list", "Programs");
     case Page::logic: return pageToCome("bolt.horizontal", "GPIO and logic");
     case Page::compare: return pageToCome("arrow.triangle.branch", "Compare");
-    case Page::eventLog: return pageToCome("list.bullet.rectangle", "Event log");
-    case Page::log: return pageToCome("doc.plaintext", "Log");
+    case Page::eventLog: return new IntercomEventLogView(*file_->eventLog(), query());
+    case Page::log: return new IntercomLogView(*file_->snapshot(), *route_.log, query());
     }
     return nullptr;
 }

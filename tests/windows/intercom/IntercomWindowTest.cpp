@@ -15,6 +15,7 @@
 #include "intercom/IntercomFile.h"
 #include "windows/common/EmptyState.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomOverview.h"
 #include "windows/intercom/IntercomRolesCanvas.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomShots.h"
@@ -80,7 +81,7 @@ std::string written(const QString& path) {
 TEST(IntercomWindow, SaveOpensOnTheOverviewWithItsExports) {
     IntercomWindow window(save(), dispatch(), memoryNotes());
     EXPECT_EQ(window.selection(), IntercomItem::of(Case::overview));
-    EXPECT_EQ(placeholderTitle(window), QStringLiteral("Overview"));
+    EXPECT_TRUE(dynamic_cast<IntercomOverview*>(window.page()));
     EXPECT_TRUE(window.exportButton()->isEnabled());
     EXPECT_EQ(window.exportButton()->toolTip(), QStringLiteral("The roles by department as a PDF, or as CSV"));
     EXPECT_EQ(enabledItems(window), (std::vector<bool>{true, true, true, true, true, true, true, false, false, true}));

@@ -1,0 +1,331 @@
+#include "windows/intercom/IntercomChannelsView.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/DraftedField.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/ToneLabel.h"
+
+namespace rigmere {
+namespace {
+
+using Model = IntercomChannelsModel;
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr double pad = 16, rowPadX = 10, rowPadY = 6, headPadY = 5, portGap = 1;
+
+QFont numberFont() { return Faces::mono(12); }
+QFont nameFont() { return Faces::sans(13.5, Faces::Weight::semibold); }
+QFont noteFont() { return Faces::sans(12.5); }
+QFont portFont() { return Faces::sans(12); }
+QFont holdersFont(bool held) { return Faces::sans(12, held ? Faces::Weight::regular : Faces::Weight::italic); }
+
+LaidText nameText(const Model::Row& row, double width) {
+    return LaidText(qstr(row.name.text), nameFont(), width, 0, row.name.highlight);
+}
+
+double fieldHeight() { return std::ceil(QFontMetricsF(noteFont()).height() + 7); }
+
+}  // namespace
+
+IntercomChannelsView::IntercomChannelsView(std::shared_ptr<const IntercomIndex> index, std::shared_ptr<NotesStore> notes,
+                                           Query query, std::function<void(const IntercomItem&)> open, QWidget* parent)
+    : QWidget(parent), index_(std::move(index)), notes_(std::move(notes)), query_(std::move(query)), open_(std::move(open)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* heading = new QWidget;
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(16, 14, 16, 10);
+    row->addWidget(new ToneLabel(QString::fromUtf8(Model::title), Faces::sans(22, Faces::Weight::semibold), Tone::ink), 0,
+                   Qt::AlignBaseline);
+    row->addWidget(new ToneLabel(QString::fromUtf8(Model::subtitle), Faces::sans(12.5), Tone::inkContext), 0,
+                   Qt::AlignBaseline);
+    row->addStretch(1);
+    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_->setFixedWidth(110);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_, 0, Qt::AlignBaseline);
+    column->addWidget(heading);
+    column->addWidget(new Divider(this));
+
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    canvas_ = new IntercomChannelsCanvas;
+    scroll_->setWidget(canvas_);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    canvas_->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
+
+    canvas_->openChannel = [this](int64_t channel) {
+        if (open_) open_(IntercomItem::channel(channel));
+    };
+    canvas_->noteEdited = [this](int64_t channel, const QString& text) {
+        FileNotes changed = notes_->notes();
+        changed.set("channel", channel, text.toStdString());
+        notes_->setNotes(std::move(changed));
+        // Blanks alone are no note: the field reads back what the store keeps.
+        const QString kept = qstr(notes_->notes().channel(channel));
+        if (QLineEdit* field = canvas_->field(channel); field && field->text() != kept) field->setText(kept);
+    };
+    observer_ = notes_->addObserver([this] { rebuild(); });
+    rebuild();
+}
+
+IntercomChannelsView::~IntercomChannelsView() {
+    notes_->removeObserver(observer_);
+    canvas_->setModel(nullptr);
+}
+
+void IntercomChannelsView::setQuery(Query query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    rebuild();
+}
+
+void IntercomChannelsView::rebuild() {
+    auto model = std::make_unique<IntercomChannelsModel>(*index_, notes_->notes(), query_);
+    canvas_->setModel(model.get());
+    model_ = std::move(model);
+    count_->setText(qstr(model_->count));
+}
+
+QLineEdit* IntercomChannelsView::noteField(int64_t channel) const { return canvas_->field(channel); }
+QString IntercomChannelsView::countText() const { return count_->text(); }
+
+IntercomChannelsCanvas::IntercomChannelsCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void IntercomChannelsCanvas::setModel(const IntercomChannelsModel* model) {
+    model_ = model;
+    // Fields are kept by channel: the one being typed in stays the same
+    // widget and keeps its text, cursor and focus.
+    std::unordered_map<int64_t, QLineEdit*> kept;
+    if (model_) {
+        for (const Model::Row& row : model_->rows) {
+            QLineEdit* field = nullptr;
+            if (auto it = fields_.find(row.id); it != fields_.end()) {
+                field = it->second;
+                fields_.erase(it);
+            } else {
+                field = new QLineEdit(this);
+                field->setFont(noteFont());
+                field->setPlaceholderText(QString::fromUtf8(Model::notePlaceholder));
+                draftedField(field);
+                const int64_t id = row.id;
+                connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                    if (noteEdited) noteEdited(id, text);
+                });
+                field->show();
+            }
+            const QString note = qstr(row.note);
+            if (field->text() != note) field->setText(note);
+            kept.emplace(row.id, field);
+        }
+    }
+    // A field whose row is gone may be the one whose edit removed it: it
+    // goes once its signal has returned.
+    for (auto& [id, field] : fields_) {
+        field->hide();
+        field->deleteLater();
+    }
+    fields_ = std::move(kept);
+    laidWidth_ = -1;
+    updateGeometry();
+    placeFields();
+    update();
+}
+
+QLineEdit* IntercomChannelsCanvas::field(int64_t channel) const {
+    const auto it = fields_.find(channel);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+IntercomChannelsCanvas::Columns IntercomChannelsCanvas::columns(double width) const {
+    Columns c{};
+    double x = pad + rowPadX;
+    double fixed = 0;
+    for (const auto& column : Model::columns) fixed += column.width + column.before;
+    const double flexible = std::max(80.0, width - 2 * pad - 2 * rowPadX - fixed);
+    for (size_t i = 0; i < 6; ++i) {
+        x += Model::columns[i].before;
+        c.x[i] = x;
+        c.w[i] = Model::columns[i].width > 0 ? Model::columns[i].width : flexible;
+        x += c.w[i];
+    }
+    return c;
+}
+
+void IntercomChannelsCanvas::layOut(double width) const {
+    if (width == laidWidth_) return;
+    laidWidth_ = width;
+    rows_.clear();
+    const double head = DraftLabel::height() + 2 * headPadY;
+    height_ = pad + head;
+    if (!model_) return;
+    const Columns c = columns(width);
+    rows_.reserve(model_->rows.size());
+    const double portLine = QFontMetricsF(portFont()).height();
+    for (const Model::Row& row : model_->rows) {
+        const LaidText name = nameText(row, c.w[1] - 6);
+        double ports = portLine;
+        if (!row.ports.empty()) {
+            ports = 0;
+            for (size_t i = 0; i < row.ports.size(); ++i)
+                ports += (i ? portGap : 0) + LaidText(qstr(row.ports[i].text), portFont(), c.w[3] - 6, 0).height();
+        }
+        const double holders = LaidText(qstr(row.holders), holdersFont(row.held), c.w[4] - 8, 0).height();
+        const double inner = std::max({name.height(), fieldHeight(), ports, holders});
+        const double h = std::ceil(inner + 2 * rowPadY);
+        rows_.push_back({height_, h, QRectF(c.x[1], height_ + rowPadY, name.usedWidth(), name.height())});
+        height_ += h;
+    }
+    height_ += pad;
+}
+
+void IntercomChannelsCanvas::placeFields() {
+    if (!model_) return;
+    layOut(width());
+    const Columns c = columns(width());
+    const double nameAscent = QFontMetricsF(nameFont()).ascent();
+    const double fieldAscent = QFontMetricsF(noteFont()).ascent() + 4;
+    for (size_t i = 0; i < model_->rows.size() && i < rows_.size(); ++i) {
+        QLineEdit* field = fields_[model_->rows[i].id];
+        const double top = rows_[i].top + rowPadY + nameAscent - fieldAscent;
+        field->setGeometry(QRect(int(c.x[2]), int(std::round(top)), int(c.w[2]) - 4, int(fieldHeight())));
+    }
+}
+
+int IntercomChannelsCanvas::heightForWidth(int width) const {
+    layOut(width);
+    return int(std::ceil(height_));
+}
+
+QSize IntercomChannelsCanvas::sizeHint() const { return {960, heightForWidth(std::max(width(), 960))}; }
+
+void IntercomChannelsCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeFields();
+}
+
+QRectF IntercomChannelsCanvas::nameRect(int64_t channel) const {
+    layOut(width());
+    if (!model_) return {};
+    for (size_t i = 0; i < model_->rows.size() && i < rows_.size(); ++i)
+        if (model_->rows[i].id == channel) return rows_[i].name;
+    return {};
+}
+
+std::optional<size_t> IntercomChannelsCanvas::rowAt(const QPointF& point) const {
+    layOut(width());
+    auto it = std::upper_bound(rows_.begin(), rows_.end(), point.y(), [](double y, const RowBox& row) { return y < row.top; });
+    if (it == rows_.begin()) return std::nullopt;
+    --it;
+    if (point.y() >= it->top + it->height) return std::nullopt;
+    return size_t(it - rows_.begin());
+}
+
+void IntercomChannelsCanvas::mouseMoveEvent(QMouseEvent* event) {
+    const auto row = rowAt(event->position());
+    setCursor(row && rows_[*row].name.contains(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void IntercomChannelsCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !openChannel || !model_) return;
+    const auto row = rowAt(event->position());
+    if (row && rows_[*row].name.contains(event->position())) openChannel(model_->rows[*row].id);
+}
+
+bool IntercomChannelsCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && model_) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto row = rowAt(help->pos());
+        if (row && rows_[*row].name.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), qstr(model_->rows[*row].toolTip).toHtmlEscaped(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
+    layOut(width());
+    QPainter painter(this);
+    if (!model_) return;
+    const double left = pad, listWidth = width() - 2 * pad;
+    const Columns c = columns(width());
+    const double head = DraftLabel::height() + 2 * headPadY;
+    painter.fillRect(QRectF(left, pad, listWidth, head), Tone::cell());
+    for (size_t i = 0; i < 6; ++i) {
+        const QString caption = DraftLabel::caption(QString::fromUtf8(Model::columns[i].caption));
+        double x = c.x[i];
+        if (Model::columns[i].right)
+            x = c.x[i] + c.w[i] - QFontMetricsF(DraftLabel::font()).horizontalAdvance(caption) - 1;
+        DraftLabel::paint(painter, QRectF(x, pad + headPadY, c.w[i], DraftLabel::height()), caption, Tone::inkFaint());
+    }
+
+    const QRectF visible = event->rect();
+    const QFont name = nameFont(), number = numberFont(), port = portFont();
+    const double nameAscent = QFontMetricsF(name).ascent();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const RowBox& box = rows_[i];
+        if (box.top > visible.bottom() || box.top + box.height < visible.top()) continue;
+        const Model::Row& row = model_->rows[i];
+        const QRectF area(left, box.top, listWidth, box.height);
+        if (i % 2 == 1) painter.fillRect(area, Tone::faded(Tone::cell(), 0.55));
+        painter.fillRect(QRectF(left, area.bottom() - 1, listWidth, 1), Tone::faded(Tone::frameLine(), 0.16));
+        const double baseline = box.top + rowPadY + nameAscent;
+        const auto topFor = [&](const QFont& font) { return baseline - QFontMetricsF(font).ascent(); };
+
+        const QString id = qstr(row.number);
+        painter.setFont(number);
+        painter.setPen(Tone::inkFaint());
+        painter.drawText(QPointF(c.x[0] + c.w[0] - QFontMetricsF(number).horizontalAdvance(id), baseline), id);
+        nameText(row, c.w[1] - 6).paint(painter, QPointF(c.x[1], box.top + rowPadY), Tone::ink());
+
+        double y = topFor(port);
+        if (row.ports.empty()) {
+            LaidText(QStringLiteral("\u2014"), Faces::sans(13), c.w[3], 1)
+                .paint(painter, QPointF(c.x[3], topFor(Faces::sans(13))), Tone::faded(Tone::inkFaint(), 0.6));
+        }
+        for (const auto& use : row.ports) {
+            const LaidText text(qstr(use.text), port, c.w[3] - 6, 0, use.highlight);
+            text.paint(painter, QPointF(c.x[3], y), Tone::inkContext());
+            y += text.height() + portGap;
+        }
+        const QFont holders = holdersFont(row.held);
+        LaidText(qstr(row.holders), holders, c.w[4] - 8, 0)
+            .paint(painter, QPointF(c.x[4], topFor(holders)), row.held ? Tone::ink() : Tone::inkFaint());
+        const QString roles = qstr(row.roles);
+        painter.setFont(number);
+        painter.setPen(row.held ? Tone::ink() : Tone::inkFaint());
+        painter.drawText(QPointF(c.x[5] + c.w[5] - QFontMetricsF(number).horizontalAdvance(roles), baseline), roles);
+    }
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(left, pad, listWidth, height_ - 2 * pad).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace rigmere

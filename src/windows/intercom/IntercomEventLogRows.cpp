@@ -1,0 +1,70 @@
+#include "windows/intercom/IntercomEventLogRows.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "windows/common/Faces.h"
+#include "windows/common/IntercomChip.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/common/model/Utf16Range.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
+    : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
+    lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
+}
+
+double IntercomEventLogRows::height(int row, double width) const {
+    const auto& shown = model_.shown();
+    if (row < 0 || size_t(row) >= shown.size()) return 0;
+    const size_t event = shown[size_t(row)];
+    const auto& events = model_.log().events();
+    if (width != heightsWidth_ || heights_.size() != events.size()) {
+        heights_.assign(events.size(), -1.0f);
+        heightsWidth_ = width;
+    }
+    if (heights_[event] >= 0) return heights_[event];
+    const std::string& text = events[event].text;
+    double content = lineHeight_;
+    const auto estimate = textLatin_.estimate(text);
+    if (!(estimate && LatinWidth::surelyFits(*estimate, textWidth(width)))) {
+        ++laidOut_;
+        content = std::max(content, LaidText(qstr(text), text_, textWidth(width), 0).height());
+    }
+    const float h = float(std::ceil(padY + content + padY));
+    heights_[event] = h;
+    return h;
+}
+
+void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
+    const IntercomLogEvent& event = model_.log().events()[model_.shown()[size_t(row)]];
+    if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.18));
+    painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), Tone::faded(Tone::frameLine(), 0.10));
+
+    // The parts stand on the text's first baseline.
+    const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
+    double x = rect.left() + padX;
+    LaidText(qstr(IntercomEventLogModel::clock(event.stamp)), time_, timeWidth, 1)
+        .paint(painter, QPointF(x, baseline - QFontMetricsF(time_).ascent()), Tone::inkContext());
+    x += timeWidth;
+    const auto badge = IntercomEventLogModel::badge(event.level);
+    if (badge != IntercomEventLogModel::Badge::none) {
+        const bool error = badge == IntercomEventLogModel::Badge::error;
+        const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
+        IntercomChip::paint(painter, QPointF(x, baseline - chipAscent), error ? QStringLiteral("Error") : QStringLiteral("Warning"),
+                            error ? Tone::alarm() : Tone::warn(), true);
+    }
+    x += levelWidth;
+    const LaidText text(qstr(event.text), text_, textWidth(rect.width()), 0, highlightRange(event.text, model_.query()));
+    text.paint(painter, QPointF(x, baseline - QFontMetricsF(text_).ascent()), event.level >= 2 ? Tone::alarm() : Tone::ink());
+}
+
+}  // namespace rigmere

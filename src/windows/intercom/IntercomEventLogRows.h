@@ -1,0 +1,39 @@
+#pragma once
+#include <QFont>
+#include <vector>
+
+#include "windows/common/LatinWidth.h"
+#include "windows/common/VirtualList.h"
+#include "windows/intercom/model/IntercomEventLogModel.h"
+
+namespace rigmere {
+
+// The event list's rows: one per event shown, painted on demand. An event's
+// height is measured once per width and kept by the event, so a change of
+// the filters only looks the heights up again.
+class IntercomEventLogRows : public VirtualListRows {
+public:
+    explicit IntercomEventLogRows(const IntercomEventLogModel& model);
+
+    int count() const override { return int(model_.shown().size()); }
+    double height(int row, double width) const override;
+    void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
+
+    // How many events were laid out to be measured, for the benchmark.
+    long laidOut() const { return laidOut_; }
+
+    static constexpr double timeWidth = 178, levelWidth = 82, padX = 16, padY = 3.5;
+
+private:
+    double textWidth(double width) const { return std::max(40.0, width - 2 * padX - timeWidth - levelWidth); }
+
+    const IntercomEventLogModel& model_;
+    QFont time_, text_;
+    LatinWidth textLatin_;
+    double lineHeight_ = 0;
+    mutable std::vector<float> heights_;  // by event position; negative: not measured at `heightsWidth_`
+    mutable double heightsWidth_ = -1;
+    mutable long laidOut_ = 0;
+};
+
+}  // namespace rigmere

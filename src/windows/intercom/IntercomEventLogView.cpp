@@ -1,0 +1,158 @@
+#include "windows/intercom/IntercomEventLogView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "windows/common/ConsolePage.h"
+#include "windows/common/Faces.h"
+#include "windows/common/StatTile.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/VirtualList.h"
+#include "windows/intercom/IntercomEventLogRows.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query query, QWidget* parent)
+    : QWidget(parent), model_(log), query_(std::move(query)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(new Divider(this));
+
+    rows_ = std::make_unique<IntercomEventLogRows>(model_);
+    list_ = new VirtualList(this);
+    list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
+    column->addWidget(list_, 1);
+
+    auto* noEvent = new ToneLabel(QString::fromUtf8(IntercomEventLogModel::noEvent), Faces::sans(13), Tone::inkContext);
+    noEvent_ = new QWidget(this);
+    auto* noEventLayout = new QVBoxLayout(noEvent_);
+    noEventLayout->setContentsMargins(20, 20, 20, 20);
+    noEventLayout->addWidget(noEvent);
+    noEventLayout->addStretch(1);
+    column->addWidget(noEvent_, 1);
+
+    refilter();
+}
+
+IntercomEventLogView::~IntercomEventLogView() {
+    // The list paints from the rows object: let go of it first.
+    list_->setRows(nullptr);
+}
+
+QWidget* IntercomEventLogView::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* stack = new QVBoxLayout(header);
+    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setSpacing(10);
+    stack->addWidget(new ConsoleTitle(QString::fromUtf8(IntercomEventLogModel::title), qstr(model_.subtitle())));
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(10);
+    for (const auto& tile : model_.tiles())
+        tiles->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
+    tiles->addStretch(1);
+    stack->addLayout(tiles);
+    stack->addWidget(buildControls());
+    return header;
+}
+
+QWidget* IntercomEventLogView::buildControls() {
+    auto* controls = new QWidget;
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* segments = new QWidget;
+    segments->setFixedWidth(int(IntercomEventLogModel::floorWidth));
+    segments->setAccessibleName(QStringLiteral("Show"));
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    floor_ = new QButtonGroup(this);
+    floor_->setExclusive(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(QString::fromUtf8(IntercomEventLogModel::floorTitles[i]));
+        button->setCheckable(true);
+        button->setChecked(i == filters_.floor);
+        floor_->addButton(button, i);
+        segmentRow->addWidget(button, 1);
+    }
+    connect(floor_, &QButtonGroup::idClicked, this, [this](int id) {
+        filters_.floor = id;
+        refilter();
+    });
+    row->addWidget(segments);
+
+    unit_ = new QComboBox;
+    unit_->setFixedWidth(int(IntercomEventLogModel::unitWidth));
+    unit_->setAccessibleName(QStringLiteral("Unit"));
+    // A combo box shows its texts as they are: no mnemonic to escape.
+    for (const auto& item : model_.unitItems()) unit_->addItem(qstr(item.title));
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (quiet_ || i < 0) return;
+        filters_.unit = model_.unitItems()[size_t(i)].unit;
+        refilter();
+    });
+    row->addWidget(unit_);
+
+    newestFirst_ = new QCheckBox(QStringLiteral("Newest first"));
+    newestFirst_->setChecked(filters_.newestFirst);
+    connect(newestFirst_, &QCheckBox::toggled, this, [this](bool on) {
+        if (quiet_) return;
+        filters_.newestFirst = on;
+        refilter();
+    });
+    row->addWidget(newestFirst_);
+    row->addStretch(1);
+
+    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_->setFixedWidth(int(IntercomEventLogModel::countWidth));
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_);
+    return controls;
+}
+
+void IntercomEventLogView::setQuery(Query query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    refilter();
+}
+
+void IntercomEventLogView::setFilters(const IntercomEventLogModel::Filters& filters) {
+    filters_ = filters;
+    quiet_ = true;
+    if (auto* button = floor_->button(int(std::clamp<int64_t>(filters_.floor, 0, 2)))) button->setChecked(true);
+    for (size_t i = 0; i < model_.unitItems().size(); ++i)
+        if (model_.unitItems()[i].unit == filters_.unit) unit_->setCurrentIndex(int(i));
+    newestFirst_->setChecked(filters_.newestFirst);
+    quiet_ = false;
+    refilter();
+}
+
+void IntercomEventLogView::refilter() {
+    model_.apply(filters_, query_);
+    count_->setText(qstr(model_.countText()));
+    const bool empty = model_.shown().empty();
+    list_->setVisible(!empty);
+    noEvent_->setVisible(empty);
+    list_->setRows(rows_.get());
+    // The selection follows its event, not its row.
+    if (selectedEvent_) {
+        const auto& shown = model_.shown();
+        const auto it = std::find(shown.begin(), shown.end(), *selectedEvent_);
+        if (it != shown.end()) list_->setSelectedRow(int(it - shown.begin()));
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,61 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "windows/intercom/model/IntercomEventLogModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace rigmere {
+
+class IntercomEventLogRows;
+class VirtualList;
+
+// The event log page: the title, the tiles and the filters at the top, then
+// the events shown in one virtual list. The filters are page state: they
+// start afresh each time the window makes the page. A clicked event stays
+// selected while the filters keep it.
+class IntercomEventLogView : public QWidget {
+public:
+    IntercomEventLogView(const IntercomEventLog& log, Query query, QWidget* parent = nullptr);
+    ~IntercomEventLogView() override;
+
+    void setQuery(Query query);
+    const IntercomEventLogModel& model() const { return model_; }
+    const IntercomEventLogModel::Filters& filters() const { return filters_; }
+    void setFilters(const IntercomEventLogModel::Filters& filters);
+    // The event selected, by its position in the export.
+    std::optional<size_t> selectedEvent() const { return selectedEvent_; }
+
+    VirtualList* list() const { return list_; }
+    const IntercomEventLogRows& rows() const { return *rows_; }
+    QButtonGroup* floorPicker() const { return floor_; }
+    QComboBox* unitPicker() const { return unit_; }
+    QCheckBox* newestFirstBox() const { return newestFirst_; }
+    QLabel* countLabel() const { return count_; }
+    QWidget* noEventText() const { return noEvent_; }
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildControls();
+    void refilter();
+
+    IntercomEventLogModel model_;
+    IntercomEventLogModel::Filters filters_;
+    Query query_;
+    std::optional<size_t> selectedEvent_;
+    std::unique_ptr<IntercomEventLogRows> rows_;
+    VirtualList* list_ = nullptr;
+    QButtonGroup* floor_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    QCheckBox* newestFirst_ = nullptr;
+    QLabel* count_ = nullptr;
+    QWidget* noEvent_ = nullptr;
+    bool quiet_ = false;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,88 @@
+#include "windows/intercom/IntercomLogRows.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+#include "windows/common/model/Utf16Range.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+constexpr double padY = 3;
+
+QColor levelColour(IntercomLogModel::Tone tone) {
+    switch (tone) {
+    case IntercomLogModel::Tone::alarm: return Tone::alarm();
+    case IntercomLogModel::Tone::warn: return Tone::warn();
+    case IntercomLogModel::Tone::faint: return Tone::inkFaint();
+    }
+    return Tone::inkFaint();
+}
+
+}  // namespace
+
+IntercomLogRows::IntercomLogRows(const IntercomLogModel& model)
+    : model_(model), mono_(Faces::mono(11)), monoMedium_(Faces::mono(11, Faces::Weight::medium)), text_(Faces::mono(11.5)) {
+    rowHeight_ = std::ceil(std::max(QFontMetricsF(mono_).height(), QFontMetricsF(text_).height()) + 2 * padY);
+}
+
+double IntercomLogRows::left(int column) {
+    double x = padX;
+    for (int i = 0; i < column && i < 3; ++i) x += widths[i];
+    return x;
+}
+
+const LogLine* IntercomLogRows::line(int row) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return nullptr;
+    return &model_.lines()[model_.shown()[size_t(row)]];
+}
+
+void IntercomLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
+    const LogLine& line = model_.lines()[model_.shown()[size_t(row)]];
+    if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.22));
+    else if (row % 2 == 1) painter.fillRect(rect, Tone::faded(Tone::cell(), 0.55));
+
+    const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
+    const double monoTop = baseline - QFontMetricsF(mono_).ascent();
+    const auto cell = [&](int column, const std::string& text, const QFont& font, const QColor& colour) {
+        if (text.empty()) return;
+        LaidText(qstr(text), font, widths[column] - 8, 1)
+            .paint(painter, QPointF(rect.left() + left(column), monoTop), colour);
+    };
+    cell(0, line.stamp, mono_, Tone::inkContext());
+    cell(1, line.level, monoMedium_, levelColour(IntercomLogModel::levelTone(line)));
+    cell(2, line.source, mono_, Tone::inkContext());
+    const double x = left(3);
+    const LaidText text(qstr(line.text), text_, std::max(20.0, rect.width() - x - padX), 1,
+                        highlightRange(line.text, model_.query()));
+    text.paint(painter, QPointF(rect.left() + x, baseline - QFontMetricsF(text_).ascent()),
+               line.isError() ? Tone::alarm() : Tone::ink());
+}
+
+IntercomLogHeader::IntercomLogHeader(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(sizeHint().height());
+}
+
+QSize IntercomLogHeader::sizeHint() const { return {600, int(std::ceil(DraftLabel::height() + 10))}; }
+
+void IntercomLogHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Tone::cell());
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), Tone::faded(Tone::frameLine(), 0.16));
+    for (int column = 0; column < 4; ++column) {
+        const double x = IntercomLogRows::left(column);
+        const double w = column < 3 ? IntercomLogRows::widths[column] - 8 : width() - x - IntercomLogRows::padX;
+        DraftLabel::paint(painter, QRectF(x, 5, std::max(0.0, w), DraftLabel::height()),
+                          DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[column])), Tone::inkFaint());
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,215 @@
+#include "windows/intercom/IntercomLogView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/VirtualList.h"
+#include "windows/intercom/IntercomLogRows.h"
+
+namespace rigmere {
+namespace {
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+
+// Menu and button texts read "&" as a mnemonic: a mark from a file keeps its own.
+QString actionText(const std::string& s) { return qstr(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// The whole line as the Line cell's tooltip.
+class LineToolTips : public QObject {
+public:
+    LineToolTips(VirtualList* list, const IntercomLogRows& rows) : QObject(list), list_(list), rows_(rows) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const LogLine* line = nullptr;
+        if (const auto row = list_->rowAt(help->pos()); row && help->pos().x() >= IntercomLogRows::left(3))
+            line = rows_.line(*row);
+        if (line && !line->text.empty())
+            QToolTip::showText(help->globalPos(), qstr(line->text).toHtmlEscaped(), list_->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    VirtualList* list_;
+    const IntercomLogRows& rows_;
+};
+
+}  // namespace
+
+IntercomLogView::IntercomLogView(const IntercomSnapshot& snapshot, LogFile file, Query query, QWidget* parent)
+    : QWidget(parent), snapshot_(snapshot), model_(std::move(file)), query_(std::move(query)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(new Divider(this));
+    column->addWidget(new IntercomLogHeader(this));
+
+    rows_ = std::make_unique<IntercomLogRows>(model_);
+    list_ = new VirtualList(this);
+    list_->onPress = [this](int row, Qt::KeyboardModifiers modifiers) { press(row, modifiers); };
+    list_->isSelected = [this](int row) {
+        const LogLine* line = rows_->line(row);
+        return line && model_.selected().count(line->id) > 0;
+    };
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { openMenu(at); });
+    auto* copyAction = new QAction(list_);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(copyAction, &QAction::triggered, this, [this] { copy(model_.selected()); });
+    list_->addAction(copyAction);
+    list_->viewport()->installEventFilter(new LineToolTips(list_, *rows_));
+    column->addWidget(list_, 1);
+    refilter();
+}
+
+IntercomLogView::~IntercomLogView() { list_->setRows(nullptr); }
+
+QWidget* IntercomLogView::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 14, 16, 10);
+    row->setSpacing(12);
+    auto* title = new ToneLabel(qstr(model_.title()), Faces::sans(22, Faces::Weight::semibold), Tone::ink);
+    auto* path = new ToneLabel(qstr(model_.file().name), Faces::mono(11), Tone::inkFaint);
+    row->addWidget(title, 0, Qt::AlignBaseline);
+    row->addWidget(path, 0, Qt::AlignBaseline);
+    row->addStretch(1);
+    levels_ = new QToolButton;
+    levels_->setIcon(Icons::icon(QStringLiteral("line.3.horizontal.decrease.circle")));
+    levels_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    levels_->setPopupMode(QToolButton::InstantPopup);
+    levels_->setToolTip(QString::fromUtf8(IntercomLogModel::levelsToolTip));
+    levelsMenu_ = new QMenu(levels_);
+    levels_->setMenu(levelsMenu_);
+    levels_->hide();
+    row->addWidget(levels_, 0, Qt::AlignBaseline);
+    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_->setFixedWidth(170);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_, 0, Qt::AlignBaseline);
+    return header;
+}
+
+void IntercomLogView::buildLevelsMenu() {
+    levelsMenu_->clear();
+    for (const auto& level : model_.levels()) {
+        QAction* item = levelsMenu_->addAction(actionText(IntercomLogModel::levelItem(level)));
+        item->setCheckable(true);
+        item->setChecked(!model_.hidden().count(level.mark));
+        const std::string mark = level.mark;
+        connect(item, &QAction::toggled, this, [this, mark](bool on) { setLevelShown(mark, on); });
+    }
+    levelsMenu_->addSeparator();
+    connect(levelsMenu_->addAction(QString::fromUtf8(IntercomLogModel::showEveryLevel)), &QAction::triggered, this,
+            [this] { showEveryLevel(); });
+}
+
+void IntercomLogView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    load();
+}
+
+void IntercomLogView::load() {
+    if (model_.loaded()) return;
+    model_.load(snapshot_.lines(model_.file()));
+    buildLevelsMenu();
+    refilter();
+}
+
+void IntercomLogView::setQuery(Query query) {
+    if (query == query_) return;
+    query_ = std::move(query);
+    refilter();
+}
+
+void IntercomLogView::setLevelShown(const std::string& mark, bool shown) {
+    model_.setShown(mark, shown);
+    refilter();
+}
+
+void IntercomLogView::showEveryLevel() {
+    model_.showEveryMark();
+    // The ticks follow without calling back into the model.
+    for (QAction* item : levelsMenu_->actions()) {
+        if (!item->isCheckable()) continue;
+        const QSignalBlocker quiet(item);
+        item->setChecked(true);
+    }
+    refilter();
+}
+
+void IntercomLogView::select(std::set<int64_t> ids) {
+    model_.selected() = std::move(ids);
+    list_->viewport()->update();
+}
+
+void IntercomLogView::refilter() {
+    model_.apply(query_);
+    count_->setText(qstr(model_.countText()));
+    levels_->setVisible(!model_.levels().empty());
+    levels_->setText(qstr(model_.levelsTitle()));
+    // The selection is kept by line id: a filter never clears it.
+    list_->setRows(rows_.get());
+}
+
+void IntercomLogView::press(int row, Qt::KeyboardModifiers modifiers) {
+    const LogLine* line = rows_->line(row);
+    if (!line) return;
+    auto& selected = model_.selected();
+    if (modifiers & Qt::ShiftModifier && anchor_) {
+        // From the anchor's row, where the filters still show it, to this one.
+        const auto& shown = model_.shown();
+        std::optional<int> from;
+        for (size_t i = 0; i < shown.size() && !from; ++i)
+            if (model_.lines()[shown[i]].id == *anchor_) from = int(i);
+        const int first = std::min(from.value_or(row), row), last = std::max(from.value_or(row), row);
+        if (!(modifiers & Qt::ControlModifier)) selected.clear();
+        for (int r = first; r <= last; ++r) selected.insert(rows_->line(r)->id);
+    } else if (modifiers & Qt::ControlModifier) {
+        if (!selected.erase(line->id)) selected.insert(line->id);
+        anchor_ = line->id;
+    } else {
+        selected = {line->id};
+        anchor_ = line->id;
+    }
+}
+
+std::set<int64_t> IntercomLogView::menuRows(const QPoint& viewportPoint) const {
+    std::optional<int64_t> id;
+    if (const auto row = list_->rowAt(viewportPoint))
+        if (const LogLine* line = rows_->line(*row)) id = line->id;
+    return model_.menuRows(id);
+}
+
+void IntercomLogView::openMenu(const QPoint& at) {
+    const std::set<int64_t> rows = menuRows(list_->viewport()->mapFrom(list_, at));
+    QMenu menu(this);
+    QAction* item = menu.addAction(qstr(IntercomLogModel::copyTitle(rows.size())));
+    item->setEnabled(!rows.empty());
+    connect(item, &QAction::triggered, this, [this, rows] { copy(rows); });
+    menu.exec(list_->mapToGlobal(at));
+}
+
+void IntercomLogView::copy(const std::set<int64_t>& ids) const {
+    if (ids.empty()) return;
+    QApplication::clipboard()->setText(qstr(model_.text(ids)));
+}
+
+}  // namespace rigmere

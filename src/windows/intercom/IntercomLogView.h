@@ -1,0 +1,69 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "windows/intercom/model/IntercomLogModel.h"
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace rigmere {
+
+class IntercomLogRows;
+class VirtualList;
+
+// One unit log of a snapshot: read from the snapshot the first time the
+// page is shown, listed in four columns, its lines hidden by their level
+// marks and narrowed by the search. Several lines can be selected (click,
+// Ctrl-click, Shift-click); Copy and the context menu put them on the
+// clipboard as plain text, hidden ones too.
+class IntercomLogView : public QWidget {
+public:
+    IntercomLogView(const IntercomSnapshot& snapshot, LogFile file, Query query, QWidget* parent = nullptr);
+    ~IntercomLogView() override;
+
+    // Reads the lines when they have not been read yet.
+    void load();
+    void setQuery(Query query);
+    const IntercomLogModel& model() const { return model_; }
+    // Hides or shows the lines of one level mark, as the menu's items do.
+    void setLevelShown(const std::string& mark, bool shown);
+    void showEveryLevel();
+    // Selects the lines with these ids, as clicks would.
+    void select(std::set<int64_t> ids);
+
+    // The context menu's rows and item for a point in the list's viewport.
+    std::set<int64_t> menuRows(const QPoint& viewportPoint) const;
+    // Puts the lines with these ids on the clipboard; nothing for none.
+    void copy(const std::set<int64_t>& ids) const;
+
+    VirtualList* list() const { return list_; }
+    QToolButton* levelsButton() const { return levels_; }
+    QMenu* levelsMenu() const { return levelsMenu_; }
+    QLabel* countLabel() const { return count_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    void buildLevelsMenu();
+    void refilter();
+    void press(int row, Qt::KeyboardModifiers modifiers);
+    void openMenu(const QPoint& at);
+
+    const IntercomSnapshot& snapshot_;
+    IntercomLogModel model_;
+    Query query_;
+    std::optional<int64_t> anchor_;  // the line a Shift-click extends from
+    std::unique_ptr<IntercomLogRows> rows_;
+    VirtualList* list_ = nullptr;
+    QToolButton* levels_ = nullptr;
+    QMenu* levelsMenu_ = nullptr;
+    QLabel* count_ = nullptr;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "Grab.h"
+#include "intercom/IntercomFile.h"
+#include "windows/common/VirtualList.h"
+#include "windows/intercom/IntercomEventLogView.h"
+#include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomWindow.h"
+
+using namespace rigmere;
+using Case = IntercomItem::Case;
+
+namespace {
+
+std::shared_ptr<const IntercomFile> fileOf(const std::string& bytes, const std::string& name) {
+    return std::make_shared<const IntercomFile>(bytes, name, std::nullopt);
+}
+
+struct ShownWindow {
+    ShownWindow(std::shared_ptr<const IntercomFile> file, std::optional<IntercomItem> item = std::nullopt)
+        : window(std::move(file), shell::Dispatch{}, nullptr, item) {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(1440, 900);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~ShownWindow() { window.hide(); }
+    IntercomWindow window;
+};
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+QPoint rowPoint(VirtualList* list, int row) {
+    return QPoint(300, int(list->rowRect(row).center().y()) - list->verticalScrollBar()->value());
+}
+
+}  // namespace
+
+TEST(IntercomEventLogPage, FiltersCountsAndSelectionByEvent) {
+    ShownWindow shown(fileOf(intercomtest::eventLogCsv(), "EventLogExport.csv"));
+    auto* page = dynamic_cast<IntercomEventLogView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    const size_t events = page->model().log().events().size();
+    EXPECT_EQ(page->countLabel()->text(), QString::number(events) + " of " + QString::number(events));
+    grabBoth(shown.window, QStringLiteral("intercom-window-event-log"));
+
+    // Select the error event, then narrow and reverse: it stays selected.
+    const auto& all = page->model().log().events();
+    size_t error = 0;
+    while (error < all.size() && all[error].level < 2) ++error;
+    ASSERT_LT(error, all.size());
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, rowPoint(page->list(), int(error)));
+    EXPECT_EQ(page->selectedEvent(), error);
+    page->floorPicker()->button(1)->click();
+    page->newestFirstBox()->setChecked(true);
+    ASSERT_TRUE(page->list()->selectedRow());
+    EXPECT_EQ(page->model().shown()[size_t(*page->list()->selectedRow())], error);
+
+    page->floorPicker()->button(2)->click();
+    shown.window.searchField()->setText(QStringLiteral("no such event"));
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("0 of ") + QString::number(events));
+    EXPECT_FALSE(page->list()->isVisibleTo(page));
+    EXPECT_TRUE(page->noEventText()->isVisibleTo(page));
+    shown.window.searchField()->clear();
+    EXPECT_TRUE(page->list()->isVisibleTo(page));
+
+    // The unit picker offers every unit after "Every unit".
+    EXPECT_EQ(page->unitPicker()->itemText(0), QStringLiteral("Every unit"));
+    EXPECT_EQ(size_t(page->unitPicker()->count()), page->model().unitItems().size());
+}
+
+TEST(IntercomLogPage, ReadsWhenShownHidesLevelsAndCopiesTheSelection) {
+    auto file = fileOf(intercomtest::snapshotZip(intercomtest::showSave()), "support.zip");
+    ShownWindow shown(file, IntercomItem::log("var/log/neptune.log"));
+    auto* page = dynamic_cast<IntercomLogView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->model().loaded());
+    const auto& lines = page->model().lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(page->countLabel()->text(),
+              QString::number(lines.size()) + " of " + QString::number(lines.size()) + " lines");
+    EXPECT_FALSE(page->levelsButton()->isHidden());
+    EXPECT_EQ(page->levelsButton()->text(), QStringLiteral("Levels"));
+    grabBoth(shown.window, QStringLiteral("intercom-window-log"));
+
+    // Click the first row, Shift-click the third: three lines selected.
+    VirtualList* list = page->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(list, 2));
+    ASSERT_EQ(page->model().selected().size(), 3u);
+    EXPECT_EQ(page->menuRows(rowPoint(list, 1)).size(), 3u);
+    EXPECT_EQ(page->menuRows(rowPoint(list, 3)), (std::set<int64_t>{lines[3].id}));
+
+    // Hiding the first mark keeps the selection, and Copy takes hidden lines too.
+    const std::string mark = page->model().levels().front().mark;
+    page->setLevelShown(mark, false);
+    const size_t marks = page->model().levels().size();
+    EXPECT_EQ(page->levelsButton()->text(),
+              QStringLiteral("Levels (%1 of %2)").arg(marks - 1).arg(marks));
+    // The list's Copy command (the shortcut needs a focused window).
+    QAction* copy = nullptr;
+    for (QAction* action : list->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy)) copy = action;
+    ASSERT_TRUE(copy);
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), page->model().text(page->model().selected()));
+    EXPECT_EQ(QApplication::clipboard()->text().count(QLatin1Char('\n')), 2);
+
+    // The menu's "Show every level" brings every line back.
+    QAction* every = page->levelsMenu()->actions().back();
+    every->trigger();
+    EXPECT_EQ(page->levelsButton()->text(), QStringLiteral("Levels"));
+    EXPECT_EQ(page->model().shown().size(), lines.size());
+    for (QAction* item : page->levelsMenu()->actions()) {
+        if (item->isCheckable()) {
+            EXPECT_TRUE(item->isChecked());
+        }
+    }
+
+    // Nothing selected: Copy copies nothing.
+    page->select({});
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST(IntercomLogPage, FirmwareReportTitleAndALogWithoutMarks) {
+    auto file = fileOf(intercomtest::snapshotZip(intercomtest::showSave()), "support.zip");
+    ShownWindow shown(file, IntercomItem::log("tmp/firmwareReport.txt"));
+    auto* page = dynamic_cast<IntercomLogView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().title(), "Firmware report");
+    EXPECT_TRUE(page->levelsButton()->isHidden());
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "Grab.h"
+#include "intercom/IntercomFile.h"
+#include "windows/common/GrowingTextField.h"
+#include "windows/common/LinkButton.h"
+#include "windows/intercom/IntercomChannelView.h"
+#include "windows/intercom/IntercomChannelsView.h"
+#include "windows/intercom/IntercomNotesCard.h"
+#include "windows/intercom/IntercomOverview.h"
+#include "windows/intercom/IntercomWindow.h"
+
+using namespace rigmere;
+using Case = IntercomItem::Case;
+
+namespace {
+
+std::shared_ptr<const IntercomFile> save() {
+    return std::make_shared<const IntercomFile>(intercomtest::showSave(), "show.cca", std::nullopt);
+}
+
+shell::Dispatch noDispatch() { return {}; }
+
+std::shared_ptr<NotesStore> memoryNotes(std::string system = "sys-4f2a") {
+    return std::make_shared<NotesStore>(std::nullopt, "intercom", std::move(system), "Riverside Arena", FileNotes{},
+                                        nullptr);
+}
+
+// A window shown off screen, so focus and clicks behave.
+struct ShownWindow {
+    ShownWindow(std::shared_ptr<const IntercomFile> file, std::shared_ptr<NotesStore> notes, IntercomItem item)
+        : window(std::move(file), noDispatch(), std::move(notes), item) {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(1440, 900);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~ShownWindow() { window.hide(); }
+    IntercomWindow window;
+};
+
+void click(QWidget* widget, const QPointF& at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+}  // namespace
+
+TEST(IntercomOverviewPage, HeadingFollowsTheShowNameAndTilesLeadOn) {
+    auto notes = memoryNotes();
+    ShownWindow shown(save(), notes, IntercomItem::of(Case::overview));
+    auto* overview = dynamic_cast<IntercomOverview*>(shown.window.page());
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(overview->title(), QStringLiteral("Riverside Arena"));
+    EXPECT_FALSE(overview->subtitle().startsWith(QStringLiteral("Riverside Arena")));
+    grabBoth(shown.window, QStringLiteral("intercom-window-overview"));
+
+    IntercomNotesCard* card = overview->notesCard();
+    ASSERT_TRUE(card->exportLink());
+    EXPECT_FALSE(card->exportLink()->isEnabled());
+    card->showNameField()->setFocus();
+    QTest::keyClicks(card->showNameField(), QStringLiteral("Gala"));
+    EXPECT_EQ(notes->notes().showName, "Gala");
+    EXPECT_EQ(overview->title(), QStringLiteral("Gala"));
+    EXPECT_TRUE(overview->subtitle().startsWith(QStringLiteral("Riverside Arena \u00B7 ")));
+    EXPECT_TRUE(card->exportLink()->isEnabled());
+    EXPECT_EQ(card->showNameField()->cursorPosition(), 4);
+
+    // The lines about the system go to the store; a change from elsewhere
+    // reaches the field while the show name keeps its cursor.
+    card->aboutField()->setFocus();
+    QTest::keyClicks(card->aboutField(), QStringLiteral("Two stages"));
+    EXPECT_EQ(notes->notes().text, "Two stages");
+    FileNotes changed = notes->notes();
+    changed.set("channel", 1, "Band");
+    notes->setNotes(changed);
+    EXPECT_EQ(card->aboutField()->text(), QStringLiteral("Two stages"));
+    EXPECT_EQ(card->aboutField()->textCursor().position(), 10);
+    changed.text = "Three stages";
+    notes->setNotes(changed);
+    EXPECT_EQ(card->aboutField()->text(), QStringLiteral("Three stages"));
+
+    // The Roles tile opens the roles page; the departments table its departments.
+    auto* roles = overview->tileWidgets().front();
+    click(roles, QRectF(roles->rect()).center());
+    EXPECT_EQ(shown.window.selection(), IntercomItem::of(Case::roles));
+}
+
+TEST(IntercomOverviewPage, DepartmentRowOpensTheDepartmentAndLooseNotesHaveNoLinks) {
+    ShownWindow shown(save(), memoryNotes(), IntercomItem::of(Case::overview));
+    auto* overview = dynamic_cast<IntercomOverview*>(shown.window.page());
+    ASSERT_TRUE(overview);
+    QWidget* table = overview->departmentsTable();
+    const auto& first = overview->model().departments.front();
+    // The first row sits under the header band.
+    click(table, QPointF(40, 30));
+    EXPECT_EQ(shown.window.selection(), IntercomItem::department(first.code));
+
+    auto memory = memoryNotes("");
+    IntercomNotesCard loose(memory, "", false, nullptr, nullptr);
+    EXPECT_FALSE(loose.exportLink());
+    EXPECT_FALSE(loose.importLink());
+    EXPECT_EQ(loose.showNameField()->placeholderText(), QStringLiteral("The show"));
+}
+
+TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
+    auto notes = memoryNotes();
+    auto file = save();
+    ShownWindow shown(file, notes, IntercomItem::of(Case::channels));
+    auto* page = dynamic_cast<IntercomChannelsView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    const auto& channels = file->index()->system().channels;
+    const int64_t first = channels[0].id, second = channels[1].id;
+    EXPECT_EQ(page->countText(), QString::number(channels.size()) + QStringLiteral(" channels"));
+    grabBoth(shown.window, QStringLiteral("intercom-window-channels"));
+
+    QLineEdit* field = page->noteField(first);
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Band talkback"));
+    EXPECT_EQ(notes->notes().channel(first), "Band talkback");
+    // Another note saved elsewhere reaches its field; the one typed in stays
+    // the same widget with its cursor.
+    FileNotes changed = notes->notes();
+    changed.set("channel", second, "Video");
+    notes->setNotes(changed);
+    EXPECT_EQ(page->noteField(first), field);
+    EXPECT_EQ(field->cursorPosition(), 13);
+    EXPECT_EQ(page->noteField(second)->text(), QStringLiteral("Video"));
+    // Blanks typed into a note remove it and read back empty.
+    QTest::keyClicks(page->noteField(second), QStringLiteral(" "));
+    QLineEdit* video = page->noteField(second);
+    video->selectAll();
+    QTest::keyClicks(video, QStringLiteral(" "));
+    EXPECT_EQ(video->text(), QString());
+    EXPECT_EQ(notes->notes().channel(second), "");
+
+    // A search that only the note matches keeps the row until the note changes.
+    shown.window.searchField()->setText(QStringLiteral("talkback"));
+    ASSERT_EQ(page->model().rows.size(), 1u);
+    EXPECT_EQ(page->countText(), QStringLiteral("1 of ") + QString::number(channels.size()));
+    QLineEdit* kept = page->noteField(first);
+    kept->selectAll();
+    QTest::keyClicks(kept, QStringLiteral("Band"));
+    EXPECT_TRUE(page->model().rows.empty());
+    EXPECT_EQ(page->countText(), QStringLiteral("0 of ") + QString::number(channels.size()));
+    QApplication::processEvents();
+
+    // The channel's name opens its page.
+    shown.window.searchField()->clear();
+    const QRectF name = page->canvas()->nameRect(second);
+    ASSERT_FALSE(name.isEmpty());
+    click(page->canvas(), name.center());
+    EXPECT_EQ(shown.window.selection(), IntercomItem::channel(second));
+}
+
+TEST(IntercomChannelPage, NoteAndHolders) {
+    auto notes = memoryNotes();
+    auto file = save();
+    const IntercomChannel& channel = file->index()->system().channels.front();
+    ShownWindow shown(file, notes, IntercomItem::channel(channel.id));
+    auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->countsText().toStdString(), page->model().counts);
+    grabBoth(shown.window, QStringLiteral("intercom-window-channel"));
+
+    page->noteField()->setFocus();
+    QTest::keyClicks(page->noteField(), QStringLiteral("Stage  "));
+    EXPECT_EQ(notes->notes().channel(channel.id), "Stage  ");  // as typed
+    page->noteField()->selectAll();
+    QTest::keyClick(page->noteField(), Qt::Key_Delete);
+    QTest::keyClicks(page->noteField(), QStringLiteral("  "));
+    EXPECT_EQ(notes->notes().channel(channel.id), "");
+    EXPECT_TRUE(notes->notes().items.empty());
+    EXPECT_EQ(page->noteField()->text(), QString());  // blanks read back empty
+
+    ASSERT_FALSE(page->model().rows.empty());
+    auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
+    const auto row = page->model().rows.front();
+    click(holders, holders->roleRect(0).center());
+    EXPECT_EQ(shown.window.selection(), IntercomItem::role(row.roleId));
+}
+
+TEST(IntercomChannelPage, DepartmentTextOpensTheDepartment) {
+    auto file = save();
+    const IntercomChannel& channel = file->index()->system().channels.front();
+    ShownWindow shown(file, memoryNotes(), IntercomItem::channel(channel.id));
+    auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->model().rows.empty());
+    auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
+    click(holders, holders->departmentRect(0).center());
+    EXPECT_EQ(shown.window.selection(), IntercomItem::department(page->model().rows.front().department));
+}

@@ -16,6 +16,7 @@
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
 #include "windows/dante/DanteSidebar.h"
+#include "windows/dante/OverviewPage.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
@@ -276,6 +277,7 @@ void DanteWindow::searchChanged() {
     }
     // The page shown filters itself by the query.
     if (auto* map = dynamic_cast<MapView*>(page_)) map->setQuery(Query(text));
+    else if (auto* overview = dynamic_cast<OverviewPage*>(page_)) overview->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -300,7 +302,7 @@ void DanteWindow::showPage() {
                                   QString::fromUtf8(DanteWindowModel::absentTitle),
                                   qs(DanteWindowModel::absentText(where.device)));
             break;
-        case Page::overview: page = pageToCome("doc.text", QStringLiteral("Overview")); break;
+        case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction); break;
         case Page::map:
             page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"));
             break;

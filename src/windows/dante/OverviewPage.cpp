@@ -1,6 +1,7 @@
 #include "windows/dante/OverviewPage.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,7 +66,9 @@ public:
         advice->setWordWrap(true);
         column->addWidget(advice);
         setMaximumWidth(760);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
 
 protected:
@@ -146,7 +149,11 @@ QWidget* OverviewPage::buildNotice() {
     auto* space = new QWidget;
     auto* place = new QVBoxLayout(space);
     place->setContentsMargins(24, 24, 24, 24);
-    place->addWidget(new EmptyExportNotice(model_.noticeLines), 0, Qt::AlignLeft | Qt::AlignTop);
+    // As wide as the space allows up to its most, on the leading side.
+    auto* row = new QHBoxLayout;
+    row->addWidget(new EmptyExportNotice(model_.noticeLines), 1);
+    row->addStretch(0);
+    place->addLayout(row);
     place->addStretch(1);
     return space;
 }

@@ -145,14 +145,14 @@ Settings prePass(std::vector<std::string>& list) {
 
 bool startsWithDoubleDash(const std::string& text) { return text.size() >= 2 && text[0] == '-' && text[1] == '-'; }
 
+}  // namespace
+
 Preset readPreset(const std::string& path) {
     return readingInput(path, [&] {
         FileContents file = readWholeFile(path);
         return PresetParser::parse(std::string_view(file.bytes), file.fileName, file.modified);
     });
 }
-
-}  // namespace
 
 // The input as an intercom document; none when its bytes are something else.
 std::shared_ptr<const IntercomFile> readIntercom(const FileContents& file) {

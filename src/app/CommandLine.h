@@ -68,6 +68,10 @@ void setReportFontsAvailable(bool available);
 // read), else the best stored system.
 void attachNetwork(PresetIndex& index);
 
+// Reads a preset XML, a support-data zip or its device list; throws the
+// reader's error in the command line's words.
+Preset readPreset(const std::string& path);
+
 // Reads the older, then the newer preset and compares them; the first
 // file that cannot be read throws its reader's error.
 PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath);

@@ -6,25 +6,24 @@
 #include "windows/common/RenderApplication.h"
 #include "windows/common/model/RenderShots.h"
 #include "windows/console/ConsoleShots.h"
+#include "windows/dante/DanteShots.h"
 #include "windows/intercom/IntercomShots.h"
 #include "windows/switches/SwitchShots.h"
-#include "util/UserError.h"
 #include "windows/feedback/FeedbackWindow.h"
 
 namespace rigmere::CLI {
 
-namespace {
-
-// The shot lists of the window kinds arrive with their windows; until a
-// kind's pictures exist its render refuses rather than writing nothing.
-[[noreturn]] void refuseUnbuiltShots() {
-    throw UserError("This build of Rigmere can't photograph this kind of file's window yet.");
-}
-
-}  // namespace
-
-void WindowPhotographer::preset(const std::string&, const std::string&, const std::optional<std::string>&) {
-    refuseUnbuiltShots();
+void WindowPhotographer::preset(const std::string& presetPath, const std::string& outDir,
+                                const std::optional<std::string>& olderPath) {
+    // Everything is read, and the network joined, before the folder is made.
+    auto index = std::make_shared<PresetIndex>(readPreset(presetPath));
+    attachNetwork(*index);
+    std::shared_ptr<const PresetIndex> older;
+    if (olderPath) older = std::make_shared<const PresetIndex>(readPreset(*olderPath));
+    const std::shared_ptr<const PresetIndex> shown = std::move(index);
+    photograph(outDir, [&](RenderCamera& camera, const RenderShots::Environment& environment) {
+        photographDante(camera, environment, shown, older, windowDispatch());
+    });
 }
 
 void WindowPhotographer::intercom(const std::shared_ptr<const IntercomFile>& file, const std::string& outDir,

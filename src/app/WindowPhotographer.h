@@ -10,8 +10,7 @@ namespace rigmere::CLI {
 
 // The photographer of the build with windows. Each window kind photographs
 // its shot list with the render camera inside a widget application made for
-// the run (photograph below); a kind whose window is not built yet refuses
-// as the build without windows does.
+// the run (photograph below).
 class WindowPhotographer final : public Photographer {
 public:
     // The "shot" lines go to `out`, the command line's standard output.

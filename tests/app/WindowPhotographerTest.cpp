@@ -9,24 +9,14 @@
 
 #include "CliRun.h"
 #include "app/WindowPhotographer.h"
+#include "preset/PresetIndex.h"
 #include "windows/common/RenderCamera.h"
+#include "windows/dante/model/DanteShotsModel.h"
 
 namespace rigmere {
 namespace {
 
 const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
-
-TEST(WindowPhotographer, KindsWithoutTheirWindowYetRefuse) {
-    std::ostringstream shots;
-    CLI::WindowPhotographer photographer(shots);
-    CLI::setPhotographer(&photographer);
-    std::ostringstream out, err;
-    const int code = CLI::run({"--render", examples + "festival-stage.xml", "out"}, out, err).value_or(-1);
-    CLI::setPhotographer(nullptr);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), "error: This build of Rigmere can't photograph this kind of file's window yet.\n");
-    EXPECT_EQ(out.str() + shots.str(), "");
-}
 
 TEST(WindowPhotographer, PhotographsWithTheCameraInTheWidgetApplication) {
     QTemporaryDir dir;
@@ -97,6 +87,45 @@ TEST(WindowPhotographer, SwitchRigsGetTheirPagesInBothAppearances) {
     EXPECT_EQ(shotNames(drawingShots.str() + out2.str()),
               (std::vector<std::string>{"switch-topology-light.png", "switch-topology-dark.png", "switch-links-light.png",
                                         "switch-links-dark.png"}));
+}
+
+TEST(WindowPhotographer, DantePresetsGetTheirPagesThenWelcomeAndSidebar) {
+    QTemporaryDir dir;
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots, CameraTiming{1, 5});
+    CLI::setPhotographer(&photographer);
+    const std::string outDir = dir.filePath(QStringLiteral("preset")).toStdString();
+    std::ostringstream out, err;
+    const int code = CLI::run({"--render", examples + "festival-stage.xml", outDir}, out, err).value_or(-1);
+    CLI::setPhotographer(nullptr);
+    EXPECT_EQ(code, 0) << err.str();
+
+    const PresetIndex index(CLI::readPreset(examples + "festival-stage.xml"));
+    std::vector<std::string> expected;
+    for (const auto& shot : DanteShotsModel::shots(index))
+        for (const char* look : {"-light.png", "-dark.png"}) expected.push_back(shot.name + look);
+    for (const char* name : {"welcome-light.png", "welcome-dark.png", "sidebar-light.png", "sidebar-dark.png"})
+        expected.push_back(name);
+    EXPECT_EQ(shotNames(shots.str() + out.str()), expected);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/overview-light.png")));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(outDir + "/sidebar-dark.png")));
+}
+
+TEST(WindowPhotographer, AnUnreadablePresetWritesNothing) {
+    QTemporaryDir dir;
+    std::ostringstream shots;
+    CLI::WindowPhotographer photographer(shots, CameraTiming{1, 5});
+    CLI::setPhotographer(&photographer);
+    const std::string outDir = dir.filePath(QStringLiteral("never")).toStdString();
+    std::ostringstream out, err;
+    const int code =
+        CLI::run({"--render", examples + "festival-stage.xml", outDir, "--compare", "/nowhere/older.xml"}, out, err)
+            .value_or(-1);
+    CLI::setPhotographer(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str().rfind("error: ", 0), 0u) << err.str();
+    EXPECT_EQ(shots.str(), "");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(outDir))) << "the folder is made only once all is read";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/EventsPage.h"
 #include "windows/dante/PatchPage.h"
+#include "windows/dante/OverviewPage.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
@@ -284,6 +285,7 @@ void DanteWindow::searchChanged() {
     else if (auto* events = dynamic_cast<EventsPage*>(page_)) events->setQuery(Query(text));
     else if (auto* patch = dynamic_cast<PatchPage*>(page_)) patch->setQuery(Query(text));
     else if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->setQuery(Query(text));
+    else if (auto* overview = dynamic_cast<OverviewPage*>(page_)) overview->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -308,7 +310,7 @@ void DanteWindow::showPage() {
                                   QString::fromUtf8(DanteWindowModel::absentTitle),
                                   qs(DanteWindowModel::absentText(where.device)));
             break;
-        case Page::overview: page = pageToCome("doc.text", QStringLiteral("Overview")); break;
+        case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction); break;
         case Page::map:
             page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"));
             break;

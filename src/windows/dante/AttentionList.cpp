@@ -1,0 +1,332 @@
+#include "windows/dante/AttentionList.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/VirtualList.h"
+#include "windows/dante/ChannelFonts.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr double outerPad = 12, partGap = 8, minWidth = 540, maxWidth = 720, maxListHeight = 420;
+constexpr double gap = 8;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QColor toneOf(AttentionListModel::Tone tone) {
+    switch (tone) {
+        case AttentionListModel::Tone::ink: return Tone::ink();
+        case AttentionListModel::Tone::inkFaint: return Tone::inkFaint();
+        case AttentionListModel::Tone::inkContext: return Tone::inkContext();
+        case AttentionListModel::Tone::ok: return Tone::ok();
+        case AttentionListModel::Tone::warn: return Tone::warn();
+    }
+    return Tone::ink();
+}
+
+// One text of a line at its place.
+struct Piece {
+    QString text;
+    QFont font;
+    QColor color;
+    double x = 0;
+    double width = 0;
+};
+
+// A line laid out: its pieces left to right, its height, the name button's
+// piece (none: -1) and how wide it wants to be.
+struct Laid {
+    std::vector<Piece> pieces;
+    double height = 0;
+    double top = 0;  // padding above the pieces
+    int name = -1;
+    double natural = 0;
+};
+
+}  // namespace
+
+// Lays out and paints the lines of the list.
+class AttentionList::Rows : public VirtualListRows {
+public:
+    explicit Rows(const AttentionList& owner) : owner_(owner) {}
+
+    int count() const override { return int(owner_.lines_.size()); }
+    double height(int row, double width) const override { return lay(row, width).height; }
+
+    void paint(QPainter& painter, int row, const QRectF& rect, bool) const override {
+        painter.fillRect(rect, Tone::ground());
+        const Laid laid = lay(row, rect.width());
+        const Line& line = owner_.lines_[size_t(row)];
+        if (line.kind == Line::Kind::rule) {
+            painter.fillRect(QRectF(rect.left(), rect.bottom() - 1, rect.width(), 1), Tone::faded(Tone::frameLine(), 0.25));
+            return;
+        }
+        const double inner = laid.height - laid.top - bottomPad(line);
+        for (const Piece& piece : laid.pieces) {
+            const QFontMetricsF metrics(piece.font);
+            const double baseline = rect.top() + laid.top + (inner - metrics.height()) / 2 + metrics.ascent();
+            painter.setFont(piece.font);
+            painter.setPen(piece.color);
+            painter.drawText(QPointF(rect.left() + piece.x, baseline), piece.text);
+        }
+    }
+
+    static double bottomPad(const Line& line) {
+        switch (line.kind) {
+            case Line::Kind::receiver: return 3;
+            case Line::Kind::transmitter: return 3;
+            case Line::Kind::row: return 2;
+            case Line::Kind::rule: return 0;
+        }
+        return 0;
+    }
+
+    Laid lay(int row, double width) const {
+        const Line& line = owner_.lines_[size_t(row)];
+        const AttentionListModel& model = owner_.model_;
+        Laid laid;
+        double x = 0;
+        auto add = [&](const QString& text, const QFont& font, const QColor& color) {
+            if (text.isEmpty()) return;
+            if (!laid.pieces.empty()) x += gap;
+            const double w = QFontMetricsF(font).horizontalAdvance(text);
+            laid.pieces.push_back({text, font, color, x, w});
+            x += w;
+        };
+        double lineHeight = 0;
+        auto tallest = [&] {
+            for (const Piece& piece : laid.pieces) lineHeight = std::max(lineHeight, QFontMetricsF(piece.font).height());
+        };
+        switch (line.kind) {
+            case Line::Kind::rule:
+                laid.height = 6 + 1;
+                return laid;
+            case Line::Kind::receiver: {
+                const auto& group = model.groups[line.group];
+                x = 8;
+                laid.top = 8;
+                laid.pieces.push_back({qs(group.rx), face(13, Faces::Weight::semibold), Tone::ink(), x,
+                                       QFontMetricsF(face(13, Faces::Weight::semibold)).horizontalAdvance(qs(group.rx))});
+                x += laid.pieces.back().width;
+                laid.name = 0;
+                add(QString::number(group.count), Faces::mono(11, Faces::Weight::semibold), Tone::inkFaint());
+                break;
+            }
+            case Line::Kind::transmitter: {
+                const auto& tx = model.groups[line.group].txGroups[line.tx];
+                x = 22;
+                laid.top = 3;
+                const QFont small = face(11, Faces::Weight::regular);
+                laid.pieces.push_back({QStringLiteral("←"), face(12, Faces::Weight::regular), Tone::inkFaint(), x,
+                                       QFontMetricsF(face(12, Faces::Weight::regular)).horizontalAdvance(QStringLiteral("←"))});
+                x += laid.pieces.back().width;
+                add(qs(tx.tx), face(12, Faces::Weight::medium), tx.absent ? Tone::warn() : Tone::ink());
+                laid.name = 1;
+                add(qs(tx.count), small, Tone::inkFaint());
+                add(qs(tx.state), small, toneOf(tx.stateTone));
+                add(qs(tx.status), small, Tone::warn());
+                break;
+            }
+            case Line::Kind::row: {
+                const auto& r = model.groups[line.group].txGroups[line.tx].rows[line.row];
+                x = 40;
+                laid.top = 2;
+                const QFont channel = ChannelFonts::channel();
+                laid.pieces.push_back({qs(r.channel), channel, Tone::inkContext(), x,
+                                       QFontMetricsF(channel).horizontalAdvance(qs(r.channel))});
+                x += laid.pieces.back().width;
+                add(QStringLiteral("←"), face(12, Faces::Weight::regular), Tone::inkFaint());
+                add(qs(r.txChannel), channel, Tone::inkContext());
+                add(qs(r.state), face(11, Faces::Weight::regular), toneOf(r.stateTone));
+                if (!r.status.empty()) {
+                    const QFont small = face(11, Faces::Weight::regular);
+                    const double w = QFontMetricsF(small).horizontalAdvance(qs(r.status));
+                    // After a flexible space of at least 8 points, against the trailing edge.
+                    const double at = std::max(x + gap, width - 8 - w);
+                    laid.pieces.push_back({qs(r.status), small, Tone::warn(), at, w});
+                    x = x + gap + w;
+                }
+                break;
+            }
+        }
+        tallest();
+        laid.natural = x + gap + 8;
+        laid.height = laid.top + lineHeight + bottomPad(line);
+        return laid;
+    }
+
+private:
+    const AttentionList& owner_;
+};
+
+// The list view with the name buttons' clicks and tooltips.
+class AttentionList::Lines : public VirtualList {
+public:
+    explicit Lines(AttentionList& owner) : owner_(owner) {
+        viewport()->setMouseTracking(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+protected:
+    std::optional<int> nameUnder(const QPoint& at) const {
+        const auto row = rowAt(at);
+        if (!row) return std::nullopt;
+        const QRectF box = rowRect(*row).translated(0, -verticalScrollBar()->value());
+        const QRectF name = owner_.nameRect(*row).translated(box.topLeft());
+        if (!name.contains(at)) return std::nullopt;
+        return row;
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (auto row = nameUnder(event->position().toPoint())) {
+            owner_.clickName(*row);
+            return;
+        }
+        VirtualList::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        viewport()->setCursor(nameUnder(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        VirtualList::mouseMoveEvent(event);
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (auto row = nameUnder(help->pos())) QToolTip::showText(help->globalPos(), owner_.toolTip(*row), viewport());
+            else QToolTip::hideText();
+            return true;
+        }
+        return VirtualList::viewportEvent(event);
+    }
+
+private:
+    AttentionList& owner_;
+};
+
+AttentionList::AttentionList(const RefList<Subscription>& problems, const PresetIndex& index, Navigator& nav, Open open,
+                             QWidget* parent)
+    : QWidget(parent), model_(AttentionListModel::build(problems, index)), nav_(nav), open_(std::move(open)) {
+    for (size_t g = 0; g < model_.groups.size(); ++g) {
+        const auto& group = model_.groups[g];
+        lines_.push_back({Line::Kind::receiver, g, 0, 0});
+        for (size_t t = 0; t < group.txGroups.size(); ++t) {
+            lines_.push_back({Line::Kind::transmitter, g, t, 0});
+            for (size_t r = 0; r < group.txGroups[t].rows.size(); ++r) lines_.push_back({Line::Kind::row, g, t, r});
+        }
+        lines_.push_back({Line::Kind::rule, g, 0, 0});
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(outerPad), int(outerPad), int(outerPad), int(outerPad));
+    column->setSpacing(int(partGap));
+    column->addWidget(new DraftLabel(qs(model_.header)));
+    if (model_.showsCaptureNote) {
+        auto* note = new ToneLabel(qs(model_.captureNote), face(11, Faces::Weight::regular), Tone::inkFaint);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+    rows_ = std::make_unique<Rows>(*this);
+    auto* list = new Lines(*this);
+    list_ = list;
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setRows(rows_.get());
+
+    // As wide as the widest line wants, within the list's bounds; as high
+    // as the lines, up to the scroll area's most.
+    double natural = minWidth - 2 * outerPad;
+    for (int i = 0; i < int(lines_.size()); ++i) natural = std::max(natural, rows_->lay(i, 0).natural);
+    const double width = std::clamp(natural + 2 * outerPad + 16, minWidth, maxWidth);
+    double height = 0;
+    const double listWidth = width - 2 * outerPad - 16;
+    for (int i = 0; i < int(lines_.size()) && height < maxListHeight; ++i) height += rows_->height(i, listWidth);
+    list_->setFixedHeight(int(std::min(maxListHeight, height) + 2));
+    column->addWidget(list_);
+    setFixedWidth(int(width));
+}
+
+AttentionList::~AttentionList() {
+    // The list paints from the rows object; it goes first.
+    if (list_) list_->setRows(nullptr);
+}
+
+QRectF AttentionList::nameRect(int line) const {
+    if (line < 0 || size_t(line) >= lines_.size()) return {};
+    const double width = list_ ? list_->viewport()->width() : maxWidth;
+    const Laid laid = rows_->lay(line, width);
+    if (laid.name < 0) return {};
+    const Piece& piece = laid.pieces[size_t(laid.name)];
+    return QRectF(piece.x, 0, piece.width, laid.height);
+}
+
+QString AttentionList::toolTip(int line) const {
+    if (line < 0 || size_t(line) >= lines_.size()) return {};
+    const Line& l = lines_[size_t(line)];
+    if (l.kind == Line::Kind::receiver) return qs(model_.groups[l.group].tooltip).toHtmlEscaped();
+    if (l.kind == Line::Kind::transmitter) return qs(model_.groups[l.group].txGroups[l.tx].tooltip).toHtmlEscaped();
+    return {};
+}
+
+void AttentionList::clickName(int line) {
+    if (line < 0 || size_t(line) >= lines_.size()) return;
+    const Line& l = lines_[size_t(line)];
+    std::string name;
+    if (l.kind == Line::Kind::receiver) {
+        name = model_.groups[l.group].rx;
+        // The receiver's page opens on its Receive view.
+        nav_.focus = Navigator::Focus{name, DeviceMode::receive, std::nullopt};
+    } else if (l.kind == Line::Kind::transmitter) {
+        name = model_.groups[l.group].txGroups[l.tx].tx;
+    } else {
+        return;
+    }
+    // The window may replace the page that holds this list; leave first.
+    const Open open = open_;
+    if (left) left();
+    open(name);
+}
+
+AttentionPopover::AttentionPopover(const RefList<Subscription>& problems, const PresetIndex& index, Navigator& nav,
+                                   AttentionList::Open open, QWidget* anchor)
+    : QFrame(anchor, Qt::Popup) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    list_ = new AttentionList(problems, index, nav, std::move(open));
+    list_->left = [this] { close(); };
+    column->addWidget(list_);
+}
+
+void AttentionPopover::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Tone::ground());
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.6), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+AttentionPopover* showAttentionList(QWidget* anchor, const RefList<Subscription>& problems, const PresetIndex& index,
+                                    Navigator& nav, AttentionList::Open open) {
+    auto* popover = new AttentionPopover(problems, index, nav, std::move(open), anchor);
+    popover->adjustSize();
+    // Centred below the anchor's bottom edge, kept on its screen.
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - popover->width() / 2, anchor->height() + 4));
+    if (QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popover->width())));
+    }
+    popover->move(at);
+    popover->show();
+    return popover;
+}
+
+}  // namespace rigmere

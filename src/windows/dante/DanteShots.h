@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "preset/PresetIndex.h"
+#include "windows/common/RenderCamera.h"
+#include "windows/shell/model/Dispatch.h"
+
+namespace rigmere {
+
+// The render mode's pictures of a Dante preset: the window page by page,
+// each light then dark (compared with `older` when given), then the welcome
+// window with sample recent files and the sidebar on their own.
+void photographDante(RenderCamera& camera, const RenderShots::Environment& environment,
+                     const std::shared_ptr<const PresetIndex>& index, const std::shared_ptr<const PresetIndex>& older,
+                     const shell::Dispatch& dispatch);
+
+}  // namespace rigmere

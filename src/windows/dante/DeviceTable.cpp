@@ -1,0 +1,182 @@
+#include "windows/dante/DeviceTable.h"
+
+#include <QAbstractTableModel>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+
+namespace rigmere {
+
+namespace {
+
+using DeviceTableModel::Look;
+
+constexpr int tableRowHeight = 24;
+constexpr double cellPad = 6;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+class DeviceTable::Items : public QAbstractTableModel {
+public:
+    explicit Items(const std::vector<DeviceTableModel::ColumnSpec>& columns) : columns_(columns) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        return qs(DeviceTableModel::text(rows[size_t(index.row())], columns_[size_t(index.column())].column));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || size_t(section) >= columns_.size())
+            return {};
+        return QString::fromUtf8(columns_[size_t(section)].header);
+    }
+
+    void replace(std::vector<DeviceRow> next) {
+        beginResetModel();
+        rows = std::move(next);
+        endResetModel();
+    }
+
+    std::vector<DeviceRow> rows;
+
+private:
+    const std::vector<DeviceTableModel::ColumnSpec>& columns_;
+};
+
+// Paints a cell: the query's first match marked in the searchable columns,
+// the device name in medium weight, the type in the secondary colour.
+class DeviceTable::Cells : public QStyledItemDelegate {
+public:
+    Cells(const DeviceTable& table, const Query& query) : table_(table), query_(query) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto& spec = table_.columns_[size_t(index.column())];
+        const QRectF r = option.rect;
+        if (option.state & QStyle::State_Selected) painter->fillRect(r, Tone::faded(Tone::selection(), 0.25));
+        const std::string text = DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column);
+        std::optional<Utf16Range> mark;
+        if (spec.look == Look::marked || spec.look == Look::markedMedium) {
+            const Highlight h = hl(text, query_);
+            if (h.match) mark = utf16Range(text, *h.match);
+        }
+        const QFont font = face(13, spec.look == Look::markedMedium ? Faces::Weight::medium : Faces::Weight::regular);
+        const QColor color = spec.look == Look::secondary ? Tone::inkFaint() : Tone::ink();
+        const LaidText laid(qs(text), font, std::max(1.0, r.width() - 2 * cellPad), 1, mark);
+        painter->save();
+        painter->setClipRect(r);
+        laid.paint(*painter, QPointF(r.left() + cellPad, r.center().y() - laid.height() / 2), color);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, tableRowHeight}; }
+    void setQuery(const Query& query) { query_ = query; }
+
+private:
+    const DeviceTable& table_;
+    Query query_;
+};
+
+DeviceTable::DeviceTable(const Query& query, bool showNetwork, Open open, QWidget* parent)
+    : QTableView(parent), columns_(DeviceTableModel::columns(showNetwork)), open_(std::move(open)) {
+    items_ = std::make_unique<Items>(columns_);
+    cells_ = std::make_unique<Cells>(*this, query);
+    setModel(items_.get());
+    setItemDelegate(cells_.get());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(tableRowHeight);
+
+    QHeaderView* header = horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setMinimumSectionSize(30);
+    header->setStretchLastSection(false);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const auto& spec = columns_[i];
+        header->setSectionResizeMode(int(i), spec.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+        header->resizeSection(int(i), int(spec.width + (spec.resizable ? 20 : 0)));
+    }
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && size_t(section) < columns_.size() && headerClicked) headerClicked(columns_[size_t(section)].column);
+    });
+    // A resizable column never shrinks below its minimum width.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section < 0 || size_t(section) >= columns_.size()) return;
+        const auto& spec = columns_[size_t(section)];
+        if (spec.resizable && size < int(spec.width)) horizontalHeader()->resizeSection(section, int(spec.width));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) activate(index.row());
+    });
+}
+
+DeviceTable::~DeviceTable() {
+    // The view lets go of model and delegate before they are destroyed.
+    setModel(nullptr);
+}
+
+void DeviceTable::setRows(std::vector<DeviceRow> rows) { items_->replace(std::move(rows)); }
+
+const std::vector<DeviceRow>& DeviceTable::rows() const { return items_->rows; }
+
+void DeviceTable::setQuery(const Query& query) {
+    cells_->setQuery(query);
+    viewport()->update();
+}
+
+void DeviceTable::showSortOrder(const DeviceTableModel::SortOrder& order) {
+    if (order.empty()) return;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].column == order.front().column)
+            horizontalHeader()->setSortIndicator(int(i), order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+QMenu* DeviceTable::menuFor(std::optional<int> row) {
+    auto* menu = new QMenu(this);
+    if (row && *row >= 0 && size_t(*row) < items_->rows.size()) {
+        const DeviceRow& device = items_->rows[size_t(*row)];
+        QAction* show = menu->addAction(qs(DeviceTableModel::showItem(device)).replace('&', QStringLiteral("&&")));
+        const std::string name = device.name;
+        connect(show, &QAction::triggered, this, [this, name] { open_(name); });
+    }
+    return menu;
+}
+
+void DeviceTable::activate(int row) {
+    if (row < 0 || size_t(row) >= items_->rows.size()) return;
+    open_(items_->rows[size_t(row)].name);
+}
+
+void DeviceTable::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    QMenu* menu = menuFor(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (menu->actions().isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->popup(event->globalPos());
+}
+
+}  // namespace rigmere

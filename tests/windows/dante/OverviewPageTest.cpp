@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMenu>
+
+#include "Grab.h"
+#include "PatchRig.h"
+#include "windows/common/StatTile.h"
+#include "windows/dante/AttentionList.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/dante/DeviceTable.h"
+#include "windows/dante/OverviewPage.h"
+
+using namespace rigmere;
+using C = SidebarItem::Case;
+
+namespace {
+
+std::shared_ptr<const PresetIndex> rig(bool snapshot = false) {
+    Preset preset = patchrig::preset({"Stage Box 10", "Stage Box 2", "FOH Console", "Monitor Desk"},
+                                     {{"Stage Box 10", "FOH Console", 6},
+                                      {"Stage Box 2", "FOH Console", 4},
+                                      {"Stage Box 10", "Monitor Desk", 4},
+                                      {"Wireless Rack", "Monitor Desk", 2},
+                                      {"Wireless Rack", "FOH Console", 1}});
+    preset.name = "Main rig";
+    preset.fileName = "main-rig.xml";
+    preset.version = "2.1.0";
+    for (auto& device : preset.devices) device.sampleRate = "48000";
+    preset.devices[2].clockPriority.preferred = "true";
+    if (snapshot) {
+        // A capture that lists the devices; one without any is an empty export.
+        LiveSnapshot live;
+        for (const auto& device : preset.devices) live.devices[device.name].name = device.name;
+        preset.live = live;
+    }
+    return std::make_shared<const PresetIndex>(std::move(preset));
+}
+
+struct Shown {
+    explicit Shown(std::shared_ptr<const PresetIndex> index) : window(std::move(index)) {
+        window.resize(1280, 800);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+    }
+    OverviewPage* page() { return dynamic_cast<OverviewPage*>(window.page()); }
+    DanteWindow window;
+};
+
+std::vector<std::string> rowNames(const DeviceTable& table) {
+    std::vector<std::string> names;
+    for (const auto& row : table.rows()) names.push_back(row.name);
+    return names;
+}
+
+// StatTile declares no meta-object of its own, so findChildren cannot tell it apart.
+int tileCount(const QWidget& page) {
+    int count = 0;
+    for (QWidget* child : page.findChildren<QWidget*>())
+        if (dynamic_cast<StatTile*>(child)) ++count;
+    return count;
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+}  // namespace
+
+TEST(OverviewPage, ShowsTilesFactsAndTheSortedTable) {
+    Shown shown(rig());
+    OverviewPage* page = shown.page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().title, "Main rig");
+    EXPECT_EQ(tileCount(*page), 5);
+    ASSERT_TRUE(page->table());
+    EXPECT_EQ(page->table()->model()->columnCount(), 13);
+    EXPECT_EQ(rowNames(*page->table()),
+              (std::vector<std::string>{"FOH Console", "Monitor Desk", "Stage Box 2", "Stage Box 10"}));
+    EXPECT_EQ(page->table()->horizontalHeader()->sortIndicatorSection(), 0);
+    grabBoth(shown.window, QStringLiteral("dante-overview"));
+
+    // "In" descending: FOH takes 11, Monitor Desk 6.
+    page->sortBy(DeviceTableModel::Column::subsIn);
+    page->sortBy(DeviceTableModel::Column::subsIn);
+    EXPECT_EQ(rowNames(*page->table()).front(), "FOH Console");
+    EXPECT_EQ(page->table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // A header click goes through the same step.
+    page->table()->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(page->sortOrder().front().column, DeviceTableModel::Column::name);
+}
+
+TEST(OverviewPage, RowsOpenTheirDevice) {
+    Shown shown(rig());
+    DeviceTable* table = shown.page()->table();
+    ASSERT_TRUE(table);
+    std::unique_ptr<QMenu> menu(table->menuFor(2));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Show Stage Box 2"));
+    std::unique_ptr<QMenu> none(table->menuFor(std::nullopt));
+    EXPECT_TRUE(none->actions().isEmpty()) << "empty space offers nothing";
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(shown.window.selection(), SidebarItem::device("Stage Box 2"));
+
+    shown.window.setSelection(SidebarItem::of(C::overview));
+    auto* again = shown.page();
+    ASSERT_TRUE(again && again->table());
+    again->table()->activate(0);
+    EXPECT_EQ(shown.window.selection(), SidebarItem::device("FOH Console"));
+}
+
+TEST(OverviewPage, TwoDevicesOfOneNameAreTwoRows) {
+    Preset preset = patchrig::preset({"Twin", "Other"}, {});
+    preset.devices.push_back(preset.devices[0]);
+    preset.devices.back().modelName = "IO-16";
+    auto index = std::make_shared<const PresetIndex>(std::move(preset));
+    std::vector<std::string> opened;
+    Navigator nav;
+    OverviewPage page(*index, Query(), nav, [&](const std::string& name) { opened.push_back(name); });
+    ASSERT_TRUE(page.table());
+    ASSERT_EQ(page.table()->rows().size(), 3u);
+    EXPECT_EQ(page.table()->rows()[1].makerModel, "Halden IO-8");
+    EXPECT_EQ(page.table()->rows()[2].makerModel, "Halden IO-16");
+    page.table()->activate(1);
+    page.table()->activate(2);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Twin", "Twin"}));
+}
+
+TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
+    Shown shown(rig());
+    OverviewPage* page = shown.page();
+    ASSERT_TRUE(page && page->attentionTile());
+    EXPECT_EQ(page->attentionTile()->toolTip(), QStringLiteral("List them, and go to the device on either end"));
+    page->attentionClicked();
+    AttentionPopover* popover = page->attentionPopover();
+    ASSERT_TRUE(popover);
+    AttentionList* list = popover->list();
+    EXPECT_EQ(list->model().header, "3 subscriptions need attention · 2 devices");
+    grabBoth(*popover, QStringLiteral("dante-attention-list"));
+
+    // The receiver heading opens its page on the Receive view.
+    const auto& lines = list->lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[0].kind, AttentionList::Line::Kind::receiver);
+    EXPECT_FALSE(list->nameRect(0).isEmpty());
+    EXPECT_EQ(list->toolTip(0), QStringLiteral("Open FOH Console on its Receive tab"));
+    list->clickName(0);
+    EXPECT_EQ(shown.window.selection(), SidebarItem::device("FOH Console"));
+    ASSERT_TRUE(shown.window.navigator().focus);
+    EXPECT_EQ(shown.window.navigator().focus->mode, DeviceMode::receive);
+
+    Preset clean = patchrig::preset({"A", "B"}, {{"A", "B", 2}});
+    PresetIndex cleanIndex(std::move(clean));
+    Navigator nav;
+    OverviewPage quiet(cleanIndex, Query(), nav, [](const std::string&) {});
+    ASSERT_TRUE(quiet.attentionTile());
+    EXPECT_EQ(quiet.attentionTile()->toolTip(), QString());
+    EXPECT_FALSE(quiet.attentionTile()->isWarn());
+    quiet.attentionClicked();
+    EXPECT_EQ(quiet.attentionPopover(), nullptr);
+}
+
+TEST(OverviewPage, TransmitterHeadingOpensWithoutFocus) {
+    auto index = rig();
+    Navigator nav;
+    std::vector<std::string> opened;
+    AttentionList list(index->problems(), *index, nav, [&](const std::string& name) { opened.push_back(name); });
+    const auto& lines = list.lines();
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_EQ(lines[1].kind, AttentionList::Line::Kind::transmitter);
+    EXPECT_EQ(list.toolTip(1), QStringLiteral("Wireless Rack was absent when this preset was saved"));
+    list.clickName(1);
+    EXPECT_EQ(opened, std::vector<std::string>{"Wireless Rack"});
+    EXPECT_FALSE(nav.focus);
+    EXPECT_TRUE(list.nameRect(2).isEmpty()) << "a subscription row has no name button";
+    EXPECT_GE(list.width(), 540);
+    EXPECT_LE(list.width(), 720);
+}
+
+TEST(OverviewPage, SnapshotAndEmptyExport) {
+    Shown snapshot(rig(true));
+    ASSERT_TRUE(snapshot.page());
+    EXPECT_EQ(tileCount(*snapshot.page()), 9);
+    grabBoth(snapshot.window, QStringLiteral("dante-overview-snapshot"));
+
+    Preset empty = patchrig::preset({}, {});
+    empty.live = LiveSnapshot{};
+    empty.fileName = "dante_controller_data.zip";
+    Shown nothing(std::make_shared<const PresetIndex>(std::move(empty)));
+    ASSERT_TRUE(nothing.page());
+    EXPECT_TRUE(nothing.page()->model().emptyExport);
+    EXPECT_EQ(nothing.page()->table(), nullptr);
+    EXPECT_EQ(tileCount(*nothing.page()), 0);
+    grabBoth(nothing.window, QStringLiteral("dante-overview-empty-export"));
+}
+
+TEST(OverviewPage, QueryFiltersTheTableButNotTheCounts) {
+    auto index = rig();
+    Navigator nav;
+    // A device matches by its own texts and the devices it subscribes to.
+    OverviewPage page(*index, Query("monitor"), nav, [](const std::string&) {});
+    ASSERT_TRUE(page.table());
+    EXPECT_EQ(rowNames(*page.table()), std::vector<std::string>{"Monitor Desk"});
+    EXPECT_EQ(page.model().tiles[0].value, "4");
+    page.setQuery(Query("nothing like it"));
+    EXPECT_TRUE(page.table()->rows().empty());
+    page.setQuery(Query());
+    EXPECT_EQ(page.table()->rows().size(), 4u);
+}

@@ -13,7 +13,12 @@
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
+#include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomHardwareView.h"
+#include "windows/intercom/IntercomLogicView.h"
+#include "windows/intercom/IntercomProgramsView.h"
+#include "windows/intercom/IntercomRoleView.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomSidebar.h"
 
@@ -109,6 +114,7 @@ IntercomWindow::IntercomWindow(std::shared_ptr<const IntercomFile> file, shell::
     exporter_->failed = [this] { showFailure(); };
     exporter_->compareWasChosen = [this] { setSelection(IntercomItem::of(IntercomItem::Case::compare)); };
     compare_->changed = [this] {
+        if (auto* page = dynamic_cast<IntercomCompareView*>(page_)) page->modelChanged();
         refreshSidebar();
         updateExportItems();
         Q_EMIT menuStateChanged();
@@ -193,6 +199,7 @@ void IntercomWindow::showPage(bool rebuild) {
     // while its route stays.
     if (!rebuild && page_ && where == route_) {
         if (auto* roles = dynamic_cast<IntercomRolesView*>(page_)) roles->setQuery(query());
+        if (auto* searchable = dynamic_cast<IntercomSearchable*>(page_)) searchable->setQuery(query());
         return;
     }
     route_ = where;
@@ -227,11 +234,12 @@ QWidget* IntercomWindow::makePage() {
     case Page::overview: return pageToCome("doc.text", "Overview");
     case Page::channels: return pageToCome("point.3.connected.trianglepath.dotted", "Channels");
     case Page::channel: return pageToCome("point.3.connected.trianglepath.dotted", "Channel");
-    case Page::role: return pageToCome("person.2", "Role");
-    case Page::hardware: return pageToCome("cable.connector", "Hardware");
-    case Page::programs: return pageToCome("music.note.list", "Programs");
-    case Page::logic: return pageToCome("bolt.horizontal", "GPIO and logic");
-    case Page::compare: return pageToCome("arrow.triangle.branch", "Compare");
+    case Page::role: return new IntercomRoleView(index(), *route_.role, query(), file_->stations(), open);
+    case Page::hardware: return new IntercomHardwareView(index(), query(), file_->stations());
+    case Page::programs: return new IntercomProgramsView(index(), query(), file_->stations());
+    case Page::logic: return new IntercomLogicView(index(), query());
+    case Page::compare:
+        return new IntercomCompareView(*compare_, [this] { exporter_->chooseCompareFile(); }, index(), query(), open);
     case Page::eventLog: return pageToCome("list.bullet.rectangle", "Event log");
     case Page::log: return pageToCome("doc.plaintext", "Log");
     }

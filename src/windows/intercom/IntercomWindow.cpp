@@ -15,10 +15,15 @@
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomChannelView.h"
 #include "windows/intercom/IntercomChannelsView.h"
+#include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomHardwareView.h"
 #include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomLogicView.h"
 #include "windows/intercom/IntercomOverview.h"
+#include "windows/intercom/IntercomProgramsView.h"
+#include "windows/intercom/IntercomRoleView.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomSidebar.h"
 
@@ -38,11 +43,6 @@ protected:
         painter.fillRect(rect(), Tone::ground());
     }
 };
-
-// The pages that arrive with a later build stand as a notice of their name.
-QWidget* pageToCome(const char* symbol, const char* title) {
-    return new EmptyState(QString::fromUtf8(symbol), QString::fromUtf8(title), QStringLiteral("Not in this build yet."));
-}
 
 std::shared_ptr<NotesStore> chooseNotes(const IntercomFile& file, std::shared_ptr<NotesStore> given) {
     if (given) return given;
@@ -114,6 +114,7 @@ IntercomWindow::IntercomWindow(std::shared_ptr<const IntercomFile> file, shell::
     exporter_->failed = [this] { showFailure(); };
     exporter_->compareWasChosen = [this] { setSelection(IntercomItem::of(IntercomItem::Case::compare)); };
     compare_->changed = [this] {
+        if (auto* page = dynamic_cast<IntercomCompareView*>(page_)) page->modelChanged();
         refreshSidebar();
         updateExportItems();
         Q_EMIT menuStateChanged();
@@ -201,6 +202,7 @@ void IntercomWindow::showPage(bool rebuild) {
         if (auto* channels = dynamic_cast<IntercomChannelsView*>(page_)) channels->setQuery(query());
         if (auto* events = dynamic_cast<IntercomEventLogView*>(page_)) events->setQuery(query());
         if (auto* log = dynamic_cast<IntercomLogView*>(page_)) log->setQuery(query());
+        if (auto* searchable = dynamic_cast<IntercomSearchable*>(page_)) searchable->setQuery(query());
         return;
     }
     route_ = where;
@@ -235,11 +237,12 @@ QWidget* IntercomWindow::makePage() {
     case Page::overview: return new IntercomOverview(file_, notes_, *exporter_, open);
     case Page::channels: return new IntercomChannelsView(index(), notes_, query(), open);
     case Page::channel: return new IntercomChannelView(index(), *route_.channel, notes_, open);
-    case Page::role: return pageToCome("person.2", "Role");
-    case Page::hardware: return pageToCome("cable.connector", "Hardware");
-    case Page::programs: return pageToCome("music.note.list", "Programs");
-    case Page::logic: return pageToCome("bolt.horizontal", "GPIO and logic");
-    case Page::compare: return pageToCome("arrow.triangle.branch", "Compare");
+    case Page::role: return new IntercomRoleView(index(), *route_.role, query(), file_->stations(), open);
+    case Page::hardware: return new IntercomHardwareView(index(), query(), file_->stations());
+    case Page::programs: return new IntercomProgramsView(index(), query(), file_->stations());
+    case Page::logic: return new IntercomLogicView(index(), query());
+    case Page::compare:
+        return new IntercomCompareView(*compare_, [this] { exporter_->chooseCompareFile(); }, index(), query(), open);
     case Page::eventLog: return new IntercomEventLogView(*file_->eventLog(), query());
     case Page::log: return new IntercomLogView(*file_->snapshot(), *route_.log, query());
     }

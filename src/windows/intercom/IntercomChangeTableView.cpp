@@ -1,0 +1,243 @@
+#include "windows/intercom/IntercomChangeTableView.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/Tone.h"
+
+namespace rigmere {
+namespace {
+
+constexpr double padX = 10, padY = 5, emptyPad = 10;
+using Page = IntercomComparePageModel;
+
+QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+bool highlighted(int column) {
+    using C = IntercomChangeTableView::Column;
+    return column == C::what || column == C::field || column == C::before || column == C::after;
+}
+
+QColor inkOf(int column) {
+    using C = IntercomChangeTableView::Column;
+    switch (column) {
+    case C::change:
+    case C::what: return Tone::ink();
+    case C::field:
+    case C::after: return Tone::inkContext();
+    default: return Tone::inkFaint();
+    }
+}
+
+}  // namespace
+
+IntercomChangeTableView::IntercomChangeTableView(QWidget* parent) : QWidget(parent) {
+    using W = Faces::Weight;
+    const auto faceOf = [](QFont font, int maxLines) {
+        const QFontMetricsF metrics(font);
+        return Face{font, metrics.ascent(), metrics.height(), maxLines};
+    };
+    faces_[change] = faceOf(face(12.5, W::semibold), 0);
+    faces_[part] = faceOf(face(12, W::regular), 0);
+    faces_[dept] = faceOf(Faces::mono(11), 0);
+    faces_[what] = faceOf(face(13, W::semibold), 2);
+    faces_[field] = faceOf(face(12.5, W::regular), 2);
+    faces_[before] = faceOf(face(12.5, W::regular), 3);
+    faces_[after] = faces_[before];
+    dash_ = faceOf(Faces::sans(13), 1);
+    emptyFont_ = face(12.5, W::italic);
+    for (const Face& f : faces_) latin_.emplace_back(f.font);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void IntercomChangeTableView::setRows(std::vector<IntercomComparePageModel::Row> rows, Query query) {
+    rows_ = std::move(rows);
+    query_ = std::move(query);
+    layout_ = Layout{};
+    updateGeometry();
+    update();
+}
+
+const std::string& IntercomChangeTableView::textOf(const IntercomChange& c, int column, std::string& scratch) {
+    switch (column) {
+    case change: return scratch = std::string(rawValue(c.kind));
+    case part: return scratch = std::string(rawValue(c.area));
+    case dept: return c.department;
+    case what: return c.subject;
+    case field: return c.field;
+    case before: return c.before;
+    default: return c.after;
+    }
+}
+
+int IntercomChangeTableView::linesOf(const std::string& text, int column, double width) const {
+    const bool breaks = text.find('\n') != std::string::npos;
+    if (!breaks)
+        if (const auto estimate = latin_[size_t(column)].estimate(text); estimate && LatinWidth::surelyFits(*estimate, width))
+            return 1;
+    const Face& f = faces_[size_t(column)];
+    return LaidText(qstr(text), f.font, width, f.maxLines).lineCount();
+}
+
+double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout) const {
+    const IntercomChange& c = *rows_[row].change;
+    double ascent = 0, below = 0;
+    std::string scratch;
+    for (int column = 0; column < columnCount; ++column) {
+        const std::string& text = textOf(c, column, scratch);
+        if (text.empty() && (column == before || column == after)) {
+            ascent = std::max(ascent, dash_.ascent);
+            below = std::max(below, dash_.lineHeight - dash_.ascent);
+            continue;
+        }
+        const Face& f = faces_[size_t(column)];
+        ascent = std::max(ascent, f.ascent);
+        if (text.empty()) continue;
+        const int lines = std::max(1, linesOf(text, column, layout.w[size_t(column)]));
+        below = std::max(below, (f.lineHeight - f.ascent) + (lines - 1) * f.lineHeight);
+    }
+    return std::ceil(padY + ascent + below + padY);
+}
+
+const IntercomChangeTableView::Layout& IntercomChangeTableView::layoutFor(double width) const {
+    if (layout_.width == width) return layout_;
+    Layout layout;
+    layout.width = width;
+    double x = padX, fixed = 0;
+    for (int c = 0; c < 5; ++c) fixed += Page::fixedWidths[c];
+    const double share = std::max(0.0, (width - 2 * padX - fixed) / 2);
+    for (int c = 0; c < columnCount; ++c) {
+        layout.x[size_t(c)] = x;
+        layout.w[size_t(c)] = c < 5 ? Page::fixedWidths[c] : share;
+        x += layout.w[size_t(c)];
+    }
+    layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
+    double y = layout.headerHeight;
+    layout.rowTops.reserve(rows_.size() + 1);
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        layout.rowTops.push_back(y);
+        y += rowHeight(r, layout);
+    }
+    layout.rowTops.push_back(y);
+    if (rows_.empty()) {
+        const LaidText empty(QString::fromUtf8(Page::noMatch), emptyFont_, std::max(0.0, width - 2 * emptyPad), 0);
+        layout.emptyHeight = std::ceil(emptyPad + empty.height() + emptyPad);
+        y += layout.emptyHeight;
+    }
+    layout.height = y;
+    layout_ = std::move(layout);
+    return layout_;
+}
+
+int IntercomChangeTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+
+QSize IntercomChangeTableView::sizeHint() const {
+    const int w = width() > 0 ? width() : 960;
+    return {w, heightForWidth(w)};
+}
+
+QSize IntercomChangeTableView::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
+
+std::optional<int> IntercomChangeTableView::rowAt(double y) const {
+    const Layout& layout = layoutFor(width());
+    if (rows_.empty() || y < layout.rowTops.front() || y >= layout.rowTops.back()) return std::nullopt;
+    const auto it = std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), y);
+    return int(it - layout.rowTops.begin()) - 1;
+}
+
+QRectF IntercomChangeTableView::cellRect(int row, Column column) const {
+    const Layout& layout = layoutFor(width());
+    if (row < 0 || size_t(row) >= rows_.size()) return {};
+    const double top = layout.rowTops[size_t(row)], bottom = layout.rowTops[size_t(row) + 1];
+    return QRectF(layout.x[column], top, layout.w[column], bottom - top);
+}
+
+std::optional<IntercomItem> IntercomChangeTableView::linkAt(const QPointF& point) const {
+    const auto row = rowAt(point.y());
+    if (!row || !rows_[size_t(*row)].target) return std::nullopt;
+    if (!cellRect(*row, what).contains(point)) return std::nullopt;
+    return rows_[size_t(*row)].target;
+}
+
+void IntercomChangeTableView::mouseMoveEvent(QMouseEvent* event) {
+    setCursor(linkAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void IntercomChangeTableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        if (const auto target = linkAt(event->position())) {
+            if (open) open(*target);
+            return;
+        }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void IntercomChangeTableView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layout_ = Layout{};
+    QWidget::changeEvent(event);
+}
+
+void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, size_t row) const {
+    const double top = layout.rowTops[row], bottom = layout.rowTops[row + 1];
+    if (rows_[row].striped) painter.fillRect(QRectF(0, top, layout.width, bottom - top), Tone::faded(Tone::cell(), 0.55));
+    painter.fillRect(QRectF(0, bottom - 1, layout.width, 1), Tone::faded(Tone::frameLine(), 0.16));
+
+    const IntercomChange& c = *rows_[row].change;
+    std::string scratch;
+    double ascent = 0;
+    for (int column = 0; column < columnCount; ++column) {
+        const bool dash = (column == before || column == after) && textOf(c, column, scratch).empty();
+        ascent = std::max(ascent, dash ? dash_.ascent : faces_[size_t(column)].ascent);
+    }
+    const double baseline = top + padY + ascent;
+    for (int column = 0; column < columnCount; ++column) {
+        const std::string& text = textOf(c, column, scratch);
+        const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
+        if (text.empty()) {
+            if (column == before || column == after)
+                LaidText(QStringLiteral("\u2014"), dash_.font, w, 1)
+                    .paint(painter, QPointF(x, baseline - dash_.ascent), Tone::faded(Tone::inkFaint(), 0.6));
+            continue;
+        }
+        const Face& f = faces_[size_t(column)];
+        std::optional<Utf16Range> range;
+        if (highlighted(column)) range = highlightRange(text, query_);
+        LaidText(qstr(text), f.font, w, f.maxLines, range).paint(painter, QPointF(x, baseline - f.ascent), inkOf(column));
+    }
+}
+
+void IntercomChangeTableView::paintEvent(QPaintEvent* event) {
+    const Layout& layout = layoutFor(width());
+    QPainter painter(this);
+    const QRectF exposed = event->rect();
+    if (exposed.top() < layout.headerHeight) {
+        painter.fillRect(QRectF(0, 0, layout.width, layout.headerHeight), Tone::cell());
+        for (int c = 0; c < columnCount; ++c)
+            DraftLabel::paint(painter, QRectF(layout.x[size_t(c)], padY, layout.w[size_t(c)], DraftLabel::height()),
+                              DraftLabel::caption(QString::fromUtf8(Page::columnTitles[c])), Tone::inkFaint());
+    }
+    if (rows_.empty()) {
+        LaidText(QString::fromUtf8(Page::noMatch), emptyFont_, std::max(0.0, layout.width - 2 * emptyPad), 0)
+            .paint(painter, QPointF(emptyPad, layout.headerHeight + emptyPad), Tone::inkFaint());
+    } else {
+        const auto& tops = layout.rowTops;
+        const auto first = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
+        size_t row = first == tops.begin() ? 0 : size_t(first - tops.begin()) - 1;
+        for (; row < rows_.size() && tops[row] <= exposed.bottom(); ++row) paintRow(painter, layout, row);
+    }
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+}  // namespace rigmere

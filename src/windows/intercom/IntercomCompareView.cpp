@@ -1,0 +1,261 @@
+#include "windows/intercom/IntercomCompareView.h"
+
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "windows/common/Faces.h"
+#include "windows/common/Panels.h"
+#include "windows/common/StatTile.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/intercom/IntercomChangeTableView.h"
+#include "windows/intercom/IntercomHeading.h"
+#include "windows/intercom/model/IntercomCompareModel.h"
+
+namespace rigmere {
+namespace {
+
+using Page = IntercomComparePageModel;
+using W = Faces::Weight;
+
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
+QString utf8(const char* s) { return QString::fromUtf8(s); }
+
+// The chosen file's name on one line, cut in the middle when its box (160
+// to 360 points) is too narrow.
+class FileNameLabel : public ToneLabel {
+public:
+    FileNameLabel() : ToneLabel(QString(), face(12.5, W::regular), Tone::ink) {
+        setMinimumWidth(160);
+        setMaximumWidth(360);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    void setName(const QString& name, bool chosen) {
+        name_ = name;
+        setFont(face(12.5, chosen ? W::semibold : W::regular));
+        setToolTip(chosen ? name.toHtmlEscaped() : QString());
+        elide();
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {std::clamp(int(std::ceil(metrics.horizontalAdvance(name_))) + 2, 160, 360), int(std::ceil(metrics.height()))};
+    }
+    const QString& name() const { return name_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        ToneLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(QFontMetricsF(font()).elidedText(name_, Qt::ElideMiddle, width())); }
+    QString name_;
+};
+
+ToneLabel* line(const std::string& text, const QFont& font, Tone::Choice tone) {
+    auto* label = new ToneLabel(qstr(text), font, tone);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::function<void()> chooseFile,
+                                         std::shared_ptr<const IntercomIndex> index, const Query& query,
+                                         std::function<void(const IntercomItem&)> open, QWidget* parent)
+    : QWidget(parent), model_(model), index_(std::move(index)), targets_(*index_), query_(query) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* headingBox = new QWidget;
+    auto* headingLayout = new QVBoxLayout(headingBox);
+    headingLayout->setContentsMargins(16, 14, 16, 8);
+    heading_ = new IntercomHeading(utf8(Page::title), utf8(Page::subtitle), 140);
+    headingLayout->addWidget(heading_);
+    page->addWidget(headingBox);
+
+    auto* bar = new QWidget;
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 0, 16, 10);
+    barLayout->setSpacing(12);
+    barLayout->addWidget(new ToneLabel(utf8(Page::compareWith), face(12.5, W::regular), Tone::inkContext));
+    auto* file = new FileNameLabel;
+    file_ = file;
+    barLayout->addWidget(file_);
+    choose_ = new QPushButton(utf8(Page::choose));
+    choose_->setAutoDefault(false);
+    barLayout->addWidget(choose_);
+    order_ = new QComboBox;
+    order_->addItem(utf8(Page::otherOlder));
+    order_->addItem(utf8(Page::otherNewer));
+    order_->setFixedWidth(220);
+    barLayout->addWidget(order_);
+    barLayout->addStretch(1);
+    areas_ = new QComboBox;
+    areas_->setFixedWidth(170);
+    barLayout->addWidget(areas_);
+    page->addWidget(bar);
+    page->addWidget(new Divider);
+
+    body_ = new QStackedWidget;
+    // The invitation, centred in the whole body.
+    auto* invitation = new QWidget;
+    auto* inviteColumn = new QVBoxLayout(invitation);
+    inviteColumn->setSpacing(10);
+    inviteColumn->addStretch(1);
+    auto* inviteTitle = new ToneLabel(utf8(Page::inviteTitle), face(17, W::semibold), Tone::ink);
+    inviteTitle->setAlignment(Qt::AlignHCenter);
+    inviteColumn->addWidget(inviteTitle);
+    auto* inviteText = new ToneLabel(utf8(Page::inviteText), face(12.5, W::regular), Tone::inkContext);
+    inviteText->setAlignment(Qt::AlignHCenter);
+    inviteColumn->addWidget(inviteText);
+    invite_ = new QPushButton(utf8(Page::chooseFile));
+    invite_->setAutoDefault(false);
+    inviteColumn->addWidget(invite_, 0, Qt::AlignHCenter);
+    inviteColumn->addStretch(1);
+    body_->addWidget(invitation);
+
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    summary_ = new QWidget;
+    summaryLayout_ = new QVBoxLayout(summary_);
+    summaryLayout_->setContentsMargins(0, 0, 0, 0);
+    summaryLayout_->setSpacing(12);
+    column->addWidget(summary_);
+    identical_ = new ToneLabel(utf8(Page::noDifferences), face(14, W::medium), Tone::ink);
+    identical_->setContentsMargins(0, 20, 0, 20);
+    identical_->setWordWrap(true);
+    column->addWidget(identical_);
+    table_ = new IntercomChangeTableView;
+    table_->open = std::move(open);
+    column->addWidget(table_);
+    column->addStretch(1);
+    scroll_->setWidget(content);
+    scroll_->setAutoFillBackground(false);
+    body_->addWidget(scroll_);
+    page->addWidget(body_, 1);
+
+    connect(choose_, &QPushButton::clicked, this, [chooseFile] {
+        if (chooseFile) chooseFile();
+    });
+    connect(invite_, &QPushButton::clicked, this, [chooseFile] {
+        if (chooseFile) chooseFile();
+    });
+    connect(order_, &QComboBox::activated, this, [this](int index) { model_.setOtherIsOlder(index == 0); });
+    connect(areas_, &QComboBox::activated, this, [this](int index) {
+        if (page_ && index >= 0 && size_t(index) < page_->areas.size()) setArea(page_->areas[size_t(index)].area);
+    });
+
+    refresh(true);
+}
+
+void IntercomCompareView::setQuery(const Query& query) {
+    if (query == query_) return;
+    query_ = query;
+    refresh(false);
+}
+
+void IntercomCompareView::setArea(std::optional<IntercomChangeArea> area) {
+    if (area == area_) return;
+    area_ = area;
+    refresh(false);
+}
+
+void IntercomCompareView::modelChanged() { refresh(true); }
+
+void IntercomCompareView::refresh(bool comparisonChanged) {
+    page_.emplace(model_, targets_, area_, query_);
+    const Page& page = *page_;
+    heading_->setCounts(page.count ? qstr(*page.count) : QString());
+    static_cast<FileNameLabel*>(file_)->setName(qstr(page.fileName), page.fileChosen);
+    order_->setCurrentIndex(page.otherIsOlder ? 0 : 1);
+    order_->setEnabled(page.orderEnabled);
+
+    areas_->clear();
+    int current = -1;
+    for (size_t i = 0; i < page.areas.size(); ++i) {
+        areas_->addItem(qstr(page.areas[i].title));
+        if (page.areas[i].area == area_) current = int(i);
+    }
+    // An area the comparison no longer has stays chosen, with no entry to show it.
+    areas_->setCurrentIndex(current);
+    areas_->setEnabled(page.areaEnabled);
+
+    body_->setCurrentIndex(page.hasComparison ? 1 : 0);
+    if (page.hasComparison) {
+        if (comparisonChanged) fillSummary();
+        identical_->setVisible(page.identical);
+        table_->setVisible(!page.identical);
+        table_->setRows(page.rows, query_);
+    }
+    if (model_.errorMessage() && !alertOpen_) {
+        alertOpen_ = true;
+        // After the change that brought the message has been handled.
+        QTimer::singleShot(0, this, [this] { showError(); });
+    }
+}
+
+void IntercomCompareView::fillSummary() {
+    while (QLayoutItem* item = summaryLayout_->takeAt(0)) {
+        if (QWidget* child = item->widget()) {
+            child->hide();
+            child->deleteLater();
+        }
+        delete item;
+    }
+    const Page& page = *page_;
+    auto* tiles = new QWidget;
+    auto* tileRow = new QHBoxLayout(tiles);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    tileRow->setSpacing(10);
+    for (const auto& tile : page.tiles)
+        tileRow->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
+    tileRow->addStretch(1);
+    summaryLayout_->addWidget(tiles);
+
+    auto* lines = new QWidget;
+    auto* lineColumn = new QVBoxLayout(lines);
+    lineColumn->setContentsMargins(0, 0, 0, 0);
+    lineColumn->setSpacing(3);
+    lineColumn->addWidget(line(page.olderLine, face(12, W::regular), Tone::inkContext));
+    lineColumn->addWidget(line(page.newerLine, face(12, W::regular), Tone::inkContext));
+    if (page.warning) lineColumn->addWidget(line(*page.warning, face(12, W::medium), Tone::warn));
+    if (page.notListed) lineColumn->addWidget(line(*page.notListed, face(12, W::regular), Tone::inkContext));
+    summaryLayout_->addWidget(lines);
+}
+
+void IntercomCompareView::showError() {
+    const auto& message = model_.errorMessage();
+    if (!message) {
+        alertOpen_ = false;
+        return;
+    }
+    AlertRequest alert{utf8(Page::alertTitle), qstr(*message), AlertRequest::Style::warning, {QStringLiteral("OK")}};
+    QPointer<IntercomCompareView> self(this);
+    IntercomCompareModel* model = &model_;
+    panels().alert(window(), std::move(alert), [self, model](int) {
+        if (!self) return;
+        self->alertOpen_ = false;
+        model->clearError();
+    });
+}
+
+}  // namespace rigmere

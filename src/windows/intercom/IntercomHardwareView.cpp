@@ -1,0 +1,24 @@
+#include "windows/intercom/IntercomHardwareView.h"
+
+namespace rigmere {
+
+IntercomHardwareView::IntercomHardwareView(std::shared_ptr<const IntercomIndex> index, const Query& query,
+                                           const IntercomStations* stations, QWidget* parent)
+    : IntercomTablesPage(QString::fromUtf8(IntercomHardwarePageModel::title),
+                         QString::fromUtf8(stations ? IntercomHardwarePageModel::liveDescription
+                                                    : IntercomHardwarePageModel::saveDescription),
+                         IntercomHardwarePageModel::countsWidth, parent),
+      index_(std::move(index)),
+      stations_(stations) {
+    setQuery(query);
+}
+
+void IntercomHardwareView::setQuery(const Query& query) {
+    model_.emplace(*index_, query, stations_);
+    headingView()->setCounts(QString::fromStdString(model_->counts));
+    std::vector<const IntercomTable*> tables;
+    for (const IntercomTable& table : model_->tables) tables.push_back(&table);
+    showTables(tables);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,25 @@
+#include "windows/intercom/IntercomTablesPage.h"
+
+#include "windows/common/IntercomTableView.h"
+
+namespace rigmere {
+
+IntercomTablesPage::IntercomTablesPage(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent)
+    : ConsolePage(new IntercomHeading(title, subtitle, countsWidth), parent) {
+    heading_ = static_cast<IntercomHeading*>(heading());
+}
+
+void IntercomTablesPage::showTables(const std::vector<const IntercomTable*>& tables) {
+    if (tables_.size() != tables.size()) {
+        clearContent();
+        tables_.clear();
+        for (const IntercomTable* table : tables) {
+            tables_.push_back(new IntercomTableView(*table));
+            addContent(tables_.back());
+        }
+        return;
+    }
+    for (size_t i = 0; i < tables.size(); ++i) tables_[i]->setTable(*tables[i]);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "FakePanels.h"
+#include "Grab.h"
+#include "intercom/IntercomFile.h"
+#include "windows/common/IntercomTableView.h"
+#include "windows/intercom/IntercomChangeTableView.h"
+#include "windows/intercom/IntercomCompareView.h"
+#include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomHardwareView.h"
+#include "windows/intercom/IntercomLogicView.h"
+#include "windows/intercom/IntercomPlainButton.h"
+#include "windows/intercom/IntercomProgramsView.h"
+#include "windows/intercom/IntercomRoleView.h"
+#include "windows/intercom/IntercomWindow.h"
+
+using namespace rigmere;
+using Case = IntercomItem::Case;
+
+namespace {
+
+std::shared_ptr<const IntercomFile> fileOf(const std::string& bytes, const std::string& name) {
+    return std::make_shared<const IntercomFile>(bytes, name, std::nullopt);
+}
+std::shared_ptr<const IntercomFile> save(const intercomtest::ShowOptions& options = {}) {
+    return fileOf(intercomtest::showSave(options), "show.cca");
+}
+std::shared_ptr<const IntercomIndex> indexOf(const std::shared_ptr<const IntercomFile>& file) {
+    return std::shared_ptr<const IntercomIndex>(file, file->index());
+}
+
+shell::Dispatch dispatch() {
+    shell::Dispatch d;
+    d.read = [](std::string_view data, const std::string& name, std::optional<Instant> modified) -> shell::Dispatch::Opened {
+        if (IntercomFile::claims(data)) return std::make_shared<const IntercomFile>(data, name, modified);
+        throw UserError("This is not a file Rigmere reads.");
+    };
+    d.attachNetwork = [](PresetIndex&) {};
+    return d;
+}
+
+std::shared_ptr<NotesStore> memoryNotes() {
+    return std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-4f2a", "Riverside Arena", FileNotes{}, nullptr);
+}
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+void click(QWidget* widget, const QPointF& at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+}  // namespace
+
+TEST(IntercomDetailPages, RolePageLeadsBackToItsDepartment) {
+    auto file = save();
+    const IntercomRole& role = file->index()->roles().front();
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::role(role.id));
+    window.resize(1440, 900);
+    auto* page = dynamic_cast<IntercomRoleView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().title, role.name);
+    EXPECT_EQ(page->keysTable()->table().rows.size(), role.keys.size());
+    grabBoth(window, QStringLiteral("intercom-window-role"));
+
+    // The search marks matches on the same page and hides nothing.
+    window.searchField()->setText(QStringLiteral("Production"));
+    EXPECT_EQ(window.page(), page);
+    EXPECT_EQ(page->keysTable()->table().query, Query("Production"));
+    EXPECT_EQ(page->keysTable()->table().rows.size(), role.keys.size());
+
+    page->backLink()->click();
+    EXPECT_EQ(window.selection(), IntercomItem::department(role.department));
+}
+
+TEST(IntercomDetailPages, BackLinkShowsAnAmpersandAsItself) {
+    auto file = save();
+    IntercomRole role = file->index()->roles().front();
+    role.department = "A&B";
+    IntercomRoleView page(indexOf(file), role, Query(), nullptr, nullptr);
+    EXPECT_EQ(page.backLink()->shownText(), QStringLiteral("\u2039 A&B"));
+    EXPECT_EQ(page.backLink()->text(), QStringLiteral("\u2039 A&&B"));
+}
+
+TEST(IntercomDetailPages, ListPagesFollowTheSearchInPlace) {
+    auto file = fileOf(intercomtest::snapshotZip(intercomtest::showSave()), "support.zip");
+    ASSERT_TRUE(file->stations());
+    struct Expect {
+        Case which;
+        size_t tables;
+        const char* name;
+    };
+    for (const Expect& e : {Expect{Case::logic, 4, "intercom-window-logic"}, Expect{Case::programs, 3, "intercom-window-programs"},
+                            Expect{Case::hardware, 8, "intercom-window-hardware"}}) {
+        IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(e.which));
+        window.resize(1440, 900);
+        auto* page = dynamic_cast<IntercomTablesPage*>(window.page());
+        ASSERT_TRUE(page) << e.name;
+        ASSERT_EQ(page->tables().size(), e.tables) << e.name;
+        EXPECT_FALSE(page->headingView()->counts().isEmpty()) << e.name;
+        grabBoth(window, QString::fromUtf8(e.name));
+        size_t before = 0;
+        for (auto* table : page->tables()) before += table->table().rows.size();
+        EXPECT_GT(before, 0u) << e.name;
+        const QString counts = page->headingView()->counts();
+        window.searchField()->setText(QStringLiteral("no such thing anywhere"));
+        EXPECT_EQ(window.page(), page) << e.name;
+        ASSERT_EQ(page->tables().size(), e.tables) << e.name;
+        for (auto* table : page->tables()) EXPECT_TRUE(table->table().rows.empty()) << e.name;
+        EXPECT_EQ(page->headingView()->counts(), counts) << e.name;
+    }
+}
+
+TEST(IntercomDetailPages, CompareInvitesThenListsAndLeads) {
+    auto file = save();
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::compare));
+    window.resize(1440, 900);
+    auto* page = dynamic_cast<IntercomCompareView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body()->currentIndex(), 0);
+    EXPECT_TRUE(page->heading()->counts().isEmpty());
+    EXPECT_EQ(page->fileLabel()->text(), QStringLiteral("No file chosen"));
+    EXPECT_FALSE(page->orderChoice()->isEnabled());
+    EXPECT_FALSE(page->areaChoice()->isEnabled());
+    EXPECT_EQ(page->areaChoice()->count(), 1);
+    grabBoth(window, QStringLiteral("intercom-window-compare-invite"));
+
+    // A comparison arriving redraws the same page.
+    auto older = save({.roles = 10, .keysPerRole = 3});
+    window.compare().set(indexOf(older), std::nullopt);
+    ASSERT_EQ(window.page(), page);
+    const size_t changes = window.compare().diff()->changes.size();
+    ASSERT_GT(changes, 0u);
+    EXPECT_EQ(page->body()->currentIndex(), 1);
+    EXPECT_EQ(page->heading()->counts().toStdString(), std::to_string(changes) + " changes");
+    EXPECT_TRUE(page->orderChoice()->isEnabled());
+    EXPECT_EQ(size_t(page->areaChoice()->count()), page->pageModel().areas.size());
+    EXPECT_EQ(page->table()->rows().size(), changes);
+    grabBoth(window, QStringLiteral("intercom-window-compare"));
+
+    // The area choice narrows the rows and the stripes restart.
+    page->areaChoice()->setCurrentIndex(2);
+    Q_EMIT page->areaChoice()->activated(2);
+    ASSERT_TRUE(page->area());
+    for (const auto& row : page->table()->rows()) EXPECT_EQ(row.change->area, *page->area());
+    ASSERT_FALSE(page->table()->rows().empty());
+    EXPECT_FALSE(page->table()->rows().front().striped);
+
+    // A row with a target opens it from its "What" cell.
+    page->setArea(std::nullopt);
+    page->table()->resize(1200, page->table()->heightForWidth(1200));
+    const auto& rows = page->table()->rows();
+    const auto linked = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.target.has_value(); });
+    ASSERT_NE(linked, rows.end());
+    const int at = int(linked - rows.begin());
+    const IntercomItem target = *linked->target;
+    click(page->table(), page->table()->cellRect(at, IntercomChangeTableView::what).center());
+    EXPECT_EQ(window.selection(), target);
+}
+
+TEST(IntercomDetailPages, CompareOrderAndSearchKeepTheControls) {
+    auto file = save();
+    auto older = save({.roles = 10});
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::compare), indexOf(older));
+    auto* page = dynamic_cast<IntercomCompareView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->orderChoice()->currentIndex(), 0);
+    const QString count = page->heading()->counts();
+    Q_EMIT page->orderChoice()->activated(1);
+    EXPECT_FALSE(window.compare().otherIsOlder());
+    EXPECT_EQ(window.page(), page);
+    EXPECT_EQ(page->orderChoice()->currentIndex(), 1);
+
+    window.searchField()->setText(QStringLiteral("no such thing anywhere"));
+    EXPECT_EQ(window.page(), page);
+    EXPECT_TRUE(page->table()->rows().empty());
+    EXPECT_EQ(page->heading()->counts(), count);
+}
+
+TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.cca");
+    QFile out(junk);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not a save");
+    out.close();
+    IntercomWindow window(save(), dispatch(), memoryNotes(), IntercomItem::of(Case::compare));
+    fake.pathReplies.push_back(junk);
+    window.exporter().chooseCompareFile();
+    ASSERT_TRUE(window.compare().errorMessage());
+    const std::string message = *window.compare().errorMessage();
+    QApplication::processEvents();
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Could not compare"));
+    EXPECT_EQ(fake.alerts[0].message.toStdString(), message);
+    EXPECT_FALSE(window.compare().errorMessage());
+    QApplication::processEvents();
+    EXPECT_EQ(fake.alerts.size(), 1u);
+}

@@ -16,7 +16,10 @@
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
 #include "windows/dante/DanteSidebar.h"
+#include "windows/dante/DevicePage.h"
+#include "windows/dante/panes/DeviceFlowView.h"
 #include "windows/dante/SearchPage.h"
+#include "windows/dante/SourcesPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
 #include "windows/dante/model/TrailStripModel.h"
@@ -178,13 +181,13 @@ void DanteWindow::fillExportMenu() {
 shell::PageMenuState DanteWindow::menuState() const {
     shell::PageMenuState state;
     state.exporter = shell::DanteExportState{compare_->diff().has_value(), index_->isSnapshot()};
-    state.zoom = dynamic_cast<ZoomedPane*>(page_) != nullptr;
+    state.zoom = zoomedPane() != nullptr;
     return state;
 }
 
 void DanteWindow::perform(const shell::Command& command) {
     using shell::MenuCommand;
-    auto* pane = dynamic_cast<ZoomedPane*>(page_);
+    auto* pane = zoomedPane();
     switch (command.id) {
         case MenuCommand::danteCompareWith: chooseCompare(); break;
         case MenuCommand::danteImportNetwork: importNetwork(); break;
@@ -222,7 +225,13 @@ void DanteWindow::setSelection(std::optional<SidebarItem> item) {
 }
 
 void DanteWindow::open(const std::string& name) {
-    if (auto item = DanteWindowModel::openDevice(*index_, name)) setSelection(*item);
+    auto item = DanteWindowModel::openDevice(*index_, name);
+    if (!item) return;
+    // A link on a device's own page (its attention list) leaves a focus for
+    // the page already shown, which no new page would take up.
+    if (*item == selection_)
+        if (auto* device = dynamic_cast<DevicePage*>(page_)) device->takeFocus();
+    setSelection(*item);
 }
 
 void DanteWindow::back() {
@@ -263,6 +272,11 @@ void DanteWindow::showCompareError() {
                    [this](int) { compare_->clearError(); });
 }
 
+ZoomedPane* DanteWindow::zoomedPane() const {
+    if (auto* device = dynamic_cast<DevicePage*>(page_)) return device->flowView();
+    return dynamic_cast<ZoomedPane*>(page_);
+}
+
 DanteWindowModel::Route DanteWindow::route() const { return DanteWindowModel::route(selection_, *index_); }
 
 void DanteWindow::searchChanged() {
@@ -276,6 +290,8 @@ void DanteWindow::searchChanged() {
     }
     // The page shown filters itself by the query.
     if (auto* map = dynamic_cast<MapView*>(page_)) map->setQuery(Query(text));
+    else if (auto* device = dynamic_cast<DevicePage*>(page_)) device->setQuery(Query(text));
+    else if (auto* sources = dynamic_cast<SourcesPage*>(page_)) sources->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -305,12 +321,15 @@ void DanteWindow::showPage() {
             page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"));
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
-        case Page::sources: page = pageToCome("arrow.up.right.square", QStringLiteral("Sources")); break;
+        case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;
         case Page::patch: page = pageToCome("arrow.left.arrow.right", QStringLiteral("Patch list")); break;
         case Page::compare: page = pageToCome("arrow.triangle.branch", QStringLiteral("Compare")); break;
         case Page::search: page = new SearchPage(*index_, query, nav_, openAction); break;
         case Page::events: page = pageToCome("list.bullet.rectangle", QStringLiteral("Events")); break;
-        case Page::device: page = pageToCome("cpu", qs(where.device)); break;
+        case Page::device:
+            page = new DevicePage(*index_, *index_->device(where.device), query, nav_, openAction,
+                                  RenderCue(renderSearch_));
+            break;
     }
 
     // The trail above the page, from the history as it stands now.
@@ -363,6 +382,9 @@ void DanteWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     if (selection_) nav_.visited(*selection_);
     updateButtons();
+    // A render cue arrives after the first page was made; the page takes it
+    // up as it appears, so it is made again now.
+    if (RenderCue(renderSearch_).searchText() == std::nullopt && !renderSearch_.empty()) showPage();
     if (auto text = DanteWindowModel::searchFromRender(renderSearch_)) search_->setText(qs(*text));
 }
 

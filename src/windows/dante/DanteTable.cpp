@@ -1,9 +1,11 @@
 #include "windows/dante/DanteTable.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -60,8 +62,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const DanteCell cell = view_.model_->cell(index.row(), index.column());
         const bool selected = option.state & QStyle::State_Selected;
-        if (option.features & QStyleOptionViewItem::Alternate)
-            painter->fillRect(option.rect, option.palette.color(QPalette::AlternateBase));
+        // The tones of the appearance painted now, not of the palette the
+        // view was made with.
+        painter->fillRect(option.rect, option.features & QStyleOptionViewItem::Alternate
+                                           ? Tone::faded(Tone::cell(), 0.9)
+                                           : Tone::ground());
         if (selected) painter->fillRect(option.rect, Tone::faded(Tone::selection(), view_.hasFocus() ? 0.35 : 0.2));
         const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
         const QFontMetricsF metrics(cell.font, painter->device());
@@ -108,18 +113,8 @@ DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTable
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(24);
 
-    QPalette p = palette();
-    p.setColor(QPalette::Base, Tone::ground());
-    p.setColor(QPalette::AlternateBase, Tone::faded(Tone::cell(), 0.9));
-    p.setColor(QPalette::Text, Tone::ink());
-    p.setColor(QPalette::Button, Tone::ground());
-    p.setColor(QPalette::ButtonText, Tone::inkContext());
-    p.setColor(QPalette::Window, Tone::ground());
-    p.setColor(QPalette::WindowText, Tone::inkContext());
-    setPalette(p);
-
     QHeaderView* header = horizontalHeader();
-    header->setPalette(p);
+    applyTones();
     header->setHighlightSections(false);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(40);
@@ -137,6 +132,32 @@ DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTable
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (activated && index.isValid()) activated(index.row());
     });
+}
+
+// The palette of the appearance shown now; the application's palette change
+// brings the other appearance's.
+void DanteTableView::applyTones() {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Tone::ground());
+    p.setColor(QPalette::AlternateBase, Tone::faded(Tone::cell(), 0.9));
+    p.setColor(QPalette::Text, Tone::ink());
+    p.setColor(QPalette::Button, Tone::ground());
+    p.setColor(QPalette::ButtonText, Tone::inkContext());
+    p.setColor(QPalette::Window, Tone::ground());
+    p.setColor(QPalette::WindowText, Tone::inkContext());
+    setPalette(p);
+    horizontalHeader()->setPalette(p);
+}
+
+void DanteTableView::paintEvent(QPaintEvent* event) {
+    if (palette().color(QPalette::Base) != Tone::ground()) applyTones();
+    QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+    QTableView::paintEvent(event);
+}
+
+void DanteTableView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) applyTones();
 }
 
 void DanteTableView::setQuery(Query query) {

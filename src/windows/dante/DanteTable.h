@@ -78,11 +78,14 @@ public:
     std::optional<QString> menuFor(int row) const { return menuItem ? menuItem(row) : std::nullopt; }
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class Delegate;
+    void applyTones();
 
     DanteTableModel* model_;
     Query query_;

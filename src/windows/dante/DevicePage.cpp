@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,9 +126,7 @@ QWidget* DevicePage::buildHeader() {
         attention_->setText(qs(model_.problemsText()));
         attention_->setToolTip(QString::fromUtf8(DevicePageModel::problemsTooltip));
         attention_->setFont(body());
-        QPalette p = attention_->palette();
-        p.setColor(QPalette::ButtonText, Tone::warn());
-        attention_->setPalette(p);
+        applyTones();
         connect(attention_, &QToolButton::clicked, this, [this] { showProblems(); });
         first->addWidget(attention_, 0, Qt::AlignVCenter);
     }
@@ -189,6 +188,18 @@ void DevicePage::refreshControls() {
     }
     patchedOnlyBox_->setEnabled(model_.patchedOnlyEnabled());
     count_->setText(qs(model_.countText()));
+}
+
+void DevicePage::applyTones() {
+    if (!attention_) return;
+    QPalette p = attention_->palette();
+    p.setColor(QPalette::ButtonText, Tone::warn());
+    attention_->setPalette(p);
+}
+
+void DevicePage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) applyTones();
 }
 
 void DevicePage::setQuery(Query query) {

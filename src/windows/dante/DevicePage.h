@@ -59,7 +59,11 @@ public:
     // Opens the attention pop-over below its button.
     void showProblems();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyTones();
     QWidget* buildHeader();
     QWidget* buildModeBar();
     void showMode();

@@ -20,7 +20,10 @@
 #include "windows/dante/EventsPage.h"
 #include "windows/dante/PatchPage.h"
 #include "windows/dante/OverviewPage.h"
+#include "windows/dante/DevicePage.h"
+#include "windows/dante/panes/DeviceFlowView.h"
 #include "windows/dante/SearchPage.h"
+#include "windows/dante/SourcesPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/model/DanteExportModel.h"
 #include "windows/dante/model/TrailStripModel.h"
@@ -43,10 +46,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Tone::ground()); }
 };
 
-// The pages that arrive with a later build stand as a notice of their name.
-QWidget* pageToCome(const char* symbol, const QString& title) {
-    return new EmptyState(QString::fromUtf8(symbol), title, QStringLiteral("Not in this build yet."));
-}
 
 // A text from the file in a menu or button: "&" would read as a shortcut mark.
 QString actionText(const std::string& text) { return qs(text).replace('&', QStringLiteral("&&")); }
@@ -182,13 +181,13 @@ void DanteWindow::fillExportMenu() {
 shell::PageMenuState DanteWindow::menuState() const {
     shell::PageMenuState state;
     state.exporter = shell::DanteExportState{compare_->diff().has_value(), index_->isSnapshot()};
-    state.zoom = dynamic_cast<ZoomedPane*>(page_) != nullptr;
+    state.zoom = zoomedPane() != nullptr;
     return state;
 }
 
 void DanteWindow::perform(const shell::Command& command) {
     using shell::MenuCommand;
-    auto* pane = dynamic_cast<ZoomedPane*>(page_);
+    auto* pane = zoomedPane();
     switch (command.id) {
         case MenuCommand::danteCompareWith: chooseCompare(); break;
         case MenuCommand::danteImportNetwork: importNetwork(); break;
@@ -226,7 +225,13 @@ void DanteWindow::setSelection(std::optional<SidebarItem> item) {
 }
 
 void DanteWindow::open(const std::string& name) {
-    if (auto item = DanteWindowModel::openDevice(*index_, name)) setSelection(*item);
+    auto item = DanteWindowModel::openDevice(*index_, name);
+    if (!item) return;
+    // A link on a device's own page (its attention list) leaves a focus for
+    // the page already shown, which no new page would take up.
+    if (*item == selection_)
+        if (auto* device = dynamic_cast<DevicePage*>(page_)) device->takeFocus();
+    setSelection(*item);
 }
 
 void DanteWindow::back() {
@@ -269,6 +274,11 @@ void DanteWindow::showCompareError() {
                    [this](int) { compare_->clearError(); });
 }
 
+ZoomedPane* DanteWindow::zoomedPane() const {
+    if (auto* device = dynamic_cast<DevicePage*>(page_)) return device->flowView();
+    return dynamic_cast<ZoomedPane*>(page_);
+}
+
 DanteWindowModel::Route DanteWindow::route() const { return DanteWindowModel::route(selection_, *index_); }
 
 void DanteWindow::searchChanged() {
@@ -286,6 +296,8 @@ void DanteWindow::searchChanged() {
     else if (auto* patch = dynamic_cast<PatchPage*>(page_)) patch->setQuery(Query(text));
     else if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->setQuery(Query(text));
     else if (auto* overview = dynamic_cast<OverviewPage*>(page_)) overview->setQuery(Query(text));
+    else if (auto* device = dynamic_cast<DevicePage*>(page_)) device->setQuery(Query(text));
+    else if (auto* sources = dynamic_cast<SourcesPage*>(page_)) sources->setQuery(Query(text));
     else if (route().page == Page::search) showPage();
 }
 
@@ -315,7 +327,7 @@ void DanteWindow::showPage() {
             page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"));
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
-        case Page::sources: page = pageToCome("arrow.up.right.square", QStringLiteral("Sources")); break;
+        case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
         case Page::search: page = new SearchPage(*index_, query, nav_, openAction); break;
@@ -323,7 +335,10 @@ void DanteWindow::showPage() {
             // The page takes the render mode's cue each time it comes on screen.
             page = new EventsPage(*index_, query, openAction, [this] { return RenderCue(renderSearch_); });
             break;
-        case Page::device: page = pageToCome("cpu", qs(where.device)); break;
+        case Page::device:
+            page = new DevicePage(*index_, *index_->device(where.device), query, nav_, openAction,
+                                  RenderCue(renderSearch_));
+            break;
     }
 
     // The trail above the page, from the history as it stands now.
@@ -376,6 +391,9 @@ void DanteWindow::showEvent(QShowEvent* event) {
     shown_ = true;
     if (selection_) nav_.visited(*selection_);
     updateButtons();
+    // A render cue arrives after the first page was made; the page takes it
+    // up as it appears, so it is made again now.
+    if (RenderCue(renderSearch_).searchText() == std::nullopt && !renderSearch_.empty()) showPage();
     if (auto text = DanteWindowModel::searchFromRender(renderSearch_)) search_->setText(qs(*text));
 }
 

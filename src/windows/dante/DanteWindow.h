@@ -22,6 +22,7 @@ namespace rigmere {
 
 class DanteSidebar;
 class TrailStrip;
+class ZoomedPane;
 
 // The root of the window of one Dante preset or support-data snapshot: the
 // sidebar with the search field, the trail of devices visited above the page
@@ -64,6 +65,8 @@ public:
     QMenu* groupingMenu() const { return groupingMenu_; }
     TrailStrip* trailStrip() const { return trail_; }
     QWidget* page() const { return page_; }
+    // The zoomable pane shown: a map, or a device page's flow diagram.
+    ZoomedPane* zoomedPane() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -15,6 +15,7 @@
 #include "windows/common/EmptyState.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
+#include "windows/dante/DevicePage.h"
 #include "windows/dante/PDFOptionsAccessory.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
@@ -127,8 +128,12 @@ TEST(DanteWindow, SearchPageComesAndGoesWithTheText) {
     const std::string device = page->hits().txHits[lines[size_t(txLine)].hit].device;
     page->click(txLine);
     EXPECT_EQ(window.selection(), SidebarItem::device(device));
-    ASSERT_TRUE(window.navigator().focus);
-    EXPECT_EQ(window.navigator().focus->mode, DeviceMode::transmit);
+    // The device page took the focus up: transmit view, channel listed.
+    EXPECT_FALSE(window.navigator().focus);
+    auto* devicePage = dynamic_cast<DevicePage*>(window.page());
+    ASSERT_TRUE(devicePage);
+    EXPECT_EQ(devicePage->model().mode, DeviceMode::transmit);
+    EXPECT_FALSE(devicePage->model().patchedOnly);
 
     // Typing on a device page stays there; clearing leaves it there too.
     window.searchField()->setText(QStringLiteral("out 2"));

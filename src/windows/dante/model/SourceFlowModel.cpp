@@ -1,6 +1,8 @@
 #include "windows/dante/model/SourceFlowModel.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "util/NaturalOrder.h"
 
@@ -13,9 +15,30 @@ int compareValues(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The transmitters' places in natural order, one per row: a sort of tens of
+// thousands of channels compares a few hundred names once, not at every step.
+// Names the order holds equal share a place, so their rows keep their order.
+std::vector<size_t> transmitterRanks(const std::vector<SourceRow>& rows) {
+    std::vector<std::string_view> names;
+    std::unordered_map<std::string_view, size_t> slot;
+    for (const SourceRow& row : rows)
+        if (slot.try_emplace(row.device, names.size()).second) names.push_back(row.device);
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return naturalLess(names[a], names[b]); });
+    std::vector<size_t> rankOfName(names.size());
+    size_t rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && naturalCompare(names[order[i - 1]], names[order[i]]) != 0) ++rank;
+        rankOfName[order[i]] = rank;
+    }
+    std::vector<size_t> ranks(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) ranks[i] = rankOfName[slot[rows[i].device]];
+    return ranks;
+}
+
 int compareSources(const SourceRow& a, const SourceRow& b, int column) {
     switch (column) {
-        case SourceFlowModel::transmitter: return naturalCompare(a.device, b.device);
         case SourceFlowModel::txNumber: return compareValues(a.txId, b.txId);
         case SourceFlowModel::channel: return a.label.compare(b.label);
         case SourceFlowModel::destinations: return compareValues(a.feeds, b.feeds);
@@ -100,8 +123,16 @@ std::optional<size_t> SourceFlowModel::positionOf(const std::string& id) const {
 void SourceFlowModel::resort() {
     order_.resize(rows_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-        return orderedBefore(rows_[a], rows_[b], sourceSort_, compareSources);
+    const bool byTransmitter = std::any_of(sourceSort_.begin(), sourceSort_.end(),
+                                           [](const SortKey& key) { return key.column == transmitter; });
+    const std::vector<size_t> ranks = byTransmitter ? transmitterRanks(rows_) : std::vector<size_t>();
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        for (const SortKey& key : sourceSort_) {
+            const int c = key.column == transmitter ? compareValues(ranks[a], ranks[b])
+                                                    : compareSources(rows_[a], rows_[b], key.column);
+            if (c != 0) return key.ascending ? c < 0 : c > 0;
+        }
+        return false;
     });
 }
 

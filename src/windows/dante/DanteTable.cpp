@@ -1,0 +1,192 @@
+#include "windows/dante/DanteTable.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "windows/common/Faces.h"
+#include "windows/common/model/Utf16Range.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr int cellRole = Qt::UserRole + 1;
+constexpr int padX = 6;
+
+}  // namespace
+
+DanteTableModel::DanteTableModel(std::vector<DanteColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+void DanteTableModel::setRows(int count, Cell cell) {
+    beginResetModel();
+    count_ = count;
+    cell_ = std::move(cell);
+    endResetModel();
+}
+
+int DanteTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+
+int DanteTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+
+QVariant DanteTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !cell_) return {};
+    switch (role) {
+        case Qt::DisplayRole: return cell_(index.row(), index.column()).text;
+        case Qt::ToolTipRole: {
+            const QString tip = cell_(index.row(), index.column()).tooltip;
+            return tip.isEmpty() ? QVariant() : QVariant(tip.toHtmlEscaped());
+        }
+        default: return {};
+    }
+}
+
+QVariant DanteTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(columns_.size())) return {};
+    if (role == Qt::DisplayRole) return columns_[size_t(section)].title;
+    return {};
+}
+
+// Paints a cell in its own face and tone, with the query's first match on
+// the highlight ground; only the cells in view are ever painted.
+class DanteTableView::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(DanteTableView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const DanteCell cell = view_.model_->cell(index.row(), index.column());
+        const bool selected = option.state & QStyle::State_Selected;
+        // The tones of the appearance painted now, not of the palette the
+        // view was made with.
+        painter->fillRect(option.rect, option.features & QStyleOptionViewItem::Alternate
+                                           ? Tone::faded(Tone::cell(), 0.9)
+                                           : Tone::ground());
+        if (selected) painter->fillRect(option.rect, Tone::faded(Tone::selection(), view_.hasFocus() ? 0.35 : 0.2));
+        const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
+        const QFontMetricsF metrics(cell.font, painter->device());
+        const QString shown = metrics.elidedText(cell.text, Qt::ElideRight, box.width());
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(cell.font);
+        double x = box.left();
+        if (cell.alignment & Qt::AlignRight) x = box.right() + 1 - metrics.horizontalAdvance(shown);
+        const double baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+        if (cell.highlight && !view_.query_.isEmpty()) {
+            const std::string text = cell.text.toStdString();
+            if (auto range = highlightRange(text, view_.query_); range && range->begin < shown.size()) {
+                const int end = std::min<int>(range->begin + range->length, int(shown.size()));
+                const double left = x + metrics.horizontalAdvance(shown.left(range->begin));
+                const double right = x + metrics.horizontalAdvance(shown.left(end));
+                painter->fillRect(QRectF(left, baseline - metrics.ascent(), right - left, metrics.height()), Tone::highlight());
+            }
+        }
+        painter->setPen(cell.tone());
+        painter->drawText(QPointF(x, baseline), shown);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, 24}; }
+
+private:
+    DanteTableView& view_;
+};
+
+DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+    model_->setParent(this);
+    setModel(model_);
+    setItemDelegate(new Delegate(*this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAlternatingRowColors(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(24);
+
+    QHeaderView* header = horizontalHeader();
+    applyTones();
+    header->setHighlightSections(false);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(40);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setFont(face(11, Faces::Weight::medium));
+    for (int c = 0; c < int(model_->columns().size()); ++c) {
+        const DanteColumn& column = model_->columns()[size_t(c)];
+        header->setSectionResizeMode(c, column.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+        header->resizeSection(c, column.width);
+    }
+    header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (sortClicked) sortClicked(column);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (activated && index.isValid()) activated(index.row());
+    });
+}
+
+// The palette of the appearance shown now; the application's palette change
+// brings the other appearance's.
+void DanteTableView::applyTones() {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Tone::ground());
+    p.setColor(QPalette::AlternateBase, Tone::faded(Tone::cell(), 0.9));
+    p.setColor(QPalette::Text, Tone::ink());
+    p.setColor(QPalette::Button, Tone::ground());
+    p.setColor(QPalette::ButtonText, Tone::inkContext());
+    p.setColor(QPalette::Window, Tone::ground());
+    p.setColor(QPalette::WindowText, Tone::inkContext());
+    setPalette(p);
+    horizontalHeader()->setPalette(p);
+}
+
+void DanteTableView::paintEvent(QPaintEvent* event) {
+    if (palette().color(QPalette::Base) != Tone::ground()) applyTones();
+    QPainter(viewport()).fillRect(event->rect(), Tone::ground());
+    QTableView::paintEvent(event);
+}
+
+void DanteTableView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) applyTones();
+}
+
+void DanteTableView::setQuery(Query query) {
+    query_ = std::move(query);
+    viewport()->update();
+}
+
+void DanteTableView::showSort(int column, bool ascending) {
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void DanteTableView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (!index.isValid() || !menuItem) return;
+    const int row = index.row();
+    auto title = menuItem(row);
+    if (!title) return;
+    QMenu menu(this);
+    QAction* action = menu.addAction(QString(*title).replace('&', QStringLiteral("&&")));
+    if (menu.exec(event->globalPos()) == action && menuChosen) menuChosen(row);
+}
+
+void DanteTableView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && activated && currentIndex().isValid()) {
+        activated(currentIndex().row());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace rigmere

@@ -1,0 +1,391 @@
+#include "windows/dante/DevicePage.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
+#include "windows/common/Icons.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/model/Utf16Range.h"
+#include "windows/dante/ChannelFonts.h"
+#include "windows/dante/DanteTable.h"
+#include "windows/dante/DevicePageHooks.h"
+#include "windows/dante/FactsGrid.h"
+#include "windows/dante/SourceFlowView.h"
+#include "windows/dante/panes/DeviceFlowView.h"
+
+namespace rigmere {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+QFont body() { return face(13, Faces::Weight::regular); }
+
+// Rich text of a file's text (escaped) with the query's first match on the
+// highlight ground: the one way a label marks a match.
+QString highlighted(const std::string& text, const Query& query) {
+    const QString plain = qs(text);
+    const auto range = highlightRange(text, query);
+    if (!range) return plain.toHtmlEscaped();
+    const QColor mark = Tone::highlight();
+    return plain.left(range->begin).toHtmlEscaped() +
+           QStringLiteral("<span style=\"background-color: rgba(%1,%2,%3,%4)\">")
+               .arg(mark.red())
+               .arg(mark.green())
+               .arg(mark.blue())
+               .arg(mark.alphaF()) +
+           plain.mid(range->begin, range->length).toHtmlEscaped() + QStringLiteral("</span>") +
+           plain.mid(range->begin + range->length).toHtmlEscaped();
+}
+
+QLabel* richLabel(const QFont& font, Tone::Choice tone) {
+    auto* label = new ToneLabel(QString(), font, tone);
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+// A symbol and a text side by side in one tone.
+QWidget* symbolLabel(const char* symbol, const QString& text, Tone::Choice tone) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* glyph = new QLabel;
+    glyph->setPixmap(Icons::icon(QString::fromUtf8(symbol), tone).pixmap(14, 14));
+    row->addWidget(glyph);
+    row->addWidget(new ToneLabel(text, body(), tone));
+    return box;
+}
+
+std::vector<DanteColumn> receiveColumns() {
+    auto title = [](DevicePageModel::RxColumn c) { return QString::fromUtf8(DevicePageModel::rxHeading(c)); };
+    return {{title(DevicePageModel::rxNumber), 44, true},
+            {title(DevicePageModel::receiveChannel), 150},
+            {title(DevicePageModel::fromDevice), 150},
+            {title(DevicePageModel::fromChannel), 150},
+            {title(DevicePageModel::note), 120}};
+}
+
+std::vector<DanteColumn> flowColumns() {
+    return {{QStringLiteral("Flow"), 44, true},
+            {QStringLiteral("Kind"), 80, true},
+            {QStringLiteral("Channels"), 260},
+            {QStringLiteral("Destination"), 120}};
+}
+
+}  // namespace
+
+DevicePage::DevicePage(const PresetIndex& index, const Device& device, Query query, Navigator& nav, Open open,
+                       const RenderCue& renderCue, QWidget* parent)
+    : QWidget(parent), model_(index, device, std::move(query)), nav_(nav), open_(std::move(open)), renderCue_(renderCue) {
+    model_.appear(nav_, renderCue_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(new Divider);
+    layout->addWidget(buildModeBar());
+    layout->addWidget(new Divider);
+    modeArea_ = new QVBoxLayout;
+    modeArea_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(modeArea_, 1);
+    refreshControls();
+    showMode();
+}
+
+// The pop-over tells the page when it goes; it must go while the page is whole.
+DevicePage::~DevicePage() { delete popover_; }
+
+QWidget* DevicePage::buildHeader() {
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(10);
+    name_ = richLabel(face(24, Faces::Weight::semibold), Tone::ink);
+    makerModel_ = richLabel(face(15, Faces::Weight::regular), Tone::inkContext);
+    first->addWidget(name_, 0, Qt::AlignBottom);
+    first->addWidget(makerModel_, 0, Qt::AlignBottom);
+    first->addStretch(1);
+    if (model_.problemCount() > 0) {
+        attention_ = new QToolButton;
+        attention_->setAutoRaise(true);
+        attention_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        attention_->setIcon(Icons::icon(QStringLiteral("exclamationmark.circle.fill"), Tone::warn));
+        attention_->setText(qs(model_.problemsText()));
+        attention_->setToolTip(QString::fromUtf8(DevicePageModel::problemsTooltip));
+        attention_->setFont(body());
+        applyTones();
+        connect(attention_, &QToolButton::clicked, this, [this] { showProblems(); });
+        first->addWidget(attention_, 0, Qt::AlignVCenter);
+    }
+    if (model_.showsPreferredLeader())
+        first->addWidget(symbolLabel("clock", QString::fromUtf8(DevicePageModel::preferredLeader), Tone::inkContext));
+    if (auto warning = model_.clockWarning())
+        first->addWidget(symbolLabel("clock.badge.exclamationmark", qs(*warning), Tone::warn));
+    column->addLayout(first);
+
+    facts_ = new FactsGrid(model_.facts());
+    column->addWidget(facts_);
+    return header;
+}
+
+QWidget* DevicePage::buildModeBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+
+    auto* picker = new QWidget;
+    picker->setFixedWidth(420);
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    modes_ = new QButtonGroup(this);
+    modes_->setExclusive(true);
+    for (DeviceMode mode : allDeviceModes) {
+        auto* button = new QToolButton;
+        button->setText(QString::fromUtf8(rawValue(mode)));
+        button->setCheckable(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setFont(body());
+        modes_->addButton(button, int(mode));
+        segments->addWidget(button);
+    }
+    connect(modes_, &QButtonGroup::idClicked, this, [this](int id) { setMode(DeviceMode(id)); });
+    row->addWidget(picker);
+    row->addStretch(1);
+
+    patchedOnlyBox_ = new QCheckBox(QString::fromUtf8(DevicePageModel::patchedOnlyTitle));
+    patchedOnlyBox_->setToolTip(QString::fromUtf8(DevicePageModel::patchedOnlyTooltip));
+    connect(patchedOnlyBox_, &QCheckBox::toggled, this, [this](bool on) { setPatchedOnly(on); });
+    row->addWidget(patchedOnlyBox_);
+
+    count_ = new ToneLabel(QString(), body(), Tone::inkContext);
+    count_->setFixedWidth(190);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(count_);
+    return bar;
+}
+
+void DevicePage::refreshControls() {
+    name_->setText(highlighted(model_.device().name, model_.query()));
+    makerModel_->setText(highlighted(model_.device().makerAndModel(), model_.query()));
+    if (auto* button = modes_->button(int(model_.mode))) button->setChecked(true);
+    {
+        const QSignalBlocker quiet(patchedOnlyBox_);
+        patchedOnlyBox_->setChecked(model_.patchedOnly);
+    }
+    patchedOnlyBox_->setEnabled(model_.patchedOnlyEnabled());
+    count_->setText(qs(model_.countText()));
+}
+
+void DevicePage::applyTones() {
+    if (!attention_) return;
+    QPalette p = attention_->palette();
+    p.setColor(QPalette::ButtonText, Tone::warn());
+    attention_->setPalette(p);
+}
+
+void DevicePage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) applyTones();
+}
+
+void DevicePage::setQuery(Query query) {
+    model_.setQuery(std::move(query));
+    refreshControls();
+    switch (model_.mode) {
+        case DeviceMode::receive: fillReceiveTable(); break;
+        case DeviceMode::transmit:
+            if (auto* view = transmitView()) view->setRows(model_.txRows(), model_.query());
+            break;
+        default: break;
+    }
+}
+
+void DevicePage::setMode(DeviceMode mode) {
+    if (mode == model_.mode) return;
+    model_.mode = mode;
+    refreshControls();
+    showMode();
+}
+
+void DevicePage::setPatchedOnly(bool patchedOnly) {
+    if (patchedOnly == model_.patchedOnly) return;
+    model_.patchedOnly = patchedOnly;
+    refreshControls();
+    switch (model_.mode) {
+        case DeviceMode::flow:
+            if (auto* view = flowView()) view->setShowUnused(!patchedOnly);
+            break;
+        case DeviceMode::receive: fillReceiveTable(); break;
+        case DeviceMode::transmit:
+            if (auto* view = transmitView()) view->setRows(model_.txRows(), model_.query());
+            break;
+        default: break;
+    }
+}
+
+bool DevicePage::takeFocus() {
+    if (!model_.takeFocus(nav_)) return false;
+    refreshControls();
+    showMode();  // a transmit channel asked for is selected in a fresh view
+    return true;
+}
+
+void DevicePage::showMode() {
+    if (modeView_) {
+        modeArea_->removeWidget(modeView_);
+        modeView_->hide();
+        modeView_->deleteLater();
+    }
+    switch (model_.mode) {
+        case DeviceMode::flow:
+            modeView_ = new DeviceFlowView(model_.index(), model_.device(), open_, !model_.patchedOnly);
+            break;
+        case DeviceMode::receive: modeView_ = makeReceiveTable(); break;
+        case DeviceMode::transmit:
+            modeView_ = new SourceFlowView(model_.txRows(), false, model_.query(), open_, model_.pathOf(),
+                                           model_.initialSelectedTx(), renderCue_);
+            break;
+        case DeviceMode::flows: modeView_ = makeFlowsTable(); break;
+        case DeviceMode::details: modeView_ = makeDeviceDetails(model_.index(), model_.device()); break;
+    }
+    modeArea_->addWidget(modeView_, 1);
+    modeView_->show();
+}
+
+QWidget* DevicePage::makeReceiveTable() {
+    auto* table = new DanteTableView(new DanteTableModel(receiveColumns()));
+    table->setQuery(model_.query());
+    table->sortClicked = [this](int column) {
+        model_.sortReceiveBy(column);
+        fillReceiveTable();
+    };
+    auto sourceOf = [this](int row) -> std::optional<std::string> {
+        if (row < 0 || size_t(row) >= rxRows_.size()) return std::nullopt;
+        return model_.rxToOpen(rxRows_[size_t(row)].id);
+    };
+    table->menuItem = [sourceOf](int row) -> std::optional<QString> {
+        if (auto device = sourceOf(row)) return QStringLiteral("Show ") + qs(*device);
+        return std::nullopt;
+    };
+    table->menuChosen = table->activated = [this, sourceOf](int row) {
+        if (auto device = sourceOf(row)) open_(*device);
+    };
+    modeView_ = table;
+    fillReceiveTable();
+    return table;
+}
+
+void DevicePage::fillReceiveTable() {
+    auto* table = receiveTable();
+    if (!table) return;
+    table->setQuery(model_.query());
+    rxRows_ = model_.rxRows();
+    table->tableModel()->setRows(int(rxRows_.size()), [this](int row, int column) {
+        const RxRow& r = rxRows_[size_t(row)];
+        DanteCell cell;
+        cell.font = body();
+        switch (column) {
+            case DevicePageModel::rxNumber:
+                cell.text = QString::number(r.id);
+                cell.font = ChannelFonts::channel();
+                cell.tone = Tone::inkContext;
+                break;
+            case DevicePageModel::receiveChannel:
+                cell.text = r.name.empty() ? QStringLiteral("—") : qs(r.name);
+                cell.font = r.isSubscribed ? ChannelFonts::channelMedium() : ChannelFonts::channel();
+                cell.highlight = true;
+                break;
+            case DevicePageModel::fromDevice:
+                cell.text = qs(r.fromDevice);
+                cell.highlight = true;
+                break;
+            case DevicePageModel::fromChannel:
+                cell.text = qs(r.fromChannel);
+                cell.font = ChannelFonts::channel();
+                cell.highlight = true;
+                break;
+            case DevicePageModel::note:
+                cell.text = qs(r.note);
+                cell.tone = Tone::warn;
+                break;
+        }
+        return cell;
+    });
+    const SortKey lead = model_.rxSort.front();
+    table->showSort(lead.column, lead.ascending);
+}
+
+QWidget* DevicePage::makeFlowsTable() {
+    const auto rows = model_.flowRows();
+    if (rows.empty())
+        return new EmptyState(QStringLiteral("dot.radiowaves.left.and.right"),
+                              QString::fromUtf8(DevicePageModel::noFlowsTitle),
+                              QString::fromUtf8(DevicePageModel::noFlowsText));
+    auto* table = new DanteTableView(new DanteTableModel(flowColumns()));
+    table->tableModel()->setRows(int(rows.size()), [rows](int row, int column) {
+        const FlowRow& r = rows[size_t(row)];
+        DanteCell cell;
+        cell.font = body();
+        switch (column) {
+            case 0: cell.text = QString::number(r.id); break;
+            case 1: cell.text = qs(r.kind); break;
+            case 2:
+                cell.text = qs(r.channels);
+                cell.tooltip = cell.text;
+                break;
+            default: cell.text = qs(r.destination); break;
+        }
+        return cell;
+    });
+    return table;
+}
+
+void DevicePage::showProblems() {
+    if (!attention_) return;
+    model_.showProblems = true;
+    if (popover_) return;
+    auto* popover = new QFrame(this, Qt::Popup);
+    popover_ = popover;
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeDeviceAttention(model_.index(), model_.problems(), nav_, [this, popover](const std::string& name) {
+        popover->close();
+        open_(name);
+    }));
+    connect(popover, &QObject::destroyed, this, [this] { model_.showProblems = false; });
+    popover->adjustSize();
+    popover->move(attention_->mapToGlobal(QPoint(attention_->width() / 2 - popover->width() / 2, attention_->height())));
+    popover->show();
+}
+
+DanteTableView* DevicePage::receiveTable() const {
+    return model_.mode == DeviceMode::receive ? dynamic_cast<DanteTableView*>(modeView_) : nullptr;
+}
+
+DanteTableView* DevicePage::flowsTable() const {
+    return model_.mode == DeviceMode::flows ? dynamic_cast<DanteTableView*>(modeView_) : nullptr;
+}
+
+SourceFlowView* DevicePage::transmitView() const { return dynamic_cast<SourceFlowView*>(modeView_); }
+
+DeviceFlowView* DevicePage::flowView() const { return dynamic_cast<DeviceFlowView*>(modeView_); }
+
+QAbstractButton* DevicePage::modeButton(DeviceMode mode) const { return modes_->button(int(mode)); }
+
+}  // namespace rigmere

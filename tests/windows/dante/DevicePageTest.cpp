@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "Grab.h"
+#include "PaneKit.h"
+#include "PatchRig.h"
+#include "windows/common/EmptyState.h"
+#include "windows/dante/DanteTable.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/dante/DevicePage.h"
+#include "windows/dante/FactsGrid.h"
+#include "windows/dante/SourceFlowView.h"
+#include "windows/dante/SourcesPage.h"
+#include "windows/dante/panes/DeviceFlowView.h"
+
+using namespace rigmere;
+using C = SidebarItem::Case;
+
+namespace {
+
+std::shared_ptr<const PresetIndex> rig() {
+    Preset preset = patchrig::preset({"Stage Box", "FOH", "Monitor"},
+                                     {{"Stage Box", "FOH", 3}, {"Stage Box", "Monitor", 2}, {"Wireless", "Monitor", 2}});
+    preset.devices[1].manufacturerName = "Larkspur";
+    preset.devices[1].modelName = "LX-48";
+    preset.devices[0].txFlows.emplace_back(1, "audio", std::vector<int64_t>{1, 2}, "", "", "", "239.69.0.1", "5004");
+    return std::make_shared<const PresetIndex>(std::move(preset));
+}
+
+struct Window {
+    explicit Window(std::shared_ptr<const PresetIndex> index, std::string renderSearch = {},
+                    std::optional<SidebarItem> first = SidebarItem::of(C::overview))
+        : window(std::move(index), std::move(first)) {
+        window.setRenderSearch(std::move(renderSearch));
+        window.resize(1440, 900);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+    }
+    DevicePage* device() { return dynamic_cast<DevicePage*>(window.page()); }
+    SourcesPage* sources() { return dynamic_cast<SourcesPage*>(window.page()); }
+    DanteWindow window;
+};
+
+void grabBoth(QWidget& widget, const QString& name) {
+    test::grabIn(widget, name, false);
+    test::grabIn(widget, name, true);
+}
+
+int rowsOf(DanteTableView* table) { return table ? table->model()->rowCount() : -1; }
+
+}  // namespace
+
+TEST(DevicePage, HeaderModeBarAndModes) {
+    Window w(rig());
+    w.window.open("Monitor");
+    DevicePage* page = w.device();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().mode, DeviceMode::flow);
+    ASSERT_TRUE(page->flowView());
+    ASSERT_TRUE(page->attentionButton());
+    EXPECT_EQ(page->attentionButton()->text(), QStringLiteral("2 need attention"));
+    EXPECT_EQ(page->facts()->facts().size(), 8u);
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("4 in · 0 out"));
+    EXPECT_TRUE(page->patchedOnlyBox()->isChecked());
+
+    page->modeButton(DeviceMode::receive)->click();
+    ASSERT_TRUE(page->receiveTable());
+    EXPECT_EQ(rowsOf(page->receiveTable()), 4);
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("4 of 4 subscribed"));
+    EXPECT_EQ(page->receiveTable()->menuFor(0), QStringLiteral("Show Stage Box"));
+    EXPECT_EQ(page->receiveTable()->tableModel()->cell(2, 4).text, QStringLiteral("Transmitter absent when saved"));
+    grabBoth(w.window, QStringLiteral("dante-device-receive"));
+
+    // Multicast and Details disable the box without changing it.
+    page->modeButton(DeviceMode::flows)->click();
+    EXPECT_FALSE(page->patchedOnlyBox()->isEnabled());
+    EXPECT_TRUE(page->patchedOnlyBox()->isChecked());
+    EXPECT_TRUE(dynamic_cast<EmptyState*>(page->modeView()));  // Monitor has no flows
+    page->modeButton(DeviceMode::details)->click();
+    EXPECT_FALSE(page->patchedOnlyBox()->isEnabled());
+    page->modeButton(DeviceMode::receive)->click();
+    EXPECT_TRUE(page->patchedOnlyBox()->isEnabled());
+    EXPECT_TRUE(page->patchedOnlyBox()->isChecked());
+
+    // The search field filters the receive rows and keeps the mode.
+    w.window.searchField()->setText(QStringLiteral("wireless"));
+    ASSERT_EQ(w.device(), page);
+    EXPECT_EQ(rowsOf(page->receiveTable()), 2);
+    EXPECT_EQ(page->model().mode, DeviceMode::receive);
+    // The header marks the name only; a "—" or fact value is never marked.
+    w.window.searchField()->setText(QStringLiteral("onit"));
+    EXPECT_TRUE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+    w.window.searchField()->clear();
+    EXPECT_FALSE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+
+    // Double-click (Return) on a row opens the transmitter.
+    page->receiveTable()->activated(0);
+    EXPECT_EQ(w.window.selection(), SidebarItem::device("Stage Box"));
+}
+
+TEST(DevicePage, TransmitFlowsAndTheBox) {
+    Window w(rig());
+    w.window.open("Stage Box");
+    DevicePage* page = w.device();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->attentionButton());
+    page->setMode(DeviceMode::transmit);
+    SourceFlowView* view = page->transmitView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->model().count(), 3u);
+    EXPECT_EQ(view->model().sourceColumns().size(), 4u);
+    EXPECT_FALSE(view->sourcesTable()->menuFor(0)) << "no menu on a device's own channels";
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("3 of 8 feeding 5"));
+    view->selectRow(0);
+    EXPECT_EQ(view->dests().size(), 2u);
+    EXPECT_EQ(view->destinationsHeader(), QStringLiteral("Out 1 @ Stage Box → 2 destinations"));
+    grabBoth(w.window, QStringLiteral("dante-device-transmit"));
+
+    page->patchedOnlyBox()->click();
+    EXPECT_FALSE(page->model().patchedOnly);
+    EXPECT_EQ(page->transmitView()->model().count(), 8u);
+    EXPECT_EQ(page->transmitView()->model().selected(), PresetIndex::key("Stage Box", "1"));
+
+    page->setMode(DeviceMode::flows);
+    ASSERT_TRUE(page->flowsTable());
+    EXPECT_EQ(rowsOf(page->flowsTable()), 1);
+    EXPECT_EQ(page->flowsTable()->tableModel()->cell(0, 3).text, QStringLiteral("239.69.0.1:5004"));
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("1 multicast flows"));
+    grabBoth(w.window, QStringLiteral("dante-device-multicast"));
+
+    page->setMode(DeviceMode::flow);
+    ASSERT_TRUE(page->flowView());
+    EXPECT_EQ(w.window.zoomedPane(), page->flowView());
+}
+
+TEST(DevicePage, FocusIsTakenEvenForTheDeviceShown) {
+    Window w(rig());
+    Navigator& nav = w.window.navigator();
+    // A search hit on a channel nobody listens to.
+    nav.focus = Navigator::Focus{"Stage Box", DeviceMode::transmit, 7};
+    w.window.open("Stage Box");
+    DevicePage* page = w.device();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(nav.focus);
+    EXPECT_EQ(page->model().mode, DeviceMode::transmit);
+    EXPECT_FALSE(page->patchedOnlyBox()->isChecked());
+    ASSERT_TRUE(page->transmitView());
+    EXPECT_EQ(page->transmitView()->model().selected(), PresetIndex::key("Stage Box", "7"));
+
+    // The page's own attention list posts a focus for the page shown: taken at once.
+    w.window.open("Monitor");
+    page = w.device();
+    nav.focus = Navigator::Focus{"Monitor", DeviceMode::receive, std::nullopt};
+    w.window.open("Monitor");
+    EXPECT_EQ(w.device(), page);
+    EXPECT_FALSE(nav.focus);
+    EXPECT_EQ(page->model().mode, DeviceMode::receive);
+    EXPECT_TRUE(page->patchedOnlyBox()->isChecked());
+
+    // A focus for another device stays for that device's page.
+    nav.focus = Navigator::Focus{"FOH", DeviceMode::receive, std::nullopt};
+    w.window.open("Monitor");
+    ASSERT_TRUE(nav.focus);
+    w.window.open("FOH");
+    EXPECT_FALSE(nav.focus);
+    EXPECT_EQ(w.device()->model().mode, DeviceMode::receive);
+
+    // The attention button opens the pop-over.
+    w.window.open("Monitor");
+    w.device()->attentionButton()->click();
+    EXPECT_TRUE(w.device()->model().showProblems);
+}
+
+TEST(DevicePage, RenderCues) {
+    Window transmit(rig(), "\x01transmit", SidebarItem::device("Stage Box"));
+    ASSERT_TRUE(transmit.device());
+    EXPECT_EQ(transmit.device()->model().mode, DeviceMode::transmit);
+    // The first source feeding two or more is selected for the picture.
+    EXPECT_EQ(transmit.device()->transmitView()->model().selected(), PresetIndex::key("Stage Box", "1"));
+    EXPECT_TRUE(transmit.window.searchField()->text().isEmpty());
+
+    Window unused(rig(), "\x01unused", SidebarItem::device("Stage Box"));
+    EXPECT_EQ(unused.device()->model().mode, DeviceMode::flow);
+    EXPECT_FALSE(unused.device()->model().patchedOnly);
+    EXPECT_TRUE(unused.device()->flowView());
+
+    Window flows(rig(), "\x01" "flows", SidebarItem::device("Stage Box"));
+    EXPECT_EQ(flows.device()->model().mode, DeviceMode::flows);
+}
+
+TEST(SourcesPage, ListsSelectsAndOpens) {
+    Window w(rig(), {}, SidebarItem::of(C::sources));
+    SourcesPage* page = w.sources();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->inUseBox()->isChecked());
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("3 sources feeding 5 destinations"));
+    SourceFlowView* flow = page->flow();
+    EXPECT_EQ(flow->model().count(), 3u);
+    EXPECT_FALSE(flow->model().selected());
+    EXPECT_EQ(flow->destinationsHeader(), QStringLiteral("Select a source above to see every destination it feeds"));
+    EXPECT_EQ(flow->sourcesTable()->menuFor(0), QStringLiteral("Show Stage Box"));
+
+    flow->sourcesTable()->selectRow(1);
+    ASSERT_TRUE(flow->model().selected());
+    EXPECT_EQ(*flow->model().selected(), PresetIndex::key("Stage Box", "2"));
+    ASSERT_EQ(flow->dests().size(), 2u);
+    EXPECT_EQ(flow->destinationsTable()->menuFor(1), QStringLiteral("Show Monitor"));
+    grabBoth(w.window, QStringLiteral("dante-sources"));
+
+    // Sorting keeps the selection; a search that drops it clears it for good.
+    flow->sourcesTable()->sortClicked(3);
+    EXPECT_EQ(*flow->model().selected(), PresetIndex::key("Stage Box", "2"));
+    w.window.searchField()->setText(QStringLiteral("Out 3"));
+    // The search page takes over the window; the sources page's own upkeep is checked directly.
+    page = nullptr;
+    w.window.setSelection(SidebarItem::of(C::sources));
+    page = w.sources();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->flow()->model().count(), 1u);
+
+    page->inUseBox()->click();
+    EXPECT_EQ(page->flow()->model().count(), 3u);  // "Out 3" on every device
+    EXPECT_EQ(page->countLabel()->text(), QStringLiteral("3 sources feeding 1 destinations"));
+
+    page->flow()->destinationsTable()->activated(0);  // nothing selected: nothing to open
+    EXPECT_EQ(w.window.selection(), SidebarItem::of(C::sources));
+    page->flow()->sourcesTable()->activated(0);
+    EXPECT_EQ(w.window.selection(), SidebarItem::device("FOH"));
+}
+
+TEST(SourcesPage, FestivalPictures) {
+    auto festival = std::shared_ptr<const PresetIndex>(panekit::festival(true));
+    Window sources(festival, "\x01transmit", SidebarItem::of(C::sources));
+    ASSERT_TRUE(sources.sources());
+    EXPECT_TRUE(sources.sources()->flow()->model().selected());
+    grabBoth(sources.window, QStringLiteral("dante-sources-festival"));
+
+    Window device(festival, {}, SidebarItem::device("FOH-Console"));
+    ASSERT_TRUE(device.device());
+    grabBoth(device.window, QStringLiteral("dante-device-festival-flow"));
+    device.device()->setMode(DeviceMode::receive);
+    EXPECT_GT(rowsOf(device.device()->receiveTable()), 0);
+    grabBoth(device.window, QStringLiteral("dante-device-festival-receive"));
+    device.device()->setMode(DeviceMode::transmit);
+    grabBoth(device.window, QStringLiteral("dante-device-festival-transmit"));
+}

@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
         sheet->viewport()->repaint();
         const double zoomMs = msSince(start);
         std::printf("%-6s zoom %.3f: first paint %7.1f ms | repaint from tiles %5.2f ms | zoom step to %.3f %7.1f ms "
-                    "| %d passes of the drawing\n",
+                    "| %d passes of the drawing, the last drawing %zu of %zu runs\n",
                     fitted ? "fitted" : "actual", before, firstMs, keptMs, sheet->scale(), zoomMs,
-                    sheet->tiles().renders());
+                    sheet->tiles().renders(), sheet->runsDrawn(), sheet->runCount());
     }
     return 0;
 }

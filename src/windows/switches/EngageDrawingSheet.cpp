@@ -1,12 +1,32 @@
 #include "windows/switches/EngageDrawingSheet.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
+#include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
 namespace rigmere {
+
+namespace {
+
+// Enough runs that a zoomed-in view skips most of a large site, few enough
+// that a small one stays one document.
+constexpr size_t elementsPerRun = 400;
+
+// A run's measured bounds leave out stroke widths and may round text: what
+// lies this close outside still counts as reaching in (drawing units).
+constexpr double boundsMargin = 24;
+
+// Below this many runs a lane of its own costs more than it saves.
+constexpr size_t minimumRunsPerLane = 4;
+
+}  // namespace
 
 EngageDrawingSheet::EngageDrawingSheet(QWidget* parent) : SheetView(parent) {}
 
@@ -18,16 +38,37 @@ void EngageDrawingSheet::setTopology(const EngageTopology* topology) {
         return;
     }
     topology_ = topology;
-    renderer_.reset();
+    runs_.clear();
     tiles_.clear();
     ++generation_;
     if (topology_)
-        if (auto cleaned = EngageDrawingSvg::withoutOutsideImages(topology_->svg)) {
-            auto renderer = std::make_unique<QSvgRenderer>(QByteArray::fromStdString(cleaned->svg));
-            if (renderer->isValid()) renderer_ = std::move(renderer);
-        }
+        if (auto cleaned = EngageDrawingSvg::withoutOutsideImages(topology_->svg)) parse(cleaned->svg);
     scaleChanged();
     viewport()->update();
+}
+
+void EngageDrawingSheet::parse(const std::string& svg) {
+    auto chunks = EngageDrawingChunks::split(svg, elementsPerRun);
+    const QString groupId = QString::fromStdString(chunks.groupId);
+    for (const std::string& document : chunks.documents) {
+        Run run{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)), {}};
+        if (!run.renderer->isValid()) {
+            runs_.clear();
+            break;
+        }
+        if (!groupId.isEmpty() && run.renderer->elementExists(groupId)) {
+            const QRectF own = run.renderer->boundsOnElement(groupId);
+            run.bounds = run.renderer->transformForElement(groupId).mapRect(own);
+            if (!run.bounds.isEmpty())
+                run.bounds.adjust(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
+        }
+        runs_.push_back(std::move(run));
+    }
+    // Should a run not parse alone, the drawing is tried whole.
+    if (runs_.empty() && chunks.documents.size() > 1) {
+        Run whole{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(svg)), {}};
+        if (whole.renderer->isValid()) runs_.push_back(std::move(whole));
+    }
 }
 
 QSizeF EngageDrawingSheet::sheetSize() const {
@@ -37,7 +78,7 @@ QSizeF EngageDrawingSheet::sheetSize() const {
 }
 
 bool EngageDrawingSheet::drawable() const {
-    return topology_ && renderer_ && SwitchTopologyPageModel::drawable(*topology_);
+    return topology_ && !runs_.empty() && SwitchTopologyPageModel::drawable(*topology_);
 }
 
 void EngageDrawingSheet::draw(QPainter& painter) {
@@ -46,7 +87,7 @@ void EngageDrawingSheet::draw(QPainter& painter) {
     tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
 }
 
-void EngageDrawingSheet::render(QPainter& painter) const {
+void EngageDrawingSheet::render(QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     sheetTransform(painter);
@@ -56,8 +97,60 @@ void EngageDrawingSheet::render(QPainter& painter) const {
     const EngageRect& content = topology_->content;
     painter.setClipRect(page, Qt::IntersectClip);
     // The content rectangle of the drawing's own coordinates fills the page.
-    renderer_->setViewBox(QRectF(content.minX(), content.minY(), content.spanX(), content.spanY()));
-    renderer_->render(&painter, page);
+    const QRectF viewBox(content.minX(), content.minY(), content.spanX(), content.spanY());
+    QTransform pageToDrawing;
+    pageToDrawing.translate(viewBox.left(), viewBox.top());
+    pageToDrawing.scale(viewBox.width() / page.width(), viewBox.height() / page.height());
+    const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
+                                           painter.device()->devicePixelRatioF());
+    const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
+    std::vector<QSvgRenderer*> reaching;
+    for (const Run& run : runs_)
+        if (run.bounds.isEmpty() || run.bounds.intersects(exposed)) {
+            run.renderer->setViewBox(viewBox);
+            reaching.push_back(run.renderer.get());
+        }
+    runsDrawn_ = reaching.size();
+    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                          reaching.size() / minimumRunsPerLane);
+    drawRuns(painter, page, reaching, lanes);
+    painter.restore();
+}
+
+void EngageDrawingSheet::drawRuns(QPainter& painter, const QRectF& page, const std::vector<QSvgRenderer*>& runs,
+                                  size_t lanes) {
+    auto* area = dynamic_cast<QImage*>(painter.device());
+    if (lanes <= 1 || !area) {
+        for (QSvgRenderer* renderer : runs) renderer->render(&painter, page);
+        return;
+    }
+    // Each lane draws a stretch of the runs on a layer of its own, each run
+    // with its own renderer; laid over each other in order, the layers paint
+    // what drawing every run on the page in turn would.
+    std::vector<QImage> layers(lanes);
+    const bool clipped = painter.hasClipping();
+    const QPainterPath clip = clipped ? painter.clipPath() : QPainterPath();
+    {
+        std::vector<std::thread> workers;
+        for (size_t lane = 0; lane < lanes; ++lane)
+            workers.emplace_back([&, lane] {
+                QImage& layer = layers[lane];
+                layer = QImage(area->size(), QImage::Format_ARGB32_Premultiplied);
+                layer.setDevicePixelRatio(area->devicePixelRatio());
+                layer.fill(Qt::transparent);
+                QPainter p(&layer);
+                p.setRenderHints(painter.renderHints());
+                p.setWorldTransform(painter.worldTransform());
+                if (clipped) p.setClipPath(clip);
+                const size_t first = runs.size() * lane / lanes, end = runs.size() * (lane + 1) / lanes;
+                for (size_t i = first; i < end; ++i) runs[i]->render(&p, page);
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    for (const QImage& layer : layers) painter.drawImage(QPointF(0, 0), layer);
     painter.restore();
 }
 

@@ -11,33 +11,6 @@ namespace {
 
 constexpr int maxDepth = 512;
 
-void escapeInto(std::string& out, const char* data, size_t length, bool attribute) {
-    for (size_t i = 0; i < length; ++i) {
-        const char c = data[i];
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attribute) out += "&quot;";
-            else out += c;
-            break;
-        // An attribute's own line breaks and tabs would read back as blanks.
-        case '\t': out += attribute ? "&#9;" : "\t"; break;
-        case '\n': out += attribute ? "&#10;" : "\n"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-}
-
-// The element's local name, whatever prefix it is written with.
-std::string_view localName(const char* name) {
-    std::string_view n(name);
-    const size_t colon = n.rfind(':');
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
-
 struct Writer {
     XML_Parser parser = nullptr;
     std::string out;
@@ -75,7 +48,7 @@ struct Writer {
             w.out += ' ';
             w.out += attributes[i];
             w.out += "=\"";
-            escapeInto(w.out, attributes[i + 1], std::strlen(attributes[i + 1]), true);
+            appendEscaped(w.out, attributes[i + 1], std::strlen(attributes[i + 1]), true);
             w.out += '"';
         }
         w.out += '>';
@@ -96,7 +69,7 @@ struct Writer {
     static void XMLCALL onText(void* self, const XML_Char* data, int length) {
         auto& w = *static_cast<Writer*>(self);
         if (w.skipping || w.depth == 0) return;
-        escapeInto(w.out, data, size_t(length), false);
+        appendEscaped(w.out, data, size_t(length), false);
     }
 
     static void XMLCALL onEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
@@ -106,6 +79,32 @@ struct Writer {
 };
 
 }  // namespace
+
+void appendEscaped(std::string& out, const char* data, size_t length, bool attribute) {
+    for (size_t i = 0; i < length; ++i) {
+        const char c = data[i];
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute) out += "&quot;";
+            else out += c;
+            break;
+        // An attribute's own line breaks and tabs would read back as blanks.
+        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        case '\n': out += attribute ? "&#10;" : "\n"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+}
+
+std::string_view localName(const char* name) {
+    std::string_view n(name);
+    const size_t colon = n.rfind(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
 
 bool isDataReference(std::string_view href) {
     size_t i = 0;

@@ -24,4 +24,11 @@ std::optional<Cleaned> withoutOutsideImages(std::string_view svg);
 // ignored, leading blanks skipped).
 bool isDataReference(std::string_view href);
 
+// Writes text or an attribute's value back as XML; an attribute's own line
+// breaks and tabs are written as references so they read back the same.
+void appendEscaped(std::string& out, const char* data, size_t length, bool attribute);
+
+// The element's local name, whatever prefix it is written with.
+std::string_view localName(const char* name);
+
 }  // namespace rigmere::EngageDrawingSvg

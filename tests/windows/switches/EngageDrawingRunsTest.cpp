@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "../../fixtures/switches/EngageGenerator.h"
+#include "switches/EngageReader.h"
+#include "windows/switches/EngageDrawingSheet.h"
+#include "windows/switches/model/EngageDrawingChunks.h"
+#include "windows/switches/model/EngageDrawingSvg.h"
+
+using namespace rigmere;
+
+namespace {
+
+QImage drawn(const std::vector<std::string>& documents, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const std::string& document : documents) {
+        QSvgRenderer renderer(QByteArray::fromStdString(document));
+        EXPECT_TRUE(renderer.isValid());
+        renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    }
+    return image;
+}
+
+}  // namespace
+
+// Drawn one over the other, the runs paint the very pixels of the whole
+// drawing: what overlaps keeps its order, definitions reach every run.
+TEST(EngageDrawingChunks, RunsDrawnInOrderPaintTheWholeDrawing) {
+    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(60));
+    ASSERT_TRUE(cleaned);
+    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 25);
+    ASSERT_GT(chunks.documents.size(), 3u);
+    const QSize size(640, 320);
+    const QImage whole = drawn({cleaned->svg}, size);
+    EXPECT_EQ(drawn(chunks.documents, size), whole);
+    for (const std::string& document : chunks.documents)
+        EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(document)).elementExists(
+            QString::fromStdString(chunks.groupId)));
+}
+
+TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+        "<defs><linearGradient id=\"g\"/></defs><style>.a{fill:red}</style>"
+        "<rect id=\"before\" width=\"1\" height=\"1\"/>"
+        "<g transform=\"translate(5,5)\"><g class=\"site\">"
+        "<circle r=\"1\"/><circle r=\"2\"/><circle r=\"3\"/><circle r=\"4\"/><circle r=\"5\"/>"
+        "</g></g><text id=\"after\">a &amp; b</text></svg>";
+    const auto chunks = EngageDrawingChunks::split(svg, 2);
+    ASSERT_EQ(chunks.documents.size(), 3u);
+    EXPECT_EQ(chunks.groupId, "rigmere-drawing-run");
+    const char* radii[][2] = {{"r=\"1\"", "r=\"2\""}, {"r=\"3\"", "r=\"4\""}, {"r=\"5\"", "r=\"5\""}};
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& d = chunks.documents[i];
+        SCOPED_TRACE(d);
+        EXPECT_NE(d.find("<linearGradient id=\"g\">"), std::string::npos);
+        EXPECT_NE(d.find("<style>.a{fill:red}</style>"), std::string::npos);
+        EXPECT_NE(d.find("<g transform=\"translate(5,5)\"><g class=\"site\" id=\"rigmere-drawing-run\">"),
+                  std::string::npos);
+        EXPECT_EQ(d.find("id=\"before\"") != std::string::npos, i == 0);
+        EXPECT_EQ(d.find("a &amp; b") != std::string::npos, i == 2);
+        EXPECT_NE(d.find(radii[i][0]), std::string::npos);
+        EXPECT_NE(d.find(radii[i][1]), std::string::npos);
+    }
+    EXPECT_EQ(chunks.documents[2].find("r=\"4\""), std::string::npos);
+}
+
+// What a run cut apart could break stays whole.
+TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
+    const std::string many = "<rect/><rect/><rect/><rect/>";
+    const std::string cases[] = {
+        "<svg><g>" + many + "</g></svg>",                                          // few enough
+        "<svg><defs><g id=\"s\"><rect/></g></defs><g>" + many + many + "<use href=\"#s\"/></g></svg>",
+        "<svg><defs>" + many + many + "</defs><rect/></svg>",                       // busiest only defines
+        "<svg><g>" + many + many,                                                   // not well formed
+    };
+    for (const std::string& svg : cases) {
+        const auto chunks = EngageDrawingChunks::split(svg, 4);
+        ASSERT_EQ(chunks.documents.size(), 1u) << svg;
+        EXPECT_EQ(chunks.documents.front(), svg);
+        EXPECT_TRUE(chunks.groupId.empty());
+    }
+}
+
+// Zoomed into one corner of a large site, a pass draws only the runs that
+// reach into the tiles it lacks.
+TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
+    const EngageTopology topology = EngageReader::read(engagetest::gridDrawing(2000));
+    EngageDrawingSheet sheet;
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(600, 400);
+    sheet.setTopology(&topology);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.setScale(1, true);
+    (void)sheet.grab();
+    ASSERT_TRUE(sheet.drawable());
+    ASSERT_GT(sheet.runCount(), 8u);
+    EXPECT_GT(sheet.runsDrawn(), 0u);
+    EXPECT_LT(sheet.runsDrawn(), sheet.runCount() / 2);
+}
+
+// Spread over threads, the runs paint what they paint one after the other,
+// but for the rounding of laying the layers over each other.
+TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
+    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(120));
+    ASSERT_TRUE(cleaned);
+    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 20);
+    std::vector<std::unique_ptr<QSvgRenderer>> owned;
+    std::vector<QSvgRenderer*> runs;
+    for (const std::string& document : chunks.documents) {
+        owned.push_back(std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)));
+        runs.push_back(owned.back().get());
+    }
+    ASSERT_GT(runs.size(), 8u);
+    auto picture = [&](size_t lanes) {
+        QImage image(700, 500, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-30, 12);
+        painter.setClipRect(QRectF(40, 0, 600, 420));
+        EngageDrawingSheet::drawRuns(painter, QRectF(0, 0, 800, 480), runs, lanes);
+        return image;
+    };
+    const QImage inTurn = picture(1), inLanes = picture(4);
+    int inked = 0, apart = 0, worst = 0;
+    for (int y = 0; y < inTurn.height(); ++y)
+        for (int x = 0; x < inTurn.width(); ++x) {
+            const QRgb a = inTurn.pixel(x, y), b = inLanes.pixel(x, y);
+            if (qGray(a) < 128) ++inked;
+            const int most = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))});
+            if (most > 3) ++apart;
+            worst = std::max(worst, most);
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(apart, 0) << "worst " << worst;
+}

@@ -93,3 +93,13 @@ TEST(SwitchSecrets, SmartConfigurationKeepsNoSecret) {
     // md5 key, hash, two hexadecimal keys.
     EXPECT_EQ(c.secretsMasked, 11);
 }
+
+TEST(SwitchSecrets, TimeServerLinesKeepNoKey) {
+    const SwitchConfig c = SwitchConfigParser::parse(
+        "!Current Configuration:\nntp server 10.0.0.6 key 2 md5 ZqNtp19\nno ntp server 10.0.0.7 key 3 md5 ZqNtp20\n"
+        "ntp server 10.0.0.8\n",
+        "time.cfg", std::nullopt);
+    EXPECT_EQ(c.ntpServers, (std::vector<std::string>{"10.0.0.6 key 2 md5 \u2022\u2022\u2022\u2022", "10.0.0.8"}));
+    EXPECT_EQ(c.ntpRemoved, (std::vector<std::string>{"10.0.0.7 key 3 md5 \u2022\u2022\u2022\u2022"}));
+    EXPECT_EQ(c.secretsMasked, 2);
+}

@@ -14,13 +14,17 @@
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleDetail.h"
 #include "windows/sheet/model/ZoomActions.h"
+#include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchChecksView.h"
 #include "windows/switches/SwitchCompareView.h"
 #include "windows/switches/SwitchLinksPage.h"
+#include "windows/switches/SwitchManagementView.h"
+#include "windows/switches/SwitchMulticastView.h"
 #include "windows/switches/SwitchOverview.h"
 #include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchSidebar.h"
 #include "windows/switches/SwitchTopologyView.h"
+#include "windows/switches/SwitchVLANsView.h"
 
 namespace rigmere {
 namespace {
@@ -32,10 +36,6 @@ QWidget* emptyDetail() {
                           QStringLiteral("Pick one in the sidebar."));
 }
 
-// The pages that arrive with a later build stand as a notice of their name.
-QWidget* pageToCome(const char* symbol, const QString& title) {
-    return new EmptyState(QString::fromUtf8(symbol), title, QStringLiteral("Not in this build yet."));
-}
 
 // Pages whose rows follow the search; the topology drawing does not.
 bool filters(Page page) { return page != Page::empty && page != Page::topology; }
@@ -56,7 +56,7 @@ protected:
 
 SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<SwitchItem> initialSelection,
                            std::shared_ptr<const SwitchRig> compareWith, SwitchOpener open, QWidget* parent)
-    : DocumentPage(parent), rig_(std::move(rig)) {
+    : DocumentPage(parent), rig_(std::move(rig)), rows_(std::make_unique<SwitchRigRows>(*rig_)) {
     compare_ = std::make_unique<SwitchCompareModel>(rig_);
     if (compareWith) compare_->set(std::move(compareWith), true);
     topology_ = std::make_unique<SwitchTopologyModel>(rig_);
@@ -202,12 +202,10 @@ void SwitchWindow::showPage() {
     switch (where.page) {
     case Page::empty: page = emptyDetail(); break;
     case Page::overview: page = new SwitchOverview(*rig_, query_); break;
-    case Page::vlans: page = pageToCome("square.stack.3d.up", QStringLiteral("VLANs")); break;
-    case Page::multicast:
-        page = pageToCome("point.3.filled.connected.trianglepath.dotted", QStringLiteral("Multicast and STP"));
-        break;
-    case Page::av: page = pageToCome("waveform", QStringLiteral("AV and QoS")); break;
-    case Page::management: page = pageToCome("gearshape", QStringLiteral("Management")); break;
+    case Page::vlans: page = new SwitchVLANsView(rows_->vlans(), query_); break;
+    case Page::multicast: page = new SwitchMulticastView(rows_->multicast(), query_); break;
+    case Page::av: page = new SwitchAVView(*rig_, query_); break;
+    case Page::management: page = new SwitchManagementView(*rig_, query_); break;
     case Page::links:
         page = new SwitchLinksPage(*rig_, *topology_, [this] { exporter_->chooseTopologyFile(this); }, query_);
         break;

@@ -10,6 +10,7 @@
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchItem.h"
 #include "windows/switches/model/SwitchOpener.h"
+#include "windows/switches/model/SwitchRigRows.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
 #include "windows/switches/model/SwitchWindowModel.h"
 
@@ -68,6 +69,8 @@ private:
     void searchChanged();
 
     std::shared_ptr<const SwitchRig> rig_;
+    // Built once per rig; a search keystroke only filters them.
+    std::unique_ptr<SwitchRigRows> rows_;
     std::unique_ptr<SwitchCompareModel> compare_;
     std::unique_ptr<SwitchTopologyModel> topology_;
     std::unique_ptr<SwitchExporter> exporter_;

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "windows/common/ConsolePage.h"
+#include "windows/switches/model/SwitchAVModel.h"
+
+namespace rigmere {
+
+class IntercomTableView;
+
+// The AV and QoS page: AV profiles, queuing, policies and the PTP transparent clock.
+class SwitchAVView : public ConsolePage {
+public:
+    SwitchAVView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
+
+    const SwitchAVModel& model() const { return model_; }
+    // In page order.
+    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+
+private:
+    SwitchAVView(SwitchAVModel model, QWidget* parent);
+
+    SwitchAVModel model_;
+    std::vector<IntercomTableView*> tables_;
+};
+
+}  // namespace rigmere

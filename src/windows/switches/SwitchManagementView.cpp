@@ -1,0 +1,18 @@
+#include "windows/switches/SwitchManagementView.h"
+
+#include "windows/common/IntercomTableView.h"
+#include "windows/switches/SwitchHeadingView.h"
+
+namespace rigmere {
+
+SwitchManagementView::SwitchManagementView(const SwitchRig& rig, const Query& query, QWidget* parent) : SwitchManagementView(SwitchManagementModel(rig, query), parent) {}
+
+SwitchManagementView::SwitchManagementView(SwitchManagementModel model, QWidget* parent)
+    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    for (const IntercomTable* table : {&model_.network, &model_.access}) {
+        tables_.push_back(new IntercomTableView(*table));
+        addContent(tables_.back());
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,18 @@
+#include "windows/switches/SwitchVLANsView.h"
+
+#include "windows/common/IntercomTableView.h"
+#include "windows/switches/SwitchHeadingView.h"
+
+namespace rigmere {
+
+SwitchVLANsView::SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent) : SwitchVLANsView(SwitchVLANsModel(rows, query), parent) {}
+
+SwitchVLANsView::SwitchVLANsView(SwitchVLANsModel model, QWidget* parent)
+    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    for (const IntercomTable* table : {&model_.table}) {
+        tables_.push_back(new IntercomTableView(*table));
+        addContent(tables_.back());
+    }
+}
+
+}  // namespace rigmere

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "Grab.h"
+#include "app/WindowDispatch.h"
+#include "switches/model/SwitchModelData.h"
+#include "windows/common/IntercomTableView.h"
+#include "windows/switches/SwitchAVView.h"
+#include "windows/switches/SwitchHeadingView.h"
+#include "windows/switches/SwitchManagementView.h"
+#include "windows/switches/SwitchMulticastView.h"
+#include "windows/switches/SwitchVLANsView.h"
+#include "windows/switches/SwitchWindow.h"
+
+using namespace rigmere;
+using Case = SwitchItem::Case;
+
+namespace {
+
+void show(QWidget& window) {
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+}
+
+// The page's table views show its model's tables, in order.
+template <typename View>
+void expectTablesOf(const View& page, const std::vector<const IntercomTable*>& tables) {
+    ASSERT_EQ(page.tables().size(), tables.size());
+    for (size_t i = 0; i < tables.size(); ++i) EXPECT_EQ(page.tables()[i]->table(), *tables[i]) << i;
+    auto* heading = dynamic_cast<SwitchHeadingView*>(page.heading());
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->heading(), page.model().heading);
+}
+
+}  // namespace
+
+TEST(SwitchSettingsPages, EachPageShowsItsModelAndFollowsTheSearch) {
+    auto rig = switchtest::backup();
+    SwitchWindow window(rig, SwitchItem::of(Case::vlans), nullptr,
+                        SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+
+    auto* vlans = dynamic_cast<SwitchVLANsView*>(window.page());
+    ASSERT_TRUE(vlans);
+    expectTablesOf(*vlans, {&vlans->model().table});
+    EXPECT_EQ(vlans->model().table.rows.size(), rig->vlanIDs().size());
+    test::grabIn(window, QStringLiteral("switch-vlans"), false);
+    test::grabIn(window, QStringLiteral("switch-vlans"), true);
+
+    window.searchField()->setText(QStringLiteral("Dante"));
+    QCoreApplication::processEvents();
+    vlans = dynamic_cast<SwitchVLANsView*>(window.page());
+    ASSERT_TRUE(vlans);
+    EXPECT_EQ(vlans->model().table, SwitchVLANsModel(SwitchVLANRows(*rig), Query("Dante")).table);
+    EXPECT_LT(vlans->model().table.rows.size(), rig->vlanIDs().size());
+    window.searchField()->clear();
+    QCoreApplication::processEvents();
+
+    window.setSelection(SwitchItem::of(Case::multicast));
+    QCoreApplication::processEvents();
+    auto* multicast = dynamic_cast<SwitchMulticastView*>(window.page());
+    ASSERT_TRUE(multicast);
+    expectTablesOf(*multicast, {&multicast->model().spanningTree, &multicast->model().igmp,
+                                &multicast->model().switchWide});
+    EXPECT_EQ(multicast->model().spanningTree.rows.size(), rig->switches().size());
+    test::grabIn(window, QStringLiteral("switch-multicast"), false);
+    test::grabIn(window, QStringLiteral("switch-multicast"), true);
+
+    window.setSelection(SwitchItem::of(Case::av));
+    QCoreApplication::processEvents();
+    auto* av = dynamic_cast<SwitchAVView*>(window.page());
+    ASSERT_TRUE(av);
+    expectTablesOf(*av, {&av->model().profiles, &av->model().qos, &av->model().policies, &av->model().ptp});
+    test::grabIn(window, QStringLiteral("switch-av"), false);
+    test::grabIn(window, QStringLiteral("switch-av"), true);
+
+    window.setSelection(SwitchItem::of(Case::management));
+    QCoreApplication::processEvents();
+    auto* management = dynamic_cast<SwitchManagementView*>(window.page());
+    ASSERT_TRUE(management);
+    expectTablesOf(*management, {&management->model().network, &management->model().access});
+    EXPECT_EQ(management->model().network.rows.size(), rig->switches().size());
+    test::grabIn(window, QStringLiteral("switch-management"), false);
+    test::grabIn(window, QStringLiteral("switch-management"), true);
+}

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QThread>
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -48,24 +49,40 @@ void EngageDrawingSheet::setTopology(const EngageTopology* topology) {
 }
 
 void EngageDrawingSheet::parse(const std::string& svg) {
-    auto chunks = EngageDrawingChunks::split(svg, elementsPerRun);
+    const auto chunks = EngageDrawingChunks::split(svg, elementsPerRun);
     const QString groupId = QString::fromStdString(chunks.groupId);
-    for (const std::string& document : chunks.documents) {
-        Run run{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)), {}};
-        if (!run.renderer->isValid()) {
-            runs_.clear();
-            break;
-        }
-        if (!groupId.isEmpty() && run.renderer->elementExists(groupId)) {
-            const QRectF own = run.renderer->boundsOnElement(groupId);
-            run.bounds = run.renderer->transformForElement(groupId).mapRect(own);
-            if (!run.bounds.isEmpty())
-                run.bounds.adjust(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
-        }
-        runs_.push_back(std::move(run));
+    std::vector<Run> runs(chunks.documents.size());
+    QThread* home = thread();
+    // Each run is parsed by one thread and handed back to this one.
+    auto parseRun = [&](size_t i) {
+        Run& run = runs[i];
+        run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromStdString(chunks.documents[i]));
+        if (run.renderer->thread() != home) run.renderer->moveToThread(home);
+        if (!run.renderer->isValid() || groupId.isEmpty() || !run.renderer->elementExists(groupId)) return;
+        const QRectF own = run.renderer->boundsOnElement(groupId);
+        run.bounds = run.renderer->transformForElement(groupId).mapRect(own);
+        if (!run.bounds.isEmpty()) run.bounds.adjust(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
+    };
+    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                          runs.size() / minimumRunsPerLane);
+    if (lanes <= 1) {
+        for (size_t i = 0; i < runs.size(); ++i) parseRun(i);
+    } else {
+        std::vector<std::thread> workers;
+        for (size_t lane = 0; lane < lanes; ++lane)
+            workers.emplace_back([&, lane] {
+                for (size_t i = runs.size() * lane / lanes; i < runs.size() * (lane + 1) / lanes; ++i) parseRun(i);
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
+    const bool allValid =
+        std::all_of(runs.begin(), runs.end(), [](const Run& run) { return run.renderer->isValid(); });
+    if (allValid) {
+        runs_ = std::move(runs);
+        return;
     }
     // Should a run not parse alone, the drawing is tried whole.
-    if (runs_.empty() && chunks.documents.size() > 1) {
+    if (chunks.documents.size() > 1) {
         Run whole{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(svg)), {}};
         if (whole.renderer->isValid()) runs_.push_back(std::move(whole));
     }

@@ -8,6 +8,7 @@
 #include "windows/common/StatTile.h"
 #include "windows/dante/AttentionList.h"
 #include "windows/dante/DanteWindow.h"
+#include "windows/dante/DevicePage.h"
 #include "windows/dante/DeviceTable.h"
 #include "windows/dante/OverviewPage.h"
 
@@ -147,8 +148,11 @@ TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
     EXPECT_EQ(list->toolTip(0), QStringLiteral("Open FOH Console on its Receive tab"));
     list->clickName(0);
     EXPECT_EQ(shown.window.selection(), SidebarItem::device("FOH Console"));
-    ASSERT_TRUE(shown.window.navigator().focus);
-    EXPECT_EQ(shown.window.navigator().focus->mode, DeviceMode::receive);
+    // The device page took the focus up: it shows the Receive view.
+    EXPECT_FALSE(shown.window.navigator().focus);
+    auto* device = dynamic_cast<DevicePage*>(shown.window.page());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->model().mode, DeviceMode::receive);
 
     Preset clean = patchrig::preset({"A", "B"}, {{"A", "B", 2}});
     PresetIndex cleanIndex(std::move(clean));

@@ -22,6 +22,10 @@ constexpr double titleGap = 12;
 constexpr double emptyPad = 10;
 const QString dash = QStringLiteral("\u2014");
 
+// Points by which a text's measured advance must clear its column to be
+// counted as one line without laying it out.
+constexpr double fitMargin = 2;
+
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct Metrics {
@@ -91,8 +95,13 @@ int IntercomTableView::linesOf(size_t row, size_t column, double width) const {
         if (LatinWidth::surelyFits(estimate, width)) return 1;
         if (!table_.wraps && LatinWidth::surelyOverflows(estimate, width)) return 2;
     }
-    if (!breaks && cellWidth(row, column) <= width) return 1;
-    if (!table_.wraps && !breaks) return 2;
+    if (!breaks) {
+        const double exact = cellWidth(row, column);
+        // Laying a line out can break a text whose measured advance fits by
+        // a hair, so only a clear fit is taken as one line.
+        if (exact + fitMargin <= width) return 1;
+        if (!table_.wraps && exact > width) return 2;
+    }
     const QFont& face = column == 0 ? faces_.first : faces_.other;
     return LaidText(qstr(text), face, width, table_.wraps ? 0 : 2).lineCount();
 }

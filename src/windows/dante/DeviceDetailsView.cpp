@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "windows/common/GroundList.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
@@ -21,14 +22,6 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
 QFont headerFace() { return face(12, Faces::Weight::semibold); }
 
-// The list on the ground below its last line too.
-class GroundList : public VirtualList {
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
-        VirtualList::paintEvent(event);
-    }
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "windows/common/GroundList.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -22,14 +23,6 @@ namespace {
 QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr double padX = 10, padY = 6, spacing = 8, barWidth = 3, lineGap = 2, rowGap = 6;
-
-class GroundList : public VirtualList {
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
-        VirtualList::paintEvent(event);
-    }
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "windows/common/GroundList.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
@@ -27,15 +28,6 @@ QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsiz
 constexpr std::array<double, 5> ideal = {150, 120, 200, 0, 70};
 constexpr std::array<double, 5> least = {70, 90, 120, 0, 70};
 constexpr double messageRoom = 160;
-
-// The list on the ground below its last row too.
-class GroundList : public VirtualList {
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
-        VirtualList::paintEvent(event);
-    }
-};
 
 }  // namespace
 

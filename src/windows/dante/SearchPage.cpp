@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "windows/common/GroundList.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
@@ -26,15 +27,6 @@ std::optional<Utf16Range> markOf(const std::string& text, const Query& query) {
     if (!h.match) return std::nullopt;
     return utf16Range(text, *h.match);
 }
-
-// The list on the ground below its last row too.
-class GroundList : public VirtualList {
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter(viewport()).fillRect(event->rect(), Tone::ground());
-        VirtualList::paintEvent(event);
-    }
-};
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/common/GroundList.h"
 #include "windows/common/Faces.h"
+#include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/VirtualList.h"
@@ -21,7 +21,6 @@ constexpr double pad = 20, maxFormWidth = 760, headerGap = 18, headerBelow = 6, 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
 QFont headerFace() { return face(12, Faces::Weight::semibold); }
-
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/common/GroundList.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
 #include "windows/common/ToneLabel.h"

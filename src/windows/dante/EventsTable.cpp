@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/common/GroundList.h"
 #include "windows/common/Faces.h"
+#include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/VirtualList.h"

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "windows/common/GroundList.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
+#include "windows/common/GroundList.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"

@@ -5,8 +5,13 @@
 // the internal log aims at 1.5 us a line or less, and a whole export at no
 // more than 2.2 times the time when it doubles. Times are the best of three
 // in CPU seconds, which a busy machine disturbs less than the wall clock.
+//
+//   live_reader_bench                 all tables
+//   live_reader_bench export SCALE N  only the whole export at 1, 2 or 4 times
+//                                     the base size, read N times (to profile)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -25,9 +30,41 @@ double bestSeconds(int runs, F f) {
 
 std::span<const std::byte> bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
 
+supportfixture::ExportOptions exportOptions(int scale) {
+    supportfixture::ExportOptions options;
+    options.devices = 150 * scale;
+    options.channels = 64;
+    options.eventLines = 125'000 * scale;
+    return options;
+}
+
+// Reads one generated export again and again and nothing else, so a
+// profiler sees only the archive reader.
+int profileExport(int scale, int runs) {
+    supportfixture::ExportOptions options = exportOptions(scale);
+    std::string zip = supportfixture::supportZip(options);
+    size_t events = 0;
+    double s = bestSeconds(runs, [&] {
+        events = SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}).live->events.size();
+    });
+    std::printf("%d devices, %zu events, %.1f MB zipped: best %.3f s of %d\n", options.devices, events, zip.size() / 1e6,
+                s, runs);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "export") {
+        int scale = argc > 2 ? std::atoi(argv[2]) : 4;
+        int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+        if (scale < 1 || scale > 64 || runs < 1 || runs > 1000) {
+            std::fprintf(stderr, "usage: live_reader_bench [export SCALE(1-64) RUNS(1-1000)]\n");
+            return 2;
+        }
+        return profileExport(scale, runs);
+    }
+
     std::printf("device list (64 channels per device)\n%10s %10s %10s %12s\n", "devices", "MB", "seconds", "ms per MB");
     for (int devices : {300, 600, 1200}) {
         supportfixture::ExportOptions options;
@@ -71,10 +108,7 @@ int main() {
                 "zip MB", "seconds");
     double previous = 0;
     for (int scale : {1, 2, 4}) {
-        supportfixture::ExportOptions options;
-        options.devices = 150 * scale;
-        options.channels = 64;
-        options.eventLines = 125'000 * scale;
+        supportfixture::ExportOptions options = exportOptions(scale);
         std::string zip = supportfixture::supportZip(options);
         double s = bestSeconds(3, [&] { (void)SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}); });
         std::printf("%10d %10d %10.1f %10.3f", options.devices, options.eventLines, zip.size() / 1e6, s);

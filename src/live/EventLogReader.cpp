@@ -109,11 +109,25 @@ std::string fullLower(std::string_view s) {
     return text::lower(expanded);
 }
 
-LogEvent::Kind kindOf(std::string_view source, std::string_view message, std::string_view level) {
+// `s` in lower case as fullLower gives it, in `scratch`: plain ASCII, the
+// usual case, is lowered in place of the last text and allocates nothing.
+std::string_view lowered(std::string_view s, std::string& scratch) {
+    scratch.assign(s);
+    for (char& c : scratch) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            scratch = fullLower(s);
+            break;
+        }
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return scratch;
+}
+
+LogEvent::Kind kindOf(std::string_view source, std::string_view message, std::string_view level, std::string& scratch) {
     using Kind = LogEvent::Kind;
     if (source == "gateway") return Kind::gateway;
-    std::string lower = fullLower(message);
-    auto has = [&](std::string_view phrase) { return lower.find(phrase) != std::string::npos; };
+    std::string_view lower = lowered(message, scratch);
+    auto has = [&](std::string_view phrase) { return lower.find(phrase) != std::string_view::npos; };
     if (source == "internal" && lower.starts_with("dante controller version")) return Kind::info;
     if (has("has been muted")) return Kind::muted;
     if (has("unmuted")) return Kind::unmuted;
@@ -121,35 +135,43 @@ LogEvent::Kind kindOf(std::string_view source, std::string_view message, std::st
     if (has("regained sync")) return Kind::syncRegained;
     if (has("clock leader")) return Kind::leaderChange;
     if (has("does not match the subnet")) return Kind::addressMismatch;
-    std::string lowerLevel = fullLower(level);
+    std::string_view lowerLevel = lowered(level, scratch);
     if (lowerLevel.starts_with("err") || lowerLevel.starts_with("crit")) return Kind::error;
     return Kind::info;
 }
 
-// What a layout read from one line, before its kind is decided.
+// What a layout read from one line, before its kind is decided: parts of
+// the line, and how the message is made of them.
 struct Line {
     Instant time;
-    std::string level;
-    std::string device;
-    std::string message;
+    std::string_view level;
+    std::string_view device;
+    std::string_view message;
+    std::string_view module;  // when not empty, the message is written after it and ": "
+    bool tabsAsSpaces = false;  // the message's tab-separated fields are joined by spaces
 };
 
 // --- Layout A: the event log.
 
+// Sequence number, epoch milliseconds, level and device, each ended by a
+// tab; the rest is the message, whose own tabs separate its words.
 std::optional<Line> readEventLine(std::string_view line) {
-    auto fields = text::split(line, '\t');
-    if (fields.size() < 5) return std::nullopt;
+    std::string_view fields[4];
+    size_t at = 0;
+    for (auto& field : fields) {
+        size_t tab = line.find('\t', at);
+        if (tab == std::string_view::npos) return std::nullopt;
+        field = line.substr(at, tab - at);
+        at = tab + 1;
+    }
     auto millis = numbers::parseDouble(fields[1]);
     if (!millis) return std::nullopt;
     auto micros = toMicros(*millis, 1000.0);
     if (!micros) return std::nullopt;
-    std::string message;
-    for (size_t i = 4; i < fields.size(); ++i) {
-        if (i > 4) message += ' ';
-        message += fields[i];
-    }
-    return Line{Instant{*micros}, std::string(fields[2]), std::string(trimChar(fields[3], '"')),
-                std::string(trimChar(message, '"'))};
+    // Quotes are trimmed the same whether the tabs are spaces yet or not.
+    std::string_view message = trimChar(line.substr(at), '"');
+    return Line{Instant{*micros}, fields[2], trimChar(fields[3], '"'), message, {},
+                message.find('\t') != std::string_view::npos};
 }
 
 // --- Layout B: the gateway log.
@@ -197,14 +219,14 @@ std::optional<Line> readGatewayLine(std::string_view line) {
     }
     if (!time) return std::nullopt;
 
-    Line out{*time, words.size() >= 2 ? std::string(words[1]) : std::string(), {}, std::string(message)};
+    Line out{*time, words.size() >= 2 ? words[1] : std::string_view(), {}, message};
     if (auto match = friendlyNamePattern().find(message)) {
         std::vector<std::string_view> pieces;
         for (auto piece : text::split(match->groups[0].in(message), '"'))
             if (!piece.empty()) pieces.push_back(piece);
-        if (pieces.size() >= 3) out.device = std::string(pieces[2]);
+        if (pieces.size() >= 3) out.device = pieces[2];
     }
-    if (words.size() >= 3) out.message = std::string(words[2]) + ": " + out.message;
+    if (words.size() >= 3) out.module = words[2];
     return out;
 }
 
@@ -233,7 +255,7 @@ std::optional<Line> readDatedLine(std::string_view line, time::LocalTimes& local
     civil.micro = clock->micro;
     auto time = localTimes.instant(civil);
     if (!time) return std::nullopt;
-    return Line{*time, std::string(trimChar(pieces[2], ':')), {}, std::string(message)};
+    return Line{*time, trimChar(pieces[2], ':'), {}, message};
 }
 
 // The internal and agent logs write the computer's local clock, which may
@@ -280,21 +302,26 @@ private:
 
 }  // namespace
 
-std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened) {
-    std::vector<LogEvent> events;
-    appendLog(text, source, opened, events);
-    return events;
-}
+namespace {
 
-void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& events) {
+// Reads `text` into events that share `texts`. With `inLog`, `text` is
+// texts->log, and an event whose texts are plain parts of its line points
+// there; every other text is written to texts->written.
+void readLog(std::string_view text, std::shared_ptr<LogEvent::Texts> texts, bool inLog, std::optional<Instant> opened,
+             std::vector<LogEvent>& events) {
+    using Part = LogEvent::Part;
+    const std::string source = texts->source;
     enum class Layout { events, gateway, dated };
     const Layout layout = source == "events" ? Layout::events : source == "gateway" ? Layout::gateway : Layout::dated;
     ClockCorrection clock(opened);
     time::LocalTimes localTimes;
     int64_t nextId = 0;
+    std::string scratch;
     // Room for a line per line feed, so a long log is not moved as it grows.
     size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     if (events.capacity() < events.size() + lines) events.reserve(std::max(events.size() + lines, 2 * events.capacity()));
+    // An event's texts are no longer than its line, so the log's size bounds what is written.
+    if (!inLog) texts->written.reserve(std::min<size_t>(text.size(), UINT32_MAX));
 
     forEachLine(text, [&](std::string_view raw) {
         std::string_view line = text::trimWhitespace(raw);
@@ -312,11 +339,67 @@ void appendLog(std::string_view text, std::string_view source, std::optional<Ins
             }
             break;
         }
-        if (!read) return;
-        LogEvent::Kind kind = kindOf(source, read->message, read->level);
-        events.emplace_back(nextId++, read->time, std::move(read->level), std::move(read->device),
-                            std::move(read->message), kind, std::string(source));
+        // Parts are kept in 32 bits: an event's texts take at most twice its
+        // line, and no real line comes near the gigabytes skipped here.
+        if (!read || line.size() > UINT32_MAX / 2 - 1) return;
+        if (inLog && read->module.empty() && !read->tabsAsSpaces) {
+            auto partOf = [&](std::string_view piece) {
+                return piece.empty() ? Part{} : Part{static_cast<uint32_t>(piece.data() - text.data()),
+                                                     static_cast<uint32_t>(piece.size())};
+            };
+            LogEvent::Kind kind = kindOf(source, read->message, read->level, scratch);
+            events.emplace_back(nextId++, read->time, texts, false, partOf(read->level), partOf(read->device),
+                                partOf(read->message), kind);
+            return;
+        }
+        if (texts->written.size() + 2 * line.size() + 2 > UINT32_MAX) {
+            // Only a log of gigabytes gets here: its later events share new texts.
+            auto fresh = std::make_shared<LogEvent::Texts>();
+            fresh->source = source;
+            texts = std::move(fresh);
+            inLog = false;
+        }
+        std::string& written = texts->written;
+        const auto level = static_cast<uint32_t>(written.size());
+        written.append(read->level);
+        const auto device = static_cast<uint32_t>(written.size());
+        written.append(read->device);
+        const auto message = static_cast<uint32_t>(written.size());
+        if (!read->module.empty()) written.append(read->module).append(": ");
+        written.append(read->message);
+        if (read->tabsAsSpaces) std::replace(written.begin() + message, written.end(), '\t', ' ');
+        const std::string_view messageText = std::string_view(written).substr(message);
+        LogEvent::Kind kind = kindOf(source, messageText, read->level, scratch);
+        events.emplace_back(nextId++, read->time, texts, true, Part{level, device - level},
+                            Part{device, message - device}, Part{message, static_cast<uint32_t>(messageText.size())},
+                            kind);
     });
+}
+
+std::shared_ptr<LogEvent::Texts> textsOf(std::string_view source) {
+    auto texts = std::make_shared<LogEvent::Texts>();
+    texts->source = std::string(source);
+    return texts;
+}
+
+}  // namespace
+
+std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened) {
+    std::vector<LogEvent> events;
+    appendLog(text, source, opened, events);
+    return events;
+}
+
+void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& events) {
+    readLog(text, textsOf(source), false, opened, events);
+}
+
+void appendLog(std::vector<std::byte> log, std::string_view source, std::optional<Instant> opened,
+               std::vector<LogEvent>& events) {
+    auto texts = textsOf(source);
+    texts->log = std::move(log);
+    std::string_view text(reinterpret_cast<const char*>(texts->log.data()), texts->log.size());
+    readLog(text, texts, text.size() <= UINT32_MAX, opened, events);
 }
 
 }  // namespace rigmere::SupportParser

@@ -90,15 +90,30 @@ std::optional<LogEvent::Kind> LogEvent::kindFromRawValue(std::string_view raw) {
     return std::nullopt;
 }
 
-LogEvent::LogEvent(int64_t id, Instant time, std::string level, std::string device, std::string message, Kind kind,
-                   std::string source)
+LogEvent::LogEvent(int64_t id, Instant time, std::string_view level, std::string_view device, std::string_view message,
+                   Kind kind, std::string_view source)
+    : LogEvent(id, time,
+               std::make_shared<const Texts>(
+                   Texts{std::string(source), {}, std::string(level).append(device).append(message)}),
+               true, Part{0, static_cast<uint32_t>(level.size())},
+               Part{static_cast<uint32_t>(level.size()), static_cast<uint32_t>(device.size())},
+               Part{static_cast<uint32_t>(level.size() + device.size()), static_cast<uint32_t>(message.size())}, kind) {}
+
+LogEvent::LogEvent(int64_t id, Instant time, std::shared_ptr<const Texts> texts, bool written, Part level, Part device,
+                   Part message, Kind kind)
     : id_(id),
       time_(time),
-      level_(std::move(level)),
-      device_(std::move(device)),
-      message_(std::move(message)),
+      texts_(std::move(texts)),
+      level_(level),
+      device_(device),
+      message_(message),
       kind_(kind),
-      source_(std::move(source)) {}
+      written_(written) {}
+
+bool LogEvent::operator==(const LogEvent& other) const {
+    return id_ == other.id_ && time_ == other.time_ && kind_ == other.kind_ && level() == other.level() &&
+           device() == other.device() && message() == other.message() && source() == other.source();
+}
 
 bool LogEvent::isProblem() const { return rigmere::isProblem(kind_); }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -120,6 +122,10 @@ struct LiveDevice {
 };
 
 // One line of the controller's logs. Its fields are fixed when it is made.
+//
+// A long log holds hundreds of thousands of lines, so an event keeps no
+// strings of its own: its level, device and message are parts of texts
+// shared by every event read from the same log, beside that log's source.
 class LogEvent {
 public:
     enum class Kind { muted, unmuted, syncLost, syncRegained, leaderChange, addressMismatch, error, info, gateway };
@@ -129,36 +135,61 @@ public:
     // The kind named exactly by `raw` ("syncLost"); none for any other text.
     static std::optional<Kind> kindFromRawValue(std::string_view raw);
 
-    LogEvent(int64_t id, Instant time, std::string level, std::string device, std::string message, Kind kind,
-             std::string source);
+    // The texts of the events of one log: its source, the log itself when
+    // its events point into it, and the texts written while reading it.
+    struct Texts {
+        std::string source;
+        std::vector<std::byte> log;
+        std::string written;
+    };
+    // Where one of an event's texts lies, in the log or in what was written.
+    struct Part {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+    };
+
+    // An event with texts of its own.
+    LogEvent(int64_t id, Instant time, std::string_view level, std::string_view device, std::string_view message,
+             Kind kind, std::string_view source);
+    // An event whose texts are these parts of `texts->log`, or of
+    // `texts->written` when `written` is set.
+    LogEvent(int64_t id, Instant time, std::shared_ptr<const Texts> texts, bool written, Part level, Part device,
+             Part message, Kind kind);
 
     int64_t id() const { return id_; }
     Instant time() const { return time_; }
-    const std::string& level() const { return level_; }
-    const std::string& device() const { return device_; }
-    const std::string& message() const { return message_; }
+    std::string_view level() const { return text(level_); }
+    std::string_view device() const { return text(device_); }
+    std::string_view message() const { return text(message_); }
     Kind kind() const { return kind_; }
     // "events", "gateway", "internal" or "agent".
-    const std::string& source() const { return source_; }
+    std::string_view source() const { return texts_->source; }
 
     bool isProblem() const;
 
-    // The same event under another id, taking this one's texts.
+    // The same event under another id, sharing this one's texts.
     LogEvent withId(int64_t id) && {
-        return LogEvent(id, time_, std::move(level_), std::move(device_), std::move(message_), kind_,
-                        std::move(source_));
+        LogEvent moved = std::move(*this);
+        moved.id_ = id;
+        return moved;
     }
 
-    bool operator==(const LogEvent&) const = default;
+    bool operator==(const LogEvent& other) const;
 
 private:
+    std::string_view text(Part part) const {
+        if (written_) return std::string_view(texts_->written).substr(part.offset, part.size);
+        return std::string_view(reinterpret_cast<const char*>(texts_->log.data()) + part.offset, part.size);
+    }
+
     int64_t id_;
     Instant time_;
-    std::string level_;
-    std::string device_;
-    std::string message_;
+    std::shared_ptr<const Texts> texts_;
+    Part level_;
+    Part device_;
+    Part message_;
     Kind kind_;
-    std::string source_;
+    bool written_;
 };
 
 std::string_view rawValue(LogEvent::Kind kind);

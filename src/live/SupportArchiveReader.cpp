@@ -137,59 +137,91 @@ std::optional<std::string> controllerVersionIn(std::string_view text) {
     return std::string(text::trimWhitespace(rest.substr(0, end)));
 }
 
+// One log of the archive, unpacked.
+struct LogFile {
+    std::string_view component;  // the file name without its folders
+    ZipReader::Bytes bytes;
+    bool repaired = false;  // the bytes were not UTF-8: the text is a repaired copy
+    std::string copy;
+    std::string_view text;
+};
+
 // The events of every log, in time order (equal times by their line in
 // their log, then by the log's place in the archive), numbered in that order.
 void readLogs(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
-    std::vector<LogEvent> events;
-    const auto& entries = zip.entries();
-    for (size_t position = 0; position < entries.size(); ++position) {
-        const std::string& name = entries[position].name;
+    // Every log is unpacked before any is read, so the list of events is
+    // made once at its full size rather than moved as it grows.
+    std::vector<LogFile> logs;
+    size_t lineFeeds = 0;
+    for (const ZipEntry& entry : zip.entries()) {
+        const std::string& name = entry.name;
         if (!name.ends_with(".log") || name.find("logs/") == std::string::npos) continue;
-        ZipReader::Bytes bytes = zip.extractWhole(entries[position], {logCap, budget});
-        std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        LogFile& log = logs.emplace_back();
+        log.bytes = zip.extractWhole(entry, {logCap, budget});
+        log.text = std::string_view(reinterpret_cast<const char*>(log.bytes.data()), log.bytes.size());
         // Logs are nearly always UTF-8 already; only the others are copied to be repaired.
-        std::string repaired;
-        if (!utf8::isValid(text)) {
-            repaired = utf8::repair(text);
-            text = repaired;
+        if (!utf8::isValid(log.text)) {
+            log.repaired = true;
+            log.copy = utf8::repair(log.text);
+            log.text = log.copy;
         }
         auto slash = name.rfind('/');
-        std::string_view component = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-        std::string source = sourceOf(component);
+        log.component = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+        lineFeeds += static_cast<size_t>(std::count(log.text.begin(), log.text.end(), '\n')) + 1;
+    }
+
+    std::vector<LogEvent> events;
+    events.reserve(lineFeeds);
+    for (LogFile& log : logs) {
+        std::string source = sourceOf(log.component);
         if (source == "internal") {
-            if (auto version = controllerVersionIn(text)) snapshot.controllerVersion = std::move(*version);
+            if (auto version = controllerVersionIn(log.text)) snapshot.controllerVersion = std::move(*version);
         }
-        appendLog(text, source, startOf(component), events);
+        // A log already UTF-8 is handed to its events, which point into it.
+        if (!log.repaired) appendLog(std::move(log.bytes), source, startOf(log.component), events);
+        else appendLog(log.text, source, startOf(log.component), events);
+        log = LogFile{};
     }
 
     // Sorting small keys and then moving each event once into its place
     // costs far less than sorting the events themselves, and no second list.
+    // A log's id is its line's place in that log, so a list already in order
+    // (a single log, as often) is left as it is. The archive's byte budget
+    // keeps the count of events far below 32 bits.
     struct Key {
         Instant time;
-        int64_t id;
-        size_t position;
-    };
-    std::vector<Key> keys;
-    keys.reserve(events.size());
-    for (size_t i = 0; i < events.size(); ++i) keys.push_back(Key{events[i].time(), events[i].id(), i});
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.time != b.time) return a.time < b.time;
-        if (a.id != b.id) return a.id < b.id;
-        return a.position < b.position;
-    });
-    // Follows each cycle of the permutation: the event for place k is at keys[k].position.
-    for (size_t start = 0; start < keys.size(); ++start) {
-        if (keys[start].position == start) continue;
-        LogEvent held = std::move(events[start]);
-        size_t k = start;
-        while (keys[k].position != start) {
-            size_t from = keys[k].position;
-            events[k] = std::move(events[from]);
-            keys[k].position = k;
-            k = from;
+        uint32_t id;
+        uint32_t position;
+        bool operator<(const Key& other) const {
+            if (time != other.time) return time < other.time;
+            if (id != other.id) return id < other.id;
+            return position < other.position;
         }
-        events[k] = std::move(held);
-        keys[k].position = k;
+    };
+    auto keyOf = [&](size_t i) {
+        return Key{events[i].time(), static_cast<uint32_t>(events[i].id()), static_cast<uint32_t>(i)};
+    };
+    bool inOrder = true;
+    for (size_t i = 1; i < events.size() && inOrder; ++i) inOrder = !(keyOf(i) < keyOf(i - 1));
+    if (!inOrder) {
+        std::vector<Key> keys;
+        keys.reserve(events.size());
+        for (size_t i = 0; i < events.size(); ++i) keys.push_back(keyOf(i));
+        std::sort(keys.begin(), keys.end());
+        // Follows each cycle of the permutation: the event for place k is at keys[k].position.
+        for (size_t start = 0; start < keys.size(); ++start) {
+            if (keys[start].position == start) continue;
+            LogEvent held = std::move(events[start]);
+            size_t k = start;
+            while (keys[k].position != start) {
+                size_t from = keys[k].position;
+                events[k] = std::move(events[from]);
+                keys[k].position = static_cast<uint32_t>(k);
+                k = from;
+            }
+            events[k] = std::move(held);
+            keys[k].position = static_cast<uint32_t>(k);
+        }
     }
     for (size_t n = 0; n < events.size(); ++n) events[n] = std::move(events[n]).withId(static_cast<int64_t>(n));
     snapshot.events = std::move(events);

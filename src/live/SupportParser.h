@@ -38,6 +38,10 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
 std::vector<LogEvent> parseLog(std::string_view text, std::string_view source, std::optional<Instant> opened);
 // The same events, appended to a list.
 void appendLog(std::string_view text, std::string_view source, std::optional<Instant> opened, std::vector<LogEvent>& into);
+// The same for a log of valid UTF-8 handed over whole: its events point into
+// it instead of copying their texts.
+void appendLog(std::vector<std::byte> log, std::string_view source, std::optional<Instant> opened,
+               std::vector<LogEvent>& into);
 
 // The capture time written into an export's file name ("…-20240305-140709.zip"),
 // read in the machine's time zone.

@@ -198,8 +198,9 @@ std::string events(const PresetIndex& index) {
     if (index.live()) {
         rows.reserve(index.live()->events.size());
         for (const LogEvent& e : index.live()->events)
-            rows.push_back({time::format(e.time(), "yyyy-MM-dd HH:mm:ss"), std::to_string(e.time().millis()), e.source(), e.level(),
-                            std::string(title(e.kind())), e.device(), e.message()});
+            rows.push_back({time::format(e.time(), "yyyy-MM-dd HH:mm:ss"), std::to_string(e.time().millis()),
+                            std::string(e.source()), std::string(e.level()), std::string(title(e.kind())),
+                            std::string(e.device()), std::string(e.message())});
     }
     return document(header, rows);
 }

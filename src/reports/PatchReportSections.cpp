@@ -23,7 +23,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
-std::string orDash(const std::string& text) { return text.empty() ? std::string(Fmt::missing) : text; }
+std::string orDash(std::string_view text) { return std::string(text.empty() ? Fmt::missing : text); }
 
 std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, std::string (*format)(std::string_view)) {
     std::vector<std::string> items;
@@ -225,7 +225,7 @@ void events(Composer& c, const LiveSnapshot& live) {
         rows.push_back({{time::format(e.time(), LiveFmt::stampPattern)},
                         {std::string(title(e.kind())), severity(e.kind()) >= 2 ? K::warn : K::normal},
                         {orDash(e.device()), K::strong},
-                        {e.message()}});
+                        {std::string(e.message())}});
     }
     c.sectionBand("Events", num(rows.size()) + " lines \u00B7 " + num(live.problemEvents()) + " alarms", 40);
     c.paragraph("Dante Controller's event log as captured: every mute, lost or regained sync, clock leader change "

@@ -62,8 +62,15 @@ Inflated inflateExactly(const std::byte* in, uint64_t inSize, uint64_t size, Zip
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(in));
     stream.avail_in = static_cast<uInt>(inSize);  // a 32-bit field of the archive
 
+    // Deflate yields at most 1,032 bytes for each byte read (a 258-byte match
+    // in two bits), so a buffer of the stated size, capped at what the input
+    // could possibly make, is filled in one go: no copying as it grows, and a
+    // few stray bytes stating a huge size still cost little.
     constexpr uint64_t firstChunk = 64 * 1024;
-    out.resize(std::min(size, std::max(firstChunk, inSize)));
+    constexpr uint64_t maxDeflateRatio = 1032;
+    const uint64_t reachable = inSize > (UINT64_MAX - firstChunk) / maxDeflateRatio ? UINT64_MAX
+                                                                                    : inSize * maxDeflateRatio + firstChunk;
+    out.resize(std::min(size, reachable));
     uint64_t written = 0;
     int status = Z_OK;
     while (written < size) {

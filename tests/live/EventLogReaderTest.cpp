@@ -54,6 +54,23 @@ TEST(EventLogReader, EventLayout) {
     EXPECT_EQ(events[1], LogEvent(1, Instant{1'700'000'000'000'250}, "ERROR", "", "", Kind::error, "events"));
     EXPECT_EQ(events[2].time(), Instant{-2'500'000});
     EXPECT_EQ(events[2].id(), 2);
+    // The kind reads the message as joined.
+    EXPECT_EQ(read("1\t1\tINFO\tdev\tAudio has\tbeen muted\n", "events").at(0).kind(), Kind::muted);
+}
+
+// Events share their log's texts; one kept alone still holds its own.
+TEST(EventLogReader, AnEventOutlivesItsList) {
+    std::optional<LogEvent> kept;
+    {
+        std::string text = "2024-03-05T10:00:00.000000: [2024-03-05T08:00:00Z WARN discovery] Device removed "
+                           "{\"friendlyName\": String(\"Old-Box\")}\n";
+        kept = read(text, "gateway").at(0);
+        text.assign(text.size(), 'x');
+    }
+    EXPECT_EQ(kept->level(), "WARN");
+    EXPECT_EQ(kept->device(), "Old-Box");
+    EXPECT_EQ(kept->message(), "discovery: Device removed {\"friendlyName\": String(\"Old-Box\")}");
+    EXPECT_EQ(kept->source(), "gateway");
 }
 
 TEST(EventLogReader, GatewayLayout) {
@@ -192,6 +209,8 @@ TEST(EventLogReader, Kinds) {
         {"agent", "warning", "x", Kind::info},
         // Full lower-casing: a dotted capital I is no plain "i".
         {"internal", "ERROR", "DANTE CONTROLLER VERS\u0130ON 4", Kind::error},
+        // The Kelvin sign lowers to a plain "k".
+        {"agent", "INFO", "Device LOST CLOC\u212A SYNC", Kind::syncLost},
     };
     for (const auto& c : cases) {
         auto events = read("2024/03/05 10:00:00.000 " + c.level + " " + c.message + "\n", c.source);

@@ -99,6 +99,15 @@ TEST(LogEvent, Kinds) {
     EXPECT_EQ(info, same);
     EXPECT_EQ(std::hash<LogEvent>{}(info), std::hash<LogEvent>{}(same));
     EXPECT_NE(info, LogEvent(1, Instant{6}, "INFO", "", "hello", LogEvent::Kind::info, "events"));
+    // The texts lie back to back: each must still be told apart.
+    const LogEvent others[] = {
+        LogEvent(1, Instant{5}, "INF", "O", "hello", LogEvent::Kind::info, "events"),
+        LogEvent(1, Instant{5}, "INFO", "h", "ello", LogEvent::Kind::info, "events"),
+        LogEvent(1, Instant{5}, "INFO", "", "hello", LogEvent::Kind::info, "agent"),
+        LogEvent(1, Instant{5}, "INFO", "", "hello", LogEvent::Kind::error, "events"),
+        LogEvent(2, Instant{5}, "INFO", "", "hello", LogEvent::Kind::info, "events"),
+    };
+    for (const LogEvent& other : others) EXPECT_NE(info, other) << other.level() << "|" << other.device() << "|" << other.message();
 }
 
 TEST(SupportError, Sentences) {

@@ -143,11 +143,40 @@ TEST(SupportArchiveReader, LogsSourcesStartTimesAndOrder) {
     EXPECT_EQ(live.events[1].device(), "A");
     for (size_t i = 0; i < live.events.size(); ++i) EXPECT_EQ(live.events[i].id(), static_cast<int64_t>(i));
     std::vector<std::string> sources;
-    for (const auto& e : live.events) sources.push_back(e.source());
+    for (const auto& e : live.events) sources.emplace_back(e.source());
     // 1e400 is no start time: that internal log keeps its local clock.
     EXPECT_EQ(sources, (std::vector<std::string>{"events", "events", "gateway", "agent", "internal", "internal"}));
     EXPECT_EQ(live.events[4].time(), local("2024-03-05 10:00:00"));
     EXPECT_EQ(live.events[5].time(), local("2024-03-05 13:58:01"));
+}
+
+// A log out of time order is put in order; equal times go by their line in
+// their own log first, and only then by the log's place in the archive.
+TEST(SupportArchiveReader, EventsOfUnorderedLogsAreOrderedByTimeLineAndLog) {
+    struct Case {
+        std::vector<std::string> logs;
+        std::string messages;
+    };
+    const Case cases[] = {
+        {{"1\t3000\tI\td\ta3\n1\t1000\tI\td\ta1\n1\t1000\tI\td\ta1b\n"}, "a1 a1b a3"},
+        {{"1\t1000\tI\td\ta1\n1\t2000\tI\td\ta2\n"}, "a1 a2"},
+        {{"1\t3000\tI\td\ta3\n1\t1000\tI\td\ta1\n1\t1000\tI\td\ta1b\n",
+          "1\t1000\tI\td\tb1\n1\t500\tI\td\tb0\n"},
+         "b0 b1 a1 a1b a3"},
+    };
+    for (const Case& c : cases) {
+        ZipBuilder builder;
+        builder.stored("devices.json", std::string(oneDevice));
+        for (size_t i = 0; i < c.logs.size(); ++i)
+            builder.stored("logs/" + std::to_string(i) + "-events-1709643481000.log", c.logs[i]);
+        Preset preset = read(builder.build());
+        std::string messages;
+        for (const LogEvent& e : preset.live->events) {
+            messages += (messages.empty() ? "" : " ") + std::string(e.message());
+            EXPECT_EQ(e.id(), static_cast<int64_t>(&e - preset.live->events.data()));
+        }
+        EXPECT_EQ(messages, c.messages);
+    }
 }
 
 TEST(SupportArchiveReader, TheInternalLogClockFollowsItsStartTime) {

@@ -262,7 +262,8 @@ TEST(ZipReader, HugeStatedSizeCostsNoHugeBuffer) {
 
 // The hand-made stream of the bomb generator inflates to exactly what it says.
 TEST(ZipReader, ZeroStreamsInflateToTheirSize) {
-    for (uint32_t n : {0u, 1u, 258u, 259u, 260u, 100000u}) {
+    // The largest is near deflate's greatest ratio, which bounds the first buffer.
+    for (uint32_t n : {0u, 1u, 258u, 259u, 260u, 100000u, 4u << 20}) {
         SCOPED_TRACE(n);
         ZipReader r = open(ZipBuilder().add(bomb("z", n, n)).build());
         EXPECT_EQ(extractText(r, "z"), std::string(n, '\0'));

@@ -23,7 +23,7 @@ namespace rigmere {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr std::array<double, 5> ideal = {150, 120, 200, 0, 70};
 constexpr std::array<double, 5> least = {70, 90, 120, 0, 70};

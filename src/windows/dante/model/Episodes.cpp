@@ -47,8 +47,8 @@ Episode close(const Events& group, int64_t id) {
     episode.severity = severity(group.front()->kind());
     for (const LogEvent* event : group) {
         episode.severity = std::max<int64_t>(episode.severity, severity(event->kind()));
-        const std::string& device = event->device();
-        if (!device.empty() && taken.insert(device).second) episode.devices.push_back(device);
+        const std::string_view device = event->device();
+        if (!device.empty() && taken.insert(device).second) episode.devices.emplace_back(device);
     }
     episode.summary = summary(group);
     return episode;
@@ -66,12 +66,12 @@ std::vector<std::string> leaderNames(const Events& events) {
     std::vector<std::string> names;
     for (const LogEvent* event : events) {
         if (event->kind() != LogEvent::Kind::leaderChange) continue;
-        const std::string& message = event->message();
-        if (message.find(phrase) == std::string::npos) continue;
+        const std::string_view message = event->message();
+        if (message.find(phrase) == std::string_view::npos) continue;
         const size_t from = message.find(before);
         const size_t to = message.find(after);
-        if (from == std::string::npos || to == std::string::npos || to < from + before.size()) continue;
-        names.push_back(message.substr(from + before.size(), to - from - before.size()));
+        if (from == std::string_view::npos || to == std::string_view::npos || to < from + before.size()) continue;
+        names.emplace_back(message.substr(from + before.size(), to - from - before.size()));
     }
     return names;
 }

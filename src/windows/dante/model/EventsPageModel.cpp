@@ -313,7 +313,7 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
     const LogEvent* event = rowEvent(id);
     if (!event || event->device().empty()) return {};
     std::vector<MenuItem> items;
-    const std::string& device = event->device();
+    const std::string device(event->device());
     if (index_.device(device)) items.push_back({MenuItem::Action::show, "Show " + device, device});
     items.push_back({MenuItem::Action::only, "Only " + device, device});
     return items;
@@ -322,7 +322,7 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
 std::optional<std::string> EventsPageModel::primaryAction(int64_t id) const {
     const LogEvent* event = rowEvent(id);
     if (!event || event->device().empty()) return std::nullopt;
-    return event->device();
+    return std::string(event->device());
 }
 
 }  // namespace rigmere

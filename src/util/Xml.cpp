@@ -165,14 +165,29 @@ void read(std::string_view bytes, Handler& handler, Limits limits) {
 }
 
 void read(const Pull& pull, Handler& handler, Limits limits) {
+    // Each piece is filled whole, and the last is known before it is parsed:
+    // the parser then takes exactly the pieces the whole bytes would give it,
+    // and a fault is found at the same place and named the same way.
+    auto fill = [&pull](std::string& buffer) {
+        buffer.resize(piece);
+        size_t have = 0;
+        while (have < piece) {
+            size_t got = pull(buffer.data() + have, piece - have);
+            if (got == 0) break;
+            have += got;
+        }
+        buffer.resize(have);
+    };
     Parse parse(handler, limits);
-    for (;;) {
-        void* buffer = XML_GetBuffer(parse.parser(), static_cast<int>(piece));
-        if (!buffer) throw std::bad_alloc();
-        size_t got = pull(static_cast<char*>(buffer), piece);
-        parse.check(XML_ParseBuffer(parse.parser(), static_cast<int>(got), got == 0 ? XML_TRUE : XML_FALSE));
-        if (got == 0) return;
-    }
+    std::string current, next;
+    fill(current);
+    do {
+        if (current.size() == piece) fill(next);
+        else next.clear();
+        const bool last = next.empty();
+        parse.check(XML_Parse(parse.parser(), current.data(), static_cast<int>(current.size()), last ? XML_TRUE : XML_FALSE));
+        std::swap(current, next);
+    } while (!current.empty());
 }
 
 }  // namespace rigmere::xml

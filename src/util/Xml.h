@@ -76,8 +76,8 @@ void read(std::string_view bytes, Handler& handler, Limits limits = {});
 // says how many; 0 once there are no more.
 using Pull = std::function<size_t(char* into, size_t capacity)>;
 
-// The same, with the bytes pulled a piece at a time straight into the
-// parser's buffer, so a document is never held whole.
+// The same, with the bytes pulled a piece at a time, so a document is never
+// held whole; the events and any failure are those of the whole bytes.
 void read(const Pull& pull, Handler& handler, Limits limits = {});
 
 }  // namespace rigmere::xml

@@ -249,6 +249,9 @@ TEST(PresetParser, PulledBytesReadAsTheWholeDoes) {
         "<preset><description>" + pad + "</description><name>P</name>",
         "<!DOCTYPE p [<!ENTITY a \"aaaa\">]><preset><name>&a;</name></preset>",
         nested,
+        // Cut after the "z", the parser alone would call this junk after the
+        // root rather than a bad token.
+        "\n<destinationAddress address=\"239.1.1.1\" port=\"5004\"/>z\xF5\x91\x8D\x9E" "e\x7F",
         "<notpreset/>",
         "",
     };

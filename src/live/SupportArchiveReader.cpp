@@ -185,8 +185,8 @@ void readLogs(const ZipReader& zip, ZipBudget& budget, LiveSnapshot& snapshot) {
 
     // Sorting small keys and then moving each event once into its place
     // costs far less than sorting the events themselves, and no second list.
-    // A log's id is its line's place in that log, so a list already in order
-    // (a single log, as often) is left as it is. The archive's byte budget
+    // A log numbers its own events in order, so a list already in order (a
+    // single log, as often) is left as it is. The archive's byte budget
     // keeps the count of events far below 32 bits.
     struct Key {
         Instant time;

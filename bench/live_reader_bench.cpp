@@ -4,7 +4,8 @@
 // (time per MB or per line) should stay roughly flat as the input doubles;
 // the internal log aims at 1.5 us a line or less, and a whole export at no
 // more than 2.2 times the time when it doubles. Times are the best of three
-// in CPU seconds, which a busy machine disturbs less than the wall clock.
+// in CPU seconds, which a busy machine disturbs less than the wall clock;
+// a whole export is also read once in a fresh process, as its user reads it.
 //
 //   live_reader_bench                 all tables
 //   live_reader_bench export SCALE N  only the whole export at 1, 2 or 4 times
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 #include <span>
 #include <string>
 
@@ -50,6 +53,31 @@ int profileExport(int scale, int runs) {
     std::printf("%d devices, %zu events, %.1f MB zipped: best %.3f s of %d\n", options.devices, events, zip.size() / 1e6,
                 s, runs);
     return 0;
+}
+
+// The best of three first reads, each in a fresh process as a command or a
+// newly opened window makes it: a process that has read an export before
+// keeps its freed memory, and large buffers then cost less than they will
+// for the reader's user.
+double freshFirstReadSeconds(int scale) {
+    char self[4096];
+    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return -1;
+    self[length] = '\0';
+    double best = -1;
+    for (int run = 0; run < 3; ++run) {
+        std::string command = "'" + std::string(self) + "' export " + std::to_string(scale) + " 1";
+        FILE* child = ::popen(command.c_str(), "r");
+        if (!child) return -1;
+        char line[256] = {};
+        double seconds = -1;
+        if (std::fgets(line, sizeof line, child)) {
+            if (const char* at = std::strstr(line, "best ")) seconds = std::atof(at + 5);
+        }
+        ::pclose(child);
+        if (seconds >= 0 && (best < 0 || seconds < best)) best = seconds;
+    }
+    return best;
 }
 
 }  // namespace
@@ -104,17 +132,20 @@ int main(int argc, char** argv) {
         std::printf("%10zu %10.1f %10.3f %12.1f\n", events, log.size() / 1e6, s, s * 1e9 / events);
     }
 
-    std::printf("\nwhole export (devices and a long event log, deflated)\n%10s %10s %10s %10s\n", "devices", "lines",
-                "zip MB", "seconds");
-    double previous = 0;
+    std::printf("\nwhole export (devices and a long event log, deflated)\n%10s %10s %10s %10s %14s\n", "devices", "lines",
+                "zip MB", "seconds", "first read");
+    double previous = 0, previousFresh = 0;
     for (int scale : {1, 2, 4}) {
         supportfixture::ExportOptions options = exportOptions(scale);
         std::string zip = supportfixture::supportZip(options);
         double s = bestSeconds(3, [&] { (void)SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}); });
-        std::printf("%10d %10d %10.1f %10.3f", options.devices, options.eventLines, zip.size() / 1e6, s);
-        if (previous > 0) std::printf("   %.2f times the half (aim: 2.2 or less)", s / previous);
+        double fresh = freshFirstReadSeconds(scale);
+        std::printf("%10d %10d %10.1f %10.3f %14.3f", options.devices, options.eventLines, zip.size() / 1e6, s, fresh);
+        if (previous > 0)
+            std::printf("   %.2f / %.2f times the half (aim: 2.2 or less)", s / previous, fresh / previousFresh);
         std::printf("\n");
         previous = s;
+        previousFresh = fresh;
     }
     return 0;
 }

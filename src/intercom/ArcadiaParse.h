@@ -22,7 +22,7 @@ struct RoleSettings {
     std::string type;
     // The default role's settings; the odd-setting search passes over
     // its key sets, GPIO and groups.
-    const ArcadiaJson::Json* settings = nullptr;
+    const ArcadiaJson::Value* settings = nullptr;
 };
 
 struct Parse {

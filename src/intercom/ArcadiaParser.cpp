@@ -18,7 +18,7 @@ namespace rigmere::ArcadiaParser {
 namespace {
 
 using arcadia::Parse;
-using Json = ArcadiaJson::Json;
+using Json = ArcadiaJson::Value;
 
 std::string unpack(std::string_view data) {
     try {
@@ -51,7 +51,7 @@ std::string systemIdOf(const TarReader& tar) {
     if (!bytes) return {};
     auto object = ArcadiaJson::parseObject(*bytes);
     if (!object) return {};
-    return ArcadiaRecord(&*object).words("system");
+    return ArcadiaRecord(&object->root()).words("system");
 }
 
 const std::map<std::string, std::string, std::less<>>& oddSettingLabels() {
@@ -68,8 +68,9 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
         std::set<std::string> keys;
         for (const auto* entry : group)
             if (entry->settings)
-                for (const auto& item : entry->settings->items())
-                    if (item.key() != "keysets" && item.key() != "gpios" && item.key() != "groups") keys.insert(item.key());
+                for (const auto& member : entry->settings->members())
+                    if (member.key() != "keysets" && member.key() != "gpios" && member.key() != "groups")
+                        keys.insert(std::string(member.key()));
         if (keys.empty()) continue;
         std::vector<const arcadia::RoleSettings*> byName = group;
         std::stable_sort(byName.begin(), byName.end(),
@@ -115,24 +116,23 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
 ValueText value(const Json* v) {
     if (!v) return {"not set", true};
     switch (v->type()) {
-        case Json::value_t::string: return {v->get<std::string>(), true};
-        case Json::value_t::boolean: return {v->get<bool>() ? "true" : "false", true};
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: {
-            if (v->is_number_unsigned()) return {std::to_string(v->get<uint64_t>()), true};
-            if (v->is_number_integer()) return {std::to_string(v->get<int64_t>()), true};
-            double d = v->get<double>();
+        case Json::Type::string: return {std::string(v->string()), true};
+        case Json::Type::boolean: return {v->boolean() ? "true" : "false", true};
+        case Json::Type::unsignedInteger: return {std::to_string(v->unsignedInteger()), true};
+        case Json::Type::integer: return {std::to_string(v->signedInteger()), true};
+        case Json::Type::real: {
+            double d = v->real();
             if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
                 return {std::to_string(static_cast<int64_t>(d)), true};
             char buf[64];
             auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
             return {std::string(buf, end), true};
         }
-        case Json::value_t::object:
-        case Json::value_t::array: return {ArcadiaJson::compact(*v, true, true), false};
-        default: return {"null", false};
+        case Json::Type::object:
+        case Json::Type::array: return {ArcadiaJson::compact(*v, true, true), false};
+        case Json::Type::null: break;
     }
+    return {"null", false};
 }
 
 std::optional<Instant> savedMoment(std::string_view name) {
@@ -181,7 +181,7 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
 
     Parse parse(store, system);
     for (const auto& [id, body] : store.docs()) {
-        ArcadiaRecord doc(&body);
+        ArcadiaRecord doc(body);
         if (doc.words("type") == "NEP-ARCADIA") parse.systemDocs.push_back(doc);
     }
     // Several system documents: the first in id order names the system.

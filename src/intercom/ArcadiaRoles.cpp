@@ -14,7 +14,7 @@
 namespace rigmere::arcadia {
 namespace {
 
-using Json = ArcadiaJson::Json;
+using Json = ArcadiaJson::Value;
 
 // No key panel comes near this many slots; a larger index is not a slot and
 // its key set is skipped, so a hostile index cannot size the slot list.
@@ -37,16 +37,16 @@ std::optional<IntercomTarget> resolve(const Parse& parse, std::string_view path)
     return std::nullopt;
 }
 
-std::string stringOf(const Json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
+std::string stringOf(const Json* v) { return v ? std::string(v->string()) : std::string(); }
 
 IntercomKey buildKey(const Parse& parse, const ArcadiaRecord& set) {
     IntercomKey key;
     bool calling = false;
     bool unknown = false;
     const Json* entities = set.raw("entities");
-    if (entities && entities->is_array()) {
-        for (const Json& entity : *entities) {
-            if (!entity.is_object()) continue;
+    if (entities) {
+        for (const Json& entity : entities->items()) {
+            if (!entity.isObject()) continue;
             std::string path = stringOf(ArcadiaRecord(&entity).raw("res"));
             if (auto target = resolve(parse, path)) {
                 key.targets.push_back(std::move(*target));
@@ -86,16 +86,17 @@ std::vector<std::optional<IntercomKey>> keySlots(const Parse& parse, const Arcad
 
 // A value inside a GPIO event's list, as text.
 std::string plainText(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) {
-        if (v.is_number_integer()) return v.is_number_unsigned() ? std::to_string(v.get<uint64_t>()) : std::to_string(v.get<int64_t>());
-        double d = v.get<double>();
+    if (v.isString()) return std::string(v.string());
+    if (v.type() == Json::Type::unsignedInteger) return std::to_string(v.unsignedInteger());
+    if (v.type() == Json::Type::integer) return std::to_string(v.signedInteger());
+    if (v.type() == Json::Type::real) {
+        double d = v.real();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
         char buf[64];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
         return std::string(buf, end);
     }
-    if (v.is_null()) return {};
+    if (v.isNull()) return {};
     return ArcadiaJson::compact(v, false, true);
 }
 
@@ -107,15 +108,15 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
         gpio.name = stringOf(record.raw("label"));
         gpio.kind = stringOf(record.raw("type"));
         const Json* events = record.raw("events");
-        if (events && events->is_array()) {
-            for (const Json& e : *events) {
-                if (!e.is_object()) continue;
+        if (events) {
+            for (const Json& e : events->items()) {
+                if (!e.isObject()) continue;
                 ArcadiaRecord event(&e);
                 std::vector<std::string> parts;
                 if (stringOf(event.raw("type")) == "localKeyPress") {
                     const Json* values = event.raw("values");
-                    if (values && values->is_array()) {
-                        for (const Json& v : *values) parts.push_back(plainText(v));
+                    if (values && values->isArray()) {
+                        for (const Json& v : values->items()) parts.push_back(plainText(v));
                     } else if (const Json* single = event.raw("value")) {
                         parts.push_back(plainText(*single));
                     }
@@ -123,9 +124,9 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
                     if (!parts.empty()) gpio.does.push_back("presses " + text::join(parts, ", "));
                 } else {
                     const Json* connections = event.raw("connections");
-                    if (connections && connections->is_array())
-                        for (const Json& c : *connections) {
-                            if (!c.is_object()) continue;
+                    if (connections)
+                        for (const Json& c : connections->items()) {
+                            if (!c.isObject()) continue;
                             std::string path = stringOf(ArcadiaRecord(&c).raw("res"));
                             std::string name = parse.named(path).value_or(path);
                             if (!name.empty()) parts.push_back(std::move(name));
@@ -141,46 +142,45 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
 }
 
 bool isResourceList(const Json& list) {
-    return std::all_of(list.begin(), list.end(), [](const Json& item) {
-        if (!item.is_object()) return false;
-        auto res = item.find("res");
-        return res != item.end() && res->is_string();
+    return std::ranges::all_of(list.items(), [](const Json& item) {
+        const Json* res = item.find("res");
+        return res && res->isString();
     });
 }
 
 bool isRecordList(const Json& list) {
-    return std::all_of(list.begin(), list.end(), [](const Json& item) { return item.is_object(); });
+    return std::ranges::all_of(list.items(), [](const Json& item) { return item.isObject(); });
 }
 
-IntercomSetting setting(const Parse& parse, const std::string& key, const Json& v) {
+IntercomSetting setting(const Parse& parse, std::string_view key, const Json& v) {
     IntercomSetting s;
-    s.field = key;
+    s.field = std::string(key);
     if (IntercomSecrets::isSecretKey(key)) {
         // The value of a PIN or password setting never enters the model.
-        s.value = v.is_null() ? std::string() : std::string(IntercomSecrets::mask);
+        s.value = v.isNull() ? std::string() : std::string(IntercomSecrets::mask);
         return s;
     }
     switch (v.type()) {
-        case Json::value_t::null: break;
-        case Json::value_t::string: s.value = v.get<std::string>(); break;
-        case Json::value_t::boolean: s.value = v.get<bool>() ? "On" : "Off"; break;
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: s.value = plainText(v); break;
-        case Json::value_t::array:
+        case Json::Type::null: break;
+        case Json::Type::string: s.value = std::string(v.string()); break;
+        case Json::Type::boolean: s.value = v.boolean() ? "On" : "Off"; break;
+        case Json::Type::integer:
+        case Json::Type::unsignedInteger:
+        case Json::Type::real: s.value = plainText(v); break;
+        case Json::Type::array:
             s.plain = false;
             if (v.empty()) {
                 s.value = "None";
             } else if (isResourceList(v)) {
                 std::vector<std::string> names;
-                for (const Json& item : v) {
-                    std::string path = item["res"].get<std::string>();
+                for (const Json& item : v.items()) {
+                    std::string path(item.find("res")->string());
                     names.push_back(parse.named(path).value_or(path));
                 }
                 s.value = text::join(names, ", ");
             } else if (key == "gpios" && isRecordList(v)) {
                 std::vector<ArcadiaRecord> records;
-                for (const Json& item : v) records.emplace_back(&item);
+                for (const Json& item : v.items()) records.emplace_back(&item);
                 std::vector<std::string> parts;
                 for (const auto& gpio : stationGPIO(parse, records))
                     if (!gpio.does.empty()) parts.push_back(gpio.name + " " + text::join(gpio.does, ", "));
@@ -201,9 +201,9 @@ std::vector<IntercomSetting> roleSettings(const Parse& parse, const ArcadiaRecor
     std::vector<IntercomSetting> out;
     if (!settings.json()) return out;
     // Object members come in ascending key order already.
-    for (const auto& item : settings.json()->items()) {
-        if (item.key() == "keysets") continue;
-        out.push_back(setting(parse, item.key(), item.value()));
+    for (const auto& member : settings.json()->members()) {
+        if (member.key() == "keysets") continue;
+        out.push_back(setting(parse, member.key(), member.value));
     }
     return out;
 }

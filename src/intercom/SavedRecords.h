@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
-#include <map>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +15,8 @@ namespace rigmere {
 // The configuration database of a save, replayed from its write-ahead logs:
 // the last write of every key, resolved into the current body of each live
 // document. Documents are kept sorted by id, so one record kind (an id
-// prefix) is a range of the map.
+// prefix) is a range of them. A body is a view (see ArcadiaJson) into the
+// logs' bytes, which must outlive the store.
 class SavedRecords {
 public:
     // Largest total of current document bodies decoded. A real save holds
@@ -23,10 +24,14 @@ public:
     // this the save is refused as damaged before any body is decoded.
     static constexpr size_t maxDocumentBytes = size_t{32} << 20;
 
-    using Docs = std::map<std::string, ArcadiaJson::Json, std::less<>>;
+    struct Entry {
+        std::string id;
+        const ArcadiaJson::Value* body;
+    };
+    using Docs = std::vector<Entry>;
     struct Doc {
         const std::string* id;
-        const ArcadiaJson::Json* body;
+        const ArcadiaJson::Value* body;
     };
 
     SavedRecords() = default;
@@ -41,6 +46,10 @@ public:
     std::vector<Doc> kind(std::string_view prefix) const;
 
 private:
+    // Records joined from fragments and keys repaired to UTF-8, which the
+    // bodies may view.
+    std::deque<std::string> owned_;
+    ArcadiaJson::Arena arena_;
     Docs docs_;
     int64_t deleted_ = 0;
 };

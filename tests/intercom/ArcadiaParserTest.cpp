@@ -281,8 +281,9 @@ TEST(ArcadiaParser, NumbersBeyondTheIntegerRangeAreAbsent) {
 
 TEST(ArcadiaParser, SettingValuesAsText) {
     auto text = [](const Json& j) {
-        nlohmann::json v = nlohmann::json::parse(j.dump());
-        auto r = ArcadiaParser::value(&v);
+        const std::string text = j.dump();
+        auto v = ArcadiaJson::parse(text);
+        auto r = ArcadiaParser::value(&v->root());
         return std::make_pair(r.text, r.plain);
     };
     EXPECT_EQ(ArcadiaParser::value(nullptr).text, "not set");

@@ -3,7 +3,8 @@
 // takes and gives the same values: integers as signed or unsigned 64-bit
 // numbers while they fit and as doubles beyond, a double that overflows
 // refused, strings checked to be UTF-8, surrogate pairs joined, an object's
-// members sorted by key with the last of equal keys kept.
+// members sorted by key with the last of equal keys kept, and a NUL byte
+// after the value taken as the end of the text.
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -374,7 +375,9 @@ const Value* Reader::read(std::string_view text, Arena& arena) {
     Value root;
     bool whole = pass.value(root);
     pass.skipSpace();
-    if (!whole || pass.p != pass.end) {
+    // A NUL byte after the value ends the text, as it always has for these
+    // readers: whatever follows it is not read.
+    if (!whole || (pass.p != pass.end && *pass.p != '\0')) {
         arena.rewind(mark);
         return nullptr;
     }

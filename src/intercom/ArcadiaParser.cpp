@@ -61,31 +61,42 @@ const std::map<std::string, std::string, std::less<>>& oddSettingLabels() {
     return labels;
 }
 
+// A setting of a role as text; "not set" when the role has none.
+const ValueText& valueOf(const arcadia::RoleSettings& entry, const std::string& key) {
+    static const ValueText notSet = value(nullptr);
+    auto it = std::lower_bound(entry.values.begin(), entry.values.end(), key,
+                               [](const auto& pair, const std::string& k) { return pair.first < k; });
+    if (it == entry.values.end() || it->first != key) return notSet;
+    return it->second;
+}
+
 void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
     std::map<std::string, std::vector<const arcadia::RoleSettings*>> byType;
     for (const auto& entry : parse.roleSettings) byType[entry.type].push_back(&entry);
     for (const auto& [type, group] : byType) {
         std::set<std::string> keys;
         for (const auto* entry : group)
-            if (entry->settings)
-                for (const auto& member : entry->settings->members())
-                    if (member.key() != "keysets" && member.key() != "gpios" && member.key() != "groups")
-                        keys.insert(std::string(member.key()));
+            for (const auto& [key, text] : entry->values) keys.insert(key);
         if (keys.empty()) continue;
-        std::vector<const arcadia::RoleSettings*> byName = group;
+        // Positions in the group, by role name.
+        std::vector<size_t> byName(group.size());
+        for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
         std::stable_sort(byName.begin(), byName.end(),
-                         [](const auto* a, const auto* b) { return naturalCompare(a->role, b->role) < 0; });
+                         [&](size_t a, size_t b) { return naturalCompare(group[a]->role, group[b]->role) < 0; });
+        const std::string masked(IntercomSecrets::mask);
         for (const std::string& key : keys) {
             bool secret = IntercomSecrets::isSecretKey(key);
-            std::unordered_map<const arcadia::RoleSettings*, std::string> texts;
+            // Each role's text, by its position in the group.
+            std::vector<const std::string*> texts(group.size());
             std::map<std::string, int64_t> counts;
             bool allPlain = true;
-            for (const auto* entry : group) {
-                ValueText v = value(ArcadiaRecord(entry->settings).raw(key));
-                if (secret && v.text != "not set") v = {std::string(IntercomSecrets::mask), true};
-                allPlain = allPlain && v.plain;
-                ++counts[v.text];
-                texts[entry] = std::move(v.text);
+            for (size_t i = 0; i < group.size(); ++i) {
+                const ValueText& v = valueOf(*group[i], key);
+                const bool hidden = secret && v.text != "not set";
+                allPlain = allPlain && (hidden || v.plain);
+                auto counted = counts.try_emplace(hidden ? masked : v.text, 0).first;
+                ++counted->second;
+                texts[i] = &counted->first;
             }
             if (counts.size() < 2) continue;
             // Most frequent; among equals the first in text order (the map's order).
@@ -95,11 +106,11 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
                 if (count > best) best = count, usual = &text;
             auto label = oddSettingLabels().find(key);
             std::string setting = label != oddSettingLabels().end() ? label->second : key;
-            for (const auto* entry : byName) {
-                const std::string& text = texts[entry];
+            for (size_t i : byName) {
+                const std::string& text = *texts[i];
                 if (text == *usual) continue;
                 IntercomOddSetting odd;
-                odd.role = entry->role;
+                odd.role = group[i]->role;
                 odd.setting = setting;
                 if (allPlain) {
                     odd.value = text;
@@ -167,7 +178,7 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     logBytes.reserve(logs.size());
     for (const std::string& name : logs)
         if (auto bytes = tar.view(name)) logBytes.push_back(*bytes);
-    SavedRecords store(logBytes);
+    SavedRecords store(logBytes, arcadia::kindsKeptAsText);
 
     IntercomSystem system;
     system.unitType = unitType;
@@ -180,9 +191,21 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     system.systemId = systemIdOf(tar);
 
     Parse parse(store, system);
-    for (const auto& [id, body] : store.docs()) {
+    ArcadiaJson::Reader reader;
+    for (const auto& entry : store.docs()) {
+        const ArcadiaJson::Value* body = entry.body;
+        const ArcadiaJson::Arena::Mark mark = parse.decoded.mark();
+        if (!body) {
+            // A document kept as text can only be the system's if it spells
+            // the type out, or writes something with escapes.
+            if (entry.text.find("NEP-ARCADIA") == std::string_view::npos &&
+                entry.text.find('\\') == std::string_view::npos)
+                continue;
+            body = reader.read(entry.text, parse.decoded);
+        }
         ArcadiaRecord doc(body);
         if (doc.words("type") == "NEP-ARCADIA") parse.systemDocs.push_back(doc);
+        else parse.decoded.rewind(mark);
     }
     // Several system documents: the first in id order names the system.
     if (!parse.systemDocs.empty()) system.name = parse.systemDocs.front().data().words("label");
@@ -191,11 +214,15 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     arcadia::readDevicePorts(parse);
     arcadia::readRoleDocuments(parse);
     arcadia::readUnits(parse);
+    // The odd settings are found before the roles are built, so that what
+    // they compare is let go before the largest part of the model is made.
+    arcadia::readRoleSettings(parse);
+    findOddSettings(parse, system.oddSettings);
+    std::vector<arcadia::RoleSettings>().swap(parse.roleSettings);
     arcadia::readRoles(parse);
     arcadia::readPartyline(parse);
     arcadia::readTransceivers(parse);
     arcadia::readBaseStation(parse);
-    findOddSettings(parse, system.oddSettings);
     return system;
 }
 

@@ -200,12 +200,67 @@ IntercomSetting setting(const Parse& parse, std::string_view key, const Json& v)
 std::vector<IntercomSetting> roleSettings(const Parse& parse, const ArcadiaRecord& settings) {
     std::vector<IntercomSetting> out;
     if (!settings.json()) return out;
+    out.reserve(settings.json()->size());
     // Object members come in ascending key order already.
     for (const auto& member : settings.json()->members()) {
         if (member.key() == "keysets") continue;
         out.push_back(setting(parse, member.key(), member.value));
     }
     return out;
+}
+
+std::vector<std::pair<std::string, ArcadiaParser::ValueText>> comparedSettings(const ArcadiaRecord& settings) {
+    std::vector<std::pair<std::string, ArcadiaParser::ValueText>> out;
+    if (!settings.json()) return out;
+    for (const auto& member : settings.json()->members()) {
+        std::string_view key = member.key();
+        if (key != "keysets" && key != "gpios" && key != "groups")
+            out.emplace_back(std::string(key), ArcadiaParser::value(&member.value));
+    }
+    return out;
+}
+
+// Every role a save defines, in role-set id order: a role set with a number
+// and a link to a default role that exists. `visit` gets the role set, its
+// data and number, and the default role, decoded until the next call.
+template <typename Visit>
+void forEachRole(const Parse& parse, Visit visit) {
+    OneAtATime roleSet, defaultRole;
+    for (const auto& doc : parse.store.kind(roleSetKind)) {
+        ArcadiaRecord data = roleSet(doc).data();
+        auto id = data.number("id");
+        if (!id) continue;
+        auto links = parse.roleLinks.find(*doc.id);
+        if (links == parse.roleLinks.end()) continue;
+        for (const std::optional<int64_t>& defaultNumber : links->second) {
+            if (!defaultNumber) continue;
+            auto found = parse.defaultRoles.find(*defaultNumber);
+            if (found == parse.defaultRoles.end()) continue;
+            visit(doc, data, *id, defaultRole(found->second));
+        }
+    }
+}
+
+// A stable sort by id that moves each role once and sets aside only their
+// order, not a copy of them: the roles are most of a save's model.
+void sortById(std::vector<IntercomRole>& roles) {
+    std::vector<size_t> order(roles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return roles[a].id < roles[b].id; });
+    // Position i takes the role at order[i]: follow each cycle once.
+    std::vector<bool> placed(roles.size());
+    for (size_t start = 0; start < roles.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        IntercomRole held = std::move(roles[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            roles[at] = std::move(roles[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        roles[at] = std::move(held);
+        placed[at] = true;
+    }
 }
 
 std::optional<IntercomRoleProgram> program(const Parse& parse, const ArcadiaRecord& settings) {
@@ -248,56 +303,49 @@ void markUsualValues(std::vector<IntercomRole>& roles) {
 }  // namespace
 
 void readRoleDocuments(Parse& parse) {
-    for (const auto& doc : parse.store.kind("3.23.")) {
-        ArcadiaRecord body(doc.body);
-        if (auto n = body.data().number("id")) parse.defaultRoles.insert_or_assign(*n, body);
-    }
-    for (const auto& doc : parse.store.kind("3.88.")) {
-        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
+    OneAtATime decode;
+    for (const auto& doc : parse.store.kind(defaultRoleKind))
+        if (auto n = decode(doc).data().number("id")) parse.defaultRoles.insert_or_assign(*n, doc);
+    for (const auto& doc : parse.store.kind(roleSetKind)) {
+        ArcadiaRecord data = decode(doc).data();
         if (auto n = data.number("id")) parse.roleLabels[*n] = data.words("label");
     }
-    for (const auto& doc : parse.store.kind("3.99.")) {
-        ArcadiaRecord body(doc.body);
-        parse.ownedDocs[body.words("owner")].push_back(body);
+    for (const auto& doc : parse.store.kind(ownedKind)) {
+        ArcadiaRecord body = decode(doc);
+        parse.roleLinks[body.words("owner")].push_back(body.settings().number("defaultRole"));
     }
+}
+
+void readRoleSettings(Parse& parse) {
+    forEachRole(parse, [&](const SavedRecords::Doc&, const ArcadiaRecord& data, int64_t, const ArcadiaRecord& defaultRole) {
+        parse.roleSettings.push_back(
+            {data.words("label"), defaultRole.words("type"), comparedSettings(defaultRole.settings())});
+    });
 }
 
 void readRoles(Parse& parse) {
     std::vector<IntercomRole> roles;
-    for (const auto& doc : parse.store.kind("3.88.")) {
-        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
-        auto id = data.number("id");
-        if (!id) continue;
-        auto owned = parse.ownedDocs.find(*doc.id);
-        if (owned == parse.ownedDocs.end()) continue;
-        for (const ArcadiaRecord& link : owned->second) {
-            auto defaultNumber = link.settings().number("defaultRole");
-            if (!defaultNumber) continue;
-            auto found = parse.defaultRoles.find(*defaultNumber);
-            if (found == parse.defaultRoles.end()) continue;
-            const ArcadiaRecord& defaultRole = found->second;
-            ArcadiaRecord settings = defaultRole.settings();
-
-            IntercomRole role;
-            role.id = *id;
-            role.name = data.words("label");
-            role.storedName = data.words("name");
-            role.type = defaultRole.words("type");
-            role.device = IntercomDevice(role.type);
-            if (auto units = parse.unitsByRole.find(*doc.id); units != parse.unitsByRole.end()) {
-                role.units = units->second;
-                std::sort(role.units.begin(), role.units.end());
-            }
-            role.keys = keySlots(parse, settings);
-            role.settings = roleSettings(parse, settings);
-            role.gpio = stationGPIO(parse, settings.records("gpios"));
-            role.program = program(parse, settings);
-
-            parse.roleSettings.push_back({role.name, role.type, settings.json()});
-            roles.push_back(std::move(role));
+    roles.reserve(parse.store.kind(roleSetKind).size());
+    forEachRole(parse, [&](const SavedRecords::Doc& doc, const ArcadiaRecord& data, int64_t id,
+                           const ArcadiaRecord& defaultRole) {
+        ArcadiaRecord settings = defaultRole.settings();
+        IntercomRole role;
+        role.id = id;
+        role.name = data.words("label");
+        role.storedName = data.words("name");
+        role.type = defaultRole.words("type");
+        role.device = IntercomDevice(role.type);
+        if (auto units = parse.unitsByRole.find(*doc.id); units != parse.unitsByRole.end()) {
+            role.units = units->second;
+            std::sort(role.units.begin(), role.units.end());
         }
-    }
-    std::stable_sort(roles.begin(), roles.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        role.keys = keySlots(parse, settings);
+        role.settings = roleSettings(parse, settings);
+        role.gpio = stationGPIO(parse, settings.records("gpios"));
+        role.program = program(parse, settings);
+        roles.push_back(std::move(role));
+    });
+    sortById(roles);
     markUsualValues(roles);
     parse.system.roles = std::move(roles);
 }

@@ -43,7 +43,7 @@ Winner winnerOf(const ArcadiaJson::Value& meta) {
 
 }  // namespace
 
-SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
+SavedRecords::SavedRecords(const std::vector<std::string_view>& logs, const std::vector<std::string_view>& textOnly) {
     // The latest value of every key; memory follows the final state. Keys and
     // values are views into the logs, or into `owned_` for a record split
     // over blocks or a key that is not UTF-8: a save's database is most of
@@ -97,18 +97,28 @@ SavedRecords::SavedRecords(const std::vector<std::string_view>& logs) {
         }
         const ArcadiaJson::Arena::Mark mark = arena_.mark();
         const ArcadiaJson::Value* body = nullptr;
+        std::string_view text;
         if (winner.sequence) {
             auto stored = revisions.find(*winner.sequence);
-            if (stored != revisions.end()) body = reader.read(stored->second, arena_);
+            if (stored != revisions.end()) {
+                text = stored->second;
+                body = reader.read(text, arena_);
+            }
         }
         if (!body || !body->isObject())
             throw IntercomFileError::damaged("its database names a record (" + std::string(id) + ") it does not hold");
-        if (isTrue(*body, "_deleted")) {
+        const bool deleted = isTrue(*body, "_deleted");
+        const bool keptAsText = std::any_of(textOnly.begin(), textOnly.end(),
+                                            [docId = id](std::string_view prefix) { return docId.starts_with(prefix); });
+        if (deleted || keptAsText) {
             arena_.rewind(mark);
+            body = nullptr;
+        }
+        if (deleted) {
             ++deleted_;
             continue;
         }
-        docs_.push_back({std::string(id), body});
+        docs_.push_back({std::string(id), text, body});
     }
 }
 
@@ -117,8 +127,12 @@ std::vector<SavedRecords::Doc> SavedRecords::kind(std::string_view prefix) const
     auto it = std::lower_bound(docs_.begin(), docs_.end(), prefix,
                                [](const Entry& entry, std::string_view p) { return entry.id < p; });
     for (; it != docs_.end() && std::string_view(it->id).starts_with(prefix); ++it)
-        if (!it->id.ends_with('!')) out.push_back({&it->id, it->body});
+        if (!it->id.ends_with('!')) out.push_back({&it->id, it->body, it->text});
     return out;
+}
+
+const ArcadiaJson::Value* SavedRecords::body(const Doc& doc, ArcadiaJson::Reader& reader, ArcadiaJson::Arena& arena) {
+    return doc.body ? doc.body : reader.read(doc.text, arena);
 }
 
 }  // namespace rigmere

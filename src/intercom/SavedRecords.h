@@ -24,19 +24,26 @@ public:
     // this the save is refused as damaged before any body is decoded.
     static constexpr size_t maxDocumentBytes = size_t{32} << 20;
 
+    // A live document: its body's text, and the body decoded unless its
+    // kind is kept as text.
     struct Entry {
         std::string id;
+        std::string_view text;
         const ArcadiaJson::Value* body;
     };
     using Docs = std::vector<Entry>;
     struct Doc {
         const std::string* id;
         const ArcadiaJson::Value* body;
+        std::string_view text;
     };
 
     SavedRecords() = default;
     // Replays the logs in the given order; throws IntercomFileError::damaged.
-    explicit SavedRecords(const std::vector<std::string_view>& logs);
+    // Every body is checked; those whose id begins with one of `textOnly`
+    // are kept as text only, for a reader that decodes them one at a time
+    // rather than holding them all decoded at once.
+    explicit SavedRecords(const std::vector<std::string_view>& logs, const std::vector<std::string_view>& textOnly = {});
 
     const Docs& docs() const { return docs_; }
     int64_t deleted() const { return deleted_; }
@@ -44,6 +51,10 @@ public:
     // The documents whose id begins with `prefix` and does not end with "!",
     // in ascending id order (by code point).
     std::vector<Doc> kind(std::string_view prefix) const;
+
+    // A document's body: the one kept, or for a kind kept as text, decoded
+    // into `arena` (it was checked when the logs were replayed).
+    static const ArcadiaJson::Value* body(const Doc& doc, ArcadiaJson::Reader& reader, ArcadiaJson::Arena& arena);
 
 private:
     // Records joined from fragments and keys repaired to UTF-8, which the

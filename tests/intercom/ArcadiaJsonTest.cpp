@@ -80,6 +80,8 @@ TEST(ArcadiaJson, TakesAndRefusesAsAStrictReader) {
         {"missing colon", R"({"a" 1})", "refused"},
         {"number as key", R"({1:2})", "refused"},
         {"two values", "{} {}", "refused"},
+        {"a NUL byte ends the text", std::string("[1] \0{\xFF", 7), "[1]"},
+        {"a NUL byte inside the value", std::string("[1\0]", 4), "refused"},
         {"nothing", " ", "refused"},
         {"unclosed", R"({"a":[1,2)", "refused"},
         {"scalar at the top", "\"x\"", "\"x\""},

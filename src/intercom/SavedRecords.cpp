@@ -63,19 +63,22 @@ SavedRecords::SavedRecords(const std::vector<std::string_view>& logs, const std:
     // are dropped once its winner is known, so only the bodies kept stand
     // in memory decoded.
     ArcadiaJson::Reader reader;
-    ArcadiaJson::Arena metadata;
+    ArcadiaJson::Arena scratch;
     std::unordered_map<int64_t, std::string_view> revisions;
-    std::map<std::string_view, Winner> winners;
+    revisions.reserve(state.size());
+    std::vector<std::pair<std::string_view, Winner>> winners;
     for (const auto& [key, value] : state) {
         std::string_view k = key;
         if (k.starts_with(sequencePrefix)) {
             if (auto seq = numbers::parseInt(k.substr(sequencePrefix.size()))) revisions[*seq] = value;
         } else if (k.starts_with(documentPrefix)) {
-            const ArcadiaJson::Value* meta = reader.read(value, metadata);
-            if (meta && meta->isObject()) winners.emplace(k.substr(documentPrefix.size()), winnerOf(*meta));
-            metadata.clear();
+            const ArcadiaJson::Value* meta = reader.read(value, scratch);
+            if (meta && meta->isObject()) winners.emplace_back(k.substr(documentPrefix.size()), winnerOf(*meta));
+            scratch.clear();
         }
     }
+    // Ids are distinct: they are distinct keys with one prefix.
+    std::sort(winners.begin(), winners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // Decoded values cost a few times their text: the bodies to be decoded
     // are weighed as text, all together, before any is decoded.
@@ -95,23 +98,25 @@ SavedRecords::SavedRecords(const std::vector<std::string_view>& logs, const std:
             ++deleted_;
             continue;
         }
-        const ArcadiaJson::Arena::Mark mark = arena_.mark();
+        // A body kept as text is only checked, in a scratch arena.
+        const bool keptAsText = std::any_of(textOnly.begin(), textOnly.end(),
+                                            [docId = id](std::string_view prefix) { return docId.starts_with(prefix); });
+        ArcadiaJson::Arena& into = keptAsText ? scratch : arena_;
+        const ArcadiaJson::Arena::Mark mark = into.mark();
         const ArcadiaJson::Value* body = nullptr;
         std::string_view text;
         if (winner.sequence) {
             auto stored = revisions.find(*winner.sequence);
             if (stored != revisions.end()) {
                 text = stored->second;
-                body = reader.read(text, arena_);
+                body = reader.read(text, into);
             }
         }
         if (!body || !body->isObject())
             throw IntercomFileError::damaged("its database names a record (" + std::string(id) + ") it does not hold");
         const bool deleted = isTrue(*body, "_deleted");
-        const bool keptAsText = std::any_of(textOnly.begin(), textOnly.end(),
-                                            [docId = id](std::string_view prefix) { return docId.starts_with(prefix); });
         if (deleted || keptAsText) {
-            arena_.rewind(mark);
+            into.rewind(mark);
             body = nullptr;
         }
         if (deleted) {

@@ -81,8 +81,9 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
         // Positions in the group, by role name.
         std::vector<size_t> byName(group.size());
         for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
-        std::stable_sort(byName.begin(), byName.end(),
-                         [&](size_t a, size_t b) { return naturalCompare(group[a]->role, group[b]->role) < 0; });
+        std::stable_sort(byName.begin(), byName.end(), [&entries = group](size_t a, size_t b) {
+            return naturalCompare(entries[a]->role, entries[b]->role) < 0;
+        });
         const std::string masked(IntercomSecrets::mask);
         for (const std::string& key : keys) {
             bool secret = IntercomSecrets::isSecretKey(key);

@@ -153,3 +153,24 @@ TEST(SavedRecords, KeepsBodiesOfSplitRecordsAndRepairedKeys) {
     ASSERT_EQ(ids(store, "3.20."), (std::vector<std::string>{"3.20.1", "3.20.\uFFFD"}));
     EXPECT_EQ(ArcadiaRecord(store.kind("3.20.")[0].body).data().words("label"), label);
 }
+
+// A kind kept as text is checked like any other (a broken body is refused,
+// a deleted one counted) but held as its text, decoded on request.
+TEST(SavedRecords, KindsKeptAsTextAreCheckedAndDecodedOnRequest) {
+    DocumentStore docs;
+    docs.doc("3.23.1", {{"data", {{"label", "Text"}}}}).doc("3.20.1", {{"data", {{"label", "Tree"}}}});
+    docs.doc("3.23.2", {{"_deleted", true}});
+    SavedRecords store({docs.log()}, {"3.23."});
+    EXPECT_EQ(store.deleted(), 1);
+    auto text = store.kind("3.23.");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].body, nullptr);
+    ArcadiaJson::Reader reader;
+    ArcadiaJson::Arena arena;
+    EXPECT_EQ(ArcadiaRecord(SavedRecords::body(text[0], reader, arena)).data().words("label"), "Text");
+    EXPECT_EQ(ArcadiaRecord(store.kind("3.20.")[0].body).data().words("label"), "Tree");
+
+    Batch broken;
+    broken.put(sequenceKey + "1", "{\"data\":").put(documentKey + "3.23.1", meta("1-a", 1));
+    EXPECT_THROW(SavedRecords({LogWriter().record(broken.bytes()).bytes()}, {"3.23."}), IntercomFileError);
+}

@@ -300,6 +300,14 @@ PresetDiff loadDiff(const std::string& olderPath, const std::string& newerPath) 
     return PresetDiff::compare(older, newer);
 }
 
+bool needsOnlyCore(const std::vector<std::string>& args) {
+    std::vector<std::string> list = args;
+    prePass(list);
+    if (list.empty()) return false;
+    const std::string& mode = list.front();
+    return mode == "--help" || mode == "-h" || mode == "--csv" || mode == "--compare-csv" || mode == "--dump";
+}
+
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> list = args;
     currentSettings = prePass(list);

@@ -43,6 +43,10 @@ extern const std::string_view usage;
 // exit code: 0 done, 1 a file could not be read or written, 2 usage error.
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// Whether `run` does this work with the core alone: help, lists and dumps.
+// The PDF and render modes, unknown flags and the windows need the Qt layers.
+bool needsOnlyCore(const std::vector<std::string>& args);
+
 // Writes "Rigmere: " + message, a blank line and the usage to `err` in one
 // write, and returns the usage-error code 2.
 int fail(std::string_view message, std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -49,6 +50,17 @@ bool refusedByName(const std::string& lowerName) {
     return std::any_of(endings.begin(), endings.end(), [&](std::string_view e) { return lowerName.ends_with(e); });
 }
 
+// Every reader but the preset's knows its files from their first bytes,
+// well within this many.
+constexpr size_t headSize = size_t{64} << 10;
+
+// True when `read` would give bytes beginning with `head` to the preset XML
+// reader whatever follows them.
+bool readsAsStreamedPreset(std::string_view head, const std::string& fileName) {
+    return PresetParser::startsAsXml(head) && !SwitchConfigParser::claims(head) && !IntercomFile::claims(head) &&
+           !ConsoleFile::claims(asByteView(head)) && !refusedByName(lowered(fileName));
+}
+
 }  // namespace
 
 OpenedFile OpenedFile::read(std::string_view data, const std::string& fileName, std::optional<Instant> modified) {
@@ -79,8 +91,24 @@ OpenedFile OpenedFile::read(const std::string& path) {
     std::error_code ec;
     bool isFolder = fs::is_directory(path, ec);
     if (!ec && isFolder) return OpenedFile(std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path)));
-    FileContents file = readWholeFile(path);
-    return read(file.bytes, file.fileName, file.modified);
+    FileStream file(path);
+    std::string head = file.readUpTo(headSize);
+    // A large preset is read as it comes off the disk, never held whole.
+    if (head.size() == headSize && readsAsStreamedPreset(head, file.fileName())) {
+        size_t served = 0;
+        auto pull = [&](char* into, size_t capacity) {
+            if (served < head.size()) {
+                size_t n = std::min(capacity, head.size() - served);
+                std::memcpy(into, head.data() + served, n);
+                served += n;
+                return n;
+            }
+            return file.read(into, capacity);
+        };
+        return OpenedFile(PresetParser::parseXml(pull, file.fileName(), file.modified()));
+    }
+    FileContents whole = file.readRest(std::move(head));
+    return read(whole.bytes, whole.fileName, whole.modified);
 }
 
 std::string OpenedFile::label(std::string_view path) {

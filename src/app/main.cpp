@@ -1,5 +1,8 @@
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -44,10 +47,35 @@ void releaseHeldBackMemory() {
     throw std::bad_alloc();
 }
 
+#ifdef RIGMERE_QT_PROGRAM
+// Lists and dumps are served by this program, which loads no Qt library and
+// so starts in a fraction of the time and memory; everything else is the
+// work of the program beside it that holds the Qt layers. In the build
+// folder it stands next to this one; installed, in the prefix's libexec.
+[[noreturn]] void handOverToQtProgram(char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path folder = rigmere::FontFolders::executableFolder();
+    for (const fs::path& candidate : {folder / RIGMERE_QT_PROGRAM, folder.parent_path() / "libexec" / RIGMERE_QT_PROGRAM}) {
+        ::execv(candidate.c_str(), argv);
+        if (errno != ENOENT) {
+            std::cerr << "error: Rigmere couldn\u2019t start " << candidate.string() << ": " << std::strerror(errno)
+                      << ".\n";
+            std::exit(1);
+        }
+    }
+    std::cerr << "error: Rigmere\u2019s drawing and windows program (" RIGMERE_QT_PROGRAM
+                 ") is missing from its installation.\n";
+    std::exit(1);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
+#ifdef RIGMERE_QT_PROGRAM
+    if (!rigmere::CLI::needsOnlyCore(std::vector<std::string>(argv + 1, argv + argc))) handOverToQtProgram(argv);
+#endif
     heldBack = new char[32 << 20];
     std::set_new_handler(releaseHeldBackMemory);
     try {

@@ -104,7 +104,7 @@ void writeDevice(Out& w, const Device& d) {
         member(w, "channel", c.subscribedChannel);
         member(w, "device", c.subscribedDevice);
         member(w, "id", c.id);
-        member(w, "media", c.mediaType);
+        member(w, "media", c.mediaType.str());
         member(w, "name", c.name);
         w.endObject();
     }
@@ -117,7 +117,7 @@ void writeDevice(Out& w, const Device& d) {
         w.beginObject();
         member(w, "id", c.id);
         member(w, "label", c.label);
-        member(w, "media", c.mediaType);
+        member(w, "media", c.mediaType.str());
         w.endObject();
     }
     w.endArray();

@@ -79,8 +79,7 @@ std::string patchList(const PresetIndex& index) {
     Header header = withNetwork({"Receiver", "Rx #", "Rx channel", "Transmitter", "Tx channel", "Status", "Receiver make/model",
                                  "Transmitter make/model"},
                                 index, {"Receiver switch", "Receiver port", "Transmitter switch", "Transmitter port"});
-    std::vector<Row> rows;
-    rows.reserve(index.subscriptions().size());
+    DocumentWriter writer(header);
     for (const Subscription& s : index.subscriptions()) {
         Row row{s.rxDevice, std::to_string(s.rxChannelId), s.rxName, s.txDevice, s.txChannel, s.statusLabel(),
                 makerAndModel(index, s.rxDevice), makerAndModel(index, s.txDevice)};
@@ -88,17 +87,16 @@ std::string patchList(const PresetIndex& index) {
             appendPlacement(row, *index.network(), s.rxDevice);
             appendPlacement(row, *index.network(), s.txDevice);
         }
-        rows.push_back(std::move(row));
+        writer.row(row);
     }
-    return document(header, rows);
+    return std::move(writer).take();
 }
 
 std::string sources(const PresetIndex& index) {
     Header header = withNetwork({"Transmitter", "Tx #", "Tx channel", "Receiver", "Rx #", "Rx channel", "Transmitter make/model",
                                  "Receiver make/model"},
                                 index, {"Transmitter switch", "Transmitter port", "Receiver switch", "Receiver port"});
-    std::vector<Row> rows;
-    rows.reserve(index.subscriptions().size());
+    DocumentWriter writer(header);
     for (const Device& d : index.devices()) {
         std::string txMakerAndModel = d.makerAndModel();
         for (const TxChannel& tx : d.txChannels) {
@@ -109,11 +107,11 @@ std::string sources(const PresetIndex& index) {
                     appendPlacement(row, *index.network(), d.name);
                     appendPlacement(row, *index.network(), s.rxDevice);
                 }
-                rows.push_back(std::move(row));
+                writer.row(row);
             }
         }
     }
-    return document(header, rows);
+    return std::move(writer).take();
 }
 
 std::string devices(const PresetIndex& index) {

@@ -37,7 +37,7 @@ SubscriptionStatus decideStatus(const RxChannel& rx, const TextMap<const Device*
     // subscription that names no channel resolves to none of them.
     if (rx.subscribedChannel.empty()) return SubscriptionStatus::channelMissing;
     if (!txChannels.contains(ChannelName{rx.subscribedDevice, rx.subscribedChannel})) return SubscriptionStatus::channelMissing;
-    if (rx.liveStatus.empty() || LiveDevice::healthy(rx.liveStatus)) return SubscriptionStatus::ok;
+    if (rx.liveStatus.empty() || LiveDevice::healthy(rx.liveStatus.str())) return SubscriptionStatus::ok;
     return SubscriptionStatus::notConnected;
 }
 

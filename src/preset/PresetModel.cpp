@@ -99,7 +99,7 @@ size_t std::hash<IPv4Config>::operator()(const IPv4Config& v) const {
 size_t std::hash<TxChannel>::operator()(const TxChannel& v) const {
     Hasher h;
     h.feed(v.id);
-    h.feed(v.mediaType);
+    h.feed(v.mediaType.str());
     h.feed(v.label);
     return h.finish();
 }
@@ -107,11 +107,11 @@ size_t std::hash<TxChannel>::operator()(const TxChannel& v) const {
 size_t std::hash<RxChannel>::operator()(const RxChannel& v) const {
     Hasher h;
     h.feed(v.id);
-    h.feed(v.mediaType);
+    h.feed(v.mediaType.str());
     h.feed(v.name);
     h.feed(v.subscribedDevice);
     h.feed(v.subscribedChannel);
-    h.feed(v.liveStatus);
+    h.feed(v.liveStatus.str());
     return h.finish();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "live/LiveModel.h"
+#include "util/CompactText.h"
 #include "util/Time.h"
 
 namespace rigmere {
@@ -31,10 +32,10 @@ struct IPv4Config {
 
 struct TxChannel {
     int64_t id;
-    std::string mediaType = "audio";
+    CompactText mediaType = "audio";
     std::string label;  // the name other devices subscribe to
 
-    TxChannel(int64_t id, std::string mediaType = "audio", std::string label = {})
+    TxChannel(int64_t id, CompactText mediaType = "audio", std::string label = {})
         : id(id), mediaType(std::move(mediaType)), label(std::move(label)) {}
 
     bool operator==(const TxChannel&) const = default;
@@ -42,14 +43,14 @@ struct TxChannel {
 
 struct RxChannel {
     int64_t id;
-    std::string mediaType = "audio";
+    CompactText mediaType = "audio";
     std::string name;
     std::string subscribedDevice;   // empty when not subscribed
     std::string subscribedChannel;  // the transmit channel's label
-    std::string liveStatus;         // only a live network reports one
+    CompactText liveStatus;         // only a live network reports one
 
-    RxChannel(int64_t id, std::string mediaType = "audio", std::string name = {}, std::string subscribedDevice = {},
-              std::string subscribedChannel = {}, std::string liveStatus = {})
+    RxChannel(int64_t id, CompactText mediaType = "audio", std::string name = {}, std::string subscribedDevice = {},
+              std::string subscribedChannel = {}, CompactText liveStatus = {})
         : id(id),
           mediaType(std::move(mediaType)),
           name(std::move(name)),

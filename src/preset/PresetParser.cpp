@@ -21,4 +21,17 @@ Preset parse(std::string_view data, const std::string& fileName, std::optional<I
     return parse(std::as_bytes(std::span<const char>(data.data(), data.size())), fileName, modified);
 }
 
+bool startsAsXml(std::string_view head) {
+    if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+    size_t first = head.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && head[first] == '<';
+}
+
+Preset parseXml(const xml::Pull& pull, const std::string& fileName, std::optional<Instant> modified) {
+    Preset preset = PresetXmlReader::read(pull);
+    preset.fileName = fileName;
+    preset.fileModified = modified;
+    return preset;
+}
+
 }  // namespace rigmere::PresetParser

@@ -214,9 +214,9 @@ private:
         case Role::ipv4Address:
             return captureFirst(addressText, interfaces_.back(), parent, name);
         case Role::txChannel:
-            return captureFirst(txChannelText, txChannels_.back(), parent, name);
+            return captureFirst(txChannelText, device().txChannels.back(), parent, name);
         case Role::rxChannel:
-            return captureFirst(rxChannelText, rxChannels_.back(), parent, name);
+            return captureFirst(rxChannelText, device().rxChannels.back(), parent, name);
         case Role::txFlow:
             startFlowChild(txFlows_.back(), parent, name, attributes);
             return Role::skipped;
@@ -235,13 +235,13 @@ private:
             case K::repeatedTxChannel: {
                 auto id = integerAttr(attributes, "danteId");
                 if (!id) return Role::skipped;
-                txChannels_.emplace_back(*id, mediaType(attributes));
+                startChannel(device().txChannels, txChannelsBefore_).emplace_back(*id, mediaType(attributes));
                 return Role::txChannel;
             }
             case K::repeatedRxChannel: {
                 auto id = integerAttr(attributes, "danteId");
                 if (!id) return Role::skipped;
-                rxChannels_.emplace_back(*id, mediaType(attributes));
+                startChannel(device().rxChannels, rxChannelsBefore_).emplace_back(*id, mediaType(attributes));
                 return Role::rxChannel;
             }
             case K::repeatedTxFlow: {
@@ -328,12 +328,29 @@ private:
     void endDevice() {
         Device& d = device();
         moveSorted(interfaces_, d.interfaces, [](const IPv4Config& c) { return c.network; });
-        moveSorted(txChannels_, d.txChannels, [](const TxChannel& c) { return c.id; });
-        moveSorted(rxChannels_, d.rxChannels, [](const RxChannel& c) { return c.id; });
+        txChannelsBefore_ = endChannels(d.txChannels, [](const TxChannel& c) { return c.id; });
+        rxChannelsBefore_ = endChannels(d.rxChannels, [](const RxChannel& c) { return c.id; });
         moveSorted(txFlows_, d.txFlows, [](const TxFlow& f) { return f.id; });
     }
 
     Device& device() { return preset_.devices.back(); }
+
+    template <typename T>
+    static std::vector<T>& startChannel(std::vector<T>& channels, size_t expected) {
+        if (channels.capacity() == 0) channels.reserve(expected);
+        return channels;
+    }
+
+    // Sorts the device's channels by id, stable, and gives back spare room
+    // beyond an eighth; says how many there are.
+    template <typename T, typename Key>
+    static size_t endChannels(std::vector<T>& channels, Key key) {
+        auto less = [&key](const T& a, const T& b) { return key(a) < key(b); };
+        if (!std::is_sorted(channels.begin(), channels.end(), less))
+            std::stable_sort(channels.begin(), channels.end(), less);
+        if (channels.capacity() - channels.size() > channels.size() / 8) channels.shrink_to_fit();
+        return channels.size();
+    }
 
     Preset preset_;
     bool isPreset_ = false;
@@ -341,8 +358,10 @@ private:
     // The open device's repeated children, gathered here and moved into the
     // device, sorted and without spare room, when it ends.
     std::vector<IPv4Config> interfaces_;
-    std::vector<TxChannel> txChannels_;
-    std::vector<RxChannel> rxChannels_;
+    // Channels, most of a preset, go straight into their device, which
+    // first takes room for as many as the device before it had.
+    size_t txChannelsBefore_ = 0;
+    size_t rxChannelsBefore_ = 0;
     std::vector<TxFlow> txFlows_;
     std::string* target_ = nullptr;  // the field the captured text goes to
     std::string captured_;
@@ -350,14 +369,23 @@ private:
 
 }  // namespace
 
-Preset read(std::string_view bytes) {
+namespace {
+
+template <typename Source>
+Preset readFrom(const Source& source) {
     Reader reader;
     try {
-        xml::read(bytes, reader);
+        xml::read(source, reader);
     } catch (const xml::ParseFailure& failure) {
         throw PresetError::notXML(failure.what());
     }
     return std::move(reader).finish();
 }
+
+}  // namespace
+
+Preset read(std::string_view bytes) { return readFrom(bytes); }
+
+Preset read(const xml::Pull& pull) { return readFrom(pull); }
 
 }  // namespace rigmere::PresetXmlReader

@@ -39,11 +39,16 @@ std::string line(const std::vector<std::string>& fields) {
     return out;
 }
 
+DocumentWriter::DocumentWriter(const std::vector<std::string>& header) : out_("\xEF\xBB\xBF") {
+    appendLine(out_, header);
+}
+
+void DocumentWriter::row(const std::vector<std::string>& fields) { appendLine(out_, fields); }
+
 std::string document(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
-    std::string out = "\xEF\xBB\xBF";
-    appendLine(out, header);
-    for (const auto& row : rows) appendLine(out, row);
-    return out;
+    DocumentWriter writer(header);
+    for (const auto& row : rows) writer.row(row);
+    return std::move(writer).take();
 }
 
 }  // namespace rigmere::CSV

@@ -15,6 +15,19 @@ std::string escape(std::string_view field);
 // The cells escaped, joined with "," and ended by CR LF.
 std::string line(const std::vector<std::string>& fields);
 
+// A document written a row at a time, so that a long list is never held
+// as rows and as text at once.
+class DocumentWriter {
+public:
+    // Byte-order mark and header line.
+    explicit DocumentWriter(const std::vector<std::string>& header);
+    void row(const std::vector<std::string>& fields);
+    std::string take() && { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
 // Byte-order mark, header line, row lines.
 std::string document(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
 

@@ -1,5 +1,6 @@
 #include "util/FileRead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,18 +40,6 @@ void refuseAllButRegularFiles(const std::string& path, const struct stat& info) 
     fail(path, "it is not a regular file");
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 int openRegularFile(const std::string& path) {
@@ -75,35 +64,76 @@ int openRegularFile(const std::string& path) {
     return fd;
 }
 
-FileContents readWholeFile(const std::string& path) {
-    Descriptor fd(openRegularFile(path));
-
-    FileContents contents;
-    contents.fileName = lastComponent(path);
+FileStream::FileStream(const std::string& path)
+    : path_(path), fileName_(lastComponent(path)), fd_(openRegularFile(path)) {
     struct stat info {};
-    try {
-        if (::fstat(fd.get(), &info) == 0) {
-            contents.modified =
-                Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
-            if (info.st_size > 0) contents.bytes.reserve(static_cast<size_t>(info.st_size));
-        }
+    if (::fstat(fd_, &info) == 0) {
+        modified_ = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
+        if (info.st_size > 0) sizeWhenOpened_ = static_cast<size_t>(info.st_size);
+    }
+}
 
-        char buffer[1 << 16];
-        for (;;) {
-            ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-            if (got == 0) break;
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                fail(path, errno);
-            }
-            contents.bytes.append(buffer, static_cast<size_t>(got));
-        }
+FileStream::~FileStream() { ::close(fd_); }
+
+size_t FileStream::read(char* into, size_t capacity) {
+    for (;;) {
+        ssize_t got = ::read(fd_, into, capacity);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) fail(path_, errno);
+    }
+}
+
+std::string FileStream::readUpTo(size_t count) {
+    std::string bytes;
+    try {
+        bytes.resize(count);
     } catch (const std::bad_alloc&) {
-        fail(path, "there isn\u2019t enough memory to read it");
+        fail(path_, "there isn\u2019t enough memory to read it");
+    }
+    size_t have = 0;
+    while (have < count) {
+        size_t got = read(bytes.data() + have, count - have);
+        if (got == 0) break;
+        have += got;
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+FileContents FileStream::readRest(std::string start) {
+    FileContents contents;
+    contents.fileName = fileName_;
+    contents.modified = modified_;
+    try {
+        // Read straight into place: the size the file had is nearly always
+        // the size it has, and one more read then finds its end.
+        std::string& bytes = contents.bytes;
+        bytes = std::move(start);
+        size_t have = bytes.size();
+        bytes.resize(std::max(sizeWhenOpened_, have));
+        for (;;) {
+            if (have == bytes.size()) {
+                char probe[1 << 12];
+                size_t got = read(probe, sizeof probe);
+                if (got == 0) break;
+                bytes.append(probe, got);
+                have = bytes.size();
+                bytes.resize(have + std::max<size_t>(have / 2, sizeof probe));
+                continue;
+            }
+            size_t got = read(bytes.data() + have, bytes.size() - have);
+            if (got == 0) break;
+            have += got;
+        }
+        bytes.resize(have);
+    } catch (const std::bad_alloc&) {
+        fail(path_, "there isn\u2019t enough memory to read it");
     } catch (const std::length_error&) {
-        fail(path, "there isn\u2019t enough memory to read it");
+        fail(path_, "there isn\u2019t enough memory to read it");
     }
     return contents;
 }
+
+FileContents readWholeFile(const std::string& path) { return FileStream(path).readRest(); }
 
 }  // namespace rigmere

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,35 @@ struct FileContents {
 // it is no regular file (a pipe, a device, a folder) or when it does not fit
 // in memory.
 FileContents readWholeFile(const std::string& path);
+
+// A regular file read from start to end a piece at a time, for readers
+// that never need the whole of it at once. Opening throws as readWholeFile
+// does; so does a read that fails.
+class FileStream {
+public:
+    explicit FileStream(const std::string& path);
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    const std::string& fileName() const { return fileName_; }
+    std::optional<Instant> modified() const { return modified_; }
+    // The size the file system gave when it was opened; it may change.
+    size_t sizeWhenOpened() const { return sizeWhenOpened_; }
+    // Fills up to `capacity` bytes at `into`; how many it read, 0 at the end.
+    size_t read(char* into, size_t capacity);
+    // The next `count` bytes, fewer only at the end.
+    std::string readUpTo(size_t count);
+    // The whole file, given what was read of it before.
+    FileContents readRest(std::string start = {});
+
+private:
+    std::string path_;
+    std::string fileName_;
+    int fd_;
+    std::optional<Instant> modified_;
+    size_t sizeWhenOpened_ = 0;
+};
 
 // Opens the regular file at `path` for reading, without waiting on a pipe,
 // and returns its descriptor, which the caller closes. Throws as

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <string>
 
 namespace rigmere::xml {
 
@@ -110,41 +112,82 @@ struct ParserHandle {
 // bytes go in pieces that stay in cache rather than as one second copy.
 constexpr size_t piece = size_t{64} << 10;
 
+// One parse of a document, its events going to the handler for as long as
+// the parser lives.
+class Parse {
+public:
+    Parse(Handler& handler, Limits limits) : source_(handler, handle_.parser, limits) {
+        if (!handle_.parser) throw std::bad_alloc();
+        XML_Parser parser = handle_.parser;
+        XML_SetUserData(parser, &source_);
+        XML_SetElementHandler(parser, EventSource::onStart, EventSource::onEnd);
+        XML_SetEntityDeclHandler(parser, EventSource::onEntityDeclaration);
+        XML_SetAttlistDeclHandler(parser, EventSource::onAttributeDeclaration);
+        // No external entity or DTD is ever read: there is no handler to fetch
+        // one and parameter entities are not parsed.
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        source_.attach();
+    }
+    ~Parse() { source_.detach(); }
+    Parse(const Parse&) = delete;
+    Parse& operator=(const Parse&) = delete;
+
+    XML_Parser parser() const { return handle_.parser; }
+
+    // Throws ParseFailure, with our own refusal in place of expat's
+    // "parsing aborted", unless expat took the piece.
+    void check(XML_Status status) const {
+        if (status == XML_STATUS_OK) return;
+        auto code = XML_GetErrorCode(handle_.parser);
+        std::string reason = source_.refusal();
+        if (reason.empty() || code != XML_ERROR_ABORTED) reason = XML_ErrorString(code);
+        throw ParseFailure(XML_GetCurrentLineNumber(handle_.parser), XML_GetCurrentColumnNumber(handle_.parser) + 1,
+                           reason);
+    }
+
+private:
+    ParserHandle handle_;
+    EventSource source_;
+};
+
 }  // namespace
 
 void read(std::string_view bytes, Handler& handler, Limits limits) {
-    ParserHandle handle;
-    if (!handle.parser) throw std::bad_alloc();
-    XML_Parser parser = handle.parser;
-
-    EventSource source(handler, parser, limits);
-    XML_SetUserData(parser, &source);
-    XML_SetElementHandler(parser, EventSource::onStart, EventSource::onEnd);
-    XML_SetEntityDeclHandler(parser, EventSource::onEntityDeclaration);
-    XML_SetAttlistDeclHandler(parser, EventSource::onAttributeDeclaration);
-    // No external entity or DTD is ever read: there is no handler to fetch
-    // one and parameter entities are not parsed.
-    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-    struct Attachment {
-        EventSource& source;
-        explicit Attachment(EventSource& s) : source(s) { source.attach(); }
-        ~Attachment() { source.detach(); }
-    } attachment(source);
-
+    Parse parse(handler, limits);
     size_t offset = 0;
     do {
         size_t length = std::min(piece, bytes.size() - offset);
         bool last = offset + length == bytes.size();
-        if (XML_Parse(parser, bytes.data() + offset, static_cast<int>(length), last ? XML_TRUE : XML_FALSE) !=
-            XML_STATUS_OK) {
-            auto code = XML_GetErrorCode(parser);
-            std::string reason = source.refusal();
-            if (reason.empty() || code != XML_ERROR_ABORTED) reason = XML_ErrorString(code);
-            throw ParseFailure(XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1, reason);
-        }
+        parse.check(XML_Parse(parse.parser(), bytes.data() + offset, static_cast<int>(length),
+                              last ? XML_TRUE : XML_FALSE));
         offset += length;
     } while (offset < bytes.size());
+}
+
+void read(const Pull& pull, Handler& handler, Limits limits) {
+    // Each piece is filled whole, and the last is known before it is parsed:
+    // the parser then takes exactly the pieces the whole bytes would give it,
+    // and a fault is found at the same place and named the same way.
+    auto fill = [&pull](std::string& buffer) {
+        buffer.resize(piece);
+        size_t have = 0;
+        while (have < piece) {
+            size_t got = pull(buffer.data() + have, piece - have);
+            if (got == 0) break;
+            have += got;
+        }
+        buffer.resize(have);
+    };
+    Parse parse(handler, limits);
+    std::string current, next;
+    fill(current);
+    do {
+        if (current.size() == piece) fill(next);
+        else next.clear();
+        const bool last = next.empty();
+        parse.check(XML_Parse(parse.parser(), current.data(), static_cast<int>(current.size()), last ? XML_TRUE : XML_FALSE));
+        std::swap(current, next);
+    } while (!current.empty());
 }
 
 }  // namespace rigmere::xml

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,5 +71,13 @@ private:
 // ParseFailure when they are not one well-formed document, after events for
 // what came before the fault.
 void read(std::string_view bytes, Handler& handler, Limits limits = {});
+
+// Fills up to `capacity` bytes at `into` with the document's next bytes and
+// says how many; 0 once there are no more.
+using Pull = std::function<size_t(char* into, size_t capacity)>;
+
+// The same, with the bytes pulled a piece at a time, so a document is never
+// held whole; the events and any failure are those of the whole bytes.
+void read(const Pull& pull, Handler& handler, Limits limits = {});
 
 }  // namespace rigmere::xml

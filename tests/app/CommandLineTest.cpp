@@ -51,6 +51,29 @@ TEST_F(CommandLineTest, ArgumentsThatAreNoModeLeaveTheWindowedStart) {
     }
 }
 
+// Help, lists and dumps run without the Qt layers; what else the command
+// line or the windows do needs them.
+TEST_F(CommandLineTest, OnlyHelpListsAndDumpsNeedNoMoreThanTheCore) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--csv", "patch", "a.xml", "a.csv"}, true},
+        {{"--network", "sys.json", "--compare-csv", "a.xml", "b.xml", "c.csv"}, true},
+        {{"--no-network", "--dump", "a.xml"}, true},
+        {{"--dump", "a.cca", "--notes", "n.json"}, true},
+        {{"--pdf", "a.xml", "a.pdf"}, false},
+        {{"--compare-pdf", "a.xml", "b.xml", "c.pdf"}, false},
+        {{"--render", "a.xml", "out"}, false},
+        {{"--render-feedback", "out"}, false},
+        {{"--bogus"}, false},
+        {{}, false},
+        {{"a.xml"}, false},
+        {{"--network", "--dump"}, false},
+    };
+    for (const auto& [args, coreOnly] : cases)
+        EXPECT_EQ(CLI::needsOnlyCore(args), coreOnly) << ::testing::PrintToString(args);
+}
+
 TEST_F(CommandLineTest, UsageErrorsPrintTheMessageAndTheUsage) {
     const std::string older = fixtures + "older.xml";
     const std::string csvNeeds = "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";

@@ -114,6 +114,47 @@ TEST(OpenedFile, AClaimedReaderErrorIsFinal) {
               "This is not a DiGiCo console report (.ddr): it is not a zip with the engine's files in it.");
 }
 
+// A large preset is read from the disk as it comes; whatever the road, a
+// file opens as its bytes do in memory, or fails with the same sentence.
+TEST(OpenedFile, ALargeFileOpensFromDiskAsItsBytesDo) {
+    const std::string preset = example("festival-stage.xml");
+    const size_t afterDeclaration = preset.find("?>") + 2;
+    const std::string padded = preset.substr(0, afterDeclaration) + "\n<!-- " + std::string(100000, 'x') + " -->" + preset.substr(afterDeclaration);
+    struct Case {
+        std::string bytes;
+        std::string name;
+    };
+    const Case cases[] = {
+        {padded, "big.xml"},
+        {padded.substr(0, padded.size() - 200), "cut.xml"},  // cut short: not readable XML
+        {padded, "big.csv"},                                 // XML under a refused name
+        {std::string(70000, ' ') + "{\"devices\": []}", "devices.json"},
+        {std::string(70000, '\n') + "nothing", "notes"},
+    };
+    fs::path folder = fs::temp_directory_path() / "rigmere-opened-large";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path path = folder / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string expected = errorOf(c.bytes, c.name);
+        try {
+            OpenedFile fromDisk = OpenedFile::read(path.string());
+            ASSERT_EQ(expected, "(opened)");
+            OpenedFile inMemory = OpenedFile::read(c.bytes, c.name, std::nullopt);
+            ASSERT_TRUE(fromDisk.dante() && inMemory.dante());
+            EXPECT_EQ(fromDisk.dante()->devices, inMemory.dante()->devices);
+            EXPECT_EQ(fromDisk.dante()->name, inMemory.dante()->name);
+            EXPECT_EQ(fromDisk.dante()->fileName, c.name);
+            EXPECT_TRUE(fromDisk.dante()->fileModified.has_value());
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
+    fs::remove_all(folder);
+}
+
 TEST(OpenedFile, AFolderOpensAsASwitchRig) {
     fs::path folder = fs::temp_directory_path() / "rigmere-opened-folder";
     fs::remove_all(folder);

@@ -5,7 +5,7 @@ set -euo pipefail
 build="$1"; examples="$2"
 prefix="$(mktemp -d)"; trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/rigmere share/rigmere/fonts/IBMPlexSans-Regular.ttf share/rigmere/fonts/OFL.txt \
+for f in bin/rigmere libexec/rigmere-qt share/rigmere/fonts/IBMPlexSans-Regular.ttf share/rigmere/fonts/OFL.txt \
          share/mime/packages/rigmere.xml share/applications/rigmere.desktop \
          share/icons/hicolor/scalable/apps/rigmere.svg; do
   [[ -e "$prefix/$f" ]] || { echo "missing after install: $f"; exit 1; }

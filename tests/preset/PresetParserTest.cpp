@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "live/SupportError.h"
@@ -233,6 +234,60 @@ TEST(PresetParser, TextAcrossInputPiecesReadsWhole) {
         EXPECT_EQ(preset.devices[0].name, "Stage \u263A & Rack") << shift;
         EXPECT_EQ(preset.description, pad);
     }
+}
+
+// Bytes pulled a few at a time read to the same preset, or fail with the
+// same sentence (line and column included), as the same bytes whole.
+TEST(PresetParser, PulledBytesReadAsTheWholeDoes) {
+    const std::string pad(70000, 'x');
+    std::string nested = "<preset>";
+    for (int i = 0; i < 600; ++i) nested += "<a>";
+    const std::string cases[] = {
+        deviceXML("<name>Amp \u263A &amp; 1</name><rxchannel danteId=\"2\"><name>In</name></rxchannel>"),
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<preset><description>" + pad + "</description><name>P</name></preset>",
+        "<preset><description>" + pad + "</description><name>P</name></devic></preset>",
+        "<preset><description>" + pad + "</description><name>P</name>",
+        "<!DOCTYPE p [<!ENTITY a \"aaaa\">]><preset><name>&a;</name></preset>",
+        nested,
+        // Cut after the "z", the parser alone would call this junk after the
+        // root rather than a bad token.
+        "\n<destinationAddress address=\"239.1.1.1\" port=\"5004\"/>z\xF5\x91\x8D\x9E" "e\x7F",
+        "<notpreset/>",
+        "",
+    };
+    for (const std::string& bytes : cases) {
+        for (size_t step : {size_t{1}, size_t{7}, size_t{65539}}) {
+            SCOPED_TRACE(bytes.substr(0, 40) + " / " + std::to_string(step));
+            size_t served = 0;
+            auto pull = [&](char* into, size_t capacity) {
+                size_t n = std::min({step, capacity, bytes.size() - served});
+                std::copy_n(bytes.data() + served, n, into);
+                served += n;
+                return n;
+            };
+            std::string whole = errorOf(bytes);
+            try {
+                Preset pulled = PresetParser::parseXml(pull, "bad.xml", Instant{5});
+                ASSERT_EQ(whole, "");
+                Preset expected = PresetParser::parse(bytes, "bad.xml", Instant{5});
+                EXPECT_EQ(pulled.name, expected.name);
+                EXPECT_EQ(pulled.description, expected.description);
+                EXPECT_EQ(pulled.devices, expected.devices);
+                EXPECT_EQ(pulled.fileModified, expected.fileModified);
+            } catch (const PresetError& error) {
+                EXPECT_EQ(error.what(), whole);
+            }
+        }
+    }
+}
+
+TEST(PresetParser, OnlyBytesOpeningATagStartAsXml) {
+    EXPECT_TRUE(PresetParser::startsAsXml("<preset>"));
+    EXPECT_TRUE(PresetParser::startsAsXml("\xEF\xBB\xBF \r\n\t<?xml"));
+    EXPECT_FALSE(PresetParser::startsAsXml(" \n{\"devices\": []}"));
+    EXPECT_FALSE(PresetParser::startsAsXml("PK\x03\x04"));
+    EXPECT_FALSE(PresetParser::startsAsXml("   "));
+    EXPECT_FALSE(PresetParser::startsAsXml(""));
 }
 
 TEST(PresetParser, SupportReadersTakeZipsAndDeviceLists) {

@@ -67,8 +67,8 @@ void readDanteLines(Parse& parse, const std::vector<SavedRecords::Doc>& interfac
         std::vector<std::string> lines;
         ArcadiaRecord s = body.settings();
         if (s.json())
-            for (const auto& item : s.json()->items())
-                if (item.value().is_boolean() && item.value().get<bool>()) lines.push_back(item.key());
+            for (const auto& member : s.json()->members())
+                if (member.value.boolean()) lines.emplace_back(member.key());
         std::sort(lines.begin(), lines.end());
         parse.system.danteLines = std::move(lines);
     }
@@ -79,9 +79,7 @@ std::string tiedTo(const Parse& parse, const ArcadiaRecord& event) {
     std::string res = event.words("res");
     if (!action.empty() && !res.empty())
         return intercomText::capitalized(action) + " on " + parse.named(res).value_or(res);
-    ArcadiaJson::Json copy = *event.json();
-    copy.erase("id");
-    return ArcadiaJson::compact(copy, false, true);
+    return ArcadiaJson::compact(*event.json(), false, true, "id");
 }
 
 void readGPIO(Parse& parse) {

@@ -18,7 +18,7 @@ namespace rigmere::ArcadiaParser {
 namespace {
 
 using arcadia::Parse;
-using Json = ArcadiaJson::Json;
+using Json = ArcadiaJson::Value;
 
 std::string unpack(std::string_view data) {
     try {
@@ -51,7 +51,7 @@ std::string systemIdOf(const TarReader& tar) {
     if (!bytes) return {};
     auto object = ArcadiaJson::parseObject(*bytes);
     if (!object) return {};
-    return ArcadiaRecord(&*object).words("system");
+    return ArcadiaRecord(&object->root()).words("system");
 }
 
 const std::map<std::string, std::string, std::less<>>& oddSettingLabels() {
@@ -61,30 +61,43 @@ const std::map<std::string, std::string, std::less<>>& oddSettingLabels() {
     return labels;
 }
 
+// A setting of a role as text; "not set" when the role has none.
+const ValueText& valueOf(const arcadia::RoleSettings& entry, const std::string& key) {
+    static const ValueText notSet = value(nullptr);
+    auto it = std::lower_bound(entry.values.begin(), entry.values.end(), key,
+                               [](const auto& pair, const std::string& k) { return pair.first < k; });
+    if (it == entry.values.end() || it->first != key) return notSet;
+    return it->second;
+}
+
 void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
     std::map<std::string, std::vector<const arcadia::RoleSettings*>> byType;
     for (const auto& entry : parse.roleSettings) byType[entry.type].push_back(&entry);
     for (const auto& [type, group] : byType) {
         std::set<std::string> keys;
         for (const auto* entry : group)
-            if (entry->settings)
-                for (const auto& item : entry->settings->items())
-                    if (item.key() != "keysets" && item.key() != "gpios" && item.key() != "groups") keys.insert(item.key());
+            for (const auto& [key, text] : entry->values) keys.insert(key);
         if (keys.empty()) continue;
-        std::vector<const arcadia::RoleSettings*> byName = group;
-        std::stable_sort(byName.begin(), byName.end(),
-                         [](const auto* a, const auto* b) { return naturalCompare(a->role, b->role) < 0; });
+        // Positions in the group, by role name.
+        std::vector<size_t> byName(group.size());
+        for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
+        std::stable_sort(byName.begin(), byName.end(), [&entries = group](size_t a, size_t b) {
+            return naturalCompare(entries[a]->role, entries[b]->role) < 0;
+        });
+        const std::string masked(IntercomSecrets::mask);
         for (const std::string& key : keys) {
             bool secret = IntercomSecrets::isSecretKey(key);
-            std::unordered_map<const arcadia::RoleSettings*, std::string> texts;
+            // Each role's text, by its position in the group.
+            std::vector<const std::string*> texts(group.size());
             std::map<std::string, int64_t> counts;
             bool allPlain = true;
-            for (const auto* entry : group) {
-                ValueText v = value(ArcadiaRecord(entry->settings).raw(key));
-                if (secret && v.text != "not set") v = {std::string(IntercomSecrets::mask), true};
-                allPlain = allPlain && v.plain;
-                ++counts[v.text];
-                texts[entry] = std::move(v.text);
+            for (size_t i = 0; i < group.size(); ++i) {
+                const ValueText& v = valueOf(*group[i], key);
+                const bool hidden = secret && v.text != "not set";
+                allPlain = allPlain && (hidden || v.plain);
+                auto counted = counts.try_emplace(hidden ? masked : v.text, 0).first;
+                ++counted->second;
+                texts[i] = &counted->first;
             }
             if (counts.size() < 2) continue;
             // Most frequent; among equals the first in text order (the map's order).
@@ -94,11 +107,11 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
                 if (count > best) best = count, usual = &text;
             auto label = oddSettingLabels().find(key);
             std::string setting = label != oddSettingLabels().end() ? label->second : key;
-            for (const auto* entry : byName) {
-                const std::string& text = texts[entry];
+            for (size_t i : byName) {
+                const std::string& text = *texts[i];
                 if (text == *usual) continue;
                 IntercomOddSetting odd;
-                odd.role = entry->role;
+                odd.role = group[i]->role;
                 odd.setting = setting;
                 if (allPlain) {
                     odd.value = text;
@@ -115,24 +128,23 @@ void findOddSettings(const Parse& parse, std::vector<IntercomOddSetting>& out) {
 ValueText value(const Json* v) {
     if (!v) return {"not set", true};
     switch (v->type()) {
-        case Json::value_t::string: return {v->get<std::string>(), true};
-        case Json::value_t::boolean: return {v->get<bool>() ? "true" : "false", true};
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: {
-            if (v->is_number_unsigned()) return {std::to_string(v->get<uint64_t>()), true};
-            if (v->is_number_integer()) return {std::to_string(v->get<int64_t>()), true};
-            double d = v->get<double>();
+        case Json::Type::string: return {std::string(v->string()), true};
+        case Json::Type::boolean: return {v->boolean() ? "true" : "false", true};
+        case Json::Type::unsignedInteger: return {std::to_string(v->unsignedInteger()), true};
+        case Json::Type::integer: return {std::to_string(v->signedInteger()), true};
+        case Json::Type::real: {
+            double d = v->real();
             if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
                 return {std::to_string(static_cast<int64_t>(d)), true};
             char buf[64];
             auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
             return {std::string(buf, end), true};
         }
-        case Json::value_t::object:
-        case Json::value_t::array: return {ArcadiaJson::compact(*v, true, true), false};
-        default: return {"null", false};
+        case Json::Type::object:
+        case Json::Type::array: return {ArcadiaJson::compact(*v, true, true), false};
+        case Json::Type::null: break;
     }
+    return {"null", false};
 }
 
 std::optional<Instant> savedMoment(std::string_view name) {
@@ -167,7 +179,7 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     logBytes.reserve(logs.size());
     for (const std::string& name : logs)
         if (auto bytes = tar.view(name)) logBytes.push_back(*bytes);
-    SavedRecords store(logBytes);
+    SavedRecords store(logBytes, arcadia::kindsKeptAsText);
 
     IntercomSystem system;
     system.unitType = unitType;
@@ -180,9 +192,21 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     system.systemId = systemIdOf(tar);
 
     Parse parse(store, system);
-    for (const auto& [id, body] : store.docs()) {
-        ArcadiaRecord doc(&body);
+    ArcadiaJson::Reader reader;
+    for (const auto& entry : store.docs()) {
+        const ArcadiaJson::Value* body = entry.body;
+        const ArcadiaJson::Arena::Mark mark = parse.decoded.mark();
+        if (!body) {
+            // A document kept as text can only be the system's if it spells
+            // the type out, or writes something with escapes.
+            if (entry.text.find("NEP-ARCADIA") == std::string_view::npos &&
+                entry.text.find('\\') == std::string_view::npos)
+                continue;
+            body = reader.read(entry.text, parse.decoded);
+        }
+        ArcadiaRecord doc(body);
         if (doc.words("type") == "NEP-ARCADIA") parse.systemDocs.push_back(doc);
+        else parse.decoded.rewind(mark);
     }
     // Several system documents: the first in id order names the system.
     if (!parse.systemDocs.empty()) system.name = parse.systemDocs.front().data().words("label");
@@ -191,11 +215,15 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     arcadia::readDevicePorts(parse);
     arcadia::readRoleDocuments(parse);
     arcadia::readUnits(parse);
+    // The odd settings are found before the roles are built, so that what
+    // they compare is let go before the largest part of the model is made.
+    arcadia::readRoleSettings(parse);
+    findOddSettings(parse, system.oddSettings);
+    std::vector<arcadia::RoleSettings>().swap(parse.roleSettings);
     arcadia::readRoles(parse);
     arcadia::readPartyline(parse);
     arcadia::readTransceivers(parse);
     arcadia::readBaseStation(parse);
-    findOddSettings(parse, system.oddSettings);
     return system;
 }
 

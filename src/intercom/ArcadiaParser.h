@@ -25,6 +25,6 @@ struct ValueText {
     std::string text;
     bool plain = true;
 };
-ValueText value(const ArcadiaJson::Json* v);
+ValueText value(const ArcadiaJson::Value* v);
 
 }  // namespace rigmere::ArcadiaParser

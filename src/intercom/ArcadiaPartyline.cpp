@@ -84,8 +84,9 @@ void readDevicePorts(Parse& parse) {
 
 void readUnits(Parse& parse) {
     std::map<std::string, int64_t> typeCounts;
-    for (const auto& doc : parse.store.kind("1.04.")) {
-        ArcadiaRecord body(doc.body);
+    OneAtATime decode;
+    for (const auto& doc : parse.store.kind(unitKind)) {
+        ArcadiaRecord body = decode(doc);
         std::string type = body.words("type");
         if (type == transceiverType) continue;
         ++typeCounts[type];
@@ -159,8 +160,9 @@ void readPartyline(Parse& parse) {
 }
 
 void readTransceivers(Parse& parse) {
-    for (const auto& doc : parse.store.kind("1.04.")) {
-        ArcadiaRecord body(doc.body);
+    OneAtATime decode;
+    for (const auto& doc : parse.store.kind(unitKind)) {
+        ArcadiaRecord body = decode(doc);
         if (body.words("type") != transceiverType) continue;
         ArcadiaRecord data = body.data();
         ArcadiaRecord s = body.settings();

@@ -4,19 +4,20 @@
 
 namespace rigmere::arcadia {
 
-std::vector<std::string_view> pathPieces(std::string_view path) {
-    std::vector<std::string_view> pieces;
+PathPieces::PathPieces(std::string_view path) {
     size_t start = 0;
-    while (start <= path.size()) {
+    while (start <= path.size() && count_ <= kept) {
         size_t slash = path.find('/', start);
         if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) pieces.push_back(path.substr(start, slash - start));
+        if (slash > start) {
+            if (count_ < kept) pieces_[count_] = path.substr(start, slash - start);
+            ++count_;
+        }
         start = slash + 1;
     }
-    return pieces;
 }
 
-std::optional<int64_t> collectionNumber(const std::vector<std::string_view>& pieces, std::string_view collection) {
+std::optional<int64_t> collectionNumber(const PathPieces& pieces, std::string_view collection) {
     if (pieces.size() != 4 || pieces[0] != "api" || pieces[2] != collection) return std::nullopt;
     return numbers::parseInt(pieces[3]);
 }

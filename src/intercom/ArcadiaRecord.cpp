@@ -2,33 +2,31 @@
 
 namespace rigmere {
 
-const ArcadiaJson::Json* ArcadiaRecord::raw(std::string_view key) const {
-    if (!object_) return nullptr;
-    auto it = object_->find(key);
-    return it == object_->end() ? nullptr : &*it;
+const ArcadiaJson::Value* ArcadiaRecord::raw(std::string_view key) const {
+    return object_ ? object_->find(key) : nullptr;
 }
 
 std::string ArcadiaRecord::words(std::string_view key) const {
     const auto* v = raw(key);
-    return v && v->is_string() ? v->get<std::string>() : std::string();
+    return v ? std::string(v->string()) : std::string();
 }
 
 std::optional<int64_t> ArcadiaRecord::number(std::string_view key) const {
     const auto* v = raw(key);
-    if (!v || !v->is_number()) return std::nullopt;
+    if (!v || !v->isNumber()) return std::nullopt;
     return ArcadiaJson::integer(*v);
 }
 
 std::optional<double> ArcadiaRecord::amount(std::string_view key) const {
     const auto* v = raw(key);
-    if (!v || !v->is_number()) return std::nullopt;
-    return v->get<double>();
+    if (!v || !v->isNumber()) return std::nullopt;
+    return v->asDouble();
 }
 
 std::optional<bool> ArcadiaRecord::flag(std::string_view key) const {
     const auto* v = raw(key);
-    if (!v || !v->is_boolean()) return std::nullopt;
-    return v->get<bool>();
+    if (!v || !v->isBoolean()) return std::nullopt;
+    return v->boolean();
 }
 
 bool ArcadiaRecord::truth(std::string_view key) const { return flag(key).value_or(false); }
@@ -37,11 +35,11 @@ ArcadiaRecord ArcadiaRecord::record(std::string_view key) const { return Arcadia
 
 std::vector<ArcadiaRecord> ArcadiaRecord::records(std::string_view key) const {
     const auto* v = raw(key);
-    if (!v || !v->is_array()) return {};
+    if (!v || !v->isArray()) return {};
     std::vector<ArcadiaRecord> out;
     out.reserve(v->size());
-    for (const auto& item : *v) {
-        if (!item.is_object()) return {};
+    for (const auto& item : v->items()) {
+        if (!item.isObject()) return {};
         out.emplace_back(&item);
     }
     return out;

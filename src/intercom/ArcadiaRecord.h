@@ -17,10 +17,10 @@ class ArcadiaRecord {
 public:
     ArcadiaRecord() = default;
     // Anything but an object reads as an empty record.
-    explicit ArcadiaRecord(const ArcadiaJson::Json* value) : object_(value && value->is_object() ? value : nullptr) {}
+    explicit ArcadiaRecord(const ArcadiaJson::Value* value) : object_(value && value->isObject() ? value : nullptr) {}
 
     // The value under a key, null when missing.
-    const ArcadiaJson::Json* raw(std::string_view key) const;
+    const ArcadiaJson::Value* raw(std::string_view key) const;
     bool has(std::string_view key) const { return raw(key) != nullptr; }
 
     // A string, else "".
@@ -41,11 +41,11 @@ public:
     ArcadiaRecord data() const { return record("data"); }
     ArcadiaRecord settings() const { return data().record("settings"); }
 
-    const ArcadiaJson::Json* json() const { return object_; }
+    const ArcadiaJson::Value* json() const { return object_; }
     bool empty() const { return !object_ || object_->empty(); }
 
 private:
-    const ArcadiaJson::Json* object_ = nullptr;
+    const ArcadiaJson::Value* object_ = nullptr;
 };
 
 }  // namespace rigmere

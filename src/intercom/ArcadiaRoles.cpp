@@ -14,7 +14,7 @@
 namespace rigmere::arcadia {
 namespace {
 
-using Json = ArcadiaJson::Json;
+using Json = ArcadiaJson::Value;
 
 // No key panel comes near this many slots; a larger index is not a slot and
 // its key set is skipped, so a hostile index cannot size the slot list.
@@ -37,16 +37,16 @@ std::optional<IntercomTarget> resolve(const Parse& parse, std::string_view path)
     return std::nullopt;
 }
 
-std::string stringOf(const Json* v) { return v && v->is_string() ? v->get<std::string>() : std::string(); }
+std::string stringOf(const Json* v) { return v ? std::string(v->string()) : std::string(); }
 
 IntercomKey buildKey(const Parse& parse, const ArcadiaRecord& set) {
     IntercomKey key;
     bool calling = false;
     bool unknown = false;
     const Json* entities = set.raw("entities");
-    if (entities && entities->is_array()) {
-        for (const Json& entity : *entities) {
-            if (!entity.is_object()) continue;
+    if (entities) {
+        for (const Json& entity : entities->items()) {
+            if (!entity.isObject()) continue;
             std::string path = stringOf(ArcadiaRecord(&entity).raw("res"));
             if (auto target = resolve(parse, path)) {
                 key.targets.push_back(std::move(*target));
@@ -86,16 +86,17 @@ std::vector<std::optional<IntercomKey>> keySlots(const Parse& parse, const Arcad
 
 // A value inside a GPIO event's list, as text.
 std::string plainText(const Json& v) {
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) {
-        if (v.is_number_integer()) return v.is_number_unsigned() ? std::to_string(v.get<uint64_t>()) : std::to_string(v.get<int64_t>());
-        double d = v.get<double>();
+    if (v.isString()) return std::string(v.string());
+    if (v.type() == Json::Type::unsignedInteger) return std::to_string(v.unsignedInteger());
+    if (v.type() == Json::Type::integer) return std::to_string(v.signedInteger());
+    if (v.type() == Json::Type::real) {
+        double d = v.real();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<int64_t>(d));
         char buf[64];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
         return std::string(buf, end);
     }
-    if (v.is_null()) return {};
+    if (v.isNull()) return {};
     return ArcadiaJson::compact(v, false, true);
 }
 
@@ -107,15 +108,15 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
         gpio.name = stringOf(record.raw("label"));
         gpio.kind = stringOf(record.raw("type"));
         const Json* events = record.raw("events");
-        if (events && events->is_array()) {
-            for (const Json& e : *events) {
-                if (!e.is_object()) continue;
+        if (events) {
+            for (const Json& e : events->items()) {
+                if (!e.isObject()) continue;
                 ArcadiaRecord event(&e);
                 std::vector<std::string> parts;
                 if (stringOf(event.raw("type")) == "localKeyPress") {
                     const Json* values = event.raw("values");
-                    if (values && values->is_array()) {
-                        for (const Json& v : *values) parts.push_back(plainText(v));
+                    if (values && values->isArray()) {
+                        for (const Json& v : values->items()) parts.push_back(plainText(v));
                     } else if (const Json* single = event.raw("value")) {
                         parts.push_back(plainText(*single));
                     }
@@ -123,9 +124,9 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
                     if (!parts.empty()) gpio.does.push_back("presses " + text::join(parts, ", "));
                 } else {
                     const Json* connections = event.raw("connections");
-                    if (connections && connections->is_array())
-                        for (const Json& c : *connections) {
-                            if (!c.is_object()) continue;
+                    if (connections)
+                        for (const Json& c : connections->items()) {
+                            if (!c.isObject()) continue;
                             std::string path = stringOf(ArcadiaRecord(&c).raw("res"));
                             std::string name = parse.named(path).value_or(path);
                             if (!name.empty()) parts.push_back(std::move(name));
@@ -141,46 +142,45 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
 }
 
 bool isResourceList(const Json& list) {
-    return std::all_of(list.begin(), list.end(), [](const Json& item) {
-        if (!item.is_object()) return false;
-        auto res = item.find("res");
-        return res != item.end() && res->is_string();
+    return std::ranges::all_of(list.items(), [](const Json& item) {
+        const Json* res = item.find("res");
+        return res && res->isString();
     });
 }
 
 bool isRecordList(const Json& list) {
-    return std::all_of(list.begin(), list.end(), [](const Json& item) { return item.is_object(); });
+    return std::ranges::all_of(list.items(), [](const Json& item) { return item.isObject(); });
 }
 
-IntercomSetting setting(const Parse& parse, const std::string& key, const Json& v) {
+IntercomSetting setting(const Parse& parse, std::string_view key, const Json& v) {
     IntercomSetting s;
-    s.field = key;
+    s.field = std::string(key);
     if (IntercomSecrets::isSecretKey(key)) {
         // The value of a PIN or password setting never enters the model.
-        s.value = v.is_null() ? std::string() : std::string(IntercomSecrets::mask);
+        s.value = v.isNull() ? std::string() : std::string(IntercomSecrets::mask);
         return s;
     }
     switch (v.type()) {
-        case Json::value_t::null: break;
-        case Json::value_t::string: s.value = v.get<std::string>(); break;
-        case Json::value_t::boolean: s.value = v.get<bool>() ? "On" : "Off"; break;
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: s.value = plainText(v); break;
-        case Json::value_t::array:
+        case Json::Type::null: break;
+        case Json::Type::string: s.value = std::string(v.string()); break;
+        case Json::Type::boolean: s.value = v.boolean() ? "On" : "Off"; break;
+        case Json::Type::integer:
+        case Json::Type::unsignedInteger:
+        case Json::Type::real: s.value = plainText(v); break;
+        case Json::Type::array:
             s.plain = false;
             if (v.empty()) {
                 s.value = "None";
             } else if (isResourceList(v)) {
                 std::vector<std::string> names;
-                for (const Json& item : v) {
-                    std::string path = item["res"].get<std::string>();
+                for (const Json& item : v.items()) {
+                    std::string path(item.find("res")->string());
                     names.push_back(parse.named(path).value_or(path));
                 }
                 s.value = text::join(names, ", ");
             } else if (key == "gpios" && isRecordList(v)) {
                 std::vector<ArcadiaRecord> records;
-                for (const Json& item : v) records.emplace_back(&item);
+                for (const Json& item : v.items()) records.emplace_back(&item);
                 std::vector<std::string> parts;
                 for (const auto& gpio : stationGPIO(parse, records))
                     if (!gpio.does.empty()) parts.push_back(gpio.name + " " + text::join(gpio.does, ", "));
@@ -200,12 +200,67 @@ IntercomSetting setting(const Parse& parse, const std::string& key, const Json& 
 std::vector<IntercomSetting> roleSettings(const Parse& parse, const ArcadiaRecord& settings) {
     std::vector<IntercomSetting> out;
     if (!settings.json()) return out;
+    out.reserve(settings.json()->size());
     // Object members come in ascending key order already.
-    for (const auto& item : settings.json()->items()) {
-        if (item.key() == "keysets") continue;
-        out.push_back(setting(parse, item.key(), item.value()));
+    for (const auto& member : settings.json()->members()) {
+        if (member.key() == "keysets") continue;
+        out.push_back(setting(parse, member.key(), member.value));
     }
     return out;
+}
+
+std::vector<std::pair<std::string, ArcadiaParser::ValueText>> comparedSettings(const ArcadiaRecord& settings) {
+    std::vector<std::pair<std::string, ArcadiaParser::ValueText>> out;
+    if (!settings.json()) return out;
+    for (const auto& member : settings.json()->members()) {
+        std::string_view key = member.key();
+        if (key != "keysets" && key != "gpios" && key != "groups")
+            out.emplace_back(std::string(key), ArcadiaParser::value(&member.value));
+    }
+    return out;
+}
+
+// Every role a save defines, in role-set id order: a role set with a number
+// and a link to a default role that exists. `visit` gets the role set, its
+// data and number, and the default role, decoded until the next call.
+template <typename Visit>
+void forEachRole(const Parse& parse, Visit visit) {
+    OneAtATime roleSet, defaultRole;
+    for (const auto& doc : parse.store.kind(roleSetKind)) {
+        ArcadiaRecord data = roleSet(doc).data();
+        auto id = data.number("id");
+        if (!id) continue;
+        auto links = parse.roleLinks.find(*doc.id);
+        if (links == parse.roleLinks.end()) continue;
+        for (const std::optional<int64_t>& defaultNumber : links->second) {
+            if (!defaultNumber) continue;
+            auto found = parse.defaultRoles.find(*defaultNumber);
+            if (found == parse.defaultRoles.end()) continue;
+            visit(doc, data, *id, defaultRole(found->second));
+        }
+    }
+}
+
+// A stable sort by id that moves each role once and sets aside only their
+// order, not a copy of them: the roles are most of a save's model.
+void sortById(std::vector<IntercomRole>& roles) {
+    std::vector<size_t> order(roles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return roles[a].id < roles[b].id; });
+    // Position i takes the role at order[i]: follow each cycle once.
+    std::vector<bool> placed(roles.size());
+    for (size_t start = 0; start < roles.size(); ++start) {
+        if (placed[start] || order[start] == start) continue;
+        IntercomRole held = std::move(roles[start]);
+        size_t at = start;
+        while (order[at] != start) {
+            roles[at] = std::move(roles[order[at]]);
+            placed[at] = true;
+            at = order[at];
+        }
+        roles[at] = std::move(held);
+        placed[at] = true;
+    }
 }
 
 std::optional<IntercomRoleProgram> program(const Parse& parse, const ArcadiaRecord& settings) {
@@ -248,56 +303,49 @@ void markUsualValues(std::vector<IntercomRole>& roles) {
 }  // namespace
 
 void readRoleDocuments(Parse& parse) {
-    for (const auto& doc : parse.store.kind("3.23.")) {
-        ArcadiaRecord body(doc.body);
-        if (auto n = body.data().number("id")) parse.defaultRoles.insert_or_assign(*n, body);
-    }
-    for (const auto& doc : parse.store.kind("3.88.")) {
-        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
+    OneAtATime decode;
+    for (const auto& doc : parse.store.kind(defaultRoleKind))
+        if (auto n = decode(doc).data().number("id")) parse.defaultRoles.insert_or_assign(*n, doc);
+    for (const auto& doc : parse.store.kind(roleSetKind)) {
+        ArcadiaRecord data = decode(doc).data();
         if (auto n = data.number("id")) parse.roleLabels[*n] = data.words("label");
     }
-    for (const auto& doc : parse.store.kind("3.99.")) {
-        ArcadiaRecord body(doc.body);
-        parse.ownedDocs[body.words("owner")].push_back(body);
+    for (const auto& doc : parse.store.kind(ownedKind)) {
+        ArcadiaRecord body = decode(doc);
+        parse.roleLinks[body.words("owner")].push_back(body.settings().number("defaultRole"));
     }
+}
+
+void readRoleSettings(Parse& parse) {
+    forEachRole(parse, [&](const SavedRecords::Doc&, const ArcadiaRecord& data, int64_t, const ArcadiaRecord& defaultRole) {
+        parse.roleSettings.push_back(
+            {data.words("label"), defaultRole.words("type"), comparedSettings(defaultRole.settings())});
+    });
 }
 
 void readRoles(Parse& parse) {
     std::vector<IntercomRole> roles;
-    for (const auto& doc : parse.store.kind("3.88.")) {
-        ArcadiaRecord data = ArcadiaRecord(doc.body).data();
-        auto id = data.number("id");
-        if (!id) continue;
-        auto owned = parse.ownedDocs.find(*doc.id);
-        if (owned == parse.ownedDocs.end()) continue;
-        for (const ArcadiaRecord& link : owned->second) {
-            auto defaultNumber = link.settings().number("defaultRole");
-            if (!defaultNumber) continue;
-            auto found = parse.defaultRoles.find(*defaultNumber);
-            if (found == parse.defaultRoles.end()) continue;
-            const ArcadiaRecord& defaultRole = found->second;
-            ArcadiaRecord settings = defaultRole.settings();
-
-            IntercomRole role;
-            role.id = *id;
-            role.name = data.words("label");
-            role.storedName = data.words("name");
-            role.type = defaultRole.words("type");
-            role.device = IntercomDevice(role.type);
-            if (auto units = parse.unitsByRole.find(*doc.id); units != parse.unitsByRole.end()) {
-                role.units = units->second;
-                std::sort(role.units.begin(), role.units.end());
-            }
-            role.keys = keySlots(parse, settings);
-            role.settings = roleSettings(parse, settings);
-            role.gpio = stationGPIO(parse, settings.records("gpios"));
-            role.program = program(parse, settings);
-
-            parse.roleSettings.push_back({role.name, role.type, settings.json()});
-            roles.push_back(std::move(role));
+    roles.reserve(parse.store.kind(roleSetKind).size());
+    forEachRole(parse, [&](const SavedRecords::Doc& doc, const ArcadiaRecord& data, int64_t id,
+                           const ArcadiaRecord& defaultRole) {
+        ArcadiaRecord settings = defaultRole.settings();
+        IntercomRole role;
+        role.id = id;
+        role.name = data.words("label");
+        role.storedName = data.words("name");
+        role.type = defaultRole.words("type");
+        role.device = IntercomDevice(role.type);
+        if (auto units = parse.unitsByRole.find(*doc.id); units != parse.unitsByRole.end()) {
+            role.units = units->second;
+            std::sort(role.units.begin(), role.units.end());
         }
-    }
-    std::stable_sort(roles.begin(), roles.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        role.keys = keySlots(parse, settings);
+        role.settings = roleSettings(parse, settings);
+        role.gpio = stationGPIO(parse, settings.records("gpios"));
+        role.program = program(parse, settings);
+        roles.push_back(std::move(role));
+    });
+    sortById(roles);
     markUsualValues(roles);
     parse.system.roles = std::move(roles);
 }

@@ -14,7 +14,7 @@
 namespace rigmere {
 namespace {
 
-using Json = ArcadiaJson::Json;
+using Json = ArcadiaJson::Value;
 
 // What a snapshot may unpack. A real one is a few megabytes of a unit's
 // files: the shipped example's save is 6 KB, its live status under 1 KB
@@ -72,14 +72,14 @@ void forEachEndpoint(const IntercomSnapshot& snapshot,
     if (!bytes) return;
     auto live = ArcadiaJson::parseObject(view(*bytes));
     if (!live) return;
-    ArcadiaRecord status = ArcadiaRecord(&*live).record("status");
+    ArcadiaRecord status = ArcadiaRecord(&live->root()).record("status");
     const Json* endpoints = status.raw("endpoints");
-    if (!endpoints || !endpoints->is_object()) return;
-    for (const auto& item : endpoints->items()) {
-        if (!item.value().is_object()) continue;
-        auto number = numbers::parseInt(item.key());
+    if (!endpoints) return;
+    for (const auto& member : endpoints->members()) {
+        if (!member.value.isObject()) continue;
+        auto number = numbers::parseInt(member.key());
         if (!number) continue;
-        visit(*number, ArcadiaRecord(&item.value()));
+        visit(*number, ArcadiaRecord(&member.value));
     }
 }
 
@@ -90,7 +90,7 @@ void sortByNumber(std::vector<T>& list) {
 
 std::optional<IntercomLiveAddress> address(const ArcadiaRecord& network, std::string_view key) {
     const Json* value = network.raw(key);
-    if (!value || !value->is_object()) return std::nullopt;
+    if (!value || !value->isObject()) return std::nullopt;
     ArcadiaRecord r(value);
     return IntercomLiveAddress{r.words("dhcpMode"), r.words("ipAddress"), r.words("subnetMask"), r.words("gateway")};
 }
@@ -148,10 +148,10 @@ std::vector<IntercomLiveUnit> IntercomSnapshot::liveUnits() const {
     std::vector<IntercomLiveUnit> out;
     forEachEndpoint(*this, [&](int64_t number, const ArcadiaRecord& endpoint) {
         const Json* type = endpoint.raw("type");
-        if (!type || !type->is_string()) return;
+        if (!type || !type->isString()) return;
         IntercomLiveUnit unit;
         unit.number = number;
-        unit.type = type->get<std::string>();
+        unit.type = std::string(type->string());
         unit.online = endpoint.words("status") == "online";
         ArcadiaRecord association = endpoint.record("association");
         if (!association.empty() && association.words("dpType") == "roleset") unit.roleSet = association.number("dpId");

@@ -58,9 +58,13 @@ uint64_t bodyStart(std::string_view data) {
 bool inflateExactly(std::string_view body, uint32_t limit, std::string& out) {
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) return false;
-    // Start near what a typical ratio would give and double from there, so
-    // memory follows what the stream really produces.
-    size_t capacity = static_cast<size_t>(std::min<uint64_t>(limit, std::max<uint64_t>(uint64_t{body.size()} * 4, 1 << 16)));
+    // DEFLATE cannot unpack to more than 1032 times its size: the buffer is
+    // the stated size or that bound, whichever is less, taken at once. A
+    // sound stream then never grows it by copying, and a small file that
+    // claims a large size costs no more than its stream could produce.
+    constexpr uint64_t deflateMaxRatio = 1032;
+    size_t capacity = static_cast<size_t>(
+        std::min<uint64_t>(limit, std::max<uint64_t>(uint64_t{body.size()} * deflateMaxRatio, 1 << 16)));
     out.resize(capacity);
     size_t produced = 0;
     size_t consumed = 0;

@@ -281,8 +281,9 @@ TEST(ArcadiaParser, NumbersBeyondTheIntegerRangeAreAbsent) {
 
 TEST(ArcadiaParser, SettingValuesAsText) {
     auto text = [](const Json& j) {
-        nlohmann::json v = nlohmann::json::parse(j.dump());
-        auto r = ArcadiaParser::value(&v);
+        const std::string text = j.dump();
+        auto v = ArcadiaJson::parse(text);
+        auto r = ArcadiaParser::value(&v->root());
         return std::make_pair(r.text, r.plain);
     };
     EXPECT_EQ(ArcadiaParser::value(nullptr).text, "not set");
@@ -316,4 +317,36 @@ TEST(ArcadiaParser, LogsReplayInNameOrderAndSystemIdIsOptional) {
     EXPECT_EQ(system.channels.at(0).name, "New");
     EXPECT_EQ(system.systemId, "");
     EXPECT_EQ(system.name, "");
+}
+
+// Documents of the kinds read one at a time stay text until a pass decodes
+// them; one of them that is the system's document is still found, also
+// when it writes its type with escapes.
+TEST(ArcadiaParser, SystemDocumentsAmongKindsKeptAsText) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> docs;  // id, body
+        const char* name;
+    };
+    const std::vector<Case> cases{
+        {"plain", {{"3.23.5", R"({"type":"NEP-ARCADIA","data":{"id":5,"label":"Plain"}})"}}, "Plain"},
+        {"escaped, first by id",
+         {{"3.23.5", R"({"type":"NEP-ARCADIA","data":{"label":"Plain"}})"},
+          {"1.04.7", R"({"type":"NEP\u002dARCADIA","data":{"label":"Escaped"}})"}},
+         "Escaped"},
+        {"named elsewhere", {{"3.88.1", R"({"type":"HBP-2X","data":{"label":"NEP-ARCADIA"}})"}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentStore store;
+        int64_t seq = store.nextSequence();
+        for (const auto& [id, body] : c.docs) {
+            Batch b;
+            b.put(sequenceKey + std::to_string(seq), body)
+                .put(documentKey + id, R"({"winningRev":"1-a","rev_map":{"1-a":)" + std::to_string(seq) + "}}");
+            store.batch(b);
+            ++seq;
+        }
+        EXPECT_EQ(parsed(store).name, c.name);
+    }
 }

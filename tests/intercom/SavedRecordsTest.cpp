@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../fixtures/intercom/SaveBuilder.h"
+#include "intercom/ArcadiaRecord.h"
 #include "intercom/IntercomFileError.h"
 #include "intercom/LevelLog.h"
 #include "intercom/SavedRecords.h"
@@ -100,7 +101,7 @@ TEST(SavedRecords, ReplaysLogsAndResolvesWinningRevisions) {
     SavedRecords store({log1, log2});
     EXPECT_EQ(store.deleted(), 2);
     ASSERT_EQ(ids(store, "3.20."), (std::vector<std::string>{"3.20.1", "3.20.5"}));
-    EXPECT_EQ((*store.kind("3.20.")[0].body)["data"]["label"], "New");
+    EXPECT_EQ(ArcadiaRecord(store.kind("3.20.")[0].body).data().words("label"), "New");
 
     // A tag-0 entry removes a key; a put in a later log restores it.
     Batch restore;
@@ -135,9 +136,14 @@ TEST(SavedRecords, RevisionNumbersOutOfRangeNameNothing) {
 // blocks, and a key that is not UTF-8 (read repaired, so a later log's
 // deletion of the same bytes still meets it), must both survive the replay.
 TEST(SavedRecords, KeepsBodiesOfSplitRecordsAndRepairedKeys) {
-    std::string label(70000, 'x');
+    // Escapes all along the label, so some are cut between blocks.
+    std::string escaped, label;
+    while (label.size() < 70000) {
+        escaped += std::string(13, 'x') + "\\n\\u00e9\\ud83d\\ude00";
+        label += std::string(13, 'x') + "\n\xC3\xA9\xF0\x9F\x98\x80";
+    }
     Batch split;
-    split.put(sequenceKey + "1", R"({"data":{"label":")" + label + R"("}})")
+    split.put(sequenceKey + "1", R"({"data":{"label":")" + escaped + R"("}})")
         .put(documentKey + "3.20.1", meta("1-a", 1))
         .put(documentKey + "3.20.\xFF", meta("1-a", 1))
         .put(documentKey + "3.20.2\xFE", meta("1-a", 1));
@@ -145,5 +151,26 @@ TEST(SavedRecords, KeepsBodiesOfSplitRecordsAndRepairedKeys) {
     erase.erase(documentKey + "3.20.2\xFE");
     SavedRecords store({LogWriter().record(split.bytes()).bytes(), LogWriter().record(erase.bytes()).bytes()});
     ASSERT_EQ(ids(store, "3.20."), (std::vector<std::string>{"3.20.1", "3.20.\uFFFD"}));
-    EXPECT_EQ((*store.kind("3.20.")[0].body)["data"]["label"], label);
+    EXPECT_EQ(ArcadiaRecord(store.kind("3.20.")[0].body).data().words("label"), label);
+}
+
+// A kind kept as text is checked like any other (a broken body is refused,
+// a deleted one counted) but held as its text, decoded on request.
+TEST(SavedRecords, KindsKeptAsTextAreCheckedAndDecodedOnRequest) {
+    DocumentStore docs;
+    docs.doc("3.23.1", {{"data", {{"label", "Text"}}}}).doc("3.20.1", {{"data", {{"label", "Tree"}}}});
+    docs.doc("3.23.2", {{"_deleted", true}});
+    SavedRecords store({docs.log()}, {"3.23."});
+    EXPECT_EQ(store.deleted(), 1);
+    auto text = store.kind("3.23.");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].body, nullptr);
+    ArcadiaJson::Reader reader;
+    ArcadiaJson::Arena arena;
+    EXPECT_EQ(ArcadiaRecord(SavedRecords::body(text[0], reader, arena)).data().words("label"), "Text");
+    EXPECT_EQ(ArcadiaRecord(store.kind("3.20.")[0].body).data().words("label"), "Tree");
+
+    Batch broken;
+    broken.put(sequenceKey + "1", "{\"data\":").put(documentKey + "3.23.1", meta("1-a", 1));
+    EXPECT_THROW(SavedRecords({LogWriter().record(broken.bytes()).bytes()}, {"3.23."}), IntercomFileError);
 }

@@ -161,6 +161,9 @@ TEST_F(FeedbackViewTest, PrimaryButtonWaitsForTheAnswer) {
     EXPECT_TRUE(window->model().busy());
     EXPECT_FALSE(view.primaryButton()->isEnabled());
     QTest::keyClick(email, Qt::Key_Return);
+    // On a busy machine the one request can take a while to arrive; a
+    // second one, sent by the Return, would come right behind it.
+    QTest::qWaitFor([&] { return server.connections >= 1; }, 10000);
     QTest::qWait(50);
     EXPECT_EQ(server.connections, 1);
     for (bool dark : {false, true}) test::grabIn(*window, "feedback-email-busy", dark);

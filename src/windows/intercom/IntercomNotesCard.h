@@ -15,7 +15,7 @@ class ToneLabel;
 
 // The overview's notes card: the show name and a few lines about the
 // system, edited straight into the window's notes store, with Import and
-// Export for notes kept on this Mac. It follows the store: a change made
+// Export for notes kept on this computer. It follows the store: a change made
 // elsewhere reaches the fields, while a field being typed in keeps its
 // cursor because its own text comes back unchanged.
 class IntercomNotesCard : public QWidget {

@@ -1,15 +1,22 @@
 #include "windows/console/model/ConsoleOverviewModel.h"
 
+#include "windows/common/model/ComposedLine.h"
+
 namespace rigmere {
 namespace {
 
 std::string subtitleOf(const ConsoleFile& file, const ConsoleIndex* index) {
     switch (file.kind()) {
     case ConsoleFile::Kind::session: {
-        const std::string console = index ? index->session().consoleName() : "";
-        const std::string format = index ? index->session().format : "";
-        return "DiGiCo " + console + " session \u00B7 file format v" + format +
-               " \u00B7 what it says is set up on the desk, not what is plugged in";
+        // A session that names no console or version leaves those words out
+        // rather than read "DiGiCo DiGiCo session" or "file format v".
+        const DigicoSession* session = index ? &index->session() : nullptr;
+        const std::string console = session && !session->console.empty() ? session->consoleName() : "";
+        const std::string format = session ? session->format : "";
+        return joinPresent({joinPresent({"DiGiCo", console, "session"}, " "),
+                            format.empty() ? "" : "file format v" + format,
+                            "what it says is set up on the desk, not what is plugged in"},
+                           " \u00B7 ");
     }
     case ConsoleFile::Kind::report: {
         std::string text = "Console report";

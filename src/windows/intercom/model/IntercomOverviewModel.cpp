@@ -89,11 +89,11 @@ IntercomNotesCardModel IntercomNotesCardModel::of(const FileNotes& notes, const 
     IntercomNotesCardModel card;
     card.links = kept;
     card.exportEnabled = !notes.isEmpty();
-    card.exportToolTip = card.exportEnabled ? "Write these notes to a file, to hand to another Mac or another person"
+    card.exportToolTip = card.exportEnabled ? "Write these notes to a file, to hand to another computer or another person"
                                             : "There are no notes to export yet";
     card.showNamePlaceholder = systemName.empty() ? "The show" : systemName;
-    card.keeping = kept ? "Kept by Rigmere on this Mac for every save of this system, and printed on the report. Export "
-                          "hands them to another Mac. The save itself is never written to."
+    card.keeping = kept ? "Kept by Rigmere on this computer for every save of this system, and printed on the report. Export "
+                          "hands them to another computer. The save itself is never written to."
                         : "These notes are not kept: the file names no system to keep them for.";
     card.problem = problem;
     return card;

@@ -57,12 +57,12 @@ struct IntercomNotesCardModel {
     static constexpr const char* caption = "Notes";
     static constexpr const char* importTitle = "Import\u2026";
     static constexpr const char* exportTitle = "Export\u2026";
-    static constexpr const char* importToolTip = "Take notes that Export wrote on another Mac. Notes already here are kept.";
+    static constexpr const char* importToolTip = "Take notes that Export wrote on another computer. Notes already here are kept.";
     static constexpr const char* showNameLabel = "Show name";
     static constexpr const char* aboutLabel = "About it";
     static constexpr const char* aboutPlaceholder = "A few lines about the system";
 
-    bool links = false;  // Import and Export are offered only for notes kept on this Mac
+    bool links = false;  // Import and Export are offered only for notes kept on this computer
     bool exportEnabled = false;
     std::string exportToolTip;
     std::string showNamePlaceholder;

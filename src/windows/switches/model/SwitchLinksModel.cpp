@@ -6,6 +6,7 @@
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
 #include "util/Text.h"
+#include "windows/common/model/ComposedLine.h"
 
 namespace rigmere {
 namespace {
@@ -23,18 +24,25 @@ IntercomTable tableOf(std::string title, std::string note, std::vector<IntercomT
     return table;
 }
 
+// " (site Arena, 2024-05-17 14:03:59)", without the pieces the drawing leaves empty.
+std::string drawingWhere(const EngageTopology& engage) {
+    const std::string where = joinPresent({engage.site.empty() ? "" : "site " + engage.site, engage.drawn}, ", ");
+    return where.empty() ? "" : " (" + where + ")";
+}
+
 std::string subtitle(const EngageTopology* engage, const SwitchRig* configurations) {
     if (!engage)
         return "The links these configurations name: a port or LAG named after another switch, and the port that "
                "switch names back. Choose Engage's tech-support file to check them against its drawing.";
     if (configurations)
-        return "Each link Engage drew (site " + engage->site + ", " + engage->drawn + ") checked against " +
+        return "Each link Engage drew" + drawingWhere(*engage) + " checked against " +
                configurations->name() +
                ": the port at each end, its LAG and what it is named there, and the VLANs each end carries. The "
                "drawing says how Engage saw the switches then; a configuration says what is set.";
-    return "The links Engage drew for site " + engage->site + " on " + engage->drawn +
-           ": the switch and port at each end of every cable. Choose the switches' configurations to check each "
-           "link against them.";
+    return "The links Engage drew" + (engage->site.empty() ? "" : " for site " + engage->site) +
+           (engage->drawn.empty() ? "" : " on " + engage->drawn) +
+           ": the switch and port at each end of every cable. Choose the switches' configurations to check each link "
+           "against them.";
 }
 
 IntercomTable serialsTable(const EngageComparison& comparison, const Query& query) {

@@ -80,6 +80,31 @@ TEST(ConsoleOverviewModel, UnreadKindsWarnAndNoDevicesShowsNone) {
     EXPECT_EQ(model.devices->empty, "None.");
 }
 
+TEST(ConsoleOverviewModel, SessionSubtitleLeavesOutWhatTheSessionDoesNotSay) {
+    const std::string tail = " \u00B7 what it says is set up on the desk, not what is plugged in";
+    const struct {
+        const char* console;
+        const char* format;
+        std::string subtitle;
+    } cases[] = {
+        {"SD7", "9", "DiGiCo SD7 session \u00B7 file format v9" + tail},
+        {"SDQ", "9", "DiGiCo Quantum session \u00B7 file format v9" + tail},
+        {"", "9", "DiGiCo session \u00B7 file format v9" + tail},
+        {"SD7", "", "DiGiCo SD7 session" + tail},
+        {"", "", "DiGiCo session" + tail},
+    };
+    auto file = test::richSessionFile();
+    for (const auto& c : cases) {
+        DigicoSession session;
+        session.console = c.console;
+        session.format = c.format;
+        const ConsoleIndex index(session);
+        EXPECT_EQ(ConsoleOverviewModel(*file, &index).subtitle, c.subtitle) << c.console << "|" << c.format;
+    }
+    // Without an index the session says nothing of its console or version.
+    EXPECT_EQ(ConsoleOverviewModel(*file, nullptr).subtitle, "DiGiCo session" + tail);
+}
+
 TEST(ConsoleOverviewModel, LatestLoadsAreTheLastFiveNewestFirst) {
     struct Case {
         int loads;

@@ -153,7 +153,7 @@ TEST(IntercomNotesCardModel, ExportNeedsVisibleNotes) {
         notes.set("channel", 4, c.channelNote);
         const auto card = IntercomNotesCardModel::of(notes, "", "S", true);
         EXPECT_EQ(card.exportEnabled, c.enabled) << c.showName << "|" << c.text << "|" << c.channelNote;
-        EXPECT_EQ(card.exportToolTip, c.enabled ? "Write these notes to a file, to hand to another Mac or another person"
+        EXPECT_EQ(card.exportToolTip, c.enabled ? "Write these notes to a file, to hand to another computer or another person"
                                                 : "There are no notes to export yet");
     }
 
@@ -162,4 +162,11 @@ TEST(IntercomNotesCardModel, ExportNeedsVisibleNotes) {
     EXPECT_EQ(loose.showNamePlaceholder, "The show");
     EXPECT_EQ(loose.keeping, "These notes are not kept: the file names no system to keep them for.");
     EXPECT_EQ(loose.problem, "The notes could not be read.");
+
+    // The texts name no platform: notes are kept on, and handed to, a computer.
+    const auto kept = IntercomNotesCardModel::of({}, "", "S", true);
+    EXPECT_EQ(kept.keeping, "Kept by Rigmere on this computer for every save of this system, and printed on the report. "
+                            "Export hands them to another computer. The save itself is never written to.");
+    EXPECT_EQ(std::string(IntercomNotesCardModel::importToolTip),
+              "Take notes that Export wrote on another computer. Notes already here are kept.");
 }

@@ -75,6 +75,21 @@ TEST(SwitchTopologyPageModel, CaptionAndSheetSize) {
     for (auto& sw : none.switches) sw.greyed = false;
     EXPECT_EQ(SwitchTopologyPageModel::caption(none), "Engage's drawing of Riverside Arena, " + engage.drawn +
                                                           " \u00B7 1 switch \u00B7 0 links \u00B7 0 greyed out");
+    // A drawing that leaves out its site or date leaves out the words and separators around them.
+    const struct {
+        std::string site, drawn, opening;
+    } partial[] = {
+        {"Arena", "", "Engage's drawing of Arena \u00B7 "},
+        {"", "2024-05-17", "Engage's drawing, 2024-05-17 \u00B7 "},
+        {"", "", "Engage's drawing \u00B7 "},
+    };
+    for (const auto& c : partial) {
+        EngageTopology bare = none;
+        bare.site = c.site;
+        bare.drawn = c.drawn;
+        EXPECT_EQ(SwitchTopologyPageModel::caption(bare), c.opening + "1 switch \u00B7 0 links \u00B7 0 greyed out")
+            << c.site << "|" << c.drawn;
+    }
     const auto size = SwitchTopologyPageModel::sheetSize(engage);
     EXPECT_DOUBLE_EQ(size.width, engage.content.spanX() * 3);
     EXPECT_DOUBLE_EQ(size.height, engage.content.spanY() * 3);

@@ -217,6 +217,29 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
                                              0),
               0u);
     EXPECT_EQ(checked.buttonTitle, "Another Drawing\u2026");
+
+    // A drawing without its site or date: the sentences leave those words out, never "on :" or "(site , )".
+    const struct {
+        std::string site, drawn, alone, against;
+    } partial[] = {
+        {"Arena", "", "The links Engage drew for site Arena: ", "Each link Engage drew (site Arena) checked against "},
+        {"", "2024-05-17", "The links Engage drew on 2024-05-17: ", "Each link Engage drew (2024-05-17) checked against "},
+        {"", "", "The links Engage drew: ", "Each link Engage drew checked against "},
+    };
+    for (const auto& c : partial) {
+        EngageTopology bare = engage;
+        bare.site = c.site;
+        bare.drawn = c.drawn;
+        auto bareAlone = std::make_shared<const SwitchRig>(alone->with(bare));
+        EXPECT_EQ(SwitchLinksModel(*bareAlone, SwitchTopologyModel(bareAlone), Query()).heading.subtitle.rfind(c.alone, 0),
+                  0u)
+            << c.site << "|" << c.drawn;
+        auto bareBoth = std::make_shared<const SwitchRig>(switchtest::riverside()->with(bare));
+        EXPECT_EQ(SwitchLinksModel(*bareBoth, SwitchTopologyModel(bareBoth), Query())
+                      .heading.subtitle.rfind(c.against + bareBoth->name() + ": ", 0),
+                  0u)
+            << c.site << "|" << c.drawn;
+    }
     const auto& first = checked.tables.at(comparison.serialsDiffer.empty() ? 0 : 1);
     EXPECT_EQ(first.title, "Links Engage drew");
     EXPECT_EQ(first.columns.size(), 10u);

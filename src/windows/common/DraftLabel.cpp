@@ -22,6 +22,10 @@ QFont DraftLabel::font(double size) { return Faces::tracked(Faces::mono(size, Fa
 
 double DraftLabel::height(double size) { return QFontMetricsF(font(size)).height(); }
 
+double DraftLabel::width(const QString& caption, double size) {
+    return std::ceil(QFontMetricsF(font(size)).horizontalAdvance(caption));
+}
+
 void DraftLabel::paint(QPainter& painter, const QRectF& rect, const QString& caption, const QColor& color, double size) {
     const QFont face = font(size);
     const QFontMetricsF metrics(face);

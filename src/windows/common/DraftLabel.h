@@ -25,6 +25,9 @@ public:
     static QString caption(const QString& text);
     static QFont font(double size = defaultSize);
     static double height(double size = defaultSize);
+    // The whole caption's one-line width, rounded up: what a column needs
+    // under a header for its title to show uncut.
+    static double width(const QString& caption, double size = defaultSize);
     static void paint(QPainter& painter, const QRectF& rect, const QString& caption, const QColor& color,
                       double size = defaultSize);
 

@@ -25,6 +25,22 @@ const QString dash = QStringLiteral("\u2014");
 // Points by which a text's measured advance must clear its column to be
 // counted as one line without laying it out.
 constexpr double fitMargin = 2;
+// Room after a header title or a cell's word before the next column.
+constexpr double headerGap = 6;
+// How far a fixed column may grow past its given width to hold a word whole.
+constexpr double maxGrowth = 2;
+
+// The runs of a text between spaces and line breaks.
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ' ' && text[i] != '\n' && text[i] != '\t') continue;
+        if (i > start) out.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    return out;
+}
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -72,9 +88,49 @@ void IntercomTableView::setTable(IntercomTable table) {
         for (size_t c = 0; c < columns && c < row.size(); ++c)
             if (const auto estimate = latinWidth_[c == 0 ? 0 : 1].estimate(row[c])) widths_[r * columns + c] = float(*estimate);
     }
+    measureColumnFloors();
     layout_ = Layout{};
     updateGeometry();
     update();
+}
+
+void IntercomTableView::measureColumnFloors() {
+    const size_t columns = table_.columns.size();
+    columnFloors_.assign(columns, 0);
+    columnLeast_.assign(columns, 0);
+    for (size_t c = 0; c < columns; ++c) {
+        // The header title whole: "TAGGED ON", not "TAGGED …".
+        const double title = DraftLabel::width(DraftLabel::caption(qstr(table_.columns[c].title))) + headerGap;
+        if (!table_.columns[c].width) {
+            columnLeast_[c] = title;
+            continue;
+        }
+        // A word that cannot wrap ("#1E90FF") is read whole rather than broken
+        // or run into the next column; a word longer than the column could
+        // ever be (a pasted blob) still breaks, so it never takes the
+        // table's width from the other columns.
+        const double given = std::max(0.0, *table_.columns[c].width);
+        const double most = given * maxGrowth;
+        const QFont& face = c == 0 ? faces_.first : faces_.other;
+        const LatinWidth& quick = latinWidth_[c == 0 ? 0 : 1];
+        double least = title;
+        for (size_t r = 0; r < table_.rows.size(); ++r) {
+            if (c >= table_.rows[r].size()) continue;
+            const float whole = widths_[r * columns + c];
+            if (whole >= 0 && whole + fitMargin + headerGap <= least) continue;
+            for (std::string_view word : words(table_.rows[r][c])) {
+                const auto estimate = quick.estimate(word);
+                const double width =
+                    (estimate && LatinWidth::surelyFits(*estimate, least - headerGap)
+                         ? *estimate
+                         : textWidth(QString::fromUtf8(word.data(), qsizetype(word.size())), face) + fitMargin) +
+                    headerGap;
+                if (width <= most) least = std::max(least, std::ceil(width));
+            }
+        }
+        columnLeast_[c] = least;
+        columnFloors_[c] = std::max(given, least);
+    }
 }
 
 double IntercomTableView::cellWidth(size_t row, size_t column) const {
@@ -130,20 +186,36 @@ double IntercomTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& c
 }
 
 std::vector<IntercomTableView::ColumnSpan> IntercomTableView::columnSpans(double width, double& bandWidth) const {
-    double fixed = 0;
+    const size_t count = table_.columns.size();
+    double fixed = 0, titles = 0, yielding = 0;
     int flexible = 0;
-    for (const auto& column : table_.columns) {
-        if (column.width)
-            fixed += std::max(0.0, *column.width);
-        else
+    for (size_t c = 0; c < count; ++c) {
+        if (table_.columns[c].width) {
+            fixed += columnFloors_[c];
+            yielding += columnFloors_[c] - columnLeast_[c];
+        } else {
             ++flexible;
+            titles += columnLeast_[c];
+        }
     }
-    const double share = flexible ? std::max(0.0, (width - 2 * padX - fixed) / flexible) : 0;
+    const double inner = std::max(0.0, width - 2 * padX);
+    // The shared columns get at least their titles' width: the fixed ones
+    // give up room they do not need for a title or a word, as far as they can.
+    const double short_ = flexible ? std::max(0.0, titles - (inner - fixed)) : 0;
+    const double given = yielding > 0 ? std::min(short_, yielding) / yielding : 0;
+    std::vector<double> widths(count, 0);
+    double used = 0;
+    for (size_t c = 0; c < count; ++c) {
+        if (!table_.columns[c].width) continue;
+        widths[c] = columnFloors_[c] - (columnFloors_[c] - columnLeast_[c]) * given;
+        used += widths[c];
+    }
+    const double share = flexible ? std::max(0.0, (inner - used) / flexible) : 0;
     std::vector<ColumnSpan> spans;
-    spans.reserve(table_.columns.size());
+    spans.reserve(count);
     double x = padX;
-    for (const auto& column : table_.columns) {
-        const double w = column.width ? std::max(0.0, *column.width) : share;
+    for (size_t c = 0; c < count; ++c) {
+        const double w = table_.columns[c].width ? widths[c] : share;
         spans.push_back({x, w});
         x += w;
     }

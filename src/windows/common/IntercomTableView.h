@@ -65,6 +65,11 @@ private:
         double height = 0;
     };
 
+    // The width of each fixed column: its given width, or more when its
+    // header title or the longest word of one of its cells needs it; and the
+    // least any column can have (title and words), down to which a fixed
+    // column gives up room when the shared columns would cut their titles.
+    void measureColumnFloors();
     const Layout& layoutFor(double width) const;
     std::vector<ColumnSpan> columnSpans(double width, double& bandWidth) const;
     double rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const;
@@ -86,6 +91,8 @@ private:
     // the estimate is too close to the column's width to decide.
     mutable std::vector<float> widths_;
     mutable std::vector<bool> exact_;
+    std::vector<double> columnFloors_;  // by column; 0 for the shared ones
+    std::vector<double> columnLeast_;
     mutable Layout layout_;
 };
 

@@ -1,7 +1,12 @@
 #include "windows/common/ToneLabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -26,6 +31,79 @@ void ToneLabel::applyTone() {
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::Text, colour);
     setPalette(p);
+}
+
+namespace {
+
+// The widest a wrapping label asks to be: a long sentence wraps rather than
+// widening its column.
+constexpr int wrapHintWidth = 480;
+
+}  // namespace
+
+void ToneLabel::setFit(Fit fit) {
+    fit_ = fit;
+    if (fit == Fit::elide) {
+        setWordWrap(false);
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+        setMinimumWidth(0);
+    } else if (fit == Fit::wrapAnywhere) {
+        setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    updateGeometry();
+    update();
+}
+
+QString ToneLabel::shownText() const {
+    if (fit_ != Fit::elide) return text();
+    const QFontMetricsF metrics(font());
+    const double room = contentsRect().width();
+    return metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+}
+
+bool ToneLabel::hasHeightForWidth() const { return fit_ == Fit::wrapAnywhere || QLabel::hasHeightForWidth(); }
+
+int ToneLabel::heightForWidth(int width) const {
+    if (fit_ != Fit::wrapAnywhere) return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const double room = std::max(1, width - m.left() - m.right());
+    return int(std::ceil(LaidText(text(), font(), room, 0).height())) + m.top() + m.bottom();
+}
+
+QSize ToneLabel::sizeHint() const {
+    if (fit_ != Fit::wrapAnywhere) return QLabel::sizeHint();
+    const QMargins m = contentsMargins();
+    const int natural = int(std::ceil(textWidth(text(), font()))) + m.left() + m.right();
+    const int width = std::min(natural, wrapHintWidth);
+    return {width, heightForWidth(width)};
+}
+
+QSize ToneLabel::minimumSizeHint() const {
+    if (fit_ == Fit::elide) return {0, QLabel::minimumSizeHint().height()};
+    if (fit_ != Fit::wrapAnywhere) return QLabel::minimumSizeHint();
+    // As narrow as one letter: the words break wherever they must.
+    const int narrow = int(std::ceil(QFontMetricsF(font()).averageCharWidth() * 2));
+    return {narrow, heightForWidth(narrow)};
+}
+
+void ToneLabel::paintEvent(QPaintEvent* event) {
+    if (fit_ == Fit::qt || textFormat() != Qt::PlainText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QColor colour = palette().color(foregroundRole());
+    if (fit_ == Fit::elide) {
+        painter.setFont(font());
+        painter.setPen(colour);
+        painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText());
+        return;
+    }
+    LaidText(text(), font(), area.width(), 0).paint(painter, area.topLeft(), colour);
 }
 
 void ToneLabel::changeEvent(QEvent* event) {

@@ -13,13 +13,31 @@ public:
 
     void setTone(Tone::Choice tone, double opacity = 1.0);
 
+    // How a text too long for the label's width is shown (plain text only):
+    // cut with "…" on one line (titles of long names, which never widen
+    // their page), or wrapped, breaking inside a word when the word alone
+    // is wider than the label, so no unbroken word takes the layout's width
+    // from its neighbours. text() stays the whole text either way.
+    enum class Fit { qt, elide, wrapAnywhere };
+    void setFit(Fit fit);
+    Fit fit() const { return fit_; }
+    // The text as painted at the current width: with the "…" when elided.
+    QString shownText() const;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyTone();
     Tone::Choice tone_;
     double opacity_;
+    Fit fit_ = Fit::qt;
 };
 
 // The thin separator line between a page's heading and its body.

@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleEQPlot.h"
 
@@ -58,7 +60,9 @@ public:
     static constexpr double headerPad = 4, rowPad = 3;
 
     QSize sizeHint() const override {
-        return {400, int(std::ceil(headerHeight() + double(stage_.bands.size()) * rowHeight()))};
+        double h = headerHeight();
+        for (const auto& band : stage_.bands) h += rowHeight(cellsOf(band));
+        return {400, int(std::ceil(h))};
     }
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
@@ -80,32 +84,24 @@ protected:
                          stage_.isIn ? QStringLiteral("in") : QStringLiteral("out"));
 
         const QColor rowInk = stage_.isIn ? Tone::ink() : Tone::inkFaint();
-        const QFont mono = Faces::mono(11.5), monoStrong = Faces::mono(11.5, Weight::semibold);
-        const QFont sans = face(11.5, Weight::regular);
+        const QColor colours[cellCount] = {rowInk, Tone::inkContext(), rowInk, rowInk, Tone::inkContext()};
         double top = headerHeight();
         for (const auto& band : stage_.bands) {
-            const double baseline = top + rowPad + QFontMetricsF(mono).ascent();
-            const double middle = top + rowHeight() / 2;
+            const Cells cells = cellsOf(band);
+            const double height = rowHeight(cells);
+            const double middle = top + height / 2;
             double x = 8;
             painter.setPen(Qt::NoPen);
             painter.setBrush(colourOf(band.colour));
             painter.drawEllipse(QPointF(x + 3.5, middle), 3.5, 3.5);
             x += 7 + 6;
-            auto cell = [&](const std::string& text, const QFont& font, const QColor& colour, double cellWidth, bool trailing) {
-                painter.setFont(font);
-                painter.setPen(colour);
-                const QFontMetricsF metrics(font);
-                const QString shown = metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, cellWidth);
-                const double advance = metrics.horizontalAdvance(shown);
-                painter.drawText(QPointF(trailing ? x + cellWidth - advance : x, baseline), shown);
-                x += cellWidth;
-            };
-            cell(band.band, monoStrong, rowInk, 76, false);
-            cell(band.shape, sans, Tone::inkContext(), 100, false);
-            cell(band.frequency, mono, rowInk, 72, true);
-            cell(band.gain, band.gainStrong ? monoStrong : mono, rowInk, 64, true);
-            cell(band.q, mono, Tone::inkContext(), 58, true);
-            top += rowHeight();
+            for (size_t i = 0; i < cellCount; ++i) {
+                const LaidText& text = cells[i];
+                const double left = trailing[i] ? x + widths[i] - text.usedWidth() : x;
+                text.paint(painter, QPointF(left, middle - text.height() / 2), colours[i]);
+                x += widths[i];
+            }
+            top += height;
         }
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
@@ -113,8 +109,28 @@ protected:
     }
 
 private:
+    // Band, shape, frequency, gain and Q: a text wider than its cell wraps
+    // inside it, so "pre-insert" and long shape names are read whole.
+    static constexpr size_t cellCount = 5;
+    static constexpr double widths[cellCount] = {76, 100, 72, 64, 58};
+    static constexpr bool trailing[cellCount] = {false, false, true, true, true};
+    using Cells = std::array<LaidText, cellCount>;
+
+    static Cells cellsOf(const EQPanelModel::BandRow& band) {
+        const QFont mono = Faces::mono(11.5), monoStrong = Faces::mono(11.5, Weight::semibold);
+        auto laid = [](const std::string& text, const QFont& font, double width) {
+            return LaidText(QString::fromStdString(text), font, width, 0);
+        };
+        return {laid(band.band, monoStrong, widths[0]), laid(band.shape, face(11.5, Weight::regular), widths[1]),
+                laid(band.frequency, mono, widths[2]), laid(band.gain, band.gainStrong ? monoStrong : mono, widths[3]),
+                laid(band.q, mono, widths[4])};
+    }
+    static double rowHeight(const Cells& cells) {
+        double h = QFontMetricsF(Faces::mono(11.5)).height();
+        for (const LaidText& cell : cells) h = std::max(h, cell.height());
+        return h + 2 * rowPad;
+    }
     double headerHeight() const { return QFontMetricsF(face(13, Weight::semibold)).height() + 2 * headerPad; }
-    double rowHeight() const { return QFontMetricsF(Faces::mono(11.5)).height() + 2 * rowPad; }
 
     EQPanelModel::StageBox stage_;
 };

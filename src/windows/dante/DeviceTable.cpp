@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <cmath>
 
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
+#include "windows/common/model/SpareWidth.h"
 
 namespace rigmere {
 
@@ -19,8 +21,14 @@ using DeviceTableModel::Look;
 
 constexpr int tableRowHeight = 24;
 constexpr double cellPad = 6;
+// Room a header title needs beside its text: the sort indicator and margins.
+constexpr double headerSlack = 28;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QFont fontOf(const DeviceTableModel::ColumnSpec& spec) {
+    return face(13, spec.look == Look::markedMedium ? Faces::Weight::medium : Faces::Weight::regular);
+}
 
 }  // namespace
 
@@ -70,7 +78,7 @@ public:
             const Highlight h = hl(text, query_);
             if (h.match) mark = utf16Range(text, *h.match);
         }
-        const QFont font = face(13, spec.look == Look::markedMedium ? Faces::Weight::medium : Faces::Weight::regular);
+        const QFont font = fontOf(spec);
         const QColor color = spec.look == Look::secondary ? Tone::inkFaint() : Tone::ink();
         const LaidText laid(qs(text), font, std::max(1.0, r.width() - 2 * cellPad), 1, mark);
         painter->save();
@@ -136,7 +144,37 @@ DeviceTable::~DeviceTable() {
     setModel(nullptr);
 }
 
-void DeviceTable::setRows(std::vector<DeviceRow> rows) { items_->replace(std::move(rows)); }
+void DeviceTable::setRows(std::vector<DeviceRow> rows) {
+    items_->replace(std::move(rows));
+    fitColumns();
+}
+
+void DeviceTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void DeviceTable::fitColumns() {
+    // Each resizable column starts at its minimum and some slack; room the
+    // window has beyond that goes to the columns whose texts are cut (an
+    // address with its switch, a long maker and model) before any other.
+    const QFontMetricsF headerMetrics(horizontalHeader()->font());
+    std::vector<SpareColumn> columns;
+    columns.reserve(columns_.size());
+    for (const auto& spec : columns_) {
+        SpareColumn column{spec.width + (spec.resizable ? 20 : 0), 0, spec.resizable};
+        if (spec.resizable) {
+            const QFontMetricsF metrics(fontOf(spec));
+            double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) + headerSlack;
+            for (const DeviceRow& row : items_->rows)
+                widest = std::max(widest, metrics.horizontalAdvance(qs(DeviceTableModel::text(row, spec.column))));
+            column.needed = std::ceil(widest + 2 * cellPad + 1);
+        }
+        columns.push_back(column);
+    }
+    const auto widths = shareSpareWidth(columns, viewport()->width());
+    for (size_t i = 0; i < widths.size(); ++i) horizontalHeader()->resizeSection(int(i), int(std::floor(widths[i])));
+}
 
 const std::vector<DeviceRow>& DeviceTable::rows() const { return items_->rows; }
 

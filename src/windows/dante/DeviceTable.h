@@ -44,10 +44,13 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Items;
     class Cells;
+
+    void fitColumns();
 
     std::vector<DeviceTableModel::ColumnSpec> columns_;
     Open open_;

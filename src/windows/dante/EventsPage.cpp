@@ -16,6 +16,7 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/EpisodeList.h"
 #include "windows/dante/EventTones.h"
@@ -139,8 +140,10 @@ QWidget* EventsPage::buildHeader() {
     auto* title = new ToneLabel(QString::fromUtf8(EventsPageModel::title), face(24, Faces::Weight::semibold), Tone::ink);
     first->addWidget(title, 0, Qt::AlignBottom);
     capture_ = new ToneLabel(qs(model_.captureLine()), QApplication::font(), Tone::inkContext);
-    first->addWidget(capture_, 0, Qt::AlignBottom);
-    first->addStretch(1);
+    // A long capture line wraps beside the picker rather than run under it.
+    capture_->setWordWrap(true);
+    capture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    first->addWidget(capture_, 1, Qt::AlignBottom);
 
     auto* segments = new QWidget;
     auto* segmentRow = new QHBoxLayout(segments);
@@ -237,8 +240,8 @@ QWidget* EventsPage::buildFilters() {
     first->addWidget(count_);
     stack->addLayout(first);
 
-    kindRow_ = new QHBoxLayout;
-    kindRow_->setSpacing(6);
+    // The toggles wrap onto more rows when the bar is too narrow for them.
+    kindRow_ = new TileFlowLayout(nullptr, 6, 6);
     allKinds_ = linkButton(EventsPageModel::allKindsTitle);
     connect(allKinds_, &QAbstractButton::clicked, this, [this] {
         model_.allKinds();
@@ -251,7 +254,6 @@ QWidget* EventsPage::buildFilters() {
     });
     kindRow_->addWidget(allKinds_);
     kindRow_->addWidget(noKind_);
-    kindRow_->addStretch(1);
     stack->addLayout(kindRow_);
     return bar;
 }
@@ -277,7 +279,9 @@ void EventsPage::rebuildKinds() {
         button->deleteLater();
     }
     kindButtons_.clear();
-    int at = 0;
+    // The toggles come first, "All kinds" and "None" after them.
+    kindRow_->removeWidget(allKinds_);
+    kindRow_->removeWidget(noKind_);
     for (const auto& toggle : model_.kindToggles()) {
         auto* button = new KindToggle(qs(toggle.title), toggle.tone);
         connect(button, &QAbstractButton::toggled, this, [this, kind = toggle.kind](bool on) {
@@ -285,9 +289,11 @@ void EventsPage::rebuildKinds() {
             model_.setKind(kind, on);
             sync();
         });
-        kindRow_->insertWidget(at++, button);
+        kindRow_->addWidget(button);
         kindButtons_.push_back(button);
     }
+    kindRow_->addWidget(allKinds_);
+    kindRow_->addWidget(noKind_);
 }
 
 void EventsPage::setQuery(Query query) {

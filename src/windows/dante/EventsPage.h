@@ -19,6 +19,7 @@ class QToolButton;
 namespace rigmere {
 
 class DraftLabel;
+class TileFlowLayout;
 class EpisodeList;
 class EventsTable;
 
@@ -42,6 +43,7 @@ public:
     TimelineStrip* strip() const { return strip_; }
     EpisodeList* episodeList() const { return episodes_; }
     EventsTable* table() const { return table_; }
+    QLabel* captureLabel() const { return capture_; }
     QButtonGroup* sourcePicker() const { return sourcePicker_; }
     QLineEdit* filterField() const { return filter_; }
     QToolButton* deviceButton() const { return deviceButton_; }
@@ -87,7 +89,7 @@ private:
     QCheckBox* alarmsOnly_ = nullptr;
     QCheckBox* newestFirst_ = nullptr;
     QLabel* count_ = nullptr;
-    QHBoxLayout* kindRow_ = nullptr;
+    TileFlowLayout* kindRow_ = nullptr;
     std::vector<QAbstractButton*> kindButtons_;
     QAbstractButton* allKinds_ = nullptr;
     QAbstractButton* noKind_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
@@ -31,9 +32,20 @@ constexpr double messageRoom = 160;
 
 }  // namespace
 
-std::array<EventsTable::Column, 5> EventsTable::columns(double width) {
+double EventsTable::timeWidth(const EventsPageModel& model) {
+    // Every stamp of a pattern is as wide as any other in the mono face.
+    const double stamp = textWidth(qs(model.stamp(Instant{})), ChannelFonts::channel());
+    return std::ceil(stamp) + 2 * cellPad + 1;
+}
+
+std::array<EventsTable::Column, 5> EventsTable::columns(double width, double timeWidth) {
+    // The time column holds its whole stamp at any width: a stamp cut to
+    // "2024-03-01 21:30…" no longer says when.
+    std::array<double, 5> wanted = ideal, floors = least;
+    wanted[0] = std::max(ideal[0], timeWidth);
+    floors[0] = std::max(least[0], timeWidth);
     double fixed = 0, floor = 0;
-    for (size_t i = 0; i < 5; ++i) fixed += ideal[i], floor += least[i];
+    for (size_t i = 0; i < 5; ++i) fixed += wanted[i], floor += floors[i];
     // Shrink the fixed columns, each in proportion to what it can give.
     const double over = std::max(0.0, fixed + messageRoom - width);
     const double share = fixed > floor ? std::min(1.0, over / (fixed - floor)) : 0;
@@ -41,9 +53,9 @@ std::array<EventsTable::Column, 5> EventsTable::columns(double width) {
     double x = 0;
     double used = 0;
     for (size_t i = 0; i < 5; ++i)
-        if (i != 3) used += ideal[i] - (ideal[i] - least[i]) * share;
+        if (i != 3) used += wanted[i] - (wanted[i] - floors[i]) * share;
     for (size_t i = 0; i < 5; ++i) {
-        const double w = i == 3 ? std::max(0.0, width - used) : ideal[i] - (ideal[i] - least[i]) * share;
+        const double w = i == 3 ? std::max(0.0, width - used) : wanted[i] - (wanted[i] - floors[i]) * share;
         out[i] = {x, w};
         x += w;
     }
@@ -52,13 +64,13 @@ std::array<EventsTable::Column, 5> EventsTable::columns(double width) {
 
 class EventsTable::Header : public QWidget {
 public:
-    Header() { setFixedHeight(int(headerHeight)); }
+    explicit Header(const EventsPageModel& model) : model_(model) { setFixedHeight(int(headerHeight)); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Tone::ground());
-        const auto spans = columns(width() - scrollBarWidth());
+        const auto spans = columns(width() - scrollBarWidth(), timeWidth(model_));
         const QFont font = face(11, Faces::Weight::semibold);
         for (size_t i = 0; i < spans.size(); ++i) {
             const LaidText title(QString::fromUtf8(EventsPageModel::columns[i]), font,
@@ -72,6 +84,7 @@ protected:
 
 private:
     int scrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+    const EventsPageModel& model_;
 };
 
 class EventsTable::Rows : public VirtualListRows {
@@ -85,7 +98,7 @@ public:
         if (row % 2 == 1) painter.fillRect(rect, Tone::faded(Tone::cell(), 0.7));
         if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.22));
         const auto r = model_.row(size_t(row));
-        const auto spans = columns(rect.width());
+        const auto spans = columns(rect.width(), timeWidth(model_));
         const Query& query = model_.query();
 
         auto cell = [&](size_t column, const QString& text, const QFont& font, const QColor& colour,
@@ -160,7 +173,7 @@ EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::s
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new Header;
+    header_ = new Header(model_);
     column->addWidget(header_);
     list_ = new GroundList;
     list_->setRows(rows_.get());

@@ -28,8 +28,11 @@ public:
     // The model's lines changed: shown again, the selection kept when its line is still there.
     void rowsChanged();
     // The columns across a width: each at its ideal width while the message
-    // keeps room, shrinking toward its least width when it does not.
-    static std::array<Column, 5> columns(double width);
+    // keeps room, shrinking toward its least width when it does not. The
+    // time column never gets less than `timeWidth`: what the model's stamps
+    // need to show whole.
+    static std::array<Column, 5> columns(double width, double timeWidth);
+    static double timeWidth(const EventsPageModel& model);
 
     VirtualList* list() const { return list_; }
     // Runs a double-click on the row, as the mouse would.

@@ -6,6 +6,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
+#include "windows/common/model/SpareWidth.h"
 
 namespace rigmere {
 
@@ -40,14 +41,35 @@ QSize FactsGrid::sizeHint() const { return {int(4 * maxColumn), heightForWidth(i
 
 QSize FactsGrid::minimumSizeHint() const { return {int(minColumn), heightForWidth(int(minColumn))}; }
 
+std::vector<double> FactsGrid::columnWidths(int width) const {
+    const int columns = columnsFor(width);
+    const double even = std::min(maxColumn, (width - (columns - 1) * columnGap) / columns);
+    // A column is as wide as the others unless the row has room for a fact
+    // that would be cut (an address with its switch): then it takes that.
+    const QFontMetricsF metrics(valueFont());
+    // Grid columns no fact reaches hold no room.
+    std::vector<SpareColumn> spans(size_t(columns), SpareColumn{0, 0, false});
+    for (size_t c = 0; c < spans.size() && c < facts_.size(); ++c) spans[c] = SpareColumn{even, 0, true};
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        const double needed = std::max(DraftLabel::width(DraftLabel::caption(QString::fromStdString(facts_[i].label))),
+                                       std::ceil(metrics.horizontalAdvance(QString::fromStdString(facts_[i].value))));
+        auto& span = spans[i % size_t(columns)];
+        span.needed = std::max(span.needed, needed);
+    }
+    return shareSpareWidth(spans, width - (columns - 1) * columnGap, Leftover::keep);
+}
+
 void FactsGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int columns = columnsFor(width());
-    const double column = std::min(maxColumn, (width() - (columns - 1) * columnGap) / columns);
+    const std::vector<double> widths = columnWidths(width());
     const QFont font = valueFont();
     const QFontMetricsF metrics(font, this);
+    std::vector<double> lefts(widths.size(), 0);
+    for (size_t c = 1; c < widths.size(); ++c) lefts[c] = lefts[c - 1] + widths[c - 1] + columnGap;
     for (size_t i = 0; i < facts_.size(); ++i) {
-        const double x = double(i % size_t(columns)) * (column + columnGap);
+        const size_t c = i % size_t(columns);
+        const double x = lefts[c], column = widths[c];
         const double y = double(i / size_t(columns)) * (factHeight() + rowGap);
         DraftLabel::paint(painter, QRectF(x, y, column, DraftLabel::height()),
                           DraftLabel::caption(QString::fromStdString(facts_[i].label)), Tone::inkFaint());

@@ -17,6 +17,9 @@ public:
 
     const std::vector<Fact>& facts() const { return facts_; }
     int columnsFor(int width) const;
+    // The grid columns' widths across a width: even, at most the widest
+    // allowed, save that room left in the row goes to facts that are cut.
+    std::vector<double> columnWidths(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

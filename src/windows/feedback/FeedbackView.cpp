@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
@@ -35,6 +37,16 @@ void paint(QWidget* w, const QColor& color) {
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);
     w->setPalette(p);
+}
+
+// A dialog button with room around its label: the style's own margins
+// leave a long title touching the border.
+QPushButton* roomyButton(const QString& title) {
+    constexpr int padX = 16;
+    auto* button = new QPushButton(title);
+    const int text = int(std::ceil(button->fontMetrics().horizontalAdvance(QString(title).remove('&'))));
+    button->setMinimumWidth(std::max(button->sizeHint().width(), text + 2 * padX));
+    return button;
 }
 
 QLabel* plainLabel(const QString& text, const QFont& font, bool secondary) {
@@ -296,13 +308,13 @@ QWidget* FeedbackView::buttons(const QString& title, std::function<void()> actio
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
-    auto* cancel = new QPushButton(tr("Cancel"));
+    auto* cancel = roomyButton(tr("Cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (close_) close_();
     });
     layout->addWidget(cancel);
-    primary_ = new QPushButton(QString(title).replace('&', "&&"));
+    primary_ = roomyButton(QString(title).replace('&', "&&"));
     primary_->setDefault(true);
     primary_->setEnabled(!model_.busy());
     connect(primary_, &QPushButton::clicked, this, [this, action] {
@@ -419,8 +431,8 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
         row->setSpacing(8);
         row->addWidget(box);
         row->addWidget(thumb);
-        row->addWidget(note(text));
-        row->addStretch(1);
+        // The caption takes the rest of the row, so it wraps only when it must.
+        row->addWidget(note(text), 1);
         attachments->addLayout(row);
     };
     toggle(q(model_.details()), d.includeDetails, &FeedbackDraft::includeDetails, nullptr);
@@ -466,11 +478,11 @@ void FeedbackView::buildFiledStep(QVBoxLayout* column, int64_t id) {
     column->addWidget(plainLabel(tr("Thanks. It's in, as #%1.").arg(qint64(id)), face(14, W::medium), false));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* another = new QPushButton(tr("Send Another"));
+    auto* another = roomyButton(tr("Send Another"));
     another->setAutoDefault(false);
     connect(another, &QPushButton::clicked, this, [this] { model_.sendAnother(); });
     row->addWidget(another);
-    auto* close = new QPushButton(tr("Close"));
+    auto* close = roomyButton(tr("Close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [this] {
         if (close_) close_();
@@ -485,7 +497,7 @@ void FeedbackView::buildQueuedStep(QVBoxLayout* column) {
                               "itself when you're back online.")));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* close = new QPushButton(tr("Close"));
+    auto* close = roomyButton(tr("Close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [this] {
         if (close_) close_();

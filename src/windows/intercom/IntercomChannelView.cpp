@@ -56,9 +56,11 @@ IntercomChannelView::IntercomChannelView(std::shared_ptr<const IntercomIndex> in
     auto* titleStack = new QVBoxLayout(titles);
     titleStack->setContentsMargins(0, 0, 0, 0);
     titleStack->setSpacing(2);
-    titleStack->addWidget(new ToneLabel(qstr(model_.title), Faces::sans(24, Faces::Weight::semibold), Tone::ink));
+    auto* title = new ToneLabel(qstr(model_.title), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    title->setFit(ToneLabel::Fit::elide);
+    titleStack->addWidget(title);
     auto* subtitle = new ToneLabel(qstr(model_.subtitle), Faces::sans(13), Tone::inkContext);
-    subtitle->setWordWrap(true);
+    subtitle->setFit(ToneLabel::Fit::wrapAnywhere);
     titleStack->addWidget(subtitle);
     headingRow->addWidget(titles, 1);
     counts_ = new ToneLabel(qstr(model_.counts), Faces::mono(11), Tone::inkFaint);

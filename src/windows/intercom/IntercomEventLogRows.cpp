@@ -15,11 +15,20 @@ namespace {
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+constexpr double minimumTimeWidth = 178, timeGap = 12;
+
 }  // namespace
 
 IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
     : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
     lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
+    // Stamps differ only in their offsets and fractions; in the mono face the
+    // longest is the widest, so one measure covers the log.
+    const std::string* longest = nullptr;
+    for (const auto& event : model_.log().events())
+        if (!longest || event.stamp.size() > longest->size()) longest = &event.stamp;
+    const double stamp = longest ? rigmere::textWidth(qstr(IntercomEventLogModel::clock(*longest)), time_) : 0;
+    timeWidth_ = std::max(minimumTimeWidth, std::ceil(stamp) + timeGap);
 }
 
 double IntercomEventLogRows::height(int row, double width) const {
@@ -52,9 +61,9 @@ void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect,
     // The parts stand on the text's first baseline.
     const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
     double x = rect.left() + padX;
-    LaidText(qstr(IntercomEventLogModel::clock(event.stamp)), time_, timeWidth, 1)
+    LaidText(qstr(IntercomEventLogModel::clock(event.stamp)), time_, timeWidth_, 1)
         .paint(painter, QPointF(x, baseline - QFontMetricsF(time_).ascent()), Tone::inkContext());
-    x += timeWidth;
+    x += timeWidth_;
     const auto badge = IntercomEventLogModel::badge(event.level);
     if (badge != IntercomEventLogModel::Badge::none) {
         const bool error = badge == IntercomEventLogModel::Badge::error;

@@ -22,15 +22,18 @@ public:
     // How many events were laid out to be measured, for the benchmark.
     long laidOut() const { return laidOut_; }
 
-    static constexpr double timeWidth = 178, levelWidth = 82, padX = 16, padY = 3.5;
+    static constexpr double levelWidth = 82, padX = 16, padY = 3.5;
+    // The time column: wide enough for the longest stamp with its offset.
+    double timeWidth() const { return timeWidth_; }
 
 private:
-    double textWidth(double width) const { return std::max(40.0, width - 2 * padX - timeWidth - levelWidth); }
+    double textWidth(double width) const { return std::max(40.0, width - 2 * padX - timeWidth_ - levelWidth); }
 
     const IntercomEventLogModel& model_;
     QFont time_, text_;
     LatinWidth textLatin_;
     double lineHeight_ = 0;
+    double timeWidth_ = 0;
     mutable std::vector<float> heights_;  // by event position; negative: not measured at `heightsWidth_`
     mutable double heightsWidth_ = -1;
     mutable long laidOut_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 #include "windows/common/DraftLabel.h"
@@ -33,9 +34,20 @@ IntercomLogRows::IntercomLogRows(const IntercomLogModel& model)
     rowHeight_ = std::ceil(std::max(QFontMetricsF(mono_).height(), QFontMetricsF(text_).height()) + 2 * padY);
 }
 
+double IntercomLogRows::width(int column) {
+    static const std::array<double, 3> widths = [] {
+        std::array<double, 3> out = {176, 48, 130};
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = std::max(out[i], DraftLabel::width(DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[i]))) +
+                                          titleGap);
+        return out;
+    }();
+    return column >= 0 && column < 3 ? widths[size_t(column)] : 0;
+}
+
 double IntercomLogRows::left(int column) {
     double x = padX;
-    for (int i = 0; i < column && i < 3; ++i) x += widths[i];
+    for (int i = 0; i < column && i < 3; ++i) x += width(i);
     return x;
 }
 
@@ -53,7 +65,7 @@ void IntercomLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool
     const double monoTop = baseline - QFontMetricsF(mono_).ascent();
     const auto cell = [&](int column, const std::string& text, const QFont& font, const QColor& colour) {
         if (text.empty()) return;
-        LaidText(qstr(text), font, widths[column] - 8, 1)
+        LaidText(qstr(text), font, width(column) - titleGap, 1)
             .paint(painter, QPointF(rect.left() + left(column), monoTop), colour);
     };
     cell(0, line.stamp, mono_, Tone::inkContext());
@@ -79,7 +91,8 @@ void IntercomLogHeader::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, height() - 1, width(), 1), Tone::faded(Tone::frameLine(), 0.16));
     for (int column = 0; column < 4; ++column) {
         const double x = IntercomLogRows::left(column);
-        const double w = column < 3 ? IntercomLogRows::widths[column] - 8 : width() - x - IntercomLogRows::padX;
+        const double w = column < 3 ? IntercomLogRows::width(column) - IntercomLogRows::titleGap
+                                    : width() - x - IntercomLogRows::padX;
         DraftLabel::paint(painter, QRectF(x, 5, std::max(0.0, w), DraftLabel::height()),
                           DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[column])), Tone::inkFaint());
     }

@@ -16,8 +16,10 @@ public:
     double height(int, double) const override { return rowHeight_; }
     void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
 
-    // The columns' left edges and widths, the last taking the rest.
-    static constexpr double padX = 10, widths[3] = {176, 48, 130};
+    // The columns' left edges and widths, the last taking the rest. A column
+    // is never narrower than its title in the header band.
+    static constexpr double padX = 10, titleGap = 8;
+    static double width(int column);
     static double left(int column);
     // The log line under a point of a row, for its tooltip: the whole text.
     const LogLine* line(int row) const;

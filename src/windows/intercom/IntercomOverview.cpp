@@ -52,7 +52,7 @@ public:
         stack->addWidget(new DraftLabel(QString::fromUtf8(Model::factsCaption), Tone::inkFaint, 9.5));
         for (const std::string& fact : facts) {
             auto* line = new ToneLabel(qstr(fact), Faces::sans(12.5), Tone::ink);
-            line->setWordWrap(true);
+            line->setFit(ToneLabel::Fit::wrapAnywhere);
             stack->addWidget(line);
         }
         stack->addStretch(1);
@@ -174,8 +174,9 @@ IntercomOverview::IntercomOverview(std::shared_ptr<const IntercomFile> file, std
     headingStack->setContentsMargins(16, 14, 16, 10);
     headingStack->setSpacing(2);
     title_ = new ToneLabel(QString(), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    title_->setFit(ToneLabel::Fit::elide);
     subtitle_ = new ToneLabel(QString(), Faces::sans(13), Tone::inkContext);
-    subtitle_->setWordWrap(true);
+    subtitle_->setFit(ToneLabel::Fit::wrapAnywhere);
     headingStack->addWidget(title_);
     headingStack->addWidget(subtitle_);
     column->addWidget(heading);

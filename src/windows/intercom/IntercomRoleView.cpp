@@ -45,9 +45,10 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     left->addWidget(back_, 0, Qt::AlignLeft);
     auto* title = new ToneLabel(qstr(model.title), face(24, Faces::Weight::semibold), Tone::ink);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    title->setFit(ToneLabel::Fit::elide);
     left->addWidget(title);
     auto* subtitle = new ToneLabel(qstr(model.subtitle), Faces::sans(13), Tone::inkContext);
-    subtitle->setWordWrap(true);
+    subtitle->setFit(ToneLabel::Fit::wrapAnywhere);
     left->addWidget(subtitle);
     headingRow->addLayout(left, 1);
     const QFont summaryFont = Faces::mono(11);

@@ -34,13 +34,25 @@ LaidText nameText(const Model::Row& row) {
     return LaidText(QString::fromStdString(row.name.text), nameFont(), Model::roleWidth - 8, 0, row.name.highlight);
 }
 
-double deviceHeight(const Model::Row& row) {
-    double h = QFontMetricsF(deviceFont()).height();
-    const double unit = QFontMetricsF(unitFont()).height();
-    if (row.units) h += unitGap + unit;
-    if (row.held) h += unitGap + unit;
-    return h;
+// The device column: the device, then its units and the station holding
+// the role, each wrapped in the column so "(offline)" at the end of a long
+// line is still read.
+struct DeviceLines {
+    std::vector<LaidText> texts;  // the device first
+    double height = 0;
+};
+
+DeviceLines deviceLines(const Model::Row& row) {
+    DeviceLines lines;
+    lines.texts.emplace_back(QString::fromStdString(row.device), deviceFont(), Model::deviceWidth - 8, 0);
+    for (const auto* text : {&row.units, &row.held})
+        if (*text) lines.texts.emplace_back(QString::fromStdString((*text)->text), unitFont(), Model::deviceWidth - 8, 0,
+                                            (*text)->highlight);
+    for (size_t i = 0; i < lines.texts.size(); ++i) lines.height += (i ? unitGap : 0) + lines.texts[i].height();
+    return lines;
 }
+
+double deviceHeight(const Model::Row& row) { return deviceLines(row).height; }
 
 double keysHeight(const Model::Row& row, double width) {
     const double column = width / 5;
@@ -241,16 +253,12 @@ void IntercomRolesCanvas::paintLine(QPainter& painter, const LineBox& line) cons
     nameText(row).paint(painter, QPointF(x, top), Tone::ink());
     x += Model::roleWidth;
 
-    const QFont device = deviceFont();
-    const LaidText title(QString::fromStdString(row.device), device, Model::deviceWidth - 8, 1);
-    title.paint(painter, QPointF(x, top), Tone::inkContext());
-    double y = top + QFontMetricsF(device).height();
-    for (const auto* text : {&row.units, &row.held}) {
-        if (!*text) continue;
-        y += unitGap;
-        const LaidText laid(QString::fromStdString((*text)->text), unitFont(), Model::deviceWidth - 8, 1, (*text)->highlight);
-        laid.paint(painter, QPointF(x, y), Tone::inkFaint());
-        y += QFontMetricsF(unitFont()).height();
+    const DeviceLines device = deviceLines(row);
+    double y = top;
+    for (size_t i = 0; i < device.texts.size(); ++i) {
+        if (i) y += unitGap;
+        device.texts[i].paint(painter, QPointF(x, y), i ? Tone::inkFaint() : Tone::inkContext());
+        y += device.texts[i].height();
     }
     x += Model::deviceWidth;
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -81,6 +82,9 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
     column->addWidget(header(this));
 
     dropZone_ = new WelcomeDropZone(this);
+    // The table of file kinds keeps its lines whole: the recent list below
+    // scrolls instead when the window runs short of height.
+    dropZone_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(dropZone_);
     connect(dropZone_, &WelcomeDropZone::dropped, this, [this](const QStringList& paths) {
         std::vector<std::string> list;
@@ -103,10 +107,21 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
     message_->hide();
     column->addWidget(message_);
 
-    recentList_ = new QVBoxLayout;
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("recentScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->viewport()->setAutoFillBackground(false);
+    recentBox_ = new QWidget;
+    recentBox_->setAutoFillBackground(false);
+    recentList_ = new QVBoxLayout(recentBox_);
+    recentList_->setContentsMargins(0, 0, 0, 0);
     recentList_->setSpacing(6);
-    column->addLayout(recentList_);
-    column->addStretch(1);
+    recentList_->addStretch(1);
+    scroller->setWidget(recentBox_);
+    column->addWidget(scroller, 1);
 
     // The welcome window has no menu bar of its own, so the Help menu's one
     // item is offered here too.
@@ -140,18 +155,23 @@ void WelcomeWindow::paintEvent(QPaintEvent*) {
 }
 
 void WelcomeWindow::showRecents() {
-    for (QWidget* widget : recentWidgets_) widget->deleteLater();
+    for (QWidget* widget : recentWidgets_) {
+        recentList_->removeWidget(widget);
+        widget->hide();
+        widget->deleteLater();
+    }
     recentWidgets_.clear();
     auto* caption = new DraftLabel(QString::fromStdString(model_.recentCaption()), Tone::inkFaint,
-                                   DraftLabel::defaultSize, this);
+                                   DraftLabel::defaultSize, recentBox_);
     caption->setObjectName(QStringLiteral("recentCaption"));
-    recentList_->addWidget(caption);
+    int at = 0;
+    recentList_->insertWidget(at++, caption);
     recentWidgets_.push_back(caption);
     caption->show();
     for (const RecentRow& row : model_.recentRows()) {
-        auto* button = new WelcomeRecentRow(row, this);
+        auto* button = new WelcomeRecentRow(row, recentBox_);
         connect(button, &QAbstractButton::clicked, this, [this, path = row.path] { open({path}); });
-        recentList_->addWidget(button);
+        recentList_->insertWidget(at++, button);
         recentWidgets_.push_back(button);
         button->show();
     }

@@ -58,6 +58,7 @@ private:
     WelcomeModel model_;
     WelcomeDropZone* dropZone_;
     ToneLabel* message_;
+    QWidget* recentBox_ = nullptr;  // the recent list's scrolled content
     QVBoxLayout* recentList_;
     std::vector<QWidget*> recentWidgets_;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include "Grab.h"
+#include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/IntercomTableView.h"
 #include "windows/common/Tone.h"
@@ -182,4 +183,60 @@ TEST(IntercomTableView, ACellAsWideAsItsColumnTakesOneLineAndAPointLessTwo) {
     const double oneLine = rowHeight(exact + 0.01);
     EXPECT_EQ(rowHeight(exact + 40), oneLine);
     EXPECT_GT(rowHeight(exact - 1), oneLine);
+}
+
+TEST(IntercomTableView, FixedColumnsHoldTheirTitleAndWordsThatCannotWrap) {
+    // Only fixed columns, so a row band spans exactly the columns.
+    const auto bandWidth = [](const IntercomTable& table) {
+        IntercomTableView view(table);
+        view.resize(900, view.heightForWidth(900));
+        return view.rowRect(0).width() - 2 * 10;
+    };
+    const QFont cellFace = Faces::sans(12.5);
+    const double titleWidth = DraftLabel::width(DraftLabel::caption(QStringLiteral("Tagged on")));
+    const double colourWidth = QFontMetricsF(cellFace).horizontalAdvance(QStringLiteral("#1E90FF"));
+    const auto table = [](const char* title, double width, const std::string& cell) {
+        IntercomTable t;
+        t.columns = {{"Switch", 80.0}, {title, width}};
+        t.rows = {{"Core", cell}};
+        return t;
+    };
+    // A title wider than its column: the column takes the title's width.
+    EXPECT_GE(bandWidth(table("Tagged on", 20, "1")) - 80, titleWidth);
+    // A word wider than its column widens it; the colour is read whole.
+    EXPECT_GE(bandWidth(table("Drawn", 55, "#1E90FF")) - 80, colourWidth + 2);
+    // Words that fit wrap as before: the column keeps its width.
+    EXPECT_DOUBLE_EQ(bandWidth(table("Drawn", 55, "red and blue and green")), 80 + 55);
+    // A word longer than twice the column breaks instead of taking the table's width.
+    EXPECT_DOUBLE_EQ(bandWidth(table("Drawn", 55, std::string(3000, 'x'))), 80 + 55);
+    // Its title is still whole, even then.
+    EXPECT_GE(bandWidth(table("Tagged on", 20, std::string(3000, 'x'))) - 80, titleWidth);
+}
+
+TEST(IntercomTableView, ASharedColumnKeepsItsTitleWhileFixedColumnsHaveRoomToGive) {
+    IntercomTable table;
+    table.columns = {{"Querier", 190.0}, {"Untagged on", 140.0}, {"Tagged on", std::nullopt}};
+    table.rows = {{"10.0.0.1", "1/0/1", "1/0/49, 1/0/50"}};
+    const double title = DraftLabel::width(DraftLabel::caption(QStringLiteral("Tagged on")));
+    // Width enough for the fixed columns and a sliver: the shared column takes its title's room from them.
+    const int width = int(10 + 190 + 140 + 20 + 10);
+    IntercomTableView view(table);
+    view.resize(width, view.heightForWidth(width));
+    const double y = view.rowRect(0).center().y();
+    const auto column = [&](double x) {
+        const auto cell = view.cellAt(QPointF(x, y));
+        return cell ? cell->column : -1;
+    };
+    EXPECT_EQ(column(width - 10 - title), 2);
+    // The fixed columns keep their own titles and words whole.
+    const double querier = DraftLabel::width(DraftLabel::caption(QStringLiteral("Querier")));
+    EXPECT_EQ(column(10 + querier), 0);
+    // With room for all, the fixed columns keep their given widths.
+    IntercomTableView wide(table);
+    wide.resize(1000, wide.heightForWidth(1000));
+    const double wideY = wide.rowRect(0).center().y();
+    EXPECT_EQ(wide.cellAt(QPointF(10 + 189, wideY))->column, 0);
+    EXPECT_EQ(wide.cellAt(QPointF(10 + 191, wideY))->column, 1);
+    EXPECT_EQ(wide.cellAt(QPointF(10 + 331, wideY))->column, 2);
+    test::grabIn(view, "intercom-table-shared-title", false);
 }

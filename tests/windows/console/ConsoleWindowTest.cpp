@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -12,11 +13,13 @@
 #include "Grab.h"
 #include "console/ConsoleCsv.h"
 #include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleEQPlot.h"
 #include "windows/console/ConsoleOverview.h"
 #include "windows/console/ConsoleSidebar.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/console/model/EQPanelModel.h"
 
 using namespace rigmere;
 using Case = ConsoleItem::Case;
@@ -188,4 +191,20 @@ TEST(ConsoleEQPanel, PanelOfAStripWithAndWithoutDone) {
     EXPECT_EQ(closing.doneButton()->shortcut(), QKeySequence(Qt::Key_Escape));
     closing.doneButton()->click();
     EXPECT_TRUE(closed);
+}
+
+TEST(ConsoleEQPanel, LongBandAndShapeNamesWrapInTheirCells) {
+    // The same number of bands; the second set's names are longer than their cells.
+    DigicoEQSet plain, long_;
+    plain.sd = DigicoEQ{true, {{0, 1, 90, 0.7f, 4}, {1, 1, 400, 2, -3.5f}}};
+    long_.sd = DigicoEQ{true, {{4, 0, 90, 0.7f, 4}, {5, 2, 400, 2, -3.5f}}};
+    const EQPanelModel words(long_);
+    ASSERT_EQ(words.stages.front().bands.front().band.rfind("pre-insert ", 0), 0u);
+    ASSERT_EQ(words.stages.front().bands.front().shape, "shape 0 (not drawn)");
+    ConsoleEQPanel short_(QStringLiteral("1 Kick \u00B7 EQ"), plain), wrapped(QStringLiteral("1 Kick \u00B7 EQ"), long_);
+    // Each long row takes at least one more line; nothing is cut to "pre-inser…".
+    const double line = QFontMetricsF(Faces::mono(11.5)).height();
+    EXPECT_GE(wrapped.sizeHint().height() - short_.sizeHint().height(), int(2 * line));
+    wrapped.resize(int(ConsoleEQPanel::width), wrapped.sizeHint().height());
+    grabBoth(wrapped, "console-eq-panel-long-names");
 }

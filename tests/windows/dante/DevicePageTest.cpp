@@ -10,6 +10,8 @@
 #include "PaneKit.h"
 #include "PatchRig.h"
 #include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/dante/DanteTable.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
@@ -248,4 +250,27 @@ TEST(SourcesPage, FestivalPictures) {
     grabBoth(device.window, QStringLiteral("dante-device-festival-receive"));
     device.device()->setMode(DeviceMode::transmit);
     grabBoth(device.window, QStringLiteral("dante-device-festival-transmit"));
+}
+
+TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {
+    const std::string address = "192.168.10.16 (stage-switch-a port 14) \u00B7 fe80::1";
+    FactsGrid grid({{"Primary", address, {}}, {"Rate", "48 kHz", {}}, {"Latency", "1 ms", {}}});
+    const double needed = textWidth(QString::fromStdString(address), face(12.5, Faces::Weight::regular));
+    ASSERT_GT(needed, FactsGrid::maxColumn);
+    // One row of three facts with room to spare: the address is whole.
+    const int wide = 1100;
+    ASSERT_GE(grid.columnsFor(wide), 3);
+    const auto widths = grid.columnWidths(wide);
+    EXPECT_GE(widths[0], needed);
+    EXPECT_DOUBLE_EQ(widths[1], widths[2]);  // the others keep their even width
+    EXPECT_LE(widths[1], FactsGrid::maxColumn);
+    double used = (widths.size() - 1) * FactsGrid::columnGap;
+    for (double w : widths) used += w;
+    EXPECT_LE(used, wide + 1e-9);
+    // No room: the grid keeps its even columns, and the address is elided.
+    const int narrow = 3 * 120 + 2 * 8;
+    const auto tight = grid.columnWidths(narrow);
+    for (double w : tight) EXPECT_LE(w, FactsGrid::maxColumn);
+    grid.resize(wide, grid.heightForWidth(wide));
+    test::grabIn(grid, QStringLiteral("dante-facts-room"), false);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "Grab.h"
@@ -13,7 +16,9 @@
 #include "live/SupportParser.h"
 #include "util/FileRead.h"
 #include "windows/common/DraftLabel.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
+#include "windows/dante/ChannelFonts.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/EpisodeList.h"
 #include "windows/dante/EventsPage.h"
@@ -220,4 +225,65 @@ TEST(EventsPage, FiltersMenusAndActions) {
     EXPECT_EQ(model.rows().front()->id(), 5);
     EXPECT_EQ(table.list()->selectedRow(), 3);
     test::grabIn(page, QStringLiteral("dante-events-filtered"), false);
+}
+
+TEST(EventsPage, TheTimeColumnHoldsTheStampOfALogOfTwoDays) {
+    // The same small log, its last line moved to the next day: stamps carry the date.
+    Preset preset = patchrig::preset({"Stage"}, {});
+    preset.live = LiveSnapshot{};
+    const Instant t0 = fixedNow();
+    preset.live->events.emplace_back(1, t0, "WARN", "Stage", "Stage lost clock sync", K::syncLost, "events");
+    preset.live->events.emplace_back(2, Instant{t0.micros + int64_t(11) * 3600 * 1'000'000}, "INFO", "Stage",
+                                     "Stage regained sync", K::syncRegained, "events");
+    const auto index = std::make_shared<const PresetIndex>(std::move(preset));
+    Page p(index);
+    const auto& model = p.page.model();
+    const QString stamp = QString::fromStdString(model.stamp(model.all().back()->time()));
+    ASSERT_EQ(stamp, QStringLiteral("2024-03-06 01:00:00"));
+    const double needed = EventsTable::timeWidth(model);
+    // At the page's widths, wide or narrow, the column's text room holds the stamp uncut.
+    for (const double width : {1080.0, 880.0, 420.0}) {
+        const auto columns = EventsTable::columns(width, needed);
+        const double room = columns[0].width - 2 * EventsTable::cellPad;
+        EXPECT_FALSE(LaidText(stamp, ChannelFonts::channel(), room, 1).isCut()) << width;
+        EXPECT_GE(room, textWidth(stamp, ChannelFonts::channel())) << width;
+        // The message still starts right of it.
+        EXPECT_DOUBLE_EQ(columns[1].x, columns[0].width) << width;
+    }
+    // A log of one day keeps the usual 150 points: its short stamps need less.
+    Page oneDay(smallLog());
+    EXPECT_DOUBLE_EQ(EventsTable::columns(1080, EventsTable::timeWidth(oneDay.page.model()))[0].width, 150);
+}
+
+TEST(EventsPage, KindTogglesWrapAndTheCaptureLineClearsThePicker) {
+    Page p(shippedExport());
+    EventsPage& page = p.page;
+    // "All" widens the log to every source: the most kinds, the longest counts.
+    page.sourcePicker()->button(4)->click();
+    ASSERT_GE(page.kindButtons().size(), 5u);
+    // The page's widths in a window 1440 points wide, beside sidebars of 240 to 360.
+    for (const int width : {1200, 1080}) {
+        page.resize(width, 800);
+        page.layout()->activate();
+        QCoreApplication::processEvents();
+        std::vector<QRect> boxes;
+        for (QAbstractButton* toggle : page.kindButtons()) boxes.push_back(QRect(toggle->mapTo(&page, QPoint()), toggle->size()));
+        for (QPushButton* link : page.findChildren<QPushButton*>())
+            if (link->text() == "All kinds" || link->text() == "None")
+                boxes.push_back(QRect(link->mapTo(&page, QPoint()), link->size()));
+        ASSERT_EQ(boxes.size(), page.kindButtons().size() + 2);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_LE(boxes[i].right(), width) << width << " #" << i;
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << width << " #" << i << " and #" << j;
+        }
+        // The capture line stops short of the picker and is as tall as its wrapped text.
+        QLabel* capture = page.captureLabel();
+        const QRect line(capture->mapTo(&page, QPoint()), capture->size());
+        for (QAbstractButton* segment : page.sourcePicker()->buttons())
+            EXPECT_FALSE(line.intersects(QRect(segment->mapTo(&page, QPoint()), segment->size()))) << width;
+        EXPECT_GE(capture->height(), capture->heightForWidth(capture->width())) << width;
+    }
+    page.resize(1080, 800);
+    test::grabIn(page, QStringLiteral("dante-events-narrow"), false);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 
 #include "Grab.h"
 #include "PatchRig.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/StatTile.h"
 #include "windows/dante/AttentionList.h"
 #include "windows/dante/DanteWindow.h"
@@ -211,4 +214,46 @@ TEST(OverviewPage, QueryFiltersTheTableButNotTheCounts) {
     EXPECT_TRUE(page.table()->rows().empty());
     page.setQuery(Query());
     EXPECT_EQ(page.table()->rows().size(), 4u);
+}
+
+TEST(OverviewPage, SpareWidthGoesToTheDeviceTablesCutColumns) {
+    Shown shown(rig());
+    std::vector<DeviceRow> rows = shown.page()->table()->rows();
+    ASSERT_FALSE(rows.empty());
+    rows[0].makerModel = "Audinate Professional Audio Interface Stage Rack 3224-D2";
+    rows[0].primary = "192.168.10.16 (stage-switch-a port 14)";
+    DeviceTable table(Query(), false, {});
+    table.setAttribute(Qt::WA_DontShowOnScreen);
+    table.setRows(rows);
+    table.show();
+    const auto& specs = table.columnSpecs();
+    const auto at = [&](DeviceTableModel::Column c) {
+        for (size_t i = 0; i < specs.size(); ++i)
+            if (specs[i].column == c) return int(i);
+        return -1;
+    };
+    const int maker = at(DeviceTableModel::Column::makerModel), primary = at(DeviceTableModel::Column::primary);
+    ASSERT_GE(maker, 0);
+    ASSERT_GE(primary, 0);
+    const QFont face = Faces::sans(13);
+    const auto needs = [&](const std::string& text) { return textWidth(QString::fromStdString(text), face) + 2 * 6; };
+    const auto total = [&] {
+        int sum = 0;
+        for (size_t i = 0; i < specs.size(); ++i) sum += table.columnWidth(int(i));
+        return sum;
+    };
+    // Room for everything: the cut texts are whole, and no blank band is left.
+    table.resize(2200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(table.columnWidth(maker), needs(rows[0].makerModel));
+    EXPECT_GE(table.columnWidth(primary), needs(rows[0].primary));
+    EXPECT_NEAR(total(), table.viewport()->width(), int(specs.size()));
+    // Less room: shared between the cut columns; none below its least width.
+    table.resize(1250, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GT(table.columnWidth(maker), int(specs[size_t(maker)].width) + 20);
+    EXPECT_GT(table.columnWidth(primary), int(specs[size_t(primary)].width) + 20);
+    for (size_t i = 0; i < specs.size(); ++i) EXPECT_GE(table.columnWidth(int(i)), int(specs[i].width)) << i;
+    EXPECT_NEAR(total(), table.viewport()->width(), int(specs.size()));
+    test::grabIn(table, QStringLiteral("dante-device-table-room"), false);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -237,3 +239,39 @@ TEST(FeedbackPresentTest, VisibleFormComesForwardAClosedOneIsMadeAnew) {
 }
 
 }  // namespace
+
+TEST_F(FeedbackViewTest, ButtonLabelsHaveRoomAndTheScreenshotCaptionStaysOnOneLine) {
+    QImage picture(400, 240, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    store.saveReporter({"ann@example.org", "Ann", "t"});
+    FeedbackWindow* window = FeedbackWindow::make(model(png));
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->show();
+    QCoreApplication::processEvents();
+    FeedbackView& view = window->view();
+    ASSERT_TRUE(view.findChild<QLabel*>("screenshotThumb"));
+
+    // Every dialog button's label clears its border by more than the style's frame.
+    int checked = 0;
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button->isFlat()) continue;
+        const double text = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_GE(button->width() - text, 2 * 14) << button->text().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);  // Cancel and Send at least
+
+    // The caption beside the picture has the row's room: one line.
+    QLabel* caption = nullptr;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("A picture of the window you were in")) caption = label;
+    ASSERT_TRUE(caption);
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_LT(caption->heightForWidth(caption->width()), 2 * caption->fontMetrics().height());
+    test::grabIn(*window, QStringLiteral("feedback-form-screenshot"), false);
+    delete window;
+}

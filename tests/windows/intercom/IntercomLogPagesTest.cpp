@@ -16,8 +16,13 @@
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
+#include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
+#include "windows/intercom/IntercomEventLogRows.h"
 #include "windows/intercom/IntercomEventLogView.h"
+#include "windows/intercom/IntercomLogRows.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
 
@@ -149,4 +154,36 @@ TEST(IntercomLogPage, FirmwareReportTitleAndALogWithoutMarks) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->model().title(), "Firmware report");
     EXPECT_TRUE(page->levelsButton()->isHidden());
+}
+
+TEST(IntercomLogPages, TimeColumnsHoldTheirStampsAndTitles) {
+    // The event log: every stamp, with its "+02:00" offset, fits before the level chip.
+    {
+        ShownWindow shown(fileOf(intercomtest::eventLogCsv(), "EventLogExport.csv"));
+        auto* page = dynamic_cast<IntercomEventLogView*>(shown.window.page());
+        ASSERT_TRUE(page);
+        const QFont face = Faces::mono(11.5);
+        bool offset = false;
+        for (const auto& event : page->model().log().events()) {
+            const QString clock = QString::fromStdString(IntercomEventLogModel::clock(event.stamp));
+            offset |= clock.endsWith(QStringLiteral("+02:00"));
+            EXPECT_FALSE(LaidText(clock, face, page->rows().timeWidth(), 1).isCut()) << event.stamp;
+            EXPECT_LE(textWidth(clock, face) + 8, page->rows().timeWidth()) << event.stamp;
+        }
+        EXPECT_TRUE(offset);
+    }
+    // The unit log: its header titles and its stamps fit their columns.
+    auto file = fileOf(intercomtest::snapshotZip(intercomtest::showSave()), "support.zip");
+    ShownWindow shown(file, IntercomItem::log("var/log/neptune.log"));
+    auto* page = dynamic_cast<IntercomLogView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    for (int column = 0; column < 3; ++column) {
+        const QString title = DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[column]));
+        EXPECT_LE(DraftLabel::width(title), IntercomLogRows::width(column) - IntercomLogRows::titleGap) << column;
+    }
+    for (const auto& line : page->model().lines())
+        EXPECT_FALSE(LaidText(QString::fromStdString(line.stamp), Faces::mono(11),
+                              IntercomLogRows::width(0) - IntercomLogRows::titleGap, 1)
+                         .isCut())
+            << line.stamp;
 }

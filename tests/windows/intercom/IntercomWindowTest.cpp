@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <sstream>
@@ -14,7 +17,10 @@
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomNotesCard.h"
 #include "windows/intercom/IntercomOverview.h"
 #include "windows/intercom/IntercomRolesCanvas.h"
 #include "windows/intercom/IntercomRolesView.h"
@@ -313,4 +319,69 @@ TEST(IntercomWindow, RenderShotsOfASave) {
     ASSERT_EQ(names.size(), 22u);
     EXPECT_EQ(names.front(), "shot intercom-overview-light.png");
     EXPECT_EQ(names.back(), "shot intercom-search-dark.png");
+}
+
+TEST(IntercomWindow, RoleLinesWrapTheirUnitsAndStations) {
+    auto file = save();
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::roles));
+    window.resize(1440, 900);
+    auto* roles = dynamic_cast<IntercomRolesView*>(window.page());
+    ASSERT_TRUE(roles);
+    ASSERT_GE(roles->model().blocks.front().rows.size(), 2u);
+    // The first role's units and station: one short line each, then each far
+    // longer than the device column, ending in the word that must be read.
+    IntercomRolesModel shortLines = roles->model();
+    auto& first = shortLines.blocks.front().rows.front();
+    first.units = IntercomRolesModel::Text{"Pack 3", std::nullopt};
+    first.held = IntercomRolesModel::Text{"Pack 4", std::nullopt};
+    IntercomRolesModel longLines = shortLines;
+    auto& wrapped = longLines.blocks.front().rows.front();
+    wrapped.units = IntercomRolesModel::Text{"Beltpack 12, Beltpack 14, Beltpack 15, Beltpack 16 (offline)", std::nullopt};
+    wrapped.held = IntercomRolesModel::Text{"Remote Station 1 LX Desk, Remote Station 2 FOH (offline)", std::nullopt};
+
+    const double width = 1200;
+    IntercomRolesCanvas shortCanvas, longCanvas;
+    shortCanvas.setModel(&shortLines);
+    longCanvas.setModel(&longLines);
+    shortCanvas.resize(int(width), shortCanvas.heightForWidth(int(width)));
+    longCanvas.resize(int(width), longCanvas.heightForWidth(int(width)));
+    const QFont unitFace = Faces::mono(10);
+    const double room = IntercomRolesModel::deviceWidth - 8;
+    // Each long line takes the lines it needs, whole: nothing is cut.
+    const LaidText units(QString::fromStdString(wrapped.units->text), unitFace, room, 0);
+    const LaidText held(QString::fromStdString(wrapped.held->text), unitFace, room, 0);
+    ASSERT_GE(units.lineCount() + held.lineCount(), 4);
+    ASSERT_FALSE(units.isCut() || held.isCut());
+    // The role's line is deep enough for the device and every wrapped line.
+    const int64_t second = longLines.blocks.front().rows[1].roleId;
+    const double deviceDepth = QFontMetricsF(Faces::sans(12)).height() + 2 + units.height() + held.height();
+    EXPECT_GE(longCanvas.nameRect(second).top() - longCanvas.nameRect(wrapped.roleId).top(), deviceDepth);
+    // Short lines stay one line each: the next role moves down only for the long ones.
+    EXPECT_GT(longCanvas.nameRect(second).top(), shortCanvas.nameRect(second).top());
+    test::grabIn(longCanvas, QStringLiteral("intercom-roles-wrapped"), false);
+}
+
+TEST(IntercomWindow, AnUnbrokenLabelOfThirtyThousandLettersTakesNoWidthFromTheOverview) {
+    const std::string blob(30000, 'W');
+    intercomtest::ShowOptions options;
+    options.name = blob;
+    IntercomWindow window(fileOf(intercomtest::showSave(options), "show.cca"), dispatch(), memoryNotes());
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QApplication::processEvents();
+    auto* overview = dynamic_cast<IntercomOverview*>(window.page());
+    ASSERT_TRUE(overview);
+    overview->layout()->activate();
+    QApplication::processEvents();
+    const QWidget* viewport = overview->scrollArea()->viewport();
+    // The page body stays within the view; the notes card keeps a real share.
+    EXPECT_LE(overview->scrollArea()->widget()->width(), viewport->width());
+    EXPECT_GE(overview->notesCard()->width(), viewport->width() / 3);
+    const QRect table(overview->departmentsTable()->mapTo(viewport, QPoint()), overview->departmentsTable()->size());
+    EXPECT_LE(table.right(), viewport->width());
+    // The title keeps the whole name but asks no width for it: it is shown cut with "…".
+    EXPECT_EQ(overview->title().size(), qsizetype(blob.size()));
+    EXPECT_LT(overview->minimumSizeHint().width(), 1440);
+    grabBoth(window, QStringLiteral("intercom-overview-unbroken-label"));
 }

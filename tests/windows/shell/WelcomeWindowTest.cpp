@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "Grab.h"
 #include "ShellTestSupport.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/DraftLabel.h"
@@ -172,4 +176,41 @@ TEST(WelcomeDropZone, TakesLocalFilesOnly) {
                                                            QUrl(QStringLiteral("smb://server/share/b.xml")),
                                                            QUrl::fromLocalFile(QStringLiteral("/shows/rig"))});
     EXPECT_EQ(paths, (QStringList{QStringLiteral("/shows/a.xml"), QStringLiteral("/shows/rig")}));
+}
+
+TEST_F(WelcomeWindowTest, SixRecentsAndAFailureLineKeepEveryLineWhole) {
+    auto& shell = make();
+    std::vector<std::string> given;
+    for (const char* name : {"festival-stage.xml", "Log.txt", "tour-show.ses", "riverside-arena-techsupport.zip",
+                             "riverside-arena-events.csv", "engine-a_20240315_091500.ddr"})
+        given.push_back(example(name));
+    // The first is gone: pressing it adds a failure line above the list.
+    given.insert(given.begin(), "/nowhere/a file whose name is long enough to wrap the failure line onto a second line.xml");
+    QPointer<WelcomeWindow> failing(new WelcomeWindow(shell, given));
+    failing->setAttribute(Qt::WA_DontShowOnScreen);
+    failing->show();
+    QCoreApplication::processEvents();
+    const auto rows = failing->findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), 6) << "at most six are shown";
+    rows[0]->click();
+    ASSERT_FALSE(message(failing).isEmpty());
+    failing->layout()->activate();
+    EXPECT_EQ(failing->size(), WelcomeWindow::contentSize);
+
+    // The table of file kinds is not squeezed: every label in it has its full height.
+    WelcomeDropZone* zone = failing->dropZone();
+    EXPECT_GE(zone->height(), zone->sizeHint().height());
+    for (QLabel* label : zone->findChildren<QLabel*>())
+        EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+    // Nor is the failure line.
+    auto* line = failing->findChild<QLabel*>(QStringLiteral("message"));
+    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+    // The recent rows keep their height; the list scrolls to reach the last.
+    for (WelcomeRecentRow* row : rows) EXPECT_GE(row->height(), row->sizeHint().height());
+    auto* scroller = failing->findChild<QScrollArea*>(QStringLiteral("recentScroller"));
+    ASSERT_TRUE(scroller);
+    const QRect last(rows.back()->mapTo(scroller->widget(), QPoint()), rows.back()->size());
+    EXPECT_LE(last.bottom(), scroller->viewport()->height() + scroller->verticalScrollBar()->maximum());
+    test::grabIn(*failing, QStringLiteral("welcome-six-recents"), false);
+    failing->close();
 }

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Grab.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/ToneLabel.h"
+
+using namespace rigmere;
+
+TEST(ToneLabel, ALongTitleIsElidedToItsWidthAndNeverWidensThePage) {
+    const QString name = QStringLiteral("Riverside Arena main bowl, north stand, production intercom with every ring");
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* title = new ToneLabel(name, Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    title->setFit(ToneLabel::Fit::elide);
+    column->addWidget(title);
+    EXPECT_LT(page.minimumSizeHint().width(), 100);
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.show();
+    page.resize(320, 80);
+    QCoreApplication::processEvents();
+    // The whole name stays the label's text; what is painted ends in "…" and fits.
+    EXPECT_EQ(title->text(), name);
+    const QString shown = title->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(shown), title->contentsRect().width());
+    // Given room, the title shows whole.
+    page.resize(1400, 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title->shownText(), name);
+    test::grabIn(page, QStringLiteral("tone-label-elided"), false);
+}
+
+TEST(ToneLabel, AWrappingLabelBreaksAnUnbrokenWordInsteadOfTakingTheRowsWidth) {
+    // Two labels side by side sharing a row; the first holds one unbroken word of 30,000 letters.
+    const QString blob(30000, QLatin1Char('W'));
+    QWidget row;
+    auto* line = new QHBoxLayout(&row);
+    auto* first = new ToneLabel(blob, Faces::sans(12.5), Tone::ink);
+    first->setFit(ToneLabel::Fit::wrapAnywhere);
+    auto* second = new ToneLabel(QStringLiteral("Notes for the show"), Faces::sans(12.5), Tone::ink);
+    second->setFit(ToneLabel::Fit::wrapAnywhere);
+    line->addWidget(first, 1);
+    line->addWidget(second, 1);
+    EXPECT_LT(row.minimumSizeHint().width(), 200);
+    row.resize(800, 100);
+    line->activate();
+    // The word asks for no more than a sentence would; its neighbour keeps its share.
+    EXPECT_LE(first->sizeHint().width(), 480);
+    EXPECT_GE(second->width(), 300);
+    EXPECT_EQ(first->width() + second->width() + line->spacing() + 2 * line->contentsMargins().left(), 800);
+    // Its height holds every line of the broken word.
+    const int height = first->heightForWidth(first->width());
+    EXPECT_GE(height, int(LaidText(blob, first->font(), first->contentsRect().width(), 0).height()));
+    EXPECT_GT(height, 20 * QFontMetricsF(first->font()).height());
+}

@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchAVView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -9,8 +9,8 @@ SwitchAVView::SwitchAVView(const SwitchRig& rig, const Query& query, QWidget* pa
 
 SwitchAVView::SwitchAVView(SwitchAVModel model, QWidget* parent)
     : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
-    for (const IntercomTable* table : {&model_.profiles, &model_.qos, &model_.policies, &model_.ptp}) {
-        tables_.push_back(new IntercomTableView(*table));
+    for (const StripedTable* table : {&model_.profiles, &model_.qos, &model_.policies, &model_.ptp}) {
+        tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());
     }
 }

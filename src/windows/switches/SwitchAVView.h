@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The AV and QoS page: AV profiles, queuing, policies and the PTP transparent clock.
 class SwitchAVView : public ConsolePage {
@@ -15,13 +15,13 @@ public:
 
     const SwitchAVModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchAVView(SwitchAVModel model, QWidget* parent);
 
     SwitchAVModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

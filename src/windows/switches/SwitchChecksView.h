@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The Checks page: the rig's findings as one table.
 class SwitchChecksView : public ConsolePage {
@@ -14,13 +14,13 @@ public:
     SwitchChecksView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 
     const SwitchChecksModel& model() const { return model_; }
-    IntercomTableView* table() const { return table_; }
+    StripedTableView* table() const { return table_; }
 
 private:
     SwitchChecksView(SwitchChecksModel model, QWidget* parent);
 
     SwitchChecksModel model_;
-    IntercomTableView* table_;
+    StripedTableView* table_;
 };
 
 }  // namespace rigmere

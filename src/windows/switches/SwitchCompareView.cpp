@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/model/SwitchCompareModel.h"
@@ -79,7 +79,7 @@ void SwitchCompareView::refresh() {
         addContent(error_);
     }
     if (page_.changes) {
-        table_ = new IntercomTableView(*page_.changes);
+        table_ = new StripedTableView(*page_.changes);
         addContent(table_);
     }
 }

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 class SwitchCompareModel;
 class SwitchHeadingView;
 class ToneLabel;
@@ -33,7 +33,7 @@ public:
     QWidget* picker() const { return picker_; }
     QPushButton* choiceButton(bool older) const;
     ToneLabel* errorLabel() const { return error_; }
-    IntercomTableView* table() const { return table_; }
+    StripedTableView* table() const { return table_; }
 
     // Shows the model as it stands now.
     void refresh();
@@ -48,7 +48,7 @@ private:
     QButtonGroup* choices_;
     QPushButton* choose_;
     ToneLabel* error_ = nullptr;
-    IntercomTableView* table_ = nullptr;
+    StripedTableView* table_ = nullptr;
 };
 
 }  // namespace rigmere

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchHeadingView.h"
 
@@ -43,7 +43,7 @@ SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> c
         addContent(error_);
     }
     for (const auto& table : model_.tables) {
-        tables_.push_back(new IntercomTableView(table));
+        tables_.push_back(new StripedTableView(table));
         addContent(tables_.back());
     }
 }

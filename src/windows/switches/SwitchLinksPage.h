@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 class SwitchHeadingView;
 class SwitchTopologyModel;
 class ToneLabel;
@@ -33,7 +33,7 @@ public:
     QPushButton* chooseButton() const { return choose_; }
     ToneLabel* errorLabel() const { return error_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchLinksPage(SwitchLinksModel model, std::function<void()> chooseFile, QWidget* parent);
@@ -43,7 +43,7 @@ private:
     ToneLabel* facts_;
     QPushButton* choose_;
     ToneLabel* error_ = nullptr;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The management page: how each switch is reached and who can reach it.
 class SwitchManagementView : public ConsolePage {
@@ -15,13 +15,13 @@ public:
 
     const SwitchManagementModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchManagementView(SwitchManagementModel model, QWidget* parent);
 
     SwitchManagementModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

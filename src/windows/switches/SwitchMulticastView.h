@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The multicast and spanning-tree page: what each file sets, never what the network does.
 class SwitchMulticastView : public ConsolePage {
@@ -15,13 +15,13 @@ public:
 
     const SwitchMulticastModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchMulticastView(SwitchMulticastModel model, QWidget* parent);
 
     SwitchMulticastModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The overview page: the rig's switches side by side, its findings, and the
 // files beside them that were not read.
@@ -16,13 +16,13 @@ public:
 
     const SwitchOverviewModel& model() const { return model_; }
     // In page order: switches, checks, and not read when there is one.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchOverview(SwitchOverviewModel model, QWidget* parent);
 
     SwitchOverviewModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

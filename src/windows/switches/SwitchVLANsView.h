@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The VLANs page: every VLAN of the rig, one row per id.
 class SwitchVLANsView : public ConsolePage {
@@ -15,13 +15,13 @@ public:
 
     const SwitchVLANsModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchVLANsView(SwitchVLANsModel model, QWidget* parent);
 
     SwitchVLANsModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

@@ -10,7 +10,7 @@
 #include "util/UserError.h"
 #include "windows/common/ConsolePage.h"
 #include "windows/common/TileFlowLayout.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/RenderCamera.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/Tone.h"
@@ -30,11 +30,11 @@ QWidget* testPage(bool dark, std::vector<bool>* darkSeen = nullptr) {
     flow->addWidget(new StatTile(QStringLiteral("12"), QStringLiteral("Roles"), false, false));
     flow->addWidget(new StatTile(QStringLiteral("3"), QStringLiteral("Need attention"), true, false));
     page->addContent(tiles);
-    IntercomTable table;
+    StripedTable table;
     table.title = "Channels";
     table.columns = {{"Name", 160.0}, {"Use", std::nullopt}};
     table.rows = {{"PL 1", "Production"}, {"PL 2", "Stage"}, {"IFB", ""}};
-    page->addContent(new IntercomTableView(table));
+    page->addContent(new StripedTableView(table));
     return page;
 }
 

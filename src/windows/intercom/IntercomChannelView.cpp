@@ -12,7 +12,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/TextChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
 

@@ -6,7 +6,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 
 namespace rigmere::IntercomKeyCellPaint {

@@ -7,7 +7,7 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomRolesCanvas.h"

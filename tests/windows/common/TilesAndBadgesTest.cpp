@@ -5,7 +5,7 @@
 #include "Grab.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/TextChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/Tone.h"
 

@@ -5,7 +5,7 @@
 namespace rigmere {
 
 IntercomTablesPage::IntercomTablesPage(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent)
-    : ConsolePage(new IntercomHeading(title, subtitle, countsWidth), parent) {
+    : PageFrame(new IntercomHeading(title, subtitle, countsWidth), parent) {
     heading_ = static_cast<IntercomHeading*>(heading());
 }
 

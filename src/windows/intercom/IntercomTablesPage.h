@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/model/StripedTable.h"
 #include "windows/intercom/IntercomHeading.h"
 #include "windows/intercom/IntercomSearchable.h"
@@ -13,7 +13,7 @@ class StripedTableView;
 // An intercom page that is a heading over a stack of titled tables (GPIO
 // and logic, programs, hardware). A new search words the tables again and
 // hands them to the same views, so the page keeps its scroll position.
-class IntercomTablesPage : public ConsolePage, public IntercomSearchable {
+class IntercomTablesPage : public PageFrame, public IntercomSearchable {
 public:
     IntercomHeading* headingView() const { return heading_; }
     const std::vector<StripedTableView*>& tables() const { return tables_; }

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchAVModel.h"
 
 namespace rigmere {
@@ -9,7 +9,7 @@ namespace rigmere {
 class StripedTableView;
 
 // The AV and QoS page: AV profiles, queuing, policies and the PTP transparent clock.
-class SwitchAVView : public ConsolePage {
+class SwitchAVView : public PageFrame {
 public:
     SwitchAVView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 

@@ -9,7 +9,7 @@ SwitchChecksView::SwitchChecksView(const SwitchRig& rig, const Query& query, QWi
     : SwitchChecksView(SwitchChecksModel(rig, query), parent) {}
 
 SwitchChecksView::SwitchChecksView(SwitchChecksModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
     table_ = new StripedTableView(model_.table);
     addContent(table_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchChecksModel.h"
 
 namespace rigmere {
@@ -9,7 +9,7 @@ namespace rigmere {
 class StripedTableView;
 
 // The Checks page: the rig's findings as one table.
-class SwitchChecksView : public ConsolePage {
+class SwitchChecksView : public PageFrame {
 public:
     SwitchChecksView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 

@@ -19,7 +19,7 @@ QString buttonText(const std::string& text) { return QString::fromStdString(text
 
 SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                                      QWidget* parent)
-    : ConsolePage(new QWidget, parent), model_(model), query_(query), page_(model, query) {
+    : PageFrame(new QWidget, parent), model_(model), query_(query), page_(model, query) {
     headingRow_ = new QHBoxLayout(heading());
     headingRow_->setContentsMargins(0, 0, 0, 0);
     headingRow_->setSpacing(12);

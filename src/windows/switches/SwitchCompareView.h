@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "preset/Query.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchComparePageModel.h"
 
 class QButtonGroup;
@@ -20,7 +20,7 @@ class ToneLabel;
 // The Compare page: the window's comparison with another date of the same
 // switches. Its picker says which side is the older and compares again; its
 // button asks for another file through the window's exporter.
-class SwitchCompareView : public ConsolePage {
+class SwitchCompareView : public PageFrame {
 public:
     SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                       QWidget* parent = nullptr);

@@ -16,7 +16,7 @@ SwitchLinksPage::SwitchLinksPage(const SwitchRig& rig, const SwitchTopologyModel
     : SwitchLinksPage(SwitchLinksModel(rig, model, query), std::move(chooseFile), parent) {}
 
 SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> chooseFile, QWidget* parent)
-    : ConsolePage(new QWidget, parent), model_(std::move(model)) {
+    : PageFrame(new QWidget, parent), model_(std::move(model)) {
     auto* row = new QHBoxLayout(heading());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);

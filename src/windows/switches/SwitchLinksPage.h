@@ -4,7 +4,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchLinksModel.h"
 
 class QPushButton;
@@ -20,7 +20,7 @@ class ToneLabel;
 // checked against them, with the button that loads the side the window's
 // rig lacks (or another one). The window builds it afresh when the topology
 // model changes.
-class SwitchLinksPage : public ConsolePage {
+class SwitchLinksPage : public PageFrame {
 public:
     SwitchLinksPage(const SwitchRig& rig, const SwitchTopologyModel& model, std::function<void()> chooseFile,
                     const Query& query, QWidget* parent = nullptr);

@@ -8,7 +8,7 @@ namespace rigmere {
 SwitchManagementView::SwitchManagementView(const SwitchRig& rig, const Query& query, QWidget* parent) : SwitchManagementView(SwitchManagementModel(rig, query), parent) {}
 
 SwitchManagementView::SwitchManagementView(SwitchManagementModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
     for (const StripedTable* table : {&model_.network, &model_.access}) {
         tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchManagementModel.h"
 
 namespace rigmere {
@@ -9,7 +9,7 @@ namespace rigmere {
 class StripedTableView;
 
 // The management page: how each switch is reached and who can reach it.
-class SwitchManagementView : public ConsolePage {
+class SwitchManagementView : public PageFrame {
 public:
     SwitchManagementView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 

@@ -8,7 +8,7 @@ namespace rigmere {
 SwitchMulticastView::SwitchMulticastView(const SwitchMulticastRows& rows, const Query& query, QWidget* parent) : SwitchMulticastView(SwitchMulticastModel(rows, query), parent) {}
 
 SwitchMulticastView::SwitchMulticastView(SwitchMulticastModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
     for (const StripedTable* table : {&model_.spanningTree, &model_.igmp, &model_.switchWide}) {
         tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
 
 namespace rigmere {
@@ -9,7 +9,7 @@ namespace rigmere {
 class StripedTableView;
 
 // The multicast and spanning-tree page: what each file sets, never what the network does.
-class SwitchMulticastView : public ConsolePage {
+class SwitchMulticastView : public PageFrame {
 public:
     SwitchMulticastView(const SwitchMulticastRows& rows, const Query& query, QWidget* parent = nullptr);
 

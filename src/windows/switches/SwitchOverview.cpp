@@ -9,7 +9,7 @@ SwitchOverview::SwitchOverview(const SwitchRig& rig, const Query& query, QWidget
     : SwitchOverview(SwitchOverviewModel(rig, query), parent) {}
 
 SwitchOverview::SwitchOverview(SwitchOverviewModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
     tables_.push_back(new StripedTableView(model_.switches));
     tables_.push_back(new StripedTableView(model_.checks));
     if (model_.notRead) tables_.push_back(new StripedTableView(*model_.notRead));

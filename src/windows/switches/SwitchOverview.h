@@ -1,7 +1,7 @@
 #pragma once
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchOverviewModel.h"
 
 namespace rigmere {
@@ -10,7 +10,7 @@ class StripedTableView;
 
 // The overview page: the rig's switches side by side, its findings, and the
 // files beside them that were not read.
-class SwitchOverview : public ConsolePage {
+class SwitchOverview : public PageFrame {
 public:
     SwitchOverview(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 

@@ -9,7 +9,7 @@ SwitchPageView::SwitchPageView(const SwitchConfig& sw, const Query& query, QWidg
     : SwitchPageView(SwitchPageModel::rows(sw), query, parent) {}
 
 SwitchPageView::SwitchPageView(SwitchPageModel::Rows rows, const Query& query, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
+    : PageFrame(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
     tables_ = {new StripedTableView(model_.ports), new StripedTableView(model_.vlans),
                new StripedTableView(model_.lags), new StripedTableView(model_.other)};
     for (auto* table : tables_) addContent(table);

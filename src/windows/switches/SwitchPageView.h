@@ -3,7 +3,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchConfig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchPageModel.h"
 
 namespace rigmere {
@@ -12,7 +12,7 @@ class StripedTableView;
 
 // One switch's page: its ports and LAGs, VLANs, LAGs and the lines the
 // reader left uninterpreted, one table under the other.
-class SwitchPageView : public ConsolePage {
+class SwitchPageView : public PageFrame {
 public:
     SwitchPageView(const SwitchConfig& sw, const Query& query, QWidget* parent = nullptr);
 

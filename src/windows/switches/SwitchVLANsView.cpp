@@ -8,7 +8,7 @@ namespace rigmere {
 SwitchVLANsView::SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent) : SwitchVLANsView(SwitchVLANsModel(rows, query), parent) {}
 
 SwitchVLANsView::SwitchVLANsView(SwitchVLANsModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
     for (const StripedTable* table : {&model_.table}) {
         tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
 
 namespace rigmere {
@@ -9,7 +9,7 @@ namespace rigmere {
 class StripedTableView;
 
 // The VLANs page: every VLAN of the rig, one row per id.
-class SwitchVLANsView : public ConsolePage {
+class SwitchVLANsView : public PageFrame {
 public:
     SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent = nullptr);
 

@@ -8,7 +8,7 @@
 
 #include "Grab.h"
 #include "util/UserError.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/RenderCamera.h"
@@ -24,7 +24,7 @@ constexpr CameraTiming quick{2, 5};
 // A small page of the shared pieces, as a window family would build one.
 QWidget* testPage(bool dark, std::vector<bool>* darkSeen = nullptr) {
     if (darkSeen) darkSeen->push_back(dark);
-    auto* page = new ConsolePage(new ConsoleTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
+    auto* page = new PageFrame(new PageTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
     auto* tiles = new QWidget;
     auto* flow = new TileFlowLayout(tiles);
     flow->addWidget(new StatTile(QStringLiteral("12"), QStringLiteral("Roles"), false, false));
@@ -161,7 +161,7 @@ TEST(RenderCamera, TreeIsDumpedBeforeTheLightPictureOnlyWhenAsked) {
     ASSERT_NE(light, printed.end());
     ASSERT_GT(light - printed.begin(), 1);
     EXPECT_EQ(printed[0], "QWidget 0,0 1440x600");
-    EXPECT_EQ(printed[1].rfind("  rigmere::ConsolePage 0,0 1440x600", 0), 0u) << printed[1];
+    EXPECT_EQ(printed[1].rfind("  rigmere::PageFrame 0,0 1440x600", 0), 0u) << printed[1];
     // After the light picture: only shot lines.
     for (auto it = light; it != printed.end(); ++it) EXPECT_EQ(it->rfind("shot ", 0), 0u) << *it;
 }

@@ -7,9 +7,9 @@ class QVBoxLayout;
 
 namespace rigmere {
 
-// The frame of a console or switch page: the heading, padded, fixed at the
-// top; a divider; the content below it in a vertical scroll view, children
-// stacked 16 points apart with 16 points around them. The frame sets no
+// The frame of a page: the heading, padded, fixed at the top; a divider; the
+// content below it in a vertical scroll view, children stacked 16 points
+// apart with 16 points around them. The frame sets no
 // background, font or colour of its own.
 class PageFrame : public QWidget {
 public:

@@ -243,14 +243,17 @@ TEST_F(FeedbackSenderTest, FlushAttachesWhatWasQueued) {
     EXPECT_EQ(submitted["log_url"], "https://files.example/2");
 }
 
-TEST_F(FeedbackSenderTest, FlushDropsOnlyWhatTheServiceRefusesForItsContent) {
+TEST_F(FeedbackSenderTest, FlushDropsWhatTheServiceRefusesAndKeepsWhatMayPassLater) {
     struct Case {
         int status;
         bool dropped;
     };
-    const Case cases[] = {{400, true},  {413, true},  {415, true},  {422, true},  {401, false}, {403, false},
-                          {404, false}, {405, false}, {407, false}, {408, false}, {429, false}, {503, false},
-                          {307, false}, {201, false}};
+    // Every 4xx refusal but 401 and 429 drops the report and lets the next
+    // one through; anything else stops the flush and keeps both.
+    const Case cases[] = {{400, true},  {403, true},  {404, true},  {409, true},  {410, true},
+                          {413, true},  {415, true},  {422, true},  {499, true},  {401, false},
+                          {429, false}, {500, false}, {503, false}, {399, false}, {307, false},
+                          {201, false}};
     confirmReporter();
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.status);

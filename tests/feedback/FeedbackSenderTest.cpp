@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
@@ -138,6 +139,28 @@ TEST_F(FeedbackSenderTest, SendUploadsScreenshotThenLogThenSubmits) {
     EXPECT_EQ(send(FeedbackSender(config(), store), plain), Outcome::filed(42));
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(json::parse(server.requests().back().body.toStdString())["screenshot_url"], "https://kept.example/s");
+}
+
+TEST_F(FeedbackSenderTest, AScreenshotOverASlowLinkIsFiled) {
+    // The server reads steadily, but the upload takes longer than the
+    // time-out.
+    constexpr int timeoutMs = 1500;
+    FeedbackSession::setShared(network.session(timeoutMs));
+    server.readSlowly(128 * 1024, 20);
+    confirmReporter();
+    QByteArray screenshot(12 * 1024 * 1024, 'p');
+    QElapsedTimer clock;
+    clock.start();
+    auto outcome = test::await<Outcome>(
+        [&](auto done) { FeedbackSender(config(), store).send(report("Slow"), screenshot, std::nullopt, done); },
+        120'000);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, Outcome::filed(41));
+    EXPECT_GT(clock.elapsed(), timeoutMs);
+    ASSERT_EQ(requestsTo("/native/attachment").size(), 1u);
+    EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
+    EXPECT_EQ(json::parse(requestsTo("/native")[0].body.toStdString())["screenshot_url"], "https://files.example/1");
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
 }
 
 TEST_F(FeedbackSenderTest, WithoutCredentialsNothingIsSentOrQueued) {

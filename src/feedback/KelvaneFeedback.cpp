@@ -31,7 +31,12 @@ void start(const Config& config) {
     static bool started = false;
     if (started) return;
     started = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [config] { cycle(config); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [config] {
+        // What a process that ended while queuing left behind goes first, so
+        // that no screenshot stays on disk in a folder nothing would send.
+        FeedbackStore::standard().removeLeftovers();
+        cycle(config);
+    });
 }
 
 }  // namespace rigmere::KelvaneFeedback

@@ -256,6 +256,45 @@ TEST_F(FeedbackSenderTest, FlushSendsTheOutboxInOrder) {
     EXPECT_EQ(store.queued("other").size(), 1u);
 }
 
+TEST_F(FeedbackSenderTest, LinksInTheStoreSendNothingFromElsewhere) {
+    confirmReporter();
+    std::string outside = dir.path().toStdString() + "/outside";
+    fs::create_directories(outside);
+    std::ofstream(outside + "/secret.png") << "SECRET";
+
+    // A queued report whose screenshot is a link: neither the file it points
+    // to nor the report is sent, and the next report still goes.
+    std::string linked = *store.enqueue(report("linked"), QByteArray("png"), std::nullopt);
+    fs::remove(linked + "/screenshot.png");
+    fs::create_symlink(outside + "/secret.png", linked + "/screenshot.png");
+    queue({"plain"});
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    EXPECT_THAT(submittedTitles(), ElementsAre("plain"));
+    for (const HttpRequest& request : server.requests()) EXPECT_FALSE(request.body.contains("SECRET"));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+    EXPECT_EQ(readFile(outside + "/secret.png"), "SECRET");
+
+    // An outbox that is a link: the reports where it points are neither sent
+    // nor removed, and a report that cannot be sent is not queued there; the
+    // user hears why.
+    std::string elsewhere = dir.path().toStdString() + "/elsewhere";
+    FeedbackStore other(elsewhere);
+    std::string theirs = *other.enqueue(report("theirs"), std::nullopt, std::nullopt);
+    fs::remove(store.outbox());
+    fs::create_directory_symlink(elsewhere + "/outbox", store.outbox());
+    size_t requestsBefore = server.requests().size();
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    EXPECT_EQ(server.requests().size(), requestsBefore);
+    EXPECT_THAT(other.queued("rigmere"), ElementsAre(theirs));
+
+    KelvaneFeedback::Config unreachable = config();
+    unreachable.server = QUrl(QString("https://127.0.0.1:%1").arg(test::closedPort()));
+    Outcome notKept = send(FeedbackSender(unreachable, store), report("offline"), QByteArray("png"));
+    EXPECT_EQ(notKept, Outcome::refused(*store.fault()));
+    EXPECT_THAT(other.queued("rigmere"), ElementsAre(theirs));
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere + "/outbox"), fs::directory_iterator()), 1);
+}
+
 TEST_F(FeedbackSenderTest, FlushAttachesWhatWasQueued) {
     confirmReporter();
     ASSERT_TRUE(store.enqueue(report("with both"), QByteArray("PNG"), "log"));
@@ -374,6 +413,11 @@ TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {
     confirmReporter();
     ASSERT_TRUE(store.enqueue(report("mine", "loop-a"), std::nullopt, std::nullopt));
     ASSERT_TRUE(store.enqueue(report("not mine", "loop-b"), std::nullopt, std::nullopt));
+    // A process that ended while queuing left a folder half-built.
+    std::string leftover = store.outbox() + "/.building-8A1A2A33-0000-4000-8000-000000000001";
+    fs::create_directory(leftover);
+    std::ofstream(leftover + "/screenshot.png") << "png";
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
     KelvaneFeedback::Config a("loop-a", "A", server.url());
     KelvaneFeedback::Config b("loop-b", "B", server.url());
     KelvaneFeedback::start(a);
@@ -383,6 +427,7 @@ TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {
     unsetenv("KELVANE_FEEDBACK_HOME");
     EXPECT_THAT(submittedTitles(), ElementsAre("mine"));
     EXPECT_EQ(store.queued("loop-b").size(), 1u);
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
@@ -406,6 +408,38 @@ TEST_F(FeedbackSenderTest, AFolderClaimedElsewhereIsLeftToItsClaimant) {
     EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
     EXPECT_THAT(submittedTitles(), ElementsAre("two"));
     EXPECT_THAT(store.queued("rigmere"), ElementsAre(claimedFolder));
+}
+
+TEST_F(FeedbackSenderTest, ThisProgramSendsToTheServerSetInItsSettings) {
+    // Unset, the address is the placeholder, which never resolves.
+    QSettings settings("Rigmere", "Rigmere");
+    ASSERT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(KelvaneFeedback::Config::rigmere().server, KelvaneFeedback::Config::defaultServer());
+    EXPECT_EQ(KelvaneFeedback::Config::defaultServer().host(), "feedback.kelvane.example");
+    // It lives in the application's own settings file.
+    EXPECT_EQ(QFileInfo(settings.fileName()).fileName(), "Rigmere.conf");
+    EXPECT_TRUE(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+
+    settings.setValue("Feedback/server", " " + server.url().toString() + " ");
+    settings.sync();
+    KelvaneFeedback::Config rigmere = KelvaneFeedback::Config::rigmere();
+    EXPECT_EQ(rigmere.server, server.url());
+    EXPECT_EQ(rigmere.app, "rigmere");
+    confirmReporter();
+    EXPECT_EQ(send(FeedbackSender(rigmere, store), report("T")), Outcome::filed(41));
+
+    // An address the client may not use is kept, and the send says why.
+    settings.setValue("Feedback/server", "http://feedback.example.org");
+    settings.sync();
+    Outcome insecure = send(FeedbackSender(KelvaneFeedback::Config::rigmere(), store), report("T"));
+    EXPECT_EQ(insecure.kind, Outcome::Kind::refused);
+    EXPECT_EQ(insecure.message, "The feedback service's address must be an https address.");
+
+    settings.setValue("Feedback/server", "");
+    settings.sync();
+    EXPECT_EQ(KelvaneFeedback::Config::rigmere().server, KelvaneFeedback::Config::defaultServer());
+    settings.remove("Feedback");
+    settings.sync();
 }
 
 TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {

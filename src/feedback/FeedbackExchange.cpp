@@ -128,16 +128,28 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     }
     exchange->reply_->setParent(exchange);
     exchange->reply_->setReadBufferSize(FeedbackSession::answerLimit);
-    QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange] { exchange->readSome(); });
-    QObject::connect(exchange->reply_, &QNetworkReply::finished, exchange, [exchange] { exchange->finish(); });
 
+    // The clock measures the time without progress, not the whole exchange:
+    // a large screenshot over a slow link takes longer than the time-out and
+    // is still on its way, while a link that stops moving is cut.
     exchange->clock_ = new QTimer(exchange);
     exchange->clock_->setSingleShot(true);
+    exchange->clock_->setInterval(session.timeout);
     QObject::connect(exchange->clock_, &QTimer::timeout, exchange, [exchange] {
         exchange->timedOut_ = true;
         exchange->reply_->abort();
     });
-    exchange->clock_->start(session.timeout);
+    auto progressed = [exchange] {
+        if (!exchange->finished_) exchange->clock_->start();
+    };
+    QObject::connect(exchange->reply_, &QNetworkReply::uploadProgress, exchange, progressed);
+    QObject::connect(exchange->reply_, &QNetworkReply::downloadProgress, exchange, progressed);
+    QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange, progressed] {
+        progressed();
+        exchange->readSome();
+    });
+    QObject::connect(exchange->reply_, &QNetworkReply::finished, exchange, [exchange] { exchange->finish(); });
+    exchange->clock_->start();
     return exchange;
 }
 

@@ -17,7 +17,8 @@ namespace rigmere {
 // holding the whole answer, and what it came to: an HTTP answer, offline, or
 // an error passed on unchanged. It runs its own clock, because the network
 // layer reports its own time-out and a caller's cancel as the same error and
-// only the time-out means offline.
+// only the time-out means offline. The clock runs out when the session's
+// time-out passes with no byte sent or received.
 class FeedbackExchange : public QObject {
 public:
     struct Answer {

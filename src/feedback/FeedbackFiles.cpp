@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <random>
+
 namespace rigmere::FeedbackFiles {
 
 namespace {
@@ -40,11 +43,18 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void syncFolder(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+std::optional<std::string> readAll(int fd) {
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
 }
 
 std::vector<std::string> namesIn(int folderFd) {
@@ -90,6 +100,40 @@ bool emptyFolder(int folderFd, int depth) {
     return ok;
 }
 
+// Opens an entry for reading without following a link at its name, and
+// without blocking on a pipe or taking a terminal.
+int openEntry(int folderFd, const char* name) {
+    return ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool isLink(int folderFd, const char* name) {
+    struct stat info {};
+    return ::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool removeAt(int folderFd, const char* name) {
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(info.st_mode)) return ::unlinkat(folderFd, name, 0) == 0;
+    int child = ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0) return false;
+    bool emptied = emptyFolder(child, 0);
+    ::close(child);
+    return emptied && ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0;
+}
+
+std::string tempName() {
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string name = ".feedback-";
+    for (int i = 0; i < 6; ++i) name += letters[random() % (sizeof letters - 1)];
+    return name;
+}
+
+int64_t nanoseconds(const timespec& time) {
+    return time.tv_sec * int64_t{1'000'000'000} + time.tv_nsec;
+}
+
 }  // namespace
 
 bool ensureFolder(const std::string& path) {
@@ -106,65 +150,159 @@ bool ensureFolder(const std::string& path) {
     return errno == EEXIST && isFolder(path);
 }
 
-bool writeAtomically(const std::string& path, std::string_view bytes) {
-    std::string folder = parentOf(path);
-    if (!ensureFolder(folder)) return false;
-    std::string temp = folder + "/.feedback-XXXXXX";
-    // mkstemp creates the file readable and writable by its owner only.
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
-}
-
 std::optional<std::string> read(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
+    std::optional<std::string> bytes = readAll(fd);
     ::close(fd);
     return bytes;
 }
 
-bool removeTree(const std::string& path) {
+Folder Folder::at(int parentFd, const std::string& name) {
+    int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Folder(State::missing, -1);
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return Folder(isLink(parentFd, name.c_str()) ? State::link : State::notAFolder, -1);
+        }
+        return Folder(State::unreadable, -1);
+    }
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
-    if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return Folder(State::notAFolder, -1);
+    }
+    return Folder(State::open, fd);
+}
+
+Folder Folder::open(const std::string& path) {
+    return at(AT_FDCWD, path);
+}
+
+Folder Folder::openFollowing(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Folder(errno == ENOENT ? State::missing : State::unreadable, -1);
+    return Folder(State::open, fd);
+}
+
+Folder Folder::ensure(const std::string& path) {
+    Folder folder = open(path);
+    if (folder.state() != State::missing) return folder;
+    std::string parent = parentOf(path);
+    if (parent != path && !ensureFolder(parent)) return folder;
+    bool made = ::mkdir(path.c_str(), folderMode) == 0;
+    folder = open(path);
+    // Undoes a umask that took the owner's own rights away.
+    if (made && folder.isOpen()) ::fchmod(folder.fd_, folderMode);
+    return folder;
+}
+
+Folder::Folder(Folder&& other) noexcept : state_(other.state_), fd_(other.fd_) {
+    other.fd_ = -1;
+    other.state_ = State::missing;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        state_ = other.state_;
+        fd_ = other.fd_;
+        other.fd_ = -1;
+        other.state_ = State::missing;
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Folder Folder::child(std::string_view name) const {
+    if (!isOpen()) return Folder(state_ == State::missing ? State::missing : State::unreadable, -1);
+    return at(fd_, std::string(name));
+}
+
+Folder Folder::ensureChild(std::string_view name) const {
+    if (!isOpen()) return child(name);
+    std::string text(name);
+    bool made = ::mkdirat(fd_, text.c_str(), folderMode) == 0;
+    Folder folder = at(fd_, text);
+    if (made && folder.isOpen()) ::fchmod(folder.fd_, folderMode);
+    return folder;
+}
+
+Folder::File Folder::readFile(std::string_view name) const {
+    if (!isOpen()) return {File::State::unreadable, {}};
+    std::string text(name);
+    int fd = openEntry(fd_, text.c_str());
+    if (fd < 0) {
+        if (errno == ENOENT) return {File::State::missing, {}};
+        if (errno == ELOOP) return {File::State::notAFile, {}};
+        return {File::State::unreadable, {}};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {File::State::notAFile, {}};
+    }
+    std::optional<std::string> bytes = readAll(fd);
+    ::close(fd);
+    if (!bytes) return {File::State::unreadable, {}};
+    return {File::State::read, std::move(*bytes)};
+}
+
+std::optional<std::string> Folder::read(std::string_view name) const {
+    File file = readFile(name);
+    if (file.state != File::State::read) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+bool Folder::write(std::string_view name, std::string_view bytes) const {
+    if (!isOpen()) return false;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = tempName();
+        fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, fileMode);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
-    bool emptied = emptyFolder(fd, 0);
-    ::close(fd);
-    return emptied && ::rmdir(path.c_str()) == 0;
+    // The lock tells a later start that a live process is writing this file
+    // (see removeAbandoned); it ends when the file is closed.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    std::string target(name);
+    bool ok = ::fchmod(fd, fileMode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && ::renameat(fd_, temp.c_str(), fd_, target.c_str()) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlinkat(fd_, temp.c_str(), 0);
+        return false;
+    }
+    ::fsync(fd_);
+    return true;
 }
 
-std::vector<std::string> list(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::vector<std::string> names = namesIn(fd);
-    ::close(fd);
-    return names;
+bool Folder::remove(std::string_view name) const {
+    if (!isOpen()) return false;
+    return removeAt(fd_, std::string(name).c_str());
 }
 
-std::optional<int64_t> creationTime(const std::string& path) {
+bool Folder::rename(std::string_view from, std::string_view to) const {
+    if (!isOpen()) return false;
+    if (::renameat2(fd_, std::string(from).c_str(), fd_, std::string(to).c_str(), RENAME_NOREPLACE) != 0) return false;
+    ::fsync(fd_);
+    return true;
+}
+
+std::vector<std::string> Folder::names() const {
+    if (!isOpen()) return {};
+    return namesIn(fd_);
+}
+
+std::optional<int64_t> Folder::creationTime(std::string_view name) const {
+    if (!isOpen()) return std::nullopt;
     struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0) {
+    if (::statx(fd_, std::string(name).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0) {
         return std::nullopt;
     }
     const statx_timestamp* time = nullptr;
@@ -178,10 +316,31 @@ std::optional<int64_t> creationTime(const std::string& path) {
     return time->tv_sec * int64_t{1'000'000'000} + time->tv_nsec;
 }
 
-bool renameFolder(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return false;
-    syncFolder(parentOf(to));
-    return true;
+bool Folder::tryLock() const {
+    return isOpen() && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool Folder::removeAbandoned(std::string_view name, std::chrono::seconds age) const {
+    if (!isOpen()) return false;
+    std::string text(name);
+    int fd = openEntry(fd_, text.c_str());
+    if (fd < 0) return false;
+    struct stat held {};
+    struct stat now {};
+    timespec clock {};
+    bool abandoned = ::fstat(fd, &held) == 0 && (S_ISREG(held.st_mode) || S_ISDIR(held.st_mode)) &&
+                     ::clock_gettime(CLOCK_REALTIME, &clock) == 0 &&
+                     nanoseconds(clock) - nanoseconds(held.st_mtim) >=
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(age).count() &&
+                     // A live writer holds its lock until the entry is in
+                     // place or removed.
+                     ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                     // Still the entry that was opened, not one put there since.
+                     ::fstatat(fd_, text.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
+                     now.st_ino == held.st_ino;
+    bool removed = abandoned && removeAt(fd_, text.c_str());
+    ::close(fd);
+    return removed;
 }
 
 FolderClaim FolderClaim::take(const std::string& path) {

@@ -13,11 +13,12 @@ namespace rigmere::FeedbackFlush {
 
 namespace {
 
-// Refusals of a report's own content: sending it again cannot succeed. Any
-// other refusal may come from a wrong address, a proxy or a passing fault,
-// and the report waits for the next flush.
+// The service turned this report down for good: sending it again would be
+// refused again, and it would hold back every report queued after it. A 401
+// is about the sender's credentials and a 429 asks to come back later; both
+// leave the report for the next flush, as does every status outside 4xx.
 bool refusesTheReport(int status) {
-    return status == 400 || status == 413 || status == 415 || status == 422;
+    return status >= 400 && status <= 499 && status != 401 && status != 429;
 }
 
 class FlushJob;

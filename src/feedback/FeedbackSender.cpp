@@ -68,8 +68,9 @@ private:
         }
         const FeedbackFailure& failure = *result.failure();
         if (failure.isOffline()) {
-            bool kept = sender_.store().enqueue(report_, screenshot_, log_).has_value();
-            return done_(kept ? Outcome::queued() : Outcome::refused(FeedbackSender::notKeptMessage()));
+            if (sender_.store().enqueue(report_, screenshot_, log_)) return done_(Outcome::queued());
+            std::optional<std::string> fault = sender_.store().fault();
+            return done_(Outcome::refused(fault ? *fault : FeedbackSender::notKeptMessage()));
         }
         if (failure.status == 401 && auth.kind == FeedbackAuth::Kind::bearer) {
             auto retry = std::make_shared<SendJob>(sender_.withoutAppSignIn(), report_, screenshot_, log_,

@@ -62,8 +62,8 @@ public:
     // of the reports filed, in order. One flush runs at a time in the process
     // (a second waits for the first, then lists the outbox anew), and each
     // folder is claimed while it is sent, so that no other process sends it
-    // too. A report is given up only when the service refuses it for its
-    // content (400, 413, 415, 422); anything else leaves it for the next
+    // too. A report is given up when the service refuses it with a 4xx
+    // status other than 401 and 429; anything else leaves it for the next
     // flush. `done` is called once, from the event loop.
     void flush(std::function<void(const std::vector<int64_t>&)> done) const;
 

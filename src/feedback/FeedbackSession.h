@@ -8,7 +8,8 @@ class QNetworkAccessManager;
 namespace rigmere {
 
 // What every exchange with the feedback service goes through: the network
-// access manager, the TLS settings and the time a whole exchange may take.
+// access manager, the TLS settings and the time an exchange may go without
+// sending or receiving a byte.
 // Peers are always verified, whatever `tls` says.
 struct FeedbackSession {
     static constexpr std::chrono::milliseconds standardTimeout{30'000};

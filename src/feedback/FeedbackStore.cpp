@@ -1,5 +1,6 @@
 #include "feedback/FeedbackStore.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 #include <algorithm>
 #include <chrono>
@@ -103,8 +104,44 @@ FeedbackStore FeedbackStore::standard() {
     return FeedbackStore(base + "/Kelvane/Feedback");
 }
 
+FeedbackFiles::Folder FeedbackStore::rootFolder(bool create) const {
+    return create ? FeedbackFiles::Folder::ensure(root_) : FeedbackFiles::Folder::open(root_);
+}
+
+FeedbackFiles::Folder FeedbackStore::outboxFolder(bool create) const {
+    FeedbackFiles::Folder root = rootFolder(create);
+    return create ? root.ensureChild("outbox") : root.child("outbox");
+}
+
+FeedbackStore::Entry FeedbackStore::entry(const std::string& path) const {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return {};
+    std::string parent = path.substr(0, slash);
+    std::string name = path.substr(slash + 1);
+    if (parent == outbox()) return {outboxFolder(false), std::move(name)};
+    if (parent == root_) return {rootFolder(false), std::move(name)};
+    // Above the store's own folders (the whole store, say), where the user's
+    // own links are theirs to have.
+    return {FeedbackFiles::Folder::openFollowing(parent.empty() ? "/" : parent), std::move(name)};
+}
+
+std::optional<std::string> FeedbackStore::fault() const {
+    FeedbackFiles::Folder root = rootFolder(false);
+    if (root.state() == FeedbackFiles::Folder::State::link) return linkedFolderMessage(root_);
+    if (root.child("outbox").state() == FeedbackFiles::Folder::State::link) return linkedFolderMessage(outbox());
+    return std::nullopt;
+}
+
+std::string FeedbackStore::linkedFolderMessage(const std::string& folder) {
+    return QCoreApplication::translate("FeedbackStore",
+                                       "The feedback folder “%1” is a symbolic link; no report is kept in it or "
+                                       "sent from it.")
+        .arg(QString::fromStdString(folder))
+        .toStdString();
+}
+
 std::optional<StoredReporter> FeedbackStore::reporter() const {
-    json record = parsed(FeedbackFiles::read(path("reporter.json")));
+    json record = parsed(rootFolder(false).read("reporter.json"));
     StoredReporter reporter;
     if (!record.is_object() || !readText(record, "email", reporter.email)) return std::nullopt;
     if (auto name = record.find("name"); name != record.end() && !name->is_null()) {
@@ -123,17 +160,19 @@ void FeedbackStore::saveReporter(const StoredReporter& reporter) const {
     if (reporter.name) record["name"] = *reporter.name;
     std::optional<std::string> bytes = encoded(record);
     if (!bytes) return;
+    FeedbackFiles::Folder root = rootFolder(true);
+    if (!root.isOpen()) return;
     FeedbackSecrets::write(secretKey(root_), reporter.token);
-    FeedbackFiles::writeAtomically(path("reporter.json"), *bytes);
+    root.write("reporter.json", *bytes);
 }
 
 void FeedbackStore::forgetReporter() const {
-    FeedbackFiles::removeTree(path("reporter.json"));
+    rootFolder(false).remove("reporter.json");
     FeedbackSecrets::erase(secretKey(root_));
 }
 
 FeedbackDraft FeedbackStore::draft(const std::string& app) const {
-    json record = parsed(FeedbackFiles::read(draftPath(app)));
+    json record = parsed(rootFolder(false).read(draftName(app)));
     FeedbackDraft draft;
     if (!record.is_object()) return FeedbackDraft{};
     bool complete = readText(record, "type", draft.type) && readText(record, "title", draft.title) &&
@@ -155,15 +194,15 @@ void FeedbackStore::saveDraft(const FeedbackDraft& draft, const std::string& app
                            {"includeDetails", draft.includeDetails},
                            {"includeScreenshot", draft.includeScreenshot},
                            {"includeLog", draft.includeLog}};
-    if (std::optional<std::string> bytes = encoded(record)) FeedbackFiles::writeAtomically(draftPath(app), *bytes);
+    if (std::optional<std::string> bytes = encoded(record)) rootFolder(true).write(draftName(app), *bytes);
 }
 
 void FeedbackStore::clearDraft(const std::string& app) const {
-    FeedbackFiles::removeTree(draftPath(app));
+    rootFolder(false).remove(draftName(app));
 }
 
 std::string FeedbackStore::outbox() const {
-    return path("outbox");
+    return root_ + "/outbox";
 }
 
 bool FeedbackStore::isOutboxName(const std::string& name, const std::string& app) {
@@ -183,55 +222,63 @@ std::optional<std::string> FeedbackStore::enqueue(const FeedbackReport& report,
     if (!reportBytes) return std::nullopt;
 
     std::string uuid = newUuid();
-    std::string building = outbox() + "/.building-" + uuid;
-    std::string folder = outbox() + "/" + report.app + "-" + uuid;
-    if (!FeedbackFiles::ensureFolder(building)) return std::nullopt;
+    std::string buildingName = ".building-" + uuid;
+    std::string name = report.app + "-" + uuid;
+    FeedbackFiles::Folder outbox = outboxFolder(true);
+    FeedbackFiles::Folder building = outbox.ensureChild(buildingName);
+    if (!building.isOpen()) return std::nullopt;
+    // Held until the folder is in place, so that a later start knows a live
+    // process is still building it (see removeLeftovers).
+    building.tryLock();
     bool written =
-        (!screenshot || FeedbackFiles::writeAtomically(building + "/screenshot.png",
-                                                        std::string_view(screenshot->constData(), screenshot->size()))) &&
-        (!log || FeedbackFiles::writeAtomically(building + "/log.txt", *log)) &&
-        FeedbackFiles::writeAtomically(building + "/report.json", *reportBytes) &&
-        FeedbackFiles::renameFolder(building, folder);
+        (!screenshot ||
+         building.write("screenshot.png", std::string_view(screenshot->constData(), screenshot->size()))) &&
+        (!log || building.write("log.txt", *log)) && building.write("report.json", *reportBytes) &&
+        outbox.rename(buildingName, name);
     if (!written) {
-        FeedbackFiles::removeTree(building);
+        outbox.remove(buildingName);
         return std::nullopt;
     }
-    return folder;
+    return this->outbox() + "/" + name;
 }
 
 std::vector<std::string> FeedbackStore::queued(const std::string& app) const {
-    struct Entry {
+    struct Listed {
         std::string path;
         int64_t created;
         double queuedAt;
     };
-    std::vector<Entry> entries;
-    for (const std::string& name : FeedbackFiles::list(outbox())) {
+    std::vector<Listed> entries;
+    FeedbackFiles::Folder folder = outboxFolder(false);
+    for (const std::string& name : folder.names()) {
         if (!isOutboxName(name, app)) continue;
-        Entry entry{outbox() + "/" + name, 0, 0};
+        Listed entry{outbox() + "/" + name, 0, 0};
         // An entry without a time counts as the oldest.
-        entry.created = FeedbackFiles::creationTime(entry.path).value_or(INT64_MIN);
+        entry.created = folder.creationTime(name).value_or(INT64_MIN);
         // File systems stamp entries with a coarse clock; the time inside
         // the report tells apart reports queued within one tick.
-        json record = parsed(FeedbackFiles::read(entry.path + "/report.json"));
+        json record = parsed(folder.child(name).read("report.json"));
         if (record.is_object()) {
             auto queuedAt = record.find("queuedAt");
             if (queuedAt != record.end() && queuedAt->is_number()) entry.queuedAt = queuedAt->get<double>();
         }
         entries.push_back(std::move(entry));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const Listed& a, const Listed& b) {
         if (a.created != b.created) return a.created < b.created;
         return a.queuedAt < b.queuedAt;
     });
     std::vector<std::string> folders;
     folders.reserve(entries.size());
-    for (Entry& entry : entries) folders.push_back(std::move(entry.path));
+    for (Listed& entry : entries) folders.push_back(std::move(entry.path));
     return folders;
 }
 
-std::optional<FeedbackStore::Loaded> FeedbackStore::load(const std::string& folder) const {
-    json record = parsed(FeedbackFiles::read(folder + "/report.json"));
+std::optional<FeedbackStore::Loaded> FeedbackStore::load(const std::string& path) const {
+    using File = FeedbackFiles::Folder::File;
+    Entry where = entry(path);
+    FeedbackFiles::Folder folder = where.parent.child(where.name);
+    json record = parsed(folder.read("report.json"));
     if (!record.is_object()) return std::nullopt;
     auto report = record.find("report");
     auto queuedAt = record.find("queuedAt");
@@ -245,20 +292,38 @@ std::optional<FeedbackStore::Loaded> FeedbackStore::load(const std::string& fold
     if (!decoded) return std::nullopt;
     loaded.queued.report = std::move(*decoded);
     loaded.queued.queuedAt = queuedAt->get<double>();
+    // A link in place of an attachment was not put there by the store, and
+    // what it points to is never sent: the whole report is set aside, as one
+    // that cannot be read.
     if (loaded.queued.hasScreenshot) {
-        if (std::optional<std::string> png = FeedbackFiles::read(folder + "/screenshot.png")) {
-            loaded.screenshot = QByteArray::fromStdString(*png);
-        }
+        File png = folder.readFile("screenshot.png");
+        if (png.state == File::State::notAFile) return std::nullopt;
+        if (png.state == File::State::read) loaded.screenshot = QByteArray::fromStdString(png.bytes);
     }
     if (loaded.queued.hasLog) {
-        std::optional<std::string> log = FeedbackFiles::read(folder + "/log.txt");
-        if (log && utf8::isValid(*log)) loaded.log = std::move(*log);
+        File log = folder.readFile("log.txt");
+        if (log.state == File::State::notAFile) return std::nullopt;
+        if (log.state == File::State::read && utf8::isValid(log.bytes)) loaded.log = std::move(log.bytes);
     }
     return loaded;
 }
 
 void FeedbackStore::dequeue(const std::string& path) const {
-    FeedbackFiles::removeTree(path);
+    Entry where = entry(path);
+    where.parent.remove(where.name);
+}
+
+void FeedbackStore::removeLeftovers() const {
+    constexpr std::chrono::seconds settled{60};
+    auto isTemporary = [](const std::string& name) { return name.starts_with(".feedback-"); };
+    FeedbackFiles::Folder root = rootFolder(false);
+    for (const std::string& name : root.names()) {
+        if (isTemporary(name)) root.removeAbandoned(name, settled);
+    }
+    FeedbackFiles::Folder outbox = root.child("outbox");
+    for (const std::string& name : outbox.names()) {
+        if (isTemporary(name) || name.starts_with(".building-")) outbox.removeAbandoned(name, settled);
+    }
 }
 
 }  // namespace rigmere

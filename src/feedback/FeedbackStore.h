@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "feedback/FeedbackFiles.h"
 #include "feedback/FeedbackReport.h"
 
 namespace rigmere {
@@ -51,6 +52,11 @@ struct QueuedReport {
 // owner-only. Nothing here reports a failure by throwing: a file that cannot
 // be read reads as absent, and a write that fails is simply not there
 // afterwards (or, for `enqueue`, answers nothing).
+//
+// The store never follows a symbolic link at the store's folder, the outbox,
+// a report's folder or any file in them: a link there reads as absent and
+// nothing is written through it, so no report is taken from or put into
+// another place. The folders above the store's are the user's own.
 class FeedbackStore {
 public:
     struct Loaded {
@@ -89,19 +95,39 @@ public:
                                        const std::optional<std::string>& log) const;
     // The application's outbox folders ("<app>-<UUID>" exactly), oldest first.
     std::vector<std::string> queued(const std::string& app) const;
-    // Nothing when "report.json" is missing or damaged; an attachment that
-    // cannot be read is left out.
+    // Nothing when "report.json" is missing or damaged, or when a link stands
+    // in place of a file it reads; an attachment that cannot be read is left
+    // out.
     std::optional<Loaded> load(const std::string& folder) const;
     // Removes a folder or file with everything in it, following no link.
     void dequeue(const std::string& path) const;
+
+    // The sentence for the user when the store's folder or its outbox is a
+    // symbolic link, so that no report can be kept or sent; nothing when
+    // neither is.
+    std::optional<std::string> fault() const;
+
+    // Removes what a process that ended while writing left behind: outbox
+    // folders still being built and temporary files, unchanged for a minute
+    // and held by no live process. Called once at start.
+    void removeLeftovers() const;
 
     std::string outbox() const;
     // Whether `name` is an outbox folder name of `app`.
     static bool isOutboxName(const std::string& name, const std::string& app);
 
 private:
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
-    std::string draftPath(const std::string& app) const { return path("draft-" + app + ".json"); }
+    // An entry named by its path, and the folder it is in.
+    struct Entry {
+        FeedbackFiles::Folder parent;
+        std::string name;
+    };
+
+    static std::string draftName(const std::string& app) { return "draft-" + app + ".json"; }
+    FeedbackFiles::Folder rootFolder(bool create) const;
+    FeedbackFiles::Folder outboxFolder(bool create) const;
+    Entry entry(const std::string& path) const;
+    static std::string linkedFolderMessage(const std::string& folder);
 
     std::string root_;
 };

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QSettings;
+
 namespace rigmere::KelvaneFeedback {
 
 // What the host application tells the feedback client about itself. The
@@ -39,8 +41,14 @@ struct Config {
           whereText(std::move(whereText)),
           allowsScreenshot(std::move(allowsScreenshot)) {}
 
+    // A reserved name that never resolves: until an address is set, every
+    // report stays queued.
     static QUrl defaultServer();
-    // This program's own: app "rigmere", name "Rigmere", the default server,
+    // The address set under "Feedback/server" in `settings`, else the
+    // default.
+    static QUrl configuredServer(const QSettings& settings);
+    // This program's own: app "rigmere", name "Rigmere", the server set in
+    // the application's settings (`[Feedback] server=` in Rigmere.conf),
     // no sign-in token, no log. The window layer adds `whereText` (the main
     // window's title), which only it can know.
     static Config rigmere();

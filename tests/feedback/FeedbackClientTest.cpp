@@ -258,6 +258,45 @@ TEST_F(FeedbackClientTest, UnreachableServersAreOffline) {
     EXPECT_GE(clock.elapsed(), 250);  // Qt's timers may fire a little early
 }
 
+// The time-out is the time allowed without progress: an upload that takes
+// longer than it but keeps moving arrives whole, and one that stops moving
+// is cut. The server reads steadily, far more often than the time-out.
+TEST_F(FeedbackClientTest, ASlowLinkIsNotCutWhileBytesMoveButAStalledOneIs) {
+    constexpr int timeoutMs = 1500;
+    constexpr qint64 perTick = 128 * 1024;
+    constexpr int tickMs = 20;
+    server.answer(HttpResponse::json(201, R"({"url":"https://files.example/1"})"));
+    server.readSlowly(perTick, tickMs);
+    // About twice the time-out at the server's pace.
+    QByteArray screenshot(12 * 1024 * 1024, 'p');
+    FeedbackClient c = client({}, timeoutMs);
+    auto upload = [&] {
+        return test::await<FeedbackResult<std::string>>(
+            [&](auto done) { c.upload(screenshot, "screenshot.png", "image/png", FeedbackAuth::reporter("t"), done); },
+            120'000);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<FeedbackResult<std::string>> slow = upload();
+    ASSERT_TRUE(slow);
+    ASSERT_TRUE(slow->ok()) << (slow->isOffline() ? "offline" : "refused");
+    EXPECT_EQ(slow->value(), "https://files.example/1");
+    EXPECT_GT(clock.elapsed(), timeoutMs);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(server.requests()[0].body.contains(screenshot));
+
+    // The same link stops after a megabyte and never answers: offline once
+    // a time-out passes with nothing moving.
+    TestHttpsServer stalling;
+    stalling.readSlowly(perTick, tickMs, 1024 * 1024);
+    c = FeedbackClient(stalling.url(), network.session(timeoutMs));
+    std::optional<FeedbackResult<std::string>> stalled = upload();
+    ASSERT_TRUE(stalled);
+    EXPECT_TRUE(stalled->isOffline());
+    EXPECT_EQ(stalling.bytesReceived(), 1024 * 1024);
+    EXPECT_TRUE(stalling.requests().empty());
+}
+
 TEST_F(FeedbackClientTest, AnUntrustedCertificateIsOfflineAndSendsNothing) {
     FeedbackClient c(server.url(), network.session(5000, test::Trust::system));
     EXPECT_TRUE(submit(c).isOffline());

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
 #include <filesystem>
@@ -140,6 +143,28 @@ TEST_F(FeedbackSenderTest, SendUploadsScreenshotThenLogThenSubmits) {
     EXPECT_EQ(json::parse(server.requests().back().body.toStdString())["screenshot_url"], "https://kept.example/s");
 }
 
+TEST_F(FeedbackSenderTest, AScreenshotOverASlowLinkIsFiled) {
+    // The server reads steadily, but the upload takes longer than the
+    // time-out.
+    constexpr int timeoutMs = 1500;
+    FeedbackSession::setShared(network.session(timeoutMs));
+    server.readSlowly(128 * 1024, 20);
+    confirmReporter();
+    QByteArray screenshot(12 * 1024 * 1024, 'p');
+    QElapsedTimer clock;
+    clock.start();
+    auto outcome = test::await<Outcome>(
+        [&](auto done) { FeedbackSender(config(), store).send(report("Slow"), screenshot, std::nullopt, done); },
+        120'000);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, Outcome::filed(41));
+    EXPECT_GT(clock.elapsed(), timeoutMs);
+    ASSERT_EQ(requestsTo("/native/attachment").size(), 1u);
+    EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
+    EXPECT_EQ(json::parse(requestsTo("/native")[0].body.toStdString())["screenshot_url"], "https://files.example/1");
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
 TEST_F(FeedbackSenderTest, WithoutCredentialsNothingIsSentOrQueued) {
     EXPECT_EQ(send(FeedbackSender(config(), store), report("T"), QByteArray("PNG")), Outcome::needsVerifying());
     queue({"waiting"});
@@ -233,6 +258,45 @@ TEST_F(FeedbackSenderTest, FlushSendsTheOutboxInOrder) {
     EXPECT_EQ(store.queued("other").size(), 1u);
 }
 
+TEST_F(FeedbackSenderTest, LinksInTheStoreSendNothingFromElsewhere) {
+    confirmReporter();
+    std::string outside = dir.path().toStdString() + "/outside";
+    fs::create_directories(outside);
+    std::ofstream(outside + "/secret.png") << "SECRET";
+
+    // A queued report whose screenshot is a link: neither the file it points
+    // to nor the report is sent, and the next report still goes.
+    std::string linked = *store.enqueue(report("linked"), QByteArray("png"), std::nullopt);
+    fs::remove(linked + "/screenshot.png");
+    fs::create_symlink(outside + "/secret.png", linked + "/screenshot.png");
+    queue({"plain"});
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    EXPECT_THAT(submittedTitles(), ElementsAre("plain"));
+    for (const HttpRequest& request : server.requests()) EXPECT_FALSE(request.body.contains("SECRET"));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+    EXPECT_EQ(readFile(outside + "/secret.png"), "SECRET");
+
+    // An outbox that is a link: the reports where it points are neither sent
+    // nor removed, and a report that cannot be sent is not queued there; the
+    // user hears why.
+    std::string elsewhere = dir.path().toStdString() + "/elsewhere";
+    FeedbackStore other(elsewhere);
+    std::string theirs = *other.enqueue(report("theirs"), std::nullopt, std::nullopt);
+    fs::remove(store.outbox());
+    fs::create_directory_symlink(elsewhere + "/outbox", store.outbox());
+    size_t requestsBefore = server.requests().size();
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    EXPECT_EQ(server.requests().size(), requestsBefore);
+    EXPECT_THAT(other.queued("rigmere"), ElementsAre(theirs));
+
+    KelvaneFeedback::Config unreachable = config();
+    unreachable.server = QUrl(QString("https://127.0.0.1:%1").arg(test::closedPort()));
+    Outcome notKept = send(FeedbackSender(unreachable, store), report("offline"), QByteArray("png"));
+    EXPECT_EQ(notKept, Outcome::refused(*store.fault()));
+    EXPECT_THAT(other.queued("rigmere"), ElementsAre(theirs));
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere + "/outbox"), fs::directory_iterator()), 1);
+}
+
 TEST_F(FeedbackSenderTest, FlushAttachesWhatWasQueued) {
     confirmReporter();
     ASSERT_TRUE(store.enqueue(report("with both"), QByteArray("PNG"), "log"));
@@ -243,14 +307,17 @@ TEST_F(FeedbackSenderTest, FlushAttachesWhatWasQueued) {
     EXPECT_EQ(submitted["log_url"], "https://files.example/2");
 }
 
-TEST_F(FeedbackSenderTest, FlushDropsOnlyWhatTheServiceRefusesForItsContent) {
+TEST_F(FeedbackSenderTest, FlushDropsWhatTheServiceRefusesAndKeepsWhatMayPassLater) {
     struct Case {
         int status;
         bool dropped;
     };
-    const Case cases[] = {{400, true},  {413, true},  {415, true},  {422, true},  {401, false}, {403, false},
-                          {404, false}, {405, false}, {407, false}, {408, false}, {429, false}, {503, false},
-                          {307, false}, {201, false}};
+    // Every 4xx refusal but 401 and 429 drops the report and lets the next
+    // one through; anything else stops the flush and keeps both.
+    const Case cases[] = {{400, true},  {403, true},  {404, true},  {409, true},  {410, true},
+                          {413, true},  {415, true},  {422, true},  {499, true},  {401, false},
+                          {429, false}, {500, false}, {503, false}, {399, false}, {307, false},
+                          {201, false}};
     confirmReporter();
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.status);
@@ -343,11 +410,48 @@ TEST_F(FeedbackSenderTest, AFolderClaimedElsewhereIsLeftToItsClaimant) {
     EXPECT_THAT(store.queued("rigmere"), ElementsAre(claimedFolder));
 }
 
+TEST_F(FeedbackSenderTest, ThisProgramSendsToTheServerSetInItsSettings) {
+    // Unset, the address is the placeholder, which never resolves.
+    QSettings settings("Rigmere", "Rigmere");
+    ASSERT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(KelvaneFeedback::Config::rigmere().server, KelvaneFeedback::Config::defaultServer());
+    EXPECT_EQ(KelvaneFeedback::Config::defaultServer().host(), "feedback.kelvane.example");
+    // It lives in the application's own settings file.
+    EXPECT_EQ(QFileInfo(settings.fileName()).fileName(), "Rigmere.conf");
+    EXPECT_TRUE(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+
+    settings.setValue("Feedback/server", " " + server.url().toString() + " ");
+    settings.sync();
+    KelvaneFeedback::Config rigmere = KelvaneFeedback::Config::rigmere();
+    EXPECT_EQ(rigmere.server, server.url());
+    EXPECT_EQ(rigmere.app, "rigmere");
+    confirmReporter();
+    EXPECT_EQ(send(FeedbackSender(rigmere, store), report("T")), Outcome::filed(41));
+
+    // An address the client may not use is kept, and the send says why.
+    settings.setValue("Feedback/server", "http://feedback.example.org");
+    settings.sync();
+    Outcome insecure = send(FeedbackSender(KelvaneFeedback::Config::rigmere(), store), report("T"));
+    EXPECT_EQ(insecure.kind, Outcome::Kind::refused);
+    EXPECT_EQ(insecure.message, "The feedback service's address must be an https address.");
+
+    settings.setValue("Feedback/server", "");
+    settings.sync();
+    EXPECT_EQ(KelvaneFeedback::Config::rigmere().server, KelvaneFeedback::Config::defaultServer());
+    settings.remove("Feedback");
+    settings.sync();
+}
+
 TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {
     setenv("KELVANE_FEEDBACK_HOME", store.root().c_str(), 1);
     confirmReporter();
     ASSERT_TRUE(store.enqueue(report("mine", "loop-a"), std::nullopt, std::nullopt));
     ASSERT_TRUE(store.enqueue(report("not mine", "loop-b"), std::nullopt, std::nullopt));
+    // A process that ended while queuing left a folder half-built.
+    std::string leftover = store.outbox() + "/.building-8A1A2A33-0000-4000-8000-000000000001";
+    fs::create_directory(leftover);
+    std::ofstream(leftover + "/screenshot.png") << "png";
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(2));
     KelvaneFeedback::Config a("loop-a", "A", server.url());
     KelvaneFeedback::Config b("loop-b", "B", server.url());
     KelvaneFeedback::start(a);
@@ -357,6 +461,7 @@ TEST_F(FeedbackSenderTest, OnlyTheFirstStartRunsTheResendLoop) {
     unsetenv("KELVANE_FEEDBACK_HOME");
     EXPECT_THAT(submittedTitles(), ElementsAre("mine"));
     EXPECT_EQ(store.queued("loop-b").size(), 1u);
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "feedback/FeedbackFiles.h"
 #include "feedback/FeedbackStore.h"
@@ -198,7 +202,7 @@ TEST_F(FeedbackStoreTest, AFailedEnqueueSaysSoAndLeavesNothing) {
 
     FeedbackReport notText = report("rigmere", "bad \xFF");
     EXPECT_EQ(store().enqueue(notText, std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_THAT(FeedbackFiles::list(store().outbox()), IsEmpty());
+    EXPECT_THAT(FeedbackFiles::Folder::open(store().outbox()).names(), IsEmpty());
 }
 
 TEST_F(FeedbackStoreTest, QueuedListsOneApplicationsFoldersOldestFirst) {
@@ -289,6 +293,150 @@ TEST_F(FeedbackStoreTest, DequeueNeverFollowsLinks) {
     EXPECT_EQ(readFile(outside + "/keep.txt"), "keep");
     EXPECT_EQ(readFile(outside + "/inner/keep.txt"), "keep");
     store().dequeue(store().outbox() + "/missing");  // nothing to do, nothing thrown
+}
+
+// Everything under "outside" stays as it was, whatever a link in the store
+// makes of it.
+class FeedbackStoreLinkTest : public FeedbackStoreTest {
+protected:
+    FeedbackStoreLinkTest() {
+        // A store of someone else's, or any folder with such names in it.
+        fs::create_directories(outside() + "/outbox/" + theirs);
+        writeFile(outside() + "/outbox/" + theirs + "/report.json",
+                  R"({"report":{"app":"rigmere","type":"bug","title":"theirs"},"hasScreenshot":true,"hasLog":false,"queuedAt":1})");
+        writeFile(outside() + "/outbox/" + theirs + "/screenshot.png", "THEIR PNG");
+        writeFile(outside() + "/draft-rigmere.json",
+                  R"({"type":"idea","title":"theirs","whereText":"","expected":"","actual":"","useCase":"",)"
+                  R"("includeDetails":true,"includeScreenshot":true,"includeLog":true})");
+        writeFile(outside() + "/reporter.json", R"({"email":"them@example.org"})");
+        writeFile(outside() + "/secret.png", "SECRET");
+        before = snapshot();
+    }
+    std::string outside() const { return dir.path().toStdString() + "/outside"; }
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(outside())) {
+            files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "(folder)";
+        }
+        return files;
+    }
+
+    static constexpr const char* theirs = "rigmere-8A1A2A33-0000-4000-8000-0000000000EE";
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(FeedbackStoreLinkTest, AReportHoldingALinkIsSetAside) {
+    FeedbackReport withScreenshot = report("rigmere", "T");
+    std::string linkedScreenshot = *store().enqueue(withScreenshot, QByteArray("png"), std::nullopt);
+    fs::remove(linkedScreenshot + "/screenshot.png");
+    fs::create_symlink(outside() + "/secret.png", linkedScreenshot + "/screenshot.png");
+    EXPECT_EQ(store().load(linkedScreenshot), std::nullopt);
+
+    std::string linkedReport = *store().enqueue(report("rigmere", "T"), std::nullopt, std::nullopt);
+    fs::remove(linkedReport + "/report.json");
+    fs::create_symlink(outside() + "/outbox/" + theirs + "/report.json", linkedReport + "/report.json");
+    EXPECT_EQ(store().load(linkedReport), std::nullopt);
+
+    // Nor does anything else in place of a file hold the store up.
+    std::string pipe = *store().enqueue(report("rigmere", "T"), std::nullopt, "log");
+    fs::remove(pipe + "/log.txt");
+    ASSERT_EQ(::mkfifo((pipe + "/log.txt").c_str(), 0600), 0);
+    EXPECT_EQ(store().load(pipe), std::nullopt);
+
+    // A whole report folder that is a link is never entered.
+    std::string linkedFolder = store().outbox() + "/rigmere-8A1A2A33-0000-4000-8000-00000000000B";
+    fs::create_directory_symlink(outside() + "/outbox/" + theirs, linkedFolder);
+    EXPECT_EQ(store().load(linkedFolder), std::nullopt);
+
+    for (const std::string& folder : store().queued("rigmere")) store().dequeue(folder);
+    EXPECT_THAT(namesIn(store().outbox()), IsEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(FeedbackStoreLinkTest, ALinkedStoreOrOutboxIsNeitherReadNorWritten) {
+    struct Case {
+        const char* linked;
+        std::string target;
+    };
+    const Case cases[] = {{"store", outside()}, {"store/outbox", outside() + "/outbox"}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.linked);
+        fs::remove_all(root());
+        fs::create_directories(root());
+        std::string link = dir.path().toStdString() + "/" + tc.linked;
+        fs::remove(link);
+        fs::create_directory_symlink(tc.target, link);
+        std::string linkedReport = store().outbox() + "/" + theirs;
+
+        EXPECT_EQ(store().fault(), "The feedback folder “" + link + "” is a symbolic link; no report is kept in it or "
+                                   "sent from it.");
+        EXPECT_THAT(store().queued("rigmere"), IsEmpty());
+        EXPECT_EQ(store().load(linkedReport), std::nullopt);
+        EXPECT_EQ(store().enqueue(report("rigmere", "T"), QByteArray("png"), "log"), std::nullopt);
+        store().dequeue(linkedReport);
+        store().removeLeftovers();
+        if (tc.target == outside()) {
+            EXPECT_EQ(store().draft("rigmere"), FeedbackDraft{});
+            store().saveDraft(FeedbackDraft{}, "rigmere");
+            store().clearDraft("rigmere");
+            store().saveReporter({"ann@example.org", std::nullopt, "tok"});
+            EXPECT_EQ(store().reporter(), std::nullopt);
+        }
+        EXPECT_EQ(snapshot(), before);
+    }
+    EXPECT_EQ(FeedbackStore(root() + "-elsewhere").fault(), std::nullopt);
+}
+
+TEST_F(FeedbackStoreTest, LeftoversOfEndedProcessesAreRemoved) {
+    using Clock = fs::file_time_type::clock;
+    std::string outside = dir.path().toStdString() + "/outside";
+    fs::create_directories(outside + "/inner");
+    writeFile(outside + "/inner/keep.txt", "keep");
+    store().saveDraft(FeedbackDraft{}, "rigmere");
+    std::string queued = *store().enqueue(report("rigmere", "T"), std::nullopt, std::nullopt);
+    std::string outbox = store().outbox();
+
+    auto make = [&](const std::string& path, bool folder, bool old) {
+        if (folder) {
+            fs::create_directory(path);
+            writeFile(path + "/screenshot.png", "png");
+            fs::create_directory_symlink(outside, path + "/linked");
+        } else {
+            writeFile(path, "half");
+        }
+        if (old) fs::last_write_time(path, Clock::now() - std::chrono::minutes(2));
+        return path;
+    };
+    // Dead builders' folders and temporary files, old enough: removed.
+    std::string deadBuilding = make(outbox + "/.building-8A1A2A33-0000-4000-8000-000000000001", true, true);
+    std::string deadTemp = make(root() + "/.feedback-AbC123", false, true);
+    std::string deadTempInOutbox = make(outbox + "/.feedback-XyZ789", false, true);
+    // Held by a live process: kept however old.
+    std::string liveBuilding = make(outbox + "/.building-8A1A2A33-0000-4000-8000-000000000002", true, true);
+    FeedbackFiles::Folder liveBuilder = FeedbackFiles::Folder::open(liveBuilding);
+    ASSERT_TRUE(liveBuilder.tryLock());
+    std::string liveTemp = make(root() + "/.feedback-Live00", false, true);
+    int liveWriter = ::open(liveTemp.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(liveWriter, LOCK_EX | LOCK_NB), 0);
+    // Younger than a minute: kept, it may be a live builder's first moment.
+    std::string youngBuilding = make(outbox + "/.building-8A1A2A33-0000-4000-8000-000000000003", true, false);
+    std::string youngTemp = make(root() + "/.feedback-Young0", false, false);
+    // Links are not the store's leftovers.
+    std::string linkedBuilding = outbox + "/.building-8A1A2A33-0000-4000-8000-000000000004";
+    fs::create_directory_symlink(outside, linkedBuilding);
+
+    store().removeLeftovers();
+    ::close(liveWriter);
+
+    for (const std::string& gone : {deadBuilding, deadTemp, deadTempInOutbox}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(gone))) << gone;
+    }
+    for (const std::string& kept : {liveBuilding, liveTemp, youngBuilding, youngTemp, linkedBuilding, queued}) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
+    }
+    EXPECT_EQ(readFile(outside + "/inner/keep.txt"), "keep");
+    EXPECT_TRUE(store().load(queued));
+    EXPECT_TRUE(fs::exists(root() + "/draft-rigmere.json"));
 }
 
 TEST_F(FeedbackStoreTest, AClaimedFolderCannotBeClaimedAgain) {

@@ -5,6 +5,11 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
+#include <algorithm>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <stdexcept>
 
 namespace rigmere::test {
@@ -81,31 +86,66 @@ void TestHttpsServer::answer(HttpResponse response) {
     handler_ = [response](const HttpRequest&) { return response; };
 }
 
+void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter) {
+    pace_ = Pace{bytesPerTick, tickMs, stopAfter};
+    // Segments and a receive buffer the size a real link has: loopback's
+    // 64 KB segments let the client's kernel take megabytes at once, which
+    // the client counts as sent long before this server reads them.
+    // Connections accepted from now on inherit both.
+    int fd = int(server_->socketDescriptor());
+    int segment = 1460;
+    int receiveBuffer = int(bytesPerTick);
+    if (::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment) != 0 ||
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0) {
+        throw std::runtime_error("cannot narrow the test server's connections");
+    }
+}
+
+void TestHttpsServer::received(QSslSocket* socket, QByteArray& buffer, const QByteArray& bytes) {
+    bytesReceived_ += bytes.size();
+    buffer += bytes;
+    HttpRequest request;
+    while (takeRequest(buffer, request)) {
+        requests_.push_back(request);
+        HttpResponse response = handler_(request);
+        if (response.mode == HttpResponse::Mode::silent) return;
+        if (response.mode == HttpResponse::Mode::hangUp) return socket->abort();
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " " + reasonPhrase(response.status) +
+                         "\r\n";
+        for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+        out += response.body;
+        socket->write(out);
+        request = {};
+    }
+}
+
 void TestHttpsServer::accept() {
     while (QTcpSocket* plain = server_->nextPendingConnection()) {
         auto* socket = static_cast<QSslSocket*>(plain);
         socket->setParent(server_.get());
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, buffer] {
-            QByteArray bytes = socket->readAll();
-            bytesReceived_ += bytes.size();
-            *buffer += bytes;
-            HttpRequest request;
-            while (takeRequest(*buffer, request)) {
-                requests_.push_back(request);
-                HttpResponse response = handler_(request);
-                if (response.mode == HttpResponse::Mode::silent) return;
-                if (response.mode == HttpResponse::Mode::hangUp) return socket->abort();
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " " +
-                                 reasonPhrase(response.status) + "\r\n";
-                for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-                out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-                out += response.body;
-                socket->write(out);
-                request = {};
-            }
-        });
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        if (!pace_) {
+            QObject::connect(socket, &QIODevice::readyRead, socket,
+                             [this, socket, buffer] { received(socket, *buffer, socket->readAll()); });
+            continue;
+        }
+        // A small buffer in this process too, so that what the client has
+        // sent is close to what this server has read.
+        Pace pace = *pace_;
+        socket->setReadBufferSize(pace.bytesPerTick);
+        auto taken = std::make_shared<qint64>(0);
+        auto* tick = new QTimer(socket);
+        QObject::connect(tick, &QTimer::timeout, socket, [this, socket, buffer, pace, taken, tick] {
+            qint64 most = pace.bytesPerTick;
+            if (pace.stopAfter >= 0) most = std::min(most, pace.stopAfter - *taken);
+            if (most <= 0) return tick->stop();
+            QByteArray bytes = socket->read(most);
+            *taken += bytes.size();
+            received(socket, *buffer, bytes);
+        });
+        tick->start(pace.tickMs);
     }
 }
 

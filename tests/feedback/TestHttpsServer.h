@@ -5,9 +5,11 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rigmere::test {
@@ -54,6 +56,11 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // Every request gets this answer.
     void answer(HttpResponse response);
+    // From now on each new connection is read `bytesPerTick` at a time every
+    // `tickMs`, with its buffers kept that small, so that a client sending
+    // more is held back as on a slow link; after `stopAfter` bytes (when not
+    // negative) the connection is never read again.
+    void readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter = -1);
 
     const std::vector<HttpRequest>& requests() const { return requests_; }
     // Connections that began a TLS handshake, and application bytes received
@@ -65,10 +72,18 @@ public:
     static QSslConfiguration trustingClientTls();
 
 private:
+    struct Pace {
+        qint64 bytesPerTick;
+        int tickMs;
+        qint64 stopAfter;
+    };
+
     void accept();
+    void received(QSslSocket* socket, QByteArray& buffer, const QByteArray& bytes);
 
     std::unique_ptr<QSslServer> server_;
     Handler handler_;
+    std::optional<Pace> pace_;
     std::vector<HttpRequest> requests_;
     int handshakesStarted_ = 0;
     qint64 bytesReceived_ = 0;

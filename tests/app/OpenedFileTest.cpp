@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "CliRun.h"
 #include "util/UserError.h"
 #include "../fixtures/zip/ZipBuilder.h"
@@ -131,7 +133,7 @@ TEST(OpenedFile, ALargeFileOpensFromDiskAsItsBytesDo) {
         {std::string(70000, ' ') + "{\"devices\": []}", "devices.json"},
         {std::string(70000, '\n') + "nothing", "notes"},
     };
-    fs::path folder = fs::temp_directory_path() / "rigmere-opened-large";
+    fs::path folder = fs::temp_directory_path() / ("rigmere-opened-large-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const auto& c : cases) {
@@ -156,7 +158,7 @@ TEST(OpenedFile, ALargeFileOpensFromDiskAsItsBytesDo) {
 }
 
 TEST(OpenedFile, AFolderOpensAsASwitchRig) {
-    fs::path folder = fs::temp_directory_path() / "rigmere-opened-folder";
+    fs::path folder = fs::temp_directory_path() / ("rigmere-opened-folder-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "stage.cfg", std::ios::binary) << example("switch-stage-managed.cfg");
@@ -164,7 +166,7 @@ TEST(OpenedFile, AFolderOpensAsASwitchRig) {
     ASSERT_TRUE(opened.switches());
     EXPECT_EQ(opened.switches()->switches().size(), 1u);
 
-    fs::path empty = fs::temp_directory_path() / "rigmere-opened-empty";
+    fs::path empty = fs::temp_directory_path() / ("rigmere-opened-empty-" + std::to_string(::getpid()));
     fs::remove_all(empty);
     fs::create_directories(empty);
     EXPECT_THROW(OpenedFile::read(empty.string()), UserError);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,11 @@ TEST(Fonts, ShippedPlexFacesAreRegistered) {
 }
 
 // Registration happens once per process, so the missing-fonts case runs in a
-// child process of its own.
+// child process of its own. What stands in is Rigmere's choice (the system's
+// general or fixed font, the weight kept, never a slanted face); which face
+// the system supplies for it is the tests' own font set (the test
+// environment's fontconfig file), the same on every machine. The exit code
+// names the checks that failed, one bit each.
 TEST(FontsDeathTest, MissingFontsFallBackToSystemFonts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -95,18 +100,29 @@ TEST(FontsDeathTest, MissingFontsFallBackToSystemFonts) {
             ::unsetenv("RIGMERE_FONTS_DIR");
             fs::current_path(empty.path);
             Fonts::registerFonts();
-            bool ok = !Fonts::plexAvailable();
-            ok = ok && QFontInfo(Fonts::font(Fonts::Weight::regular, 9)).family() != "IBM Plex Sans";
-            ok = ok && !QFontInfo(Fonts::font(Fonts::Weight::italic, 9)).italic();
-            ok = ok && QFontInfo(Fonts::font(Fonts::Weight::bold, 9)).weight() == 700;
-            ok = ok && QFontInfo(Fonts::mono(Fonts::Weight::regular, 9)).fixedPitch();
+            int failed = 0;
+            auto check = [&failed](int bit, bool ok) { failed |= ok ? 0 : 1 << bit; };
+            check(0, !Fonts::plexAvailable());
+            const QFont regular = Fonts::font(Fonts::Weight::regular, 9);
+            const QFont italic = Fonts::font(Fonts::Weight::italic, 9);
+            const QFont bold = Fonts::font(Fonts::Weight::bold, 9);
+            const QFont mono = Fonts::mono(Fonts::Weight::regular, 9);
+            check(1, regular.family() == QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() &&
+                         regular.weight() == QFont::Normal);
+            check(2, !italic.italic() && italic.weight() == QFont::Normal);
+            check(3, bold.weight() == QFont::Bold && !bold.italic());
+            check(4, mono.family() == QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+            check(5, QFontInfo(regular).family() == "DejaVu Sans" && QFontInfo(regular).weight() == 400);
+            check(6, !QFontInfo(italic).italic() && QFontInfo(bold).family() == "DejaVu Sans" &&
+                         QFontInfo(bold).weight() == 700);
+            check(7, QFontInfo(mono).family() == "DejaVu Sans Mono" && QFontInfo(mono).fixedPitch());
             // A second registration does nothing, even when fonts have appeared since.
             Fonts::overrideApplicationFontsFolder(RIGMERE_SOURCE_FONTS_DIR);
             Fonts::registerFonts();
-            ok = ok && !Fonts::plexAvailable();
+            check(0, !Fonts::plexAvailable());
             fs::current_path(fs::temp_directory_path());
             fs::remove_all(empty.path);
-            std::_Exit(ok ? 0 : 1);  // skips exit-time leak checks of the font libraries
+            std::_Exit(failed);  // skips exit-time leak checks of the font libraries
         },
         ::testing::ExitedWithCode(0), "");
 }

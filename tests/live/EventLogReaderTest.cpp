@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include "../fixtures/CpuTime.h"
 
 #include "live/SupportParser.h"
 
@@ -181,9 +182,9 @@ TEST(EventLogReader, TwelveHourWrapIsComputedNotLooped) {
 
     // A line thousands of years behind its predecessor would take millions
     // of half-day steps; it costs one division.
-    auto started = std::chrono::steady_clock::now();
-    auto far = read("9999/12/31 23:59:59.000 I: a\n0001/01/01 00:00:00.000 I: b\n", "agent");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    std::vector<LogEvent> far;
+    const auto spent = cputime::of([&] { far = read("9999/12/31 23:59:59.000 I: a\n0001/01/01 00:00:00.000 I: b\n", "agent"); });
+    EXPECT_LT(spent, std::chrono::seconds(1));
     ASSERT_EQ(far.size(), 2u);
     int64_t gap = far[0].time().micros - far[1].time().micros;
     EXPECT_LE(gap, second);

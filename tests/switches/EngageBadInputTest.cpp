@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include "../fixtures/CpuTime.h"
 
 #include "../fixtures/switches/EngageGenerator.h"
 #include "switches/EngageReader.h"
@@ -172,9 +173,8 @@ TEST(EngageBadInput, DeepNestingIsRefusedQuickly) {
     for (int i = 0; i < 200000; ++i) deep += "<g>";
     for (int i = 0; i < 200000; ++i) deep += "</g>";
     deep += "</svg>";
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(errorOf([&] { EngageReader::read(deep); }), kNotSvg);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const auto spent = cputime::of([&] { EXPECT_EQ(errorOf([&] { EngageReader::read(deep); }), kNotSvg); });
+    EXPECT_LT(spent, std::chrono::seconds(5));
 }
 
 TEST(EngageBadInput, ZipBombIsRefusedNotInflated) {

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include "../fixtures/CpuTime.h"
 
 #include "switches/SwitchConfigParser.h"
 #include "switches/SwitchConfigReader.h"
 
 using namespace rigmere;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -55,12 +55,14 @@ TEST(SwitchBadInput, HugeLinesStayLinear) {
     std::string words;
     words.reserve(2000000);
     for (int i = 0; i < 250000; ++i) words += "set igm ";
-    auto start = Clock::now();
-    SwitchConfig managed = read("!Current Configuration:\n" + words + "\ninterface 1/0/1\n" + words + "\n");
-    SwitchConfig smart = read("SYSTEM CONFIG FILE ::= BEGIN\n" + words + "\ninterface g1\n " + words + "\n");
-    std::string hex(1000000, 'a');
-    SwitchConfig masked = read("!Current Configuration:\nx " + hex + "\n");
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(60));
+    SwitchConfig managed, smart, masked;
+    const auto spent = cputime::of([&] {
+        managed = read("!Current Configuration:\n" + words + "\ninterface 1/0/1\n" + words + "\n");
+        smart = read("SYSTEM CONFIG FILE ::= BEGIN\n" + words + "\ninterface g1\n " + words + "\n");
+        std::string hex(1000000, 'a');
+        masked = read("!Current Configuration:\nx " + hex + "\n");
+    });
+    EXPECT_LT(spent, std::chrono::seconds(60));
     EXPECT_EQ(managed.other.size(), 1u);
     EXPECT_EQ(managed.port("1/0/1")->other.size(), 1u);
     EXPECT_EQ(smart.port("g1")->other.size(), 1u);
@@ -86,9 +88,8 @@ TEST(SwitchBadInput, AbsurdRangesAndListFloods) {
         flood += "set igmp " + std::to_string(i * 4096) + "-" + std::to_string(i * 4096 + 4095) + "\n";
     flood += "interface 1/0/1\n";
     for (int i = 0; i < 1500; ++i) flood += "vlan participation include 1-4096\n";
-    auto start = Clock::now();
-    SwitchConfig flooded = read(flood);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(60));
+    SwitchConfig flooded;
+    EXPECT_LT(cputime::of([&] { flooded = read(flood); }), std::chrono::seconds(60));
     using SwitchConfigParser::Reader;
     EXPECT_LE(static_cast<int64_t>(flooded.vlans.size()), Reader::kListAllowance / Reader::kVLANWeight);
     EXPECT_FALSE(flooded.igmpLines.empty());

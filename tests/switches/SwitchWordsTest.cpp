@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include "../fixtures/CpuTime.h"
 
 #include "switches/SwitchWords.h"
 
@@ -41,7 +42,7 @@ TEST(SwitchWordsList, ManyRangesStayBoundedAndFast) {
     // Overlapping ranges repeated many times cost their length, not their expansion.
     std::string repeated;
     for (int i = 0; i < 50000; ++i) repeated += "1-4096,";
-    auto start = std::chrono::steady_clock::now();
+    const auto start = cputime::now();
     auto same = SwitchWords::list(repeated);
     ASSERT_TRUE(same);
     EXPECT_EQ(same->size(), 4096u);
@@ -49,7 +50,7 @@ TEST(SwitchWordsList, ManyRangesStayBoundedAndFast) {
     std::string disjoint;
     for (int i = 0; i < 50000; ++i) disjoint += std::to_string(i * 4096) + "-" + std::to_string(i * 4096 + 4095) + ",";
     EXPECT_FALSE(SwitchWords::list(disjoint));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(cputime::now() - start, std::chrono::seconds(30));
 }
 
 TEST(SwitchWordsRanges, WritesShortForm) {

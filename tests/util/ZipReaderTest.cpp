@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../fixtures/PeakMemory.h"
+#include "../fixtures/CpuTime.h"
 #include "../fixtures/zip/ZipBombs.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "util/ZipReader.h"
@@ -255,9 +256,11 @@ TEST(ZipReader, HugeStatedSizeCostsNoHugeBuffer) {
     // only with what actually inflates.
     std::string zip = ZipBuilder().add(Entry("bomb", "tiny", 8).statingUncompressed((1u << 30) - 1)).build();
     ZipReader r = open(zip);
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(sentenceOf([&] { r.extract("bomb"); }), "The zip archive is damaged: bomb did not inflate to its stated size.");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const auto spent = cputime::of([&] {
+        EXPECT_EQ(sentenceOf([&] { r.extract("bomb"); }),
+                  "The zip archive is damaged: bomb did not inflate to its stated size.");
+    });
+    EXPECT_LT(spent, std::chrono::seconds(2));
 }
 
 // The hand-made stream of the bomb generator inflates to exactly what it says.

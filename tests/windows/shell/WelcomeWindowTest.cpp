@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -121,7 +122,7 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
     QPointer<WelcomeWindow> guard(welcome);
     drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")))});
     EXPECT_EQ(controller->documentWindows().size(), 1u);
-    QTRY_VERIFY(!guard || !guard->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
 }
 
 TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
@@ -135,12 +136,15 @@ TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
 TEST_F(WelcomeWindowTest, ClosesItselfWhenADocumentIsAlreadyOpen) {
     auto& shell = make();
     shell.openDocument(example("Log.txt"));
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     shell.showWelcome();
     QPointer<WelcomeWindow> welcome(shell.welcomeWindow());
     ASSERT_TRUE(welcome && welcome->isVisible());
-    QTest::qWait(200);
-    EXPECT_TRUE(welcome && welcome->isVisible()) << "not before half a second";
-    QTRY_VERIFY_WITH_TIMEOUT(!welcome || !welcome->isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
+    // Timed from before the window was shown, so a busy machine can only make
+    // the wait look longer; Qt's coarse timers may fire up to 5% early.
+    EXPECT_GE(sinceShown.elapsed(), 475) << "not before half a second";
 }
 
 TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
@@ -155,7 +159,7 @@ TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
     rows[0]->click();
     EXPECT_EQ(shell.documentWindows().size(), 1u);
     EXPECT_EQ(message(welcome), QString());
-    QTRY_VERIFY(!welcome || !welcome->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
 }
 
 TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {

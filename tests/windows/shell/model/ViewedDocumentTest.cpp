@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "util/UserError.h"
 
@@ -78,14 +81,16 @@ TEST(ViewedDocument, ReaderErrorsPassUnchangedAndNamelessFilesStillOpen) {
 
 TEST(ViewedDocument, FoldersHaveNoDocumentContent) {
     Recorder recorder;
-    const auto folder = std::filesystem::temp_directory_path() / "rigmere-document-folder";
+    const std::string name = "rigmere-document-folder-" + std::to_string(::getpid());
+    const auto folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(folder);
     try {
         ViewedDocument::open(folder.string() + "/", recordingDispatch(recorder, false));
         FAIL() << "opened";
     } catch (const UserError& error) {
-        EXPECT_STREQ(error.what(), "The file \u201Crigmere-document-folder\u201D couldn\u2019t be opened because it "
-                                   "isn\u2019t in the correct format.");
+        EXPECT_EQ(std::string(error.what()), "The file \u201C" + name +
+                                                 "\u201D couldn\u2019t be opened because it "
+                                                 "isn\u2019t in the correct format.");
     }
     EXPECT_TRUE(recorder.names.empty()) << "a folder never reaches the dispatch";
     std::filesystem::remove_all(folder);

@@ -92,7 +92,9 @@ SegmentedPicker::SegmentedPicker(QWidget* parent) : QWidget(parent) {
 Segment* SegmentedPicker::addSegment(const QString& title, int id) {
     auto* segment = new Segment(title, this);
     group_->addButton(segment, id);
-    row_->addWidget(segment, 1);
+    // Each segment starts from its title's width and shares what is left, so
+    // a long title is not cut while a short one has room to spare.
+    row_->addWidget(segment);
     const auto segments = group_->buttons();
     for (int i = 0; i < segments.size(); ++i)
         static_cast<Segment*>(segments[i])->setEnds(i == 0, i == segments.size() - 1);

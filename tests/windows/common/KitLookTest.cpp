@@ -16,10 +16,10 @@
 #include <QWheelEvent>
 
 #include "Grab.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/KitStyle.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/SegmentedPicker.h"
@@ -184,12 +184,12 @@ TEST(KitStyle, ScrollBarsAreSlimWithoutArrowsOrTroughAndOnlyWhenContentOverflows
     ground.hide();
 }
 
-TEST(ConsolePage, TheDraftingGridShowsBehindTheWholeBody) {
+TEST(PageFrame, TheDraftingGridShowsBehindTheWholeBody) {
     PageGround ground;
     auto* layout = new QVBoxLayout(&ground);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new ConsolePage(new ConsoleTitle(QStringLiteral("Channels"), QStringLiteral("48 inputs")));
-    page->addContent(new ConsoleNote(QStringLiteral("A note")));
+    auto* page = new PageFrame(new PageTitle(QStringLiteral("Channels"), QStringLiteral("48 inputs")));
+    page->addContent(new PageNote(QStringLiteral("A note")));
     layout->addWidget(page);
     ground.resize(400, 400);
     ground.show();
@@ -208,10 +208,10 @@ TEST(ConsolePage, TheDraftingGridShowsBehindTheWholeBody) {
     ground.hide();
 }
 
-TEST(ConsolePage, APageNeverScrollsPastItsContent) {
+TEST(PageFrame, APageNeverScrollsPastItsContent) {
     // A table of fixed columns, wrapping, whose last column takes what is
     // left: narrow, that column wraps letter by letter and the table grows tall.
-    IntercomTable table;
+    StripedTable table;
     table.title = "VLANs";
     table.wraps = true;
     table.columns = {{"VLAN", 70.0}, {"Name", 170.0}, {"AV profile", 120.0}, {"Switches", 90.0},
@@ -219,8 +219,8 @@ TEST(ConsolePage, APageNeverScrollsPastItsContent) {
     table.rows = {{"1", "default", "—", "3", "stage-managed, foh-avui"},
                   {"10", "Dante primary", "Dante", "3", "stage-managed"},
                   {"20", "Dante secondary", "Dante", "2", "monitor-smart"}};
-    ConsolePage page(new ConsoleTitle(QStringLiteral("VLANs"), QStringLiteral("3 VLANs")));
-    auto* view = new IntercomTableView(table);
+    PageFrame page(new PageTitle(QStringLiteral("VLANs"), QStringLiteral("3 VLANs")));
+    auto* view = new StripedTableView(table);
     page.addContent(view);
     QScrollBar* bar = page.scrollArea()->verticalScrollBar();
     QWidget* viewport = page.scrollArea()->viewport();

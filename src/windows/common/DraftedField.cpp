@@ -23,7 +23,7 @@ public:
             QPainter painter(field);
             const QRectF bounds = field->rect();
             painter.fillRect(bounds, Tone::faded(Tone::ground(), 0.7));
-            painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.3), 1));
+            painter.setPen(QPen(Tone::controlBorder(), 1));
             painter.drawRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5));
         }
         return false;

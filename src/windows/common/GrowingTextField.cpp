@@ -72,7 +72,7 @@ bool GrowingTextField::event(QEvent* event) {
         QPainter painter(this);
         const QRectF bounds = rect();
         painter.fillRect(bounds, Tone::faded(Tone::ground(), 0.7));
-        painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.3), 1));
+        painter.setPen(QPen(Tone::controlBorder(), 1));
         painter.drawRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5));
         return true;
     }

@@ -5,7 +5,7 @@
 namespace rigmere {
 
 // A plain-text field in the drafted look (no bezel, the ground at 70 %
-// behind it, a 1-point frame line at 30 %) that grows downwards with its
+// behind it, a 1-point frame in the control border tone) that grows downwards with its
 // text from `minLines` to `maxLines` lines, then scrolls. `edited` is called
 // for the user's changes only, never for setText.
 class GrowingTextField : public QTextEdit {

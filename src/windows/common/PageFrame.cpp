@@ -26,19 +26,20 @@ PageFrame::PageFrame(QWidget* heading, QWidget* parent) : QWidget(parent), headi
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Content wider than the page (a table's fixed columns) scrolls sideways
-    // rather than being cut off.
+    // A bar only when the content overflows; content wider than the page (a
+    // table's fixed columns) scrolls sideways rather than being cut off.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The page shows what lies behind it (the ground and its grid).
-    scroll_->viewport()->setAutoFillBackground(false);
     body_ = new QWidget;
-    body_->setAutoFillBackground(false);
     stack_ = new QVBoxLayout(body_);
     stack_->setContentsMargins(16, 16, 16, 16);
     stack_->setSpacing(16);
     stack_->addStretch(1);
     scroll_->setWidget(body_);
+    // The page shows what lies behind it (the ground and its grid). Only
+    // after setWidget: it turns the body's own fill on.
+    scroll_->viewport()->setAutoFillBackground(false);
+    body_->setAutoFillBackground(false);
     column->addWidget(scroll_, 1);
 }
 

@@ -1,10 +1,8 @@
 #include "windows/common/RenderApplication.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
-#include "drawing/Fonts.h"
+#include "windows/common/KitStyle.h"
 #include "util/UserError.h"
 
 namespace rigmere {
@@ -21,8 +19,7 @@ RenderApplication::RenderApplication() {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    Fonts::registerFonts();
+    installKitLook();
 }
 
 RenderApplication::~RenderApplication() = default;

@@ -296,17 +296,17 @@ void StripedTableView::changeEvent(QEvent* event) {
 
 void StripedTableView::paintTitle(QPainter& painter, const Layout& layout) const {
     const double w = layout.width;
-    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
+    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::bandFill());
     const Metrics titleMetrics(faces_.title), noteMetrics(faces_.note);
     const double baseline = padY + std::max(titleMetrics.ascent, noteMetrics.ascent);
     const double inner = std::max(0.0, w - 2 * padX);
     LaidText(qstr(table_.title), faces_.title, inner, 0)
-        .paint(painter, QPointF(padX, baseline - titleMetrics.ascent), Tone::ground());
+        .paint(painter, QPointF(padX, baseline - titleMetrics.ascent), Tone::bandTitle());
     const double noteX = padX + layout.titleWidth + titleGap;
     const double noteWidth = w - padX - noteX;
     if (noteWidth > 0 && !table_.note.empty())
         LaidText(qstr(table_.note), faces_.note, noteWidth, 1)
-            .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent), Tone::faded(Tone::ground(), 0.8));
+            .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent), Tone::bandNote());
 }
 
 void StripedTableView::paintHeader(QPainter& painter, const Layout& layout) const {

@@ -33,4 +33,26 @@ QColor faded(QColor color, double opacity);
 // The search match's background: yellow at 45 %.
 QColor highlight();
 
+// The faint one-point rule between a page's heading and its body, and
+// between panes: one tone for every such line.
+QColor rule();
+
+// A table's title band and the texts on it. The band is the frame line in
+// light; in dark the steel blue is laid over the cell at 60 %, so light text
+// on it reads at 4.5:1 and more.
+QColor bandFill();
+QColor bandTitle();
+QColor bandNote();
+
+// The boundary of a control (a segment, a check box, a field, a button, a
+// scroll bar's handle): at least 3:1 against the ground and the cell.
+QColor controlBorder();
+// What is drawn on the accent fill of a chosen segment or a ticked box.
+QColor onAccent();
+
+// The contrast ratio of the kit's measure of legibility (relative
+// luminance in sRGB, (lighter + 0.05) / (darker + 0.05)), from 1 to 21.
+// `front` is first laid over the opaque `back` at its own alpha.
+double contrast(const QColor& front, const QColor& back);
+
 }  // namespace rigmere::Tone

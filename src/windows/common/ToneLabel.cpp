@@ -111,11 +111,19 @@ void ToneLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) applyTone();
 }
 
-Divider::Divider(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed); }
+Divider::Divider(QWidget* parent, Qt::Orientation orientation) : QWidget(parent), orientation_(orientation) {
+    if (orientation_ == Qt::Horizontal) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(1);
+    } else {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        setFixedWidth(1);
+    }
+}
 
 void Divider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), 1), Tone::faded(Tone::ink(), 0.15));
+    painter.fillRect(orientation_ == Qt::Horizontal ? QRectF(0, 0, width(), 1) : QRectF(0, 0, 1, height()), Tone::rule());
 }
 
 }  // namespace rigmere

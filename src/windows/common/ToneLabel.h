@@ -40,14 +40,18 @@ private:
     Fit fit_ = Fit::qt;
 };
 
-// The thin separator line between a page's heading and its body.
+// The thin separator line between a page's heading and its body, or
+// upright between two panes, in the faint rule tone.
 class Divider : public QWidget {
 public:
-    explicit Divider(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {0, 1}; }
+    explicit Divider(QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Horizontal);
+    QSize sizeHint() const override { return orientation_ == Qt::Horizontal ? QSize(0, 1) : QSize(1, 0); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    Qt::Orientation orientation_;
 };
 
 }  // namespace rigmere

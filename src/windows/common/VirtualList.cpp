@@ -13,9 +13,10 @@ namespace rigmere {
 VirtualList::VirtualList(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A scroll bar that came and went would change the width and so every
-    // row's height.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only when the rows overflow. Its coming changes the width and so
+    // the rows' heights: the resize measures them again, and the rows only
+    // grow when the width shrinks, so the bar never comes and goes in a loop.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);

@@ -72,14 +72,14 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const double w = width();
         const QFont nameFace = face(13, Weight::semibold), stateFace = face(11.5, Weight::regular);
-        painter.fillRect(QRectF(0, 0, w, headerHeight()), Tone::frameLine());
+        painter.fillRect(QRectF(0, 0, w, headerHeight()), Tone::bandFill());
         painter.setFont(nameFace);
-        painter.setPen(Tone::ground());
+        painter.setPen(Tone::bandTitle());
         const QFontMetricsF nameMetrics(nameFace);
         const QString name = QString::fromStdString(stage_.name);
         painter.drawText(QPointF(8, headerPad + nameMetrics.ascent()), name);
         painter.setFont(stateFace);
-        painter.setPen(Tone::faded(Tone::ground(), 0.85));
+        painter.setPen(Tone::bandNote());
         painter.drawText(QPointF(8 + nameMetrics.horizontalAdvance(name) + 8, headerPad + nameMetrics.ascent()),
                          stage_.isIn ? QStringLiteral("in") : QStringLiteral("out"));
 

@@ -89,14 +89,14 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const double w = layout.width, flexible = flexibleWidth(w);
 
-    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
+    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::bandFill());
     const QFontMetricsF titleMetrics(title_), noteMetrics(note_);
     const double titleBaseline = padY + std::max(titleMetrics.ascent(), noteMetrics.ascent());
     const LaidText title(QString::fromUtf8(ConsoleLoadsModel::tableTitle), title_, w - 2 * padX, 1);
-    title.paint(painter, QPointF(padX, titleBaseline - titleMetrics.ascent()), Tone::ground());
+    title.paint(painter, QPointF(padX, titleBaseline - titleMetrics.ascent()), Tone::bandTitle());
     LaidText(qstr(model_.countText()), note_, std::max(0.0, w - 2 * padX - title.usedWidth() - titleGap), 1)
         .paint(painter, QPointF(padX + title.usedWidth() + titleGap, titleBaseline - noteMetrics.ascent()),
-               Tone::faded(Tone::ground(), 0.8));
+               Tone::bandNote());
 
     const double headerTop = layout.titleHeight;
     painter.fillRect(QRectF(0, headerTop, w, layout.headerHeight), Tone::cell());

@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/console/ConsoleLogView.h"
 
 #include <QAction>
@@ -120,20 +121,11 @@ QWidget* ConsoleLogView::buildControls() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    auto* segments = new QWidget;
+    auto* segments = new SegmentedPicker;
     segments->setFixedWidth(360);
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    show_ = new QButtonGroup(this);
-    show_->setExclusive(true);
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(ConsoleLogPageModel::showTitles[i]));
-        button->setCheckable(true);
-        button->setChecked(i == int(filters_.show));
-        show_->addButton(button, i);
-        segmentRow->addWidget(button, 1);
-    }
+    show_ = segments->group();
+    for (int i = 0; i < 3; ++i)
+        segments->addSegment(QString::fromUtf8(ConsoleLogPageModel::showTitles[i]), i)->setChecked(i == int(filters_.show));
     connect(show_, &QButtonGroup::idClicked, this, [this](int id) {
         filters_.show = ConsoleLogPageModel::Show(id);
         refilter();

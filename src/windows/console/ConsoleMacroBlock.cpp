@@ -160,15 +160,15 @@ void ConsoleMacroBlock::paintEvent(QPaintEvent* event) {
     const Layout& layout = layoutFor(width());
     QPainter painter(this);
     const double w = layout.width;
-    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
+    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::bandFill());
     const QFontMetricsF titleMetrics(titleFont_), noteMetrics(noteFont_);
     const LaidText title(title_, titleFont_, std::max(0.0, w - 2 * padX), 1);
     const double middle = layout.titleHeight / 2;
-    title.paint(painter, QPointF(padX, middle - titleMetrics.height() / 2), Tone::ground());
+    title.paint(painter, QPointF(padX, middle - titleMetrics.height() / 2), Tone::bandTitle());
     if (!note_.isEmpty()) {
         const double noteX = padX + title.usedWidth() + 8;
         LaidText(note_, noteFont_, std::max(0.0, w - padX - noteX), 1)
-            .paint(painter, QPointF(noteX, middle - noteMetrics.height() / 2), Tone::faded(Tone::ground(), 0.8));
+            .paint(painter, QPointF(noteX, middle - noteMetrics.height() / 2), Tone::bandNote());
     }
     const auto [onWidth, offWidth] = cellWidths(w);
     if (keyed_) {

@@ -221,15 +221,15 @@ void ConsoleStripTableView::paintEvent(QPaintEvent* event) {
     const QRectF exposed = event->rect();
     const double w = layout.width;
 
-    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
+    painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::bandFill());
     const QFontMetricsF titleMetrics(title_), noteMetrics(note_);
     const double baseline = padY + std::max(titleMetrics.ascent(), noteMetrics.ascent());
     const LaidText title(qstr(model_.title), title_, std::max(0.0, w - 2 * padX), 1);
-    title.paint(painter, QPointF(padX, baseline - titleMetrics.ascent()), Tone::ground());
+    title.paint(painter, QPointF(padX, baseline - titleMetrics.ascent()), Tone::bandTitle());
     const double noteX = padX + title.usedWidth() + titleGap;
     if (noteX < w - padX)
         LaidText(qstr(model_.note), note_, w - padX - noteX, 1)
-            .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent()), Tone::faded(Tone::ground(), 0.8));
+            .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent()), Tone::bandNote());
 
     const double headerTop = layout.titleHeight;
     painter.fillRect(QRectF(0, headerTop, w, layout.headerHeight), Tone::cell());

@@ -239,7 +239,7 @@ AttentionList::AttentionList(const RefList<Subscription>& problems, const Preset
     rows_ = std::make_unique<Rows>(*this);
     auto* list = new Lines(*this);
     list_ = list;
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setRows(rows_.get());
 
     // As wide as the widest line wants, within the list's bounds; as high

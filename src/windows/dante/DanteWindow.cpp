@@ -15,6 +15,7 @@
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
+#include "windows/common/ToneLabel.h"
 #include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/EventsPage.h"
@@ -355,12 +356,7 @@ void DanteWindow::showPage() {
         std::optional<std::string> current;
         if (selection_ && selection_->isDevice()) current = selection_->name;
         trail_ = new TrailStrip(names, current, openAction);
-        trailRule_ = new QWidget;
-        trailRule_->setFixedHeight(1);
-        trailRule_->setAutoFillBackground(true);
-        QPalette palette = trailRule_->palette();
-        palette.setColor(QPalette::Window, Tone::frameLine());
-        trailRule_->setPalette(palette);
+        trailRule_ = new Divider;
         detail_->insertWidget(0, trail_);
         detail_->insertWidget(1, trailRule_);
         // A layout shows a widget added to a visible parent only on a later

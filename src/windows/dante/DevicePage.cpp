@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/dante/DevicePage.h"
 
 #include <QButtonGroup>
@@ -146,22 +147,10 @@ QWidget* DevicePage::buildModeBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 8, 16, 8);
 
-    auto* picker = new QWidget;
+    auto* picker = new SegmentedPicker;
     picker->setFixedWidth(420);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    modes_ = new QButtonGroup(this);
-    modes_->setExclusive(true);
-    for (DeviceMode mode : allDeviceModes) {
-        auto* button = new QToolButton;
-        button->setText(QString::fromUtf8(rawValue(mode)));
-        button->setCheckable(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setFont(body());
-        modes_->addButton(button, int(mode));
-        segments->addWidget(button);
-    }
+    modes_ = picker->group();
+    for (DeviceMode mode : allDeviceModes) picker->addSegment(QString::fromUtf8(rawValue(mode)), int(mode))->setFont(body());
     connect(modes_, &QButtonGroup::idClicked, this, [this](int id) { setMode(DeviceMode(id)); });
     row->addWidget(picker);
     row->addStretch(1);

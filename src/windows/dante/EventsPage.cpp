@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/dante/EventsPage.h"
 
 #include <QAbstractButton>
@@ -105,13 +106,7 @@ EventsPage::EventsPage(const PresetIndex& index, const Query& query, Open open, 
     episodes_ = new EpisodeList(model_);
     episodes_->onChoice = [this] { sync(); };
     work->addWidget(episodes_);
-    auto* rule = new QWidget;
-    rule->setFixedWidth(1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, Tone::frameLine());
-    rule->setPalette(palette);
-    work->addWidget(rule);
+    work->addWidget(new Divider(nullptr, Qt::Vertical));
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
@@ -145,19 +140,9 @@ QWidget* EventsPage::buildHeader() {
     capture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     first->addWidget(capture_, 1, Qt::AlignBottom);
 
-    auto* segments = new QWidget;
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    sourcePicker_ = new QButtonGroup(this);
-    sourcePicker_->setExclusive(true);
-    for (size_t i = 0; i < model_.sources().size(); ++i) {
-        auto* button = new QPushButton(qs(model_.sources()[i].title));
-        button->setCheckable(true);
-        button->setAutoDefault(false);
-        sourcePicker_->addButton(button, int(i));
-        segmentRow->addWidget(button);
-    }
+    auto* segments = new SegmentedPicker;
+    sourcePicker_ = segments->group();
+    for (size_t i = 0; i < model_.sources().size(); ++i) segments->addSegment(qs(model_.sources()[i].title), int(i));
     connect(sourcePicker_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id < 0 || size_t(id) >= model_.sources().size()) return;
         model_.chooseSource(model_.sources()[size_t(id)].key);

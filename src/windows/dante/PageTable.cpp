@@ -166,6 +166,6 @@ void PageTable::fitColumns() {
 
 PageRule::PageRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
-void PageRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Tone::frameLine()); }
+void PageRule::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Tone::rule()); }
 
 }  // namespace rigmere

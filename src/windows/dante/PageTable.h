@@ -77,8 +77,8 @@ private:
     Adaptor* adaptor_ = nullptr;
 };
 
-// The one-point rule between a page's header and its content, in the frame
-// line tone of the appearance painted now.
+// The one-point rule between a page's header and its content, in the faint
+// rule tone every page draws its dividers in.
 class PageRule : public QWidget {
 public:
     explicit PageRule(QWidget* parent = nullptr);

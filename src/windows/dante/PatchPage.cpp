@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/dante/PatchPage.h"
 
 #include <QButtonGroup>
@@ -69,20 +70,11 @@ PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, QW
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 8, 16, 8);
     headerRow->setSpacing(0);
-    auto* segments = new QWidget;
+    auto* segments = new SegmentedPicker;
     segments->setFixedWidth(220);
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    filterPicker_ = new QButtonGroup(this);
-    filterPicker_->setExclusive(true);
-    for (PatchPageModel::Filter filter : PatchPageModel::allFilters) {
-        auto* button = new QPushButton(qs(PatchPageModel::rawValue(filter)));
-        button->setCheckable(true);
-        button->setChecked(filter == model_.filter());
-        filterPicker_->addButton(button, int(filter));
-        segmentRow->addWidget(button, 1);
-    }
+    filterPicker_ = segments->group();
+    for (PatchPageModel::Filter filter : PatchPageModel::allFilters)
+        segments->addSegment(qs(PatchPageModel::rawValue(filter)), int(filter))->setChecked(filter == model_.filter());
     connect(filterPicker_, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(PatchPageModel::Filter(id)); });
     headerRow->addWidget(segments);

@@ -186,7 +186,7 @@ SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& 
     rows_ = std::make_unique<Rows>(*this);
     list_ = new GroundList;
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setRows(rows_.get());
     list_->onSelect = [this](int row) {
         list_->setSelectedRow(std::nullopt);

@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/feedback/FeedbackView.h"
 
 #include <QApplication>
@@ -392,23 +393,17 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
     sender->addStretch(1);
     column->addLayout(sender);
 
-    auto* segments = new QHBoxLayout;
-    segments->setSpacing(0);
-    auto* group = new QButtonGroup(stepArea_);
-    group->setExclusive(true);
+    auto* segments = new SegmentedPicker;
+    int id = 0;
     for (const TypeSegment& s : typeSegments) {
-        auto* button = new QPushButton(tr(s.title));
-        button->setCheckable(true);
-        button->setAutoDefault(false);
+        auto* button = segments->addSegment(tr(s.title), id++);
         button->setChecked(d.type == s.value);
         button->setObjectName(QStringLiteral("type-") + s.value);
-        group->addButton(button);
-        segments->addWidget(button, 1);
         std::string value = s.value;
         connect(button, &QPushButton::clicked, this,
                 [this, value] { model_.editDraft([&](FeedbackDraft& draft) { draft.type = value; }); });
     }
-    column->addLayout(segments);
+    column->addWidget(segments);
 
     column->addWidget(field(tr("Title"), false, lineEdit(Field::title)));
     column->addWidget(field(tr("Where in the app"), true, lineEdit(Field::whereText)));

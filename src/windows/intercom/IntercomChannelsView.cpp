@@ -68,7 +68,7 @@ IntercomChannelsView::IntercomChannelsView(std::shared_ptr<const IntercomIndex> 
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     canvas_ = new IntercomChannelsCanvas;
     scroll_->setWidget(canvas_);
     scroll_->setAutoFillBackground(false);

@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/intercom/IntercomEventLogView.h"
 
 #include <QButtonGroup>
@@ -73,21 +74,12 @@ QWidget* IntercomEventLogView::buildControls() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    auto* segments = new QWidget;
+    auto* segments = new SegmentedPicker;
     segments->setFixedWidth(int(IntercomEventLogModel::floorWidth));
     segments->setAccessibleName(QStringLiteral("Show"));
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    floor_ = new QButtonGroup(this);
-    floor_->setExclusive(true);
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(IntercomEventLogModel::floorTitles[i]));
-        button->setCheckable(true);
-        button->setChecked(i == filters_.floor);
-        floor_->addButton(button, i);
-        segmentRow->addWidget(button, 1);
-    }
+    floor_ = segments->group();
+    for (int i = 0; i < 3; ++i)
+        segments->addSegment(QString::fromUtf8(IntercomEventLogModel::floorTitles[i]), i)->setChecked(i == filters_.floor);
     connect(floor_, &QButtonGroup::idClicked, this, [this](int id) {
         filters_.floor = id;
         refilter();

@@ -206,9 +206,9 @@ void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
     const auto& block = model_->blocks[b];
     const BlockBox& box = blocks_[b];
     const double left = pad, blockWidth = width() - 2 * pad;
-    // The band: title and summary in the ground's tone on the frame line's.
+    // The band: title and summary on the table bands' tones.
     const QRectF band(left, box.top, blockWidth, box.bandHeight);
-    painter.fillRect(band, Tone::frameLine());
+    painter.fillRect(band, Tone::bandFill());
     const QFont titleFont = bandTitleFont();
     const QFont summaryFont = bandSummaryFont();
     const QFontMetricsF titleMetrics(titleFont);
@@ -216,13 +216,13 @@ void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
     const QString title = QString::fromStdString(block.title);
     const double titleWidth = titleMetrics.horizontalAdvance(title);
     painter.setFont(titleFont);
-    painter.setPen(Tone::ground());
+    painter.setPen(Tone::bandTitle());
     painter.drawText(QPointF(left + bandPadX, baseline), title);
     const double summaryLeft = left + bandPadX + titleWidth + 12;
     const QString summary = QFontMetricsF(summaryFont).elidedText(QString::fromStdString(block.summary), Qt::ElideRight,
                                                                   std::max(0.0, left + blockWidth - bandPadX - summaryLeft));
     painter.setFont(summaryFont);
-    painter.setPen(Tone::faded(Tone::ground(), 0.8));
+    painter.setPen(Tone::bandNote());
     painter.drawText(QPointF(summaryLeft, baseline), summary);
 
     // The column headings.

@@ -150,7 +150,7 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setWidget(canvas_);
     // The page's ground and grid show through (setWidget turns filling on).
     scroll_->setAutoFillBackground(false);

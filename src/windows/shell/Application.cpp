@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "drawing/Fonts.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/Icons.h"
+#include "windows/common/KitStyle.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/ShellParts.h"
@@ -28,8 +28,10 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
     // The last window closing ends the run, as on every Linux desktop; a new
     // start shows the welcome window.
     QApplication::setQuitOnLastWindowClosed(true);
-    Fonts::registerFonts();
+    // The palette guess reads the platform's colours before the kit's look
+    // replaces Qt's style.
     Appearance::guessFromPalette();
+    installKitLook();
 
     ShellParts parts = builtInParts(dispatch);
     if (parts.startFeedback) parts.startFeedback();

@@ -1,3 +1,4 @@
+#include "windows/common/SegmentedPicker.h"
 #include "windows/switches/SwitchCompareView.h"
 
 #include <QButtonGroup>
@@ -24,20 +25,13 @@ SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<vo
     headingRow_->setContentsMargins(0, 0, 0, 0);
     headingRow_->setSpacing(12);
 
-    picker_ = new QWidget;
+    auto* picker = new SegmentedPicker;
+    picker_ = picker;
     picker_->setFixedWidth(220);
-    auto* segments = new QHBoxLayout(picker_);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    choices_ = new QButtonGroup(picker_);
-    choices_->setExclusive(true);
-    for (bool older : {true, false}) {
-        auto* choice = new QPushButton(QString::fromUtf8(older ? SwitchComparePageModel::olderChoice
-                                                               : SwitchComparePageModel::newerChoice));
-        choice->setCheckable(true);
-        choices_->addButton(choice, older ? 1 : 0);
-        segments->addWidget(choice, 1);
-    }
+    choices_ = picker->group();
+    for (bool older : {true, false})
+        picker->addSegment(QString::fromUtf8(older ? SwitchComparePageModel::olderChoice : SwitchComparePageModel::newerChoice),
+                           older ? 1 : 0);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int id) {
         if ((id == 1) == model_.otherIsOlder()) return;
         model_.setOtherIsOlder(id == 1);

@@ -56,6 +56,6 @@ TEST(Icons, ApplicationIconHasEveryUsualSize) {
     ASSERT_FALSE(app.isNull());
     EXPECT_EQ(app.availableSizes().size(), 7);
     const QImage big = app.pixmap(64, 64).toImage();
-    EXPECT_TRUE(test::near(big.pixelColor(26, 10), QColor(0x0A, 0x12, 0x20), 4));
+    EXPECT_TRUE(test::near(big.pixelColor(26, 10), QColor(0x10, 0x1C, 0x30), 4));  // the tile, inside its rim
     big.save(QStringLiteral(RIGMERE_UI_SHOTS "/application-icon.png"));
 }

@@ -29,7 +29,7 @@ TEST(PageFrame, HeadingStaysAndContentStandsSixteenApart) {
     EXPECT_EQ(first->geometry().top(), 16);
     EXPECT_EQ(second->geometry().top(), first->geometry().bottom() + 1 + 16);
     EXPECT_EQ(first->geometry().left(), 16);
-    EXPECT_EQ(page.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(page.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(title->mapTo(&page, QPoint(0, 0)), QPoint(16, 14));
 
     // The title is cut to the width, never wrapped, and comes back when room returns.

@@ -62,7 +62,10 @@ TEST(StripedTableView, EverySecondRowIsShadedAndEveryRowUnderlined) {
             if (row == 3) line = blended(Tone::faded(p.frameLine, 0.45), line);
             EXPECT_TRUE(near(shot.pixelColor(470, band.bottom()), line, 3)) << row << " dark " << dark;
         }
-        EXPECT_TRUE(near(shot.pixelColor(470, 4), p.frameLine)) << "title band";
+        // The title band: the frame line, laid over the cell at 60 % in dark
+        // so the light title on it stays legible.
+        const QColor band = dark ? blended(Tone::faded(p.frameLine, 0.6), p.cell) : p.frameLine;
+        EXPECT_TRUE(near(shot.pixelColor(470, 4), band)) << "title band";
     }
 }
 

@@ -88,7 +88,8 @@ TEST(DraftedField, SameGroundAndFrameWithOrWithoutFocus) {
     EXPECT_FALSE(field.hasFrame());
     const Plate& p = Plate::day();
     const QImage shot = test::grabIn(field, "drafted-field", false);
-    EXPECT_TRUE(near(shot.pixelColor(0, 13), blended(Tone::faded(p.frameLine, 0.3), p.ground)));
+    // A field's frame, like every control's, stands 3:1 off the ground.
+    EXPECT_TRUE(near(shot.pixelColor(0, 13), p.inkFaint));
     EXPECT_TRUE(near(shot.pixelColor(150, 13), p.ground));  // ground at 70 % over the ground
     test::grabIn(field, "drafted-field", true);
 }

@@ -19,6 +19,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/SegmentedPicker.h"
 #include "windows/common/VirtualList.h"
 #include "windows/intercom/IntercomEventLogRows.h"
 #include "windows/intercom/IntercomEventLogView.h"
@@ -65,6 +66,12 @@ TEST(IntercomEventLogPage, FiltersCountsAndSelectionByEvent) {
     const size_t events = page->model().log().events().size();
     EXPECT_EQ(page->countLabel()->text(), QString::number(events) + " of " + QString::number(events));
     grabBoth(shown.window, QStringLiteral("intercom-window-event-log"));
+    // The level filter is one segmented control, like every picker of the kit.
+    const auto levels = page->floorPicker()->buttons();
+    ASSERT_EQ(levels.size(), 3);
+    for (auto* level : levels) EXPECT_TRUE(dynamic_cast<Segment*>(level));
+    EXPECT_TRUE(dynamic_cast<SegmentedPicker*>(levels[0]->parentWidget()));
+    EXPECT_EQ(levels[0]->parentWidget(), levels[2]->parentWidget());
 
     // Select the error event, then narrow and reverse: it stays selected.
     const auto& all = page->model().log().events();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "windows/common/KitStyle.h"
+
 // Real windows on a real X server (the suite runs under xvfb-run on the xcb
 // platform): what the offscreen tests cannot prove.
 
@@ -62,5 +64,6 @@ TEST(RealWindowSmoke, TopLevelWindowIsMappedWithItsTitle) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    rigmere::installKitLook();
     return RUN_ALL_TESTS();
 }

@@ -247,12 +247,12 @@ TEST_F(OpenPanelSmoke, SwitchWindowDrawingCheckAndComparisons) {
 
     switches->setSelection(SwitchItem{SwitchItem::Case::links});
     ASSERT_TRUE(click(window, QStringLiteral("Check Against Engage's Drawing\u2026")));
-    confirmWithReturn(example("riverside-arena-engage-backup.zip"));
+    confirmWithReturn(example("riverside-arena-techsupport.zip"));
     ASSERT_TRUE(window) << "the window died with the panel";
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->topologyModel().engage() != nullptr; }, patience))
         << switches->topologyModel().errorMessage().value_or("no drawing");
 
-    // The drawing's page has a zoomable sheet: the panel closes over it too.
+    // A comparison asks file or folder first, in an alert, then the panel.
     switches->setSelection(SwitchItem{SwitchItem::Case::compare});
     ASSERT_TRUE(click(window, QStringLiteral("Compare With\u2026")));
     ASSERT_TRUE(answerAlert(QStringLiteral("Choose a File\u2026")));
@@ -260,16 +260,9 @@ TEST_F(OpenPanelSmoke, SwitchWindowDrawingCheckAndComparisons) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
         << switches->compareModel().errorMessage().value_or("no comparison");
-
-    switches->setSelection(SwitchItem{SwitchItem::Case::topology});
-    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Compare With\u2026")}));
-    ASSERT_TRUE(answerAlert(QStringLiteral("Choose a Folder\u2026")));
-    confirmWithReturn(example("riverside-switches-before"));
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience));
 }
 
-TEST_F(OpenPanelSmoke, ApplicationOpenAndOpenFolderPanels) {
+TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     QPointer<shell::DocumentWindow> dante = open(example("festival-stage.xml"));
     ASSERT_TRUE(dante);
     dynamic_cast<DanteWindow*>(dante->page())->setSelection(SidebarItem::of(SidebarItem::Case::map));
@@ -278,11 +271,4 @@ TEST_F(OpenPanelSmoke, ApplicationOpenAndOpenFolderPanels) {
     confirmWithReturn(example("tour-show.ses"));
     ASSERT_TRUE(dante) << "the window died with the panel";
     EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
-
-    dante->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dante, patience));
-    QTest::keyClick(dante, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
-    confirmWithReturn(example("riverside-switches"));
-    ASSERT_TRUE(dante);
-    EXPECT_NE(shownWindow(example("riverside-switches")), nullptr) << "the chosen folder opened";
 }

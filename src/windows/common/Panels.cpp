@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,14 @@ QWidget* sheetParent(QWidget* asking) {
 void present(QDialog* dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    // A sheet gives the keyboard back to its window when it goes. A window
+    // manager would; without one the keyboard goes to no window at all, and
+    // the window's shortcuts (Quit among them) stop working. A panel the
+    // answer opened next keeps it.
+    if (QWidget* parent = dialog->parentWidget())
+        QObject::connect(dialog, &QDialog::finished, parent, [window = QPointer<QWidget>(parent->window())] {
+            if (window && window->isVisible() && !QApplication::activeModalWidget()) window->activateWindow();
+        });
     dialog->open();
 }
 

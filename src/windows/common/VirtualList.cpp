@@ -129,21 +129,32 @@ void VirtualList::mouseDoubleClickEvent(QMouseEvent* event) {
 void VirtualList::keyPressEvent(QKeyEvent* event) {
     const int count = rows_ ? rows_->count() : 0;
     if (count == 0) return QAbstractScrollArea::keyPressEvent(event);
-    int next = selected_.value_or(-1);
+    std::optional<int> found;
     switch (event->key()) {
-        case Qt::Key_Down: next = std::min(count - 1, next + 1); break;
-        case Qt::Key_Up: next = std::max(0, next - 1); break;
-        case Qt::Key_Home: next = 0; break;
-        case Qt::Key_End: next = count - 1; break;
+        case Qt::Key_Down: found = selectableFrom(selected_ ? *selected_ + 1 : 0, 1); break;
+        case Qt::Key_Up: found = selected_ ? selectableFrom(*selected_ - 1, -1) : selectableFrom(0, 1); break;
+        case Qt::Key_Home: found = selectableFrom(0, 1); break;
+        case Qt::Key_End: found = selectableFrom(count - 1, -1); break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (selected_ && onActivate) onActivate(*selected_);
             return;
         default: return QAbstractScrollArea::keyPressEvent(event);
     }
+    // At either end the selection stays on its row.
+    if (!found && selected_ && *selected_ < count) found = selected_;
+    if (!found) return;
+    const int next = *found;
     if (onPress) return press(next, event->modifiers());
     setSelectedRow(next);
     if (onSelect) onSelect(next);
+}
+
+std::optional<int> VirtualList::selectableFrom(int from, int step) const {
+    const int count = rows_ ? rows_->count() : 0;
+    for (int row = from; row >= 0 && row < count; row += step)
+        if (!isSelectable || isSelectable(row)) return row;
+    return std::nullopt;
 }
 
 void VirtualList::press(int row, Qt::KeyboardModifiers modifiers) {

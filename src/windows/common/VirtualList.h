@@ -39,6 +39,9 @@ public:
     // Called with the row clicked (selecting it) and the row double-clicked.
     std::function<void(int)> onSelect;
     std::function<void(int)> onActivate;
+    // Set, the arrow keys, Home and End step over the rows it refuses (the
+    // headers of a grouped list), as a sidebar's keys do.
+    std::function<bool(int)> isSelectable;
 
     // A list whose owner keeps the selection itself (several rows, known by
     // an identity that outlives a change of filter) sets both: clicks and
@@ -66,6 +69,9 @@ private:
     void measure() const;
     void updateScrollBar();
     void press(int row, Qt::KeyboardModifiers modifiers);
+    // The first row from `from` on, going by `step` (1 or -1), that the keys
+    // may land on; none past either end.
+    std::optional<int> selectableFrom(int from, int step) const;
 
     const VirtualListRows* rows_ = nullptr;
     mutable std::vector<double> tops_;  // one per row and one past the last

@@ -135,6 +135,7 @@ DanteSidebar::DanteSidebar(const PresetIndex& index, QWidget* parent)
         viewport()->update();
         if (chosen) chosen(*line.item);
     };
+    isSelectable = [this](int row) { return lines_[size_t(row)].kind != DanteSidebarModel::Line::Kind::header; };
     rebuild();
 }
 

@@ -293,6 +293,7 @@ void DanteWindow::searchChanged() {
     }
     // The page shown filters itself by the query.
     if (auto* map = dynamic_cast<MapView*>(page_)) map->setQuery(Query(text));
+    else if (auto* network = dynamic_cast<NetworkMapView*>(page_)) network->setQuery(Query(text));
     else if (auto* events = dynamic_cast<EventsPage*>(page_)) events->setQuery(Query(text));
     else if (auto* patch = dynamic_cast<PatchPage*>(page_)) patch->setQuery(Query(text));
     else if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->setQuery(Query(text));

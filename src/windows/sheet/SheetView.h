@@ -30,8 +30,8 @@ struct SheetPointer {
 // It zooms about a point within limits (wheel or touchpad with Ctrl or Alt
 // held, pinch), fits the whole sheet or one rectangle, keeps the same sheet
 // point in the middle when resized, and pans while the space bar is held. The
-// zoom commands with their shortcuts belong to the window's menu (ZoomCommands),
-// never to the sheet. Scale changes made on the sheet are told to `onScale`.
+// zoom commands with their shortcuts belong to the window's menu, which
+// reaches the pane through ZoomCommands, never to the sheet. Scale changes made on the sheet are told to `onScale`.
 //
 // The sheet paints no background: the page behind it shows through.
 class SheetView : public QAbstractScrollArea {

@@ -1,49 +1,49 @@
 #pragma once
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <vector>
 
 #include "windows/sheet/model/ZoomActions.h"
 
-class QAction;
 class QWidget;
 
 namespace rigmere {
 
-// The window's five zoom commands, for its menu: Zoom In (Ctrl+=, also
-// Ctrl++), Zoom Out (Ctrl+-), Actual Size (Ctrl+0), Zoom to Fit (Ctrl+9) and
-// Zoom to Selection (Ctrl+6). They are the only owner of these shortcuts.
-// Each acts on the pane the window shows: the ZoomActionsSource that holds
-// the focus, or else the first visible one in the window. They are enabled
-// only while such a pane offers actions; enablement follows focus changes,
-// and the window calls refresh() when it changes page or opens its menu.
+// What the window's zoom menu acts on: the zoomable pane the window shows.
+// A pane says when it comes on screen, when it leaves it and when it is
+// destroyed (paneShown, paneHidden), and the commands of its window keep a
+// pointer to it; the pane shown last answers. Nothing here walks the window's
+// widgets: the menus ask on every focus change, and a focus change can come
+// from inside a dialog that is being destroyed, its children half gone.
 class ZoomCommands : public QObject {
     Q_OBJECT
 public:
     explicit ZoomCommands(QWidget* window);
+    ~ZoomCommands() override;
 
-    QAction* zoomIn() const { return zoomIn_; }
-    QAction* zoomOut() const { return zoomOut_; }
-    QAction* actualSize() const { return actual_; }
-    QAction* zoomToFit() const { return fit_; }
-    QAction* zoomToSelection() const { return fitSelection_; }
-    // In menu order.
-    QList<QAction*> actions() const;
-
-    // The actions of the pane the commands act on now, if any.
+    // The actions of the pane the commands act on now, if it offers any.
     std::optional<ZoomActions> target() const;
-    void refresh();
+
+    // A zoomable pane has come on screen, or its offer may have changed (a
+    // sheet was hosted): it becomes what its window's commands act on.
+    static void paneShown(QWidget* pane, ZoomActionsSource& source);
+    // The pane has left the screen or is being destroyed; it must say so
+    // from its own destructor, before its widgets go.
+    static void paneHidden(QWidget* pane);
+
+Q_SIGNALS:
+    // The pane acted on, or its offer, may have changed.
+    void targetChanged();
 
 private:
-    QAction* make(const QString& text, QList<QKeySequence> keys, std::function<void()> ZoomActions::*action);
+    struct Pane {
+        QPointer<QWidget> widget;
+        ZoomActionsSource* source;
+    };
 
     QPointer<QWidget> window_;
-    QAction* zoomIn_;
-    QAction* zoomOut_;
-    QAction* actual_;
-    QAction* fit_;
-    QAction* fitSelection_;
+    std::vector<Pane> shown_;  // in the order they came on screen
 };
 
 }  // namespace rigmere

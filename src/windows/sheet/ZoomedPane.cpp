@@ -2,12 +2,23 @@
 
 #include "windows/sheet/SheetView.h"
 #include "windows/sheet/ZoomBar.h"
+#include "windows/sheet/ZoomCommands.h"
 
 namespace rigmere {
 
 ZoomedPane::ZoomedPane(QWidget* parent) : QWidget(parent) {}
 
-ZoomedPane::~ZoomedPane() = default;
+ZoomedPane::~ZoomedPane() { ZoomCommands::paneHidden(this); }
+
+void ZoomedPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ZoomCommands::paneShown(this, *this);
+}
+
+void ZoomedPane::hideEvent(QHideEvent* event) {
+    ZoomCommands::paneHidden(this);
+    QWidget::hideEvent(event);
+}
 
 std::optional<ZoomActions> ZoomedPane::zoomActions() {
     SheetView* sheet = hostedSheet();
@@ -53,6 +64,8 @@ void ZoomedPane::host(SheetView* sheet) {
     scroller_ = std::make_unique<SheetScroller>(
         sheet, [this] { return zoom_.scale; }, [this](double s) { setScale(s); });
     refresh();
+    // A pane on screen offers its actions from now on.
+    if (isVisible()) ZoomCommands::paneShown(this, *this);
 }
 
 SheetView* ZoomedPane::hostedSheet() const { return scroller_ ? scroller_->sheet() : nullptr; }

@@ -15,7 +15,8 @@ class ZoomBar;
 // A pane that shows a diagram on a zoomable sheet. It keeps the zoom as its
 // own state (PaneZoom): its header, its menu commands and the sheet all read
 // and change that state, and a SheetScroller applies it to the sheet after
-// the pane has pushed its data into the sheet (updateSheet()).
+// the pane has pushed its data into the sheet (updateSheet()). It tells its
+// window's zoom commands when it comes on screen and when it goes.
 class ZoomedPane : public QWidget, public ZoomActionsSource {
     Q_OBJECT
 public:
@@ -49,6 +50,9 @@ protected:
 
     // After a change of the pane's state: updates the sheet and the header.
     void refresh();
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     PaneZoom zoom_;

@@ -9,7 +9,6 @@
 
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentPage.h"
-#include "windows/shell/DocumentWindow.h"
 #include "windows/sheet/ZoomCommands.h"
 
 namespace rigmere::shell {
@@ -39,12 +38,12 @@ std::function<void()> ZoomActions::*paneZoom(MenuCommand id) {
 
 }  // namespace
 
-AppCommands::AppCommands(DocumentController& controller, DocumentWindow* window)
-    : QObject(window), controller_(controller), window_(window), zoom_(new ZoomCommands(window)) {
+AppCommands::AppCommands(DocumentController& controller, QWidget* window, QMenuBar* bar, DocumentPage* page)
+    : QObject(window), controller_(controller), window_(window), bar_(bar), page_(page), zoom_(new ZoomCommands(window)) {
     // Gone with the menus, before the window's widgets.
     zoom_->setParent(this);
     for (const Menu& menu : menuBar(state())) {
-        TopMenu top{QString::fromStdString(menu.title), window_->menuBar()->addMenu(menuText(menu.title)), {}};
+        TopMenu top{QString::fromStdString(menu.title), bar_->addMenu(menuText(menu.title)), {}};
         menus_.push_back(std::move(top));
     }
     for (size_t i = 0; i < menus_.size(); ++i)
@@ -52,15 +51,17 @@ AppCommands::AppCommands(DocumentController& controller, DocumentWindow* window)
             const MenuState now = state();
             fill(menus_[i], menuBar(now), now);
         });
-    if (DocumentPage* page = window_->page())
-        connect(page, &DocumentPage::menuStateChanged, this, &AppCommands::scheduleRefresh);
-    // The zoomable pane in front changes with the focus; the shortcuts follow.
+    if (page_) connect(page_, &DocumentPage::menuStateChanged, this, &AppCommands::scheduleRefresh);
+    // The zoom shortcuts follow the pane the window shows: on every focus
+    // change, and on the next turn after a pane came, went or began to offer
+    // its zoom (a pane that goes may be in the middle of being destroyed).
     connect(qApp, &QApplication::focusChanged, this, &AppCommands::refreshZoomItems);
+    connect(zoom_, &ZoomCommands::targetChanged, this, &AppCommands::refreshZoomItems, Qt::QueuedConnection);
     refresh();
 }
 
 MenuState AppCommands::state() const {
-    MenuState state = controller_.menuState(window_->page());
+    MenuState state = controller_.menuState(page_);
     if (zoom_->target()) state.page.zoom = true;
     return state;
 }
@@ -119,9 +120,10 @@ void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, cons
             case MenuItem::Kind::action: {
                 auto* action = new QAction(menuText(item.title), menu);
                 action->setEnabled(item.enabled);
-                if (!item.shortcut.empty())
-                    action->setShortcut(
-                        QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
+                QList<QKeySequence> keys;
+                for (const std::string& key : item.shortcuts)
+                    keys << QKeySequence::fromString(QString::fromStdString(key), QKeySequence::PortableText);
+                action->setShortcuts(keys);
                 // A recent entry opens the file it named when the menu was
                 // built, even if the list has moved since.
                 std::string recentPath;
@@ -150,7 +152,7 @@ void AppCommands::choose(const Command& command, const std::string& recentPath) 
             if (const auto& act = (*pane).*paneZoom(command.id)) act();
             return;
         }
-    controller_.perform(window_, command);
+    controller_.perform(window_, page_, command);
 }
 
 }  // namespace rigmere::shell

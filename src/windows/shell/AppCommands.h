@@ -7,6 +7,8 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace rigmere {
 class ZoomCommands;
@@ -15,18 +17,20 @@ class ZoomCommands;
 namespace rigmere::shell {
 
 class DocumentController;
-class DocumentWindow;
+class DocumentPage;
 
-// The menu bar of one document window, built from the menu table with the
-// state of that window's page. Each menu is built again as it opens and
-// whenever the page says its state changed, so items and shortcuts follow
-// the page; a chosen item is checked against the state once more before it
-// runs. The zoom items act on the zoomable pane the window shows (the one
-// holding the focus, else the first visible one), or else on the page.
+// The menu bar of one window, built from the menu table with the state of
+// that window's page. Each menu is built again as it opens and whenever the
+// page says its state changed, so items and shortcuts follow the page; a
+// chosen item is checked against the state once more before it runs. The
+// zoom items act on the zoomable pane the window shows, or else on the page.
+// A window without a page (the welcome window) gets the menus of no window
+// in front: the application's own commands work, the document's are off.
 class AppCommands : public QObject {
     Q_OBJECT
 public:
-    AppCommands(DocumentController& controller, DocumentWindow* window);
+    // Fills `bar`, which stays the window's.
+    AppCommands(DocumentController& controller, QWidget* window, QMenuBar* bar, DocumentPage* page);
 
     // Builds every menu again from the page's state now.
     void refresh();
@@ -47,7 +51,9 @@ private:
     void refreshZoomItems();
 
     DocumentController& controller_;
-    DocumentWindow* window_;
+    QWidget* window_;
+    QMenuBar* bar_;
+    DocumentPage* page_;
     std::vector<TopMenu> menus_;
     ZoomCommands* zoom_;
     std::vector<std::pair<Command, QAction*>> zoomItems_;

@@ -122,6 +122,7 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
 void DocumentController::showWelcome() {
     if (!welcome_) {
         welcome_ = new WelcomeWindow(*this);
+        welcome_->installMenus();
         // Where a new window goes is the window manager's choice; the welcome
         // window asks for the middle of the screen.
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -141,7 +142,7 @@ void DocumentController::chooseSwitchFolder(QWidget* asking) {
     shell::chooseSwitchFolder(asking, [this](const QString& folder) { openFolder(toPath(folder)); });
 }
 
-void DocumentController::perform(DocumentWindow* window, const Command& command) {
+void DocumentController::perform(QWidget* window, DocumentPage* page, const Command& command) {
     switch (command.id) {
         case MenuCommand::open: chooseDocument(window); return;
         case MenuCommand::openRecent: return;  // the menu opens the path it showed
@@ -153,7 +154,7 @@ void DocumentController::perform(DocumentWindow* window, const Command& command)
             return;
         case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:
-            if (DocumentPage* page = window->page()) page->perform(command);
+            if (page) page->perform(command);
             return;
     }
 }

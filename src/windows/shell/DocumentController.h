@@ -58,8 +58,9 @@ public:
     bool canSendFeedback() const { return static_cast<bool>(parts_.presentFeedback); }
     void sendFeedback(QWidget* from);
 
-    // Runs a command the menus of `window` enabled.
-    void perform(DocumentWindow* window, const Command& command);
+    // Runs a command the menus of `window` enabled; the document's commands
+    // go to its page (none for the welcome window).
+    void perform(QWidget* window, DocumentPage* page, const Command& command);
     // The menus' state for a window showing `page` (none: no window).
     MenuState menuState(const DocumentPage* page) const;
 

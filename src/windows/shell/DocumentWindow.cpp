@@ -1,5 +1,7 @@
 #include "windows/shell/DocumentWindow.h"
 
+#include <QMenuBar>
+
 #include "windows/shell/AppCommands.h"
 #include "windows/shell/DocumentPage.h"
 
@@ -14,7 +16,7 @@ DocumentWindow::DocumentWindow(DocumentController& controller, const QString& ti
     setWindowTitle(literalWindowTitle(title));
     setCentralWidget(page_);
     resize(defaultSize);
-    commands_ = new AppCommands(controller, this);
+    commands_ = new AppCommands(controller, this, menuBar(), page_);
 }
 
 DocumentWindow::~DocumentWindow() {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/shell/AppCommands.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/FolderPanel.h"
 #include "windows/shell/RecentDocumentsStore.h"
@@ -122,18 +124,19 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
     recentList_->addStretch(1);
     scroller->setWidget(recentBox_);
     column->addWidget(scroller, 1);
+}
 
-    // The welcome window has no menu bar of its own, so the Help menu's one
-    // item is offered here too.
-    if (controller_.canSendFeedback()) {
-        auto* feedback = new QPushButton(QStringLiteral("Send Feedback…"), this);
-        feedback->setObjectName(QStringLiteral("sendFeedback"));
-        feedback->setFlat(true);
-        feedback->setCursor(Qt::PointingHandCursor);
-        feedback->setAutoDefault(false);
-        connect(feedback, &QPushButton::clicked, this, [this] { controller_.sendFeedback(this); });
-        column->addWidget(feedback, 0, Qt::AlignRight);
-    }
+WelcomeWindow::~WelcomeWindow() {
+    // The menus follow the focus, which the window's widgets give up as they go.
+    delete commands_;
+}
+
+void WelcomeWindow::installMenus() {
+    if (menuBar_) return;
+    menuBar_ = new QMenuBar(this);
+    commands_ = new AppCommands(controller_, this, menuBar_, nullptr);
+    layout()->setMenuBar(menuBar_);
+    setFixedSize(contentSize.width(), contentSize.height() + menuBar_->sizeHint().height());
 }
 
 void WelcomeWindow::open(const std::vector<std::string>& paths) {

@@ -6,6 +6,7 @@
 
 #include "windows/shell/model/WelcomeModel.h"
 
+class QMenuBar;
 class QVBoxLayout;
 
 namespace rigmere {
@@ -14,6 +15,7 @@ class ToneLabel;
 
 namespace rigmere::shell {
 
+class AppCommands;
 class DocumentController;
 class WelcomeDropZone;
 
@@ -33,6 +35,13 @@ public:
     // closes itself (for pictures of it). None: the stored recent documents.
     explicit WelcomeWindow(DocumentController& controller,
                            std::optional<std::vector<std::string>> recents = std::nullopt, QWidget* parent = nullptr);
+    ~WelcomeWindow() override;
+
+    // Puts the application's menus above the content, as every window of the
+    // running application has them: with only this window open, Open, Close
+    // and Quit still work from the keyboard. The content keeps its size.
+    void installMenus();
+    QMenuBar* menuBar() const { return menuBar_; }
 
     // Tests and hands on the paths, as a drop does.
     void open(const std::vector<std::string>& paths);
@@ -61,6 +70,8 @@ private:
     QWidget* recentBox_ = nullptr;  // the recent list's scrolled content
     QVBoxLayout* recentList_;
     std::vector<QWidget*> recentWidgets_;
+    QMenuBar* menuBar_ = nullptr;
+    AppCommands* commands_ = nullptr;
 };
 
 }  // namespace rigmere::shell

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "FakePanels.h"
@@ -20,6 +21,9 @@
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
 #include "windows/dante/panes/MapView.h"
+#include "windows/dante/panes/NetMapSheetView.h"
+#include "windows/dante/panes/NetworkMapView.h"
+#include "PaneKit.h"
 
 using namespace rigmere;
 using C = SidebarItem::Case;
@@ -208,6 +212,54 @@ TEST(DanteWindow, SidebarKeepsAFilteredOutSelection) {
     window.searchField()->clear();
     EXPECT_TRUE(window.sidebar()->rowOf(SidebarItem::device("Idle Amp")));
     EXPECT_EQ(window.sidebar()->selectedRow(), window.sidebar()->rowOf(SidebarItem::device("Idle Amp")));
+}
+
+TEST(DanteWindow, SidebarArrowKeysStepOverSectionHeaders) {
+    Shown shown(rig());
+    DanteWindow& window = shown.window;
+    DanteSidebar& sidebar = *window.sidebar();
+    using Kind = DanteSidebarModel::Line::Kind;
+    const auto lines = sidebar.lines();
+    std::vector<int> pages;  // the rows that open a page, in list order
+    for (size_t row = 0; row < lines.size(); ++row)
+        if (lines[row].kind != Kind::header) pages.push_back(int(row));
+    ASSERT_EQ(lines.size() - pages.size(), 5u) << "the views' header and four sections' headers";
+
+    // From every row, Down goes to the next row with a page and Up to the one
+    // before, whatever header lies between; at either end the row stays.
+    for (size_t i = 0; i < pages.size(); ++i) {
+        for (const auto& [key, expected] : {std::pair{Qt::Key_Down, pages[std::min(i + 1, pages.size() - 1)]},
+                                            std::pair{Qt::Key_Up, pages[i == 0 ? 0 : i - 1]}}) {
+            window.setSelection(lines[size_t(pages[i])].item);
+            QTest::keyClick(&sidebar, key);
+            EXPECT_EQ(sidebar.selectedRow(), expected) << "from row " << pages[i] << (key == Qt::Key_Down ? " down" : " up");
+            EXPECT_EQ(window.selection(), lines[size_t(expected)].item) << "from row " << pages[i];
+        }
+    }
+    QTest::keyClick(&sidebar, Qt::Key_End);
+    EXPECT_EQ(sidebar.selectedRow(), pages.back());
+    QTest::keyClick(&sidebar, Qt::Key_Home);
+    EXPECT_EQ(sidebar.selectedRow(), pages.front()) << "the first view, not the views' header";
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::overview));
+}
+
+TEST(DanteWindow, NetworkPageFollowsTheSearchText) {
+    Shown shown(std::shared_ptr<const PresetIndex>(panekit::festival(true)));
+    DanteWindow& window = shown.window;
+    // Typed on the network page the query goes to the search page; going
+    // back with the query still set shows the network highlighted.
+    window.setSelection(SidebarItem::of(C::network));
+    window.searchField()->setText(QStringLiteral("foh"));
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::search));
+    window.setSelection(SidebarItem::of(C::network));
+    auto* network = dynamic_cast<NetworkMapView*>(window.page());
+    ASSERT_NE(network, nullptr);
+    ASSERT_NE(network->sheet(), nullptr);
+    EXPECT_EQ(network->sheet()->query().raw(), "foh");
+
+    window.searchField()->clear();
+    EXPECT_EQ(window.page(), network) << "clearing the query keeps the page";
+    EXPECT_EQ(network->sheet()->query().raw(), "") << "and clears its highlight";
 }
 
 TEST(DanteWindow, GroupingMenu) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "windows/sheet/ZoomCommands.h"
@@ -11,71 +12,99 @@ using namespace rigmere;
 
 namespace {
 
-// A pane that counts the commands it receives.
+// A pane that counts the commands it receives and tells its window's
+// commands when it comes and goes, as every zoomable pane does.
 class CountingPane : public QLineEdit, public ZoomActionsSource {
 public:
     using QLineEdit::QLineEdit;
+    ~CountingPane() override { ZoomCommands::paneHidden(this); }
     int in = 0, out = 0, actual = 0, fit = 0, fitSelection = 0;
     bool offers = true;
-    bool withSelection = true;
     std::optional<ZoomActions> zoomActions() override {
         if (!offers) return std::nullopt;
-        ZoomActions a{[this] { ++in; }, [this] { ++out; }, [this] { ++actual; }, [this] { ++fit; }};
-        if (withSelection) a.fitSelection = [this] { ++fitSelection; };
-        return a;
+        return ZoomActions{[this] { ++in; }, [this] { ++out; }, [this] { ++actual; }, [this] { ++fit; },
+                           [this] { ++fitSelection; }};
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QLineEdit::showEvent(event);
+        ZoomCommands::paneShown(this, *this);
+    }
+    void hideEvent(QHideEvent* event) override {
+        ZoomCommands::paneHidden(this);
+        QLineEdit::hideEvent(event);
     }
 };
 
+void zoomIn(const ZoomCommands& commands) {
+    if (auto actions = commands.target()) actions->zoomIn();
+}
+
 }  // namespace
 
-TEST(ZoomCommands, ActOnTheFocusedPaneElseTheFirstShownOne) {
+TEST(ZoomCommands, ActOnThePaneShownLastWhileItStays) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* first = new CountingPane(&window);
     auto* second = new CountingPane(&window);
-    auto* plain = new QLineEdit(&window);
     column->addWidget(first);
     column->addWidget(second);
-    column->addWidget(plain);
     ZoomCommands commands(&window);
+    EXPECT_FALSE(commands.target()) << "nothing on screen yet";
     window.show();
 
-    ASSERT_EQ(commands.actions().size(), 5);
-    EXPECT_EQ(commands.zoomIn()->text(), "Zoom In");
-    EXPECT_EQ(commands.zoomToSelection()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_6));
-    EXPECT_TRUE(commands.zoomIn()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Equal)));
-
-    second->setFocus();
-    commands.zoomIn()->trigger();
-    commands.zoomToFit()->trigger();
+    zoomIn(commands);
     EXPECT_EQ(second->in, 1);
-    EXPECT_EQ(second->fit, 1);
-    EXPECT_EQ(first->in, 0);
+    second->hide();
+    zoomIn(commands);
+    EXPECT_EQ(first->in, 1) << "the pane still shown answers";
+    second->show();
+    zoomIn(commands);
+    EXPECT_EQ(second->in, 2);
 
-    plain->setFocus();  // focus outside every pane: the first shown pane answers
-    commands.zoomOut()->trigger();
-    EXPECT_EQ(first->out, 1);
-    second->withSelection = false;
-    second->setFocus();
-    commands.zoomToSelection()->trigger();  // a pane without a selection does nothing
-    EXPECT_EQ(second->fitSelection, 0);
-    EXPECT_EQ(second->fit, 1);
+    delete second;  // gone without being hidden first
+    zoomIn(commands);
+    EXPECT_EQ(first->in, 2);
+    first->offers = false;
+    EXPECT_FALSE(commands.target()) << "a pane that shows no diagram offers nothing";
+    first->offers = true;
+    window.hide();
+    EXPECT_FALSE(commands.target());
 }
 
-TEST(ZoomCommands, AreDisabledWhileNoShownPaneOffersThem) {
+TEST(ZoomCommands, ListenOnlyToTheirOwnWindow) {
+    QWidget one, two;
+    auto* paneOne = new CountingPane(&one);
+    auto* paneTwo = new CountingPane(&two);
+    ZoomCommands commandsOne(&one);
+    ZoomCommands commandsTwo(&two);
+    one.show();
+    two.show();
+    zoomIn(commandsOne);
+    zoomIn(commandsTwo);
+    zoomIn(commandsTwo);
+    EXPECT_EQ(paneOne->in, 1);
+    EXPECT_EQ(paneTwo->in, 2);
+    // Moved into the other window, the pane answers there only.
+    paneTwo->setParent(&one);
+    paneTwo->show();
+    zoomIn(commandsOne);
+    EXPECT_EQ(paneTwo->in, 3);
+    EXPECT_FALSE(commandsTwo.target());
+}
+
+TEST(ZoomCommands, SayWhenTheirPaneComesOrGoes) {
     QWidget window;
     auto* pane = new CountingPane(&window);
     ZoomCommands commands(&window);
+    int told = 0;
+    QObject::connect(&commands, &ZoomCommands::targetChanged, [&] { ++told; });
     window.show();
-    commands.refresh();
-    EXPECT_TRUE(commands.actualSize()->isEnabled());
-    pane->offers = false;
-    commands.refresh();
-    EXPECT_FALSE(commands.actualSize()->isEnabled());
-    pane->offers = true;
+    EXPECT_GE(told, 1);
+    told = 0;
     pane->hide();
-    commands.refresh();
-    EXPECT_FALSE(commands.zoomIn()->isEnabled());
-    commands.zoomIn()->trigger();
-    EXPECT_EQ(pane->in, 0);
+    EXPECT_EQ(told, 1);
+    pane->hide();
+    EXPECT_EQ(told, 1) << "a pane not shown changes nothing";
 }

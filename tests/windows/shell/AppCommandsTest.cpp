@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,7 +11,9 @@
 #include "Grab.h"
 #include "ShellTestSupport.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/sheet/ZoomCommands.h"
 #include "windows/shell/AppCommands.h"
+#include "windows/shell/WelcomeWindow.h"
 #include "windows/sheet/model/ZoomActions.h"
 #include "windows/shell/ShellParts.h"
 
@@ -174,6 +179,7 @@ namespace {
 class FakeZoomPane : public QWidget, public ZoomActionsSource {
 public:
     using QWidget::QWidget;
+    ~FakeZoomPane() override { ZoomCommands::paneHidden(this); }
     bool showsDiagram = true;
     std::vector<std::string> calls;
     std::optional<ZoomActions> zoomActions() override {
@@ -181,6 +187,16 @@ public:
         return ZoomActions{[this] { calls.push_back("in"); }, [this] { calls.push_back("out"); },
                            [this] { calls.push_back("actual"); }, [this] { calls.push_back("fit"); },
                            [this] { calls.push_back("selection"); }};
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        ZoomCommands::paneShown(this, *this);
+    }
+    void hideEvent(QHideEvent* event) override {
+        ZoomCommands::paneHidden(this);
+        QWidget::hideEvent(event);
     }
 };
 
@@ -208,4 +224,112 @@ TEST_F(AppCommandsTest, ZoomItemsActOnTheZoomablePaneTheWindowShows) {
     EXPECT_FALSE(action({"View", "Zoom In"})->isEnabled());
     action({"View", "Zoom In"})->trigger();
     EXPECT_EQ(pane->calls.size(), 2u);
+}
+
+// Ctrl+Shift+= arrives as Ctrl+Shift and "+"; the X keyboard also offers it
+// as Ctrl and "+" (the Shift being what typed the "+"), which this platform
+// cannot show.
+TEST_F(AppCommandsTest, ZoomInAnswersEveryPlusKey) {
+    openPreset({DanteExportState{}, false});
+    auto* pane = new FakeZoomPane(page);
+    pane->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(action({"View", "Zoom In"})->isEnabled()) << "the shown pane enables the items without a menu opened";
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier},
+        {"Ctrl++", Qt::Key_Plus, Qt::ControlModifier},
+        {"Ctrl and the keypad's +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier},
+    };
+    for (const auto& key : keys) {
+        pane->calls.clear();
+        QTest::keyClick(window, key.key, key.modifiers);
+        EXPECT_EQ(pane->calls, std::vector<std::string>{"in"}) << key.name;
+    }
+    pane->calls.clear();
+    QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(pane->calls, std::vector<std::string>{"out"});
+}
+
+TEST_F(AppCommandsTest, ADialogDestroyedWithTheFocusInsideLeavesTheMenusStanding) {
+    openPreset({DanteExportState{}, false});
+    auto* pane = new FakeZoomPane(page);
+    pane->show();
+    // A dialog of the window, its focus on a field after other children, as
+    // a file panel confirmed with Return is when it goes.
+    auto* dialog = new QDialog(window);
+    auto* column = new QVBoxLayout(dialog);
+    for (int i = 0; i < 3; ++i) column->addWidget(new QLineEdit(dialog));
+    auto* field = new QLineEdit(dialog);
+    column->addWidget(field);
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    delete dialog;
+    QCoreApplication::processEvents();
+    action({"View", "Zoom In"})->trigger();
+    EXPECT_EQ(pane->calls, std::vector<std::string>{"in"});
+}
+
+TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
+    recents->note(example("festival-stage.xml"));
+    auto& shell = make();
+    shell.showWelcome();
+    WelcomeWindow* welcome = shell.welcomeWindow();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_NE(welcome->menuBar(), nullptr);
+    EXPECT_EQ(welcome->height() - welcome->menuBar()->height(), WelcomeWindow::contentSize.height())
+        << "the content keeps its size under the menus";
+
+    QStringList titles;
+    for (QAction* top : welcome->menuBar()->actions()) titles << top->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("View")}));
+    auto item = [&](const QStringList& path) -> QAction* {
+        QList<QAction*> actions = welcome->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* candidate : actions)
+                if (candidate->text() == text) found = candidate;
+            if (!found) return nullptr;
+            if (found->menu()) {
+                Q_EMIT found->menu()->aboutToShow();
+                actions = found->menu()->actions();
+            }
+        }
+        return found;
+    };
+    // The document's items in their Dante layout, all off; the zoom items off.
+    for (const char* off : {"Compare With\u2026", "Import Portolan System\u2026", "Export PDF Report\u2026",
+                            "Export Patch Changes PDF\u2026", "Export CSV"}) {
+        QAction* found = item({"File", QString::fromUtf8(off)});
+        ASSERT_NE(found, nullptr) << off;
+        EXPECT_FALSE(found->isEnabled()) << off;
+    }
+    EXPECT_FALSE(item({"View", "Zoom In"})->isEnabled());
+    for (const char* on : {"Open\u2026", "Open Folder of Switch Configurations\u2026", "Close", "Quit"})
+        EXPECT_TRUE(item({"File", QString::fromUtf8(on)})->isEnabled()) << on;
+
+    QApplication::setActiveWindow(welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O asks for a file";
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(foldersAsked, 1) << "Ctrl+Shift+O asks for a folder";
+
+    item({"File", "Open Recent", "festival-stage.xml"})->trigger();
+    EXPECT_EQ(shell.documentWindows().size(), 1u) << "a recent file opens from the welcome window";
+
+    QPointer<WelcomeWindow> alive(welcome);
+    QApplication::setActiveWindow(welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
+    QTest::keyClick(welcome, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); })) << "Ctrl+W closes it";
 }

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -72,7 +73,9 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         Appearance::setDark(dark);
         WelcomeWindow* welcome = showWelcome();
         ASSERT_NE(welcome, nullptr);
-        EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize);
+        ASSERT_NE(welcome->menuBar(), nullptr);
+        const int menus = welcome->menuBar()->height();
+        EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize + QSize(0, menus)) << "the content under the menus";
         const auto rows = welcome->findChildren<WelcomeRecentRow*>();
         ASSERT_EQ(rows.size(), 3) << "the vanished file takes no row";
         EXPECT_EQ(rows[0]->row().name, "riverside-arena-techsupport.zip");
@@ -86,7 +89,7 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         shot.save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-%1.png").arg(QString::fromUtf8(dark ? "dark" : "light")));
         // The ground at a corner off the grid lines, and the zone's cell fill.
         const double ratio = shot.devicePixelRatio();
-        EXPECT_EQ(shot.pixelColor(QPoint(int(12 * ratio), int(12 * ratio))).rgb(), Tone::ground().rgb());
+        EXPECT_EQ(shot.pixelColor(QPoint(int(12 * ratio), int((menus + 12) * ratio))).rgb(), Tone::ground().rgb());
         const QPoint inZone = welcome->dropZone()->geometry().topLeft() + QPoint(12, 12);
         EXPECT_EQ(shot.pixelColor(inZone * ratio).rgb(), Tone::cell().rgb());
 
@@ -127,7 +130,8 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
 
 TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
     WelcomeWindow* welcome = showWelcome();
-    EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize);
+    ASSERT_NE(welcome->menuBar(), nullptr);
+    EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize + QSize(0, welcome->menuBar()->height()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Within the frame the platform adds around it.
     EXPECT_LE((welcome->frameGeometry().center() - screen.center()).manhattanLength(), 8);

@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +94,61 @@ void askToClose(xcb_window_t window) {
     xcb_flush(connection());
 }
 
+// The keycode that types `keysym` on the server's keyboard; 0 for none.
+xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(connection());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        connection(), xcb_get_keyboard_mapping(connection(), setup->min_keycode, uint8_t(count)), nullptr);
+    if (!mapping) return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perKey = mapping->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int key = 0; key < count && !found; ++key)
+        for (int column = 0; column < perKey; ++column)
+            if (symbols[key * perKey + column] == keysym) {
+                found = xcb_keycode_t(setup->min_keycode + key);
+                break;
+            }
+    std::free(mapping);
+    return found;
+}
+
+// A key pressed and let go in `window` with the modifiers held (a state
+// mask such as XCB_MOD_MASK_CONTROL), as the keyboard's events reach it.
+void typeKey(xcb_window_t window, xcb_keysym_t keysym, uint16_t modifiers = 0) {
+    const xcb_keycode_t keycode = keycodeOf(keysym);
+    ASSERT_NE(keycode, 0) << "no key types keysym " << keysym;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+    for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t event{};
+        event.response_type = type;
+        event.detail = keycode;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = window;
+        event.child = XCB_NONE;
+        event.same_screen = 1;
+        event.state = modifiers;
+        xcb_send_event(connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection());
+}
+
+// Waits until the server gives `window` the keyboard.
+bool waitForKeyboard(const QProcess& program, xcb_window_t window) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr);
+        const bool has = focus && focus->focus == window;
+        std::free(focus);
+        if (has) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 class ProgramRun {
 public:
     explicit ProgramRun(const QStringList& arguments) {
@@ -151,5 +207,37 @@ TEST(ProgramSmoke, AConsoleSessionOpensInTheConsoleWindow) {
     EXPECT_EQ(shownWindowsOf(run.program.processId()).size(), 1u) << "the console window sits inside the document window";
     askToClose(*document);
     ASSERT_TRUE(run.program.waitForFinished(30000));
+    EXPECT_EQ(run.program.exitCode(), 0);
+}
+
+TEST(ProgramSmoke, AfterABadFileTheWelcomeWindowQuitsFromTheKeyboard) {
+    QTemporaryDir folder;
+    const QString bad = folder.filePath(QStringLiteral("broken.xml"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<not a preset");
+    }
+    ProgramRun run({bad});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto welcome = waitForWindow(run.program, "Welcome to Rigmere");
+    ASSERT_TRUE(welcome.has_value());
+    // The alert saying why the file could not be opened, over the welcome window.
+    std::optional<xcb_window_t> alert;
+    QDeadlineTimer deadline(60000);
+    while (!alert && !deadline.hasExpired() && run.program.state() == QProcess::Running) {
+        for (const auto& [window, name] : shownWindowsOf(run.program.processId()))
+            if (window != *welcome) alert = window;
+        if (!alert) QThread::msleep(100);
+    }
+    ASSERT_TRUE(alert.has_value()) << "no alert for the bad file";
+    ASSERT_TRUE(waitForKeyboard(run.program, *alert)) << "the alert never took the keyboard";
+
+    constexpr xcb_keysym_t returnKey = 0xff0d, letterQ = 'q';
+    typeKey(*alert, returnKey);
+    ASSERT_TRUE(waitForKeyboard(run.program, *welcome)) << "the keyboard did not come back to the welcome window";
+    typeKey(*welcome, letterQ, XCB_MOD_MASK_CONTROL);
+    ASSERT_TRUE(run.program.waitForFinished(30000)) << "Ctrl+Q did not end the run";
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0);
 }

@@ -14,12 +14,12 @@ namespace {
 
 const std::string ellipsis = "\u2026";
 
-MenuItem action(std::string title, Command command, bool enabled = true, std::string shortcut = {}) {
+MenuItem action(std::string title, Command command, bool enabled = true, std::vector<std::string> shortcuts = {}) {
     MenuItem item;
     item.title = std::move(title);
     item.command = command;
     item.enabled = enabled;
-    item.shortcut = std::move(shortcut);
+    item.shortcuts = std::move(shortcuts);
     return item;
 }
 
@@ -44,8 +44,8 @@ Command withKind(MenuCommand id, Kind kind) {
     return {id, static_cast<int>(kind)};
 }
 
-const std::string compareShortcut = "Ctrl+Shift+K";
-const std::string pdfShortcut = "Ctrl+Shift+E";
+const std::vector<std::string> compareShortcut{"Ctrl+Shift+K"};
+const std::vector<std::string> pdfShortcut{"Ctrl+Shift+E"};
 
 // Also the layout shown when no exporter is in front, all of it disabled.
 std::vector<MenuItem> danteExports(const DanteExportState* dante) {
@@ -136,16 +136,16 @@ std::vector<MenuItem> recentItems(const std::vector<std::string>& paths) {
 Menu fileMenu(const MenuState& state) {
     Menu menu{"File", {}};
     auto& items = menu.items;
-    items.push_back(action("Open" + ellipsis, {MenuCommand::open}, true, "Ctrl+O"));
+    items.push_back(action("Open" + ellipsis, {MenuCommand::open}, true, {"Ctrl+O"}));
     items.push_back(submenu("Open Recent", !state.recentFiles.empty(), recentItems(state.recentFiles)));
     items.push_back(action("Open Folder of Switch Configurations" + ellipsis, {MenuCommand::openSwitchFolder}, true,
-                           "Ctrl+Shift+O"));
+                           {"Ctrl+Shift+O"}));
     items.push_back(separator());
-    items.push_back(action("Close", {MenuCommand::close}, true, "Ctrl+W"));
+    items.push_back(action("Close", {MenuCommand::close}, true, {"Ctrl+W"}));
     items.push_back(separator());
     for (MenuItem& item : exportGroup(state.page.exporter)) items.push_back(std::move(item));
     items.push_back(separator());
-    items.push_back(action("Quit", {MenuCommand::quit}, true, "Ctrl+Q"));
+    items.push_back(action("Quit", {MenuCommand::quit}, true, {"Ctrl+Q"}));
     return menu;
 }
 
@@ -153,11 +153,13 @@ Menu viewMenu(const MenuState& state) {
     const bool zoom = state.page.zoom;
     return {"View",
             {
-                action("Zoom In", {MenuCommand::zoomIn}, zoom, "Ctrl+="),
-                action("Zoom Out", {MenuCommand::zoomOut}, zoom, "Ctrl+-"),
-                action("Actual Size", {MenuCommand::zoomActual}, zoom, "Ctrl+0"),
-                action("Zoom to Fit", {MenuCommand::zoomToFit}, zoom, "Ctrl+9"),
-                action("Zoom to Selection", {MenuCommand::zoomToSelection}, zoom, "Ctrl+6"),
+                // Ctrl++ takes the "+" typed with Shift on the "=" key and
+                // the keypad's "+".
+                action("Zoom In", {MenuCommand::zoomIn}, zoom, {"Ctrl+=", "Ctrl++"}),
+                action("Zoom Out", {MenuCommand::zoomOut}, zoom, {"Ctrl+-"}),
+                action("Actual Size", {MenuCommand::zoomActual}, zoom, {"Ctrl+0"}),
+                action("Zoom to Fit", {MenuCommand::zoomToFit}, zoom, {"Ctrl+9"}),
+                action("Zoom to Selection", {MenuCommand::zoomToSelection}, zoom, {"Ctrl+6"}),
             }};
 }
 

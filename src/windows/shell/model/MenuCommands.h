@@ -96,7 +96,9 @@ struct MenuItem {
     Kind kind = Kind::action;
     std::string title;
     Command command;
-    std::string shortcut;  // Qt's portable key text ("Ctrl+Shift+K"), empty for none
+    // Qt's portable key texts ("Ctrl+Shift+K"), the one the menu shows first;
+    // the others are further keys for the same item. Empty for none.
+    std::vector<std::string> shortcuts;
     bool enabled = true;   // an item of a disabled submenu is disabled too
     std::vector<MenuItem> items;
 };

@@ -20,7 +20,8 @@ void describe(const std::vector<MenuItem>& items, const std::string& prefix, std
             continue;
         }
         std::string line = prefix + item.title;
-        if (!item.shortcut.empty()) line += " [" + item.shortcut + "]";
+        for (size_t i = 0; i < item.shortcuts.size(); ++i) line += (i ? " " : " [") + item.shortcuts[i];
+        if (!item.shortcuts.empty()) line += "]";
         if (!item.enabled) line += " off";
         lines.push_back(line);
         if (item.kind == MenuItem::Kind::submenu) describe(item.items, prefix + item.title + " / ", lines);
@@ -125,7 +126,7 @@ TEST(MenuCommands, FileViewAndHelpMenusAroundTheExportGroup) {
 
     std::vector<std::string> view;
     describe(menus[1].items, "", view);
-    EXPECT_EQ(view, (std::vector<std::string>{"Zoom In [Ctrl+=] off", "Zoom Out [Ctrl+-] off",
+    EXPECT_EQ(view, (std::vector<std::string>{"Zoom In [Ctrl+= Ctrl++] off", "Zoom Out [Ctrl+-] off",
                                               "Actual Size [Ctrl+0] off", "Zoom to Fit [Ctrl+9] off",
                                               "Zoom to Selection [Ctrl+6] off"}));
     std::vector<std::string> help;

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/WindowDispatch.h"
+#include "intercom/FileNotes.h"
+#include "intercom/NotesStore.h"
+#include "windows/dante/ComparePage.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/shell/DocumentController.h"
+#include "windows/shell/DocumentWindow.h"
+#include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/ShellParts.h"
+#include "windows/switches/SwitchWindow.h"
+
+// Every open panel of every window kind, confirmed as a user confirms it:
+// the path typed into the panel's name field and Return pressed. The panel
+// is Qt's own, on the suite's X server; the window must live through the
+// panel's going and show what the chosen file gave.
+
+using namespace rigmere;
+
+namespace {
+
+constexpr int patience = 30000;  // ms; generous, for a loaded machine
+
+QString example(const char* name) { return QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name); }
+
+class OpenPanelSmoke : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    std::unique_ptr<shell::RecentDocumentsStore> recents;
+    std::unique_ptr<shell::DocumentController> controller;
+    QByteArray savedDataHome;
+
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        // The notes and network systems the windows keep stay in the test's folder.
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        recents = std::make_unique<shell::RecentDocumentsStore>(home.filePath(QStringLiteral("recents.ini")));
+        const shell::Dispatch dispatch = CLI::windowDispatch();
+        shell::ShellParts parts = shell::builtInParts(dispatch);
+        parts.startFeedback = {};
+        parts.presentFeedback = {};
+        controller = std::make_unique<shell::DocumentController>(dispatch, parts, *recents);
+    }
+
+    void TearDown() override {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        controller.reset();
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    // The window of `key` (a document's or a folder's path), on screen and
+    // holding the keyboard.
+    shell::DocumentWindow* shownWindow(const QString& path) {
+        shell::DocumentWindow* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                auto all = controller->documentWindows();
+                for (auto* folder : controller->folderWindows()) all.push_back(folder);
+                for (auto* window : all)
+                    if (window->key() == QFileInfo(path).canonicalFilePath()) found = window;
+                return found != nullptr;
+            },
+            patience);
+        if (found) {
+            found->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(found, patience)) << path.toStdString();
+        }
+        return found;
+    }
+
+    shell::DocumentWindow* open(const QString& path) {
+        controller->openDocument(QFile::encodeName(path).toStdString());
+        return shownWindow(path);
+    }
+
+    // Clicks the button of that text shown in `root`, once it shows.
+    static bool click(QWidget* root, const QString& text) {
+        QAbstractButton* button = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (auto* candidate : root->findChildren<QAbstractButton*>())
+                    if (candidate->isVisible() && candidate->text() == text) button = candidate;
+                return button != nullptr;
+            },
+            patience);
+        if (!button) return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    // Chooses an item of the window's menu bar, as the user picks it.
+    static bool choose(QMainWindow* window, const QStringList& path) {
+        QList<QAction*> actions = window->menuBar()->actions();
+        for (const QString& text : path) {
+            QAction* found = nullptr;
+            for (QAction* action : actions) {
+                if (action->text() != text) continue;
+                if (action->menu()) Q_EMIT action->menu()->aboutToShow();  // the menu builds its items as it opens
+                found = action;
+            }
+            if (!found) return false;
+            if (!found->menu()) {
+                found->trigger();
+                return true;
+            }
+            actions = found->menu()->actions();
+        }
+        return false;
+    }
+
+    // The alert in front: presses its button of that text.
+    static bool answerAlert(const QString& button) {
+        QMessageBox* alert = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return alert && alert->isVisible();
+            },
+            patience);
+        return alert && click(alert, button);
+    }
+
+    // The open panel in front: types `path` into its name field and presses
+    // Return there, then waits until the panel has gone.
+    static void confirmWithReturn(const QString& path) {
+        QFileDialog* found = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                // A folder panel is no sheet: it stands beside the window.
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) found = dialog;
+                return found != nullptr;
+            },
+            patience))
+            << "no open panel came";
+        QPointer<QFileDialog> panel(found);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, patience));
+        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) << "the name field has no keyboard";
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
+        // What the panel's going sets off (focus changes, deferred deletes) runs now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(OpenPanelSmoke, DanteWindowCompareAndPortolanImport) {
+    QPointer<shell::DocumentWindow> window = open(example("festival-stage.xml"));
+    ASSERT_TRUE(window);
+    auto* dante = dynamic_cast<DanteWindow*>(window->page());
+    ASSERT_NE(dante, nullptr);
+
+    ASSERT_TRUE(click(window, QStringLiteral("Compare\u2026")));
+    confirmWithReturn(example("DanteControllerSupport-20240305-140709.zip"));
+    ASSERT_TRUE(window) << "the window died with the panel";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dante->compare().diff().has_value(); }, patience))
+        << dante->compare().errorMessage().value_or("no comparison");
+    EXPECT_NE(dynamic_cast<ComparePage*>(dante->page()), nullptr) << "the compare page shows";
+
+    // The same panel from the menu's shortcut, over the compare page.
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    confirmWithReturn(example("festival-stage.xml"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dante->compare().diff() && dante->compare().diff()->changes.empty(); },
+                                patience))
+        << "the preset compared with itself";
+
+    // The network page, with its zoomable map once a system is attached.
+    dante->setSelection(SidebarItem::of(SidebarItem::Case::network));
+    ASSERT_FALSE(dante->index().network()) << "no stored system in the test's folder";
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Import Portolan System\u2026")}));
+    confirmWithReturn(example("festival-stage-network.json"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dante->index().network().has_value(); }, patience)) << "no network attached";
+}
+
+TEST_F(OpenPanelSmoke, IntercomWindowCompareAndNotesImport) {
+    QPointer<shell::DocumentWindow> window = open(example("riverside-arena_2024-05-01_14-30.cca"));
+    ASSERT_TRUE(window);
+    auto* intercom = dynamic_cast<IntercomWindow*>(window->page());
+    ASSERT_NE(intercom, nullptr);
+
+    intercom->setSelection(IntercomItem::of(IntercomItem::Case::compare));
+    ASSERT_TRUE(click(window, QStringLiteral("Choose File\u2026")));
+    confirmWithReturn(example("riverside-arena-support.zip"));
+    ASSERT_TRUE(window) << "the window died with the panel";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return intercom->compare().diff().has_value(); }, patience))
+        << intercom->compare().errorMessage().value_or("no comparison");
+
+    // Again from the compare page's own button, now that one is loaded.
+    ASSERT_TRUE(click(window, QStringLiteral("Choose\u2026")));
+    confirmWithReturn(example("riverside-arena_2024-05-01_14-30.cca"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return intercom->compare().diff().has_value(); }, patience));
+
+    FileNotes handed;
+    handed.showName = "Load-in";
+    handed.text = "Ring B stays with stage management.";
+    const QString notesPath = home.filePath(QStringLiteral("handed notes.json"));
+    {
+        QFile out(notesPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto& store = *intercom->notes();
+        out.write(QByteArray::fromStdString(
+            NotesFile::encode({1, store.kind(), store.system(), store.systemName(), handed})));
+    }
+    ASSERT_TRUE(intercom->notes()->notes().isEmpty());
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Import Notes\u2026")}));
+    confirmWithReturn(notesPath);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return intercom->notes()->notes() == handed; }, patience)) << "no notes imported";
+}
+
+TEST_F(OpenPanelSmoke, SwitchWindowDrawingCheckAndComparisons) {
+    const QString folder = example("riverside-switches");
+    controller->openFolder(QFile::encodeName(folder).toStdString());
+    QPointer<shell::DocumentWindow> window = shownWindow(folder);
+    ASSERT_TRUE(window);
+    auto* switches = dynamic_cast<SwitchWindow*>(window->page());
+    ASSERT_NE(switches, nullptr);
+
+    switches->setSelection(SwitchItem{SwitchItem::Case::links});
+    ASSERT_TRUE(click(window, QStringLiteral("Check Against Engage's Drawing\u2026")));
+    confirmWithReturn(example("riverside-arena-techsupport.zip"));
+    ASSERT_TRUE(window) << "the window died with the panel";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switches->topologyModel().engage() != nullptr; }, patience))
+        << switches->topologyModel().errorMessage().value_or("no drawing");
+
+    // A comparison asks file or folder first, in an alert, then the panel.
+    switches->setSelection(SwitchItem{SwitchItem::Case::compare});
+    ASSERT_TRUE(click(window, QStringLiteral("Compare With\u2026")));
+    ASSERT_TRUE(answerAlert(QStringLiteral("Choose a File\u2026")));
+    confirmWithReturn(example("riverside-switches-before/foh-core.cfg"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
+        << switches->compareModel().errorMessage().value_or("no comparison");
+}
+
+TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
+    QPointer<shell::DocumentWindow> dante = open(example("festival-stage.xml"));
+    ASSERT_TRUE(dante);
+    dynamic_cast<DanteWindow*>(dante->page())->setSelection(SidebarItem::of(SidebarItem::Case::map));
+
+    QTest::keyClick(dante, Qt::Key_O, Qt::ControlModifier);
+    confirmWithReturn(example("tour-show.ses"));
+    ASSERT_TRUE(dante) << "the window died with the panel";
+    EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
+}

@@ -98,8 +98,8 @@ void expectSameReports(const std::string& input, const std::optional<std::string
         // The maps are there: the signal-flow map always, the network map
         // with a network system.
         const QString all = fromWindow.join(QChar('\f'));
-        EXPECT_TRUE(all.contains(QStringLiteral("SIGNAL FLOW"))) << "no signal-flow map";
-        if (network) EXPECT_TRUE(all.contains(QStringLiteral("NETWORK"))) << "no network map";
+        EXPECT_TRUE(all.contains(QStringLiteral("SIGNAL FLOW \u00B7"))) << "no signal-flow map";
+        if (network) EXPECT_TRUE(all.contains(QStringLiteral("DANTE NETWORK \u00B7"))) << "no network map";
     }
 }
 

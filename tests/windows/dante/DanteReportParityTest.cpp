@@ -109,4 +109,4 @@ TEST(DanteReportParity, PresetWithANetworkSystem) {
     expectSameReports(examples + "festival-stage.xml", examples + "festival-stage-network.json");
 }
 
-TEST(DanteReportParity, SupportExport) { expectSameReports(examples + "riverside-arena-support.zip", std::nullopt); }
+TEST(DanteReportParity, SupportExport) { expectSameReports(examples + "DanteControllerSupport-20240305-140709.zip", std::nullopt); }

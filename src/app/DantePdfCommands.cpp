@@ -15,7 +15,6 @@ std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, s
 #include "app/GuiForMode.h"
 #include "app/InputFile.h"
 #include "app/OutputFile.h"
-#include "reports/MapRenderers.h"
 #include "preset/PresetParser.h"
 #include "reports/PatchReport.h"
 #include "util/FileRead.h"
@@ -60,7 +59,6 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
     attachNetwork(index);
     refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
-    Reports::useMapRenderers();
     const size_t n = writePdf(list[2], Reports::patchReport(index, options));
     report("wrote " + list[2] + " (" + std::to_string(n) + " bytes)", out);
     return 0;

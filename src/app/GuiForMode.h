@@ -13,7 +13,7 @@ class GuiForMode {
 public:
     GuiForMode() {
         if (QGuiApplication::instance()) return;
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        installCommandLineMessageHandler();
         app_ = makeHeadlessGuiApplication(argc_, argv_);
     }
     GuiForMode(const GuiForMode&) = delete;

@@ -1,6 +1,7 @@
 #include "drawing/GuiApplication.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace rigmere {
 
@@ -12,6 +13,46 @@ std::unique_ptr<QGuiApplication> makeHeadlessGuiApplication(int& argc, char** ar
     if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+namespace {
+
+QString& lastWarning() {
+    static QString warning;
+    return warning;
+}
+
+void commandLineMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) lastWarning() = message;
+    if (type != QtFatalMsg) return;
+    const std::string line = "error: " + fatalSentence(message, lastWarning()) + "\n";
+    // Qt aborts once the handler returns; the process ends here instead.
+    for (size_t written = 0; written < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (n <= 0) break;
+        written += size_t(n);
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
+
+std::string fatalSentence(const QString& fatal, const QString& warning) {
+    QString sentence = fatal.simplified();
+    // Qt's advice after its first sentence ("Reinstalling the application
+    // may fix this problem", the list of plugins) does not fit this case.
+    if (const qsizetype end = sentence.indexOf(QStringLiteral(". ")); end >= 0) sentence.truncate(end);
+    while (sentence.endsWith(QLatin1Char('.'))) sentence.chop(1);
+    const QString cause = warning.simplified();
+    if (!cause.isEmpty() && cause != sentence) sentence += QStringLiteral(": ") + cause;
+    if (sentence.isEmpty()) sentence = QStringLiteral("Qt stopped without a reason");
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence.toStdString();
+}
+
+void installCommandLineMessageHandler() {
+    lastWarning().clear();
+    qInstallMessageHandler(commandLineMessage);
 }
 
 }  // namespace rigmere

@@ -11,6 +11,7 @@
 #include "intercom/IntercomSecrets.h"
 #include "util/GzipReader.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Regex.h"
 #include "util/TarReader.h"
 
@@ -42,7 +43,7 @@ TarReader listArchive(std::string bytes) {
         return TarReader(std::move(bytes));
     } catch (const TarError& e) {
         if (e.kind() == TarError::Kind::noSize) throw IntercomFileError::damaged("an entry of its archive has no size");
-        throw IntercomFileError::damaged(e.name() + " runs past the end of its archive");
+        throw IntercomFileError::damaged(text::quotedFileText(e.name()) + " runs past the end of its archive");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -15,36 +16,20 @@ IntercomFileError IntercomFileError::damaged(const std::string& reason) {
 
 IntercomFileError IntercomFileError::notASave(const std::vector<std::string>& names) {
     std::vector<std::string> firstFour(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(names.size(), 4)));
-    std::string held = firstFour.empty() ? std::string("nothing") : text::join(firstFour, ", ");
+    std::string held = firstFour.empty() ? std::string("nothing") : text::quotedFileText(text::join(firstFour, ", "));
     return {Kind::notASave, names,
             "This is not an Arcadia configuration save: it holds " + held + ", and no configuration database."};
 }
 
-namespace {
-
-// The file's own words inside a sentence: a control character (a NUL would
-// end the sentence where it is printed) shows as the replacement character.
-std::string shownInSentence(const std::string& text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) shown += "\uFFFD";
-        else shown += c;
-    }
-    return shown;
-}
-
-}  // namespace
-
 IntercomFileError IntercomFileError::otherUnit(const std::string& unitType) {
     return {Kind::otherUnit, {unitType},
-            "This is a Clear-Com save of a " + shownInSentence(unitType) +
+            "This is a Clear-Com save of a " + text::quotedFileText(unitType) +
                 ". Rigmere reads Arcadia Central Station saves; that kind is not read yet."};
 }
 
 IntercomFileError IntercomFileError::tableFiles(const std::vector<std::string>& names) {
     return {Kind::tableFiles, names,
-            "This save keeps part of its database in table files (" + text::join(names, ", ") +
+            "This save keeps part of its database in table files (" + text::quotedFileText(text::join(names, ", ")) +
                 "), which Rigmere does not read."};
 }
 

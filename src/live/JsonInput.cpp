@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/QuotedText.h"
+
 namespace rigmere::JsonInput {
 
 namespace {
@@ -17,7 +19,8 @@ JsonError notJson(std::string description) {
     }
     if (!description.empty() && description[0] >= 'a' && description[0] <= 'z') description[0] -= 'a' - 'A';
     if (!description.empty() && description.back() != '.') description += '.';
-    return JsonError("This file is not readable JSON. " + description);
+    // What it found is the file's own text ("last read: …"), bounded like any quote.
+    return JsonError("This file is not readable JSON. " + text::quotedFileText(description));
 }
 
 // Checks syntax and depth without building anything; the parser behind it

@@ -4,6 +4,7 @@
 
 #include "diagrams/layout/NetMapSheet.h"
 #include "diagrams/layout/SheetCuts.h"
+#include "reports/MapRenderers.h"
 #include "util/Utf8.h"
 
 namespace rigmere::MapFigures {
@@ -167,7 +168,7 @@ std::unique_ptr<SheetFigure> networkMap(std::shared_ptr<const NetMapLayout> layo
 namespace rigmere {
 
 FigureHooks& figureHooks() {
-    static FigureHooks hooks;
+    static FigureHooks hooks = Reports::printMapRenderers();
     return hooks;
 }
 

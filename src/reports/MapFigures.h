@@ -53,8 +53,9 @@ std::unique_ptr<SheetFigure> networkMap(std::shared_ptr<const NetMapLayout> layo
 
 namespace rigmere {
 
-// The renderers the report draws its figures with. A figure whose drawing
-// is not set is left out of the report.
+// The renderers the report draws its figures with: the print map renderers
+// until a test sets its own. A figure whose drawing is not set is left out of
+// the report.
 struct FigureHooks {
     MapFigures::MapDrawing<MapLayout> signalFlowMap;
     MapFigures::MapDrawing<NetMapLayout> networkMap;

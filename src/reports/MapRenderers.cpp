@@ -18,11 +18,12 @@ std::optional<RendererRange> rangeOf(const SheetTiling::Range& range) {
 
 }  // namespace
 
-void useMapRenderers() {
+FigureHooks printMapRenderers() {
     const FlowPalette& palette = FlowPalette::print();
+    FigureHooks hooks;
 
     const QFont mapSmall = palette.font(MapMetrics::print.smallSize, false);
-    figureHooks().signalFlowMap = {
+    hooks.signalFlowMap = {
         [mapSmall](const std::string& text) { return MapRenderer::measure(text, mapSmall); },
         [&palette](QPainter& painter, const MapLayout& layout, const std::optional<MapFigures::SheetPart>& part) {
             const Query noQuery;
@@ -36,7 +37,7 @@ void useMapRenderers() {
         }};
 
     const QFont netSmall = palette.font(NetMapMetrics::print.smallSize, false);
-    figureHooks().networkMap = {
+    hooks.networkMap = {
         [netSmall](const std::string& text) { return MapRenderer::measure(text, netSmall); },
         [&palette](QPainter& painter, const NetMapLayout& layout, const std::optional<MapFigures::SheetPart>& part) {
             const Query noQuery;
@@ -49,6 +50,7 @@ void useMapRenderers() {
                                  rangeOf<NetMapRenderer::Range>(part->x), rangeOf<NetMapRenderer::Range>(part->y),
                                  refOf);
         }};
+    return hooks;
 }
 
 }  // namespace rigmere::Reports

@@ -1,10 +1,14 @@
 #pragma once
 
+namespace rigmere {
+struct FigureHooks;
+}
+
 namespace rigmere::Reports {
 
-// Sets the report's map figures to draw with the signal-flow map and
-// network map renderers in print colours. Until this is called the patch
-// report leaves both maps out.
-void useMapRenderers();
+// The report's map figures drawn with the signal-flow map and network map
+// renderers in print colours: what every patch report draws its maps with,
+// whoever asks for the report.
+FigureHooks printMapRenderers();
 
 }  // namespace rigmere::Reports

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -39,9 +40,13 @@ inline void readAvailable(int fd, std::string& into, bool& open) {
     }
 }
 
+// Changes to the child's environment: a value sets the variable, none removes it.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // Runs the program with `args`, killing it after `limit`.
 inline ChildResult runProgram(const std::vector<std::string>& args, Stdout stdoutKind = Stdout::pipe,
-                              std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+                              std::chrono::milliseconds limit = std::chrono::seconds(30),
+                              const EnvironmentChanges& changes = {}) {
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return {};
     // Everything the child needs is made before the fork: a threaded parent's
@@ -52,6 +57,18 @@ inline ChildResult runProgram(const std::vector<std::string>& args, Stdout stdou
     argv.push_back(program.data());
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        bool changed = false;
+        for (const auto& change : changes) changed = changed || text.starts_with(change.first + "=");
+        if (!changed) environment.push_back(text);
+    }
+    for (const auto& [name, value] : changes)
+        if (value) environment.push_back(name + "=" + *value);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
         if (stdoutKind == Stdout::pipe) ::dup2(outPipe[1], 1);
@@ -61,7 +78,7 @@ inline ChildResult runProgram(const std::vector<std::string>& args, Stdout stdou
         }
         if (stdoutKind == Stdout::closed) ::close(1);
         ::dup2(errPipe[1], 2);
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);

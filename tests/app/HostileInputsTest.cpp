@@ -244,6 +244,22 @@ TEST_F(HostileInputsTest, ReaderSentencesNameTheirFile) {
     EXPECT_EQ(r.err, "error: " + otherUnit +
                          ": This is a Clear-Com save of a HMS\uFFFD4X. Rigmere reads Arcadia Central Station saves; "
                          "that kind is not read yet.\n");
+    // A type of 12,000 bytes is quoted to 200 characters, ending in "…"; a
+    // right-to-left override in it is left out, so it cannot turn the line.
+    const std::string longType =
+        write("long.cca", gzip(TarBuilder().file("type.txt", "\u202E" + std::string(12000, 'X')).build()));
+    auto bounded = runCli({"--dump", longType});
+    EXPECT_EQ(bounded.code, 1);
+    EXPECT_EQ(bounded.err, "error: " + longType + ": This is a Clear-Com save of a " + std::string(200, 'X') +
+                               "\u2026. Rigmere reads Arcadia Central Station saves; that kind is not read yet.\n");
+    // Thousands of table files: the list they make is quoted the same way.
+    TarBuilder tables;
+    tables.file("pouchdb/000003.log", "");
+    for (int i = 0; i < 2000; ++i) tables.file("pouchdb/" + std::to_string(100000 + i) + ".ldb", "");
+    auto listed = runCli({"--dump", write("tables.cca", gzip(tables.build()))});
+    EXPECT_EQ(listed.code, 1);
+    EXPECT_LT(listed.err.size(), 600u) << listed.err.size();
+    EXPECT_NE(listed.err.find("\u2026), which Rigmere does not read."), std::string::npos) << listed.err;
 
     // Unlike kinds compared: the newer file's reader says what is wrong with it.
     const std::string notXml = ": This file is not readable XML. ";

@@ -64,6 +64,11 @@ TEST(DeviceListReader, OuterShape) {
         std::string error = errorOf(text);
         EXPECT_TRUE(error.starts_with("This file is not readable JSON. ")) << text << ": " << error;
     }
+    // An unclosed string of 20,000 bytes: the parser's "last read" quotes it,
+    // and the sentence bounds that quote.
+    const std::string error = errorOf("[{\"name\":\"" + std::string(20000, 'x'));
+    EXPECT_TRUE(error.starts_with("This file is not readable JSON. ")) << error;
+    EXPECT_LT(error.size(), 400u) << error;
 
     Preset empty = read("[]");
     EXPECT_EQ(empty.name, "Dante Controller snapshot");

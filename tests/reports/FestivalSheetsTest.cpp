@@ -17,7 +17,6 @@
 #include "network/NetworkModel.h"
 #include "preset/PresetParser.h"
 #include "reports/MapFigures.h"
-#include "reports/MapRenderers.h"
 #include "reports/PatchReport.h"
 
 using namespace rigmere;
@@ -60,12 +59,9 @@ struct FestivalReport {
         index->setNetwork(
             NetworkSource::match(NetworkSource::open(examples + "festival-stage-network.json"), index->preset()));
 
-        const FigureHooks saved = figureHooks();
-        Reports::useMapRenderers();
         PatchReportOptions options;
         options.devicePages = false;
         pdf = Reports::patchReport(*index, options, Instant{1710000000000000});
-        figureHooks() = saved;
 
         const fs::path path = fs::temp_directory_path() / ("rigmere-festival-" + std::to_string(::getpid()) + ".pdf");
         std::ofstream(path, std::ios::binary).write(pdf.constData(), pdf.size());

@@ -321,7 +321,31 @@ TEST(PatchChangesReport, ChangesAreBandedByCategoryInDeclarationOrder) {
         }
 }
 
+// Sets the report's figure drawings for one test and puts the real ones back.
+class HooksScope {
+public:
+    HooksScope() : saved_(figureHooks()) {}
+    ~HooksScope() { figureHooks() = saved_; }
+
+private:
+    FigureHooks saved_;
+};
+
+TEST(PatchReport, EveryCallerGetsTheMapWithoutSettingUpRenderers) {
+    PresetIndex index(smallRig());
+    PatchReportOptions options;
+    options.devicePages = false;
+    const auto withMap = report(index, options);
+    options.map = false;
+    const auto without = report(index, options);
+    const auto sizes = withMap->pageSizes();
+    EXPECT_GE(std::count(sizes.begin(), sizes.end(), QSizeF(792, 612)), 1);
+    EXPECT_GT(withMap->indexOf("Map"), withMap->indexOf("Devices"));
+    EXPECT_GT(sizes.size(), without->pageSizes().size());
+}
+
 TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
+    HooksScope hooks;
     PresetIndex index(smallRig());
     int draws = 0;
     std::vector<bool> parts;
@@ -335,7 +359,6 @@ TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
     PatchReportOptions options;
     options.devicePages = false;
     const auto r = report(index, options);
-    figureHooks().signalFlowMap = {};
 
     ASSERT_GE(draws, 1);
     const auto sizes = r->pageSizes();
@@ -355,6 +378,5 @@ TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
         ++draws;
     };
     report(index, options);
-    figureHooks().signalFlowMap = {};
     EXPECT_EQ(draws, 0);
 }

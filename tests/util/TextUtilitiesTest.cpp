@@ -6,6 +6,7 @@
 #include "util/Fold.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "util/Time.h"
 #include "util/Utf8.h"
@@ -192,4 +193,35 @@ TEST(Utf8, GraphemePrefixNeverSplitsACharacter) {
     EXPECT_EQ(utf8::graphemePrefix(e + e + "x", 1), e);
     EXPECT_EQ(utf8::graphemePrefix("\u00E9t\u00E9", 2), "\u00E9t");
     EXPECT_EQ(utf8::graphemePrefix("", 3), "");
+}
+
+TEST(TextUtilities, QuotedFileTextIsBoundedPrintableAndKeepsItsOrder) {
+    using rigmere::text::quotedFileText;
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"HMS-4X", "HMS-4X"},
+        {"", ""},
+        {std::string("A\0B\x7f" "C\xc2\x85" "D", 8), "A\uFFFDB\uFFFDC\uFFFDD"},
+        {"bad\xff", "bad\uFFFD"},
+        {"FOH \u202Egnp.exe", "FOH gnp.exe"},
+        {"\u2067x\u2069\u200F", "x"},
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "\u2026"},
+        {std::string(200, 'x') + "\u202E", std::string(200, 'x')},
+        // Characters are counted, not bytes: 250 two-byte letters give 200 of them.
+        {[] { std::string s; for (int i = 0; i < 250; ++i) s += "\u00E9"; return s; }(),
+         [] { std::string s; for (int i = 0; i < 200; ++i) s += "\u00E9"; return s + "\u2026"; }()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quotedFileText(c.text), c.expected) << c.text;
+    EXPECT_EQ(quotedFileText("abcdef", 3), "abc\u2026");
+}
+
+TEST(TextUtilities, IsolatedWrapsOnlyTextThatHoldsABidiControl) {
+    using rigmere::text::isolated;
+    EXPECT_EQ(isolated("FOH 1"), "FOH 1");
+    EXPECT_EQ(isolated("\u05E9\u05DC\u05D5\u05DD"), "\u05E9\u05DC\u05D5\u05DD");  // right-to-left letters alone
+    EXPECT_EQ(isolated("1 \u202Egnp.exe"), "\u20681 \u202Egnp.exe\u2069");
+    EXPECT_EQ(isolated("a\u2066b"), "\u2068a\u2066b\u2069");
+    EXPECT_EQ(isolated(""), "");
 }

@@ -10,6 +10,7 @@
 
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -19,8 +20,8 @@ const MapMetrics MapMetrics::print{122, 34, 22, 8.5, 4, 104, 16, 11, 8, 8, 7, 6,
 
 std::string MapNode::tooltip() const {
     if (inFile)
-        return name + " · " + makerModel + " · " + std::to_string(subsIn) + " in · " + std::to_string(feedsOut) + " out";
-    return name +
+        return text::isolated(name) + " · " + text::isolated(makerModel) + " · " + std::to_string(subsIn) + " in · " + std::to_string(feedsOut) + " out";
+    return text::isolated(name) +
            " · absent when this preset was saved — Dante Controller saves only the devices it can see; " +
            std::to_string(feedsOut) + " subscriptions still name it and connect when it appears";
 }

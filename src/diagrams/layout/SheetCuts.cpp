@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "util/QuotedText.h"
 #include "util/Utf8.h"
 
 namespace rigmere::MapRenderer {
@@ -18,7 +19,7 @@ double weight(int64_t channels, const MapMetrics& metrics) {
 std::string flagText(std::string_view name, std::string_view ref) {
     std::string label = utf8::graphemeCount(name) >= 19 ? std::string(utf8::graphemePrefix(name, 17)) + "\u2026"
                                                          : std::string(name);
-    return label + " \u00B7 " + std::string(ref);
+    return text::isolated(label) + " \u00B7 " + std::string(ref);
 }
 
 std::vector<CutPiece> pieces(const std::vector<MapPoint>& points, const MapRect& r) {

@@ -118,6 +118,10 @@ public:
         box->setTextFormat(Qt::PlainText);
         box->setText(request.title);
         box->setInformativeText(request.message);
+        // The box's text format covers only its main text; the informative
+        // label would read a file's "<b>" as markup.
+        if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
         if (request.buttons.isEmpty()) request.buttons << QStringLiteral("OK");
         QList<QAbstractButton*> buttons;
         for (qsizetype i = 0; i < request.buttons.size(); ++i) {

@@ -43,6 +43,9 @@ std::unique_ptr<QWidget> shotWindow(QWidget* root, int height) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(root);
+    // The asked height wins over the content's minimum: an explicit minimum
+    // keeps the layout from raising the window to its own.
+    window->setMinimumSize(1, 1);
     window->resize(shotWidth, height);
     return window;
 }

@@ -226,13 +226,15 @@ void DanteWindow::setSelection(std::optional<SidebarItem> item) {
 }
 
 void DanteWindow::open(const std::string& name) {
-    auto item = DanteWindowModel::openDevice(*index_, name);
-    if (!item) return;
+    if (auto item = DanteWindowModel::openDevice(*index_, name, selection_)) openPage(*item);
+}
+
+void DanteWindow::openPage(const SidebarItem& item) {
     // A link on a device's own page (its attention list) leaves a focus for
     // the page already shown, which no new page would take up.
-    if (*item == selection_)
+    if (item == selection_)
         if (auto* device = dynamic_cast<DevicePage*>(page_)) device->takeFocus();
-    setSelection(*item);
+    setSelection(item);
 }
 
 void DanteWindow::back() {
@@ -338,7 +340,7 @@ void DanteWindow::showPage() {
             page = new EventsPage(*index_, query, openAction, [this] { return RenderCue(renderSearch_); });
             break;
         case Page::device:
-            page = new DevicePage(*index_, *index_->device(where.device), query, nav_, openAction,
+            page = new DevicePage(*index_, *DanteWindowModel::deviceOf(*index_, *selection_), query, nav_, openAction,
                                   RenderCue(renderSearch_));
             break;
     }
@@ -352,11 +354,11 @@ void DanteWindow::showPage() {
     }
     trail_ = nullptr;
     trailRule_ = nullptr;
-    const auto names = nav_.trail();
-    if (TrailStripModel::isShown(names)) {
-        std::optional<std::string> current;
-        if (selection_ && selection_->isDevice()) current = selection_->name;
-        trail_ = new TrailStrip(names, current, openAction);
+    const auto trail = nav_.trail();
+    if (TrailStripModel::isShown(trail)) {
+        std::optional<SidebarItem> current;
+        if (selection_ && selection_->isDevice()) current = selection_;
+        trail_ = new TrailStrip(trail, current, [this](const SidebarItem& item) { openPage(item); });
         trailRule_ = new Divider;
         detail_->insertWidget(0, trail_);
         detail_->insertWidget(1, trailRule_);

@@ -47,6 +47,8 @@ public:
     void setSelection(std::optional<SidebarItem> item);
     // The open action every page gets: a device's page, held or missing.
     void open(const std::string& name);
+    // A device page by its item, as the trail opens one of two devices of a name.
+    void openPage(const SidebarItem& item);
     void back();
     void forward();
     // "Compare…": the file panel, and the compare page at once.

@@ -100,9 +100,9 @@ private:
     double width_ = 0, height_ = 0;
 };
 
-TrailStrip::TrailStrip(const std::vector<std::string>& names, const std::optional<std::string>& current, Open open,
+TrailStrip::TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current, Open open,
                        QWidget* parent)
-    : QScrollArea(parent), entries_(TrailStripModel::entries(names, current)), open_(std::move(open)) {
+    : QScrollArea(parent), entries_(TrailStripModel::entries(trail, current)), open_(std::move(open)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,7 +116,7 @@ TrailStrip::TrailStrip(const std::vector<std::string>& names, const std::optiona
 }
 
 void TrailStrip::press(size_t entry) {
-    if (entry < entries_.size() && open_) open_(entries_[entry].name);
+    if (entry < entries_.size() && open_) open_(entries_[entry].item);
 }
 
 }  // namespace rigmere

@@ -14,9 +14,9 @@ namespace rigmere {
 // wraps a name.
 class TrailStrip : public QScrollArea {
 public:
-    using Open = std::function<void(const std::string& device)>;
+    using Open = std::function<void(const SidebarItem& device)>;
 
-    TrailStrip(const std::vector<std::string>& names, const std::optional<std::string>& current, Open open,
+    TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current, Open open,
                QWidget* parent = nullptr);
 
     const std::vector<TrailStripModel::Entry>& entries() const { return entries_; }

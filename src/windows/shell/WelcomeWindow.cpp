@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "reports/ReportStamps.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
@@ -60,7 +61,7 @@ QWidget* header(QWidget* parent) {
     row->addLayout(titles, 1);
 
     auto* version = new DraftLabel(
-        QString::fromStdString(WelcomeModel::versionCaption(QCoreApplication::applicationVersion().toStdString())),
+        QString::fromStdString(WelcomeModel::versionCaption(Reports::appVersion())),
         Tone::inkFaint, DraftLabel::defaultSize, header);
     version->setObjectName(QStringLiteral("version"));
     row->addWidget(version, 0, Qt::AlignVCenter | Qt::AlignRight);

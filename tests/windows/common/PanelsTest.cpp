@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include "windows/common/Panels.h"
+#include "windows/intercom/model/IntercomExportModel.h"
 
 using namespace rigmere;
 
@@ -82,4 +85,39 @@ TEST(Panels, AlertAnswersTheIndexOfTheClickedButtonAndShowsTextPlain) {
     ASSERT_NE(middle, nullptr);
     QTest::mouseClick(middle, Qt::LeftButton);
     EXPECT_EQ(chosen, 1);
+}
+
+TEST(Panels, AlertShowsItsInformativeTextPlain) {
+    QWidget window;
+    window.show();
+    const QString markup = QStringLiteral("<b>BOLD</b> <font color=\"red\">RED</font>");
+    panels().alert(&window, {QStringLiteral("The document \u201Cx.cca\u201D could not be opened."), markup,
+                             AlertRequest::Style::warning, {}});
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    QLabel* informative = nullptr;
+    for (auto* label : box->findChildren<QLabel*>())
+        if (label->text() == markup) informative = label;
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    box->reject();
+}
+
+// Qt's file dialog reads a quoted text in its name field as a list of files;
+// the name proposed for a system named with quotes, a slash and a colon comes
+// back whole as the chosen path.
+TEST(Panels, SavePanelGivesBackTheWholeProposedName) {
+    const QString proposed = QString::fromStdString(
+        IntercomExportModel::csvName("The \"Big\" Show / Day 2: Load-in", IntercomCSVKind::channels));
+    EXPECT_EQ(proposed, QStringLiteral("The 'Big' Show - Day 2: Load-in - Intercom Channels.csv"));
+    std::optional<std::optional<QString>> answer;
+    panels().save(nullptr, {proposed, FileType::csv(), QString(), nullptr},
+                  [&](std::optional<QString> path) { answer = path; });
+    auto* dialog = openPanel<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>()->text(), proposed);
+    ASSERT_EQ(dialog->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), proposed);
+    dialog->reject();
+    ASSERT_TRUE(answer.has_value());
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -413,4 +414,54 @@ TEST(DanteWindow, NetworkImportReplacesTheMatch) {
               QStringLiteral("festival-stage-network.json places none of this preset's devices."));
     EXPECT_EQ(&window.exporter().index(), &window.index());
     EXPECT_EQ(&window.compare().self(), &window.index());
+}
+
+// A support export may hold two devices of one name (of different models):
+// each sidebar row opens its own page, and the trail and Back name the right one.
+TEST(DanteWindow, TwoDevicesOfOneNameEachOpenTheirOwnPage) {
+    Shown shown(std::make_shared<const PresetIndex>(patchrig::twins()));
+    DanteWindow& window = shown.window;
+    DanteSidebar* sidebar = window.sidebar();
+    auto click = [&](const SidebarItem& item) {
+        const auto row = sidebar->rowOf(item);
+        if (!row) return false;
+        sidebar->scrollToRow(*row);
+        const QPoint at = sidebar->rowRect(*row).center().toPoint() - QPoint(0, sidebar->verticalScrollBar()->value());
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    };
+    auto shownModel = [&]() -> std::string {
+        auto* page = dynamic_cast<DevicePage*>(window.page());
+        return page ? page->model().device().modelName : std::string("no device page");
+    };
+
+    const SidebarItem first = SidebarItem::device("FOH", 0), second = SidebarItem::device("FOH", 1);
+    ASSERT_TRUE(click(second));
+    EXPECT_EQ(window.selection(), second);
+    EXPECT_EQ(shownModel(), "Stagebox 32");
+    EXPECT_EQ(sidebar->selectedRow(), sidebar->rowOf(second));
+    EXPECT_NE(sidebar->rowOf(first), sidebar->rowOf(second));
+    grabBoth(window, QStringLiteral("dante-window-twins"));
+
+    ASSERT_TRUE(click(first));
+    EXPECT_EQ(window.selection(), first);
+    EXPECT_EQ(shownModel(), "IO-8");
+    EXPECT_EQ(sidebar->selectedRow(), sidebar->rowOf(first));
+
+    // The trail holds both, and only the one shown is "here".
+    ASSERT_NE(window.trailStrip(), nullptr);
+    const auto& entries = window.trailStrip()->entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].item, second);
+    EXPECT_FALSE(entries[0].current);
+    EXPECT_EQ(entries[0].tooltip, "Back to FOH");
+    EXPECT_EQ(entries[1].item, first);
+    EXPECT_TRUE(entries[1].current);
+    window.trailStrip()->press(0);
+    EXPECT_EQ(window.selection(), second);
+    EXPECT_EQ(shownModel(), "Stagebox 32");
+
+    window.back();
+    EXPECT_EQ(window.selection(), first);
+    EXPECT_EQ(shownModel(), "IO-8");
 }

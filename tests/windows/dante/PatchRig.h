@@ -39,4 +39,16 @@ inline Preset preset(const std::vector<std::string>& names, const std::vector<Fe
     return p;
 }
 
+// Two devices named "FOH" of different models, as a support export may hold
+// them: the first in the file, an IO-8, feeds "Mon"; the second, a Stagebox
+// 32, listens to the absent "Ghost", which is its problem.
+inline Preset twins() {
+    Preset p = preset({"FOH", "Mon"}, {{"FOH", "Mon", 2}});
+    Device second = p.devices[0];
+    second.modelName = "Stagebox 32";
+    second.rxChannels.emplace_back(1, "audio", "In 1", "Ghost", "Out 1");
+    p.devices.push_back(std::move(second));
+    return p;
+}
+
 }  // namespace rigmere::patchrig

@@ -82,7 +82,10 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         EXPECT_EQ(rows[0]->row().kind, "support data");
         EXPECT_TRUE(rows[0]->toolTip().contains(QStringLiteral("riverside-arena-techsupport.zip")));
         EXPECT_EQ(caption(welcome, "recentCaption"), QStringLiteral("OPENED LATELY"));
-        EXPECT_EQ(caption(welcome, "version"), QStringLiteral("VERSION DEV"));
+        // The build's version, whoever made the application (the render mode
+        // sets no application version).
+        EXPECT_EQ(caption(welcome, "version"), QStringLiteral("VERSION " RIGMERE_VERSION));
+        EXPECT_NE(caption(welcome, "version"), QStringLiteral("VERSION DEV"));
 
         const QImage shot = welcome->grab().toImage();
         QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS));

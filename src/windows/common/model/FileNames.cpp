@@ -19,6 +19,8 @@ std::string safeBaseName(std::string_view name, std::string_view fallback) {
         char32_t cp = utf8::next(name, pos);
         if (cp == U'/' || cp == U'\\')
             cp = U'-';
+        else if (cp == U'"')
+            cp = U'\'';
         else if (isControl(cp) || cp == 0xFFFD)
             cp = U' ';
         utf8::append(cleaned, cp);

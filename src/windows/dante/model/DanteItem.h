@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,14 +7,17 @@
 namespace rigmere {
 
 // A page of the Dante window: one of the fixed views, or one device's page
-// by the device name as the preset spells it.
+// by the device name as the preset spells it. A save may hold two devices of
+// one name (of different models); `ordinal` tells them apart: 0 for the first
+// of that name in the index's device order, 1 for the next, and so on.
 struct SidebarItem {
     enum class Case { overview, map, network, sources, patch, compare, search, events, device };
     Case kind = Case::overview;
-    std::string name;  // the device's, for `device` only
+    std::string name;    // the device's, for `device` only
+    size_t ordinal = 0;  // for `device` only
 
-    static SidebarItem of(Case kind) { return {kind, {}}; }
-    static SidebarItem device(std::string name) { return {Case::device, std::move(name)}; }
+    static SidebarItem of(Case kind) { return {kind, {}, 0}; }
+    static SidebarItem device(std::string name, size_t ordinal = 0) { return {Case::device, std::move(name), ordinal}; }
     bool isDevice() const { return kind == Case::device; }
 
     bool operator==(const SidebarItem&) const = default;

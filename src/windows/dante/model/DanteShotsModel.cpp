@@ -1,6 +1,7 @@
 #include "windows/dante/model/DanteShotsModel.h"
 
 #include "windows/common/model/RenderCue.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere::DanteShotsModel {
 
@@ -46,12 +47,15 @@ std::vector<Shot> shots(const PresetIndex& index) {
     };
     add("overview", SidebarItem::of(Case::overview));
     if (const Device* top = topDevice(index)) {
-        add("device-flow", SidebarItem::device(top->name));
-        add("device-transmit", SidebarItem::device(top->name), cue(Cue::transmit));
+        // The pages of exactly these devices, should another share a name.
+        const SidebarItem topPage = DanteWindowModel::itemOf(index, *top);
+        add("device-flow", topPage);
+        add("device-transmit", topPage, cue(Cue::transmit));
         if (const Device* small = smallDevice(index)) {
-            add("device-flow-small", SidebarItem::device(small->name));
-            add("device-flow-small-all", SidebarItem::device(small->name), cue(Cue::unused));
-            add("device-flows-small", SidebarItem::device(small->name), cue(Cue::flows));
+            const SidebarItem smallPage = DanteWindowModel::itemOf(index, *small);
+            add("device-flow-small", smallPage);
+            add("device-flow-small-all", smallPage, cue(Cue::unused));
+            add("device-flows-small", smallPage, cue(Cue::flows));
         }
     }
     add("map", SidebarItem::of(Case::map));

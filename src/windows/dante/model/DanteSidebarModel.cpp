@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "util/NaturalOrder.h"
 
@@ -86,13 +87,25 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
     model.views = viewRows(index.isSnapshot());
     std::vector<const Device*> visible;
     visible.reserve(index.devices().size());
-    for (const Device& device : index.devices())
-        if (PresetIndex::matches(device, query)) visible.push_back(&device);
+    // Devices of one name are told apart by their order among that name.
+    std::unordered_map<const Device*, size_t> ordinals;
+    TextMap<size_t> seen;
+    for (const Device& device : index.devices()) {
+        const size_t ordinal = seen[device.name]++;
+        if (!PresetIndex::matches(device, query)) continue;
+        visible.push_back(&device);
+        if (ordinal > 0) ordinals.emplace(&device, ordinal);
+    }
+    auto rowOf = [&](const Device* device) {
+        DeviceRow row = deviceRow(index, *device, query);
+        if (auto it = ordinals.find(device); it != ordinals.end()) row.ordinal = it->second;
+        return row;
+    };
 
     auto section = [&](std::string key, const std::vector<const Device*>& devices) {
         Section s{std::move(key) + " · " + std::to_string(devices.size()), {}};
         s.rows.reserve(devices.size());
-        for (const Device* device : devices) s.rows.push_back(deviceRow(index, *device, query));
+        for (const Device* device : devices) s.rows.push_back(rowOf(device));
         model.sections.push_back(std::move(s));
     };
 
@@ -122,7 +135,7 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
                                       : "Devices · " + std::to_string(visible.size()) + " of " + total,
                       {}};
             s.rows.reserve(visible.size());
-            for (const Device* device : visible) s.rows.push_back(deviceRow(index, *device, query));
+            for (const Device* device : visible) s.rows.push_back(rowOf(device));
             model.sections.push_back(std::move(s));
             break;
         }
@@ -140,7 +153,8 @@ std::vector<DanteSidebarModel::Line> DanteSidebarModel::lines() const {
     for (size_t s = 0; s < sections.size(); ++s) {
         out.push_back({Line::Kind::header, s + 1, 0, std::nullopt});
         for (size_t r = 0; r < sections[s].rows.size(); ++r)
-            out.push_back({Line::Kind::device, s, r, SidebarItem::device(sections[s].rows[r].device->name)});
+            out.push_back({Line::Kind::device, s, r, SidebarItem::device(sections[s].rows[r].device->name,
+                                                                        sections[s].rows[r].ordinal)});
     }
     return out;
 }

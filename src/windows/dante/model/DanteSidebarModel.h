@@ -39,6 +39,8 @@ struct DanteSidebarModel {
     };
     struct DeviceRow {
         const Device* device = nullptr;
+        // Which device of its name it is (SidebarItem::ordinal): each row opens its own page.
+        size_t ordinal = 0;
         Highlight name;
         std::string subtitle;  // "n matching channel(s)" or maker and model
         bool leader = false;

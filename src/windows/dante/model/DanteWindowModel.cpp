@@ -1,6 +1,9 @@
 #include "windows/dante/model/DanteWindowModel.h"
 
 #include <algorithm>
+#include <type_traits>
+
+#include "util/NaturalOrder.h"
 
 namespace rigmere::DanteWindowModel {
 
@@ -19,7 +22,7 @@ Route route(const std::optional<SidebarItem>& selection, const PresetIndex& inde
         case Case::search: return {Page::search, {}};
         case Case::events: return {Page::events, {}};
         case Case::device:
-            return {index.device(selection->name) ? Page::device : Page::absent, selection->name};
+            return {deviceOf(index, *selection) ? Page::device : Page::absent, selection->name};
     }
     return {};
 }
@@ -64,11 +67,45 @@ SearchState searchSubmitted(const SearchState& state, const std::string& text) {
     return next;
 }
 
-std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name) {
+std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name,
+                                      const std::optional<SidebarItem>& shown) {
+    if (shown && shown->isDevice() && shown->name == name && deviceOf(index, *shown)) return shown;
     const auto& missing = index.stats().missingDevices;
     if (index.device(name) || std::find(missing.begin(), missing.end(), name) != missing.end())
         return SidebarItem::device(name);
     return std::nullopt;
+}
+
+namespace {
+
+// The devices whose names sort as `name` does: the index keeps them together,
+// in file order, with case variants among them.
+std::pair<RefList<Device>::Iterator, RefList<Device>::Iterator> sameNamed(const PresetIndex& index,
+                                                                         std::string_view name) {
+    const auto& devices = index.devices();
+    return std::equal_range(devices.begin(), devices.end(), name, [](const auto& a, const auto& b) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Device>) return naturalLess(a.name, b);
+        else return naturalLess(a, b.name);
+    });
+}
+
+}  // namespace
+
+const Device* deviceOf(const PresetIndex& index, const SidebarItem& item) {
+    if (!item.isDevice()) return nullptr;
+    auto [it, end] = sameNamed(index, item.name);
+    size_t seen = 0;
+    for (; it != end; ++it)
+        if (it->name == item.name && seen++ == item.ordinal) return &*it;
+    return nullptr;
+}
+
+SidebarItem itemOf(const PresetIndex& index, const Device& device) {
+    auto [it, end] = sameNamed(index, device.name);
+    size_t ordinal = 0;
+    for (; it != end && &*it != &device; ++it)
+        if (it->name == device.name) ++ordinal;
+    return SidebarItem::device(device.name, ordinal);
 }
 
 std::optional<std::string> searchFromRender(const std::string& renderSearch) {

@@ -38,8 +38,16 @@ SearchState searchChanged(const SearchState& state, const std::string& text);
 SearchState searchSubmitted(const SearchState& state, const std::string& text);
 
 // The page `open(name)` selects: the device's, held or named as missing by
-// subscriptions; none for any other name.
-std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name);
+// subscriptions; none for any other name. Links know a device by its name
+// alone: of two devices of that name the one `shown` stays, else the first.
+std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::string& name,
+                                      const std::optional<SidebarItem>& shown = std::nullopt);
+
+// The device a device item names: the ordinal-th of its name in the index's
+// device order; null when the index holds no such device.
+const Device* deviceOf(const PresetIndex& index, const SidebarItem& item);
+// The item that names this device of the index's.
+SidebarItem itemOf(const PresetIndex& index, const Device& device);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

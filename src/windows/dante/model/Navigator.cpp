@@ -1,7 +1,8 @@
 #include "windows/dante/model/Navigator.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
+#include <utility>
 
 namespace rigmere {
 
@@ -38,15 +39,15 @@ std::optional<SidebarItem> Navigator::current() const {
     return history_[size_t(cursor_)];
 }
 
-std::vector<std::string> Navigator::trail() const {
-    std::vector<std::string> names;
-    std::unordered_set<std::string> taken;
-    for (auto it = history_.rbegin(); it != history_.rend() && names.size() < maxTrail; ++it) {
-        if (!it->isDevice() || !taken.insert(it->name).second) continue;
-        names.push_back(it->name);
+std::vector<SidebarItem> Navigator::trail() const {
+    std::vector<SidebarItem> devices;
+    std::set<std::pair<std::string, size_t>> taken;
+    for (auto it = history_.rbegin(); it != history_.rend() && devices.size() < maxTrail; ++it) {
+        if (!it->isDevice() || !taken.emplace(it->name, it->ordinal).second) continue;
+        devices.push_back(*it);
     }
-    std::reverse(names.begin(), names.end());
-    return names;
+    std::reverse(devices.begin(), devices.end());
+    return devices;
 }
 
 std::optional<Navigator::Focus> Navigator::takeFocus(const std::string& device) {

@@ -31,8 +31,8 @@ public:
     bool canGoBack() const { return cursor_ > 0; }
     bool canGoForward() const { return cursor_ + 1 < int64_t(history_.size()); }
     std::optional<SidebarItem> current() const;
-    // Up to eight distinct device names of the whole history, oldest first.
-    std::vector<std::string> trail() const;
+    // Up to eight distinct device pages of the whole history, oldest first.
+    std::vector<SidebarItem> trail() const;
 
     const std::vector<SidebarItem>& history() const { return history_; }
     int64_t cursor() const { return cursor_; }

@@ -1,5 +1,7 @@
 #include "windows/dante/model/SearchHits.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 std::string SearchHits::TxHit::id() const { return PresetIndex::key(device, std::to_string(tx->id)); }
@@ -42,11 +44,13 @@ std::string SearchHits::sectionTitle(const char* title, size_t count) {
 
 std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
     const DeviceStats stats = index.stats(device.name);
-    return device.makerAndModel() + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
+    return text::isolated(device.makerAndModel()) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
            std::to_string(stats.feedsOut) + " out";
 }
 
-std::string SearchHits::txPlace(const TxHit& hit) { return "@ " + hit.device + " · tx " + std::to_string(hit.tx->id); }
+std::string SearchHits::txPlace(const TxHit& hit) {
+    return "@ " + text::isolated(hit.device) + " · tx " + std::to_string(hit.tx->id);
+}
 
 std::string SearchHits::destinations(const TxHit& hit) {
     std::string text = "→ ";
@@ -54,7 +58,8 @@ std::string SearchHits::destinations(const TxHit& hit) {
     for (const Subscription& feed : *hit.feeds) {
         if (!first) text += " · ";
         first = false;
-        text += feed.rxDevice + " " + (feed.rxName.empty() ? std::to_string(feed.rxChannelId) : feed.rxName);
+        text += text::isolated(feed.rxDevice) + " " +
+                (feed.rxName.empty() ? std::to_string(feed.rxChannelId) : text::isolated(feed.rxName));
     }
     return text;
 }
@@ -66,10 +71,12 @@ std::string SearchHits::destinationCount(const TxHit& hit) {
 
 std::string SearchHits::rxTitle(const RxHit& hit) { return hit.rx->name.empty() ? std::string("—") : hit.rx->name; }
 
-std::string SearchHits::rxPlace(const RxHit& hit) { return "@ " + hit.device + " · rx " + std::to_string(hit.rx->id); }
+std::string SearchHits::rxPlace(const RxHit& hit) {
+    return "@ " + text::isolated(hit.device) + " · rx " + std::to_string(hit.rx->id);
+}
 
 std::string SearchHits::rxSource(const RxHit& hit) {
-    return "← " + hit.rx->subscribedChannel + " @ " + hit.rx->subscribedDevice;
+    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + text::isolated(hit.rx->subscribedDevice);
 }
 
 std::string SearchHits::rxProblem(const RxHit& hit) {

@@ -2,12 +2,12 @@
 
 namespace rigmere::TrailStripModel {
 
-std::vector<Entry> entries(const std::vector<std::string>& names, const std::optional<std::string>& current) {
+std::vector<Entry> entries(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current) {
     std::vector<Entry> out;
-    out.reserve(names.size());
-    for (const std::string& name : names) {
-        const bool here = current && *current == name;
-        out.push_back({name, here, here ? std::string("You are here") : "Back to " + name});
+    out.reserve(trail.size());
+    for (const SidebarItem& item : trail) {
+        const bool here = current && *current == item;
+        out.push_back({item.name, item, here, here ? std::string("You are here") : "Back to " + item.name});
     }
     return out;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/dante/model/DanteItem.h"
+
 // The strip of devices visited lately, above the Dante window's page.
 namespace rigmere::TrailStripModel {
 
@@ -11,15 +13,18 @@ inline constexpr const char* separator = "›";
 
 struct Entry {
     std::string name;
+    SidebarItem item;  // the page the chip opens again
     bool current = false;
     std::string tooltip;  // "You are here" or "Back to <name>"
     bool operator==(const Entry&) const = default;
 };
 
-// Entries are told apart by position: a name given twice is shown twice.
-std::vector<Entry> entries(const std::vector<std::string>& names, const std::optional<std::string>& current);
+// The trail's device pages, oldest first. Entries are told apart by
+// position: a page given twice is shown twice. The current page is told by
+// its item, so of two devices of one name only the one shown is highlighted.
+std::vector<Entry> entries(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current);
 
-// The window shows the strip only for two names or more.
-inline bool isShown(const std::vector<std::string>& trail) { return trail.size() >= 2; }
+// The window shows the strip only for two devices or more.
+inline bool isShown(const std::vector<SidebarItem>& trail) { return trail.size() >= 2; }
 
 }  // namespace rigmere::TrailStripModel

@@ -26,6 +26,9 @@ TEST(FileNames, NamesFromFilesCannotLeaveTheChosenFolder) {
         {"", "Untitled"},
         {"  Straße  ", "Straße"},
         {"Bühne 1: Café", "Bühne 1: Café"},
+        {"The \"Big\" Show", "The 'Big' Show"},
+        {"\"", "'"},
+        {"\"FOH/Mon: 2\"", "'FOH-Mon: 2'"},
     };
     for (const auto& c : cases) EXPECT_EQ(safeBaseName(c.name), c.expected) << c.name;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../PatchRig.h"
 
 namespace rigmere {
@@ -109,6 +111,26 @@ TEST(DanteSidebarModel, LinesWalkHeadersViewsAndDevices) {
     EXPECT_EQ(model.headerOf(lines[0]), "Views");
     EXPECT_EQ(model.headerOf(lines[8]), "Devices · 2");
     EXPECT_EQ(lines[10].item, SidebarItem::device("B"));
+}
+
+// Two devices of one name are two rows, each naming its own device, in every
+// grouping and under a search that matches both.
+TEST(DanteSidebarModel, TwoDevicesOfOneNameAreTwoRowsWithTheirOwnPages) {
+    PresetIndex index(patchrig::twins());
+    for (SidebarGrouping grouping : allSidebarGroupings)
+        for (const char* query : {"", "foh"}) {
+            const auto model = DanteSidebarModel::build(index, Query(query), grouping);
+            std::vector<std::pair<std::string, std::string>> rows;  // subtitle, item
+            for (const auto& line : model.lines()) {
+                if (line.kind != DanteSidebarModel::Line::Kind::device || line.item->name != "FOH") continue;
+                const auto& row = model.sections[line.section].rows[line.row];
+                rows.emplace_back(row.subtitle, line.item->name + "#" + std::to_string(line.item->ordinal));
+            }
+            std::sort(rows.begin(), rows.end());
+            EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"Halden IO-8", "FOH#0"},
+                                                                              {"Halden Stagebox 32", "FOH#1"}}))
+                << rawValue(grouping) << " / " << query;
+        }
 }
 
 }  // namespace

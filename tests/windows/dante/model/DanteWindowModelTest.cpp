@@ -72,6 +72,30 @@ TEST(DanteWindowModel, RoutesAndOpens) {
     EXPECT_EQ(DanteWindowModel::absentText("Ghost").rfind("Ghost was not visible to Dante Controller", 0), 0u);
 }
 
+TEST(DanteWindowModel, TwoDevicesOfOneNameAreEachTheirOwnPage) {
+    PresetIndex index(patchrig::twins());
+    const SidebarItem first = SidebarItem::device("FOH", 0);
+    const SidebarItem second = SidebarItem::device("FOH", 1);
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(DanteWindowModel::deviceOf(index, first));
+    ASSERT_TRUE(DanteWindowModel::deviceOf(index, second));
+    EXPECT_EQ(DanteWindowModel::deviceOf(index, first)->modelName, "IO-8");
+    EXPECT_EQ(DanteWindowModel::deviceOf(index, second)->modelName, "Stagebox 32");
+    EXPECT_EQ(DanteWindowModel::deviceOf(index, SidebarItem::device("FOH", 2)), nullptr);
+    EXPECT_EQ(DanteWindowModel::deviceOf(index, SidebarItem::device("foh")), nullptr) << "names match exactly";
+    EXPECT_EQ(DanteWindowModel::route(second, index), (DanteWindowModel::Route{Page::device, "FOH"}));
+    EXPECT_EQ(DanteWindowModel::route(SidebarItem::device("FOH", 2), index).page, Page::absent);
+    // Each device's item names that very device.
+    for (const Device& device : index.devices())
+        EXPECT_EQ(DanteWindowModel::deviceOf(index, DanteWindowModel::itemOf(index, device)), &device) << device.name;
+
+    // A link knows the name alone: it keeps the device shown, else opens the first.
+    EXPECT_EQ(DanteWindowModel::openDevice(index, "FOH"), first);
+    EXPECT_EQ(DanteWindowModel::openDevice(index, "FOH", second), second);
+    EXPECT_EQ(DanteWindowModel::openDevice(index, "FOH", SidebarItem::device("Mon")), first);
+    EXPECT_EQ(DanteWindowModel::openDevice(index, "Mon", second), SidebarItem::device("Mon"));
+}
+
 TEST(DanteWindowModel, RenderSearch) {
     EXPECT_EQ(DanteWindowModel::searchFromRender(""), std::nullopt);
     EXPECT_EQ(DanteWindowModel::searchFromRender("\x01transmit"), std::nullopt);

@@ -83,14 +83,20 @@ TEST(Navigator, HistoryKeepsTwoHundred) {
     EXPECT_EQ(nav.history().back(), dev("201"));
 }
 
+std::vector<std::string> names(const std::vector<SidebarItem>& trail) {
+    std::vector<std::string> out;
+    for (const SidebarItem& item : trail) out.push_back(item.name);
+    return out;
+}
+
 TEST(Navigator, Trail) {
     Navigator nav;
     for (const auto& item : {dev("A"), page(C::overview), dev("B"), dev("A"), dev("C")}) nav.visited(item);
-    EXPECT_EQ(nav.trail(), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(names(nav.trail()), (std::vector<std::string>{"B", "A", "C"}));
 
     Navigator ten;
     for (const char* name : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) ten.visited(dev(name));
-    EXPECT_EQ(ten.trail(), (std::vector<std::string>{"3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(names(ten.trail()), (std::vector<std::string>{"3", "4", "5", "6", "7", "8", "9", "10"}));
 
     // Entries ahead of the cursor count too.
     Navigator behind;
@@ -98,7 +104,19 @@ TEST(Navigator, Trail) {
     behind.visited(*behind.back());
     behind.visited(*behind.back());
     EXPECT_EQ(behind.cursor(), 0);
-    EXPECT_EQ(behind.trail(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(names(behind.trail()), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(Navigator, TwoDevicesOfOneNameAreTwoStepsOfTheTrail) {
+    Navigator nav;
+    for (const auto& item : {SidebarItem::device("FOH", 0), SidebarItem::device("FOH", 1), dev("Mon"),
+                             SidebarItem::device("FOH", 1)})
+        nav.visited(item);
+    EXPECT_EQ(nav.trail(), (std::vector<SidebarItem>{SidebarItem::device("FOH", 0), dev("Mon"),
+                                                     SidebarItem::device("FOH", 1)}));
+    EXPECT_EQ(*nav.back(), dev("Mon"));
+    nav.visited(dev("Mon"));
+    EXPECT_EQ(*nav.back(), SidebarItem::device("FOH", 1));
 }
 
 TEST(Navigator, FocusIsTakenOnlyByItsDevice) {

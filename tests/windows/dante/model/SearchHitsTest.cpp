@@ -39,6 +39,28 @@ TEST(SearchHits, ListsFollowDeviceAndChannelOrder) {
     EXPECT_TRUE(SearchHits::find(index, Query("Ghost")).empty());
 }
 
+// A name holding a right-to-left override is isolated in the texts composed
+// with it, so the words after it keep their order.
+TEST(SearchHits, NamesCannotReorderTheRowTextsAroundThem) {
+    const std::string foh = "FOH \u202E1 exe.png";
+    PresetIndex index(patchrig::preset({foh, "B"}, {{foh, "B", 1}}));
+    const auto hits = SearchHits::find(index, Query("Out 1"));
+    const std::string isolated = "\u2068" + foh + "\u2069";
+    bool sawTx = false, sawRx = false;
+    for (const auto& hit : hits.txHits)
+        if (hit.device == foh) {
+            sawTx = true;
+            EXPECT_EQ(SearchHits::txPlace(hit), "@ " + isolated + " · tx 1");
+        }
+    for (const auto& hit : hits.rxHits)
+        if (hit.device == "B" && hit.rx->id == 1) {
+            sawRx = true;
+            EXPECT_EQ(SearchHits::rxSource(hit), "← Out 1 @ " + isolated);
+        }
+    EXPECT_TRUE(sawTx);
+    EXPECT_TRUE(sawRx);
+}
+
 TEST(SearchHits, RowTexts) {
     Preset preset = patchrig::preset({"A", "B", "C"}, {{"A", "B", 1}, {"Ghost", "C", 1}});
     // A second feed of A's Out 1, into an unnamed channel 7 of C.

@@ -9,12 +9,18 @@ namespace {
 
 TEST(TrailStripModel, CurrentAndTooltips) {
     using E = TrailStripModel::Entry;
-    EXPECT_EQ(TrailStripModel::entries({"A", "B"}, std::nullopt),
-              (std::vector<E>{{"A", false, "Back to A"}, {"B", false, "Back to B"}}));
-    EXPECT_EQ(TrailStripModel::entries({"A", "B", "A"}, std::string("A")),
-              (std::vector<E>{{"A", true, "You are here"}, {"B", false, "Back to B"}, {"A", true, "You are here"}}));
-    EXPECT_FALSE(TrailStripModel::isShown({"A"}));
-    EXPECT_TRUE(TrailStripModel::isShown({"A", "B"}));
+    const SidebarItem a = SidebarItem::device("A"), b = SidebarItem::device("B");
+    EXPECT_EQ(TrailStripModel::entries({a, b}, std::nullopt),
+              (std::vector<E>{{"A", a, false, "Back to A"}, {"B", b, false, "Back to B"}}));
+    EXPECT_EQ(TrailStripModel::entries({a, b, a}, a),
+              (std::vector<E>{{"A", a, true, "You are here"}, {"B", b, false, "Back to B"}, {"A", a, true, "You are here"}}));
+    EXPECT_FALSE(TrailStripModel::isShown({a}));
+    EXPECT_TRUE(TrailStripModel::isShown({a, b}));
+
+    // Of two devices of one name only the one shown is "here"; each chip opens its own.
+    const SidebarItem other = SidebarItem::device("A", 1);
+    const auto twins = TrailStripModel::entries({a, other}, other);
+    EXPECT_EQ(twins, (std::vector<E>{{"A", a, false, "Back to A"}, {"A", other, true, "You are here"}}));
 }
 
 TEST(AttentionListModel, HeaderPlurals) {

@@ -36,6 +36,10 @@ TEST(IntercomExportModel, BaseNameAndProposedNames) {
     EXPECT_EQ(changesCSVName("A"), "A - Intercom Changes.csv");
     EXPECT_EQ(notesName("A"), "A - Intercom Notes.json");
     // A name from the file never leads the panel elsewhere.
+    // Qt's file dialog reads a quoted text as a list of files: no proposal holds a quote.
+    EXPECT_EQ(csvName("The \"Big\" Show / Day 2: Load-in", IntercomCSVKind::channels),
+              "The 'Big' Show - Day 2: Load-in - Intercom Channels.csv");
+    EXPECT_EQ(pdfName("\"Big\""), "'Big' - Intercom Roles by Department.pdf");
     EXPECT_EQ(pdfName("../Show/1\n").find('/'), std::string::npos);
     EXPECT_EQ(pdfName("../Show/1\n").find('\n'), std::string::npos);
     EXPECT_EQ(notesMessage,

@@ -1,25 +1,32 @@
 // Writes a generated Dante preset of N devices × 64 channels to a file or to
-// standard output:  make_preset [devices] [out.xml]
+// standard output:  make_preset [--dense | --rig-like] [devices] [out.xml]
 // The shipped example examples/festival-stage.xml is `make_preset 36`.
+// --dense subscribes every receive channel, each receiver hearing 64 other
+// devices (64 wires a device on the map); --rig-like the same with each
+// receiver hearing 4 devices.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "preset/PresetGenerator.h"
 
 int main(int argc, char** argv) {
     presetfixture::RigOptions options;
-    if (argc > 1) {
-        options.devices = std::atoi(argv[1]);
+    int arg = 1;
+    if (arg < argc && std::strcmp(argv[arg], "--dense") == 0) options.hears = 64, ++arg;
+    else if (arg < argc && std::strcmp(argv[arg], "--rig-like") == 0) options.hears = 4, ++arg;
+    if (arg < argc) {
+        options.devices = std::atoi(argv[arg++]);
         if (options.devices < 1 || options.devices > 100000) {
-            std::fprintf(stderr, "usage: make_preset [devices 1-100000] [out.xml]\n");
+            std::fprintf(stderr, "usage: make_preset [--dense | --rig-like] [devices 1-100000] [out.xml]\n");
             return 2;
         }
     }
     std::string xml = presetfixture::makePreset(options);
-    FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
+    FILE* out = arg < argc ? std::fopen(argv[arg], "wb") : stdout;
     if (!out) {
-        std::perror(argv[2]);
+        std::perror(argv[arg]);
         return 1;
     }
     bool ok = std::fwrite(xml.data(), 1, xml.size(), out) == xml.size();

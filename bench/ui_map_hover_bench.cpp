@@ -1,5 +1,7 @@
-// Hovers across the signal-flow map of the generated festival rig of 1000
-// devices in its sheet view (1600 × 1000 visible, offscreen) and prints, at
+// Hovers across the signal-flow map of generated rigs of 1000 devices — the
+// festival rig (16 channels a device) and, of 64 channels a device with every
+// receive channel subscribed, the dense shape (each receiver hears 64
+// devices) and the rig-like one (each hears 4) — in its sheet view (1600 × 1000 visible, offscreen) and prints, at
 // the fitted zoom and at actual size: the time of a full repaint (the map's
 // still tiles drawn afresh), the time per hover change (the hit test and the
 // repaint that lays the hovered box or wire over the kept tiles), how many
@@ -70,19 +72,12 @@ QPointF busiest(const MapLayout& map) {
     return {best->frame.midX(), best->frame.y + best->frame.height / 2};
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    presetfixture::RigOptions options;
-    options.devices = 1000;
-    options.channels = 16;
+void hover(const char* shape, const presetfixture::RigOptions& options) {
     const std::string xml = presetfixture::makePreset(options);
     PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
     auto layout = std::make_shared<const MapLayout>(index, MapMetrics::screen);
-    std::printf("festival %d devices, %zu wires, map %.0f x %.0f points\n", options.devices, layout->edges().size(),
+    std::printf("%s %d devices, %zu wires, map %.0f x %.0f points\n", shape, options.devices, layout->edges().size(),
                 layout->size().width, layout->size().height);
 
     QWidget window;
@@ -117,6 +112,12 @@ int main(int argc, char** argv) {
             const QPointF v = sheet->viewRect(QRectF(p, QSizeF())).topLeft() - sheet->origin();
             if (QRectF(QPointF(0, 0), sheet->viewport()->size()).contains(v)) visible.push_back(v);
         }
+        // A dense map has far more points than a hand moves over; 2,000 spread evenly.
+        if (visible.size() > 2000) {
+            std::vector<QPointF> some;
+            for (size_t i = 0; i < 2000; ++i) some.push_back(visible[i * visible.size() / 2000]);
+            visible.swap(some);
+        }
         const int drawingsBefore = sheet->drawings();
         std::vector<double> each;
         for (const QPointF& v : visible) {
@@ -150,11 +151,34 @@ int main(int argc, char** argv) {
         double total = 0;
         for (double ms : each) total += ms;
         const double median = each.empty() ? 0 : each[each.size() / 2];
-        std::printf("%-6s zoom %.3f: full repaint %6.1f ms | %4zu hover changes: median %5.2f ms, mean %5.2f ms, "
-                    "max %6.1f ms, %d whole drawings | whole drawing with hover %6.1f ms\n",
+        std::printf("%-6s zoom %.3f: full repaint %7.1f ms | %5zu hover changes: median %6.2f ms (goal < 16: %s), "
+                    "mean %6.2f ms, max %7.1f ms, %d whole drawings | whole drawing with hover %7.1f ms\n",
                     fitted ? "fitted" : "actual", sheet->scale(), fullMs, each.size(), median,
-                    each.empty() ? 0.0 : total / double(each.size()), each.empty() ? 0.0 : each.back(),
-                    sheet->drawings() - drawingsBefore, wholeMs);
+                    median < 16 ? "met" : "MISSED", each.empty() ? 0.0 : total / double(each.size()),
+                    each.empty() ? 0.0 : each.back(), sheet->drawings() - drawingsBefore, wholeMs);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+// ui_map_hover_bench [festival|dense|rig-like|all]
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::string which = argc > 1 ? argv[1] : "all";
+    struct Shape {
+        const char* name;
+        int channels;
+        int hears;
+    };
+    for (const Shape shape : {Shape{"festival", 16, 0}, Shape{"dense", 64, 64}, Shape{"rig-like", 64, 4}}) {
+        if (which != "all" && which != shape.name) continue;
+        presetfixture::RigOptions options;
+        options.devices = 1000;
+        options.channels = shape.channels;
+        options.hears = shape.hears;
+        hover(shape.name, options);
     }
     return 0;
 }

@@ -139,7 +139,7 @@ bool mapSheetHoldsContent(const MapLayout& layout, const SheetTiling::Range& x, 
     for (const MapNode& n : layout.nodes())
         if (holds(MapPoint{n.frame.midX(), n.frame.y + n.frame.height / 2})) return true;
     for (const MapEdge& e : layout.edges())
-        if (!MapRenderer::pieces(layout.path(e), rect).empty()) return true;
+        if (MapRenderer::reaches(e, rect)) return true;
     const MapMetrics& m = layout.metrics();
     auto loosely = [&](MapPoint p) {
         return p.x >= x.lower - 0.01 && p.x < x.upper + 0.01 && p.y >= y.lower - 0.01 && p.y < y.upper + 0.01;

@@ -123,14 +123,12 @@ const MapNode* MapLayout::node(const std::string& name) const {
 }
 
 std::vector<std::string> MapLayout::wired(const std::string& name) const {
-    if (!byName_.count(name)) return {};
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return {};
+    const size_t n = static_cast<size_t>(it->second);
     std::set<std::string> set{name};
-    for (const MapEdge& e : edges_) {
-        if (e.src == name)
-            set.insert(e.dst);
-        else if (e.dst == name)
-            set.insert(e.src);
-    }
+    for (int e : out_[n]) set.insert(edges_[static_cast<size_t>(e)].dst);
+    for (int e : inn_[n]) set.insert(edges_[static_cast<size_t>(e)].src);
     return {set.begin(), set.end()};
 }
 

@@ -133,6 +133,10 @@ public:
     const MapNode* node(const std::string& name) const;
     std::vector<std::string> wired(const std::string& name) const;  // sorted
     std::vector<MapPoint> path(const MapEdge& edge) const;
+    // The wires (indices into edges()) leaving and reaching the node of each
+    // index, in layout order, so that a box finds its own without a search.
+    const std::vector<int>& edgesFrom(size_t node) const { return out_[node]; }
+    const std::vector<int>& edgesInto(size_t node) const { return inn_[node]; }
 
     // The laid-out map as canonical-JSON-ready data: frames, ports, waypoints,
     // lanes, groups, layers and size.

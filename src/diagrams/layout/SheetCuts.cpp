@@ -22,8 +22,32 @@ std::string flagText(std::string_view name, std::string_view ref) {
     return text::isolated(label) + " \u00B7 " + std::string(ref);
 }
 
+namespace {
+
+constexpr double onSheet = 0.01;
+
+// Whether pieces() keeps the segment from a to b.
+bool kept(MapPoint a, MapPoint b, const MapRect& r) {
+    constexpr double e = onSheet;
+    if (std::abs(a.y - b.y) < e)
+        return !(a.y < r.minY() - e || a.y > r.maxY() + e || std::max(a.x, b.x) < r.minX() ||
+                 std::min(a.x, b.x) > r.maxX());
+    return !(a.x < r.minX() - e || a.x > r.maxX() + e || std::max(a.y, b.y) < r.minY() || std::min(a.y, b.y) > r.maxY());
+}
+
+}  // namespace
+
+bool reaches(const MapEdge& wire, const MapRect& r) {
+    MapPoint a = wire.srcPort;
+    for (const MapPoint& b : wire.waypoints) {
+        if (kept(a, b, r)) return true;
+        a = b;
+    }
+    return kept(a, wire.dstPort, r);
+}
+
 std::vector<CutPiece> pieces(const std::vector<MapPoint>& points, const MapRect& r) {
-    constexpr double e = 0.01;
+    constexpr double e = onSheet;
     std::vector<CutPiece> out;
     if (points.size() < 2) return out;
     auto inside = [&](MapPoint p) {
@@ -40,19 +64,14 @@ std::vector<CutPiece> pieces(const std::vector<MapPoint>& points, const MapRect&
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const MapPoint a = points[i], b = points[i + 1];
         MapPoint a2 = a, b2 = b;
-        bool kept;
         if (std::abs(a.y - b.y) < e) {
-            kept = !(a.y < r.minY() - e || a.y > r.maxY() + e || std::max(a.x, b.x) < r.minX() ||
-                     std::min(a.x, b.x) > r.maxX());
             a2.x = std::clamp(a.x, r.minX(), r.maxX());
             b2.x = std::clamp(b.x, r.minX(), r.maxX());
         } else {
-            kept = !(a.x < r.minX() - e || a.x > r.maxX() + e || std::max(a.y, b.y) < r.minY() ||
-                     std::min(a.y, b.y) > r.maxY());
             a2.y = std::clamp(a.y, r.minY(), r.maxY());
             b2.y = std::clamp(b.y, r.minY(), r.maxY());
         }
-        if (!kept) {
+        if (!kept(a, b, r)) {
             close(true);
             continue;
         }

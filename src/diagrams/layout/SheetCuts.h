@@ -48,6 +48,10 @@ struct CutPiece {
 // (a slanted segment is clipped as if vertical). Points within 0.01 of the
 // sheet count as on it.
 std::vector<CutPiece> pieces(const std::vector<MapPoint>& points, const MapRect& sheet);
+// Whether pieces() keeps any stretch of the wire's path on the sheet, told
+// without making the path or its pieces: most wires of a large rig miss a
+// given sheet.
+bool reaches(const MapEdge& wire, const MapRect& sheet);
 
 // The edge a cut point lies on: within 0.02 of the left, else the right,
 // else the top, else the bottom.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <QPainter>
@@ -57,44 +59,75 @@ struct Run {
     MapPoint tagAt;
 };
 
+// One vertical stretch; `id` names its wire (the same number for every run
+// of one wire) so that a wire never hops over itself.
 struct Vertical {
-    const std::string* id;
+    int id;
     double x, y0, y1;
 };
 
-// The vertical stretches of the call's runs, sorted by x so that a
-// horizontal stretch looks only at those within its own x span.
+// The vertical stretches of the call's runs, for the horizontal stretches to
+// find the ones they cross. The height is cut into bands about as tall as a
+// stretch, each holding the stretches that reach into it sorted by x, so that
+// a horizontal stretch looks only at those of its own band inside its own x
+// span, not at every stretch of the map between its ends.
 class Verticals {
 public:
-    void add(const std::string& id, const std::vector<MapPoint>& pts) {
+    void add(int id, const std::vector<MapPoint>& pts) {
         for (size_t i = 1; i < pts.size(); ++i) {
             const MapPoint a = pts[i - 1], b = pts[i];
             if (std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) > 0.01)
-                runs_.push_back(Vertical{&id, b.x, std::min(a.y, b.y), std::max(a.y, b.y)});
+                runs_.push_back(Vertical{id, b.x, std::min(a.y, b.y), std::max(a.y, b.y)});
         }
     }
-    void add(const VerticalRun& run) { runs_.push_back(Vertical{&run.id, run.x, run.y0, run.y1}); }
+    void add(int id, const VerticalRun& run) { runs_.push_back(Vertical{id, run.x, run.y0, run.y1}); }
     void seal() {
+        bands_.clear();
+        if (runs_.empty()) return;
         std::sort(runs_.begin(), runs_.end(), [](const Vertical& a, const Vertical& b) { return a.x < b.x; });
+        double bottom = runs_.front().y1, length = 0;
+        top_ = runs_.front().y0;
+        for (const Vertical& v : runs_) {
+            top_ = std::min(top_, v.y0);
+            bottom = std::max(bottom, v.y1);
+            length += v.y1 - v.y0;
+        }
+        const double span = bottom - top_, mean = length / static_cast<double>(runs_.size());
+        const double wanted = mean > 0 ? std::ceil(span / mean) : 1;
+        const size_t count = static_cast<size_t>(std::clamp(wanted, 1.0, static_cast<double>(runs_.size())));
+        height_ = span > 0 ? span / static_cast<double>(count) : 1;
+        bands_.resize(count);
+        for (const Vertical& v : runs_)
+            for (size_t b = bandOf(v.y0), last = bandOf(v.y1); b <= last; ++b) bands_[b].push_back(v);
+        runs_.clear();
+        runs_.shrink_to_fit();
     }
     // The x of every vertical run of another wire strictly inside (lo, hi)
     // that passes the height y with half a point to spare.
-    void crossing(const std::string& id, double lo, double hi, double y, std::vector<double>& out) const {
-        auto it = std::upper_bound(runs_.begin(), runs_.end(), lo,
-                                   [](double v, const Vertical& r) { return v < r.x; });
-        for (; it != runs_.end() && it->x < hi; ++it)
-            if (it->x > lo && *it->id != id && it->y0 < y - 0.5 && it->y1 > y + 0.5) out.push_back(it->x);
+    void crossing(int id, double lo, double hi, double y, std::vector<double>& out) const {
+        if (bands_.empty()) return;
+        const std::vector<Vertical>& band = bands_[bandOf(y)];
+        auto it = std::upper_bound(band.begin(), band.end(), lo, [](double v, const Vertical& r) { return v < r.x; });
+        for (; it != band.end() && it->x < hi; ++it)
+            if (it->y0 < y - 0.5 && it->y1 > y + 0.5 && it->id != id) out.push_back(it->x);
     }
 
 private:
+    size_t bandOf(double y) const {
+        const double b = std::floor((y - top_) / height_);
+        return b <= 0 ? 0 : std::min(bands_.size() - 1, static_cast<size_t>(b));
+    }
+
     std::vector<Vertical> runs_;
+    std::vector<std::vector<Vertical>> bands_;
+    double top_ = 0;
+    double height_ = 1;
 };
 
 // The path of a run: each long horizontal stretch bridges the vertical
 // stretches of other wires with quarter circles, crossings close together
 // sharing one bridge.
-QPainterPath strokeWire(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
-                        const Verticals& verticals) {
+QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
     QPainterPath path;
     if (pts.empty()) return path;
     path.moveTo(qt(pts.front()));
@@ -190,14 +223,30 @@ private:
     std::unordered_set<std::string> wired_;
 };
 
-// Every wire cut into the runs drawn on the sheet (one run each when the
-// map is drawn whole), with their flags placed.
-std::vector<Run> makeRuns(const MapLayout& layout, const MapRect& rect, bool cutting, const RefOf& refOf,
-                          const QFont& smallFont, const TextEngine& engine) {
+// The wires with a stretch in `r`, in layout order.
+std::vector<const MapEdge*> edgesReaching(const MapLayout& layout, const MapRect& r) {
+    std::vector<const MapEdge*> out;
+    for (const MapEdge& e : layout.edges())
+        if (reaches(e, r)) out.push_back(&e);
+    return out;
+}
+
+std::vector<const MapEdge*> allEdges(const MapLayout& layout) {
+    std::vector<const MapEdge*> out;
+    out.reserve(layout.edges().size());
+    for (const MapEdge& e : layout.edges()) out.push_back(&e);
+    return out;
+}
+
+// The wires given (in layout order) cut into the runs drawn on the sheet
+// (one run each when the map is drawn whole), with their flags placed.
+std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEdge*>& edges, const MapRect& rect,
+                          bool cutting, const RefOf& refOf, const QFont& smallFont, const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
     std::vector<Run> runs;
-    runs.reserve(layout.edges().size());
-    for (const MapEdge& e : layout.edges()) {
+    runs.reserve(edges.size());
+    for (const MapEdge* edge : edges) {
+        const MapEdge& e = *edge;
         const std::vector<MapPoint> path = layout.path(e);
         std::optional<MapPoint> backTag;
         if (e.isBack && path.size() >= 3)
@@ -361,6 +410,15 @@ struct Ticks {
     std::vector<const MapEdge*> in;
 };
 
+Ticks ticksOf(const MapLayout& layout, size_t node) {
+    Ticks ticks;
+    for (int e : layout.edgesFrom(node))
+        if (const MapEdge& edge = layout.edges()[static_cast<size_t>(e)]; !edge.isBack) ticks.out.push_back(&edge);
+    for (int e : layout.edgesInto(node))
+        if (const MapEdge& edge = layout.edges()[static_cast<size_t>(e)]; !edge.isBack) ticks.in.push_back(&edge);
+    return ticks;
+}
+
 void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const Ticks& ticks,
              const Emphasis& emphasis, const FlowPalette& palette, const Style& style, const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
@@ -431,9 +489,12 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
     }
 }
 
-Verticals verticalsOf(const std::vector<Run>& runs) {
+// A wire's number: its place in the layout.
+int numberOf(const MapLayout& layout, const MapEdge& e) { return static_cast<int>(&e - layout.edges().data()); }
+
+Verticals verticalsOf(const MapLayout& layout, const std::vector<Run>& runs) {
     Verticals verticals;
-    for (const Run& run : runs) verticals.add(run.e->id, run.pts);
+    for (const Run& run : runs) verticals.add(numberOf(layout, *run.e), run.pts);
     verticals.seal();
     return verticals;
 }
@@ -442,10 +503,12 @@ Verticals verticalsOf(const std::vector<Run>& runs) {
 
 QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
                       const std::vector<VerticalRun>& verticals) {
+    std::unordered_map<std::string_view, int> numbers{{id, 0}};
     Verticals index;
-    for (const VerticalRun& v : verticals) index.add(v);
+    for (const VerticalRun& v : verticals)
+        index.add(numbers.try_emplace(v.id, static_cast<int>(numbers.size())).first->second, v);
     index.seal();
-    return strokeWire(id, pts, r, m, index);
+    return strokeWire(0, pts, r, m, index);
 }
 
 double hopRadius(const MapMetrics& mm, double zoom) {
@@ -471,8 +534,10 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                        xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
     const bool cutting = sheet && static_cast<bool>(refOf);
 
-    const std::vector<Run> runs = makeRuns(layout, rect, cutting, refOf, style.smallFont, engine);
-    const Verticals verticals = verticalsOf(runs);
+    // A sheet meets only the wires with a stretch on it; the others would be cut away whole.
+    const std::vector<Run> runs = makeRuns(layout, cutting ? edgesReaching(layout, rect) : allEdges(layout), rect,
+                                           cutting, refOf, style.smallFont, engine);
+    const Verticals verticals = verticalsOf(layout, runs);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
 
@@ -497,7 +562,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(e.id, run.pts, hop, hopM, verticals));
+        painter.drawPath(strokeWire(numberOf(layout, e), run.pts, hop, hopM, verticals));
         painter.restore();
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
         drawArrowhead(painter, run, colour, m.arrow);
@@ -510,7 +575,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         painter.save();
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(hotRun->run->e->id, hotRun->run->pts, hop, hopM, verticals));
+        painter.drawPath(strokeWire(numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, verticals));
         painter.restore();
     }
     // Flags go over every wire of the sheet, so that no wire strikes through one.
@@ -539,17 +604,10 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
 
     // ---- Boxes ----
     // The port ticks of each box, from the wires' ends, gathered once.
-    std::vector<Ticks> ticks(layout.nodes().size());
-    for (const MapEdge& e : layout.edges()) {
-        if (e.isBack) continue;
-        auto src = layout.byName().find(e.src), dst = layout.byName().find(e.dst);
-        if (src != layout.byName().end()) ticks[static_cast<size_t>(src->second)].out.push_back(&e);
-        if (dst != layout.byName().end()) ticks[static_cast<size_t>(dst->second)].in.push_back(&e);
-    }
     for (size_t i = 0; i < layout.nodes().size(); ++i) {
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
-        drawBox(painter, layout, n, ticks[i], emphasis, palette, style, engine);
+        drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
         hits.nodes.emplace_back(n.frame, n.id);
     }
 
@@ -579,31 +637,50 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
     const Style style(palette, m);
     const Emphasis emphasis(layout, hoveredId, selected, query);
     const MapRect whole{-1e9, -1e9, 2e9, 2e9};
-    const std::vector<Run> runs = makeRuns(layout, whole, false, {}, style.smallFont, engine);
+    const double hop = hopRadius(m, zoom);
+
+    // What the hovered item covers, at most; only the wires with a stretch
+    // near it can hop under it or have a tag over it (a tag sits within a few
+    // tag heights of a corner of its wire), so only their runs are made.
+    const MapNode* node = layout.node(hovered);
+    const MapEdge* hotEdge = nullptr;
+    MapRect reach;
+    if (node) {
+        reach = node->frame;
+    } else {
+        for (const MapEdge& e : layout.edges())
+            if (e.id == hovered) hotEdge = &e;
+        if (!hotEdge) return;
+        const std::vector<MapPoint> path = layout.path(*hotEdge);
+        double x0 = path.front().x, x1 = x0, y0 = path.front().y, y1 = y0;
+        for (const MapPoint& p : path) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        reach = MapRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    const double margin = 2 * hop + 4 * m.arrow + 12 * m.tagSize + 8 * m.lineWidth;
+    std::vector<const MapEdge*> near = edgesReaching(layout, grown(reach, margin));
+    const std::vector<Run> runs = makeRuns(layout, near, whole, false, {}, style.smallFont, engine);
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
 
-    // What the hovered item covers; the tags drawn there go back on top of it,
-    // as a whole drawing puts every tag above every wire and box.
+    // The tags drawn where the hovered item lies go back on top of it, as a
+    // whole drawing puts every tag above every wire and box.
     QRectF covered;
-    if (const MapNode* n = layout.node(hovered)) {
-        Ticks ticks;
-        for (const MapEdge& e : layout.edges()) {
-            if (e.isBack) continue;
-            if (e.src == n->id) ticks.out.push_back(&e);
-            if (e.dst == n->id) ticks.in.push_back(&e);
-        }
-        drawBox(painter, layout, *n, ticks, emphasis, palette, style, engine);
-        covered = qt(n->frame).adjusted(-2 * m.lineWidth, -2 * m.lineWidth, 2 * m.lineWidth, 2 * m.lineWidth);
+    if (node) {
+        drawBox(painter, layout, *node, ticksOf(layout, static_cast<size_t>(node - layout.nodes().data())), emphasis,
+                palette, style, engine);
+        covered = qt(node->frame).adjusted(-2 * m.lineWidth, -2 * m.lineWidth, 2 * m.lineWidth, 2 * m.lineWidth);
     } else {
         const Run* hot = nullptr;
         for (const Run* run : order)
-            if (run->e->id == hovered) hot = run;
+            if (run->e == hotEdge) hot = run;
         if (!hot) return;
-        const Verticals verticals = verticalsOf(runs);
+        const Verticals verticals = verticalsOf(layout, runs);
         const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
         const QColor colour = wireColour(*hot->e, emphasis, palette);
         const double width = wireWidth(*hot->e, emphasis, m);
-        const QPainterPath path = strokeWire(hot->e->id, hot->pts, hopRadius(m, zoom), hopM, verticals);
+        const QPainterPath path = strokeWire(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticals);
         painter.save();
         painter.setPen(wirePen(colour, width));
         painter.setBrush(Qt::NoBrush);
@@ -615,7 +692,7 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
     for (const Run* run : order)
         if (auto tag = tagOf(*run, emphasis, palette, style, m)) {
             const QRectF box = tagBox(*tag, style, m.tagSize, engine);
-            if (box.intersects(covered) || run->e->id == hovered) drawTag(painter, *tag, box, style, engine);
+            if (box.intersects(covered) || run->e == hotEdge) drawTag(painter, *tag, box, style, engine);
         }
 }
 

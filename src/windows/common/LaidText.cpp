@@ -32,7 +32,19 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
 
     // Line feeds break lines as the text asks; one code unit each, so the
     // highlight positions stay valid.
+    // A few lines hold only so many characters: past a generous bound (a
+    // character at least a sixth of a line's height wide) the rest of a very
+    // long text could only be cut away, and shaping it would cost its length.
     QString text = given;
+    bool shortened = false;
+    if (maxLines > 0) {
+        const double narrowest = std::max(1.0, lineHeight / 6);
+        const qsizetype bound = qsizetype(maxLines) * (qsizetype(width / narrowest) + 2) + 64;
+        if (text.size() > bound) {
+            text.truncate(bound);
+            shortened = true;
+        }
+    }
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
     QTextOption option;
@@ -45,7 +57,7 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
         line.setLineWidth(width);
         const int start = line.textStart();
         const bool last = maxLines > 0 && int(lines_.size()) == maxLines - 1;
-        if (last && start + line.textLength() < text.size()) {
+        if (last && (shortened || start + line.textLength() < text.size())) {
             // Text remains past the last line allowed: the rest of the text
             // is cut on this line with an ellipsis.
             QString rest = text.mid(start);
@@ -67,6 +79,15 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     }
     layout.endLayout();
     if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt, 0});
+    if (shortened && !cut_) {
+        // Characters narrower than the bound assumed ended within fewer lines.
+        Line& end = lines_.back();
+        end.text = metrics.elidedText(end.text + QChar(0x2026), Qt::ElideRight, width);
+        if (!end.text.endsWith(QChar(0x2026))) end.text += QChar(0x2026);
+        end.width = metrics.horizontalAdvance(end.text);
+        usedWidth_ = std::max(usedWidth_, end.width);
+        cut_ = true;
+    }
     height_ = lines_.size() * lineHeight;
 }
 

@@ -328,7 +328,7 @@ void DanteWindow::showPage() {
             break;
         case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction); break;
         case Page::map:
-            page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"));
+            page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"), &mapLayouts_);
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
         case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;

@@ -11,6 +11,7 @@
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/Navigator.h"
+#include "windows/dante/panes/MapView.h"
 #include "windows/shell/DocumentPage.h"
 
 class QLineEdit;
@@ -86,6 +87,7 @@ private:
     // Indexes replaced by a network import, kept while pages made from them
     // may still be waiting for deletion.
     std::vector<std::shared_ptr<const PresetIndex>> retired_;
+    MapLayoutCache mapLayouts_;  // the signal-flow map of index_, kept across visits
     std::unique_ptr<CompareModel> compare_;
     std::unique_ptr<DanteExporter> exporter_;
     Navigator nav_;

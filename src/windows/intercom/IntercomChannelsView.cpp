@@ -27,6 +27,10 @@ using Model = IntercomChannelsModel;
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr double pad = 16, rowPadX = 10, rowPadY = 6, headPadY = 5, portGap = 1;
+// A cell shows at most this many lines of any text, the rest cut with "…"
+// and shown whole in the cell's tooltip: a label of thousands of characters
+// would otherwise make one row taller than the whole list.
+constexpr int cellLines = 4;
 
 QFont numberFont() { return Faces::mono(12); }
 QFont nameFont() { return Faces::sans(13.5, Faces::Weight::semibold); }
@@ -35,7 +39,7 @@ QFont portFont() { return Faces::sans(12); }
 QFont holdersFont(bool held) { return Faces::sans(12, held ? Faces::Weight::regular : Faces::Weight::italic); }
 
 LaidText nameText(const Model::Row& row, double width) {
-    return LaidText(qstr(row.name.text), nameFont(), width, 0, row.name.highlight);
+    return LaidText(qstr(row.name.text), nameFont(), width, cellLines, row.name.highlight);
 }
 
 double fieldHeight() { return std::ceil(QFontMetricsF(noteFont()).height() + 7); }
@@ -190,15 +194,22 @@ void IntercomChannelsCanvas::layOut(double width) const {
     for (const Model::Row& row : model_->rows) {
         const LaidText name = nameText(row, c.w[1] - 6);
         double ports = portLine;
+        bool portsCut = false;
         if (!row.ports.empty()) {
             ports = 0;
-            for (size_t i = 0; i < row.ports.size(); ++i)
-                ports += (i ? portGap : 0) + LaidText(qstr(row.ports[i].text), portFont(), c.w[3] - 6, 0).height();
+            for (size_t i = 0; i < row.ports.size(); ++i) {
+                const LaidText port(qstr(row.ports[i].text), portFont(), c.w[3] - 6, cellLines);
+                ports += (i ? portGap : 0) + port.height();
+                portsCut = portsCut || port.isCut();
+            }
         }
-        const double holders = LaidText(qstr(row.holders), holdersFont(row.held), c.w[4] - 8, 0).height();
-        const double inner = std::max({name.height(), fieldHeight(), ports, holders});
+        const LaidText holders(qstr(row.holders), holdersFont(row.held), c.w[4] - 8, cellLines);
+        const double inner = std::max({name.height(), fieldHeight(), ports, holders.height()});
         const double h = std::ceil(inner + 2 * rowPadY);
-        rows_.push_back({height_, h, QRectF(c.x[1], height_ + rowPadY, name.usedWidth(), name.height())});
+        RowBox box{height_, h, QRectF(c.x[1], height_ + rowPadY, name.usedWidth(), name.height())};
+        if (portsCut) box.cutPorts = QRectF(c.x[3], height_, c.w[3], h);
+        if (holders.isCut()) box.cutHolders = QRectF(c.x[4], height_, c.w[4], h);
+        rows_.push_back(box);
         height_ += h;
     }
     height_ += pad;
@@ -261,8 +272,20 @@ bool IntercomChannelsCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && model_) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = rowAt(help->pos());
-        if (row && rows_[*row].name.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), qstr(model_->rows[*row].toolTip).toHtmlEscaped(), this);
+        QString tip;
+        if (row) {
+            const RowBox& box = rows_[*row];
+            const Model::Row& shown = model_->rows[*row];
+            if (box.name.contains(help->pos())) {
+                tip = qstr(shown.toolTip);
+            } else if (box.cutPorts.contains(help->pos())) {
+                for (const auto& use : shown.ports) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + qstr(use.text);
+            } else if (box.cutHolders.contains(help->pos())) {
+                tip = qstr(shown.holders);
+            }
+        }
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
         else
             QToolTip::hideText();
         return true;
@@ -311,12 +334,12 @@ void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
                 .paint(painter, QPointF(c.x[3], topFor(Faces::sans(13))), Tone::faded(Tone::inkFaint(), 0.6));
         }
         for (const auto& use : row.ports) {
-            const LaidText text(qstr(use.text), port, c.w[3] - 6, 0, use.highlight);
+            const LaidText text(qstr(use.text), port, c.w[3] - 6, cellLines, use.highlight);
             text.paint(painter, QPointF(c.x[3], y), Tone::inkContext());
             y += text.height() + portGap;
         }
         const QFont holders = holdersFont(row.held);
-        LaidText(qstr(row.holders), holders, c.w[4] - 8, 0)
+        LaidText(qstr(row.holders), holders, c.w[4] - 8, cellLines)
             .paint(painter, QPointF(c.x[4], topFor(holders)), row.held ? Tone::ink() : Tone::inkFaint());
         const QString roles = qstr(row.roles);
         painter.setFont(number);

@@ -76,6 +76,7 @@ private:
     struct RowBox {
         double top = 0, height = 0;
         QRectF name;
+        QRectF cutPorts, cutHolders;  // the cells cut short, whose tooltip shows them whole
     };
     struct Columns {
         double x[6];

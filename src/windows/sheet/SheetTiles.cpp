@@ -1,5 +1,7 @@
 #include "windows/sheet/SheetTiles.h"
 
+#include "drawing/RasterPass.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -42,11 +44,11 @@ void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key,
         QImage area(tilePixels * (mc1 - mc0 + 1), tilePixels * (mr1 - mr0 + 1), QImage::Format_ARGB32_Premultiplied);
         area.fill(Qt::transparent);
         area.setDevicePixelRatio(dpr);
-        {
+        rasterPass([&] {
             QPainter p(&area);
             p.translate(-double(mc0) * tileSize, -double(mr0) * tileSize);
             render(p);
-        }
+        });
         ++renders_;
         for (int r = mr0; r <= mr1; ++r)
             for (int c = mc0; c <= mc1; ++c) {

@@ -17,10 +17,13 @@ namespace rigmere {
 // drawn, so the page behind the sheet shows through them.
 class SheetTiles {
 public:
-    // What the tiles were drawn for; any change drops them all.
+    // What the tiles were drawn for; any change drops them all. The pad moves
+    // the sheet within the view on every resize, so it is part of the picture.
     struct Key {
         double scale = 0;
         double devicePixelRatio = 0;
+        double padWidth = 0;
+        double padHeight = 0;
         bool dark = false;
         uint64_t generation = 0;  // bumped by the owner when what it draws changes
         bool operator==(const Key&) const = default;

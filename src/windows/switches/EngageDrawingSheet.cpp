@@ -100,7 +100,8 @@ bool EngageDrawingSheet::drawable() const {
 
 void EngageDrawingSheet::draw(QPainter& painter) {
     if (!drawable()) return;
-    const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), false, generation_};
+    const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false,
+                              generation_};
     tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
 }
 

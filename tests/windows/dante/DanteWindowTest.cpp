@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -386,6 +387,23 @@ TEST(DanteWindow, MapPageAnswersZoomCommands) {
     EXPECT_TRUE(shown.window.menuState().zoom);
     shown.window.setSelection(SidebarItem::of(C::patch));
     EXPECT_FALSE(shown.window.menuState().zoom);
+}
+
+// Nothing in the preset changes between visits, so the map is not laid out again.
+TEST(DanteWindow, MapPageKeepsItsLayoutWhenShownAgain) {
+    Shown shown(rig());
+    shown.window.setSelection(SidebarItem::of(C::map));
+    QCoreApplication::processEvents();
+    auto* first = dynamic_cast<MapView*>(shown.window.page());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->layout());
+    const MapLayout* layout = first->layout().get();
+    shown.window.setSelection(SidebarItem::of(C::patch));
+    shown.window.setSelection(SidebarItem::of(C::map));
+    QCoreApplication::processEvents();
+    auto* again = dynamic_cast<MapView*>(shown.window.page());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->layout().get(), layout);
 }
 
 TEST(DanteWindow, NetworkImportReplacesTheMatch) {

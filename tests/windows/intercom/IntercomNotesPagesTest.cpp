@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
@@ -164,6 +165,40 @@ TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
     ASSERT_FALSE(name.isEmpty());
     click(page->canvas(), name.center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::channel(second));
+}
+
+// A label of 100,000 characters without a space: its cell shows a few lines
+// cut with "…" (the whole label in the tooltip), so the row stays as short
+// as a few lines and the page opens and filters like any other.
+TEST(IntercomChannelsPage, AVeryLongLabelShowsAFewLinesAndItsTooltipTheWhole) {
+    intercomtest::ShowOptions options;
+    std::string label;
+    while (label.size() < 100000) label += "Wx9-";
+    options.firstChannelLabel = label;
+    auto file = std::make_shared<const IntercomFile>(intercomtest::saveOf(intercomtest::generateShow(options)),
+                                                     "long.cca", std::nullopt);
+    ShownWindow shown(file, memoryNotes(), IntercomItem::of(Case::channels));
+    auto* page = dynamic_cast<IntercomChannelsView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    const auto& channels = file->index()->system().channels;
+    ASSERT_EQ(channels[0].name, label);
+    IntercomChannelsCanvas* canvas = page->canvas();
+    const double oneLine = canvas->nameRect(channels[1].id).height();
+    ASSERT_GT(oneLine, 0);
+
+    for (const QString& search : {QString(), QStringLiteral("wx9")}) {
+        shown.window.searchField()->setText(search);
+        QApplication::processEvents();
+        ASSERT_EQ(page->model().rows.front().id, channels[0].id) << search.toStdString();
+        const QRectF name = canvas->nameRect(channels[0].id);
+        EXPECT_GT(name.height(), 1.5 * oneLine) << search.toStdString();
+        EXPECT_LE(name.height(), 4 * oneLine + 0.5) << search.toStdString();
+
+        QHelpEvent help(QEvent::ToolTip, name.center().toPoint(), canvas->mapToGlobal(name.center().toPoint()));
+        QApplication::sendEvent(canvas, &help);
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(label))) << search.toStdString();
+        QToolTip::hideText();
+    }
 }
 
 TEST(IntercomChannelPage, NoteAndHolders) {

@@ -74,7 +74,8 @@ void MapSheetView::draw(QPainter& painter) {
     if (hoveredNode && !hoveredNode->inFile) {
         drawWhole(painter, hovered_);
     } else {
-        const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), dark, generation_};
+        const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), dark,
+                                  generation_};
         still_.paint(painter, visibleRect(), key, [&](QPainter& p) { drawWhole(p, std::nullopt); });
         if (hovered_) {
             painter.save();

@@ -10,8 +10,22 @@
 
 namespace rigmere {
 
-MapView::MapView(const PresetIndex& index, Query query, Open open, bool cameraSelects, QWidget* parent)
-    : ZoomedPane(parent), index_(index), query_(std::move(query)), open_(std::move(open)), cameraSelects_(cameraSelects) {
+std::shared_ptr<const MapLayout> MapLayoutCache::layoutFor(const PresetIndex& index) {
+    if (index_ != &index || !layout_) {
+        layout_ = std::make_shared<const MapLayout>(index, MapMetrics::screen);
+        index_ = &index;
+    }
+    return layout_;
+}
+
+MapView::MapView(const PresetIndex& index, Query query, Open open, bool cameraSelects, MapLayoutCache* cache,
+                 QWidget* parent)
+    : ZoomedPane(parent),
+      index_(index),
+      query_(std::move(query)),
+      open_(std::move(open)),
+      cameraSelects_(cameraSelects),
+      cache_(cache) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -32,7 +46,7 @@ void MapView::setQuery(const Query& query) {
 void MapView::showEvent(QShowEvent* event) {
     ZoomedPane::showEvent(event);
     if (layout_) return;
-    layout_ = std::make_shared<const MapLayout>(index_, MapMetrics::screen);
+    layout_ = cache_ ? cache_->layoutFor(index_) : std::make_shared<const MapLayout>(index_, MapMetrics::screen);
     header_->showSummary(QString::fromStdString(MapSheetRules::summary(*layout_)));
     sheet_ = new MapSheetView(this);
     delete column_->takeAt(column_->count() - 1);  // the stretch that stood for the sheet

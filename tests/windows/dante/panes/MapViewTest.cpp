@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 
 #include "../PaneKit.h"
@@ -236,4 +237,36 @@ TEST(MapView, TheRenderModesSelectionComesBackAfterItIsCleared) {
 
     Shown plain(std::make_unique<PresetIndex>(patchrig::preset({"A", "B", "C"}, {{"A", "B"}, {"B", "C"}})));
     EXPECT_FALSE(plain.sheet().selected());
+}
+
+// Every resize moves the sheet within the view (the pad follows the visible
+// size), so tiles drawn before it would show the map shifted: boxes twice,
+// columns cut at a tile seam.
+TEST(MapView, AResizeNeverShowsTilesDrawnBeforeIt) {
+    Shown s(festival(false), false, {1200, 800});
+    s.pane->actualSize();
+    settle();
+    s.paint();
+    // A box in the middle, where a resize keeps it.
+    const MapNode& node = s.pane->layout()->nodes()[s.pane->layout()->nodes().size() / 2];
+    const QPointF inBox(node.frame.x + 0.2 * node.frame.width, node.frame.y + 0.75 * node.frame.height);
+    const QPointF middle = s.sheet().viewRect(QRectF(node.frame.x, node.frame.y, node.frame.width, node.frame.height)).center();
+    s.sheet().horizontalScrollBar()->setValue(int(middle.x() - s.sheet().viewport()->width() / 2));
+    s.sheet().verticalScrollBar()->setValue(int(middle.y() - s.sheet().viewport()->height() / 2));
+    s.paint();
+    const double zoom = s.sheet().scale();
+    for (const QSize size : {QSize(700, 460), QSize(1200, 800)}) {
+        s.ground->resize(size);
+        settle();
+        s.paint();
+        ASSERT_EQ(s.sheet().scale(), zoom);
+        const QImage kept = s.sheet().viewport()->grab().toImage();
+        s.sheet().setQuery(s.sheet().query());  // drops the tiles: a fresh drawing
+        s.paint();
+        const QImage fresh = s.sheet().viewport()->grab().toImage();
+        ASSERT_EQ(kept.size(), fresh.size());
+        EXPECT_TRUE(kept == fresh) << size.width() << "×" << size.height();
+        const QPoint box = at(s.sheet(), inBox).toPoint();
+        EXPECT_TRUE(alike(kept.pixelColor(box), FlowPalette::screen(false).boxFill)) << size.width();
+    }
 }

@@ -1,0 +1,159 @@
+// The signal-flow map of generated rigs of 250, 500 and 1,000 devices × 64
+// channels in two shapes, every receive channel subscribed: dense (each
+// receiver hears 64 devices, 64 wires a device) and rig-like (each hears 4).
+// For each it prints what the window's map costs (laying the map out plus one
+// whole drawing at the zoom that fits it into 1600 × 1000 points) and the
+// report's map sheets (the PDF with the map alone, as `rigmere --pdf` with
+// --no-summary --no-sources --no-patch-list --no-device-pages writes it)
+// per printed sheet, with the ratios to the rig half the size. Times are
+// processor time of the process (all its threads).
+//
+//   draw_map_shapes_bench [screen|pdf|all] [largest devices] [dense|rig-like|both] [folder]
+// With a folder it also writes each picture (PNG) and PDF there, for
+// comparing two builds' drawings.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "BestTime.h"
+#include "diagrams/layout/MapLayout.h"
+#include "diagrams/render/FlowPalette.h"
+#include "diagrams/render/MapRenderer.h"
+#include "drawing/GuiApplication.h"
+#include "drawing/RasterPass.h"
+#include "preset/PresetGenerator.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
+#include "preset/Query.h"
+#include "reports/MapRenderers.h"
+#include "reports/PatchReport.h"
+
+using namespace rigmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Processor time of the whole process (every thread), in milliseconds: on a
+// shared machine the wall clock mostly measures the other work.
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Since {
+    double cpu = cpuNow();
+    Clock::time_point wall = Clock::now();
+    double cpuMs() const { return cpuNow() - cpu; }
+    double wallMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - wall).count(); }
+};
+
+// Once when slow, else the best of three; processor time.
+template <typename F>
+double timeMs(F&& run) {
+    const Since start;
+    run();
+    const double once = start.cpuMs();
+    return once > 2000 ? once : std::min(once, bench::bestCpuMs(run, 2));
+}
+
+int pageCount(const QByteArray& pdf) {
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s") ++pages;
+    return pages;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto app = makeHeadlessGuiApplication(argc, argv);
+    const std::string what = argc > 1 ? argv[1] : "all";
+    const int largest = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const std::string shapes = argc > 3 ? argv[3] : "both";
+    const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    Reports::useMapRenderers();
+    struct Shape {
+        const char* name;
+        int hears;
+        double goalMs;
+    };
+    for (const Shape shape : {Shape{"dense", 64, 3000}, Shape{"rig-like", 4, 300}}) {
+        if (shapes != "both" && shapes != shape.name) continue;
+        double lastScreen = 0, lastSheet = 0, firstSheet = 0;
+        for (int n = 250; n <= largest; n *= 2) {
+            presetfixture::RigOptions options;
+            options.devices = n;
+            options.hears = shape.hears;
+            const std::string xml = presetfixture::makePreset(options);
+            PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
+
+            if (what == "screen" || what == "all") {
+                const FlowPalette palette = FlowPalette::screen(false);
+                QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+                double layoutMs = 0, drawMs = 0;
+                size_t wires = 0;
+                const double total = timeMs([&] {
+                    const Since start;
+                    const MapLayout layout(index, MapMetrics::screen);
+                    layoutMs = start.cpuMs();
+                    const Since drawn;
+                    const double fit = std::min(1600 / layout.size().width, 1000 / layout.size().height);
+                    image.fill(palette.paperLike());
+                    // As the window's sheet draws its tiles.
+                    rasterPass([&] {
+                        QPainter painter(&image);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.scale(fit, fit);
+                        wires = MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, Query(), fit, painter)
+                                    .edges.size();
+                    });
+                    drawMs = drawn.cpuMs();
+                });
+                const QString stem = folder + "/" + shape.name + "-" + QString::number(n);
+                if (!folder.isEmpty()) image.save(stem + ".png");
+                std::printf("%-8s %5d devices %6zu wires: window map %9.1f ms (layout %8.1f, draw %8.1f)", shape.name,
+                            n, wires, total, layoutMs, drawMs);
+                if (lastScreen > 0) std::printf(", %.2f× the half (goal ≤ 2.2)", total / lastScreen);
+                if (n == 1000) std::printf(", goal < %.0f ms: %s", shape.goalMs, total < shape.goalMs ? "met" : "MISSED");
+                std::printf("\n");
+                std::fflush(stdout);
+                lastScreen = total;
+            }
+            if (what == "pdf" || what == "all") {
+                PatchReportOptions options;
+                options.summary = options.networkMap = options.sourcesList = options.patchList = false;
+                options.devicePages = false;
+                QByteArray pdf;
+                const Since start;
+                pdf = Reports::patchReport(index, options, Instant::fromMillis(1765000000000));
+                const double ms = start.cpuMs();
+                const int pages = pageCount(pdf);
+                if (!folder.isEmpty()) {
+                    QFile out(folder + "/" + shape.name + "-" + QString::number(n) + ".pdf");
+                    if (out.open(QIODevice::WriteOnly)) out.write(pdf);
+                }
+                const double perSheet = ms / std::max(1, pages);
+                std::printf("%-8s %5d devices: --pdf map %9.1f ms, %5d pages, %6.2f ms a page", shape.name, n, ms,
+                            pages, perSheet);
+                if (lastSheet > 0) std::printf(", %.2f× the half", perSheet / lastSheet);
+                if (firstSheet == 0) firstSheet = perSheet;
+                if (n == 1000)
+                    std::printf(", %.2f× the 250-device rig's (goal ≤ 1.3): %s", perSheet / firstSheet,
+                                perSheet / firstSheet <= 1.3 ? "met" : "MISSED");
+                std::printf("\n");
+                std::fflush(stdout);
+                lastSheet = perSheet;
+            }
+        }
+    }
+    return 0;
+}

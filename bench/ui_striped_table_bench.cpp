@@ -13,14 +13,14 @@
 #include <string>
 
 #include "BestTime.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 using namespace rigmere;
 
 namespace {
 
-IntercomTable tableOf(int rows) {
-    IntercomTable table;
+StripedTable tableOf(int rows) {
+    StripedTable table;
     table.title = "Roles";
     table.note = std::to_string(rows) + " rows";
     table.columns = {{"Role", 180.0}, {"Panel", std::nullopt}, {"Keys", 60.0}, {"Use", std::nullopt}};
@@ -45,18 +45,18 @@ int main(int argc, char** argv) {
     constexpr int width = 1440, screen = 900;
     std::printf("%8s %10s %10s %12s %14s %14s\n", "rows", "build ms", "layout ms", "first paint", "repaint top", "repaint middle");
     for (const int rows : {1000, 10000, 100000}) {
-        const IntercomTable table = tableOf(rows);
+        const StripedTable table = tableOf(rows);
         QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
         // A fresh view each time: build (hand it the rows), lay out, first paint.
         double buildMs = 1e300, layoutMs = 1e300, firstMs = 1e300;
         for (int run = 0; run < 3; ++run) {
-            auto view = std::make_unique<IntercomTableView>();
+            auto view = std::make_unique<StripedTableView>();
             buildMs = std::min(buildMs, bench::bestMs([&] { view->setTable(table); }, 1));
             layoutMs = std::min(layoutMs, bench::bestMs([&] { view->resize(width, view->heightForWidth(width)); }, 1));
             firstMs = std::min(firstMs, bench::bestMs([&] { view->render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 1));
         }
 
-        IntercomTableView view(table);
+        StripedTableView view(table);
         view.resize(width, view.heightForWidth(width));
         view.render(&image, QPoint(), QRegion(0, 0, width, screen));
         const int middle = view.height() / 2;

@@ -1,6 +1,6 @@
 #include "windows/console/ConsoleChannelsView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 namespace rigmere {
 
@@ -13,8 +13,8 @@ void ConsoleChannelsView::fill() {
     model_.emplace(index(), query(), showUnused());
     setUnusedLabel(QString::fromStdString(model_->toggleLabel));
     addStripTable(model_->channels);
-    if (model_->matrixInputs) addContent(new IntercomTableView(*model_->matrixInputs));
-    if (model_->talkbackInput) addContent(new IntercomTableView(*model_->talkbackInput));
+    if (model_->matrixInputs) addContent(new StripedTableView(*model_->matrixInputs));
+    if (model_->talkbackInput) addContent(new StripedTableView(*model_->talkbackInput));
 }
 
 }  // namespace rigmere

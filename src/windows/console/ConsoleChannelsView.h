@@ -4,7 +4,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The Channels page: the input channels in a strip table, then the matrix
 // inputs and the talkback input.

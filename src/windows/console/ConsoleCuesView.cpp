@@ -17,7 +17,7 @@ QWidget* headingOf(const ConsoleCuesModel& model) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ConsoleTitle(QString::fromUtf8(ConsoleCuesModel::title), qstr(model.subtitle)), 1);
+    layout->addWidget(new PageTitle(QString::fromUtf8(ConsoleCuesModel::title), qstr(model.subtitle)), 1);
     if (!model.groupItems.empty()) {
         auto* picker = new QComboBox;
         picker->setFixedWidth(240);
@@ -37,7 +37,7 @@ ConsoleCuesView::ConsoleCuesView(const ConsoleIndex& index, Query query, QWidget
     : ConsoleCuesView(index, query, ConsoleCuesModel(index, query, 0), parent) {}
 
 ConsoleCuesView::ConsoleCuesView(const ConsoleIndex& index, Query query, ConsoleCuesModel model, QWidget* parent)
-    : ConsolePage(headingOf(model), parent), index_(index), query_(std::move(query)), model_(std::move(model)) {
+    : PageFrame(headingOf(model), parent), index_(index), query_(std::move(query)), model_(std::move(model)) {
     picker_ = heading()->findChild<QComboBox*>();
     // The count is the heading's one label of its own (the title's are deeper).
     for (QObject* child : heading()->children())

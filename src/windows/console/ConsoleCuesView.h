@@ -1,5 +1,5 @@
 #pragma once
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleCuesModel.h"
 
@@ -12,7 +12,7 @@ class ConsoleCuesTable;
 
 // The cues page: the session's cues, narrowed to one Snapshot Group by the
 // heading's picker (page state, every group at first) and by the search.
-class ConsoleCuesView : public ConsolePage, public ConsoleSearchable {
+class ConsoleCuesView : public PageFrame, public ConsoleSearchable {
 public:
     ConsoleCuesView(const ConsoleIndex& index, Query query, QWidget* parent = nullptr);
 

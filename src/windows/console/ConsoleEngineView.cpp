@@ -1,6 +1,6 @@
 #include "windows/console/ConsoleEngineView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 namespace rigmere {
 
@@ -8,9 +8,9 @@ ConsoleEngineView::ConsoleEngineView(const ConsoleFile& file, const ConsoleEngin
     : ConsoleEngineView(ConsoleEngineModel(file, engine), parent) {}
 
 ConsoleEngineView::ConsoleEngineView(ConsoleEngineModel model, QWidget* parent)
-    : ConsolePage(new ConsoleTitle(QString::fromStdString(model.title), QString::fromStdString(model.subtitle)), parent),
+    : PageFrame(new PageTitle(QString::fromStdString(model.title), QString::fromStdString(model.subtitle)), parent),
       model_(std::move(model)) {
-    for (const auto& table : model_.tables) addContent(new IntercomTableView(table));
+    for (const auto& table : model_.tables) addContent(new StripedTableView(table));
 }
 
 }  // namespace rigmere

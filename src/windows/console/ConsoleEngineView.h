@@ -1,11 +1,11 @@
 #pragma once
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/model/ConsoleEngineModel.h"
 
 namespace rigmere {
 
 // The engine page of a console report: five tables under the engine's name.
-class ConsoleEngineView : public ConsolePage {
+class ConsoleEngineView : public PageFrame {
 public:
     ConsoleEngineView(const ConsoleFile& file, const ConsoleEngine& engine, QWidget* parent = nullptr);
 

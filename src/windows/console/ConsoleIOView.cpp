@@ -1,6 +1,6 @@
 #include "windows/console/ConsoleIOView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 namespace rigmere {
 
@@ -15,14 +15,14 @@ ConsoleIOView::ConsoleIOView(const ConsoleIndex& index, std::vector<const Digico
 
 void ConsoleIOView::fill() {
     model_.emplace(index_, devices_, query(), showUnused());
-    for (const auto& table : model_->tables) addContent(new IntercomTableView(table));
+    for (const auto& table : model_->tables) addContent(new StripedTableView(table));
 }
 
-std::vector<IntercomTableView*> ConsoleIOView::tables() const {
+std::vector<StripedTableView*> ConsoleIOView::tables() const {
     // By their C++ type: the tables have no meta-object of their own for findChildren.
-    std::vector<IntercomTableView*> out;
+    std::vector<StripedTableView*> out;
     for (QObject* child : body()->children())
-        if (auto* table = dynamic_cast<IntercomTableView*>(child)) out.push_back(table);
+        if (auto* table = dynamic_cast<StripedTableView*>(child)) out.push_back(table);
     return out;
 }
 

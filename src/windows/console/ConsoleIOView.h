@@ -6,7 +6,7 @@
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The I/O page of every device, or of one: each device's inputs and what
 // takes them, its outputs and what feeds them.
@@ -16,7 +16,7 @@ public:
                   QWidget* parent = nullptr);
 
     const ConsoleIOModel& model() const { return *model_; }
-    std::vector<IntercomTableView*> tables() const;
+    std::vector<StripedTableView*> tables() const;
 
 protected:
     void fill() override;

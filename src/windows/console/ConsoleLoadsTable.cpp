@@ -8,7 +8,7 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
+#include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
@@ -60,7 +60,7 @@ const ConsoleLoadsTable::Layout& ConsoleLoadsTable::layoutFor(double width) cons
         layout.rowTops.push_back(y);
         // The stamp alone may wrap; the other cells keep to one line.
         const double stamp = LaidText(qstr(row.stamp), stamp_, columnWidth(0, 0), 0).height();
-        const double chip = IntercomChip::size(qstr(row.role.text)).height();
+        const double chip = TextChip::size(qstr(row.role.text)).height();
         y += std::ceil(padY + std::max({stamp, textLine, chip}) + padY);
     }
     layout.rowTops.push_back(y);
@@ -133,9 +133,9 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
         LaidText(qstr(row.how), text_, columnWidth(2, flexible), 1).paint(painter, QPointF(cx, baseline - textAscent), Tone::inkContext());
         cx += columnWidth(2, flexible);
         const QString chip = qstr(row.role.text);
-        IntercomChip::paint(painter, QPointF(cx, baseline - chipAscent), chip, colourOf(row.role.tone), row.role.filled);
+        TextChip::paint(painter, QPointF(cx, baseline - chipAscent), chip, colourOf(row.role.tone), row.role.filled);
         if (!row.remark.empty()) {
-            const double rx = cx + IntercomChip::size(chip).width() + chipGap;
+            const double rx = cx + TextChip::size(chip).width() + chipGap;
             LaidText(qstr(row.remark), remark_, std::max(0.0, w - padX - rx), 1)
                 .paint(painter, QPointF(rx, baseline - QFontMetricsF(remark_).ascent()), Tone::inkFaint());
         }

@@ -5,11 +5,11 @@
 namespace rigmere {
 
 ConsoleLoadsView::ConsoleLoadsView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent)
-    : ConsolePage(new ConsoleTitle(QString::fromUtf8(ConsoleLoadsModel::title),
+    : PageFrame(new PageTitle(QString::fromUtf8(ConsoleLoadsModel::title),
                                    QString::fromStdString(ConsoleLoadsModel::subtitleFor(file))),
                   parent),
       file_(file), log_(log), model_(file, log, std::move(query)) {
-    addContent(new ConsoleNote(QString::fromStdString(model_.note)));
+    addContent(new PageNote(QString::fromStdString(model_.note)));
     table_ = new ConsoleLoadsTable(model_);
     addContent(table_);
 }

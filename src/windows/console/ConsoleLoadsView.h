@@ -1,5 +1,5 @@
 #pragma once
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleLoadsModel.h"
 
@@ -8,7 +8,7 @@ namespace rigmere {
 class ConsoleLoadsTable;
 
 // The session-loads page: how the roles are read, then the loads newest first.
-class ConsoleLoadsView : public ConsolePage, public ConsoleSearchable {
+class ConsoleLoadsView : public PageFrame, public ConsoleSearchable {
 public:
     ConsoleLoadsView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent = nullptr);
 

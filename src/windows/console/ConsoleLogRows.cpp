@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
+#include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
@@ -33,7 +33,7 @@ ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
 ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
     Geometry g;
     g.textX = padX + stampWidth + kindWidth;
-    const double chip = loadChip ? chipGap + IntercomChip::size(qstr(loadChip->text)).width() : 0;
+    const double chip = loadChip ? chipGap + TextChip::size(qstr(loadChip->text)).width() : 0;
     g.textWidth = std::max(40.0, width - padX - g.textX - chip);
     return g;
 }
@@ -90,13 +90,13 @@ void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool 
         .paint(painter, QPointF(rect.left() + padX, baseline - stampAscent), Tone::inkContext());
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
     if (words.kindChip)
-        IntercomChip::paint(painter, QPointF(rect.left() + padX + stampWidth, baseline - chipAscent),
+        TextChip::paint(painter, QPointF(rect.left() + padX + stampWidth, baseline - chipAscent),
                             qstr(words.kindChip->text), colourOf(words.kindChip->tone), words.kindChip->filled);
     const LaidText shown(qstr(text.text), face, g.textWidth, 0, highlightRange(text.text, model_.query()));
     shown.paint(painter, QPointF(rect.left() + g.textX, baseline - QFontMetricsF(face).ascent()), colourOf(words.textTone));
     // The load chip follows the text, 10 points after its widest line.
     if (words.loadChip)
-        IntercomChip::paint(painter, QPointF(rect.left() + g.textX + shown.usedWidth() + chipGap, baseline - chipAscent),
+        TextChip::paint(painter, QPointF(rect.left() + g.textX + shown.usedWidth() + chipGap, baseline - chipAscent),
                             qstr(words.loadChip->text), colourOf(words.loadChip->tone), words.loadChip->filled);
 }
 
@@ -111,7 +111,7 @@ std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, cons
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
     const double used = LaidText(qstr(model_.log().lines[line].text), face, g.textWidth, 0).usedWidth();
     const QRectF chip(QPointF(rect.left() + g.textX + used + chipGap, baseline - chipAscent),
-                      IntercomChip::size(qstr(words.loadChip->text)));
+                      TextChip::size(qstr(words.loadChip->text)));
     if (!chip.contains(point)) return std::nullopt;
     return qstr(words.loadChip->help);
 }

@@ -14,7 +14,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
@@ -103,7 +103,7 @@ QWidget* ConsoleLogView::buildHeader(const ConsoleFile&) {
     auto* stack = new QVBoxLayout(header);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(new ConsoleTitle(QString::fromUtf8(ConsoleLogPageModel::title), qstr(model_.subtitle())));
+    stack->addWidget(new PageTitle(QString::fromUtf8(ConsoleLogPageModel::title), qstr(model_.subtitle())));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     for (const auto& tile : model_.tiles())

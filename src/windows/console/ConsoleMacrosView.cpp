@@ -7,7 +7,7 @@
 namespace rigmere {
 
 ConsoleMacrosView::ConsoleMacrosView(const ConsoleIndex& index, Query query, QWidget* parent)
-    : ConsolePage(new ConsoleTitle(QString::fromUtf8(ConsoleMacrosModel::title),
+    : PageFrame(new PageTitle(QString::fromUtf8(ConsoleMacrosModel::title),
                                    QString::fromStdString(ConsoleMacrosModel(index, Query()).subtitle)),
                   parent),
       index_(index), query_(query), model_(index, query) {
@@ -23,7 +23,7 @@ void ConsoleMacrosView::setQuery(Query query) {
 }
 
 void ConsoleMacrosView::fill() {
-    addContent(new ConsoleNote(QString::fromUtf8(ConsoleMacrosModel::note)));
+    addContent(new PageNote(QString::fromUtf8(ConsoleMacrosModel::note)));
     for (const auto& bank : model_.banks) addContent(new ConsoleMacroBlock(bank, query_));
     if (!model_.noKey.empty()) addContent(new ConsoleMacroBlock(model_.noKey, query_));
     if (model_.nothingShown())

@@ -1,12 +1,12 @@
 #pragma once
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleMacrosModel.h"
 
 namespace rigmere {
 
 // The macros page: a block per bank of smart keys, then the macros on no key.
-class ConsoleMacrosView : public ConsolePage, public ConsoleSearchable {
+class ConsoleMacrosView : public PageFrame, public ConsoleSearchable {
 public:
     ConsoleMacrosView(const ConsoleIndex& index, Query query, QWidget* parent = nullptr);
 

@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/StatTile.h"
 
 namespace rigmere {
@@ -27,14 +27,14 @@ ConsoleOverview::ConsoleOverview(const ConsoleFile& file, const ConsoleIndex* in
     : ConsoleOverview(ConsoleOverviewModel(file, index), parent) {}
 
 ConsoleOverview::ConsoleOverview(ConsoleOverviewModel model, QWidget* parent)
-    : ConsolePage(new ConsoleTitle(text(model.title), text(model.subtitle)), parent), model_(std::move(model)) {
+    : PageFrame(new PageTitle(text(model.title), text(model.subtitle)), parent), model_(std::move(model)) {
     if (!model_.sessionTiles.empty()) addContent(tileRow(model_.sessionTiles));
-    if (model_.unreadNote) addContent(new ConsoleNote(text(model_.unreadNote->text), model_.unreadNote->warn));
-    if (model_.devices) addContent(new IntercomTableView(*model_.devices));
-    if (model_.spanNote) addContent(new ConsoleNote(text(model_.spanNote->text), model_.spanNote->warn));
+    if (model_.unreadNote) addContent(new PageNote(text(model_.unreadNote->text), model_.unreadNote->warn));
+    if (model_.devices) addContent(new StripedTableView(*model_.devices));
+    if (model_.spanNote) addContent(new PageNote(text(model_.spanNote->text), model_.spanNote->warn));
     if (!model_.logTiles.empty()) addContent(tileRow(model_.logTiles));
-    if (model_.latestLoads) addContent(new IntercomTableView(*model_.latestLoads));
-    if (model_.lastDayAlerts) addContent(new IntercomTableView(*model_.lastDayAlerts));
+    if (model_.latestLoads) addContent(new StripedTableView(*model_.latestLoads));
+    if (model_.lastDayAlerts) addContent(new StripedTableView(*model_.lastDayAlerts));
 }
 
 }  // namespace rigmere

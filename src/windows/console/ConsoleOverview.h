@@ -1,12 +1,12 @@
 #pragma once
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/model/ConsoleOverviewModel.h"
 
 namespace rigmere {
 
 // The overview page: the file named and summed up, its session counts and
 // devices, its log's span, latest loads and last day's alerts.
-class ConsoleOverview : public ConsolePage {
+class ConsoleOverview : public PageFrame {
 public:
     ConsoleOverview(const ConsoleFile& file, const ConsoleIndex* index, QWidget* parent = nullptr);
 

@@ -10,7 +10,7 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
+#include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
@@ -69,13 +69,13 @@ double ConsoleStripTableView::cellHeight(const Cell& cell, double width) const {
     case Cell::Kind::number: return lineHeight(number_);
     case Cell::Kind::name: {
         const double name = LaidText(qstr(cell.text), name_, width, textLines).height();
-        return cell.chip ? name + nameChipGap + IntercomChip::size(qstr(cell.chip->text)).height() : name;
+        return cell.chip ? name + nameChipGap + TextChip::size(qstr(cell.chip->text)).height() : name;
     }
     case Cell::Kind::text:
     case Cell::Kind::insert: {
         double chipWidth = 0, chipHeight = 0;
         if (cell.chip) {
-            const QSizeF chip = IntercomChip::size(qstr(cell.chip->text));
+            const QSizeF chip = TextChip::size(qstr(cell.chip->text));
             chipWidth = chip.width() + insertChipGap;
             chipHeight = chip.height();
         }
@@ -186,13 +186,13 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
         if (!cell.chip) return std::nullopt;
         const QString chipText = qstr(cell.chip->text);
         const QPointF chipAt(span.x, cellTop + name.height() + nameChipGap);
-        if (painter) IntercomChip::paint(*painter, chipAt, chipText, chipColour(*cell.chip), cell.chip->filled);
-        return Chipped{QRectF(chipAt, IntercomChip::size(chipText)), qstr(cell.chip->help)};
+        if (painter) TextChip::paint(*painter, chipAt, chipText, chipColour(*cell.chip), cell.chip->filled);
+        return Chipped{QRectF(chipAt, TextChip::size(chipText)), qstr(cell.chip->help)};
     }
     case Cell::Kind::text:
     case Cell::Kind::insert: {
         QSizeF chipSize;
-        if (cell.chip) chipSize = IntercomChip::size(qstr(cell.chip->text));
+        if (cell.chip) chipSize = TextChip::size(qstr(cell.chip->text));
         const double textWidthLeft = std::max(0.0, span.width - (cell.chip ? chipSize.width() + insertChipGap : 0));
         double usedWidth = 0, textTop = cellTop, ascent = QFontMetricsF(text_).ascent();
         if (cell.text.empty()) {
@@ -208,7 +208,7 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
         // The chip stands on the text's first baseline.
         const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
         const QPointF chipAt(span.x + usedWidth + insertChipGap, textTop + ascent - chipAscent);
-        if (painter) IntercomChip::paint(*painter, chipAt, qstr(cell.chip->text), chipColour(*cell.chip), cell.chip->filled);
+        if (painter) TextChip::paint(*painter, chipAt, qstr(cell.chip->text), chipColour(*cell.chip), cell.chip->filled);
         return Chipped{QRectF(chipAt, chipSize), qstr(cell.chip->help)};
     }
     }

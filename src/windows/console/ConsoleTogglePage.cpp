@@ -13,7 +13,7 @@ QWidget* headingOf(const QString& title, const QString& subtitle) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ConsoleTitle(title, subtitle), 1);
+    layout->addWidget(new PageTitle(title, subtitle), 1);
     auto* box = new QCheckBox;
     box->setFont(Faces::sans(12));
     layout->addWidget(box, 0, Qt::AlignTop);
@@ -23,7 +23,7 @@ QWidget* headingOf(const QString& title, const QString& subtitle) {
 }  // namespace
 
 ConsoleTogglePage::ConsoleTogglePage(const QString& title, const QString& subtitle, Query query, QWidget* parent)
-    : ConsolePage(headingOf(title, subtitle), parent), query_(std::move(query)) {
+    : PageFrame(headingOf(title, subtitle), parent), query_(std::move(query)) {
     unusedBox_ = heading()->findChild<QCheckBox*>();
     connect(unusedBox_, &QCheckBox::toggled, this, [this](bool on) { setShowUnused(on); });
 }

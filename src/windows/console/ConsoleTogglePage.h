@@ -1,6 +1,6 @@
 #pragma once
 #include "preset/Query.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/console/ConsoleSearchable.h"
 
 class QCheckBox;
@@ -10,7 +10,7 @@ namespace rigmere {
 // A console page whose heading holds its title and one checkbox that also
 // lists what is not in use. The checkbox and the search rebuild the
 // content; the checkbox starts unticked each time the window makes the page.
-class ConsoleTogglePage : public ConsolePage, public ConsoleSearchable {
+class ConsoleTogglePage : public PageFrame, public ConsoleSearchable {
 public:
     const Query& query() const { return query_; }
     void setQuery(Query query) override;

@@ -13,7 +13,7 @@
 #include "windows/common/Tone.h"
 #include "windows/console/ConsoleChannelsView.h"
 #include "windows/console/ConsoleCuesView.h"
-#include "windows/console/ConsoleDetail.h"
+#include "windows/common/DetailPane.h"
 #include "windows/console/ConsoleEngineView.h"
 #include "windows/console/ConsoleIOView.h"
 #include "windows/console/ConsoleLoadsView.h"
@@ -60,7 +60,7 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     sideColumn->setMinimumWidth(220);
     sideColumn->setMaximumWidth(360);
     split->addWidget(sideColumn);
-    detail_ = new ConsoleDetail;
+    detail_ = new DetailPane;
     split->addWidget(detail_);
     split->setStretchFactor(1, 1);
     split->setSizes({250, 1190});

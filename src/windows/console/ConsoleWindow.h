@@ -18,7 +18,7 @@ class QToolButton;
 namespace rigmere {
 
 class ConsoleSidebar;
-class ConsoleDetail;
+class DetailPane;
 
 // The content of the window of one opened console file: the sidebar of
 // pages and devices with the search field, the page of the selection, and
@@ -71,7 +71,7 @@ private:
 
     ConsoleSidebar* sidebar_ = nullptr;
     QLineEdit* search_ = nullptr;
-    ConsoleDetail* detail_ = nullptr;
+    DetailPane* detail_ = nullptr;
     QToolButton* exportButton_ = nullptr;
     QMenu* exportMenu_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
@@ -104,7 +104,7 @@ QWidget* OverviewPage::buildHeader() {
     auto* block = new QVBoxLayout(header);
     block->setContentsMargins(16, 16, 16, 16);
     block->setSpacing(10);
-    block->addWidget(new ConsoleTitle(qs(model_.title), qs(model_.subtitle)));
+    block->addWidget(new PageTitle(qs(model_.title), qs(model_.subtitle)));
     if (model_.emptyExport) return header;
 
     auto* tiles = new QWidget;

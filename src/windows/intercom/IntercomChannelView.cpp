@@ -11,8 +11,8 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/GrowingTextField.h"
-#include "windows/common/IntercomChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/common/TextChip.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
 
@@ -132,7 +132,7 @@ void IntercomChannelHolders::layOut() const {
     rows_.clear();
     double y = headHeight();
     const double line = std::max({QFontMetricsF(roleFont()).height(), QFontMetricsF(keyFont()).height(),
-                                  IntercomChip::size(QStringLiteral("Program")).height(), IntercomTally::size().height()});
+                                  TextChip::size(QStringLiteral("Program")).height(), IntercomTally::size().height()});
     for (const Model::Row& row : model_.rows) {
         const LaidText department(qstr(row.department), departmentFont(), Model::columns[0].width - 6, 0);
         const LaidText role(qstr(row.role), roleFont(), Model::columns[1].width - 6, 0);
@@ -218,14 +218,14 @@ void IntercomChannelHolders::paintEvent(QPaintEvent*) {
             text(4, QStringLiteral("\u2014"), dashFont(), dash);
         } else if (row.talk == Model::Talk::chip) {
             const QString chip = qstr(row.talkText);
-            IntercomChip::paint(painter, QPointF(left(4), middle - IntercomChip::size(chip).height() / 2), chip, Tone::warn(), true);
+            TextChip::paint(painter, QPointF(left(4), middle - TextChip::size(chip).height() / 2), chip, Tone::warn(), true);
         } else if (!row.talkText.empty()) {
             text(4, qstr(row.talkText), smallFont(), Tone::inkContext());
         }
         if (row.tally) IntercomTally::paint(painter, QPointF(left(5), middle - IntercomTally::size().height() / 2));
         if (row.program) {
             const QString chip = QStringLiteral("Program");
-            IntercomChip::paint(painter, QPointF(left(6), middle - IntercomChip::size(chip).height() / 2), chip, Tone::ink(), false);
+            TextChip::paint(painter, QPointF(left(6), middle - TextChip::size(chip).height() / 2), chip, Tone::ink(), false);
         }
         if (!row.behaviour.empty()) text(7, qstr(row.behaviour), smallFont(), Tone::inkContext());
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
+#include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
@@ -59,7 +59,7 @@ void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect,
     if (badge != IntercomEventLogModel::Badge::none) {
         const bool error = badge == IntercomEventLogModel::Badge::error;
         const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
-        IntercomChip::paint(painter, QPointF(x, baseline - chipAscent), error ? QStringLiteral("Error") : QStringLiteral("Warning"),
+        TextChip::paint(painter, QPointF(x, baseline - chipAscent), error ? QStringLiteral("Error") : QStringLiteral("Warning"),
                             error ? Tone::alarm() : Tone::warn(), true);
     }
     x += levelWidth;

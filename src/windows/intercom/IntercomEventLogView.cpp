@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
@@ -56,7 +56,7 @@ QWidget* IntercomEventLogView::buildHeader() {
     auto* stack = new QVBoxLayout(header);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(new ConsoleTitle(QString::fromUtf8(IntercomEventLogModel::title), qstr(model_.subtitle())));
+    stack->addWidget(new PageTitle(QString::fromUtf8(IntercomEventLogModel::title), qstr(model_.subtitle())));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     for (const auto& tile : model_.tiles())

@@ -16,8 +16,8 @@ IntercomHardwareView::IntercomHardwareView(std::shared_ptr<const IntercomIndex> 
 void IntercomHardwareView::setQuery(const Query& query) {
     model_.emplace(*index_, query, stations_);
     headingView()->setCounts(QString::fromStdString(model_->counts));
-    std::vector<const IntercomTable*> tables;
-    for (const IntercomTable& table : model_->tables) tables.push_back(&table);
+    std::vector<const StripedTable*> tables;
+    for (const StripedTable& table : model_->tables) tables.push_back(&table);
     showTables(tables);
 }
 

@@ -5,8 +5,8 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/common/TextChip.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 
 namespace rigmere::IntercomKeyCellPaint {
@@ -34,7 +34,7 @@ double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 double latchRowHeight(const Cell& cell) {
     double h = 0;
     if (cell.latch == Latch::plain) h = lineHeight(smallFont());
-    if (cell.latch == Latch::chip) h = IntercomChip::size(QString::fromStdString(cell.latchText)).height();
+    if (cell.latch == Latch::chip) h = TextChip::size(QString::fromStdString(cell.latchText)).height();
     if (cell.tally) h = std::max(h, IntercomTally::size().height());
     return h;
 }
@@ -54,7 +54,7 @@ double height(const Cell& cell, double width) {
     case Body::names:
         items.push_back(names(cell, width).height());
         if (double h = latchRowHeight(cell); h > 0) items.push_back(h);
-        if (cell.activation) items.push_back(IntercomChip::size(QString::fromStdString(*cell.activation)).height());
+        if (cell.activation) items.push_back(TextChip::size(QString::fromStdString(*cell.activation)).height());
         break;
     case Body::program:
         items.push_back(names(cell, width).height());
@@ -109,8 +109,8 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
                 word.paint(painter, QPointF(lx, y + (h - word.height()) / 2), Tone::inkFaint());
                 lx += word.usedWidth() + latchGap;
             } else if (cell.latch == Latch::chip) {
-                const QSizeF chip = IntercomChip::size(latch);
-                IntercomChip::paint(painter, QPointF(lx, y + (h - chip.height()) / 2), latch, Tone::warn(), true);
+                const QSizeF chip = TextChip::size(latch);
+                TextChip::paint(painter, QPointF(lx, y + (h - chip.height()) / 2), latch, Tone::warn(), true);
                 lx += chip.width() + latchGap;
             }
             if (cell.tally) IntercomTally::paint(painter, QPointF(lx, y + (h - IntercomTally::size().height()) / 2));
@@ -119,8 +119,8 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
         if (cell.activation) {
             next();
             const QString words = QString::fromStdString(*cell.activation);
-            IntercomChip::paint(painter, QPointF(x, y), words, Tone::ink(), false);
-            advance(IntercomChip::size(words).height());
+            TextChip::paint(painter, QPointF(x, y), words, Tone::ink(), false);
+            advance(TextChip::size(words).height());
         }
         return;
     }

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/intercom/IntercomPlainButton.h"
 
@@ -72,7 +72,7 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(16);
-    keys_ = new IntercomTableView(model.keys);
+    keys_ = new StripedTableView(model.keys);
     stack->addWidget(keys_);
     auto* note = new ToneLabel(qstr(model.note), Faces::sans(11.5), Tone::inkContext);
     note->setWordWrap(true);
@@ -82,8 +82,8 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     for (auto [tables, views] : {std::pair{&model.left, &left_}, std::pair{&model.right, &right_}}) {
         auto* column = new QVBoxLayout;
         column->setSpacing(16);
-        for (const IntercomTable& table : *tables) {
-            views->push_back(new IntercomTableView(table));
+        for (const StripedTable& table : *tables) {
+            views->push_back(new StripedTableView(table));
             column->addWidget(views->back());
         }
         column->addStretch(1);

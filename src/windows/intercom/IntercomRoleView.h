@@ -16,7 +16,7 @@ class QScrollArea;
 namespace rigmere {
 
 class IntercomPlainButton;
-class IntercomTableView;
+class StripedTableView;
 
 // One role's page: the back link to its department, its name, where it sits
 // and who holds it, then its keys and its other settings in two columns.
@@ -30,9 +30,9 @@ public:
     void setQuery(const Query& query) override;
     const IntercomRolePageModel& model() const { return *model_; }
     IntercomPlainButton* backLink() const { return back_; }
-    IntercomTableView* keysTable() const { return keys_; }
-    const std::vector<IntercomTableView*>& leftTables() const { return left_; }
-    const std::vector<IntercomTableView*>& rightTables() const { return right_; }
+    StripedTableView* keysTable() const { return keys_; }
+    const std::vector<StripedTableView*>& leftTables() const { return left_; }
+    const std::vector<StripedTableView*>& rightTables() const { return right_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
 private:
@@ -42,8 +42,8 @@ private:
     std::optional<IntercomRolePageModel> model_;
     IntercomPlainButton* back_;
     QScrollArea* scroll_;
-    IntercomTableView* keys_;
-    std::vector<IntercomTableView*> left_, right_;
+    StripedTableView* keys_;
+    std::vector<StripedTableView*> left_, right_;
 };
 
 }  // namespace rigmere

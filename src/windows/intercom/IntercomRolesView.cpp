@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/common/TextChip.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomRolesCanvas.h"
@@ -79,7 +79,7 @@ protected:
 private:
     static double legendHeight() {
         return std::max({QFontMetricsF(face(11, Faces::Weight::regular)).height(),
-                         IntercomChip::size(QStringLiteral("Non-latching")).height(), IntercomTally::size().height()});
+                         TextChip::size(QStringLiteral("Non-latching")).height(), IntercomTally::size().height()});
     }
 
     double measure(double width) const {
@@ -112,8 +112,8 @@ private:
         text(QStringLiteral("tap and talk stays on"), regular, Tone::inkContext());
         x += 12;
         const QString chip = QStringLiteral("Non-latching");
-        IntercomChip::paint(painter, QPointF(x, top + (h - IntercomChip::size(chip).height()) / 2), chip, Tone::warn(), true);
-        x += IntercomChip::size(chip).width() + 5;
+        TextChip::paint(painter, QPointF(x, top + (h - TextChip::size(chip).height()) / 2), chip, Tone::warn(), true);
+        x += TextChip::size(chip).width() + 5;
         text(QStringLiteral("talks only while held"), regular, Tone::inkContext());
         x += 12;
         IntercomTally::paint(painter, QPointF(x, top + (h - IntercomTally::size().height()) / 2));

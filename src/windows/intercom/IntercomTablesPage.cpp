@@ -1,20 +1,20 @@
 #include "windows/intercom/IntercomTablesPage.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 namespace rigmere {
 
 IntercomTablesPage::IntercomTablesPage(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent)
-    : ConsolePage(new IntercomHeading(title, subtitle, countsWidth), parent) {
+    : PageFrame(new IntercomHeading(title, subtitle, countsWidth), parent) {
     heading_ = static_cast<IntercomHeading*>(heading());
 }
 
-void IntercomTablesPage::showTables(const std::vector<const IntercomTable*>& tables) {
+void IntercomTablesPage::showTables(const std::vector<const StripedTable*>& tables) {
     if (tables_.size() != tables.size()) {
         clearContent();
         tables_.clear();
-        for (const IntercomTable* table : tables) {
-            tables_.push_back(new IntercomTableView(*table));
+        for (const StripedTable* table : tables) {
+            tables_.push_back(new StripedTableView(*table));
             addContent(tables_.back());
         }
         return;

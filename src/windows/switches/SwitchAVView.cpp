@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchAVView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -8,9 +8,9 @@ namespace rigmere {
 SwitchAVView::SwitchAVView(const SwitchRig& rig, const Query& query, QWidget* parent) : SwitchAVView(SwitchAVModel(rig, query), parent) {}
 
 SwitchAVView::SwitchAVView(SwitchAVModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
-    for (const IntercomTable* table : {&model_.profiles, &model_.qos, &model_.policies, &model_.ptp}) {
-        tables_.push_back(new IntercomTableView(*table));
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    for (const StripedTable* table : {&model_.profiles, &model_.qos, &model_.policies, &model_.ptp}) {
+        tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());
     }
 }

@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchChecksView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -9,8 +9,8 @@ SwitchChecksView::SwitchChecksView(const SwitchRig& rig, const Query& query, QWi
     : SwitchChecksView(SwitchChecksModel(rig, query), parent) {}
 
 SwitchChecksView::SwitchChecksView(SwitchChecksModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
-    table_ = new IntercomTableView(model_.table);
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    table_ = new StripedTableView(model_.table);
     addContent(table_);
 }
 

@@ -1,26 +1,26 @@
 #pragma once
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchChecksModel.h"
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The Checks page: the rig's findings as one table.
-class SwitchChecksView : public ConsolePage {
+class SwitchChecksView : public PageFrame {
 public:
     SwitchChecksView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 
     const SwitchChecksModel& model() const { return model_; }
-    IntercomTableView* table() const { return table_; }
+    StripedTableView* table() const { return table_; }
 
 private:
     SwitchChecksView(SwitchChecksModel model, QWidget* parent);
 
     SwitchChecksModel model_;
-    IntercomTableView* table_;
+    StripedTableView* table_;
 };
 
 }  // namespace rigmere

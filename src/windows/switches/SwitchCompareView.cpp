@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/model/SwitchCompareModel.h"
@@ -19,7 +19,7 @@ QString buttonText(const std::string& text) { return QString::fromStdString(text
 
 SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                                      QWidget* parent)
-    : ConsolePage(new QWidget, parent), model_(model), query_(query), page_(model, query) {
+    : PageFrame(new QWidget, parent), model_(model), query_(query), page_(model, query) {
     headingRow_ = new QHBoxLayout(heading());
     headingRow_->setContentsMargins(0, 0, 0, 0);
     headingRow_->setSpacing(12);
@@ -79,7 +79,7 @@ void SwitchCompareView::refresh() {
         addContent(error_);
     }
     if (page_.changes) {
-        table_ = new IntercomTableView(*page_.changes);
+        table_ = new StripedTableView(*page_.changes);
         addContent(table_);
     }
 }

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "preset/Query.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchComparePageModel.h"
 
 class QButtonGroup;
@@ -12,7 +12,7 @@ class QWidget;
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 class SwitchCompareModel;
 class SwitchHeadingView;
 class ToneLabel;
@@ -20,7 +20,7 @@ class ToneLabel;
 // The Compare page: the window's comparison with another date of the same
 // switches. Its picker says which side is the older and compares again; its
 // button asks for another file through the window's exporter.
-class SwitchCompareView : public ConsolePage {
+class SwitchCompareView : public PageFrame {
 public:
     SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                       QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     QWidget* picker() const { return picker_; }
     QPushButton* choiceButton(bool older) const;
     ToneLabel* errorLabel() const { return error_; }
-    IntercomTableView* table() const { return table_; }
+    StripedTableView* table() const { return table_; }
 
     // Shows the model as it stands now.
     void refresh();
@@ -48,7 +48,7 @@ private:
     QButtonGroup* choices_;
     QPushButton* choose_;
     ToneLabel* error_ = nullptr;
-    IntercomTableView* table_ = nullptr;
+    StripedTableView* table_ = nullptr;
 };
 
 }  // namespace rigmere

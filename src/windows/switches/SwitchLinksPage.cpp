@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchHeadingView.h"
 
@@ -16,7 +16,7 @@ SwitchLinksPage::SwitchLinksPage(const SwitchRig& rig, const SwitchTopologyModel
     : SwitchLinksPage(SwitchLinksModel(rig, model, query), std::move(chooseFile), parent) {}
 
 SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> chooseFile, QWidget* parent)
-    : ConsolePage(new QWidget, parent), model_(std::move(model)) {
+    : PageFrame(new QWidget, parent), model_(std::move(model)) {
     auto* row = new QHBoxLayout(heading());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -43,7 +43,7 @@ SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> c
         addContent(error_);
     }
     for (const auto& table : model_.tables) {
-        tables_.push_back(new IntercomTableView(table));
+        tables_.push_back(new StripedTableView(table));
         addContent(tables_.back());
     }
 }

@@ -4,14 +4,14 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchLinksModel.h"
 
 class QPushButton;
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 class SwitchHeadingView;
 class SwitchTopologyModel;
 class ToneLabel;
@@ -20,7 +20,7 @@ class ToneLabel;
 // checked against them, with the button that loads the side the window's
 // rig lacks (or another one). The window builds it afresh when the topology
 // model changes.
-class SwitchLinksPage : public ConsolePage {
+class SwitchLinksPage : public PageFrame {
 public:
     SwitchLinksPage(const SwitchRig& rig, const SwitchTopologyModel& model, std::function<void()> chooseFile,
                     const Query& query, QWidget* parent = nullptr);
@@ -33,7 +33,7 @@ public:
     QPushButton* chooseButton() const { return choose_; }
     ToneLabel* errorLabel() const { return error_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchLinksPage(SwitchLinksModel model, std::function<void()> chooseFile, QWidget* parent);
@@ -43,7 +43,7 @@ private:
     ToneLabel* facts_;
     QPushButton* choose_;
     ToneLabel* error_ = nullptr;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

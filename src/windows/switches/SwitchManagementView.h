@@ -1,27 +1,27 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchManagementModel.h"
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The management page: how each switch is reached and who can reach it.
-class SwitchManagementView : public ConsolePage {
+class SwitchManagementView : public PageFrame {
 public:
     SwitchManagementView(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 
     const SwitchManagementModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchManagementView(SwitchManagementModel model, QWidget* parent);
 
     SwitchManagementModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

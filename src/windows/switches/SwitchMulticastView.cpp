@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchMulticastView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -8,9 +8,9 @@ namespace rigmere {
 SwitchMulticastView::SwitchMulticastView(const SwitchMulticastRows& rows, const Query& query, QWidget* parent) : SwitchMulticastView(SwitchMulticastModel(rows, query), parent) {}
 
 SwitchMulticastView::SwitchMulticastView(SwitchMulticastModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
-    for (const IntercomTable* table : {&model_.spanningTree, &model_.igmp, &model_.switchWide}) {
-        tables_.push_back(new IntercomTableView(*table));
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    for (const StripedTable* table : {&model_.spanningTree, &model_.igmp, &model_.switchWide}) {
+        tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());
     }
 }

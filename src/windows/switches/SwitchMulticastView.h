@@ -1,27 +1,27 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The multicast and spanning-tree page: what each file sets, never what the network does.
-class SwitchMulticastView : public ConsolePage {
+class SwitchMulticastView : public PageFrame {
 public:
     SwitchMulticastView(const SwitchMulticastRows& rows, const Query& query, QWidget* parent = nullptr);
 
     const SwitchMulticastModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchMulticastView(SwitchMulticastModel model, QWidget* parent);
 
     SwitchMulticastModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

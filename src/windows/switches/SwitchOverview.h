@@ -1,28 +1,28 @@
 #pragma once
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchOverviewModel.h"
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The overview page: the rig's switches side by side, its findings, and the
 // files beside them that were not read.
-class SwitchOverview : public ConsolePage {
+class SwitchOverview : public PageFrame {
 public:
     SwitchOverview(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
 
     const SwitchOverviewModel& model() const { return model_; }
     // In page order: switches, checks, and not read when there is one.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchOverview(SwitchOverviewModel model, QWidget* parent);
 
     SwitchOverviewModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchPageView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -9,9 +9,9 @@ SwitchPageView::SwitchPageView(const SwitchConfig& sw, const Query& query, QWidg
     : SwitchPageView(SwitchPageModel::rows(sw), query, parent) {}
 
 SwitchPageView::SwitchPageView(SwitchPageModel::Rows rows, const Query& query, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
-    tables_ = {new IntercomTableView(model_.ports), new IntercomTableView(model_.vlans),
-               new IntercomTableView(model_.lags), new IntercomTableView(model_.other)};
+    : PageFrame(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
+    tables_ = {new StripedTableView(model_.ports), new StripedTableView(model_.vlans),
+               new StripedTableView(model_.lags), new StripedTableView(model_.other)};
     for (auto* table : tables_) addContent(table);
 }
 

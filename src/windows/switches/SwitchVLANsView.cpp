@@ -1,6 +1,6 @@
 #include "windows/switches/SwitchVLANsView.h"
 
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -8,9 +8,9 @@ namespace rigmere {
 SwitchVLANsView::SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent) : SwitchVLANsView(SwitchVLANsModel(rows, query), parent) {}
 
 SwitchVLANsView::SwitchVLANsView(SwitchVLANsModel model, QWidget* parent)
-    : ConsolePage(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
-    for (const IntercomTable* table : {&model_.table}) {
-        tables_.push_back(new IntercomTableView(*table));
+    : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    for (const StripedTable* table : {&model_.table}) {
+        tables_.push_back(new StripedTableView(*table));
         addContent(tables_.back());
     }
 }

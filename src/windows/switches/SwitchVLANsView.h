@@ -1,27 +1,27 @@
 #pragma once
 #include <vector>
 
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
 
 namespace rigmere {
 
-class IntercomTableView;
+class StripedTableView;
 
 // The VLANs page: every VLAN of the rig, one row per id.
-class SwitchVLANsView : public ConsolePage {
+class SwitchVLANsView : public PageFrame {
 public:
     SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent = nullptr);
 
     const SwitchVLANsModel& model() const { return model_; }
     // In page order.
-    const std::vector<IntercomTableView*>& tables() const { return tables_; }
+    const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:
     SwitchVLANsView(SwitchVLANsModel model, QWidget* parent);
 
     SwitchVLANsModel model_;
-    std::vector<IntercomTableView*> tables_;
+    std::vector<StripedTableView*> tables_;
 };
 
 }  // namespace rigmere

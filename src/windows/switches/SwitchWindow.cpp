@@ -12,7 +12,7 @@
 #include "windows/common/Exports.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
-#include "windows/console/ConsoleDetail.h"
+#include "windows/common/DetailPane.h"
 #include "windows/sheet/model/ZoomActions.h"
 #include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchChecksView.h"
@@ -103,7 +103,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     sideColumn->setMinimumWidth(220);
     sideColumn->setMaximumWidth(360);
     split->addWidget(sideColumn);
-    detail_ = new ConsoleDetail;
+    detail_ = new DetailPane;
     split->addWidget(detail_);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 1180});

@@ -20,7 +20,7 @@ class QToolButton;
 
 namespace rigmere {
 
-class ConsoleDetail;
+class DetailPane;
 class SwitchSidebar;
 
 // The window of a switch rig: the sidebar of views and switches with the
@@ -80,7 +80,7 @@ private:
 
     SwitchSidebar* sidebar_ = nullptr;
     QLineEdit* search_ = nullptr;
-    ConsoleDetail* detail_ = nullptr;
+    DetailPane* detail_ = nullptr;
     QToolButton* exportButton_ = nullptr;
     QMenu* exportMenu_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <QScrollArea>
 
 #include "Grab.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/StatTile.h"
@@ -13,12 +13,12 @@
 
 using namespace rigmere;
 
-TEST(ConsolePage, HeadingStaysAndContentStandsSixteenApart) {
-    auto* title = new ConsoleTitle(QStringLiteral("Channels of a very long session name that will not fit"),
+TEST(PageFrame, HeadingStaysAndContentStandsSixteenApart) {
+    auto* title = new PageTitle(QStringLiteral("Channels of a very long session name that will not fit"),
                                    QStringLiteral("48 inputs, 12 groups. A subtitle wraps onto as many lines as it needs."));
-    ConsolePage page(title);
-    auto* first = new ConsoleNote(QStringLiteral("Plain note"));
-    auto* second = new ConsoleNote(QStringLiteral("Warning note"), true);
+    PageFrame page(title);
+    auto* first = new PageNote(QStringLiteral("Plain note"));
+    auto* second = new PageNote(QStringLiteral("Warning note"), true);
     page.addContent(first);
     page.addContent(second);
     page.resize(360, 400);
@@ -40,7 +40,7 @@ TEST(ConsolePage, HeadingStaysAndContentStandsSixteenApart) {
     page.hide();
 }
 
-TEST(ConsolePage, NotesTakeTheirToneAndFollowTheAppearance) {
+TEST(PageFrame, NotesTakeTheirToneAndFollowTheAppearance) {
     ToneLabel note(QStringLiteral("<b>x</b>"), QFont(), Tone::warn);
     EXPECT_EQ(note.textFormat(), Qt::PlainText);
     Appearance::setDark(false);
@@ -50,7 +50,7 @@ TEST(ConsolePage, NotesTakeTheirToneAndFollowTheAppearance) {
     Appearance::setDark(false);
 }
 
-TEST(ConsolePage, SessionLoadRolesHaveTheirChips) {
+TEST(PageFrame, SessionLoadRolesHaveTheirChips) {
     const struct {
         ConsoleSessionLoad::Role role;
         const char* text;

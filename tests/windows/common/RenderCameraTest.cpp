@@ -8,9 +8,9 @@
 
 #include "Grab.h"
 #include "util/UserError.h"
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/TileFlowLayout.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/RenderCamera.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/Tone.h"
@@ -24,17 +24,17 @@ constexpr CameraTiming quick{2, 5};
 // A small page of the shared pieces, as a window family would build one.
 QWidget* testPage(bool dark, std::vector<bool>* darkSeen = nullptr) {
     if (darkSeen) darkSeen->push_back(dark);
-    auto* page = new ConsolePage(new ConsoleTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
+    auto* page = new PageFrame(new PageTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
     auto* tiles = new QWidget;
     auto* flow = new TileFlowLayout(tiles);
     flow->addWidget(new StatTile(QStringLiteral("12"), QStringLiteral("Roles"), false, false));
     flow->addWidget(new StatTile(QStringLiteral("3"), QStringLiteral("Need attention"), true, false));
     page->addContent(tiles);
-    IntercomTable table;
+    StripedTable table;
     table.title = "Channels";
     table.columns = {{"Name", 160.0}, {"Use", std::nullopt}};
     table.rows = {{"PL 1", "Production"}, {"PL 2", "Stage"}, {"IFB", ""}};
-    page->addContent(new IntercomTableView(table));
+    page->addContent(new StripedTableView(table));
     return page;
 }
 
@@ -161,7 +161,7 @@ TEST(RenderCamera, TreeIsDumpedBeforeTheLightPictureOnlyWhenAsked) {
     ASSERT_NE(light, printed.end());
     ASSERT_GT(light - printed.begin(), 1);
     EXPECT_EQ(printed[0], "QWidget 0,0 1440x600");
-    EXPECT_EQ(printed[1].rfind("  rigmere::ConsolePage 0,0 1440x600", 0), 0u) << printed[1];
+    EXPECT_EQ(printed[1].rfind("  rigmere::PageFrame 0,0 1440x600", 0), 0u) << printed[1];
     // After the light picture: only shot lines.
     for (auto it = light; it != printed.end(); ++it) EXPECT_EQ(it->rfind("shot ", 0), 0u) << *it;
 }

@@ -4,8 +4,8 @@
 
 #include "Grab.h"
 #include "windows/common/DraftedField.h"
-#include "windows/common/IntercomChip.h"
-#include "windows/common/IntercomTally.h"
+#include "windows/common/TextChip.h"
+#include "windows/intercom/IntercomTally.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/Tone.h"
 
@@ -54,10 +54,10 @@ TEST(StatTile, WarningToneColoursValueAndCaptionInBothAppearances) {
     }
 }
 
-TEST(IntercomChip, FilledAndOutlinedForms) {
-    IntercomChip filled(QStringLiteral("Online"));
-    IntercomChip outlined(QStringLiteral("Spare"), Tone::selection, false);
-    IntercomChip empty{QString()};
+TEST(TextChip, FilledAndOutlinedForms) {
+    TextChip filled(QStringLiteral("Online"));
+    TextChip outlined(QStringLiteral("Spare"), Tone::selection, false);
+    TextChip empty{QString()};
     EXPECT_EQ(empty.sizeHint().width(), 10);  // margins alone
     EXPECT_GT(empty.sizeHint().height(), 2);
 

@@ -13,7 +13,7 @@
 #include "FakePanels.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomExporter.h"

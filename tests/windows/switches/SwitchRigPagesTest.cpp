@@ -8,7 +8,7 @@
 #include "Grab.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchChecksView.h"
 #include "windows/switches/SwitchCompareView.h"
@@ -39,7 +39,7 @@ void grabBoth(QWidget& widget, const QString& name) {
     test::grabIn(widget, name, true);
 }
 
-std::vector<std::string> titles(const std::vector<IntercomTable>& tables) {
+std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
     for (const auto& table : tables) out.push_back(table.title);
     return out;

@@ -6,7 +6,7 @@
 #include "Grab.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/SwitchManagementView.h"
@@ -28,7 +28,7 @@ void show(QWidget& window) {
 
 // The page's table views show its model's tables, in order.
 template <typename View>
-void expectTablesOf(const View& page, const std::vector<const IntercomTable*>& tables) {
+void expectTablesOf(const View& page, const std::vector<const StripedTable*>& tables) {
     ASSERT_EQ(page.tables().size(), tables.size());
     for (size_t i = 0; i < tables.size(); ++i) EXPECT_EQ(page.tables()[i]->table(), *tables[i]) << i;
     auto* heading = dynamic_cast<SwitchHeadingView*>(page.heading());

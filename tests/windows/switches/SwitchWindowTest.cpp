@@ -22,7 +22,7 @@
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 #include "windows/common/EmptyState.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/VirtualList.h"
 #include "windows/sheet/ZoomBar.h"
 #include "windows/switches/EngageDrawingSheet.h"

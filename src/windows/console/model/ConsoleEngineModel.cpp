@@ -12,9 +12,9 @@ std::string yesNo(bool on) { return on ? "yes" : "no"; }
 
 std::string optionalNumber(const std::optional<int64_t>& value) { return value ? std::to_string(*value) : ""; }
 
-IntercomTable table(std::string title, std::string note, std::vector<IntercomTable::Column> columns,
-                    std::string empty = IntercomTable::defaultEmpty) {
-    IntercomTable t;
+StripedTable table(std::string title, std::string note, std::vector<StripedTable::Column> columns,
+                    std::string empty = StripedTable::defaultEmpty) {
+    StripedTable t;
     t.title = std::move(title);
     t.note = std::move(note);
     t.columns = std::move(columns);
@@ -23,8 +23,8 @@ IntercomTable table(std::string title, std::string note, std::vector<IntercomTab
     return t;
 }
 
-IntercomTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
-    IntercomTable t = table("Identity", "report.json and SD7Q.INI", {{"Field", 220}, {"Value", std::nullopt}});
+StripedTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
+    StripedTable t = table("Identity", "report.json and SD7Q.INI", {{"Field", 220}, {"Value", std::nullopt}});
     std::string software = setting(engine, "SoftwareVersion");
     if (file.log())
         if (const auto start = file.log()->lastStart()) software = start->first;
@@ -42,8 +42,8 @@ IntercomTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
     return t;
 }
 
-IntercomTable network(const ConsoleEngine& engine) {
-    IntercomTable t = table("Network", "network.txt",
+StripedTable network(const ConsoleEngine& engine) {
+    StripedTable t = table("Network", "network.txt",
                             {{"Adapter", 220}, {"Address", 140}, {"Mask", 130}, {"MAC", 150}, {"DHCP", std::nullopt}},
                             "No adapter in the report.");
     for (const auto& a : engine.adapters)
@@ -51,15 +51,15 @@ IntercomTable network(const ConsoleEngine& engine) {
     return t;
 }
 
-IntercomTable talkingTo(const ConsoleEngine& engine) {
-    IntercomTable t = table("Talking to", "the addresses in its ARP table when the report was made",
+StripedTable talkingTo(const ConsoleEngine& engine) {
+    StripedTable t = table("Talking to", "the addresses in its ARP table when the report was made",
                             {{"Address", 160}, {"MAC", std::nullopt}});
     for (const auto& n : engine.neighbours) t.rows.push_back({n.address, n.mac});
     return t;
 }
 
-IntercomTable health(const ConsoleEngine& engine) {
-    IntercomTable t = table("Health", "temperatures in \u00B0C, as the report gives them",
+StripedTable health(const ConsoleEngine& engine) {
+    StripedTable t = table("Health", "temperatures in \u00B0C, as the report gives them",
                             {{"Part", 220}, {"Present", 90}, {"Date", 140}, {"Temperature", std::nullopt}});
     std::string host = "IMX host";
     if (engine.hostVersion) host += " (version " + std::to_string(*engine.hostVersion) + ")";
@@ -78,8 +78,8 @@ IntercomTable health(const ConsoleEngine& engine) {
     return t;
 }
 
-IntercomTable settings(const ConsoleEngine& engine) {
-    IntercomTable t = table("Settings", "SD7Q.INI, names and values as the file writes them",
+StripedTable settings(const ConsoleEngine& engine) {
+    StripedTable t = table("Settings", "SD7Q.INI, names and values as the file writes them",
                             {{"Setting", 260}, {"Value", std::nullopt}});
     for (const auto& name : ConsoleEngineModel::shownSettings())
         if (const auto it = engine.settings.find(name); it != engine.settings.end()) t.rows.push_back({name, it->second});

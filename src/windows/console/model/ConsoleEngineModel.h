@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/ConsoleFile.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -12,7 +12,7 @@ namespace rigmere {
 struct ConsoleEngineModel {
     std::string title;
     std::string subtitle;
-    std::vector<IntercomTable> tables;  // identity, network, talking to, health, settings
+    std::vector<StripedTable> tables;  // identity, network, talking to, health, settings
 
     ConsoleEngineModel(const ConsoleFile& file, const ConsoleEngine& engine);
 

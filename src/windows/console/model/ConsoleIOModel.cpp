@@ -5,7 +5,7 @@ namespace {
 
 // One side of a device; none when the device has no socket on that side,
 // or when a search leaves none of them.
-std::optional<IntercomTable> sideTable(const ConsoleIndex& index, const DigicoDevice& device, bool input,
+std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDevice& device, bool input,
                                        const Query& query, bool showUnused) {
     const auto& sockets = input ? device.inputs : device.outputs;
     if (sockets.empty()) return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<IntercomTable> sideTable(const ConsoleIndex& index, const DigicoDe
         const auto it = index.sources().find(id);
         return it != index.sources().end() && !it->second.empty();
     };
-    IntercomTable table;
+    StripedTable table;
     table.title = device.name + (input ? " \u00B7 inputs" : " \u00B7 outputs");
     table.columns = {{"Socket", 200}, {input ? "Taken by" : "Fed by", std::nullopt}};
     table.query = query;

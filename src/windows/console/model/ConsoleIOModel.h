@@ -4,7 +4,7 @@
 
 #include "console/ConsoleIndex.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -17,7 +17,7 @@ struct ConsoleIOModel {
     static constexpr const char* toggleLabel = "Show sockets with nothing patched";
 
     std::string title;  // the device's name when there is exactly one, else "I/O"
-    std::vector<IntercomTable> tables;
+    std::vector<StripedTable> tables;
 
     ConsoleIOModel(const ConsoleIndex& index, const std::vector<const DigicoDevice*>& devices, const Query& query,
                    bool showUnused);

@@ -81,7 +81,7 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
                                   ". Its records for them do not line up with its channels by name (file format v" +
                                   session.format + "), so Rigmere leaves them out rather than guess.",
                               true};
-        IntercomTable table;
+        StripedTable table;
         table.title = "I/O devices";
         table.note = "as the console names them \u00B7 a socket is in use when something takes it or feeds it";
         table.columns = {{"Device", 220}, {"Inputs", 120}, {"Outputs", 120}, {"In use", std::nullopt}};
@@ -113,7 +113,7 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
         };
     }
 
-    IntercomTable loads;
+    StripedTable loads;
     loads.title = "Latest session loads";
     loads.note = "this engine's own log \u00B7 Session loads has them all";
     loads.empty = "No session was loaded in this log.";
@@ -125,7 +125,7 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
     }
     latestLoads = std::move(loads);
 
-    IntercomTable alerts;
+    StripedTable alerts;
     alerts.title = "Alerts and errors on the log's last day";
     alerts.columns = {{"Time", 90}, {"Line", std::nullopt}};
     const auto days = log.days();

@@ -5,7 +5,7 @@
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -32,13 +32,13 @@ struct ConsoleOverviewModel {
     // Session block.
     std::vector<Tile> sessionTiles;
     std::optional<Note> unreadNote;
-    std::optional<IntercomTable> devices;
+    std::optional<StripedTable> devices;
 
     // Log block.
     std::optional<Note> spanNote;
     std::vector<Tile> logTiles;
-    std::optional<IntercomTable> latestLoads;
-    std::optional<IntercomTable> lastDayAlerts;
+    std::optional<StripedTable> latestLoads;
+    std::optional<StripedTable> lastDayAlerts;
 
     ConsoleOverviewModel(const ConsoleFile& file, const ConsoleIndex* index);
 

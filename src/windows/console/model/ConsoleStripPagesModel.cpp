@@ -47,7 +47,7 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
 
     const auto matrix = consoleStripRows(index, ConsoleWords::matrixIn, showUnused, query);
     if (!matrix.empty() || !query.isEmpty()) {
-        IntercomTable table{sectionTitle(index, ConsoleWords::matrixIn, "Matrix Inputs"),
+        StripedTable table{sectionTitle(index, ConsoleWords::matrixIn, "Matrix Inputs"),
                             shown(matrix.size()),
                             {{"", 54}, {"Name", 190}, {"Input", 230}, {"Alt input", std::nullopt}},
                             {},
@@ -62,12 +62,12 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
 
     const auto talkback = consoleStripRows(index, ConsoleWords::talkbackIn, showUnused, query);
     if (!talkback.empty()) {
-        IntercomTable table{sectionTitle(index, ConsoleWords::talkbackIn, "Talkback Input"),
+        StripedTable table{sectionTitle(index, ConsoleWords::talkbackIn, "Talkback Input"),
                             "",
                             {{"", 54}, {"Name", 190}, {"Input", 230}, {"Insert A", 170}, {"Insert B", std::nullopt}},
                             {},
                             query,
-                            IntercomTable::defaultEmpty,
+                            StripedTable::defaultEmpty,
                             false};
         for (const DigicoStrip* strip : talkback)
             table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip),

@@ -5,7 +5,7 @@
 
 #include "console/ConsoleIndex.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/console/model/ConsoleStripTableModel.h"
 
 namespace rigmere {
@@ -29,8 +29,8 @@ struct ConsoleChannelsModel {
 
     std::string toggleLabel;  // counts the unused channels of the whole section
     ConsoleStripTableModel channels;
-    std::optional<IntercomTable> matrixInputs;
-    std::optional<IntercomTable> talkbackInput;
+    std::optional<StripedTable> matrixInputs;
+    std::optional<StripedTable> talkbackInput;
 
     ConsoleChannelsModel(const ConsoleIndex& index, const Query& query, bool showUnused);
 };

@@ -19,9 +19,9 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 
 std::string decimal(const std::optional<int64_t>& n) { return n ? std::to_string(*n) : std::string(); }
 
-IntercomTable tableOf(std::string title, std::vector<IntercomTable::Column> columns, const char* empty,
+StripedTable tableOf(std::string title, std::vector<StripedTable::Column> columns, const char* empty,
                       const Query& query) {
-    IntercomTable table;
+    StripedTable table;
     table.title = std::move(title);
     table.columns = std::move(columns);
     table.empty = empty;
@@ -113,7 +113,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
              count(system.units.size(), "unit") + dot + count(system.hardwarePorts.size(), "port");
 
     // 1. The base station's own network.
-    IntercomTable& network = tables[0];
+    StripedTable& network = tables[0];
     network = tableOf("Base station network",
                       {{"Interface", 190}, {"Rear connector", 130}, {"Addressing", 170}, {"Fixed address", 170},
                        {"Subnet mask", 170}, {"Gateway", 170}, {"DNS", std::nullopt}},
@@ -129,7 +129,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
                    (dante ? "; the save holds none for the Dante ones" : "");
 
     // 2. Transceivers on the network.
-    IntercomTable& ip = tables[1];
+    StripedTable& ip = tables[1];
     ip = tableOf("Transceivers on the network", {}, "The save sets up no transceiver on the network.", query);
     if (live)
         ip.columns = {{"Name", 150},           {"Serial", 100},          {"Host name", 170},
@@ -158,7 +158,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
                     : " \u00B7 the address each one uses is in a Support Info snapshot, not in a save");
 
     // 3. Transceivers on the E1 lines.
-    IntercomTable& lines = tables[2];
+    StripedTable& lines = tables[2];
     lines = tableOf(live ? "Transceivers on the E1 lines" : "Transceiver positions on the E1 lines", {},
                     "The save sets up no position on an E1 line.", query);
     lines.note = count(e1.size(), "position") + ", five to a line \u00B7 ";
@@ -192,7 +192,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
     }
 
     // 4. HelixNet stations and beltpacks.
-    IntercomTable& helix = tables[3];
+    StripedTable& helix = tables[3];
     helix = tableOf("HelixNet stations and beltpacks", {}, "The base station has no HelixNet unit registered.", query);
     if (live)
         helix.columns = {{"Name", 190},           {"Kind", 190},           {"Serial", 120}, {"Software", 110},
@@ -219,7 +219,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
     std::unordered_map<int64_t, const std::string*> roleNames;
     roleNames.reserve(system.roles.size());
     for (const IntercomRole& role : system.roles) roleNames.try_emplace(role.id, &role.name);
-    IntercomTable& wireless = tables[4];
+    StripedTable& wireless = tables[4];
     wireless = tableOf("Wireless beltpacks", {}, "The base station has no wireless beltpack registered.", query);
     if (live)
         wireless.columns = {{"Name", 170},     {"Kind", 170},           {"Serial", 110}, {"Software", 100},
@@ -245,9 +245,9 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
 
     // 6–8. The audio ports.
     const auto portTable = [&](size_t at, const char* title, std::initializer_list<std::string_view> kinds,
-                               std::vector<IntercomTable::Column> columns, auto cells) {
-        IntercomTable& table = tables[at];
-        table = tableOf(title, std::move(columns), IntercomTable::defaultEmpty, query);
+                               std::vector<StripedTable::Column> columns, auto cells) {
+        StripedTable& table = tables[at];
+        table = tableOf(title, std::move(columns), StripedTable::defaultEmpty, query);
         for (const IntercomHardwarePort* port : portsOf(index, kinds, query)) table.rows.push_back(cells(*port));
         table.note = count(table.rows.size(), "port");
     };

@@ -6,7 +6,7 @@
 #include "intercom/IntercomIndex.h"
 #include "intercom/IntercomStations.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -25,7 +25,7 @@ struct IntercomHardwarePageModel {
 
     std::string description;
     std::string counts;  // "3 transceivers · 12 E1 positions · 40 units · 1 port"
-    std::array<IntercomTable, 8> tables;
+    std::array<StripedTable, 8> tables;
 
     IntercomHardwarePageModel(const IntercomIndex& index, const Query& query, const IntercomStations* stations);
 

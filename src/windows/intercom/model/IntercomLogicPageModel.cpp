@@ -23,9 +23,9 @@ bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts)
     return false;
 }
 
-IntercomTable tableOf(const char* title, std::vector<IntercomTable::Column> columns, const char* empty,
+StripedTable tableOf(const char* title, std::vector<StripedTable::Column> columns, const char* empty,
                       const Query& query) {
-    IntercomTable table;
+    StripedTable table;
     table.title = title;
     table.columns = std::move(columns);
     table.empty = empty;

@@ -4,7 +4,7 @@
 
 #include "intercom/IntercomIndex.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -20,7 +20,7 @@ struct IntercomLogicPageModel {
     static constexpr double countsWidth = 380;
 
     std::string counts;  // "3 of 8 in use · 1 logic event · 5 station inputs"
-    IntercomTable gpio, events, stationGPIO, logicInputs;
+    StripedTable gpio, events, stationGPIO, logicInputs;
 
     IntercomLogicPageModel(const IntercomIndex& index, const Query& query);
 

@@ -60,7 +60,7 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
                    "key on a channel it is sent to";
 
     if (stations) {
-        IntercomTable& live = snapshot.emplace();
+        StripedTable& live = snapshot.emplace();
         live.title = "At the snapshot";
         live.columns = {{"Program", 220}, {"Listening stations", std::nullopt}};
         live.query = query;
@@ -91,8 +91,8 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
     keys.note = counted(keys.rows.size(), "key") + " \u00B7 what a role's unit listens to as program";
 }
 
-std::vector<const IntercomTable*> IntercomProgramsPageModel::tables() const {
-    std::vector<const IntercomTable*> out{&sources};
+std::vector<const StripedTable*> IntercomProgramsPageModel::tables() const {
+    std::vector<const StripedTable*> out{&sources};
     if (snapshot) out.push_back(&*snapshot);
     out.push_back(&keys);
     return out;

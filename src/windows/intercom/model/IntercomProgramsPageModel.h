@@ -6,7 +6,7 @@
 #include "intercom/IntercomIndex.h"
 #include "intercom/IntercomStations.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -26,14 +26,14 @@ struct IntercomProgramsPageModel {
 
     std::string subtitle;
     std::string counts;  // "2 station inputs · 1 on · 2 sent to a channel · 3 program keys"
-    IntercomTable sources;
-    std::optional<IntercomTable> snapshot;
-    IntercomTable keys;
+    StripedTable sources;
+    std::optional<StripedTable> snapshot;
+    StripedTable keys;
 
     IntercomProgramsPageModel(const IntercomIndex& index, const Query& query, const IntercomStations* stations);
 
     // The tables in page order.
-    std::vector<const IntercomTable*> tables() const;
+    std::vector<const StripedTable*> tables() const;
 };
 
 }  // namespace rigmere

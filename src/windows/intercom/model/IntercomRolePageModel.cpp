@@ -15,8 +15,8 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
     return out;
 }
 
-IntercomTable settingTable(const IntercomRolePageModel::Group& group, const Query& query) {
-    IntercomTable table;
+StripedTable settingTable(const IntercomRolePageModel::Group& group, const Query& query) {
+    StripedTable table;
     table.title = std::string(title(group.group));
     table.columns = {{"Setting", 220}, {"Value", std::nullopt}, {"Most of its kind", 150}};
     table.query = query;

@@ -5,7 +5,7 @@
 #include "intercom/IntercomIndex.h"
 #include "intercom/IntercomStations.h"
 #include "preset/Query.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -31,9 +31,9 @@ struct IntercomRolePageModel {
     std::string title;
     std::string subtitle;
     std::string summary;  // "4 keys · 23 settings · 3 not as most"
-    IntercomTable keys;
+    StripedTable keys;
     std::string note;
-    std::vector<IntercomTable> left, right;
+    std::vector<StripedTable> left, right;
     bool hasSettings = false;
 
     IntercomRolePageModel(const IntercomIndex& index, const IntercomRole& role, const Query& query,

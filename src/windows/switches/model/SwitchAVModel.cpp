@@ -172,7 +172,7 @@ SwitchAVModel::SwitchAVModel(const SwitchRig& rig, const Query& query) {
     ptp.empty = "No switch sets the PTP transparent clock.";
     ptp.wraps = true;
 
-    for (IntercomTable* table : {&profiles, &qos, &policies, &ptp}) table->query = query;
+    for (StripedTable* table : {&profiles, &qos, &policies, &ptp}) table->query = query;
 }
 
 }  // namespace rigmere

@@ -5,7 +5,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -16,10 +16,10 @@ namespace rigmere {
 // keeps the rows of which any cell matches the search.
 struct SwitchAVModel {
     SwitchHeading heading;
-    IntercomTable profiles;
-    IntercomTable qos;
-    IntercomTable policies;
-    IntercomTable ptp;
+    StripedTable profiles;
+    StripedTable qos;
+    StripedTable policies;
+    StripedTable ptp;
 
     SwitchAVModel(const SwitchRig& rig, const Query& query);
 

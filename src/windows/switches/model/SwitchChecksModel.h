@@ -3,7 +3,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -13,7 +13,7 @@ namespace rigmere {
 // count every finding whatever the search; only the rows are filtered.
 struct SwitchChecksModel {
     SwitchHeading heading;
-    IntercomTable table;
+    StripedTable table;
 
     SwitchChecksModel(const SwitchRig& rig, const Query& query);
     // The findings are worked out anew on every read of the rig, so the

@@ -50,7 +50,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
 
     static const std::vector<SwitchChange> none;
     const std::vector<SwitchChange>& all = model.changes() ? *model.changes() : none;
-    IntercomTable table;
+    StripedTable table;
     table.title = "Changes";
     table.note = SwitchHeading::count(int64_t(all.size()), "change");
     const auto summary = areaSummary(all);

@@ -5,7 +5,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchDiff.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchHeading.h"
 
@@ -24,7 +24,7 @@ struct SwitchComparePageModel {
     bool otherIsOlder = true;  // the picker's choice
     std::string buttonTitle;
     std::optional<std::string> error;
-    std::optional<IntercomTable> changes;
+    std::optional<StripedTable> changes;
 
     SwitchComparePageModel(const SwitchCompareModel& model, const Query& query);
 

@@ -12,9 +12,9 @@ namespace {
 
 constexpr const char* dot = " \u00B7 ";
 
-IntercomTable tableOf(std::string title, std::string note, std::vector<IntercomTable::Column> columns,
+StripedTable tableOf(std::string title, std::string note, std::vector<StripedTable::Column> columns,
                       const Query& query, bool wraps) {
-    IntercomTable table;
+    StripedTable table;
     table.title = std::move(title);
     table.note = std::move(note);
     table.columns = std::move(columns);
@@ -37,7 +37,7 @@ std::string subtitle(const EngageTopology* engage, const SwitchRig* configuratio
            "link against them.";
 }
 
-IntercomTable serialsTable(const EngageComparison& comparison, const Query& query) {
+StripedTable serialsTable(const EngageComparison& comparison, const Query& query) {
     auto table = tableOf("Not the same switches",
                          SwitchHeading::count(int64_t(comparison.serialsDiffer.size()), "switch") +
                              " with one name in both and different serial numbers: the drawing and these "
@@ -48,7 +48,7 @@ IntercomTable serialsTable(const EngageComparison& comparison, const Query& quer
     return table;
 }
 
-IntercomTable checkedLinksTable(const EngageComparison& comparison, int64_t differing, const Query& query) {
+StripedTable checkedLinksTable(const EngageComparison& comparison, int64_t differing, const Query& query) {
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(comparison.links.size()), "link") + dot +
                              std::to_string(differing) +
@@ -74,7 +74,7 @@ IntercomTable checkedLinksTable(const EngageComparison& comparison, int64_t diff
     return table;
 }
 
-IntercomTable plainLinksTable(const EngageTopology& engage, const Query& query) {
+StripedTable plainLinksTable(const EngageTopology& engage, const Query& query) {
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(engage.links.size()), "link") +
                              " \u00B7 two cables are a braided pair in the drawing",
@@ -89,7 +89,7 @@ IntercomTable plainLinksTable(const EngageTopology& engage, const Query& query) 
     return table;
 }
 
-IntercomTable notDrawnTable(const EngageComparison& comparison, const Query& query) {
+StripedTable notDrawnTable(const EngageComparison& comparison, const Query& query) {
     auto table = tableOf("Named in the configurations, not drawn",
                          SwitchHeading::count(int64_t(comparison.notDrawn.size()), "port or LAG") +
                              " named after another switch, with no cable in Engage's drawing",
@@ -100,7 +100,7 @@ IntercomTable notDrawnTable(const EngageComparison& comparison, const Query& que
     return table;
 }
 
-IntercomTable checkedSwitchesTable(const EngageComparison& comparison, const Query& query) {
+StripedTable checkedSwitchesTable(const EngageComparison& comparison, const Query& query) {
     auto table = tableOf("Switches",
                          SwitchHeading::count(int64_t(comparison.switches.size()), "switch") +
                              " \u00B7 in the drawing, in the configurations, or both",
@@ -115,7 +115,7 @@ IntercomTable checkedSwitchesTable(const EngageComparison& comparison, const Que
     return table;
 }
 
-IntercomTable plainSwitchesTable(const EngageTopology& engage, const Query& query) {
+StripedTable plainSwitchesTable(const EngageTopology& engage, const Query& query) {
     auto table = tableOf("Switches",
                          SwitchHeading::count(int64_t(engage.switches.size()), "switch") +
                              " in the drawing \u00B7 a long name is cut short as Engage drew it",
@@ -130,7 +130,7 @@ IntercomTable plainSwitchesTable(const EngageTopology& engage, const Query& quer
     return table;
 }
 
-IntercomTable unreadTable(const EngageTopology& engage, const Query& query) {
+StripedTable unreadTable(const EngageTopology& engage, const Query& query) {
     auto table = tableOf("Not read from the drawing",
                          SwitchHeading::count(int64_t(engage.unread.size()), "cable") +
                              " Rigmere could not tie to a switch and port",
@@ -139,7 +139,7 @@ IntercomTable unreadTable(const EngageTopology& engage, const Query& query) {
     return table;
 }
 
-IntercomTable namedLinksTable(const std::vector<SwitchRig::Link>& links, const Query& query) {
+StripedTable namedLinksTable(const std::vector<SwitchRig::Link>& links, const Query& query) {
     auto table = tableOf("Links the configurations name",
                          SwitchHeading::count(int64_t(links.size()), "port or LAG") +
                              " named after another switch \u00B7 the far end is the port that switch names back",

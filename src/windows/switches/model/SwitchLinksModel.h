@@ -6,7 +6,7 @@
 #include "preset/Query.h"
 #include "switches/EngageComparison.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
 
@@ -20,7 +20,7 @@ struct SwitchLinksModel {
     std::string facts;
     std::string buttonTitle;
     std::optional<std::string> error;
-    std::vector<IntercomTable> tables;  // in page order
+    std::vector<StripedTable> tables;  // in page order
 
     SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query);
 

@@ -76,7 +76,7 @@ SwitchManagementModel::SwitchManagementModel(const SwitchRig& rig, const Query& 
         if (Row row = networkRow(sw); SwitchRowFilter::passes(row, query)) network.rows.push_back(std::move(row));
         if (Row row = accessRow(sw); SwitchRowFilter::passes(row, query)) access.rows.push_back(std::move(row));
     }
-    for (IntercomTable* table : {&network, &access}) {
+    for (StripedTable* table : {&network, &access}) {
         table->query = query;
         table->wraps = true;
     }

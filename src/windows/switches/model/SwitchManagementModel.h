@@ -1,7 +1,7 @@
 #pragma once
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -12,8 +12,8 @@ namespace rigmere {
 // password, key or community string reaches a cell.
 struct SwitchManagementModel {
     SwitchHeading heading;
-    IntercomTable network;
-    IntercomTable access;
+    StripedTable network;
+    StripedTable access;
 
     SwitchManagementModel(const SwitchRig& rig, const Query& query);
 };

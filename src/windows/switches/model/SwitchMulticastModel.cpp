@@ -94,7 +94,7 @@ SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, cons
     switchWide.note = SwitchHeading::count(int64_t(switchWide.rows.size()), "switch") + " with something set";
     switchWide.empty = "No switch sets IGMP or MLD switch-wide.";
 
-    for (IntercomTable* table : {&spanningTree, &igmp, &switchWide}) {
+    for (StripedTable* table : {&spanningTree, &igmp, &switchWide}) {
         table->query = query;
         table->wraps = true;
     }

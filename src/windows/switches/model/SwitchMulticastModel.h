@@ -4,7 +4,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -37,9 +37,9 @@ private:
 // search.
 struct SwitchMulticastModel {
     SwitchHeading heading;
-    IntercomTable spanningTree;
-    IntercomTable igmp;
-    IntercomTable switchWide;
+    StripedTable spanningTree;
+    StripedTable igmp;
+    StripedTable switchWide;
 
     SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query);
 };

@@ -60,7 +60,7 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
             checks.rows.push_back({std::string(SwitchRig::Check::kindWord(check.kind)), check.area, check.text});
 
     if (rig.skipped().empty()) return;
-    IntercomTable table;
+    StripedTable table;
     table.title = "Not read";
     table.note = SwitchHeading::count(int64_t(rig.skipped().size()), "file") +
                  " beside them that are not NETGEAR configurations Rigmere reads";

@@ -3,7 +3,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -13,9 +13,9 @@ namespace rigmere {
 // The heading's facts count the whole rig; the search only thins the rows.
 struct SwitchOverviewModel {
     SwitchHeading heading;
-    IntercomTable switches;
-    IntercomTable checks;
-    std::optional<IntercomTable> notRead;
+    StripedTable switches;
+    StripedTable checks;
+    std::optional<StripedTable> notRead;
 
     SwitchOverviewModel(const SwitchRig& rig, const Query& query);
 };

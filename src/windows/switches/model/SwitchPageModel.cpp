@@ -57,8 +57,8 @@ std::string otherCell(const SwitchPort& port) {
     return text::join(items, "; ");
 }
 
-IntercomTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
-    IntercomTable table;
+StripedTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+    StripedTable table;
     table.title = "Ports and LAGs";
     table.columns = {{"Port", 70},     {"Description", 170}, {"LAG", 110}, {"Untagged", 90},       {"Tagged", 200},
                      {"PVID", 55},     {"PTP", 45},          {"Storm control", 100}, {"STP", 45}, {"Other", std::nullopt}};
@@ -92,7 +92,7 @@ std::string querierCell(const SwitchVLAN& vlan) {
     return text::join(items, ", ");
 }
 
-IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+StripedTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     // Which carriers hold each VLAN, found from the carriers' side: every
     // carrier's membership is worked out once and poured into its VLANs'
     // rows, so the cost follows the memberships, never VLANs × carriers ×
@@ -128,7 +128,7 @@ IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
         return out;
     };
 
-    IntercomTable table;
+    StripedTable table;
     table.title = "VLANs";
     table.columns = {{"VLAN", 60},      {"Name", 150},    {"AV profile", 170},  {"Routing", 190},       {"IGMP-Plus", 80},
                      {"MLD-Plus", 75},  {"Querier", 190}, {"Untagged on", 140}, {"Tagged on", std::nullopt}};
@@ -149,12 +149,12 @@ IntercomTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     return table;
 }
 
-IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
+StripedTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     std::unordered_map<int64_t, std::vector<std::string>> membersOf;
     for (const auto& port : sw.ports)
         if (port.lag) membersOf[*port.lag].push_back(port.id);
 
-    IntercomTable table;
+    StripedTable table;
     table.title = "LAGs";
     table.columns = {{"LAG", 80}, {"Name", 140}, {"Members", 200}, {"Kind", 80}, {"VLANs", std::nullopt}};
     table.empty = "No LAG.";
@@ -175,8 +175,8 @@ IntercomTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     return table;
 }
 
-IntercomTable otherTable(const SwitchConfig& sw) {
-    IntercomTable table;
+StripedTable otherTable(const SwitchConfig& sw) {
+    StripedTable table;
     table.title = "Other lines";
     table.columns = {{"Line", std::nullopt}};
     table.empty = "Every line was read.";
@@ -187,8 +187,8 @@ IntercomTable otherTable(const SwitchConfig& sw) {
 
 // The rows whose cells in [0, cells) hold the query; every row when there
 // is no query.
-IntercomTable thinned(const IntercomTable& all, const Query& query, size_t cells) {
-    IntercomTable table;
+StripedTable thinned(const StripedTable& all, const Query& query, size_t cells) {
+    StripedTable table;
     table.title = all.title;
     table.columns = all.columns;
     table.empty = all.empty;

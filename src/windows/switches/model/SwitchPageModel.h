@@ -3,7 +3,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchConfig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -14,16 +14,16 @@ namespace rigmere {
 // stay whole.
 struct SwitchPageModel {
     SwitchHeading heading;
-    IntercomTable ports;
-    IntercomTable vlans;
-    IntercomTable lags;
-    IntercomTable other;
+    StripedTable ports;
+    StripedTable vlans;
+    StripedTable lags;
+    StripedTable other;
 
     // Every row of the page, worded once per switch; the search only
     // chooses among them, so a keystroke costs a pass over the texts.
     struct Rows {
         SwitchHeading heading;
-        IntercomTable ports, vlans, lags, other;
+        StripedTable ports, vlans, lags, other;
     };
     static Rows rows(const SwitchConfig& sw);
 

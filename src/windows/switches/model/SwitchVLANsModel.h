@@ -5,7 +5,7 @@
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere {
@@ -28,7 +28,7 @@ private:
 // of which any cell matches the search.
 struct SwitchVLANsModel {
     SwitchHeading heading;
-    IntercomTable table;
+    StripedTable table;
 
     SwitchVLANsModel(const SwitchVLANRows& rows, const Query& query);
 };

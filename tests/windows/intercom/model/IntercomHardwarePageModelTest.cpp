@@ -9,7 +9,7 @@ using Page = IntercomHardwarePageModel;
 
 namespace {
 
-std::vector<std::string> column(const IntercomTable& table, size_t c) {
+std::vector<std::string> column(const StripedTable& table, size_t c) {
     std::vector<std::string> out;
     for (const auto& row : table.rows) out.push_back(row[c]);
     return out;
@@ -140,7 +140,7 @@ TEST(IntercomHardwarePageModel, LiveStatusAddsColumnsAndRanks) {
     const Page page(index, Query(), &live);
     EXPECT_EQ(page.description, Page::liveDescription);
     EXPECT_EQ(page.tables[2].title, "Transceivers on the E1 lines");
-    const IntercomTable& helix = page.tables[3];
+    const StripedTable& helix = page.tables[3];
     ASSERT_EQ(helix.columns.size(), 7u);
     EXPECT_EQ(column(helix, 0), (std::vector<std::string>{"Cherry", "Berry", "Apple"}));
     EXPECT_EQ(column(helix, 4), (std::vector<std::string>{"Online", "Offline", "Not listed"}));

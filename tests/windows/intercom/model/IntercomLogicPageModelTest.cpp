@@ -8,7 +8,7 @@ using namespace rigmere::testing;
 
 namespace {
 
-std::vector<std::string> column(const IntercomTable& table, size_t c) {
+std::vector<std::string> column(const StripedTable& table, size_t c) {
     std::vector<std::string> out;
     for (const auto& row : table.rows) out.push_back(row[c]);
     return out;

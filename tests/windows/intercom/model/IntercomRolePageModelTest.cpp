@@ -8,7 +8,7 @@ using namespace rigmere::testing;
 
 namespace {
 
-std::vector<std::string> titles(const std::vector<IntercomTable>& tables) {
+std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
     for (const auto& t : tables) out.push_back(t.title);
     return out;

@@ -70,7 +70,7 @@ SwitchConfig lagSwitch() {
     return sw;
 }
 
-std::vector<std::string> column(const IntercomTable& table, size_t index) {
+std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
     for (const auto& row : table.rows) out.push_back(row.at(index));
     return out;
@@ -87,7 +87,7 @@ void addTexts(std::vector<std::string>& out, const SwitchHeading& heading) {
     out.insert(out.end(), {heading.title, heading.subtitle, heading.facts});
 }
 
-void addTexts(std::vector<std::string>& out, const IntercomTable& table) {
+void addTexts(std::vector<std::string>& out, const StripedTable& table) {
     out.push_back(table.note);
     for (const auto& row : table.rows) out.insert(out.end(), row.begin(), row.end());
 }

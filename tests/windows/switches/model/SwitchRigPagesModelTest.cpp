@@ -15,13 +15,13 @@ using Kind = SwitchRig::Check::Kind;
 
 namespace {
 
-std::vector<std::string> column(const IntercomTable& table, size_t index) {
+std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
     for (const auto& row : table.rows) out.push_back(row.at(index));
     return out;
 }
 
-std::vector<std::string> titles(const std::vector<IntercomTable>& tables) {
+std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
     for (const auto& table : tables) out.push_back(table.title);
     return out;

@@ -39,7 +39,7 @@ SwitchPort access(std::string id, int64_t vlanID) {
     return p;
 }
 
-const std::vector<std::string>& rowOf(const IntercomTable& table, const std::string& first) {
+const std::vector<std::string>& rowOf(const StripedTable& table, const std::string& first) {
     for (const auto& row : table.rows)
         if (row.at(0) == first) return row;
     static const std::vector<std::string> none;
@@ -47,7 +47,7 @@ const std::vector<std::string>& rowOf(const IntercomTable& table, const std::str
     return none;
 }
 
-std::vector<std::string> column(const IntercomTable& table, size_t index) {
+std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
     for (const auto& row : table.rows) out.push_back(row.at(index));
     return out;
@@ -381,11 +381,11 @@ TEST(SwitchSettingsPages, NoClearTextSecretInAnyCell) {
     const SwitchAVModel av(*rig, Query());
     const SwitchMulticastModel multicast{SwitchMulticastRows(*rig), Query()};
     const SwitchVLANsModel vlans{SwitchVLANRows(*rig), Query()};
-    std::vector<const IntercomTable*> tables{&management.network, &management.access, &av.profiles, &av.qos,
+    std::vector<const StripedTable*> tables{&management.network, &management.access, &av.profiles, &av.qos,
                                              &av.policies, &av.ptp, &multicast.spanningTree, &multicast.igmp,
                                              &multicast.switchWide, &vlans.table};
     size_t cells = 0;
-    for (const IntercomTable* table : tables)
+    for (const StripedTable* table : tables)
         for (const auto& row : table->rows)
             for (const auto& cell : row) {
                 ++cells;

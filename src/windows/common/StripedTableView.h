@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
-#include "windows/common/model/IntercomTable.h"
+#include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
 
@@ -15,7 +15,7 @@ namespace rigmere {
 // one painted widget. It does not scroll; the page around it does, and only
 // the rows in the exposed part are painted. Its height follows its width
 // (cells wrap), so it answers heightForWidth.
-class IntercomTableView : public QWidget {
+class StripedTableView : public QWidget {
 public:
     struct Cell {
         int row = -1;
@@ -23,11 +23,11 @@ public:
         bool operator==(const Cell&) const = default;
     };
 
-    explicit IntercomTableView(QWidget* parent = nullptr);
-    explicit IntercomTableView(IntercomTable table, QWidget* parent = nullptr);
+    explicit StripedTableView(QWidget* parent = nullptr);
+    explicit StripedTableView(StripedTable table, QWidget* parent = nullptr);
 
-    void setTable(IntercomTable table);
-    const IntercomTable& table() const { return table_; }
+    void setTable(StripedTable table);
+    const StripedTable& table() const { return table_; }
 
     // Hit tests in widget coordinates: the row band under a point (title,
     // header and empty text are no row), and the cell under it.
@@ -75,7 +75,7 @@ private:
     void paintHeader(QPainter& painter, const Layout& layout) const;
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
-    IntercomTable table_;
+    StripedTable table_;
     Faces faces_;
     LineMetrics first_, other_, dash_;
     // Quick widths in the first column's face and in the others', for

@@ -8,9 +8,9 @@ namespace rigmere {
 // A small badge with a short text: filled (the colour at 28 % behind ink
 // text) or outlined (text in the colour, no fill), framed by a 1-point
 // rounded line in the colour.
-class IntercomChip : public QWidget {
+class TextChip : public QWidget {
 public:
-    explicit IntercomChip(const QString& text, Tone::Choice color = Tone::warn, bool filled = true,
+    explicit TextChip(const QString& text, Tone::Choice color = Tone::warn, bool filled = true,
                           QWidget* parent = nullptr);
 
     QSize sizeHint() const override;

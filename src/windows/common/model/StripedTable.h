@@ -10,7 +10,7 @@ namespace rigmere {
 // A titled table of worded rows, as a page hands it to the striped table
 // view: the page has already worded, filtered and ordered the rows; the view
 // only lays them out and marks the query's first match in each cell.
-struct IntercomTable {
+struct StripedTable {
     struct Column {
         std::string title;
         std::optional<double> width;  // points; none: shares what is left
@@ -29,7 +29,7 @@ struct IntercomTable {
     std::string empty = defaultEmpty;  // shown in place of rows when there are none
     bool wraps = false;                // false: a cell shows at most two lines
 
-    bool operator==(const IntercomTable&) const = default;
+    bool operator==(const StripedTable&) const = default;
 };
 
 }  // namespace rigmere

@@ -7,14 +7,14 @@ class QVBoxLayout;
 
 namespace rigmere {
 
-// The frame of a console or switch page: the heading, padded, fixed at the
-// top; a divider; the content below it in a vertical scroll view, children
-// stacked 16 points apart with 16 points around them. The frame sets no
+// The frame of a page: the heading, padded, fixed at the top; a divider; the
+// content below it in a vertical scroll view, children stacked 16 points
+// apart with 16 points around them. The frame sets no
 // background, font or colour of its own.
-class ConsolePage : public QWidget {
+class PageFrame : public QWidget {
 public:
     // Takes the heading; add content with addContent, in order.
-    explicit ConsolePage(QWidget* heading, QWidget* parent = nullptr);
+    explicit PageFrame(QWidget* heading, QWidget* parent = nullptr);
 
     void addContent(QWidget* child);
     // Removes (and deletes) every content child, for a page whose own
@@ -34,9 +34,9 @@ private:
 
 // The usual heading: the title (24 points, one line, cut with an ellipsis
 // when the page is narrower) over a subtitle that wraps.
-class ConsoleTitle : public QWidget {
+class PageTitle : public QWidget {
 public:
-    ConsoleTitle(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    PageTitle(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
     // The title as it is shown at the present width.
     QString shownTitle() const;
@@ -53,9 +53,9 @@ private:
 };
 
 // A note paragraph on a page, wrapping, in the secondary ink or the warning tone.
-class ConsoleNote : public QWidget {
+class PageNote : public QWidget {
 public:
-    explicit ConsoleNote(const QString& text, bool warn = false, QWidget* parent = nullptr);
+    explicit PageNote(const QString& text, bool warn = false, QWidget* parent = nullptr);
 
 private:
     QLabel* label_;

@@ -1,4 +1,4 @@
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -39,9 +39,9 @@ struct Metrics {
 
 }  // namespace
 
-IntercomTableView::IntercomTableView(QWidget* parent) : IntercomTableView(IntercomTable{}, parent) {}
+StripedTableView::StripedTableView(QWidget* parent) : StripedTableView(StripedTable{}, parent) {}
 
-IntercomTableView::IntercomTableView(IntercomTable table, QWidget* parent) : QWidget(parent) {
+StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidget(parent) {
     using W = rigmere::Faces::Weight;
     faces_.first = rigmere::Faces::sans(13, W::semibold);
     faces_.other = rigmere::Faces::sans(12.5);
@@ -62,7 +62,7 @@ IntercomTableView::IntercomTableView(IntercomTable table, QWidget* parent) : QWi
     setTable(std::move(table));
 }
 
-void IntercomTableView::setTable(IntercomTable table) {
+void StripedTableView::setTable(StripedTable table) {
     table_ = std::move(table);
     const size_t columns = table_.columns.size();
     widths_.assign(table_.rows.size() * columns, -1.0f);
@@ -77,7 +77,7 @@ void IntercomTableView::setTable(IntercomTable table) {
     update();
 }
 
-double IntercomTableView::cellWidth(size_t row, size_t column) const {
+double StripedTableView::cellWidth(size_t row, size_t column) const {
     const size_t i = row * table_.columns.size() + column;
     if (!exact_[i] || widths_[i] < 0) {
         widths_[i] = float(textWidth(qstr(table_.rows[row][column]), column == 0 ? faces_.first : faces_.other));
@@ -86,7 +86,7 @@ double IntercomTableView::cellWidth(size_t row, size_t column) const {
     return widths_[i];
 }
 
-int IntercomTableView::linesOf(size_t row, size_t column, double width) const {
+int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     const std::string& text = table_.rows[row][column];
     const bool breaks = text.find('\n') != std::string::npos;
     const size_t i = row * table_.columns.size() + column;
@@ -106,7 +106,7 @@ int IntercomTableView::linesOf(size_t row, size_t column, double width) const {
     return LaidText(qstr(text), face, width, table_.wraps ? 0 : 2).lineCount();
 }
 
-double IntercomTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
+double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
     const LineMetrics &first = first_, &other = other_, &dashFace = dash_;
     const auto& cells = table_.rows[row];
     // Cells stand on one first baseline; the band is as deep as its deepest cell.
@@ -129,7 +129,7 @@ double IntercomTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& c
     return std::ceil(padY + ascent + below + padY);
 }
 
-std::vector<IntercomTableView::ColumnSpan> IntercomTableView::columnSpans(double width, double& bandWidth) const {
+std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double width, double& bandWidth) const {
     double fixed = 0;
     int flexible = 0;
     for (const auto& column : table_.columns) {
@@ -151,7 +151,7 @@ std::vector<IntercomTableView::ColumnSpan> IntercomTableView::columnSpans(double
     return spans;
 }
 
-const IntercomTableView::Layout& IntercomTableView::layoutFor(double width) const {
+const StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
     if (layout_.width == width) return layout_;
     Layout layout;
     layout.width = width;
@@ -185,23 +185,23 @@ const IntercomTableView::Layout& IntercomTableView::layoutFor(double width) cons
     return layout_;
 }
 
-int IntercomTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+int StripedTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
 
-QSize IntercomTableView::sizeHint() const {
+QSize StripedTableView::sizeHint() const {
     const int w = width() > 0 ? width() : 480;
     return {w, heightForWidth(w)};
 }
 
-QSize IntercomTableView::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
+QSize StripedTableView::minimumSizeHint() const { return {0, heightForWidth(std::max(width(), 1))}; }
 
-std::optional<int> IntercomTableView::rowAt(double y) const {
+std::optional<int> StripedTableView::rowAt(double y) const {
     const Layout& layout = layoutFor(width());
     if (table_.rows.empty() || y < layout.rowTops.front() || y >= layout.rowTops.back()) return std::nullopt;
     const auto it = std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), y);
     return int(it - layout.rowTops.begin()) - 1;
 }
 
-std::optional<IntercomTableView::Cell> IntercomTableView::cellAt(const QPointF& point) const {
+std::optional<StripedTableView::Cell> StripedTableView::cellAt(const QPointF& point) const {
     const auto row = rowAt(point.y());
     if (!row) return std::nullopt;
     const Layout& layout = layoutFor(width());
@@ -211,18 +211,18 @@ std::optional<IntercomTableView::Cell> IntercomTableView::cellAt(const QPointF& 
     return std::nullopt;
 }
 
-QRectF IntercomTableView::rowRect(int row) const {
+QRectF StripedTableView::rowRect(int row) const {
     const Layout& layout = layoutFor(width());
     if (row < 0 || size_t(row) >= table_.rows.size()) return {};
     return QRectF(0, layout.rowTops[row], layout.bandWidth, layout.rowTops[row + 1] - layout.rowTops[row]);
 }
 
-void IntercomTableView::changeEvent(QEvent* event) {
+void StripedTableView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layout_ = Layout{};
     QWidget::changeEvent(event);
 }
 
-void IntercomTableView::paintTitle(QPainter& painter, const Layout& layout) const {
+void StripedTableView::paintTitle(QPainter& painter, const Layout& layout) const {
     const double w = layout.width;
     painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::frameLine());
     const Metrics titleMetrics(faces_.title), noteMetrics(faces_.note);
@@ -237,7 +237,7 @@ void IntercomTableView::paintTitle(QPainter& painter, const Layout& layout) cons
             .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent), Tone::faded(Tone::ground(), 0.8));
 }
 
-void IntercomTableView::paintHeader(QPainter& painter, const Layout& layout) const {
+void StripedTableView::paintHeader(QPainter& painter, const Layout& layout) const {
     const double top = layout.titleHeight;
     painter.fillRect(QRectF(0, top, layout.bandWidth, layout.headerHeight), Tone::cell());
     for (size_t c = 0; c < layout.columns.size(); ++c) {
@@ -247,7 +247,7 @@ void IntercomTableView::paintHeader(QPainter& painter, const Layout& layout) con
     }
 }
 
-void IntercomTableView::paintRow(QPainter& painter, const Layout& layout, size_t row) const {
+void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t row) const {
     const double top = layout.rowTops[row], bottom = layout.rowTops[row + 1];
     if (row % 2 == 1) painter.fillRect(QRectF(0, top, layout.bandWidth, bottom - top), Tone::faded(Tone::cell(), 0.55));
     painter.fillRect(QRectF(0, bottom - 1, layout.bandWidth, 1), Tone::faded(Tone::frameLine(), 0.16));
@@ -275,7 +275,7 @@ void IntercomTableView::paintRow(QPainter& painter, const Layout& layout, size_t
     }
 }
 
-void IntercomTableView::paintEvent(QPaintEvent* event) {
+void StripedTableView::paintEvent(QPaintEvent* event) {
     const Layout& layout = layoutFor(width());
     QPainter painter(this);
     const QRectF exposed = event->rect();

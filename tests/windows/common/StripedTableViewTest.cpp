@@ -4,7 +4,7 @@
 
 #include "Grab.h"
 #include "windows/common/Faces.h"
-#include "windows/common/IntercomTableView.h"
+#include "windows/common/StripedTableView.h"
 #include "windows/common/Tone.h"
 
 using namespace rigmere;
@@ -13,8 +13,8 @@ using test::near;
 
 namespace {
 
-IntercomTable crew() {
-    IntercomTable table;
+StripedTable crew() {
+    StripedTable table;
     table.title = "Roles";
     table.note = "4 of 12 shown";
     table.columns = {{"Role", 140.0}, {"Panel", std::nullopt}, {"Keys", std::nullopt}};
@@ -46,8 +46,8 @@ std::pair<int, int> highlightedColumns(const QImage& image, int y, const QColor&
 
 }  // namespace
 
-TEST(IntercomTableView, EverySecondRowIsShadedAndEveryRowUnderlined) {
-    IntercomTableView view(crew());
+TEST(StripedTableView, EverySecondRowIsShadedAndEveryRowUnderlined) {
+    StripedTableView view(crew());
     view.resize(480, view.heightForWidth(480));
     for (const bool dark : {false, true}) {
         const Plate& p = Plate::forAppearance(dark);
@@ -65,8 +65,8 @@ TEST(IntercomTableView, EverySecondRowIsShadedAndEveryRowUnderlined) {
     }
 }
 
-TEST(IntercomTableView, BlankCellsShowAFaintDash) {
-    IntercomTableView view(crew());
+TEST(StripedTableView, BlankCellsShowAFaintDash) {
+    StripedTableView view(crew());
     view.resize(480, view.heightForWidth(480));
     const QImage shot = test::grabIn(view, "intercom-table-cells", false);
     const Plate& p = Plate::day();
@@ -84,10 +84,10 @@ TEST(IntercomTableView, BlankCellsShowAFaintDash) {
     EXPECT_TRUE(anyPixel(shot, view.rowRect(0).toRect().adjusted(10, 2, -330, -2), [&](QColor c) { return near(c, p.ink, 30); }));
 }
 
-TEST(IntercomTableView, HighlightCoversExactlyTheMatchedCharacters) {
-    IntercomTable table = crew();
+TEST(StripedTableView, HighlightCoversExactlyTheMatchedCharacters) {
+    StripedTable table = crew();
     table.query = Query("left");
-    IntercomTableView view(table);
+    StripedTableView view(table);
     view.resize(480, view.heightForWidth(480));
     const QImage shot = test::grabIn(view, "intercom-table-search", false);
 
@@ -105,24 +105,24 @@ TEST(IntercomTableView, HighlightCoversExactlyTheMatchedCharacters) {
     EXPECT_LT(highlightedColumns(shot, view.rowRect(0).toRect().top() + 6, Plate::day().ground).first, 0);
 }
 
-TEST(IntercomTableView, HitTestsAnswerRowsAndCells) {
-    IntercomTableView view(crew());
+TEST(StripedTableView, HitTestsAnswerRowsAndCells) {
+    StripedTableView view(crew());
     view.resize(480, view.heightForWidth(480));
     EXPECT_EQ(view.rowAt(2), std::nullopt);  // title band
     EXPECT_EQ(view.rowAt(view.rowRect(0).top() - 1), std::nullopt);
     EXPECT_EQ(view.rowAt(view.rowRect(2).center().y()), 2);
     EXPECT_EQ(view.rowAt(view.rowRect(3).bottom() + 1), std::nullopt);
     const QPointF inPanel(10 + 140 + 5, view.rowRect(2).center().y());
-    EXPECT_EQ(view.cellAt(inPanel), (IntercomTableView::Cell{2, 1}));
+    EXPECT_EQ(view.cellAt(inPanel), (StripedTableView::Cell{2, 1}));
     EXPECT_EQ(view.cellAt(QPointF(3, view.rowRect(2).center().y())), std::nullopt);  // the padding
 }
 
-TEST(IntercomTableView, EmptyTableShowsHeaderAndTheEmptyText) {
-    IntercomTable table = crew();
+TEST(StripedTableView, EmptyTableShowsHeaderAndTheEmptyText) {
+    StripedTable table = crew();
     table.rows.clear();
-    IntercomTableView none(table);
+    StripedTableView none(table);
     table.empty = "No panels in this save.";
-    IntercomTableView custom(table);
+    StripedTableView custom(table);
     none.resize(480, none.heightForWidth(480));
     const QImage shot = test::grabIn(none, "intercom-table-empty", false);
     EXPECT_EQ(none.rowAt(none.height() - 5), std::nullopt);
@@ -131,16 +131,16 @@ TEST(IntercomTableView, EmptyTableShowsHeaderAndTheEmptyText) {
     EXPECT_TRUE(anyPixel(shot, emptyLine, [](QColor c) { return near(c, Plate::day().inkFaint, 30); }));
 }
 
-TEST(IntercomTableView, LongCellsTakeTwoLinesUnlessTheTableWraps) {
-    IntercomTable table;
+TEST(StripedTableView, LongCellsTakeTwoLinesUnlessTheTableWraps) {
+    StripedTable table;
     table.columns = {{"Note", std::nullopt}};
     const std::string longText =
         "A long remark about the channel that cannot fit in one line of a narrow table and goes on for a while longer "
         "than two lines would hold, so it is cut";
     table.rows = {{"short"}, {longText}};
-    IntercomTableView cut(table);
+    StripedTableView cut(table);
     table.wraps = true;
-    IntercomTableView wrapped(table);
+    StripedTableView wrapped(table);
     cut.resize(220, cut.heightForWidth(220));
     wrapped.resize(220, wrapped.heightForWidth(220));
     const double one = cut.rowRect(0).height(), two = cut.rowRect(1).height();
@@ -152,12 +152,12 @@ TEST(IntercomTableView, LongCellsTakeTwoLinesUnlessTheTableWraps) {
     test::grabIn(wrapped, "intercom-table-wrapped", false);
 }
 
-TEST(IntercomTableView, FixedColumnsKeepTheBandsAtTheLeft) {
-    IntercomTable table;
+TEST(StripedTableView, FixedColumnsKeepTheBandsAtTheLeft) {
+    StripedTable table;
     table.title = "Fixed";
     table.columns = {{"A", 60.0}, {"B", 80.0}};
     table.rows = {{"a", "b"}, {"c", "d"}};
-    IntercomTableView view(table);
+    StripedTableView view(table);
     view.resize(400, view.heightForWidth(400));
     EXPECT_DOUBLE_EQ(view.rowRect(1).width(), 10 + 60 + 80 + 10);
     const QImage shot = test::grabIn(view, "intercom-table-fixed", false);
@@ -168,14 +168,14 @@ TEST(IntercomTableView, FixedColumnsKeepTheBandsAtTheLeft) {
     EXPECT_TRUE(near(shot.pixelColor(390, 4), p.frameLine));  // the title band spans the width
 }
 
-TEST(IntercomTableView, ACellAsWideAsItsColumnTakesOneLineAndAPointLessTwo) {
+TEST(StripedTableView, ACellAsWideAsItsColumnTakesOneLineAndAPointLessTwo) {
     const std::string text = "Production talkback, Bühne 2";
     const double exact = QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QString::fromStdString(text));
     const auto rowHeight = [&](double columnWidth) {
-        IntercomTable table;
+        StripedTable table;
         table.columns = {{"Role", 40.0}, {"Use", columnWidth}};
         table.rows = {{"A", text}};
-        IntercomTableView view(table);
+        StripedTableView view(table);
         view.resize(600, view.heightForWidth(600));
         return view.rowRect(0).height();
     };

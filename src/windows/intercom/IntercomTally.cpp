@@ -1,4 +1,4 @@
-#include "windows/common/IntercomTally.h"
+#include "windows/intercom/IntercomTally.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "windows/console/ConsoleDetail.h"
+#include "windows/common/DetailPane.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -8,13 +8,13 @@
 
 namespace rigmere {
 
-ConsoleDetail::ConsoleDetail(QWidget* parent) : QWidget(parent) {
+DetailPane::DetailPane(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setMinimumSize(960, 640);
 }
 
-void ConsoleDetail::setPage(QWidget* page) {
+void DetailPane::setPage(QWidget* page) {
     if (page_) {
         layout()->removeWidget(page_);
         page_->deleteLater();
@@ -24,7 +24,7 @@ void ConsoleDetail::setPage(QWidget* page) {
     if (page_) layout()->addWidget(page_);
 }
 
-void ConsoleDetail::paintEvent(QPaintEvent*) {
+void DetailPane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Tone::ground());
     DraftingGrid::paint(painter, QSizeF(size()), DraftingGrid::defaultStep, Tone::grid());

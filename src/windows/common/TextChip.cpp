@@ -1,4 +1,4 @@
-#include "windows/common/IntercomChip.h"
+#include "windows/common/TextChip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,17 +17,17 @@ QFont chipFace() { return Faces::sans(10.5, Faces::Weight::semibold); }
 
 }  // namespace
 
-IntercomChip::IntercomChip(const QString& text, Tone::Choice color, bool filled, QWidget* parent)
+TextChip::TextChip(const QString& text, Tone::Choice color, bool filled, QWidget* parent)
     : QWidget(parent), text_(text), color_(color), filled_(filled) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSizeF IntercomChip::size(const QString& text) {
+QSizeF TextChip::size(const QString& text) {
     const QFontMetricsF metrics(chipFace());
     return {metrics.horizontalAdvance(text) + 2 * padX, metrics.height() + 2 * padY};
 }
 
-void IntercomChip::paint(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& color, bool filled) {
+void TextChip::paint(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& color, bool filled) {
     const QRectF box(topLeft, size(text));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -46,12 +46,12 @@ void IntercomChip::paint(QPainter& painter, const QPointF& topLeft, const QStrin
     painter.restore();
 }
 
-QSize IntercomChip::sizeHint() const {
+QSize TextChip::sizeHint() const {
     const QSizeF s = size(text_);
     return {int(std::ceil(s.width())), int(std::ceil(s.height()))};
 }
 
-void IntercomChip::paintEvent(QPaintEvent*) {
+void TextChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, QPointF(0, 0), text_, color_(), filled_);
 }

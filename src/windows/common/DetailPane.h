@@ -4,9 +4,9 @@
 namespace rigmere {
 
 // The detail column: the ground and its drafting grid behind one page.
-class ConsoleDetail : public QWidget {
+class DetailPane : public QWidget {
 public:
-    explicit ConsoleDetail(QWidget* parent = nullptr);
+    explicit DetailPane(QWidget* parent = nullptr);
 
     // Replaces the page shown (the old one is deleted).
     void setPage(QWidget* page);

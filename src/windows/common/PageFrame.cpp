@@ -1,4 +1,4 @@
-#include "windows/common/ConsolePage.h"
+#include "windows/common/PageFrame.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -11,7 +11,7 @@
 
 namespace rigmere {
 
-ConsolePage::ConsolePage(QWidget* heading, QWidget* parent) : QWidget(parent), heading_(heading) {
+PageFrame::PageFrame(QWidget* heading, QWidget* parent) : QWidget(parent), heading_(heading) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -42,9 +42,9 @@ ConsolePage::ConsolePage(QWidget* heading, QWidget* parent) : QWidget(parent), h
     column->addWidget(scroll_, 1);
 }
 
-void ConsolePage::addContent(QWidget* child) { stack_->insertWidget(stack_->count() - 1, child); }
+void PageFrame::addContent(QWidget* child) { stack_->insertWidget(stack_->count() - 1, child); }
 
-void ConsolePage::clearContent() {
+void PageFrame::clearContent() {
     // The last item is the stretch that keeps the content at the top.
     while (stack_->count() > 1) {
         QLayoutItem* item = stack_->takeAt(0);
@@ -59,7 +59,7 @@ void ConsolePage::clearContent() {
     }
 }
 
-ConsoleTitle::ConsoleTitle(const QString& title, const QString& subtitle, QWidget* parent)
+PageTitle::PageTitle(const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent), title_(title) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -74,24 +74,24 @@ ConsoleTitle::ConsoleTitle(const QString& title, const QString& subtitle, QWidge
     column->addWidget(subtitleLabel_);
 }
 
-QString ConsoleTitle::shownTitle() const { return titleLabel_->text(); }
+QString PageTitle::shownTitle() const { return titleLabel_->text(); }
 
-void ConsoleTitle::elideTitle() {
+void PageTitle::elideTitle() {
     const QFontMetricsF metrics(titleLabel_->font());
     titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, width()));
 }
 
-void ConsoleTitle::resizeEvent(QResizeEvent* event) {
+void PageTitle::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     elideTitle();
 }
 
-void ConsoleTitle::changeEvent(QEvent* event) {
+void PageTitle::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) elideTitle();
 }
 
-ConsoleNote::ConsoleNote(const QString& text, bool warn, QWidget* parent) : QWidget(parent) {
+PageNote::PageNote(const QString& text, bool warn, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     label_ = new ToneLabel(text, Faces::sans(12.5), warn ? Tone::warn : Tone::inkContext, 1.0, this);

@@ -49,7 +49,6 @@ std::string densePreset(int devices) {
 
 int main(int argc, char** argv) {
     auto app = makeHeadlessGuiApplication(argc, argv);
-    Reports::useMapRenderers();
     std::printf("%8s  %8s  %12s  %14s  %12s\n", "devices", "pages", "report ms", "without map ms", "ms per page");
     for (int devices : {25, 50, 75}) {
         const std::string xml = densePreset(devices);

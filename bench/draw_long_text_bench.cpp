@@ -73,7 +73,6 @@ IntercomSystem intercomSystem(const std::string& label) {
 
 int main(int argc, char** argv) {
     auto app = makeHeadlessGuiApplication(argc, argv);
-    Reports::useMapRenderers();
     presetfixture::RigOptions rig;  // the festival example: 36 devices
     const std::string festival = presetfixture::makePreset(rig);
 

@@ -80,7 +80,6 @@ int main(int argc, char** argv) {
     const int largest = argc > 2 ? std::atoi(argv[2]) : 1000;
     const std::string shapes = argc > 3 ? argv[3] : "both";
     const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
-    Reports::useMapRenderers();
     struct Shape {
         const char* name;
         int hears;

@@ -55,19 +55,20 @@ FeedbackModel::FeedbackModel(KelvaneFeedback::Config config, std::optional<QByte
     if (appToken && !appToken->empty()) {
         step_ = Step::of(Step::Kind::report);
         signedInToApp_ = true;
-    } else if (std::optional<StoredReporter> reporter = store_.reporter()) {
+    } else if (std::optional<StoredReporter> reporter = store_.reporterOnFile()) {
+        // The keyring may take its time to give the token: the form opens on
+        // the report meanwhile and leaves it when no token turns up.
         step_ = Step::of(Step::Kind::report);
         takeReporter(*reporter);
+        QPointer<FeedbackModel> self(this);
+        credentialPending_ = !store_.fetchReporter([self] {
+            if (self) self->reporterFetched();
+        });
+        if (!credentialPending_) reporterFetched();
     } else {
         step_ = Step::of(Step::Kind::email);
     }
-
-    draftSave_.setSingleShot(true);
-    draftSave_.setInterval(draftSaveDelayMs);
-    connect(&draftSave_, &QTimer::timeout, this, [this] { saveDraftNow(); });
 }
-
-FeedbackModel::~FeedbackModel() { saveDraftNow(); }
 
 std::string FeedbackModel::trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
@@ -85,6 +86,26 @@ void FeedbackModel::takeReporter(const StoredReporter& reporter) {
     email_ = reporter.email;
     name_ = reporter.name.value_or("");
     sendingAs_ = label(reporter.name, reporter.email);
+}
+
+void FeedbackModel::whenCredentialKnown(std::function<void()> then) {
+    if (!credentialPending_) return then();
+    afterCredential_.push_back(std::move(then));
+}
+
+void FeedbackModel::reporterFetched() {
+    credentialPending_ = false;
+    if (step_.kind == Step::Kind::report && !signedInToApp_ && !store_.reporter()) {
+        email_.clear();
+        name_.clear();
+        sendingAs_.clear();
+        credentialChanged();
+        step_ = Step::of(Step::Kind::email);
+        announce();
+    }
+    std::vector<std::function<void()>> waiting = std::move(afterCredential_);
+    afterCredential_.clear();
+    for (const std::function<void()>& then : waiting) then();
 }
 
 void FeedbackModel::recountWaiting() { waiting_ = int(store_.queued(config_.app).size()); }
@@ -119,9 +140,8 @@ void FeedbackModel::show(Step step) {
 
 void FeedbackModel::setDraft(const FeedbackDraft& draft) {
     draft_ = draft;
-    draftUnsaved_ = true;
-    draftSave_.start();
     announce();
+    store_.saveDraft(draft_, config_.app);
 }
 
 void FeedbackModel::editDraft(const std::function<void(FeedbackDraft&)>& edit) {
@@ -130,18 +150,17 @@ void FeedbackModel::editDraft(const std::function<void(FeedbackDraft&)>& edit) {
     if (next != draft_) setDraft(next);
 }
 
-void FeedbackModel::saveDraftNow() {
-    draftSave_.stop();
-    if (!draftUnsaved_) return;
-    draftUnsaved_ = false;
-    store_.saveDraft(draft_, config_.app);
-}
-
 void FeedbackModel::checkIdentity(Done done) {
     auto finish = [done] {
         if (done) done();
     };
     if (!checksIdentity || step_.kind != Step::Kind::report) return finish();
+    if (credentialPending_) {
+        QPointer<FeedbackModel> self(this);
+        return whenCredentialKnown([self, finish] {
+            if (self) self->checkIdentity(finish);
+        });
+    }
     FeedbackSender s = sender();
     std::optional<FeedbackAuth> auth = s.auth();
     if (!auth) {
@@ -261,10 +280,16 @@ void FeedbackModel::confirmCode(Done done) {
 }
 
 void FeedbackModel::useDifferentAddress() {
-    if (std::optional<StoredReporter> reporter = store_.reporter())
-        client().forget(FeedbackAuth::reporter(reporter->token));
-    store_.forgetReporter();
     credentialChanged();
+    // With the token still on its way from the keyring, the reporter is
+    // given up once it is there, unless another was confirmed meanwhile.
+    const uint64_t epoch = credentialEpoch_;
+    whenCredentialKnown([this, epoch] {
+        if (credentialEpoch_ != epoch) return;
+        if (std::optional<StoredReporter> reporter = store_.reporter())
+            client().forget(FeedbackAuth::reporter(reporter->token));
+        store_.forgetReporter();
+    });
     email_.clear();
     name_.clear();
     message_.reset();
@@ -286,7 +311,6 @@ FeedbackReport FeedbackModel::report() const {
 }
 
 void FeedbackModel::send(Done done) {
-    saveDraftNow();
     if (graphemes(trimmed(draft_.title)) < 2) {
         message_ = translated("Give it a title.");
         announce();
@@ -299,36 +323,46 @@ void FeedbackModel::send(Done done) {
     announce();
     std::optional<QByteArray> picture = draft_.includeScreenshot ? screenshot_ : std::nullopt;
     std::optional<std::string> log = draft_.includeLog ? log_ : std::nullopt;
+    // The send runs to its end even when its window and this model have gone
+    // (the form was opened anew meanwhile): a report filed or queued must not
+    // stay in the draft, where it could be sent a second time.
     QPointer<FeedbackModel> self(this);
-    sender().send(r, picture, log, [self, done](const FeedbackSender::Outcome& outcome) {
-        if (self) {
-            FeedbackModel& m = *self;
-            using Kind = FeedbackSender::Outcome::Kind;
-            switch (outcome.kind) {
-            case Kind::filed:
-                m.finishDraft();
-                m.step_ = Step::of(Step::Kind::filed, outcome.id);
-                break;
-            case Kind::refused:
-                m.step_ = Step::of(Step::Kind::report);
-                m.message_ = outcome.message;
-                break;
-            case Kind::queued:
-                m.finishDraft();
-                m.recountWaiting();
-                m.step_ = Step::of(Step::Kind::queued);
-                break;
-            case Kind::needsVerifying:
-                m.signedInToApp_ = false;
-                m.credentialChanged();
-                m.step_ = Step::of(Step::Kind::email);
-                m.message_ = translated("Confirm your email address again, then send. What you typed is kept.");
-                break;
-            }
-            m.announce();
-        }
+    auto answered = [self, store = store_, app = config_.app, done](const FeedbackSender::Outcome& outcome) {
+        using Kind = FeedbackSender::Outcome::Kind;
+        if (!self && (outcome.kind == Kind::filed || outcome.kind == Kind::queued)) store.clearDraft(app);
+        if (self) self->sent(outcome);
         if (done) done();
-    });
+    };
+    auto go = [s = sender(), r, picture, log, answered] { s.send(r, picture, log, answered); };
+    // The sender reads the reporter's token; while the keyring is still
+    // asked for it, the report waits for the answer, not on this model.
+    if (!credentialPending_ || store_.fetchReporter(go)) go();
+}
+
+void FeedbackModel::sent(const FeedbackSender::Outcome& outcome) {
+    using Kind = FeedbackSender::Outcome::Kind;
+    switch (outcome.kind) {
+    case Kind::filed:
+        finishDraft();
+        step_ = Step::of(Step::Kind::filed, outcome.id);
+        break;
+    case Kind::refused:
+        step_ = Step::of(Step::Kind::report);
+        message_ = outcome.message;
+        break;
+    case Kind::queued:
+        finishDraft();
+        recountWaiting();
+        step_ = Step::of(Step::Kind::queued);
+        break;
+    case Kind::needsVerifying:
+        signedInToApp_ = false;
+        credentialChanged();
+        step_ = Step::of(Step::Kind::email);
+        message_ = translated("Confirm your email address again, then send. What you typed is kept.");
+        break;
+    }
+    announce();
 }
 
 void FeedbackModel::finishDraft() {
@@ -338,8 +372,6 @@ void FeedbackModel::finishDraft() {
     fresh.includeLog = draft_.includeLog;
     draft_ = fresh;
     // The file goes: the next window opens on the store's default draft.
-    draftSave_.stop();
-    draftUnsaved_ = false;
     store_.clearDraft(config_.app);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "feedback/FeedbackClient.h"
 #include "feedback/FeedbackReport.h"
@@ -34,14 +34,8 @@ public:
     };
     using Done = std::function<void()>;
 
-    // How long typing may run before the draft is written; one atomic write
-    // with its sync costs far more than a keystroke.
-    static constexpr int draftSaveDelayMs = 400;
-
     FeedbackModel(KelvaneFeedback::Config config, std::optional<QByteArray> screenshot, FeedbackStore store,
                   QObject* parent = nullptr);
-    // Writes a draft change that is still waiting.
-    ~FeedbackModel() override;
 
     const KelvaneFeedback::Config& config() const { return config_; }
     const std::optional<QByteArray>& screenshot() const { return screenshot_; }
@@ -67,11 +61,10 @@ public:
     void setEmail(const std::string& email);
     void setName(const std::string& name);
     void setCode(const std::string& code);
-    // Every change of the draft is saved, a burst of them once.
+    // Every change of the draft is written at once: a crash loses nothing
+    // typed, and a draft is a small file.
     void setDraft(const FeedbackDraft& draft);
     void editDraft(const std::function<void(FeedbackDraft&)>& edit);
-    // Writes a waiting draft change now (the window closes, or a send).
-    void saveDraftNow();
 
     // Setting a state directly, for the form's photographs.
     void show(Step step);
@@ -99,6 +92,12 @@ private:
     FeedbackSender sender() const;
     FeedbackClient client() const;
     void takeReporter(const StoredReporter& reporter);
+    // Runs `then` once the reporter's token is known without waiting for
+    // the keyring: at once, or when the keyring has answered.
+    void whenCredentialKnown(std::function<void()> then);
+    void reporterFetched();
+    // The form after its send.
+    void sent(const FeedbackSender::Outcome& outcome);
     void finishDraft();
     void recountWaiting();
     void credentialChanged() { ++credentialEpoch_; }
@@ -126,8 +125,10 @@ private:
     // Counts every change of the credential the form stands on, so that an
     // answer to a check asked under an earlier one is not applied to it.
     uint64_t credentialEpoch_ = 0;
-    QTimer draftSave_;
-    bool draftUnsaved_ = false;
+    // The keyring is being asked for the stored reporter's token; what needs
+    // the token waits in `afterCredential_`, in order.
+    bool credentialPending_ = false;
+    std::vector<std::function<void()>> afterCredential_;
 };
 
 }  // namespace rigmere

@@ -1,12 +1,15 @@
 #include "feedback/FeedbackSecrets.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 #include <qt6keychain/keychain.h>
 
 namespace rigmere::FeedbackSecrets {
@@ -18,11 +21,22 @@ const QString keyringService = QStringLiteral("Kelvane Feedback");
 // is given up for the rest of the process rather than hang the window.
 constexpr std::chrono::milliseconds keyringPatience{15'000};
 
-struct Secrets {
-    std::map<std::string, std::string> known;
+bool sessionHasKeyring() {
     // Without a session bus there is no keyring to ask, and asking would
     // make the bus library try to start one.
-    bool keyringUsable = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+}
+
+struct Secrets {
+    // Every key asked for, written or erased: its secret, or none.
+    std::map<std::string, std::optional<std::string>> known;
+    bool keyringUsable = sessionHasKeyring();
+    // Keys whose answer is awaited, with who waits for it.
+    std::map<std::string, std::vector<std::function<void()>>> fetching;
+    KeyringRead standIn;
+    // Counts the stand-ins, so that an answer given to an earlier one
+    // (or to the keyring before it) is not taken for a later question.
+    int generation = 0;
 };
 
 Secrets& secrets() {
@@ -48,6 +62,27 @@ public:
     static KeyringThread& instance() {
         static KeyringThread* keyring = new KeyringThread;
         return *keyring;
+    }
+
+    // Starts one job; `answered` gets its answer on the thread of `context`.
+    void start(std::function<QKeychain::Job*()> makeJob, bool reading, QObject* context,
+               std::function<void(const KeyringAnswer&)> answered) {
+        QMetaObject::invokeMethod(
+            anchor_,
+            [makeJob = std::move(makeJob), reading, context = QPointer<QObject>(context),
+             answered = std::move(answered)] {
+                QKeychain::Job* job = makeJob();
+                job->setAutoDelete(true);
+                QObject::connect(job, &QKeychain::Job::finished, [reading, context, answered](QKeychain::Job* finished) {
+                    KeyringAnswer answer;
+                    answer.error = finished->error();
+                    if (reading && finished->error() == QKeychain::NoError)
+                        answer.text = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
+                    if (context) QMetaObject::invokeMethod(context, [answered, answer] { answered(answer); });
+                });
+                job->start();
+            },
+            Qt::QueuedConnection);
     }
 
     // Runs one job; nothing when the keyring did not answer in time.
@@ -93,7 +128,7 @@ private:
 // Asks the keyring; a failure other than a missing entry, or no answer in
 // time, ends its use for this process.
 std::optional<KeyringAnswer> askKeyring(std::function<QKeychain::Job*()> makeJob, bool reading) {
-    if (!secrets().keyringUsable) return std::nullopt;
+    if (!secrets().keyringUsable || secrets().standIn) return std::nullopt;
     std::optional<KeyringAnswer> answer = KeyringThread::instance().run(std::move(makeJob), reading);
     if (!answer || (answer->error != QKeychain::NoError && answer->error != QKeychain::EntryNotFound)) {
         secrets().keyringUsable = false;
@@ -102,23 +137,69 @@ std::optional<KeyringAnswer> askKeyring(std::function<QKeychain::Job*()> makeJob
     return answer;
 }
 
+QKeychain::Job* readJob(const QString& name) {
+    auto* job = new QKeychain::ReadPasswordJob(keyringService);
+    job->setKey(name);
+    return job;
+}
+
+// The answer to a fetch, or its end without one: every waiter is told.
+void settle(const std::string& key, std::optional<std::string> secret) {
+    auto waiting = secrets().fetching.find(key);
+    if (waiting == secrets().fetching.end()) return;
+    std::vector<std::function<void()>> waiters = std::move(waiting->second);
+    secrets().fetching.erase(waiting);
+    // A secret written or erased meanwhile is newer than the keyring's answer.
+    secrets().known.try_emplace(key, std::move(secret));
+    for (const std::function<void()>& done : waiters) done();
+}
+
 }  // namespace
 
 std::optional<std::string> read(const std::string& key) {
     auto known = secrets().known.find(key);
     if (known != secrets().known.end()) return known->second;
+    if (secrets().standIn) return std::nullopt;
     QString name = QString::fromStdString(key);
-    std::optional<KeyringAnswer> answer = askKeyring(
-        [name] {
-            auto* job = new QKeychain::ReadPasswordJob(keyringService);
-            job->setKey(name);
-            return job;
-        },
-        true);
-    if (!answer || answer->error != QKeychain::NoError) return std::nullopt;
-    std::string secret = answer->text.toStdString();
+    std::optional<KeyringAnswer> answer = askKeyring([name] { return readJob(name); }, true);
+    if (!answer) return std::nullopt;
+    std::optional<std::string> secret;
+    if (answer->error == QKeychain::NoError) secret = answer->text.toStdString();
     secrets().known[key] = secret;
     return secret;
+}
+
+bool fetch(const std::string& key, std::function<void()> done) {
+    QObject* app = QCoreApplication::instance();
+    Secrets& all = secrets();
+    if (all.known.count(key) || !all.keyringUsable) return true;
+    auto [waiting, first] = all.fetching.try_emplace(key);
+    waiting->second.push_back(std::move(done));
+    if (!first) return false;
+    if (all.standIn) {
+        all.standIn(key, [key, generation = all.generation](std::optional<std::string> secret) {
+            QTimer::singleShot(0, QCoreApplication::instance(), [key, secret, generation] {
+                if (generation == secrets().generation) settle(key, secret);
+            });
+        });
+        return false;
+    }
+    // A keyring that keeps us waiting is given up, as a blocking read gives
+    // it up; an answer after that changes nothing.
+    QTimer::singleShot(keyringPatience, app, [key, generation = all.generation] {
+        if (generation != secrets().generation || !secrets().fetching.count(key)) return;
+        secrets().keyringUsable = false;
+        settle(key, std::nullopt);
+    });
+    const QString name = QString::fromStdString(key);
+    KeyringThread::instance().start([name] { return readJob(name); }, true, app,
+                                    [key, generation = all.generation](const KeyringAnswer& answer) {
+        if (generation != secrets().generation || !secrets().fetching.count(key)) return;
+        if (answer.error == QKeychain::NoError) return settle(key, answer.text.toStdString());
+        if (answer.error != QKeychain::EntryNotFound) secrets().keyringUsable = false;
+        settle(key, std::nullopt);
+    });
+    return false;
 }
 
 void write(const std::string& key, const std::string& secret) {
@@ -136,7 +217,7 @@ void write(const std::string& key, const std::string& secret) {
 }
 
 void erase(const std::string& key) {
-    secrets().known.erase(key);
+    secrets().known[key] = std::nullopt;
     QString name = QString::fromStdString(key);
     askKeyring(
         [name] {
@@ -149,6 +230,15 @@ void erase(const std::string& key) {
 
 bool keyringInUse() {
     return secrets().keyringUsable;
+}
+
+void useKeyringRead(KeyringRead read) {
+    Secrets& all = secrets();
+    all.known.clear();
+    all.fetching.clear();
+    all.standIn = std::move(read);
+    ++all.generation;
+    all.keyringUsable = all.standIn ? true : sessionHasKeyring();
 }
 
 }  // namespace rigmere::FeedbackSecrets

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,11 +10,26 @@ namespace rigmere::FeedbackSecrets {
 // process's memory otherwise (or once the keyring failed or kept us waiting),
 // for as long as the process runs. Never in a file, never in a log.
 
+// Answers from memory once the key has been asked for; else asks the keyring
+// and waits for its answer.
 std::optional<std::string> read(const std::string& key);
+// Whether `read(key)` answers without waiting: true when it does already
+// (and `done` is never called). Else asks the keyring without waiting for
+// it, and `done` is called from the event loop once `read(key)` answers from
+// memory, also when the keyring failed or took too long (and is then given
+// up for the process).
+bool fetch(const std::string& key, std::function<void()> done);
 void write(const std::string& key, const std::string& secret);
 void erase(const std::string& key);
 
 // Whether the keyring is still in use in this process.
 bool keyringInUse();
+
+// A stand-in for the keyring's reads, for tests: it is given each key asked
+// for and an answer to call, now or later, with the secret or nothing. It
+// takes the keyring's place, with nothing in memory; empty puts both back.
+using KeyringRead =
+    std::function<void(const std::string& key, std::function<void(std::optional<std::string>)> answer)>;
+void useKeyringRead(KeyringRead read);
 
 }  // namespace rigmere::FeedbackSecrets

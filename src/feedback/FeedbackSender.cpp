@@ -1,6 +1,8 @@
 #include "feedback/FeedbackSender.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include "feedback/FeedbackDelivery.h"
@@ -97,9 +99,59 @@ private:
 
 }  // namespace
 
+namespace {
+
+int& underWay() {
+    static int count = 0;
+    return count;
+}
+
+QPointer<QEventLoop>& waitingLoop() {
+    static QPointer<QEventLoop> loop;
+    return loop;
+}
+
+// Counts one send until it has answered, or was dropped with the
+// application's exchanges.
+class SendUnderWay {
+public:
+    SendUnderWay() { ++underWay(); }
+    ~SendUnderWay() { end(); }
+    SendUnderWay(const SendUnderWay&) = delete;
+    SendUnderWay& operator=(const SendUnderWay&) = delete;
+
+    void end() {
+        if (ended_) return;
+        ended_ = true;
+        if (--underWay() == 0 && waitingLoop()) waitingLoop()->quit();
+    }
+
+private:
+    bool ended_ = false;
+};
+
+}  // namespace
+
 void FeedbackSender::send(const FeedbackReport& report, const std::optional<QByteArray>& screenshot,
                           const std::optional<std::string>& log, std::function<void(const Outcome&)> done) const {
-    std::make_shared<SendJob>(*this, report, screenshot, log, std::move(done))->start();
+    auto counted = std::make_shared<SendUnderWay>();
+    auto answer = [counted, done = std::move(done)](const Outcome& outcome) {
+        done(outcome);
+        counted->end();
+    };
+    std::make_shared<SendJob>(*this, report, screenshot, log, std::move(answer))->start();
+}
+
+int FeedbackSender::sendsUnderWay() { return underWay(); }
+
+bool FeedbackSender::waitForSends(std::chrono::milliseconds limit) {
+    if (underWay() == 0) return true;
+    QEventLoop loop;
+    waitingLoop() = &loop;
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec();
+    waitingLoop() = nullptr;
+    return underWay() == 0;
 }
 
 void FeedbackSender::flush(std::function<void(const std::vector<int64_t>&)> done) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +58,14 @@ public:
     // `done` is called once, from the event loop.
     void send(const FeedbackReport& report, const std::optional<QByteArray>& screenshot,
               const std::optional<std::string>& log, std::function<void(const Outcome&)> done) const;
+
+    // Reports that `send` has begun and not yet filed, queued or given up
+    // in this process.
+    static int sendsUnderWay();
+    // Runs the event loop until no send is under way, or `limit` has passed;
+    // whether none is. The application calls it before it ends, so that a
+    // report whose form was closed while it went is filed or queued.
+    static bool waitForSends(std::chrono::milliseconds limit);
 
     // Sends the application's outbox, oldest first, and answers the numbers
     // of the reports filed, in order. One flush runs at a time in the process

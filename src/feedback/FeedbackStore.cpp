@@ -141,6 +141,19 @@ std::string FeedbackStore::linkedFolderMessage(const std::string& folder) {
 }
 
 std::optional<StoredReporter> FeedbackStore::reporter() const {
+    std::optional<StoredReporter> reporter = reporterOnFile();
+    if (!reporter) return std::nullopt;
+    std::optional<std::string> token = FeedbackSecrets::read(secretKey(root_));
+    if (!token) return std::nullopt;
+    reporter->token = *token;
+    return reporter;
+}
+
+bool FeedbackStore::fetchReporter(std::function<void()> done) const {
+    return FeedbackSecrets::fetch(secretKey(root_), std::move(done));
+}
+
+std::optional<StoredReporter> FeedbackStore::reporterOnFile() const {
     json record = parsed(rootFolder(false).read("reporter.json"));
     StoredReporter reporter;
     if (!record.is_object() || !readText(record, "email", reporter.email)) return std::nullopt;
@@ -148,9 +161,6 @@ std::optional<StoredReporter> FeedbackStore::reporter() const {
         if (!name->is_string()) return std::nullopt;
         reporter.name = name->get<std::string>();
     }
-    std::optional<std::string> token = FeedbackSecrets::read(secretKey(root_));
-    if (!token) return std::nullopt;
-    reporter.token = *token;
     return reporter;
 }
 

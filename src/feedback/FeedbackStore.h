@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,8 +78,16 @@ public:
 
     const std::string& root() const { return root_; }
 
-    // Nothing unless both the file and the token are there.
+    // Nothing unless both the file and the token are there. The token may
+    // have to wait for the keyring, unless `fetchReporter` has answered.
     std::optional<StoredReporter> reporter() const;
+    // The address and name of the file alone, with no token: asks nothing.
+    std::optional<StoredReporter> reporterOnFile() const;
+    // Whether `reporter()` answers without waiting for the keyring: true
+    // when it does already (and `done` is never called). Else asks the
+    // keyring for the token without waiting, and `done` is called from the
+    // event loop once `reporter()` answers without waiting.
+    bool fetchReporter(std::function<void()> done) const;
     void saveReporter(const StoredReporter& reporter) const;
     void forgetReporter() const;
 

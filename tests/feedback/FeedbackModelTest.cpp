@@ -8,6 +8,7 @@
 
 #include "FeedbackTestSupport.h"
 #include "feedback/FeedbackModel.h"
+#include "feedback/FeedbackSecrets.h"
 
 namespace rigmere {
 namespace {
@@ -324,18 +325,129 @@ TEST_F(FeedbackModelTest, NoCredentialAtSendAsksToConfirmAgain) {
     EXPECT_EQ(model.draft().title, "Something");
 }
 
-TEST_F(FeedbackModelTest, DraftChangesAreSavedOnceAfterABurst) {
+TEST_F(FeedbackModelTest, EveryDraftChangeIsWrittenAtOnce) {
     FeedbackModel model(config(), {}, store);
-    for (const char* t : {"a", "ab", "abc"}) model.editDraft([&](FeedbackDraft& d) { d.title = t; });
-    EXPECT_EQ(store.draft("rigmere").title, "");
-    test::spin(FeedbackModel::draftSaveDelayMs + 200);
-    EXPECT_EQ(store.draft("rigmere").title, "abc");
-
-    {
-        FeedbackModel closing(config(), {}, store);
-        closing.editDraft([](FeedbackDraft& d) { d.title = "on close"; });
+    // No event loop runs between a change and the look at the file.
+    for (const char* t : {"a", "ab", "abc"}) {
+        model.editDraft([&](FeedbackDraft& d) { d.title = t; });
+        EXPECT_EQ(store.draft("rigmere").title, t);
     }
-    EXPECT_EQ(store.draft("rigmere").title, "on close");
+    model.editDraft([](FeedbackDraft& d) {
+        d.type = "feature";
+        d.includeLog = false;
+    });
+    EXPECT_EQ(store.draft("rigmere"), model.draft());
+    // Written whole each time: nothing but the draft file in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(store.root()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"draft-rigmere.json"});
+}
+
+// The form opened anew while a send is under way deletes the earlier window
+// and its model; the send still ends, and what it filed or queued is gone
+// from the draft.
+TEST_F(FeedbackModelTest, SendOutlivesItsModelAndClearsTheDraft) {
+    confirmReporter();
+    const KelvaneFeedback::Config closed("rigmere", "Rigmere",
+                                         QUrl("https://127.0.0.1:" + QString::number(test::closedPort())));
+    for (const bool online : {true, false}) {
+        auto* model = new FeedbackModel(online ? config() : closed, {}, store);
+        model->editDraft([](FeedbackDraft& d) { d.title = "Sent once"; });
+        model->send();
+        ASSERT_EQ(model->step().kind, Kind::sending);
+        delete model;
+        ASSERT_TRUE(FeedbackSender::waitForSends(std::chrono::seconds(10))) << online;
+        EXPECT_FALSE(std::filesystem::exists(store.root() + "/draft-rigmere.json")) << online;
+        EXPECT_EQ(FeedbackModel(config(), {}, store).draft().title, "") << online;
+    }
+    EXPECT_EQ(requestsTo("/native").size(), 1u);
+    EXPECT_EQ(store.queued("rigmere").size(), 1u);
+}
+
+// What the application does before it ends: wait, at most so long, for the
+// sends under way to be filed or queued.
+TEST_F(FeedbackModelTest, WaitingForSendsEndsWhenEachIsFiledOrQueued) {
+    confirmReporter();
+    EXPECT_TRUE(FeedbackSender::waitForSends(std::chrono::milliseconds(0)));
+
+    FeedbackModel filed(config(), {}, store);
+    filed.editDraft([](FeedbackDraft& d) { d.title = "Filed"; });
+    filed.send();
+    EXPECT_EQ(FeedbackSender::sendsUnderWay(), 1);
+    ASSERT_TRUE(FeedbackSender::waitForSends(std::chrono::seconds(10)));
+    EXPECT_EQ(filed.step(), FeedbackModel::Step::of(Kind::filed, 7));
+
+    // A service that takes the connection and never answers: the exchange's
+    // time-out makes it offline, and the report is queued.
+    FeedbackSession::setShared(network.session(400));
+    script("native", HttpResponse::silence());
+    FeedbackModel queued(config(), {}, store);
+    queued.editDraft([](FeedbackDraft& d) { d.title = "Queued"; });
+    queued.send();
+    ASSERT_TRUE(FeedbackSender::waitForSends(std::chrono::seconds(20)));
+    EXPECT_EQ(queued.step().kind, Kind::queued);
+    EXPECT_EQ(store.queued("rigmere").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(store.root() + "/draft-rigmere.json"));
+
+    // The wait gives up at its limit; a send dropped with the application's
+    // exchanges no longer counts.
+    FeedbackSession::setShared(network.session(60'000));
+    script("native", HttpResponse::silence());
+    FeedbackModel slow(config(), {}, store);
+    slow.editDraft([](FeedbackDraft& d) { d.title = "Slow"; });
+    slow.send();
+    EXPECT_FALSE(FeedbackSender::waitForSends(std::chrono::milliseconds(100)));
+    EXPECT_EQ(slow.step().kind, Kind::sending);
+    EXPECT_EQ(slow.draft().title, "Slow");
+    FeedbackExchange::endAll();
+    EXPECT_EQ(FeedbackSender::sendsUnderWay(), 0);
+}
+
+// A keyring that answers only when the test lets it: the form opens on the
+// stored reporter's step without waiting, and what needs the token (the
+// credential check, a send) waits for the answer instead of the window.
+TEST_F(FeedbackModelTest, SlowKeyringHoldsUpNothingButWhatNeedsTheToken) {
+    confirmReporter();
+    std::vector<std::function<void(std::optional<std::string>)>> answers;
+    struct Reset {
+        ~Reset() { FeedbackSecrets::useKeyringRead({}); }
+    } reset;
+    struct Case {
+        std::optional<std::string> token;
+        Kind settled;
+    };
+    for (const Case& c : {Case{"reporter-token", Kind::report}, Case{std::nullopt, Kind::email}}) {
+        answers.clear();
+        FeedbackSecrets::useKeyringRead([&](const std::string&, auto answer) { answers.push_back(answer); });
+        FeedbackModel model(config(), {}, store);
+        EXPECT_EQ(model.step().kind, Kind::report);
+        EXPECT_EQ(model.sendingAs(), "Ann · ann@example.org");
+        ASSERT_EQ(answers.size(), 1u);
+        bool checked = false;
+        model.checkIdentity([&] { checked = true; });
+        EXPECT_FALSE(checked);
+        answers[0](c.token);
+        for (int i = 0; i < 250 && !checked; ++i) test::spin(20);
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(model.step().kind, c.settled) << c.token.value_or("none");
+    }
+    ASSERT_EQ(requestsTo("/reporter/me").size(), 1u);
+    EXPECT_EQ(requestsTo("/reporter/me")[0].header("authorization"), "Reporter reporter-token");
+
+    answers.clear();
+    FeedbackSecrets::useKeyringRead([&](const std::string&, auto answer) { answers.push_back(answer); });
+    FeedbackModel model(config(), {}, store);
+    model.editDraft([](FeedbackDraft& d) { d.title = "While the keyring thinks"; });
+    bool sent = false;
+    model.send([&] { sent = true; });
+    EXPECT_EQ(model.step().kind, Kind::sending);
+    EXPECT_EQ(answers.size(), 1u);
+    answers[0]("reporter-token");
+    for (int i = 0; i < 250 && !sent; ++i) test::spin(20);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(model.step(), FeedbackModel::Step::of(Kind::filed, 7));
+    EXPECT_EQ(requestsTo("/native")[0].header("authorization"), "Reporter reporter-token");
 }
 
 TEST_F(FeedbackModelTest, DifferentAddressForgetsTheReporterHereAndAtTheService) {

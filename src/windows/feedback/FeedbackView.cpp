@@ -103,6 +103,8 @@ FeedbackView::FeedbackView(FeedbackModel& model, std::function<void()> close, QW
     applyTones();
 }
 
+FeedbackView::~FeedbackView() { disconnect(qApp, nullptr, this, nullptr); }
+
 void FeedbackView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A hidden input cannot take the focus; the step asks for it again here.

@@ -24,6 +24,8 @@ public:
     enum class Field { email, name, code, title, whereText, expected, actual, useCase };
 
     FeedbackView(FeedbackModel& model, std::function<void()> close, QWidget* parent = nullptr);
+    // Stops following the focus first: the inputs hand it on as they go.
+    ~FeedbackView() override;
 
     FeedbackModel& model() const { return model_; }
     // The input bound to a field, when the current step shows it.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -46,11 +45,6 @@ FeedbackWindow* FeedbackWindow::open(FeedbackModel* model) {
     window->raise();
     window->activateWindow();
     return window;
-}
-
-void FeedbackWindow::closeEvent(QCloseEvent* event) {
-    model_->saveDraftNow();
-    QWidget::closeEvent(event);
 }
 
 namespace WindowCamera {

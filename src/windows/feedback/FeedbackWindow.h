@@ -30,9 +30,6 @@ public:
     FeedbackModel& model() const { return *model_; }
     FeedbackView& view() const { return *view_; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     explicit FeedbackWindow(FeedbackModel* model);
 

@@ -35,13 +35,17 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
 
     ShellParts parts = builtInParts(dispatch);
     if (parts.startFeedback) parts.startFeedback();
+    const std::function<void()> finishFeedback = parts.finishFeedback;
     RecentDocumentsStore recents;
     DocumentController controller(std::move(dispatch), std::move(parts), recents);
     if (operands.empty())
         controller.showWelcome();
     else
         controller.openAtStart(operands);
-    return app.exec();
+    const int status = app.exec();
+    // The windows are closed; a send under way is still worth its wait.
+    if (finishFeedback) finishFeedback();
+    return status;
 }
 
 }  // namespace rigmere::shell

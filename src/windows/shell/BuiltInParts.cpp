@@ -1,5 +1,7 @@
 #include "windows/shell/ShellParts.h"
 
+#include "feedback/FeedbackSender.h"
+#include "feedback/FeedbackSession.h"
 #include "feedback/KelvaneFeedback.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
@@ -35,6 +37,8 @@ ShellParts builtInParts(const Dispatch& dispatch) {
         if (!title.isEmpty()) config.whereText = [where = title.toStdString()] { return std::optional(where); };
         KelvaneFeedback::present(config, window);
     };
+    // No longer than one exchange may take: the user has asked to quit.
+    parts.finishFeedback = [] { FeedbackSender::waitForSends(FeedbackSession::shared().timeout); };
     return parts;
 }
 

@@ -34,6 +34,9 @@ struct ShellParts {
     std::function<void()> startFeedback;
     // Opens the feedback form for the window in front.
     std::function<void(QWidget* window)> presentFeedback;
+    // Called when the application's event loop has ended: a report whose
+    // form was closed while it went is filed or queued before the end.
+    std::function<void()> finishFeedback;
 };
 
 // The parts this build is made of: the one place where a window kind or the

@@ -4,16 +4,21 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "Grab.h"
 #include "feedback/FeedbackExchange.h"
+#include "feedback/FeedbackSecrets.h"
+#include "feedback/FeedbackSender.h"
+#include "feedback/FeedbackSession.h"
 #include "windows/feedback/FeedbackView.h"
 #include "windows/feedback/FeedbackWindow.h"
 
@@ -43,12 +48,45 @@ private:
     QTcpServer server_;
 };
 
-class FeedbackViewTest : public ::testing::Test {
+// A network access manager of the test's own, which counts the requests
+// made through it as they are made.
+class CountingNetwork : public QNetworkAccessManager {
+public:
+    int requests = 0;
+
 protected:
-    ~FeedbackViewTest() override {
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+// Every exchange of a test goes through its own manager, torn down with the
+// test: its connections closed and the thread that ran them (and holds
+// OpenSSL's state for them) finished, so nothing of them outlives the test.
+class TestSession {
+public:
+    explicit TestSession(std::chrono::milliseconds timeout = FeedbackSession::standardTimeout)
+        : network(new CountingNetwork) {
+        FeedbackSession session;
+        session.network = network;
+        session.timeout = timeout;
+        FeedbackSession::setShared(session);
+    }
+    ~TestSession() {
         FeedbackExchange::endAll();
         QCoreApplication::sendPostedEvents();
+        FeedbackSession::setShared(FeedbackSession{});
+        delete network;
     }
+    TestSession(const TestSession&) = delete;
+    TestSession& operator=(const TestSession&) = delete;
+
+    CountingNetwork* network;
+};
+
+class FeedbackViewTest : public ::testing::Test {
+protected:
     KelvaneFeedback::Config config() const { return KelvaneFeedback::Config("rigmere", "Rigmere", server.url()); }
     FeedbackModel* model(std::optional<QByteArray> screenshot = {}, KelvaneFeedback::Config c = {"", ""}) {
         if (c.app.empty()) c = config();
@@ -64,6 +102,7 @@ protected:
     }
 
     SilentServer server;
+    TestSession session;
     QTemporaryDir folder;
     FeedbackStore store{folder.path().toStdString()};
 };
@@ -163,13 +202,97 @@ TEST_F(FeedbackViewTest, PrimaryButtonWaitsForTheAnswer) {
     EXPECT_TRUE(window->model().busy());
     EXPECT_FALSE(view.primaryButton()->isEnabled());
     QTest::keyClick(email, Qt::Key_Return);
-    // On a busy machine the one request can take a while to arrive; a
-    // second one, sent by the Return, would come right behind it.
-    QTest::qWaitFor([&] { return server.connections >= 1; }, 10000);
-    QTest::qWait(50);
-    EXPECT_EQ(server.connections, 1);
+    // A second request, sent by the Return, would have been made by now.
+    EXPECT_EQ(session.network->requests, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections >= 1; }, 10000));
     for (bool dark : {false, true}) test::grabIn(*window, "feedback-email-busy", dark);
     delete window;
+}
+
+TEST_F(FeedbackViewTest, TypingIsInTheDraftFileAtOnce) {
+    store.saveReporter({"ann@example.org", std::nullopt, "t"});
+    FeedbackWindow* window = FeedbackWindow::make(model());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    FeedbackView& view = window->view();
+    QTest::keyClicks(view.input(Field::title), "Row");
+    EXPECT_EQ(store.draft("rigmere").title, "Row");
+    view.input(Field::expected)->setFocus();
+    QTest::keyClicks(view.input(Field::expected), "Stays");
+    EXPECT_EQ(store.draft("rigmere").expected, "Stays");
+    view.findChild<QPushButton*>("type-feature")->click();
+    EXPECT_EQ(store.draft("rigmere").type, "feature");
+    delete window;
+}
+
+// The application's loop ends when its last window closes; a report that
+// was on its way then is still filed or queued, by the wait that follows.
+TEST_F(FeedbackViewTest, ClosingTheLastWindowWhileSendingLeavesTheSendToEnd) {
+    // The silent service's exchange ends as offline after this long.
+    TestSession shortExchanges(std::chrono::milliseconds(3000));
+    store.saveReporter({"ann@example.org", std::nullopt, "t"});
+    // Windows an earlier test in this process left open would keep it going.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->hide();
+    FeedbackWindow* window = FeedbackWindow::make(model());
+    FeedbackModel& m = window->model();
+    m.editDraft([](FeedbackDraft& d) { d.title = "Closed while sending"; });
+    window->show();
+    window->view().primaryButton()->click();
+    ASSERT_EQ(m.step().kind, Kind::sending);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FeedbackSender::sendsUnderWay() == 1; }, 10000));
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    stuck.stop();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(m.step().kind, Kind::sending);
+
+    EXPECT_TRUE(FeedbackSender::waitForSends(std::chrono::seconds(20)));
+    EXPECT_EQ(m.step().kind, Kind::queued);
+    EXPECT_EQ(store.queued("rigmere").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(store.root() + "/draft-rigmere.json"));
+    delete window;
+}
+
+// The keyring is asked without waiting for it: the form is up on the
+// reporter's step before the keyring has answered, and settles after.
+TEST_F(FeedbackViewTest, FormOpensBeforeTheKeyringAnswers) {
+    store.saveReporter({"ann@example.org", "Ann", "t"});
+    std::vector<std::function<void(std::optional<std::string>)>> answers;
+    struct Reset {
+        ~Reset() { FeedbackSecrets::useKeyringRead({}); }
+    } reset;
+    for (const bool tokenThere : {true, false}) {
+        answers.clear();
+        FeedbackSecrets::useKeyringRead([&](const std::string&, auto answer) { answers.push_back(answer); });
+        session.network->requests = 0;
+        FeedbackModel* m = model();
+        // The form asks whom the token belongs to as it is shown, once the
+        // keyring has given the token.
+        m->checksIdentity = true;
+        FeedbackWindow* window = FeedbackWindow::make(m);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(shows(window->view(), "Sending as Ann · ann@example.org"));
+        EXPECT_EQ(session.network->requests, 0);
+        ASSERT_EQ(answers.size(), 1u);
+        answers[0](tokenThere ? std::optional<std::string>("t") : std::nullopt);
+        if (tokenThere) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return session.network->requests == 1; }, 10000));
+            EXPECT_EQ(m->step().kind, Kind::report);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m->step().kind == Kind::email; }, 10000));
+            EXPECT_TRUE(window->view().input(Field::email));
+            EXPECT_EQ(session.network->requests, 0);
+        }
+        delete window;
+    }
 }
 
 TEST_F(FeedbackViewTest, StepsShowTheirTexts) {
@@ -201,8 +324,7 @@ TEST_F(FeedbackViewTest, PhotographsEveryStepWithoutTheUsersStoreOrTheService) {
                          "feedback-4-filed-light.png", "feedback-4-filed-dark.png", "feedback-5-queued-light.png",
                          "feedback-5-queued-dark.png"}));
     for (const std::string& f : files) EXPECT_GT(std::filesystem::file_size(f), 1000u) << f;
-    QTest::qWait(50);
-    EXPECT_EQ(server.connections, 0);
+    EXPECT_EQ(session.network->requests, 0);
     EXPECT_EQ(std::filesystem::exists(userStore), storeExisted);
 }
 
@@ -211,6 +333,7 @@ TEST_F(FeedbackViewTest, PhotographsEveryStepWithoutTheUsersStoreOrTheService) {
 namespace {
 
 TEST(FeedbackPresentTest, VisibleFormComesForwardAClosedOneIsMadeAnew) {
+    TestSession session;
     QTemporaryDir home;
     qputenv("KELVANE_FEEDBACK_HOME", home.path().toLocal8Bit());
     QWidget documentWindow;
@@ -275,3 +398,35 @@ TEST_F(FeedbackViewTest, ButtonLabelsHaveRoomAndTheScreenshotCaptionStaysOnOneLi
     test::grabIn(*window, QStringLiteral("feedback-form-screenshot"), false);
     delete window;
 }
+
+namespace {
+
+// Opening the form anew lets the earlier window and its model go; their send
+// still ends, and takes the report out of the draft.
+TEST(FeedbackPresentTest, AFormOpenedAnewWhileSendingLeavesTheSendWhole) {
+    SilentServer server;
+    TestSession session(std::chrono::milliseconds(2000));
+    QTemporaryDir home;
+    qputenv("KELVANE_FEEDBACK_HOME", home.path().toLocal8Bit());
+    FeedbackStore store = FeedbackStore::standard();
+    store.saveReporter({"ann@example.org", std::nullopt, "t"});
+    KelvaneFeedback::Config config("rigmere", "Rigmere", server.url());
+    config.allowsScreenshot = [] { return false; };
+    KelvaneFeedback::present(config);
+    QPointer<FeedbackWindow> first = FeedbackWindow::shared;
+    ASSERT_TRUE(first);
+    first->model().editDraft([](FeedbackDraft& d) { d.title = "Sent once"; });
+    first->view().primaryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return FeedbackSender::sendsUnderWay() == 1; }, 10000));
+    first->close();
+    KelvaneFeedback::present(config);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 10000));
+
+    EXPECT_TRUE(FeedbackSender::waitForSends(std::chrono::seconds(20)));
+    EXPECT_EQ(store.queued("rigmere").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(store.root() + "/draft-rigmere.json"));
+    delete FeedbackWindow::shared.data();
+    qunsetenv("KELVANE_FEEDBACK_HOME");
+}
+
+}  // namespace

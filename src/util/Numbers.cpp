@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
 
 namespace rigmere::numbers {
 
@@ -40,7 +41,10 @@ std::optional<double> parseDouble(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
     std::string copy(s[0] == '+' ? s.substr(1) : s);
-    double value = std::strtod(copy.c_str(), nullptr);
+    // The windowed program runs in the user's locale, whose decimal mark may
+    // be a comma; the files we read always write a point.
+    static const locale_t posix = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    double value = strtod_l(copy.c_str(), nullptr, posix);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -10,9 +10,11 @@
 #include "util/Text.h"
 #include "util/Time.h"
 #include "util/Utf8.h"
+#include "console/CFormat.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
 #include <sstream>
 
 using namespace rigmere;
@@ -71,6 +73,20 @@ TEST(Numbers, StrictParsing) {
     EXPECT_EQ(numbers::shortest(0.0001), "0.0001");
     EXPECT_EQ(numbers::shortest(2), "2.0");
     EXPECT_EQ(numbers::shortest(-3.5), "-3.5");
+}
+
+// The windowed program runs in the user's locale; a comma for a decimal mark
+// there must not change what a file's numbers read or print as.
+TEST(Numbers, DecimalPointWhateverTheLocale) {
+    locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
+    if (!german) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/bootstrap installs locales-all)";
+    const locale_t previous = uselocale(german);
+    EXPECT_EQ(numbers::parseDouble("1.5"), 1.5);
+    EXPECT_EQ(numbers::parseDouble("-2.25e1"), -22.5);
+    EXPECT_EQ(console::cformat("%.1f kHz", 1.25), "1.2 kHz");
+    EXPECT_EQ(console::cformat("%.2f", 0.5), "0.50");
+    uselocale(previous);
+    freelocale(german);
 }
 
 TEST(Csv, QuotingRules) {

@@ -3,6 +3,7 @@
 // and one change of the filters), and the channels page of a session of 256
 // input channels, each with an EQ. Best of three.
 #include <QApplication>
+#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,6 +67,12 @@ std::shared_ptr<const ConsoleFile> open(const std::string& bytes, const char* na
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Each step ends with the page's first paint, as the window's frame after the event.
+    QImage screen(1190, 900, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](QWidget& page) {
+        QApplication::sendPostedEvents();
+        page.render(&screen);
+    };
 
     const auto logFile = open(log(100000), "Log.txt");
     double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
@@ -78,12 +85,14 @@ int main(int argc, char** argv) {
         measureMs = std::min(measureMs, bench::bestMs([&] {
                                  page->show();
                                  page->list()->rowAt(QPoint(0, 0));
+                                 paint(*page);
                              }, 1));
         filterMs = std::min(filterMs, bench::bestMs([&] {
                                 auto filters = page->filters();
                                 filters.show = ConsoleLogPageModel::Show::everything;
                                 page->setFilters(filters);
                                 page->list()->rowAt(QPoint(0, 0));
+                                paint(*page);
                             }, 1));
         laidOut = page->list()->measuredRows();
     }

@@ -4,6 +4,7 @@
 // on first show), measuring its rows at a window's width, and one change
 // of the filters. Best of three.
 #include <QApplication>
+#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -59,6 +60,12 @@ std::shared_ptr<const IntercomFile> snapshot(int lines) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Each step ends with the page's first paint, as the window's frame after the event.
+    QImage screen(1190, 900, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](QWidget& page) {
+        QApplication::sendPostedEvents();
+        page.render(&screen);
+    };
 
     const auto events = std::make_shared<const IntercomFile>(eventLog(100000), "EventLogExport.csv", std::nullopt);
     double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
@@ -70,12 +77,14 @@ int main(int argc, char** argv) {
         measureMs = std::min(measureMs, bench::bestMs([&] {
                                  page->show();
                                  page->list()->rowAt(QPoint(0, 0));
+                                 paint(*page);
                              }, 1));
         filterMs = std::min(filterMs, bench::bestMs([&] {
                                 auto filters = page->filters();
                                 filters.floor = 1;
                                 page->setFilters(filters);
                                 page->list()->rowAt(QPoint(0, 0));
+                                paint(*page);
                             }, 1));
     }
     std::printf("event log page, 100000 events: build %.1f ms, first measure %.1f ms, one filter change %.1f ms\n",
@@ -94,10 +103,12 @@ int main(int argc, char** argv) {
         readMs = std::min(readMs, bench::bestMs([&] {
                               page->show();
                               page->list()->rowAt(QPoint(0, 0));
+                              paint(*page);
                           }, 1));
         logFilterMs = std::min(logFilterMs, bench::bestMs([&] {
                                    page->setLevelShown("INF", false);
                                    page->list()->rowAt(QPoint(0, 0));
+                                   paint(*page);
                                }, 1));
         if (page->model().lines().size() != 100000) std::printf("unexpected: %zu lines\n", page->model().lines().size());
     }

@@ -30,7 +30,7 @@ void VirtualList::setRows(const VirtualListRows* rows) {
 }
 
 void VirtualList::rowsChanged() {
-    measuredWidth_ = -1;
+    stale_ = true;
     if (selected_ && (!rows_ || *selected_ >= rows_->count())) selected_.reset();
     updateScrollBar();
     viewport()->update();
@@ -38,49 +38,103 @@ void VirtualList::rowsChanged() {
 
 void VirtualList::measure() const {
     const double width = viewport()->width();
-    if (width == measuredWidth_) return;
-    measuredWidth_ = width;
+    if (!stale_ && width == heights_.width()) return;
+    stale_ = false;
     const int count = rows_ ? rows_->count() : 0;
-    tops_.assign(1, 0.0);
-    tops_.reserve(size_t(count) + 1);
-    double y = 0;
-    for (int row = 0; row < count; ++row) {
-        y += std::max(0.0, rows_->height(row, width));
-        tops_.push_back(y);
-    }
-    measured_ += count;
+    const bool estimated = rows_ && rows_->estimates();
+    std::vector<double> heights;
+    heights.reserve(size_t(count));
+    for (int row = 0; row < count; ++row) heights.push_back(estimated ? rows_->estimate(row, width) : rows_->height(row, width));
+    if (!estimated) measured_ += count;
+    heights_.reset(std::move(heights), width, !estimated);
+}
+
+double VirtualList::exactHeight(size_t row) const {
+    ++measured_;
+    return rows_->height(int(row), heights_.width());
+}
+
+bool VirtualList::measureInView() const {
+    measure();
+    // Half a screen below the view is measured too, so a step down finds its
+    // rows measured.
+    const double height = viewport()->height();
+    return heights_.measureWindow(verticalScrollBar()->value(), height * 1.5,
+                                  [this](size_t row) { return exactHeight(row); }) > 0;
 }
 
 void VirtualList::updateScrollBar() {
     if (!isVisible()) return;  // measured when shown
-    measure();
-    const double total = tops_.empty() ? 0 : tops_.back();
+    measureInView();
+    updateRange();
+}
+
+void VirtualList::updateRange() {
+    const double total = heights_.total();
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(total)) - viewport()->height()));
 }
 
 std::optional<int> VirtualList::rowAt(const QPoint& viewportPoint) const {
-    measure();
-    const double y = viewportPoint.y() + verticalScrollBar()->value();
-    if (tops_.size() < 2 || y < 0 || y >= tops_.back()) return std::nullopt;
-    const auto it = std::upper_bound(tops_.begin(), tops_.end(), y);
-    return int(it - tops_.begin()) - 1;
+    measureInView();
+    const auto row = heights_.rowAt(viewportPoint.y() + verticalScrollBar()->value());
+    if (!row) return std::nullopt;
+    return int(*row);
 }
 
 QRectF VirtualList::rowRect(int row) const {
     measure();
-    if (row < 0 || size_t(row) + 1 >= tops_.size()) return {};
-    return QRectF(0, tops_[size_t(row)], viewport()->width(), tops_[size_t(row) + 1] - tops_[size_t(row)]);
+    if (row < 0 || size_t(row) >= heights_.count()) return {};
+    return QRectF(0, heights_.top(size_t(row)), viewport()->width(), heights_.height(size_t(row)));
 }
 
 void VirtualList::scrollToRow(int row) {
+    measure();
+    if (row < 0 || size_t(row) >= heights_.count()) return;
+    // The row is shown whole, so its exact height decides where to scroll;
+    // and the rows a screen above it, so measuring them when they show does
+    // not push it out of view again.
+    bool changed = false;
+    double above = 0;
+    for (size_t r = size_t(row) + 1; r-- > 0 && above < viewport()->height();) {
+        if (!heights_.isExact(r)) {
+            heights_.setExact(r, exactHeight(r));
+            changed = true;
+        }
+        if (r != size_t(row)) above += heights_.height(r);
+    }
+    if (changed) updateRange();
     const QRectF rect = rowRect(row);
-    if (rect.isNull()) return;
     QScrollBar* bar = verticalScrollBar();
     if (rect.top() < bar->value())
         bar->setValue(int(rect.top()));
     else if (rect.bottom() > bar->value() + viewport()->height())
         bar->setValue(int(std::ceil(rect.bottom())) - viewport()->height());
+}
+
+void VirtualList::scrollContentsBy(int, int dy) {
+    // Scrolling up brings in rows above the view that were only estimated:
+    // measured now, they would push the rows that were on screen up or down.
+    // The row at the old top keeps its place instead, moved by the scroll
+    // alone. (A jump of more than a screen has nothing on screen to keep.)
+    if (dy > 0 && !anchoring_ && rows_ && dy < viewport()->height()) {
+        measure();
+        const double offset = verticalScrollBar()->value();
+        if (const auto anchor = heights_.rowAt(offset + dy)) {
+            const double before = heights_.top(*anchor);
+            if (auto from = heights_.rowAt(offset))
+                for (size_t row = *from; row < *anchor; ++row)
+                    if (!heights_.isExact(row)) heights_.setExact(row, exactHeight(row));
+            const double moved = heights_.top(*anchor) - before;
+            if (std::abs(moved) >= 0.5) {
+                anchoring_ = true;
+                updateRange();
+                verticalScrollBar()->setValue(int(std::lround(offset + moved)));
+                anchoring_ = false;
+            }
+        }
+    }
+    viewport()->update();
 }
 
 void VirtualList::setSelectedRow(std::optional<int> row) {
@@ -93,15 +147,18 @@ void VirtualList::setSelectedRow(std::optional<int> row) {
 
 void VirtualList::paintEvent(QPaintEvent* event) {
     if (!rows_) return;
-    measure();
+    if (measureInView()) updateRange();
     QPainter painter(viewport());
     const double offset = verticalScrollBar()->value();
     const QRectF exposed = QRectF(event->rect()).translated(0, offset);
-    auto first = std::upper_bound(tops_.begin(), tops_.end() - 1, exposed.top());
-    int row = first == tops_.begin() ? 0 : int(first - tops_.begin()) - 1;
     painter.translate(0, -offset);
-    for (; size_t(row) + 1 < tops_.size() && tops_[size_t(row)] <= exposed.bottom(); ++row)
-        rows_->paint(painter, row, rowRect(row), isSelected ? isSelected(row) : selected_ == row);
+    const auto first = heights_.rowAt(std::max(0.0, exposed.top()));
+    if (!first) return;
+    for (size_t row = *first; row < heights_.count() && heights_.top(row) <= exposed.bottom(); ++row) {
+        // Rows are measured before they are painted, whatever exposed them.
+        if (!heights_.isExact(row)) heights_.setExact(row, exactHeight(row));
+        rows_->paint(painter, int(row), rowRect(int(row)), isSelected ? isSelected(int(row)) : selected_ == int(row));
+    }
 }
 
 void VirtualList::resizeEvent(QResizeEvent* event) {

@@ -4,22 +4,35 @@
 #include <optional>
 #include <vector>
 
+#include "windows/common/model/RowHeights.h"
+
 namespace rigmere {
 
 // What a VirtualList shows: a count of rows, each measured and painted on
 // demand. Long logs (tens of thousands of lines) stay fast because the list
-// measures each row once per width and paints only the rows in view.
+// measures exactly only the rows near the screen, once per width, takes a
+// cheap estimate for the others and paints only the rows in view.
 class VirtualListRows {
 public:
     virtual ~VirtualListRows() = default;
     virtual int count() const = 0;
-    // The row's height at a width; asked once per row and width.
+    // The row's height at a width; asked once per row and width, when the
+    // row comes near the screen.
     virtual double height(int row, double width) const = 0;
+    // Whether the rows give quick guesses at their heights: then every row
+    // is estimated when the rows or the width change, and only the rows near
+    // the screen are measured. Lists of a few rows need none: each of their
+    // rows is measured at once.
+    virtual bool estimates() const { return false; }
+    // A quick guess at the row's height, for the rows far from the screen
+    // (the scroll bar's length); it lays out no text.
+    virtual double estimate(int row, double width) const { return height(row, width); }
     virtual void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const = 0;
 };
 
 // A scrolling list of rows of differing heights, painted by its rows object.
-// The heights are cached, and summed once, for the width they were measured at.
+// The heights are cached for the width they were measured at: estimated for
+// every row, measured exactly as rows come near the screen.
 class VirtualList : public QAbstractScrollArea {
 public:
     explicit VirtualList(QWidget* parent = nullptr);
@@ -51,31 +64,39 @@ public:
     std::function<void(int, Qt::KeyboardModifiers)> onPress;
     std::function<bool(int)> isSelected;
 
-    // How many row heights have been measured since the rows were set; the
-    // cache at work, for the benchmark and tests.
+    // How many row heights have been measured exactly since the rows were
+    // set; the cache at work, for the benchmark and tests.
     long measuredRows() const { return measured_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Measures when the width differs from the one measured at; the heights
-    // are only asked for when something needs them.
+    // Estimates every row when the width differs from the one measured at
+    // or the rows changed; the heights are only asked for when something
+    // needs them.
     void measure() const;
+    // Measures exactly the rows in view and a little below; true when a
+    // height changed.
+    bool measureInView() const;
+    double exactHeight(size_t row) const;
     void updateScrollBar();
+    void updateRange();
     void press(int row, Qt::KeyboardModifiers modifiers);
     // The first row from `from` on, going by `step` (1 or -1), that the keys
     // may land on; none past either end.
     std::optional<int> selectableFrom(int from, int step) const;
 
     const VirtualListRows* rows_ = nullptr;
-    mutable std::vector<double> tops_;  // one per row and one past the last
-    mutable double measuredWidth_ = -1;
+    mutable RowHeights heights_;
+    mutable bool stale_ = true;  // the rows changed since they were estimated
+    bool anchoring_ = false;
     std::optional<int> selected_;
     mutable long measured_ = 0;
 };

@@ -28,6 +28,7 @@ ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
       boldWidth_(bold_) {
     lineHeight_ = std::max(QFontMetricsF(regular_).height(), QFontMetricsF(bold_).height());
     stampHeight_ = QFontMetricsF(stamp_).height();
+    averageAdvance_ = QFontMetricsF(bold_).averageCharWidth();
 }
 
 ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
@@ -61,6 +62,21 @@ double ConsoleLogRows::height(int row, double width) const {
     const float h = float(std::ceil(padY + content + padY));
     heights_[line] = h;
     return h;
+}
+
+double ConsoleLogRows::estimate(int row, double width) const {
+    const auto& shown = model_.shown();
+    if (row < 0 || size_t(row) >= shown.size()) return 0;
+    const size_t line = shown[size_t(row)];
+    if (width == heightsWidth_ && heights_.size() == model_.log().lines.size() && heights_[line] >= 0) return heights_[line];
+    // A load chip's room is left out: only the measure counts it.
+    const ConsoleLogLine& text = model_.log().lines[line];
+    const double textWidth = std::max(40.0, width - 2 * padX - stampWidth - kindWidth);
+    const auto latin = (model_.semibold(line) ? boldWidth_ : regularWidth_).estimate(text.text);
+    const int lines = latin && text.text.find('\n') == std::string::npos
+                          ? std::max(1, int(std::ceil(*latin / textWidth)))
+                          : RowHeights::estimatedLines(text.text, averageAdvance_, textWidth);
+    return std::ceil(padY + std::max(stampHeight_, lines * lineHeight_) + padY);
 }
 
 void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

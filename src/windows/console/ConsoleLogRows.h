@@ -11,13 +11,16 @@ namespace rigmere {
 
 // The rows of the log page's list: one per line shown, painted on demand.
 // A line's height is measured once per width and kept by the line, so a
-// change of the filters only looks the heights up again.
+// change of the filters only looks the heights up again; lines not yet
+// measured are estimated from their characters.
 class ConsoleLogRows : public VirtualListRows {
 public:
     explicit ConsoleLogRows(const ConsoleLogPageModel& model);
 
     int count() const override { return int(model_.shown().size()); }
     double height(int row, double width) const override;
+    bool estimates() const override { return true; }
+    double estimate(int row, double width) const override;
     void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
 
     // The load chip's help text when `point` (in the row's coordinates) is on it.
@@ -40,6 +43,7 @@ private:
     QFont stamp_, regular_, bold_;
     LatinWidth regularWidth_, boldWidth_;
     double lineHeight_ = 0, stampHeight_ = 0;
+    double averageAdvance_ = 0;  // of the bold face, the wider one
     mutable std::vector<float> heights_;  // by line position; negative: not measured at `heightsWidth_`
     mutable double heightsWidth_ = -1;
     mutable long laidOut_ = 0;

@@ -22,6 +22,7 @@ constexpr double minimumTimeWidth = 178, timeGap = 12;
 IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
     : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
     lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
+    averageAdvance_ = QFontMetricsF(text_).averageCharWidth();
     // Stamps differ only in their offsets and fractions; in the mono face the
     // longest is the widest, so one measure covers the log.
     const std::string* longest = nullptr;
@@ -51,6 +52,20 @@ double IntercomEventLogRows::height(int row, double width) const {
     const float h = float(std::ceil(padY + content + padY));
     heights_[event] = h;
     return h;
+}
+
+double IntercomEventLogRows::estimate(int row, double width) const {
+    const auto& shown = model_.shown();
+    if (row < 0 || size_t(row) >= shown.size()) return 0;
+    const size_t event = shown[size_t(row)];
+    const auto& events = model_.log().events();
+    if (width == heightsWidth_ && heights_.size() == events.size() && heights_[event] >= 0) return heights_[event];
+    const std::string& text = events[event].text;
+    const auto latin = textLatin_.estimate(text);
+    const int lines = latin && text.find('\n') == std::string::npos
+                          ? std::max(1, int(std::ceil(*latin / textWidth(width))))
+                          : RowHeights::estimatedLines(text, averageAdvance_, textWidth(width));
+    return std::ceil(padY + lines * lineHeight_ + padY);
 }
 
 void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

@@ -10,13 +10,16 @@ namespace rigmere {
 
 // The event list's rows: one per event shown, painted on demand. An event's
 // height is measured once per width and kept by the event, so a change of
-// the filters only looks the heights up again.
+// the filters only looks the heights up again; events not yet measured are
+// estimated from their characters.
 class IntercomEventLogRows : public VirtualListRows {
 public:
     explicit IntercomEventLogRows(const IntercomEventLogModel& model);
 
     int count() const override { return int(model_.shown().size()); }
     double height(int row, double width) const override;
+    bool estimates() const override { return true; }
+    double estimate(int row, double width) const override;
     void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
 
     // How many events were laid out to be measured, for the benchmark.
@@ -33,6 +36,7 @@ private:
     QFont time_, text_;
     LatinWidth textLatin_;
     double lineHeight_ = 0;
+    double averageAdvance_ = 0;
     double timeWidth_ = 0;
     mutable std::vector<float> heights_;  // by event position; negative: not measured at `heightsWidth_`
     mutable double heightsWidth_ = -1;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -65,6 +66,44 @@ double height(const Cell& cell, double width) {
     }
     double total = 0;
     for (size_t i = 0; i < items.size(); ++i) total += (i ? gap : 0) + items[i];
+    return total;
+}
+
+Metrics metrics() {
+    Metrics m;
+    m.caption = DraftLabel::height(captionSize);
+    m.namesLine = lineHeight(namesFont());
+    m.smallLine = lineHeight(smallFont());
+    m.quietLine = lineHeight(quietFont());
+    m.dashLine = lineHeight(dashFont());
+    m.chip = TextChip::size(QString()).height();
+    m.tally = IntercomTally::size().height();
+    return m;
+}
+
+double estimate(const Cell& cell, const Metrics& m) {
+    double items[4];
+    int count = 0;
+    if (cell.caption) items[count++] = m.caption;
+    switch (cell.body) {
+    case Body::blank: break;
+    case Body::names: {
+        items[count++] = m.namesLine;
+        double latch = cell.latch == Latch::plain ? m.smallLine : cell.latch == Latch::chip ? m.chip : 0;
+        if (cell.tally) latch = std::max(latch, m.tally);
+        if (latch > 0) items[count++] = latch;
+        if (cell.activation) items[count++] = m.chip;
+        break;
+    }
+    case Body::program:
+        items[count++] = m.namesLine;
+        items[count++] = m.smallLine;
+        break;
+    case Body::quiet: items[count++] = m.quietLine; break;
+    case Body::dash: items[count++] = m.dashLine; break;
+    }
+    double total = 0;
+    for (int i = 0; i < count; ++i) total += (i ? gap : 0) + items[i];
     return total;
 }
 

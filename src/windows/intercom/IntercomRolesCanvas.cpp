@@ -88,8 +88,6 @@ void IntercomRolesCanvas::layOut(double width) const {
     lines_.clear();
     height_ = pad;
     if (!model_) return;
-    const double blockWidth = std::max(0.0, width - 2 * pad);
-    const double keys = keysWidth(blockWidth);
     const double bandHeight =
         std::max(QFontMetricsF(bandTitleFont()).height(), QFontMetricsF(bandSummaryFont()).height()) + 2 * bandPadY;
     const double headingHeight = DraftLabel::height() + 2 * headPadY;
@@ -97,23 +95,57 @@ void IntercomRolesCanvas::layOut(double width) const {
         height_ = pad + 20 + QFontMetricsF(face(13, Faces::Weight::regular)).height() + 20 + pad;
         return;
     }
+    // Guesses from the faces' line heights: names, devices and units on one
+    // line each, the keys' names too.
+    const auto cells = IntercomKeyCellPaint::metrics();
+    const double nameLine = QFontMetricsF(nameFont()).height();
+    const double deviceLine = QFontMetricsF(deviceFont()).height(), unitLine = QFontMetricsF(unitFont()).height();
     for (size_t b = 0; b < model_->blocks.size(); ++b) {
         const auto& block = model_->blocks[b];
         const double top = height_;
         double y = top + bandHeight + headingHeight;
         for (size_t r = 0; r < block.rows.size(); ++r) {
             const auto& row = block.rows[r];
-            const LaidText name = nameText(row);
-            const double inner = std::max({name.height(), deviceHeight(row), keysHeight(row, keys)});
-            const double h = inner + 2 * rowPadY;
-            lines_.push_back({b, r, y, h, QRectF(pad + rowPadX, y + rowPadY, name.usedWidth(), name.height())});
-            ++measured_;
+            double device = deviceLine;
+            for (const auto* text : {&row.units, &row.held})
+                if (*text) device += unitGap + unitLine;
+            double keys = 0;
+            for (size_t i = 0; i < row.keys.size(); ++i) {
+                double h = 0;
+                for (const auto& cell : row.keys[i])
+                    if (cell) h = std::max(h, IntercomKeyCellPaint::estimate(*cell, cells));
+                keys += (i ? lineGap : 0) + h;
+            }
+            const double h = std::max({nameLine, device, keys}) + 2 * rowPadY;
+            lines_.push_back({b, r, y, h, QRectF(), false});
             y += h;
         }
         blocks_.push_back({top, bandHeight, headingHeight, y - top});
         height_ = y + blockGap;
     }
     height_ += pad - blockGap;
+}
+
+void IntercomRolesCanvas::measureLine(size_t i) const {
+    LineBox& line = lines_[i];
+    if (line.exact) return;
+    const auto& row = model_->blocks[line.block].rows[line.row];
+    const double keys = keysWidth(std::max(0.0, laidWidth_ - 2 * pad));
+    const LaidText name = nameText(row);
+    const double h = std::max({name.height(), deviceHeight(row), keysHeight(row, keys)}) + 2 * rowPadY;
+    line.name = QRectF(pad + rowPadX, line.top + rowPadY, name.usedWidth(), name.height());
+    line.exact = true;
+    ++measured_;
+    const double moved = h - line.height;
+    if (moved == 0) return;
+    line.height = h;
+    for (size_t j = i + 1; j < lines_.size(); ++j) {
+        lines_[j].top += moved;
+        lines_[j].name.translate(0, moved);
+    }
+    blocks_[line.block].height += moved;
+    for (size_t b = line.block + 1; b < blocks_.size(); ++b) blocks_[b].top += moved;
+    height_ += moved;
 }
 
 int IntercomRolesCanvas::heightForWidth(int width) const {
@@ -130,8 +162,10 @@ void IntercomRolesCanvas::resizeEvent(QResizeEvent* event) {
 
 QRectF IntercomRolesCanvas::nameRect(int64_t roleId) const {
     layOut(width());
-    for (const LineBox& line : lines_)
-        if (model_->blocks[line.block].rows[line.row].roleId == roleId) return line.name;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        measureLine(i);
+        if (model_->blocks[lines_[i].block].rows[lines_[i].row].roleId == roleId) return lines_[i].name;
+    }
     return {};
 }
 
@@ -141,8 +175,10 @@ std::optional<size_t> IntercomRolesCanvas::lineAt(const QPointF& point) const {
                                [](double y, const LineBox& line) { return y < line.top; });
     if (it == lines_.begin()) return std::nullopt;
     --it;
+    const size_t line = size_t(it - lines_.begin());
+    measureLine(line);  // its top stays; its height and name become exact
     if (point.y() >= it->top + it->height) return std::nullopt;
-    return size_t(it - lines_.begin());
+    return line;
 }
 
 void IntercomRolesCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -185,12 +221,17 @@ void IntercomRolesCanvas::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRectF visible = event->rect();
+    auto first = std::lower_bound(lines_.begin(), lines_.end(), visible.top(),
+                                  [](const LineBox& line, double y) { return line.top + line.height < y; });
+    // The lines in view are measured before anything is painted; the lines
+    // above them stay where they are.
+    const double guessed = height_;
+    for (size_t i = size_t(first - lines_.begin()); i < lines_.size() && lines_[i].top <= visible.bottom(); ++i) measureLine(i);
+    if (height_ != guessed) updateGeometry();
     for (size_t b = 0; b < blocks_.size(); ++b) {
         if (blocks_[b].top > visible.bottom() || blocks_[b].top + blocks_[b].height < visible.top()) continue;
         paintBlockFrame(painter, b);
     }
-    auto first = std::lower_bound(lines_.begin(), lines_.end(), visible.top(),
-                                  [](const LineBox& line, double y) { return line.top + line.height < y; });
     for (auto it = first; it != lines_.end() && it->top <= visible.bottom(); ++it) paintLine(painter, *it);
     // The frames go over the line shading.
     for (size_t b = 0; b < blocks_.size(); ++b) {

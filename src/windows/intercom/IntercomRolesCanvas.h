@@ -10,7 +10,9 @@ namespace rigmere {
 // The department tables of the roles page, painted in one widget: hundreds
 // of roles with up to twelve keys each would be thousands of widgets. The
 // lines are measured once per width and only those in view are painted. A
-// click on a role's name hands its id to `openRole`.
+// click on a role's name hands its id to `openRole`. Every line's height is
+// first guessed without laying out text; a line is measured exactly when it
+// is painted or pointed at, once per width.
 class IntercomRolesCanvas : public QWidget {
 public:
     explicit IntercomRolesCanvas(QWidget* parent = nullptr);
@@ -23,8 +25,9 @@ public:
     QSize sizeHint() const override;
 
     // The rectangle of a role's name, in the canvas; empty when not shown.
+    // The lines down to it are measured exactly first.
     QRectF nameRect(int64_t roleId) const;
-    // How many lines have been measured since the model was set.
+    // How many lines have been measured exactly since the model was set.
     long measuredLines() const { return measured_; }
 
 protected:
@@ -38,12 +41,16 @@ private:
     struct LineBox {
         size_t block, row;
         double top, height;
-        QRectF name;
+        QRectF name;  // set when measured
+        bool exact = false;
     };
     struct BlockBox {
         double top, bandHeight, headingHeight, height;
     };
     void layOut(double width) const;
+    // Replaces a line's guessed height with its measured one, moving the
+    // lines and tables below it.
+    void measureLine(size_t line) const;
     std::optional<size_t> lineAt(const QPointF& point) const;
     void paintBlockFrame(QPainter& painter, size_t block) const;
     void paintLine(QPainter& painter, const LineBox& line) const;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -319,6 +320,44 @@ TEST(IntercomWindow, RenderShotsOfASave) {
     ASSERT_EQ(names.size(), 22u);
     EXPECT_EQ(names.front(), "shot intercom-overview-light.png");
     EXPECT_EQ(names.back(), "shot intercom-search-dark.png");
+}
+
+// Hundreds of roles: every line guessed, only the lines painted measured,
+// and a measured line stands where measuring every line above it puts it.
+TEST(IntercomWindow, RolesCanvasMeasuresOnlyTheLinesItPaints) {
+    const IntercomFile file(intercomtest::showSave({.roles = 400, .channels = 40, .keysPerRole = 12}), "big.cca",
+                            std::nullopt);
+    std::vector<const IntercomDepartment*> all;
+    for (const auto& d : file.index()->departments()) all.push_back(&d);
+    const IntercomRolesModel model(*file.index(), all, Query(), nullptr);
+    size_t lines = 0;
+    for (const auto& block : model.blocks) lines += block.rows.size();
+    ASSERT_GE(lines, 400u);
+    const int width = 1180;
+
+    IntercomRolesCanvas painted, whole;
+    for (IntercomRolesCanvas* canvas : {&painted, &whole}) {
+        canvas->setModel(&model);
+        canvas->resize(width, canvas->heightForWidth(width));
+        EXPECT_EQ(canvas->measuredLines(), 0);  // guessed, not measured
+    }
+    QImage screen(width, 900, QImage::Format_ARGB32_Premultiplied);
+    painted.render(&screen, QPoint(), QRegion(0, 0, width, 900));
+    const long shown = painted.measuredLines();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 900 / 20);  // a line is at least 20 points deep
+    painted.render(&screen, QPoint(), QRegion(0, 0, width, 900));
+    EXPECT_EQ(painted.measuredLines(), shown);  // painting again measures nothing again
+
+    // The whole canvas measured line by line down to the last role.
+    const int64_t last = model.blocks.back().rows.back().roleId;
+    EXPECT_FALSE(whole.nameRect(last).isEmpty());
+    EXPECT_EQ(whole.measuredLines(), long(lines));
+    // The lines painted stand where the wholly measured ones do.
+    const auto& rows = model.blocks.front().rows;
+    for (size_t r = 0; r < 3 && r < rows.size(); ++r)
+        EXPECT_EQ(painted.nameRect(rows[r].roleId), whole.nameRect(rows[r].roleId)) << "role " << r;
+    EXPECT_EQ(painted.measuredLines(), shown);  // those lines were measured when painted
 }
 
 TEST(IntercomWindow, RoleLinesWrapTheirUnitsAndStations) {

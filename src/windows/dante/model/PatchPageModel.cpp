@@ -36,24 +36,30 @@ std::vector<PatchPageModel::SortKey> PatchPageModel::startingOrder() {
 PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     const auto& subscriptions = index_.subscriptions();
     const NetworkMatch* network = index_.network() ? &*index_.network() : nullptr;
-    rows_.reserve(subscriptions.size());
-    std::vector<std::string_view> rxNames, txNames;
-    rxNames.reserve(subscriptions.size());
-    txNames.reserve(subscriptions.size());
+    notes_.reserve(subscriptions.size());
+    problem_.reserve(subscriptions.size());
+    if (network) paths_.reserve(subscriptions.size());
+    std::vector<std::string_view> names;
+    names.reserve(2 * subscriptions.size());
     for (const Subscription& subscription : subscriptions) {
-        rows_.emplace_back(subscription, network ? network->pathText(subscription) : std::string());
-        rxNames.push_back(subscription.rxDevice);
-        txNames.push_back(subscription.txDevice);
+        notes_.push_back(subscription.statusLabel());
+        problem_.push_back(isProblem(subscription.status));
+        if (network) paths_.push_back(network->pathText(subscription));
+        names.push_back(subscription.rxDevice);
     }
     // One ranking for both ends, so a receiver and a transmitter of one name
     // share a place.
-    std::vector<std::string_view> names = rxNames;
-    names.insert(names.end(), txNames.begin(), txNames.end());
+    for (const Subscription& subscription : subscriptions) names.push_back(subscription.txDevice);
     const std::vector<uint32_t> ranks = naturalRanks(names);
-    rxRank_.assign(ranks.begin(), ranks.begin() + ptrdiff_t(rows_.size()));
-    txRank_.assign(ranks.begin() + ptrdiff_t(rows_.size()), ranks.end());
+    rxRank_.assign(ranks.begin(), ranks.begin() + ptrdiff_t(subscriptions.size()));
+    txRank_.assign(ranks.begin() + ptrdiff_t(subscriptions.size()), ranks.end());
     sort();
     refilter();
+}
+
+PatchRow PatchPageModel::row(size_t at) const {
+    const uint32_t i = shown_[at];
+    return PatchRow(index_.subscriptions()[i], paths_.empty() ? std::string() : paths_[i]);
 }
 
 void PatchPageModel::setFilter(Filter filter) {
@@ -82,23 +88,23 @@ void PatchPageModel::sortBy(Column column, bool ascending) {
 }
 
 int PatchPageModel::compare(uint32_t a, uint32_t b, const SortKey& key) const {
-    const PatchRow& x = rows_[a];
-    const PatchRow& y = rows_[b];
+    const Subscription& x = index_.subscriptions()[a];
+    const Subscription& y = index_.subscriptions()[b];
     auto three = [](const auto& l, const auto& r) { return l < r ? -1 : (r < l ? 1 : 0); };
     switch (key.column) {
         case Column::receiver: return three(rxRank_[a], rxRank_[b]);
-        case Column::rxId: return three(x.rxId, y.rxId);
+        case Column::rxId: return three(x.rxChannelId, y.rxChannelId);
         case Column::rxName: return x.rxName.compare(y.rxName);
         case Column::transmitter: return three(txRank_[a], txRank_[b]);
         case Column::txChannel: return x.txChannel.compare(y.txChannel);
-        case Column::note: return x.note.compare(y.note);
-        case Column::path: return x.path.compare(y.path);
+        case Column::note: return notes_[a].compare(notes_[b]);
+        case Column::path: return paths_.empty() ? 0 : paths_[a].compare(paths_[b]);
     }
     return 0;
 }
 
 void PatchPageModel::sort() {
-    sorted_.resize(rows_.size());
+    sorted_.resize(index_.subscriptions().size());
     for (uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
     // Rows equal under every key keep the index's order.
     std::sort(sorted_.begin(), sorted_.end(), [this](uint32_t a, uint32_t b) {
@@ -115,7 +121,7 @@ void PatchPageModel::refilter() {
     const auto& subscriptions = index_.subscriptions();
     shown_.clear();
     for (uint32_t i : sorted_) {
-        if (filter_ == Filter::problems && !rows_[i].problem) continue;
+        if (filter_ == Filter::problems && !problem_[i]) continue;
         if (!PresetIndex::matches(subscriptions[i], query_)) continue;
         shown_.push_back(i);
     }
@@ -124,7 +130,7 @@ void PatchPageModel::refilter() {
 std::vector<PatchRow> PatchPageModel::rows() const {
     std::vector<PatchRow> out;
     out.reserve(shown_.size());
-    for (uint32_t i : shown_) out.push_back(rows_[i]);
+    for (size_t at = 0; at < shown_.size(); ++at) out.push_back(row(at));
     return out;
 }
 
@@ -134,7 +140,7 @@ std::string PatchPageModel::countText() const {
 
 std::vector<PatchPageModel::MenuItem> PatchPageModel::menu(size_t at) const {
     if (at >= shown_.size()) return {};
-    const PatchRow& shown = row(at);
+    const PatchRow shown = row(at);
     std::vector<MenuItem> items{{"Show " + shown.rxDevice, shown.rxDevice}};
     // A transmitter absent when the preset was saved has no page to show.
     if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txDevice, shown.txDevice});

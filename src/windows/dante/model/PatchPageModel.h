@@ -59,7 +59,9 @@ public:
 
     // The rows shown, in their order.
     size_t rowCount() const { return shown_.size(); }
-    const PatchRow& row(size_t at) const { return rows_[shown_[at]]; }
+    // Worded when asked (only the rows in view are), so a rig of tens of
+    // thousands of subscriptions is not copied into rows up front.
+    PatchRow row(size_t at) const;
     std::vector<PatchRow> rows() const;
     // "12 of 340 subscriptions": the rows shown of all the preset holds.
     std::string countText() const;
@@ -79,7 +81,11 @@ private:
     void refilter();
 
     const PresetIndex& index_;
-    std::vector<PatchRow> rows_;           // in the index's order
+    // By subscription, in the index's order: what sorting and the switch
+    // read besides the subscription itself.
+    std::vector<std::string> notes_;
+    std::vector<std::string> paths_;  // empty without a network match
+    std::vector<uint8_t> problem_;
     std::vector<uint32_t> rxRank_, txRank_;  // natural places of the device names
     Filter filter_ = Filter::all;
     Query query_;

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rigmere {
+
+// The heights of a long list's rows at one width. Every row starts with an
+// estimate (cheap: no text laid out); the view measures a row exactly when
+// it comes near the screen and the exact height is kept until the width or
+// the rows change. Tops are running sums kept in a Fenwick tree, so finding
+// the row under a point, a row's top and replacing an estimate each cost
+// the logarithm of the count, not a pass over the rows.
+class RowHeights {
+public:
+    // Forgets every height: one row per estimate, measured at `width`; with
+    // `exact`, the heights given are the rows' own (a short list measures
+    // every row at once).
+    void reset(std::vector<double> estimates, double width, bool exact = false);
+    // Forgets every height and the width: the next use measures afresh.
+    void clear();
+
+    double width() const { return width_; }
+    size_t count() const { return heights_.size(); }
+    bool isExact(size_t row) const { return row < exact_.size() && exact_[row]; }
+    double height(size_t row) const { return row < heights_.size() ? heights_[row] : 0; }
+    // Replaces a row's height with its measured one.
+    void setExact(size_t row, double height);
+
+    // The top of a row (the total past the last row).
+    double top(size_t row) const;
+    double total() const { return top(heights_.size()); }
+    // The row whose band holds `y`; none above the first or past the last.
+    std::optional<size_t> rowAt(double y) const;
+
+    // Makes every row that shows in the window [top, top + height) exact,
+    // asking `measure` for each height not yet measured. It measures from the
+    // first row in the window down, so measuring never moves a row above the
+    // window, and keeps on while the window is not filled (exact rows may come
+    // out shorter than their estimates). Returns how many it measured.
+    size_t measureWindow(double top, double height, const std::function<double(size_t)>& measure);
+
+    // How many rows were measured exactly since the last reset.
+    size_t exactCount() const { return exactCount_; }
+
+    // How many lines a text takes at `width` when its characters are about
+    // `advance` wide: its own line breaks, each paragraph wrapped by its
+    // length. An estimate, never less than one line.
+    static int estimatedLines(std::string_view utf8, double advance, double width);
+
+private:
+    void add(size_t row, double delta);
+
+    double width_ = -1;
+    std::vector<double> heights_;
+    std::vector<bool> exact_;
+    std::vector<double> tree_;  // Fenwick tree over heights_, 1-based
+    size_t exactCount_ = 0;
+};
+
+}  // namespace rigmere

@@ -13,6 +13,7 @@
 // comparing two builds' drawings.
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -65,6 +66,16 @@ double timeMs(F&& run) {
     return once > 2000 ? once : std::min(once, bench::bestCpuMs(run, 2));
 }
 
+// The middle of the device with the most wires, where the map is busiest.
+MapPoint busiest(const MapLayout& map) {
+    std::vector<int> wires(map.nodes().size(), 0);
+    for (size_t i = 0; i < map.nodes().size(); ++i)
+        wires[i] = static_cast<int>(map.edgesFrom(i).size() + map.edgesInto(i).size());
+    const size_t best = static_cast<size_t>(std::max_element(wires.begin(), wires.end()) - wires.begin());
+    const MapRect& f = map.nodes()[best].frame;
+    return {f.midX(), f.y + f.height / 2};
+}
+
 int pageCount(const QByteArray& pdf) {
     int pages = 0;
     for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
@@ -98,7 +109,8 @@ int main(int argc, char** argv) {
             if (what == "screen" || what == "all") {
                 const FlowPalette palette = FlowPalette::screen(false);
                 QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-                double layoutMs = 0, drawMs = 0;
+                double layoutMs = 0, drawMs = 0, fitted = 0;
+                MapSize sheet;
                 size_t wires = 0;
                 const double total = timeMs([&] {
                     const Since start;
@@ -106,6 +118,8 @@ int main(int argc, char** argv) {
                     layoutMs = start.cpuMs();
                     const Since drawn;
                     const double fit = std::min(1600 / layout.size().width, 1000 / layout.size().height);
+                    fitted = fit;
+                    sheet = layout.size();
                     image.fill(palette.paperLike());
                     // As the window's sheet draws its tiles.
                     rasterPass([&] {
@@ -123,9 +137,28 @@ int main(int argc, char** argv) {
                             n, wires, total, layoutMs, drawMs);
                 if (lastScreen > 0) std::printf(", %.2f× the half (goal ≤ 2.2)", total / lastScreen);
                 if (n == 1000) std::printf(", goal < %.0f ms: %s", shape.goalMs, total < shape.goalMs ? "met" : "MISSED");
-                std::printf("\n");
+                std::printf("\n%-8s       map %.0f × %.0f points, fitted zoom %.4f\n", "", sheet.width, sheet.height, fitted);
                 std::fflush(stdout);
                 lastScreen = total;
+
+                // A 1600 × 1000 view at actual size around the busiest device,
+                // drawn as the window's tiles are: the whole drawing, clipped
+                // to the image.
+                const MapLayout layout(index, MapMetrics::screen);
+                const MapPoint middle = busiest(layout);
+                const double zoomed = timeMs([&] {
+                    image.fill(palette.paperLike());
+                    rasterPass([&] {
+                        QPainter painter(&image);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.translate(800 - middle.x, 500 - middle.y);
+                        MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, Query(), 1, painter);
+                    });
+                });
+                if (!folder.isEmpty()) image.save(stem + "-actual.png");
+                std::printf("%-8s %5d devices: actual size around the busiest device %9.1f ms\n", shape.name, n,
+                            zoomed);
+                std::fflush(stdout);
             }
             if (what == "pdf" || what == "all") {
                 PatchReportOptions options;

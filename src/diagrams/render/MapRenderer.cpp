@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -124,50 +125,88 @@ private:
     double height_ = 1;
 };
 
-// The path of a run: each long horizontal stretch bridges the vertical
-// stretches of other wires with quarter circles, crossings close together
-// sharing one bridge.
-QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
-    QPainterPath path;
-    if (pts.empty()) return path;
-    path.moveTo(qt(pts.front()));
+// One bridge of a run: where it leaves and rejoins its stretch (the first
+// and last crossing it spans) and its radius.
+struct Bridge {
+    size_t stretch;  // the index of the stretch's end point in the run
+    double f, l, rho;
+};
+
+// The bridges of a run, in drawing order: each long horizontal stretch
+// bridges the vertical stretches of other wires it crosses, crossings close
+// together sharing one bridge.
+void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals,
+               std::vector<Bridge>& out) {
+    out.clear();
     std::vector<double> xs;
     for (size_t i = 1; i < pts.size(); ++i) {
         const MapPoint a = pts[i - 1], b = pts[i];
-        if (std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 2.5 * r) {
-            const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x), y = a.y;
-            xs.clear();
-            verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
-            const bool forward = a.x < b.x;
-            std::sort(xs.begin(), xs.end());
-            if (!forward) std::reverse(xs.begin(), xs.end());
-            struct Bridge {
-                double f, l;
-            };
-            std::vector<Bridge> bridges;
-            for (double x : xs) {
-                if (!bridges.empty() && std::fabs(x - bridges.back().l) < 1.3 * m)
-                    bridges.back().l = x;
-                else
-                    bridges.push_back({x, x});
-            }
-            for (size_t k = 0; k < bridges.size(); ++k) {
-                const double f = bridges[k].f, l = bridges[k].l;
-                double g = std::numeric_limits<double>::infinity();
-                if (k > 0) g = std::min(g, std::fabs(f - bridges[k - 1].l));
-                if (k + 1 < bridges.size()) g = std::min(g, std::fabs(bridges[k + 1].f - l));
-                const double rho = std::min(r, 0.46 * g);
-                const double d = forward ? rho : -rho;
-                path.lineTo(f - d, y);
-                // Qt's angles run counter-clockwise as seen on the page: 90° is up.
-                path.arcTo(QRectF(f - rho, y - rho, 2 * rho, 2 * rho), forward ? 180 : 0, forward ? -90 : 90);
-                path.lineTo(l, y - rho);
-                path.arcTo(QRectF(l - rho, y - rho, 2 * rho, 2 * rho), 90, forward ? -90 : 90);
-            }
+        if (!(std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 2.5 * r)) continue;
+        const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x), y = a.y;
+        xs.clear();
+        verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
+        if (xs.empty()) continue;
+        const bool forward = a.x < b.x;
+        std::sort(xs.begin(), xs.end());
+        if (!forward) std::reverse(xs.begin(), xs.end());
+        const size_t first = out.size();
+        for (double x : xs) {
+            if (out.size() > first && std::fabs(x - out.back().l) < 1.3 * m)
+                out.back().l = x;
+            else
+                out.push_back(Bridge{i, x, x, 0});
         }
-        path.lineTo(qt(b));
+        for (size_t k = first; k < out.size(); ++k) {
+            double g = std::numeric_limits<double>::infinity();
+            if (k > first) g = std::min(g, std::fabs(out[k].f - out[k - 1].l));
+            if (k + 1 < out.size()) g = std::min(g, std::fabs(out[k + 1].f - out[k].l));
+            out[k].rho = std::min(r, 0.46 * g);
+        }
+    }
+}
+
+// The path of a run with its bridges: quarter circles up from the stretch
+// and down again.
+QPainterPath bridgedPath(const std::vector<MapPoint>& pts, const std::vector<Bridge>& bridges) {
+    QPainterPath path;
+    if (pts.empty()) return path;
+    path.moveTo(qt(pts.front()));
+    size_t k = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const bool forward = pts[i - 1].x < pts[i].x;
+        const double y = pts[i - 1].y;
+        for (; k < bridges.size() && bridges[k].stretch == i; ++k) {
+            const double f = bridges[k].f, l = bridges[k].l, rho = bridges[k].rho;
+            const double d = forward ? rho : -rho;
+            path.lineTo(f - d, y);
+            // Qt's angles run counter-clockwise as seen on the page: 90° is up.
+            path.arcTo(QRectF(f - rho, y - rho, 2 * rho, 2 * rho), forward ? 180 : 0, forward ? -90 : 90);
+            path.lineTo(l, y - rho);
+            path.arcTo(QRectF(l - rho, y - rho, 2 * rho, 2 * rho), 90, forward ? -90 : 90);
+        }
+        path.lineTo(qt(pts[i]));
     }
     return path;
+}
+
+QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
+    std::vector<Bridge> bridges;
+    bridgesOf(id, pts, r, m, verticals, bridges);
+    return bridgedPath(pts, bridges);
+}
+
+// Strokes one run with the painter's pen: as a polyline where it makes no hop
+// (no hops are drawn without `verticals`), else as its bridged path.
+void strokeRun(QPainter& painter, int id, const std::vector<MapPoint>& pts, double r, double m,
+               const Verticals* verticals, std::vector<Bridge>& bridges, std::vector<QPointF>& points) {
+    if (verticals) bridgesOf(id, pts, r, m, *verticals, bridges);
+    if (verticals && !bridges.empty()) {
+        painter.drawPath(bridgedPath(pts, bridges));
+        return;
+    }
+    points.clear();
+    for (const MapPoint& p : pts) points.push_back(qt(p));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
 struct WireTag {
@@ -489,6 +528,37 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
     }
 }
 
+// Whether some stretch of the polyline comes within the rectangle.
+bool passes(const std::vector<MapPoint>& pts, const MapRect& r) {
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const MapPoint a = pts[i - 1], b = pts[i];
+        if (std::max(a.x, b.x) >= r.minX() && std::min(a.x, b.x) <= r.maxX() && std::max(a.y, b.y) >= r.minY() &&
+            std::min(a.y, b.y) <= r.maxY())
+            return true;
+    }
+    return false;
+}
+
+bool meets(const MapRect& a, const MapRect& b) {
+    return a.maxX() >= b.minX() && a.minX() <= b.maxX() && a.maxY() >= b.minY() && a.minY() <= b.maxY();
+}
+
+// The part of the map the painter's device shows (its clip, if any), in map
+// points; none on anything but a raster device, which shows it all.
+std::optional<MapRect> shownArea(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    // An image or pixmap counts its own pixels; a widget counts points.
+    const bool pixels = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
+    const double ratio = pixels ? 1 : device->devicePixelRatioF();
+    bool invertible = false;
+    const QTransform toMap = painter.deviceTransform().inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    QRectF shown = toMap.mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+    if (painter.hasClipping()) shown = shown.intersected(painter.clipBoundingRect());
+    return MapRect{shown.x(), shown.y(), shown.width(), shown.height()};
+}
+
 // A wire's number: its place in the layout.
 int numberOf(const MapLayout& layout, const MapEdge& e) { return static_cast<int>(&e - layout.edges().data()); }
 
@@ -509,6 +579,14 @@ QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, d
         index.add(numbers.try_emplace(v.id, static_cast<int>(numbers.size())).first->second, v);
     index.seal();
     return strokeWire(0, pts, r, m, index);
+}
+
+bool hopsShown(double radius, double pixelsPerPoint) { return radius * pixelsPerPoint >= 0.5; }
+
+double pixelsPerPoint(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::numeric_limits<double>::infinity();
+    return std::sqrt(std::fabs(painter.deviceTransform().determinant()));
 }
 
 double hopRadius(const MapMetrics& mm, double zoom) {
@@ -537,9 +615,21 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // A sheet meets only the wires with a stretch on it; the others would be cut away whole.
     const std::vector<Run> runs = makeRuns(layout, cutting ? edgesReaching(layout, rect) : allEdges(layout), rect,
                                            cutting, refOf, style.smallFont, engine);
-    const Verticals verticals = verticalsOf(layout, runs);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
+    const double pixels = pixelsPerPoint(painter);
+    const bool hopping = hopsShown(hop, pixels);
+    const Verticals verticals = hopping ? verticalsOf(layout, runs) : Verticals();
+    const Verticals* hops = hopping ? &verticals : nullptr;
+    std::vector<Bridge> bridges;
+    std::vector<QPointF> points;
+    // Only what reaches the device is drawn; every run still counts for hops
+    // and hits. A wire's or box's ink (hops, arrowheads, tags, glyphs) stays
+    // within `ink` of its geometry.
+    const double ink = 2 * hop + 4 * m.arrow + 12 * t + 8 * lw;
+    const std::optional<MapRect> shown = shownArea(painter);
+    const std::optional<MapRect> inked = shown ? std::optional<MapRect>(grown(*shown, ink)) : std::nullopt;
+    auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
 
     // ---- Wires ----
     MapHits hits;
@@ -552,34 +642,33 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     };
     std::optional<Remembered> hotRun;
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
     for (const Run* runPtr : order) {
         const Run& run = *runPtr;
         const MapEdge& e = *run.e;
+        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
+        if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
-        painter.save();
         QPen pen = wirePen(colour, width);
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(numberOf(layout, e), run.pts, hop, hopM, verticals));
-        painter.restore();
+        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points);
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
         drawArrowhead(painter, run, colour, m.arrow);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
-        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
     }
     // Wires touching the selection were drawn last; in the hits they go first.
     for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
     if (hotRun) {
-        painter.save();
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, verticals));
-        painter.restore();
+        strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points);
     }
+    painter.restore();
     // Flags go over every wire of the sheet, so that no wire strikes through one.
     for (const Run* run : order) {
+        if (!drawn(*run)) continue;
         if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
         if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
@@ -607,8 +696,9 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     for (size_t i = 0; i < layout.nodes().size(); ++i) {
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
-        drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
         hits.nodes.emplace_back(n.frame, n.id);
+        if (inked && !meets(n.frame, *inked)) continue;
+        drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
     }
 
     // ---- Tags ----
@@ -676,11 +766,13 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
         for (const Run* run : order)
             if (run->e == hotEdge) hot = run;
         if (!hot) return;
-        const Verticals verticals = verticalsOf(layout, runs);
         const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
         const QColor colour = wireColour(*hot->e, emphasis, palette);
         const double width = wireWidth(*hot->e, emphasis, m);
-        const QPainterPath path = strokeWire(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticals);
+        std::vector<Bridge> bridges;
+        if (hopsShown(hop, pixelsPerPoint(painter)))
+            bridgesOf(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticalsOf(layout, runs), bridges);
+        const QPainterPath path = bridgedPath(hot->pts, bridges);
         painter.save();
         painter.setPen(wirePen(colour, width));
         painter.setBrush(Qt::NoBrush);

@@ -36,6 +36,7 @@
 #include "preset/Query.h"
 #include "reports/MapRenderers.h"
 #include "reports/PatchReport.h"
+#include "windows/sheet/model/SheetGeometry.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     };
     for (const Shape shape : {Shape{"dense", 64, 3000}, Shape{"rig-like", 4, 300}}) {
         if (shapes != "both" && shapes != shape.name) continue;
-        double lastScreen = 0, lastSheet = 0, firstSheet = 0;
+        double lastScreen = 0, lastPage = 0, lastSheet = 0, firstSheet = 0;
         for (int n = 250; n <= largest; n *= 2) {
             presetfixture::RigOptions options;
             options.devices = n;
@@ -140,6 +141,36 @@ int main(int argc, char** argv) {
                 std::printf("\n%-8s       map %.0f × %.0f points, fitted zoom %.4f\n", "", sheet.width, sheet.height, fitted);
                 std::fflush(stdout);
                 lastScreen = total;
+
+                // The page as the window first shows it: the sheet fitted
+                // into 1600 × 1000 points, but no smaller than the window's
+                // least zoom, from its top-left corner, drawn as the window's
+                // tiles (512 points square) over that area are.
+                double pageLayoutMs = 0, pageScale = 0;
+                QImage tiles(4 * 512, 2 * 512, QImage::Format_ARGB32_Premultiplied);
+                const double page = timeMs([&] {
+                    const Since start;
+                    const MapLayout layout(index, MapMetrics::screen);
+                    pageLayoutMs = start.cpuMs();
+                    pageScale = std::max(SheetGeometry::minScale,
+                                         std::min(1.0, std::min((1600 - 16) / layout.size().width,
+                                                                (1000 - 16) / layout.size().height)));
+                    tiles.fill(Qt::transparent);
+                    rasterPass([&] {
+                        QPainter painter(&tiles);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.translate(8, 8);
+                        painter.scale(pageScale, pageScale);
+                        MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, Query(), pageScale, painter);
+                    });
+                });
+                if (!folder.isEmpty()) tiles.save(stem + "-page.png");
+                std::printf("%-8s %5d devices: window page at zoom %.3f %9.1f ms (layout %8.1f)", shape.name, n,
+                            pageScale, page, pageLayoutMs);
+                if (lastPage > 0) std::printf(", %.2f× the half (goal ≤ 2.2)", page / lastPage);
+                if (n == 1000) std::printf(", goal < %.0f ms: %s", shape.goalMs, page < shape.goalMs ? "met" : "MISSED");
+                std::printf("\n");
+                lastPage = page;
 
                 // A 1600 × 1000 view at actual size around the busiest device,
                 // drawn as the window's tiles are: the whole drawing, clipped

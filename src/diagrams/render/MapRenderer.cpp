@@ -216,18 +216,23 @@ struct WireTag {
     bool ground = true;
 };
 
-// The fonts and derived colours of one call.
+// The fonts and derived colours of one call, and whether text of a size can
+// be seen at the call's scale.
 struct Style {
     QFont nameFont, smallFont, tagBold, tagFont;
     QColor paper, mutedFaint;
+    bool names, small, tags;  // whether text in the name, small and tag fonts is drawn
 
-    explicit Style(const FlowPalette& palette, const MapMetrics& m)
+    Style(const FlowPalette& palette, const MapMetrics& m, double pixelsPerPoint)
         : nameFont(palette.font(m.fontSize, true)),
           smallFont(palette.font(m.smallSize, false)),
           tagBold(palette.font(m.tagSize, true)),
           tagFont(palette.font(m.tagSize, false)),
           paper(palette.paperLike()),
-          mutedFaint(faded(palette.muted, 0.45)) {}
+          mutedFaint(faded(palette.muted, 0.45)),
+          names(textShown(m.fontSize, pixelsPerPoint)),
+          small(textShown(m.smallSize, pixelsPerPoint)),
+          tags(textShown(m.tagSize, pixelsPerPoint)) {}
 };
 
 // Who is hovered, selected, matched and wired to the selection: the
@@ -440,7 +445,7 @@ QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine
 
 void drawTag(QPainter& painter, const WireTag& tag, const QRectF& box, const Style& style, const TextEngine& engine) {
     if (tag.ground) painter.fillRect(box, style.paper);
-    MapRenderer::text(painter, std::string_view(tag.label), style.tagBold, tag.colour, box, TextAlign::center, engine);
+    if (style.tags) MapRenderer::text(painter, std::string_view(tag.label), style.tagBold, tag.colour, box, TextAlign::center, engine);
 }
 
 // The wires whose port ticks a box shows: it transmits `out` and receives `in`.
@@ -495,20 +500,23 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
                               : absent               ? palette.warn
                               : emphasis.dimmed(n.id) ? palette.muted
                                                       : palette.ink;
-    text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
+    if (style.names) text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
     const QColor second = absent ? (isLit ? palette.warn : style.mutedFaint) : (isLit ? palette.muted : style.mutedFaint);
-    text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
-         QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
-    if (layout.headerExtra() > 0 && !n.network.empty()) {
+    if (style.small)
+        text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
+             QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
+    if (style.tags && layout.headerExtra() > 0 && !n.network.empty()) {
         const QColor c = !isLit ? style.mutedFaint
                          : (n.network == "NOT PLACED" || n.network == "BEYOND AN UPLINK") ? palette.muted
                          : !absent ? palette.ink
                                    : palette.warn;
         text(n.network, style.tagFont, c, QRectF(x, f.minY() + m.headerH - 1, width, layout.headerExtra()));
     }
-    const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
-                                      : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
-    text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
+    if (style.tags) {
+        const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
+                                          : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
+        text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
+    }
 
     if (!ticks.out.empty() || !ticks.in.empty()) {
         QPainterPath path;
@@ -583,6 +591,8 @@ QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, d
 
 bool hopsShown(double radius, double pixelsPerPoint) { return radius * pixelsPerPoint >= 0.5; }
 
+bool textShown(double size, double pixelsPerPoint) { return size * pixelsPerPoint >= 1; }
+
 double pixelsPerPoint(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster) return std::numeric_limits<double>::infinity();
@@ -601,7 +611,8 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
              const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
     const double t = m.tagSize, lw = m.lineWidth;
-    const Style style(palette, m);
+    const double pixels = pixelsPerPoint(painter);
+    const Style style(palette, m, pixels);
     const Emphasis emphasis(layout, hovered, selected, query);
     auto text = [&](const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align) {
         MapRenderer::text(painter, std::string_view(s), font, colour, rect, align, engine);
@@ -617,7 +628,6 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                                            cutting, refOf, style.smallFont, engine);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
-    const double pixels = pixelsPerPoint(painter);
     const bool hopping = hopsShown(hop, pixels);
     const Verticals verticals = hopping ? verticalsOf(layout, runs) : Verticals();
     const Verticals* hops = hopping ? &verticals : nullptr;
@@ -687,7 +697,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
             painter.drawRect(qt(r));
             painter.restore();
             const QRectF title(r.minX() + 0.4 * m.nodeGap, r.minY() + 1, r.width - 0.8 * m.nodeGap, 1.6 * t);
-            if (!sheet || holds(grown(rect, 0.01), MapPoint{title.left(), title.center().y()}))
+            if (style.tags && (!sheet || holds(grown(rect, 0.01), MapPoint{title.left(), title.center().y()})))
                 text(g.title, style.tagBold, palette.muted, title, TextAlign::left);
         }
 
@@ -706,11 +716,11 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
 
     // ---- Captions ----
     const MapRect loose = grown(rect, 0.01);
-    if (!layout.unpatched().empty() &&
+    if (style.tags && !layout.unpatched().empty() &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.unpatchedTop() + 0.35 * m.headerH})))
         text("NOT PATCHED IN THIS SAVE", style.tagFont, palette.muted,
              QRectF(m.margin, layout.unpatchedTop(), 300, 0.7 * m.headerH), TextAlign::left);
-    if (layout.groups().size() >= 2 &&
+    if (style.tags && layout.groups().size() >= 2 &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.noteTop() + 0.9 * m.smallSize})))
         text(std::to_string(layout.groups().size()) + " GROUPS \u00B7 NO SUBSCRIPTION CROSSES A GROUP BOUNDARY",
              style.tagFont, palette.muted,
@@ -724,7 +734,7 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
                const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
     const std::optional<std::string> hoveredId = hovered;
-    const Style style(palette, m);
+    const Style style(palette, m, pixelsPerPoint(painter));
     const Emphasis emphasis(layout, hoveredId, selected, query);
     const MapRect whole{-1e9, -1e9, 2e9, 2e9};
     const double hop = hopRadius(m, zoom);

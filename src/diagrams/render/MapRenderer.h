@@ -100,6 +100,10 @@ double hopRadius(const MapMetrics& metrics, double zoom);
 // told from a straight wire, so it is neither computed nor drawn.
 bool hopsShown(double radius, double pixelsPerPoint);
 
+// Whether text of `size` points is drawn where a point covers
+// `pixelsPerPoint` device pixels: glyphs under a pixel tall leave no shape.
+bool textShown(double size, double pixelsPerPoint);
+
 // How many device pixels a point covers in the painter's present transform;
 // infinite on anything but a raster device (a PDF page may be enlarged at will).
 double pixelsPerPoint(const QPainter& painter);

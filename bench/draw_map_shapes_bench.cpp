@@ -8,7 +8,7 @@
 // per printed sheet, with the ratios to the rig half the size. Times are
 // processor time of the process (all its threads).
 //
-//   draw_map_shapes_bench [screen|pdf|all] [largest devices] [dense|rig-like|both] [folder]
+//   draw_map_shapes_bench [screen|pdf|all|layout] [largest devices] [dense|rig-like|both] [folder]
 // With a folder it also writes each picture (PNG) and PDF there, for
 // comparing two builds' drawings.
 #include <chrono>
@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
             const std::string xml = presetfixture::makePreset(options);
             PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
 
+            if (what == "layout") {
+                const double ms = timeMs([&] { const MapLayout layout(index, MapMetrics::screen); });
+                std::printf("%-8s %5d devices: layout %8.1f ms\n", shape.name, n, ms);
+                std::fflush(stdout);
+            }
             if (what == "screen" || what == "all") {
                 const FlowPalette palette = FlowPalette::screen(false);
                 QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);

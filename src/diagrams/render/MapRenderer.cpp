@@ -739,28 +739,32 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
     const MapRect whole{-1e9, -1e9, 2e9, 2e9};
     const double hop = hopRadius(m, zoom);
 
-    // What the hovered item covers, at most; only the wires with a stretch
-    // near it can hop under it or have a tag over it (a tag sits within a few
-    // tag heights of a corner of its wire), so only their runs are made.
+    // What the hovered item covers, stretch by stretch; only the wires with a
+    // stretch near it can hop under it or have a tag over it (a tag sits
+    // within a few tag heights of a corner of its wire), so only their runs
+    // are made. A long wire's stretches are told apart, so that a wire across
+    // the whole map does not gather every wire below its corners.
     const MapNode* node = layout.node(hovered);
     const MapEdge* hotEdge = nullptr;
-    MapRect reach;
+    std::vector<MapRect> reach;
     if (node) {
-        reach = node->frame;
+        reach.push_back(node->frame);
     } else {
         for (const MapEdge& e : layout.edges())
             if (e.id == hovered) hotEdge = &e;
         if (!hotEdge) return;
         const std::vector<MapPoint> path = layout.path(*hotEdge);
-        double x0 = path.front().x, x1 = x0, y0 = path.front().y, y1 = y0;
-        for (const MapPoint& p : path) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        for (size_t i = 1; i < path.size(); ++i) {
+            const MapPoint a = path[i - 1], b = path[i];
+            reach.push_back(MapRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
         }
-        reach = MapRect{x0, y0, x1 - x0, y1 - y0};
     }
     const double margin = 2 * hop + 4 * m.arrow + 12 * m.tagSize + 8 * m.lineWidth;
-    std::vector<const MapEdge*> near = edgesReaching(layout, grown(reach, margin));
+    for (MapRect& r : reach) r = grown(r, margin);
+    std::vector<const MapEdge*> near;
+    for (const MapEdge& e : layout.edges())
+        if (std::any_of(reach.begin(), reach.end(), [&](const MapRect& r) { return reaches(e, r); }))
+            near.push_back(&e);
     const std::vector<Run> runs = makeRuns(layout, near, whole, false, {}, style.smallFont, engine);
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
 

@@ -8,11 +8,12 @@
 // per printed sheet, with the ratios to the rig half the size. Times are
 // processor time of the process (all its threads).
 //
-//   draw_map_shapes_bench [screen|pdf|all] [largest devices] [dense|rig-like|both] [folder]
+//   draw_map_shapes_bench [screen|pdf|all|layout] [largest devices] [dense|rig-like|both] [folder]
 // With a folder it also writes each picture (PNG) and PDF there, for
 // comparing two builds' drawings.
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -35,6 +36,7 @@
 #include "preset/Query.h"
 #include "reports/MapRenderers.h"
 #include "reports/PatchReport.h"
+#include "windows/sheet/model/SheetGeometry.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -65,6 +67,16 @@ double timeMs(F&& run) {
     return once > 2000 ? once : std::min(once, bench::bestCpuMs(run, 2));
 }
 
+// The middle of the device with the most wires, where the map is busiest.
+MapPoint busiest(const MapLayout& map) {
+    std::vector<int> wires(map.nodes().size(), 0);
+    for (size_t i = 0; i < map.nodes().size(); ++i)
+        wires[i] = static_cast<int>(map.edgesFrom(i).size() + map.edgesInto(i).size());
+    const size_t best = static_cast<size_t>(std::max_element(wires.begin(), wires.end()) - wires.begin());
+    const MapRect& f = map.nodes()[best].frame;
+    return {f.midX(), f.y + f.height / 2};
+}
+
 int pageCount(const QByteArray& pdf) {
     int pages = 0;
     for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
     };
     for (const Shape shape : {Shape{"dense", 64, 3000}, Shape{"rig-like", 4, 300}}) {
         if (shapes != "both" && shapes != shape.name) continue;
-        double lastScreen = 0, lastSheet = 0, firstSheet = 0;
+        double lastScreen = 0, lastPage = 0, lastSheet = 0, firstSheet = 0;
         for (int n = 250; n <= largest; n *= 2) {
             presetfixture::RigOptions options;
             options.devices = n;
@@ -95,10 +107,16 @@ int main(int argc, char** argv) {
             const std::string xml = presetfixture::makePreset(options);
             PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
 
+            if (what == "layout") {
+                const double ms = timeMs([&] { const MapLayout layout(index, MapMetrics::screen); });
+                std::printf("%-8s %5d devices: layout %8.1f ms\n", shape.name, n, ms);
+                std::fflush(stdout);
+            }
             if (what == "screen" || what == "all") {
                 const FlowPalette palette = FlowPalette::screen(false);
                 QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-                double layoutMs = 0, drawMs = 0;
+                double layoutMs = 0, drawMs = 0, fitted = 0;
+                MapSize sheet;
                 size_t wires = 0;
                 const double total = timeMs([&] {
                     const Since start;
@@ -106,6 +124,8 @@ int main(int argc, char** argv) {
                     layoutMs = start.cpuMs();
                     const Since drawn;
                     const double fit = std::min(1600 / layout.size().width, 1000 / layout.size().height);
+                    fitted = fit;
+                    sheet = layout.size();
                     image.fill(palette.paperLike());
                     // As the window's sheet draws its tiles.
                     rasterPass([&] {
@@ -123,9 +143,58 @@ int main(int argc, char** argv) {
                             n, wires, total, layoutMs, drawMs);
                 if (lastScreen > 0) std::printf(", %.2f× the half (goal ≤ 2.2)", total / lastScreen);
                 if (n == 1000) std::printf(", goal < %.0f ms: %s", shape.goalMs, total < shape.goalMs ? "met" : "MISSED");
-                std::printf("\n");
+                std::printf("\n%-8s       map %.0f × %.0f points, fitted zoom %.4f\n", "", sheet.width, sheet.height, fitted);
                 std::fflush(stdout);
                 lastScreen = total;
+
+                // The page as the window first shows it: the sheet fitted
+                // into 1600 × 1000 points, but no smaller than the window's
+                // least zoom, from its top-left corner, drawn as the window's
+                // tiles (512 points square) over that area are.
+                double pageLayoutMs = 0, pageScale = 0;
+                QImage tiles(4 * 512, 2 * 512, QImage::Format_ARGB32_Premultiplied);
+                const double page = timeMs([&] {
+                    const Since start;
+                    const MapLayout layout(index, MapMetrics::screen);
+                    pageLayoutMs = start.cpuMs();
+                    pageScale = std::max(SheetGeometry::minScale,
+                                         std::min(1.0, std::min((1600 - 16) / layout.size().width,
+                                                                (1000 - 16) / layout.size().height)));
+                    tiles.fill(Qt::transparent);
+                    rasterPass([&] {
+                        QPainter painter(&tiles);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.translate(8, 8);
+                        painter.scale(pageScale, pageScale);
+                        MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, Query(), pageScale, painter);
+                    });
+                });
+                if (!folder.isEmpty()) tiles.save(stem + "-page.png");
+                std::printf("%-8s %5d devices: window page at zoom %.3f %9.1f ms (layout %8.1f)", shape.name, n,
+                            pageScale, page, pageLayoutMs);
+                if (lastPage > 0) std::printf(", %.2f× the half (goal ≤ 2.2)", page / lastPage);
+                if (n == 1000) std::printf(", goal < %.0f ms: %s", shape.goalMs, page < shape.goalMs ? "met" : "MISSED");
+                std::printf("\n");
+                lastPage = page;
+
+                // A 1600 × 1000 view at actual size around the busiest device,
+                // drawn as the window's tiles are: the whole drawing, clipped
+                // to the image.
+                const MapLayout layout(index, MapMetrics::screen);
+                const MapPoint middle = busiest(layout);
+                const double zoomed = timeMs([&] {
+                    image.fill(palette.paperLike());
+                    rasterPass([&] {
+                        QPainter painter(&image);
+                        painter.setRenderHint(QPainter::Antialiasing);
+                        painter.translate(800 - middle.x, 500 - middle.y);
+                        MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, Query(), 1, painter);
+                    });
+                });
+                if (!folder.isEmpty()) image.save(stem + "-actual.png");
+                std::printf("%-8s %5d devices: actual size around the busiest device %9.1f ms\n", shape.name, n,
+                            zoomed);
+                std::fflush(stdout);
             }
             if (what == "pdf" || what == "all") {
                 PatchReportOptions options;

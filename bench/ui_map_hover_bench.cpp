@@ -40,22 +40,31 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Pointer positions across the map: every box's middle and points every 60
-// along every wire, so most moves change what is hovered.
-std::vector<QPointF> hoverPath(const MapLayout& map) {
+// Pointer positions over the part of the map in `shown` (sheet points):
+// every box's middle and points every 60 along every wire, so most moves
+// change what is hovered. Only the shown part is walked: a dense map's wires
+// run for hundreds of thousands of points.
+std::vector<QPointF> hoverPath(const MapLayout& map, const QRectF& shown) {
     std::vector<QPointF> path;
     for (size_t i = 0; i < std::max(map.nodes().size(), map.edges().size()); ++i) {
         if (i < map.nodes().size()) {
             const MapRect& f = map.nodes()[i].frame;
-            path.emplace_back(f.midX(), f.y + f.height / 2);
+            const QPointF middle(f.midX(), f.y + f.height / 2);
+            if (shown.contains(middle)) path.push_back(middle);
         }
         if (i < map.edges().size()) {
             const auto pts = map.path(map.edges()[i]);
             for (size_t k = 1; k < pts.size(); ++k) {
+                const QRectF span = QRectF(QPointF(pts[k - 1].x, pts[k - 1].y), QPointF(pts[k].x, pts[k].y))
+                                        .normalized()
+                                        .adjusted(-1, -1, 1, 1);
+                if (!span.intersects(shown)) continue;
                 const double length = std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
-                for (double t = 20; t < length; t += 60)
-                    path.emplace_back(pts[k - 1].x + (pts[k].x - pts[k - 1].x) * t / length,
-                                      pts[k - 1].y + (pts[k].y - pts[k - 1].y) * t / length);
+                for (double t = 20; t < length; t += 60) {
+                    const QPointF p(pts[k - 1].x + (pts[k].x - pts[k - 1].x) * t / length,
+                                    pts[k - 1].y + (pts[k].y - pts[k - 1].y) * t / length);
+                    if (shown.contains(p)) path.push_back(p);
+                }
             }
         }
     }
@@ -88,7 +97,6 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
     sheet->setLayout(layout);
     window.show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    const std::vector<QPointF> path = hoverPath(*layout);
 
     for (const bool fitted : {true, false}) {
         if (fitted) {
@@ -107,6 +115,10 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
         });
 
         // Every pointer position over the visible part of the map.
+        const QRectF shownSheet(sheet->sheetPoint(sheet->origin()),
+                                sheet->sheetPoint(sheet->origin() + QPointF(sheet->viewport()->width(),
+                                                                             sheet->viewport()->height())));
+        const std::vector<QPointF> path = hoverPath(*layout, shownSheet);
         std::vector<QPointF> visible;
         for (const QPointF& p : path) {
             const QPointF v = sheet->viewRect(QRectF(p, QSizeF())).topLeft() - sheet->origin();
@@ -132,6 +144,31 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
             }
         }
 
+        const int hoverDrawings = sheet->drawings() - drawingsBefore;
+
+        // Selecting: a click on a box, then on the next, each followed by the
+        // repaint that draws the map's still tiles afresh for the selection.
+        std::vector<double> clicks;
+        for (const MapNode& n : layout->nodes()) {
+            if (clicks.size() >= 40) break;
+            const QPointF middle(n.frame.midX(), n.frame.y + n.frame.height / 2);
+            if (!shownSheet.contains(middle)) continue;
+            const QPointF v = sheet->viewRect(QRectF(middle, QSizeF())).topLeft() - sheet->origin();
+            const auto start = Clock::now();
+            QMouseEvent press(QEvent::MouseButtonPress, v, v, sheet->viewport()->mapToGlobal(v.toPoint()),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(sheet->viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, v, v, sheet->viewport()->mapToGlobal(v.toPoint()),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sheet->viewport(), &release);
+            sheet->viewport()->repaint();
+            clicks.push_back(msSince(start));
+        }
+        sheet->select(std::nullopt);
+        sheet->viewport()->repaint();
+        std::sort(clicks.begin(), clicks.end());
+        const double clickMedian = clicks.empty() ? 0 : clicks[clicks.size() / 2];
+
         // What each change would cost if the whole map were drawn with the hover.
         QImage image(sheet->viewport()->size() * sheet->viewport()->devicePixelRatioF(),
                      QImage::Format_ARGB32_Premultiplied);
@@ -155,7 +192,11 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
                     "mean %6.2f ms, max %7.1f ms, %d whole drawings | whole drawing with hover %7.1f ms\n",
                     fitted ? "fitted" : "actual", sheet->scale(), fullMs, each.size(), median,
                     median < 16 ? "met" : "MISSED", each.empty() ? 0.0 : total / double(each.size()),
-                    each.empty() ? 0.0 : each.back(), sheet->drawings() - drawingsBefore, wholeMs);
+                    each.empty() ? 0.0 : each.back(), hoverDrawings, wholeMs);
+        std::printf("%-6s zoom %.3f: %3zu selections (click on a box and repaint): median %6.2f ms (goal < 16: %s), "
+                    "max %7.1f ms\n",
+                    fitted ? "fitted" : "actual", sheet->scale(), clicks.size(), clickMedian,
+                    clickMedian < 16 ? "met" : "MISSED", clicks.empty() ? 0.0 : clicks.back());
         std::fflush(stdout);
     }
 }

@@ -1,10 +1,12 @@
 #include "drawing/TextEngine.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
 #include <algorithm>
 
 #include "util/Text.h"
@@ -208,19 +210,34 @@ QString TextEngine::elide(const QString& text, const QFont& font, double width, 
 }
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
-    QTextLayout layout(text, layoutFont(font), layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(1e9);
-        line.setPosition(QPointF(0, 0));
+    // A drawing repeats its short lines (a map's flags name the same devices
+    // on sheet after sheet), so each is shaped once and kept, a bounded
+    // number. Only the application's own thread keeps them: a laid-out line
+    // holds glyphs of its thread's font cache, which another thread may not use.
+    const bool keeping = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const QString key = keeping ? fontKey(font) + text : QString();
+    std::shared_ptr<const QTextLayout> kept = keeping ? drawnLines_.value(key) : nullptr;
+    if (!kept) {
+        auto layout = std::make_shared<QTextLayout>(text, layoutFont(font), layoutDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout->endLayout();
+        kept = std::move(layout);
+        if (keeping) {
+            if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
+            drawnLines_.insert(key, kept);
+        }
     }
-    layout.endLayout();
-    if (!line.isValid()) return;
-    drawScaled(painter, layout, baselineStart, QPointF(0, -line.ascent()));
+    if (kept->lineCount() == 0) return;
+    drawScaled(painter, *kept, baselineStart, QPointF(0, -kept->lineAt(0).ascent()));
 }
 
 void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align,

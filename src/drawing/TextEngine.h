@@ -11,6 +11,7 @@
 #include "drawing/TextStyle.h"
 
 class QPainter;
+class QTextLayout;
 
 namespace rigmere {
 
@@ -78,6 +79,8 @@ private:
     mutable QHash<QFont, int> fontIds_;
     mutable QHash<QString, LineMetrics> lineCache_;
     mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
+    static constexpr qsizetype drawnLinesKept = 4096;
+    mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnLines_;  // single lines laid out for drawing
 };
 
 // The font of a style with its tracking applied as letter spacing: the

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -479,4 +481,77 @@ TEST(MapRenderer, HoverLaidOverAStillDrawingMatchesAWholeDrawing) {
                 EXPECT_GT(changed, 0) << hovered;  // the hover shows
                 EXPECT_LE(missing, 2) << hovered << (dark ? " dark" : " light") << (selected ? " selected" : "");
             }
+}
+
+TEST(MapRenderer, DetailDrawnOnlyWhereADevicePixelShowsIt) {
+    // Hops need half a device pixel of radius, text a device pixel of size;
+    // a PDF page (no raster) counts as infinitely fine.
+    struct Case {
+        double size, pixels;
+        bool hops, text;
+    };
+    for (const Case& c : {Case{7.5, 1, true, true}, Case{7.5, 0.0667, true, false}, Case{7.5, 0.066, false, false},
+                          Case{1, 0.5, true, false}, Case{1, 1, true, true}, Case{10, 0.1, true, true},
+                          Case{10, 0.0999, true, false}, Case{10, 0.0499, false, false},
+                          Case{4.25, std::numeric_limits<double>::infinity(), true, true}}) {
+        EXPECT_EQ(MapRenderer::hopsShown(c.size, c.pixels), c.hops) << c.size << " at " << c.pixels;
+        EXPECT_EQ(MapRenderer::textShown(c.size, c.pixels), c.text) << c.size << " at " << c.pixels;
+    }
+
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    QPainter painter(&image);
+    painter.scale(0.25, 0.25);
+    EXPECT_DOUBLE_EQ(MapRenderer::pixelsPerPoint(painter), 0.5);  // a quarter, twice over
+    painter.end();
+    PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
+    ASSERT_TRUE(pdf.beginPage(QSizeF(612, 792)));
+    pdf.painter().scale(0.01, 0.01);
+    EXPECT_TRUE(std::isinf(MapRenderer::pixelsPerPoint(pdf.painter())));
+}
+
+TEST(MapRenderer, APartOfTheMapDrawnAloneMatchesTheWholeDrawing) {
+    // The window draws into tiles: only what reaches the tile is drawn, yet
+    // its pixels are the whole drawing's and the hits still hold every item.
+    Shown s = festival(MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    const FlowPalette palette = FlowPalette::screen(false);
+    const std::string selected = map.nodes()[map.nodes().size() / 2].id;
+    const QSize size(static_cast<int>(std::ceil(map.size().width)), static_cast<int>(std::ceil(map.size().height)));
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(palette.paperLike());
+    MapHits wholeHits;
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        wholeHits = MapRenderer::draw(map, palette, std::nullopt, selected, Query(), 1, painter);
+    }
+    const QRect part(size.width() / 3, size.height() / 4, 300, 200);
+    QImage tile(part.size(), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(palette.paperLike());
+    MapHits tileHits;
+    {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-part.topLeft());
+        tileHits = MapRenderer::draw(map, palette, std::nullopt, selected, Query(), 1, painter);
+    }
+    // Qt's dasher cuts dashed lines at the device's edge, which moves their
+    // anti-aliasing by a few levels; anything left out would differ by far more.
+    const QImage expected = whole.copy(part);
+    int apart = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb a = tile.pixel(x, y), b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 16 || std::abs(qGreen(a) - qGreen(b)) > 16 ||
+                std::abs(qBlue(a) - qBlue(b)) > 16 || std::abs(qAlpha(a) - qAlpha(b)) > 16)
+                ++apart;
+        }
+    EXPECT_EQ(apart, 0);
+    ASSERT_EQ(tileHits.nodes.size(), wholeHits.nodes.size());
+    ASSERT_EQ(tileHits.edges.size(), wholeHits.edges.size());
+    for (size_t i = 0; i < tileHits.edges.size(); ++i) {
+        EXPECT_EQ(tileHits.edges[i].edge, wholeHits.edges[i].edge);
+        EXPECT_EQ(tileHits.edges[i].pts, wholeHits.edges[i].pts);
+    }
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -124,50 +125,88 @@ private:
     double height_ = 1;
 };
 
-// The path of a run: each long horizontal stretch bridges the vertical
-// stretches of other wires with quarter circles, crossings close together
-// sharing one bridge.
-QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
-    QPainterPath path;
-    if (pts.empty()) return path;
-    path.moveTo(qt(pts.front()));
+// One bridge of a run: where it leaves and rejoins its stretch (the first
+// and last crossing it spans) and its radius.
+struct Bridge {
+    size_t stretch;  // the index of the stretch's end point in the run
+    double f, l, rho;
+};
+
+// The bridges of a run, in drawing order: each long horizontal stretch
+// bridges the vertical stretches of other wires it crosses, crossings close
+// together sharing one bridge.
+void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals,
+               std::vector<Bridge>& out) {
+    out.clear();
     std::vector<double> xs;
     for (size_t i = 1; i < pts.size(); ++i) {
         const MapPoint a = pts[i - 1], b = pts[i];
-        if (std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 2.5 * r) {
-            const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x), y = a.y;
-            xs.clear();
-            verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
-            const bool forward = a.x < b.x;
-            std::sort(xs.begin(), xs.end());
-            if (!forward) std::reverse(xs.begin(), xs.end());
-            struct Bridge {
-                double f, l;
-            };
-            std::vector<Bridge> bridges;
-            for (double x : xs) {
-                if (!bridges.empty() && std::fabs(x - bridges.back().l) < 1.3 * m)
-                    bridges.back().l = x;
-                else
-                    bridges.push_back({x, x});
-            }
-            for (size_t k = 0; k < bridges.size(); ++k) {
-                const double f = bridges[k].f, l = bridges[k].l;
-                double g = std::numeric_limits<double>::infinity();
-                if (k > 0) g = std::min(g, std::fabs(f - bridges[k - 1].l));
-                if (k + 1 < bridges.size()) g = std::min(g, std::fabs(bridges[k + 1].f - l));
-                const double rho = std::min(r, 0.46 * g);
-                const double d = forward ? rho : -rho;
-                path.lineTo(f - d, y);
-                // Qt's angles run counter-clockwise as seen on the page: 90° is up.
-                path.arcTo(QRectF(f - rho, y - rho, 2 * rho, 2 * rho), forward ? 180 : 0, forward ? -90 : 90);
-                path.lineTo(l, y - rho);
-                path.arcTo(QRectF(l - rho, y - rho, 2 * rho, 2 * rho), 90, forward ? -90 : 90);
-            }
+        if (!(std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 2.5 * r)) continue;
+        const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x), y = a.y;
+        xs.clear();
+        verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
+        if (xs.empty()) continue;
+        const bool forward = a.x < b.x;
+        std::sort(xs.begin(), xs.end());
+        if (!forward) std::reverse(xs.begin(), xs.end());
+        const size_t first = out.size();
+        for (double x : xs) {
+            if (out.size() > first && std::fabs(x - out.back().l) < 1.3 * m)
+                out.back().l = x;
+            else
+                out.push_back(Bridge{i, x, x, 0});
         }
-        path.lineTo(qt(b));
+        for (size_t k = first; k < out.size(); ++k) {
+            double g = std::numeric_limits<double>::infinity();
+            if (k > first) g = std::min(g, std::fabs(out[k].f - out[k - 1].l));
+            if (k + 1 < out.size()) g = std::min(g, std::fabs(out[k + 1].f - out[k].l));
+            out[k].rho = std::min(r, 0.46 * g);
+        }
+    }
+}
+
+// The path of a run with its bridges: quarter circles up from the stretch
+// and down again.
+QPainterPath bridgedPath(const std::vector<MapPoint>& pts, const std::vector<Bridge>& bridges) {
+    QPainterPath path;
+    if (pts.empty()) return path;
+    path.moveTo(qt(pts.front()));
+    size_t k = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const bool forward = pts[i - 1].x < pts[i].x;
+        const double y = pts[i - 1].y;
+        for (; k < bridges.size() && bridges[k].stretch == i; ++k) {
+            const double f = bridges[k].f, l = bridges[k].l, rho = bridges[k].rho;
+            const double d = forward ? rho : -rho;
+            path.lineTo(f - d, y);
+            // Qt's angles run counter-clockwise as seen on the page: 90° is up.
+            path.arcTo(QRectF(f - rho, y - rho, 2 * rho, 2 * rho), forward ? 180 : 0, forward ? -90 : 90);
+            path.lineTo(l, y - rho);
+            path.arcTo(QRectF(l - rho, y - rho, 2 * rho, 2 * rho), 90, forward ? -90 : 90);
+        }
+        path.lineTo(qt(pts[i]));
     }
     return path;
+}
+
+QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
+    std::vector<Bridge> bridges;
+    bridgesOf(id, pts, r, m, verticals, bridges);
+    return bridgedPath(pts, bridges);
+}
+
+// Strokes one run with the painter's pen: as a polyline where it makes no hop
+// (no hops are drawn without `verticals`), else as its bridged path.
+void strokeRun(QPainter& painter, int id, const std::vector<MapPoint>& pts, double r, double m,
+               const Verticals* verticals, std::vector<Bridge>& bridges, std::vector<QPointF>& points) {
+    if (verticals) bridgesOf(id, pts, r, m, *verticals, bridges);
+    if (verticals && !bridges.empty()) {
+        painter.drawPath(bridgedPath(pts, bridges));
+        return;
+    }
+    points.clear();
+    for (const MapPoint& p : pts) points.push_back(qt(p));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
 struct WireTag {
@@ -177,18 +216,23 @@ struct WireTag {
     bool ground = true;
 };
 
-// The fonts and derived colours of one call.
+// The fonts and derived colours of one call, and whether text of a size can
+// be seen at the call's scale.
 struct Style {
     QFont nameFont, smallFont, tagBold, tagFont;
     QColor paper, mutedFaint;
+    bool names, small, tags;  // whether text in the name, small and tag fonts is drawn
 
-    explicit Style(const FlowPalette& palette, const MapMetrics& m)
+    Style(const FlowPalette& palette, const MapMetrics& m, double pixelsPerPoint)
         : nameFont(palette.font(m.fontSize, true)),
           smallFont(palette.font(m.smallSize, false)),
           tagBold(palette.font(m.tagSize, true)),
           tagFont(palette.font(m.tagSize, false)),
           paper(palette.paperLike()),
-          mutedFaint(faded(palette.muted, 0.45)) {}
+          mutedFaint(faded(palette.muted, 0.45)),
+          names(textShown(m.fontSize, pixelsPerPoint)),
+          small(textShown(m.smallSize, pixelsPerPoint)),
+          tags(textShown(m.tagSize, pixelsPerPoint)) {}
 };
 
 // Who is hovered, selected, matched and wired to the selection: the
@@ -401,7 +445,7 @@ QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine
 
 void drawTag(QPainter& painter, const WireTag& tag, const QRectF& box, const Style& style, const TextEngine& engine) {
     if (tag.ground) painter.fillRect(box, style.paper);
-    MapRenderer::text(painter, std::string_view(tag.label), style.tagBold, tag.colour, box, TextAlign::center, engine);
+    if (style.tags) MapRenderer::text(painter, std::string_view(tag.label), style.tagBold, tag.colour, box, TextAlign::center, engine);
 }
 
 // The wires whose port ticks a box shows: it transmits `out` and receives `in`.
@@ -456,20 +500,23 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
                               : absent               ? palette.warn
                               : emphasis.dimmed(n.id) ? palette.muted
                                                       : palette.ink;
-    text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
+    if (style.names) text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
     const QColor second = absent ? (isLit ? palette.warn : style.mutedFaint) : (isLit ? palette.muted : style.mutedFaint);
-    text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
-         QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
-    if (layout.headerExtra() > 0 && !n.network.empty()) {
+    if (style.small)
+        text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
+             QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
+    if (style.tags && layout.headerExtra() > 0 && !n.network.empty()) {
         const QColor c = !isLit ? style.mutedFaint
                          : (n.network == "NOT PLACED" || n.network == "BEYOND AN UPLINK") ? palette.muted
                          : !absent ? palette.ink
                                    : palette.warn;
         text(n.network, style.tagFont, c, QRectF(x, f.minY() + m.headerH - 1, width, layout.headerExtra()));
     }
-    const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
-                                      : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
-    text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
+    if (style.tags) {
+        const std::string counts = absent ? std::to_string(n.feedsOut) + " OUT"
+                                          : std::to_string(n.subsIn) + " IN \u00B7 " + std::to_string(n.feedsOut) + " OUT";
+        text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
+    }
 
     if (!ticks.out.empty() || !ticks.in.empty()) {
         QPainterPath path;
@@ -487,6 +534,37 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
         painter.drawPath(path);
         painter.restore();
     }
+}
+
+// Whether some stretch of the polyline comes within the rectangle.
+bool passes(const std::vector<MapPoint>& pts, const MapRect& r) {
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const MapPoint a = pts[i - 1], b = pts[i];
+        if (std::max(a.x, b.x) >= r.minX() && std::min(a.x, b.x) <= r.maxX() && std::max(a.y, b.y) >= r.minY() &&
+            std::min(a.y, b.y) <= r.maxY())
+            return true;
+    }
+    return false;
+}
+
+bool meets(const MapRect& a, const MapRect& b) {
+    return a.maxX() >= b.minX() && a.minX() <= b.maxX() && a.maxY() >= b.minY() && a.minY() <= b.maxY();
+}
+
+// The part of the map the painter's device shows (its clip, if any), in map
+// points; none on anything but a raster device, which shows it all.
+std::optional<MapRect> shownArea(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    // An image or pixmap counts its own pixels; a widget counts points.
+    const bool pixels = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
+    const double ratio = pixels ? 1 : device->devicePixelRatioF();
+    bool invertible = false;
+    const QTransform toMap = painter.deviceTransform().inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    QRectF shown = toMap.mapRect(QRectF(0, 0, device->width() * ratio, device->height() * ratio));
+    if (painter.hasClipping()) shown = shown.intersected(painter.clipBoundingRect());
+    return MapRect{shown.x(), shown.y(), shown.width(), shown.height()};
 }
 
 // A wire's number: its place in the layout.
@@ -511,6 +589,16 @@ QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, d
     return strokeWire(0, pts, r, m, index);
 }
 
+bool hopsShown(double radius, double pixelsPerPoint) { return radius * pixelsPerPoint >= 0.5; }
+
+bool textShown(double size, double pixelsPerPoint) { return size * pixelsPerPoint >= 1; }
+
+double pixelsPerPoint(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::numeric_limits<double>::infinity();
+    return std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+}
+
 double hopRadius(const MapMetrics& mm, double zoom) {
     const double m = std::min(mm.portPitch / 2, 1.1 * mm.arrow);
     const double z = zoom <= 0.05 ? 100 : 5 / zoom;
@@ -523,7 +611,8 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
              const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
     const double t = m.tagSize, lw = m.lineWidth;
-    const Style style(palette, m);
+    const double pixels = pixelsPerPoint(painter);
+    const Style style(palette, m, pixels);
     const Emphasis emphasis(layout, hovered, selected, query);
     auto text = [&](const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align) {
         MapRenderer::text(painter, std::string_view(s), font, colour, rect, align, engine);
@@ -537,9 +626,20 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // A sheet meets only the wires with a stretch on it; the others would be cut away whole.
     const std::vector<Run> runs = makeRuns(layout, cutting ? edgesReaching(layout, rect) : allEdges(layout), rect,
                                            cutting, refOf, style.smallFont, engine);
-    const Verticals verticals = verticalsOf(layout, runs);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
+    const bool hopping = hopsShown(hop, pixels);
+    const Verticals verticals = hopping ? verticalsOf(layout, runs) : Verticals();
+    const Verticals* hops = hopping ? &verticals : nullptr;
+    std::vector<Bridge> bridges;
+    std::vector<QPointF> points;
+    // Only what reaches the device is drawn; every run still counts for hops
+    // and hits. A wire's or box's ink (hops, arrowheads, tags, glyphs) stays
+    // within `ink` of its geometry.
+    const double ink = 2 * hop + 4 * m.arrow + 12 * t + 8 * lw;
+    const std::optional<MapRect> shown = shownArea(painter);
+    const std::optional<MapRect> inked = shown ? std::optional<MapRect>(grown(*shown, ink)) : std::nullopt;
+    auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
 
     // ---- Wires ----
     MapHits hits;
@@ -552,34 +652,33 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     };
     std::optional<Remembered> hotRun;
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
     for (const Run* runPtr : order) {
         const Run& run = *runPtr;
         const MapEdge& e = *run.e;
+        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
+        if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
-        painter.save();
         QPen pen = wirePen(colour, width);
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(numberOf(layout, e), run.pts, hop, hopM, verticals));
-        painter.restore();
+        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points);
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
         drawArrowhead(painter, run, colour, m.arrow);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
-        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
     }
     // Wires touching the selection were drawn last; in the hits they go first.
     for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
     if (hotRun) {
-        painter.save();
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(strokeWire(numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, verticals));
-        painter.restore();
+        strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points);
     }
+    painter.restore();
     // Flags go over every wire of the sheet, so that no wire strikes through one.
     for (const Run* run : order) {
+        if (!drawn(*run)) continue;
         if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
         if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
@@ -598,7 +697,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
             painter.drawRect(qt(r));
             painter.restore();
             const QRectF title(r.minX() + 0.4 * m.nodeGap, r.minY() + 1, r.width - 0.8 * m.nodeGap, 1.6 * t);
-            if (!sheet || holds(grown(rect, 0.01), MapPoint{title.left(), title.center().y()}))
+            if (style.tags && (!sheet || holds(grown(rect, 0.01), MapPoint{title.left(), title.center().y()})))
                 text(g.title, style.tagBold, palette.muted, title, TextAlign::left);
         }
 
@@ -607,8 +706,9 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     for (size_t i = 0; i < layout.nodes().size(); ++i) {
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
-        drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
         hits.nodes.emplace_back(n.frame, n.id);
+        if (inked && !meets(n.frame, *inked)) continue;
+        drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
     }
 
     // ---- Tags ----
@@ -616,11 +716,11 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
 
     // ---- Captions ----
     const MapRect loose = grown(rect, 0.01);
-    if (!layout.unpatched().empty() &&
+    if (style.tags && !layout.unpatched().empty() &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.unpatchedTop() + 0.35 * m.headerH})))
         text("NOT PATCHED IN THIS SAVE", style.tagFont, palette.muted,
              QRectF(m.margin, layout.unpatchedTop(), 300, 0.7 * m.headerH), TextAlign::left);
-    if (layout.groups().size() >= 2 &&
+    if (style.tags && layout.groups().size() >= 2 &&
         (!sheet || holds(loose, MapPoint{m.margin + 1, layout.noteTop() + 0.9 * m.smallSize})))
         text(std::to_string(layout.groups().size()) + " GROUPS \u00B7 NO SUBSCRIPTION CROSSES A GROUP BOUNDARY",
              style.tagFont, palette.muted,
@@ -634,33 +734,37 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
                const TextEngine& engine) {
     const MapMetrics& m = layout.metrics();
     const std::optional<std::string> hoveredId = hovered;
-    const Style style(palette, m);
+    const Style style(palette, m, pixelsPerPoint(painter));
     const Emphasis emphasis(layout, hoveredId, selected, query);
     const MapRect whole{-1e9, -1e9, 2e9, 2e9};
     const double hop = hopRadius(m, zoom);
 
-    // What the hovered item covers, at most; only the wires with a stretch
-    // near it can hop under it or have a tag over it (a tag sits within a few
-    // tag heights of a corner of its wire), so only their runs are made.
+    // What the hovered item covers, stretch by stretch; only the wires with a
+    // stretch near it can hop under it or have a tag over it (a tag sits
+    // within a few tag heights of a corner of its wire), so only their runs
+    // are made. A long wire's stretches are told apart, so that a wire across
+    // the whole map does not gather every wire below its corners.
     const MapNode* node = layout.node(hovered);
     const MapEdge* hotEdge = nullptr;
-    MapRect reach;
+    std::vector<MapRect> reach;
     if (node) {
-        reach = node->frame;
+        reach.push_back(node->frame);
     } else {
         for (const MapEdge& e : layout.edges())
             if (e.id == hovered) hotEdge = &e;
         if (!hotEdge) return;
         const std::vector<MapPoint> path = layout.path(*hotEdge);
-        double x0 = path.front().x, x1 = x0, y0 = path.front().y, y1 = y0;
-        for (const MapPoint& p : path) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        for (size_t i = 1; i < path.size(); ++i) {
+            const MapPoint a = path[i - 1], b = path[i];
+            reach.push_back(MapRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
         }
-        reach = MapRect{x0, y0, x1 - x0, y1 - y0};
     }
     const double margin = 2 * hop + 4 * m.arrow + 12 * m.tagSize + 8 * m.lineWidth;
-    std::vector<const MapEdge*> near = edgesReaching(layout, grown(reach, margin));
+    for (MapRect& r : reach) r = grown(r, margin);
+    std::vector<const MapEdge*> near;
+    for (const MapEdge& e : layout.edges())
+        if (std::any_of(reach.begin(), reach.end(), [&](const MapRect& r) { return reaches(e, r); }))
+            near.push_back(&e);
     const std::vector<Run> runs = makeRuns(layout, near, whole, false, {}, style.smallFont, engine);
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
 
@@ -676,11 +780,13 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
         for (const Run* run : order)
             if (run->e == hotEdge) hot = run;
         if (!hot) return;
-        const Verticals verticals = verticalsOf(layout, runs);
         const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
         const QColor colour = wireColour(*hot->e, emphasis, palette);
         const double width = wireWidth(*hot->e, emphasis, m);
-        const QPainterPath path = strokeWire(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticals);
+        std::vector<Bridge> bridges;
+        if (hopsShown(hop, pixelsPerPoint(painter)))
+            bridgesOf(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticalsOf(layout, runs), bridges);
+        const QPainterPath path = bridgedPath(hot->pts, bridges);
         painter.save();
         painter.setPen(wirePen(colour, width));
         painter.setBrush(Qt::NoBrush);

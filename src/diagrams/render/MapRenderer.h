@@ -95,5 +95,18 @@ QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, d
 // vertical stretches of other wires, at a zoom.
 double hopRadius(const MapMetrics& metrics, double zoom);
 
+// Whether hops of `radius` points are drawn where a point covers
+// `pixelsPerPoint` device pixels: a hop less than half a pixel high cannot be
+// told from a straight wire, so it is neither computed nor drawn.
+bool hopsShown(double radius, double pixelsPerPoint);
+
+// Whether text of `size` points is drawn where a point covers
+// `pixelsPerPoint` device pixels: glyphs under a pixel tall leave no shape.
+bool textShown(double size, double pixelsPerPoint);
+
+// How many device pixels a point covers in the painter's present transform;
+// infinite on anything but a raster device (a PDF page may be enlarged at will).
+double pixelsPerPoint(const QPainter& painter);
+
 }  // namespace MapRenderer
 }  // namespace rigmere

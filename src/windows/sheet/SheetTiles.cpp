@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace rigmere {
@@ -16,11 +17,30 @@ constexpr size_t minimumBudget = size_t(64) << 20;
 
 }  // namespace
 
-void SheetTiles::clear() { tiles_.clear(); }
+void SheetTiles::clear() {
+    tiles_.clear();
+    spare_.clear();
+    area_ = QImage();
+}
+
+void SheetTiles::recycle() {
+    for (auto& [index, tile] : tiles_)
+        if (spare_.size() < maximumSpare) spare_.push_back(std::move(tile.image));
+    tiles_.clear();
+}
+
+QImage SheetTiles::blankTile(int pixels) {
+    while (!spare_.empty()) {
+        QImage image = std::move(spare_.back());
+        spare_.pop_back();
+        if (image.width() == pixels && image.height() == pixels) return image;
+    }
+    return QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+}
 
 void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render) {
     if (!(key == key_)) {
-        tiles_.clear();
+        recycle();
         key_ = key;
     }
     if (visible.isEmpty()) return;
@@ -41,18 +61,26 @@ void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key,
     const double dpr = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
     const int tilePixels = static_cast<int>(std::lround(tileSize * dpr));
     if (mc0 <= mc1) {
-        QImage area(tilePixels * (mc1 - mc0 + 1), tilePixels * (mr1 - mr0 + 1), QImage::Format_ARGB32_Premultiplied);
-        area.fill(Qt::transparent);
-        area.setDevicePixelRatio(dpr);
+        // The pass's image and the tiles' images are kept and drawn into
+        // again: on a virtual machine the first touch of fresh memory costs
+        // more than drawing a map's visible part.
+        const QSize size(tilePixels * (mc1 - mc0 + 1), tilePixels * (mr1 - mr0 + 1));
+        if (area_.size() != size) area_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        area_.setDevicePixelRatio(dpr);
+        area_.fill(Qt::transparent);
         rasterPass([&] {
-            QPainter p(&area);
+            QPainter p(&area_);
             p.translate(-double(mc0) * tileSize, -double(mr0) * tileSize);
             render(p);
         });
         ++renders_;
+        const size_t rowBytes = static_cast<size_t>(tilePixels) * 4;
         for (int r = mr0; r <= mr1; ++r)
             for (int c = mc0; c <= mc1; ++c) {
-                QImage tile = area.copy((c - mc0) * tilePixels, (r - mr0) * tilePixels, tilePixels, tilePixels);
+                QImage tile = blankTile(tilePixels);
+                const int x = (c - mc0) * tilePixels, y = (r - mr0) * tilePixels;
+                for (int line = 0; line < tilePixels; ++line)
+                    std::memcpy(tile.scanLine(line), area_.constScanLine(y + line) + static_cast<size_t>(x) * 4, rowBytes);
                 tile.setDevicePixelRatio(dpr);
                 tiles_[{c, r}] = Tile{std::move(tile), clock_};
             }
@@ -78,7 +106,9 @@ void SheetTiles::evict(size_t visibleTiles) {
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, index] : byAge) {
         if (tiles_.size() * tileBytes <= budget) break;
-        tiles_.erase(index);
+        auto it = tiles_.find(index);
+        if (spare_.size() < maximumSpare) spare_.push_back(std::move(it->second.image));
+        tiles_.erase(it);
     }
 }
 

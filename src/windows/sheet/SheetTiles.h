@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -49,8 +50,16 @@ private:
         uint64_t used = 0;
     };
     void evict(size_t keep);
+    // Drops the tiles, keeping their images to draw into again.
+    void recycle();
+    // An image for a tile of this many pixels square, kept from before where one is.
+    QImage blankTile(int pixels);
+
+    static constexpr size_t maximumSpare = 64;
 
     std::map<Index, Tile> tiles_;
+    std::vector<QImage> spare_;
+    QImage area_;  // what the last pass drew into
     Key key_;
     uint64_t clock_ = 0;
     int renders_ = 0;

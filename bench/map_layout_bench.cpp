@@ -2,13 +2,16 @@
 // five processor times (so that a busy machine skews the figures less): a
 // hub rig (one console feeding every other device, so one gap carries a run
 // per device) of 300, 600 and 1200 devices, and the generated festival rig
-// of 1000 and 2000 devices, and a chain of 500 to 2000 devices (a layer per
-// device). Milliseconds per device should stay roughly flat
-// as the rig doubles.
+// of 1000 and 2000 devices, a chain of 500 to 2000 devices (a layer per
+// device), and the dense and rig-like rigs of 250, 500 and 1000 devices × 64
+// channels (every receive channel subscribed, each receiver hearing 64 or 4
+// other devices), with the ratio to the rig half the size. Milliseconds per
+// device should stay roughly flat as the rig doubles.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "diagrams/layout/MapLayout.h"
 #include "preset/PresetGenerator.h"
@@ -80,7 +83,7 @@ Preset chainRig(int devices) {
     return p;
 }
 
-void report(const char* label, int devices, const PresetIndex& index) {
+double report(const char* label, int devices, const PresetIndex& index, double previous = 0) {
     size_t groups = 0, edges = 0;
     double ms = bestMs([&] {
         MapLayout map(index, MapMetrics::screen);
@@ -88,8 +91,12 @@ void report(const char* label, int devices, const PresetIndex& index) {
         edges = map.edges().size();
     });
     double printMs = bestMs([&] { MapLayout map(index, MapMetrics::print); });
-    std::printf("%-9s %5d devices %5zu wires %3zu groups: screen %9.1f ms (%.3f ms/device), print %9.1f ms\n", label,
+    std::printf("%-9s %5d devices %5zu wires %3zu groups: screen %9.1f ms (%.3f ms/device), print %9.1f ms", label,
                 devices, edges, groups, ms, ms / devices, printMs);
+    if (previous > 0) std::printf(", screen %.2fx the half-size rig", ms / previous);
+    std::printf("\n");
+    std::fflush(stdout);
+    return ms;
 }
 
 }  // namespace
@@ -110,6 +117,17 @@ int main() {
     for (int n : {500, 1000, 2000}) {
         PresetIndex index{chainRig(n)};
         report("chain", n, index);
+    }
+    for (const auto& [label, hears] : {std::pair<const char*, int>{"dense", 64}, {"rig-like", 4}}) {
+        double previous = 0;
+        for (int n : {250, 500, 1000}) {
+            presetfixture::RigOptions options;
+            options.devices = n;
+            options.hears = hears;
+            std::string xml = presetfixture::makePreset(options);
+            PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
+            previous = report(label, n, index, previous);
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <set>
@@ -34,10 +35,8 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
 
     // Local numbering of the members keeps the working arrays the size of
     // the group rather than of the whole map.
-    std::unordered_map<int, int> local;
-    for (size_t i = 0; i < members.size(); ++i) local[members[i]] = static_cast<int>(i);
+    for (size_t i = 0; i < members.size(); ++i) at(local_, members[i]) = static_cast<int>(i);
     int M = static_cast<int>(members.size());
-    auto nodeOf = [&](const std::string& name) { return local.at(byName_.at(name)); };
     auto& N = nodes_;
     auto& E = edges_;
     auto nodeAt = [&](int l) -> MapNode& { return at(N, at(members, l)); };
@@ -48,10 +47,8 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     std::vector<int> wires;
     for (int l = 0; l < M; ++l)
         for (int e : outOf(l)) wires.push_back(e);
-    std::unordered_map<int, std::pair<int, int>> ends;
-    for (int e : wires) ends[e] = {nodeOf(at(E, e).src), nodeOf(at(E, e).dst)};
-    auto srcOf = [&](int e) { return ends.at(e).first; };
-    auto dstOf = [&](int e) { return ends.at(e).second; };
+    auto srcOf = [&](int e) { return at(local_, at(edgeSrc_, e)); };
+    auto dstOf = [&](int e) { return at(local_, at(edgeDst_, e)); };
 
     // 2. Acceptance order; every later pass walks this sorted list.
     std::stable_sort(wires.begin(), wires.end(), [&](int a, int b) {
@@ -59,8 +56,12 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
         if (ea.subs.size() != eb.subs.size()) return ea.subs.size() > eb.subs.size();
         const MapNode &sa = nodeAt(srcOf(a)), &sb = nodeAt(srcOf(b));
         if (sa.subsIn + sa.feedsOut != sb.subsIn + sb.feedsOut) return sa.subsIn + sa.feedsOut > sb.subsIn + sb.feedsOut;
-        return ea.id < eb.id;
+        return at(idRank_, a) < at(idRank_, b);
     });
+    // Whatever is kept per wire below is kept at the wire's place in this list.
+    const size_t W = wires.size();
+    for (size_t i = 0; i < W; ++i) at(slot_, wires[i]) = static_cast<int>(i);
+    auto slot = [&](int e) { return static_cast<size_t>(at(slot_, e)); };
 
     // 3. Back wires.
     {
@@ -175,25 +176,25 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     };
 
     // 8. Six barycentre sweeps.
+    std::vector<double> key(static_cast<size_t>(M), 0);
     for (int k = 0; k < 6; ++k) {
         for (int step = 0; step < L; ++step) {
             int i = k % 2 == 0 ? step : L - 1 - step;
             int j = k % 2 == 0 ? i - 1 : i + 1;
             if (j < 0 || j >= L) continue;
             auto& ly = at(layers, i);
-            std::unordered_map<int, double> key;
             for (int n : ly) {
                 auto nb = neighbourhood(n, j);
                 if (nb.empty()) {
-                    key[n] = at(rank, n);
+                    at(key, n) = at(rank, n);
                 } else {
                     double sum = 0;
                     for (int v : nb) sum += at(rank, v);
-                    key[n] = sum / static_cast<double>(nb.size());
+                    at(key, n) = sum / static_cast<double>(nb.size());
                 }
             }
             std::stable_sort(ly.begin(), ly.end(), [&](int a, int b) {
-                if (key[a] != key[b]) return key[a] < key[b];
+                if (at(key, a) != at(key, b)) return at(key, a) < at(key, b);
                 return nameLess(a, b);
             });
             stampRanks(i);
@@ -310,7 +311,8 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
             if (entersViaChannel(e)) at(at(channels, lt), at(row, t)).push_back({e, Role::entry, 0, at(col, t)});
         }
     }
-    std::unordered_map<int, int> exitLane, entryLane, backOutLane, backInLane;
+    // A lane of each wire per role, −1 where the wire has none.
+    std::vector<int> exitLane(W, -1), entryLane(W, -1), backOutLane(W, -1), backInLane(W, -1);
     std::vector<std::vector<double>> chanH(static_cast<size_t>(L));
     for (int li = 0; li < L; ++li) {
         for (auto& runs : at(channels, li)) {
@@ -332,7 +334,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                             : r.role == Role::entry ? entryLane
                             : r.role == Role::backOut ? backOutLane
                                                       : backInLane;
-                map[r.ei] = static_cast<int>(j);
+                map[slot(r.ei)] = static_cast<int>(j);
             }
             at(chanH, li).push_back(m.nodeGap + m.laneGap * static_cast<double>(runs.size()));
         }
@@ -413,15 +415,19 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     auto laneY = [&](int li, int g, int lane) { return snap(channelTop(li, g) + 0.5 * m.nodeGap + (lane + 0.5) * m.laneGap); };
 
     // 19-20. Corridors and their lanes.
-    std::unordered_map<int, Corridor> corridor;
+    // The corridor of each wire that takes one.
+    enum class Side : signed char { none, top, bottom };
+    std::vector<Side> corridor(W, Side::none);
     auto isCorridor = [&](int e) { return !back(e) && span(e) > 1; };
+    auto sideOf = [&](int e) { return corridor[slot(e)]; };
     for (int e : wires)
         if (isCorridor(e))
-            corridor[e] = midLine <= (centre(srcOf(e)) + centre(dstOf(e))) / 2 ? Corridor::bottom : Corridor::top;
+            corridor[slot(e)] = midLine <= (centre(srcOf(e)) + centre(dstOf(e))) / 2 ? Side::bottom : Side::top;
     auto laneOrder = [&](Corridor side) {
+        const Side wanted = side == Corridor::top ? Side::top : Side::bottom;
         std::vector<int> list;
         for (int e : wires)
-            if (corridor.count(e) && corridor[e] == side) list.push_back(e);
+            if (sideOf(e) == wanted) list.push_back(e);
         double dir = side == Corridor::top ? 1 : -1;
         std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
             if (span(a) != span(b)) return span(a) > span(b);
@@ -445,37 +451,40 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
 
     // 22. Port heights of forward wires.
     auto yA = [&](int e) {
-        auto it = exitLane.find(e);
-        if (it == exitLane.end()) return at(E, e).srcPort.y;
-        return laneY(at(layer, srcOf(e)), at(row, srcOf(e)), it->second);
+        const int lane = exitLane[slot(e)];
+        if (lane < 0) return at(E, e).srcPort.y;
+        return laneY(at(layer, srcOf(e)), at(row, srcOf(e)), lane);
     };
     auto yB = [&](int e) {
-        auto it = entryLane.find(e);
-        if (it == entryLane.end()) return at(E, e).dstPort.y;
-        return laneY(at(layer, dstOf(e)), at(row, dstOf(e)), it->second);
+        const int lane = entryLane[slot(e)];
+        if (lane < 0) return at(E, e).dstPort.y;
+        return laneY(at(layer, dstOf(e)), at(row, dstOf(e)), lane);
     };
     for (int n = 0; n < M; ++n) {
         double base = at(top, n) + m.headerH + headerExtra_ + m.padV;
         auto portOrder = [&](const std::vector<int>& list, bool outgoing) {
-            std::vector<int> fw;
-            for (int e : list)
-                if (!back(e)) fw.push_back(e);
-            std::unordered_map<int, std::pair<int, double>> k;
-            for (int e : fw) {
-                auto& own = outgoing ? exitLane : entryLane;
-                auto& far = outgoing ? entryLane : exitLane;
+            std::vector<std::pair<std::pair<int, double>, int>> keyed;
+            const auto& own = outgoing ? exitLane : entryLane;
+            const auto& far = outgoing ? entryLane : exitLane;
+            for (int e : list) {
+                if (back(e)) continue;
                 int f = outgoing ? dstOf(e) : srcOf(e);
-                if (own.count(e))
-                    k[e] = {1, own[e]};
-                else if (corridor.count(e))
-                    k[e] = corridor[e] == Corridor::top ? std::pair<int, double>{0, at(E, e).lane}
-                                                        : std::pair<int, double>{2, -at(E, e).lane};
-                else if (far.count(e))
-                    k[e] = {1, laneY(at(layer, f), at(row, f), far[e])};
+                std::pair<int, double> k;
+                if (own[slot(e)] >= 0)
+                    k = {1, own[slot(e)]};
+                else if (sideOf(e) != Side::none)
+                    k = sideOf(e) == Side::top ? std::pair<int, double>{0, at(E, e).lane}
+                                               : std::pair<int, double>{2, -at(E, e).lane};
+                else if (far[slot(e)] >= 0)
+                    k = {1, laneY(at(layer, f), at(row, f), far[slot(e)])};
                 else
-                    k[e] = {1, centre(f)};
+                    k = {1, centre(f)};
+                keyed.push_back({k, e});
             }
-            std::stable_sort(fw.begin(), fw.end(), [&](int a, int b) { return k[a] < k[b]; });
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<int> fw;
+            fw.reserve(keyed.size());
+            for (const auto& item : keyed) fw.push_back(item.second);
             return fw;
         };
         auto outs = portOrder(outOf(n), true);
@@ -486,7 +495,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
 
     // 23. Gap lanes.
     int G = std::max(L - 1, 0);
-    std::unordered_map<int, int> gapLane;
+    std::vector<int> gapLane(W, -1);
     std::vector<int> gapLanes(static_cast<size_t>(G), 0);
     // Each gap's users in wire-list order, gathered in one pass.
     std::vector<std::vector<int>> usersOf(static_cast<size_t>(G));
@@ -502,15 +511,15 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                 ex.push_back({yA(e), yB(e)});
             } else {
                 int s = srcOf(e), t = dstOf(e);
-                ex.push_back({snap(channelTop(c, at(row, t) + 1) + 0.5 * m.nodeGap + (backInLane.at(e) + 0.5) * m.laneGap),
+                ex.push_back({snap(channelTop(c, at(row, t) + 1) + 0.5 * m.nodeGap + (backInLane[slot(e)] + 0.5) * m.laneGap),
                               snap(channelTop(c + 1, at(row, s) + 1) + 0.5 * m.nodeGap +
-                                   (backOutLane.at(e) + 0.5) * m.laneGap)});
+                                   (backOutLane[slot(e)] + 0.5) * m.laneGap)});
             }
         }
         std::vector<int> lanes = stackLanes(ex, nest(ex), m.laneGap);
         int highest = -1;
         for (size_t u = 0; u < users.size(); ++u) {
-            gapLane[users[u]] = lanes[u];
+            gapLane[slot(users[u])] = lanes[u];
             highest = std::max(highest, lanes[u]);
         }
         at(gapLanes, c) = highest + 1;
@@ -577,10 +586,12 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     double returnBase = corridorBase + bottomBand + 0.5 * m.laneGap;
 
     // 32. Gap x positions.
-    std::unordered_map<int, double> leaveX, arriveX, gapX;
+    // The x of each wire's stretches across gaps; not a number where it has none.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> leaveX(W, none), arriveX(W, none), gapX(W, none);
     auto stubKey = [&](int e) {
         if (back(e)) return std::pair<int, int>{-1, -at(E, e).lane};
-        if (corridor.count(e) && corridor[e] == Corridor::top) return std::pair<int, int>{0, at(E, e).lane};
+        if (sideOf(e) == Side::top) return std::pair<int, int>{0, at(E, e).lane};
         return std::pair<int, int>{1, at(E, e).lane};
     };
     std::vector<std::vector<int>> leftOf(static_cast<size_t>(G)), rightOf(static_cast<size_t>(G));
@@ -601,19 +612,18 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
         std::stable_sort(rs.begin(), rs.end(), byKey);
         double step = std::min(0.08 * m.layerGap, 0.26 * m.layerGap / std::max<size_t>(ls.size(), 1));
         for (size_t i = 0; i < ls.size(); ++i)
-            (back(ls[i]) ? arriveX : leaveX)[ls[i]] = snap(left + 0.04 * m.layerGap + step * (i + 0.5));
+            (back(ls[i]) ? arriveX : leaveX)[slot(ls[i])] = snap(left + 0.04 * m.layerGap + step * (i + 0.5));
         step = std::min(0.08 * m.layerGap, 0.26 * m.layerGap / std::max<size_t>(rs.size(), 1));
         for (size_t i = 0; i < rs.size(); ++i)
-            (back(rs[i]) ? leaveX : arriveX)[rs[i]] = snap(left + width - 0.04 * m.layerGap - step * (i + 0.5));
+            (back(rs[i]) ? leaveX : arriveX)[slot(rs[i])] = snap(left + width - 0.04 * m.layerGap - step * (i + 0.5));
         for (int e : at(usersOf, c)) {
-            auto it = gapLane.find(e);
-            gapX[e] = snap(left + (width - 0.06 * m.layerGap * std::max(at(gapLanes, c) - 1, 0)) * 0.5 +
-                           0.06 * m.layerGap * it->second);
+            gapX[slot(e)] = snap(left + (width - 0.06 * m.layerGap * std::max(at(gapLanes, c) - 1, 0)) * 0.5 +
+                                 0.06 * m.layerGap * gapLane[slot(e)]);
         }
     }
 
     // 34. Exit and entry x.
-    std::unordered_map<int, double> exitX, entryX;
+    std::vector<double> exitX(W, none), entryX(W, none);
     for (int li = 0; li < L; ++li) {
         int s = at(cols, li);
         if (s < 2) continue;
@@ -622,19 +632,21 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                 if (u - 1 < static_cast<int>(r.size())) {
                     std::vector<int> list;
                     for (int e : outOf(at(r, u - 1)))
-                        if (!back(e) && exitLane.count(e)) list.push_back(e);
-                    std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return exitLane[a] < exitLane[b]; });
+                        if (!back(e) && exitLane[slot(e)] >= 0) list.push_back(e);
+                    std::stable_sort(list.begin(), list.end(),
+                                     [&](int a, int b) { return exitLane[slot(a)] < exitLane[slot(b)]; });
                     for (size_t i = 0; i < list.size(); ++i)
-                        exitX[list[i]] = snap(at(layerX, li) + (m.boxW + at(colSp, li)) * (u - 1) + m.boxW +
+                        exitX[slot(list[i])] = snap(at(layerX, li) + (m.boxW + at(colSp, li)) * (u - 1) + m.boxW +
                                               0.06 * m.layerGap * static_cast<double>(i + 1));
                 }
                 if (u < static_cast<int>(r.size())) {
                     std::vector<int> list;
                     for (int e : innOf(at(r, u)))
-                        if (!back(e) && entryLane.count(e)) list.push_back(e);
-                    std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return entryLane[a] < entryLane[b]; });
+                        if (!back(e) && entryLane[slot(e)] >= 0) list.push_back(e);
+                    std::stable_sort(list.begin(), list.end(),
+                                     [&](int a, int b) { return entryLane[slot(a)] < entryLane[slot(b)]; });
                     for (size_t i = 0; i < list.size(); ++i)
-                        entryX[list[i]] = snap(at(layerX, li) + (m.boxW + at(colSp, li)) * u -
+                        entryX[slot(list[i])] = snap(at(layerX, li) + (m.boxW + at(colSp, li)) * u -
                                                0.06 * m.layerGap * static_cast<double>(i + 1));
                 }
             }
@@ -642,45 +654,47 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
 
     // 35-37. Routes.
     double bottomCount = static_cast<double>(bottomOrder.size());
+    std::vector<MapPoint> pts;
     for (int e : wires) {
         MapEdge& w = at(E, e);
-        std::vector<MapPoint> pts{w.srcPort};
+        const size_t i = slot(e);
+        pts.assign(1, w.srcPort);
         if (!back(e)) {
             double a = yA(e), b = yB(e);
-            if (exitX.count(e)) {
-                pts.push_back({exitX[e], w.srcPort.y});
-                pts.push_back({exitX[e], a});
+            if (!std::isnan(exitX[i])) {
+                pts.push_back({exitX[i], w.srcPort.y});
+                pts.push_back({exitX[i], a});
             }
             if (!isCorridor(e)) {
-                pts.push_back({gapX.at(e), a});
-                pts.push_back({gapX.at(e), b});
+                pts.push_back({gapX[i], a});
+                pts.push_back({gapX[i], b});
             } else {
-                double cy = corridor[e] == Corridor::top
+                double cy = corridor[i] == Side::top
                                 ? snap(m.laneGap * w.lane + 1.8 * m.tagSize + 0.5 * m.nodeGap + 0.5 * m.laneGap)
                                 : snap(corridorBase + m.laneGap * (bottomCount - w.lane));
-                pts.push_back({leaveX.at(e), a});
-                pts.push_back({leaveX.at(e), cy});
-                pts.push_back({arriveX.at(e), cy});
-                pts.push_back({arriveX.at(e), b});
+                pts.push_back({leaveX[i], a});
+                pts.push_back({leaveX[i], cy});
+                pts.push_back({arriveX[i], cy});
+                pts.push_back({arriveX[i], b});
             }
-            if (entryX.count(e)) {
-                pts.push_back({entryX[e], b});
-                pts.push_back({entryX[e], w.dstPort.y});
+            if (!std::isnan(entryX[i])) {
+                pts.push_back({entryX[i], b});
+                pts.push_back({entryX[i], w.dstPort.y});
             }
         } else {
             int s = srcOf(e), t = dstOf(e);
-            double y1 = snap(m.laneGap * (backOutLane.at(e) + 0.5) + 0.5 * m.nodeGap + channelTop(at(layer, s), at(row, s) + 1));
-            double y2 = snap(m.laneGap * (backInLane.at(e) + 0.5) + 0.5 * m.nodeGap + channelTop(at(layer, t), at(row, t) + 1));
+            double y1 = snap(m.laneGap * (backOutLane[i] + 0.5) + 0.5 * m.nodeGap + channelTop(at(layer, s), at(row, s) + 1));
+            double y2 = snap(m.laneGap * (backInLane[i] + 0.5) + 0.5 * m.nodeGap + channelTop(at(layer, t), at(row, t) + 1));
             pts.push_back({w.srcPort.x, y1});
             if (span(e) < -1) {
                 double ry = snap(returnBase + m.laneGap * (w.lane + 1));
-                pts.push_back({leaveX.at(e), y1});
-                pts.push_back({leaveX.at(e), ry});
-                pts.push_back({arriveX.at(e), ry});
-                pts.push_back({arriveX.at(e), y2});
+                pts.push_back({leaveX[i], y1});
+                pts.push_back({leaveX[i], ry});
+                pts.push_back({arriveX[i], ry});
+                pts.push_back({arriveX[i], y2});
             } else {
-                pts.push_back({gapX.at(e), y1});
-                pts.push_back({gapX.at(e), y2});
+                pts.push_back({gapX[i], y1});
+                pts.push_back({gapX[i], y2});
             }
             pts.push_back({w.dstPort.x, y2});
         }

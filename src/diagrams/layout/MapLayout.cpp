@@ -92,24 +92,50 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         }
     }
 
-    std::unordered_map<std::string, size_t> wireOf;
-    for (const Subscription& s : index.subscriptions()) {
+    // Each subscription's wire first, so that the wires and their
+    // subscription lists are allocated once at their full size.
+    const auto& subscriptions = index.subscriptions();
+    // A wire is told by its id; the pair of its end nodes tells it as well
+    // unless a name holds the id's separator.
+    const bool separatorInName = std::any_of(nodes_.begin(), nodes_.end(), [](const MapNode& n) {
+        return n.name.find('\x1F') != std::string::npos;
+    });
+    std::unordered_map<uint64_t, int> wireOf;
+    std::unordered_map<std::string, int> wireOfId;
+    std::vector<int> wireOfSub(subscriptions.size(), -1);
+    std::vector<int> subsOf;
+    for (size_t i = 0; i < subscriptions.size(); ++i) {
+        const Subscription& s = subscriptions[i];
         if (s.txDevice == s.rxDevice) {
             ++selfPatched_[s.rxDevice];
             continue;
         }
-        if (!byName_.count(s.txDevice) || !byName_.count(s.rxDevice)) continue;
-        std::string key = PresetIndex::key(s.txDevice, s.rxDevice);
-        auto [it, added] = wireOf.try_emplace(key, edges_.size());
-        if (added) {
-            MapEdge edge;
-            edge.id = key;
-            edge.src = s.txDevice;
-            edge.dst = s.rxDevice;
-            edges_.push_back(std::move(edge));
+        auto tx = byName_.find(s.txDevice);
+        if (tx == byName_.end()) continue;
+        auto rx = byName_.find(s.rxDevice);
+        if (rx == byName_.end()) continue;
+        const uint64_t pair = static_cast<uint64_t>(static_cast<uint32_t>(tx->second)) << 32 | static_cast<uint32_t>(rx->second);
+        const int next = static_cast<int>(edgeSrc_.size());
+        const int wire = separatorInName ? wireOfId.try_emplace(PresetIndex::key(s.txDevice, s.rxDevice), next).first->second
+                                         : wireOf.try_emplace(pair, next).first->second;
+        if (wire == next) {
+            edgeSrc_.push_back(tx->second);
+            edgeDst_.push_back(rx->second);
+            subsOf.push_back(0);
         }
-        edges_[it->second].subs.push_back(s);
+        wireOfSub[i] = wire;
+        ++subsOf[static_cast<size_t>(wire)];
     }
+    edges_.resize(edgeSrc_.size());
+    for (size_t e = 0; e < edges_.size(); ++e) {
+        MapEdge& edge = edges_[e];
+        edge.src = nodes_[static_cast<size_t>(edgeSrc_[e])].name;
+        edge.dst = nodes_[static_cast<size_t>(edgeDst_[e])].name;
+        edge.id = PresetIndex::key(edge.src, edge.dst);
+        edge.subs.reserve(static_cast<size_t>(subsOf[e]));
+    }
+    for (size_t i = 0; i < subscriptions.size(); ++i)
+        if (wireOfSub[i] >= 0) edges_[static_cast<size_t>(wireOfSub[i])].subs.push_back(subscriptions[i]);
     layout();
 }
 
@@ -275,8 +301,8 @@ void MapLayout::layout() {
     out_.assign(N, {});
     inn_.assign(N, {});
     for (size_t e = 0; e < edges_.size(); ++e) {
-        out_[static_cast<size_t>(byName_.at(edges_[e].src))].push_back(static_cast<int>(e));
-        inn_[static_cast<size_t>(byName_.at(edges_[e].dst))].push_back(static_cast<int>(e));
+        out_[static_cast<size_t>(edgeSrc_[e])].push_back(static_cast<int>(e));
+        inn_[static_cast<size_t>(edgeDst_[e])].push_back(static_cast<int>(e));
     }
     for (size_t n = 0; n < N; ++n)
         if (out_[n].empty() && inn_[n].empty()) unpatched_.push_back(static_cast<int>(n));
@@ -290,8 +316,8 @@ void MapLayout::layout() {
         }
         return n;
     };
-    for (const MapEdge& e : edges_) {
-        int a = root(byName_.at(e.src)), b = root(byName_.at(e.dst));
+    for (size_t e = 0; e < edges_.size(); ++e) {
+        int a = root(edgeSrc_[e]), b = root(edgeDst_[e]);
         if (a != b) parent[static_cast<size_t>(a)] = b;
     }
     // Groups are listed by their lowest member, so that ties of the group
@@ -325,6 +351,38 @@ void MapLayout::layout() {
         return naturalCompare(nodes_[static_cast<size_t>(keys[a])].name, nodes_[static_cast<size_t>(keys[b])].name) < 0;
     });
 
+    // Wires in the order of their ids. An id is the source's name, a
+    // separator and the receiver's name; with every byte of every name above
+    // the separator, that order is the order of the names' pairs, found
+    // without comparing the ids themselves.
+    const bool plainNames = std::all_of(nodes_.begin(), nodes_.end(), [](const MapNode& n) {
+        return std::all_of(n.name.begin(), n.name.end(), [](char c) { return static_cast<unsigned char>(c) > 0x1F; });
+    });
+    std::vector<int> byId(edges_.size());
+    std::iota(byId.begin(), byId.end(), 0);
+    if (plainNames) {
+        std::vector<int> byName(N), nameRank(N, 0);
+        std::iota(byName.begin(), byName.end(), 0);
+        std::sort(byName.begin(), byName.end(),
+                  [&](int a, int b) { return nodes_[static_cast<size_t>(a)].name < nodes_[static_cast<size_t>(b)].name; });
+        for (size_t i = 1; i < byName.size(); ++i)
+            nameRank[static_cast<size_t>(byName[i])] =
+                nameRank[static_cast<size_t>(byName[i - 1])] +
+                (nodes_[static_cast<size_t>(byName[i - 1])].name < nodes_[static_cast<size_t>(byName[i])].name ? 1 : 0);
+        auto pairOf = [&](int e) {
+            return std::pair{nameRank[static_cast<size_t>(edgeSrc_[static_cast<size_t>(e)])],
+                             nameRank[static_cast<size_t>(edgeDst_[static_cast<size_t>(e)])]};
+        };
+        std::sort(byId.begin(), byId.end(), [&](int a, int b) { return pairOf(a) < pairOf(b); });
+    } else {
+        std::sort(byId.begin(), byId.end(),
+                  [&](int a, int b) { return edges_[static_cast<size_t>(a)].id < edges_[static_cast<size_t>(b)].id; });
+    }
+    idRank_.assign(edges_.size(), 0);
+    for (size_t i = 0; i < byId.size(); ++i) idRank_[static_cast<size_t>(byId[i])] = static_cast<int>(i);
+    local_.assign(N, -1);
+    slot_.assign(edges_.size(), -1);
+
     std::vector<Block> blocks;
     std::vector<MapSize> sizes;
     for (size_t g = 0; g < order.size(); ++g) {
@@ -348,8 +406,9 @@ void MapLayout::layout() {
         group.layers = blocks[g].layers;
         groups_.push_back(std::move(group));
     }
-    for (MapEdge& e : edges_) {
-        int g = nodes_[static_cast<size_t>(byName_.at(e.src))].group;
+    for (size_t i = 0; i < edges_.size(); ++i) {
+        MapEdge& e = edges_[i];
+        int g = nodes_[static_cast<size_t>(edgeSrc_[i])].group;
         if (g < 0) continue;
         MapPoint o = sheet.origins[static_cast<size_t>(g)];
         auto move = [&](MapPoint& p) {

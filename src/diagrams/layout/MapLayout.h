@@ -172,6 +172,14 @@ private:
     double noteTop_ = 0;
     std::vector<std::vector<int>> out_;
     std::vector<std::vector<int>> inn_;
+    // Working numbers of the layout: each wire's end nodes, its place among
+    // the wires in their id order, and the local number of each node within
+    // the group being laid out.
+    std::vector<int> edgeSrc_;
+    std::vector<int> edgeDst_;
+    std::vector<int> idRank_;
+    std::vector<int> local_;
+    std::vector<int> slot_;  // a wire's place in its group's wire list
 };
 
 }  // namespace rigmere

@@ -473,6 +473,44 @@ TEST(MapLayout, NestPassLimitAt61Runs) {
     }
 }
 
+// Small gaps are searched run by run and large ones with a tree: forced onto
+// each, both agree with the plain reference on small gaps, and with each other
+// on gaps too large for it (random runs, hub fans, and heights on a half-point
+// lattice where ends meet), either side of the pass limit.
+TEST(MapLayout, NestScanAndTreeAgree) {
+    constexpr int treeOnly = 0, scanOnly = 1 << 30;
+    std::mt19937 rng(13);
+    for (int n : {2, 3, 7, 12, 30, 60, 61}) {
+        for (int round = 0; round < (n > 30 ? 2 : 10); ++round) {
+            Extents ex;
+            std::uniform_int_distribution<int> y(0, round % 2 == 0 ? 40 : 12);
+            const double step = round % 2 == 0 ? 6.0 : 0.5;
+            for (int i = 0; i < n; ++i) ex.push_back({y(rng) * step, y(rng) * step});
+            const std::vector<int> slow = slowNest(ex);
+            ASSERT_EQ(MapLayout::nest(ex, treeOnly), slow) << "n=" << n << " round " << round;
+            ASSERT_EQ(MapLayout::nest(ex, scanOnly), slow) << "n=" << n << " round " << round;
+        }
+    }
+    for (int n : {100, 300, 700}) {
+        for (int round = 0; round < 3; ++round) {
+            Extents ex;
+            std::uniform_int_distribution<int> y(0, 400), jitter(-2, 2);
+            for (int i = 0; i < n; ++i) {
+                if (round == 0) {
+                    ex.push_back({y(rng) * 1.5, y(rng) * 1.5});
+                } else {
+                    double port = 15.0 * i + jitter(rng), far = 26.0 * (i - n / 2) + 15.0 * n / 2 + 6 * jitter(rng);
+                    ex.push_back(round == 1 ? std::pair{far, port} : std::pair{port, far});
+                }
+            }
+            if (round == 2) std::shuffle(ex.begin(), ex.end(), rng);
+            const std::vector<int> tree = MapLayout::nest(ex, treeOnly);
+            EXPECT_EQ(MapLayout::nest(ex, scanOnly), tree) << "n=" << n << " round " << round;
+            EXPECT_EQ(MapLayout::nest(ex), tree) << "n=" << n << " round " << round;
+        }
+    }
+}
+
 // Lanes as first described: each run in turn compared with every run placed
 // before it.
 std::vector<int> slowLanes(const Extents& ex, const std::vector<int>& order, double gap) {

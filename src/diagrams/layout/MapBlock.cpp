@@ -51,13 +51,28 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     auto dstOf = [&](int e) { return at(local_, at(edgeDst_, e)); };
 
     // 2. Acceptance order; every later pass walks this sorted list.
-    std::stable_sort(wires.begin(), wires.end(), [&](int a, int b) {
-        const MapEdge &ea = at(E, a), &eb = at(E, b);
-        if (ea.subs.size() != eb.subs.size()) return ea.subs.size() > eb.subs.size();
-        const MapNode &sa = nodeAt(srcOf(a)), &sb = nodeAt(srcOf(b));
-        if (sa.subsIn + sa.feedsOut != sb.subsIn + sb.feedsOut) return sa.subsIn + sa.feedsOut > sb.subsIn + sb.feedsOut;
-        return at(idRank_, a) < at(idRank_, b);
-    });
+    // Most channels first, then the busiest source, then by id; ids are
+    // unique, so the keys order the wires wholly.
+    {
+        struct Key {
+            size_t channels;
+            int64_t busy;
+            int id;
+            int wire;
+        };
+        std::vector<Key> keys;
+        keys.reserve(wires.size());
+        for (int e : wires) {
+            const MapNode& source = nodeAt(srcOf(e));
+            keys.push_back({at(E, e).subs.size(), source.subsIn + source.feedsOut, at(idRank_, e), e});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.channels != b.channels) return a.channels > b.channels;
+            if (a.busy != b.busy) return a.busy > b.busy;
+            return a.id < b.id;
+        });
+        for (size_t i = 0; i < keys.size(); ++i) wires[i] = keys[i].wire;
+    }
     // Whatever is kept per wire below is kept at the wire's place in this list.
     const size_t W = wires.size();
     for (size_t i = 0; i < W; ++i) at(slot_, wires[i]) = static_cast<int>(i);
@@ -89,12 +104,15 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                     }
             }
             if (found)
+            {
                 at(E, e).isBack = true;
+                at(back_, e) = 1;
+            }
             else
                 at(succ, s).push_back(t);
         }
     }
-    auto back = [&](int e) { return at(E, e).isBack; };
+    auto back = [&](int e) { return at(back_, e) != 0; };
 
     // 4. Layers: longest paths over the forward wires, which form no cycle,
     // taken in topological order. This is the fixed point a repeated
@@ -594,22 +612,30 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
         if (sideOf(e) == Side::top) return std::pair<int, int>{0, at(E, e).lane};
         return std::pair<int, int>{1, at(E, e).lane};
     };
-    std::vector<std::vector<int>> leftOf(static_cast<size_t>(G)), rightOf(static_cast<size_t>(G));
+    // The stubs at each gap's sides with their keys, in wire-list order.
+    using Stub = std::pair<std::pair<int, int>, int>;
+    std::vector<std::vector<Stub>> leftOf(static_cast<size_t>(G)), rightOf(static_cast<size_t>(G));
     for (int e : wires) {
         if (isCorridor(e)) {
-            at(leftOf, at(layer, srcOf(e))).push_back(e);
-            at(rightOf, at(layer, dstOf(e)) - 1).push_back(e);
+            const Stub stub{stubKey(e), e};
+            at(leftOf, at(layer, srcOf(e))).push_back(stub);
+            at(rightOf, at(layer, dstOf(e)) - 1).push_back(stub);
         } else if (back(e) && span(e) < -1) {
-            at(leftOf, at(layer, dstOf(e))).push_back(e);
-            at(rightOf, at(layer, srcOf(e)) - 1).push_back(e);
+            const Stub stub{stubKey(e), e};
+            at(leftOf, at(layer, dstOf(e))).push_back(stub);
+            at(rightOf, at(layer, srcOf(e)) - 1).push_back(stub);
         }
     }
+    auto byKey = [](const Stub& a, const Stub& b) { return a.first < b.first; };
+    std::vector<int> ls, rs;
     for (int c = 0; c < G; ++c) {
         double left = at(layerX, c) + at(layerW, c), width = at(gapW, c);
-        std::vector<int> ls = at(leftOf, c), rs = at(rightOf, c);
-        auto byKey = [&](int a, int b) { return stubKey(a) < stubKey(b); };
-        std::stable_sort(ls.begin(), ls.end(), byKey);
-        std::stable_sort(rs.begin(), rs.end(), byKey);
+        std::stable_sort(at(leftOf, c).begin(), at(leftOf, c).end(), byKey);
+        std::stable_sort(at(rightOf, c).begin(), at(rightOf, c).end(), byKey);
+        ls.clear();
+        rs.clear();
+        for (const Stub& stub : at(leftOf, c)) ls.push_back(stub.second);
+        for (const Stub& stub : at(rightOf, c)) rs.push_back(stub.second);
         double step = std::min(0.08 * m.layerGap, 0.26 * m.layerGap / std::max<size_t>(ls.size(), 1));
         for (size_t i = 0; i < ls.size(); ++i)
             (back(ls[i]) ? arriveX : leaveX)[slot(ls[i])] = snap(left + 0.04 * m.layerGap + step * (i + 0.5));

@@ -279,9 +279,67 @@ private:
     size_t size_ = 1;
 };
 
+// The same search run by run: the deltas of every run against x summed in
+// place order. Each trial costs a walk of the whole order, but only a few
+// comparisons a run, so for a gap of up to some hundred runs it beats the
+// tree, whose search cannot pass over a node when the sum hovers just above
+// the target.
+class OrderScan {
+public:
+    OrderScan(const std::vector<Extent>& ex, const std::vector<int>& order) : order_(order) {
+        runs_.reserve(ex.size());
+        for (const Extent& e : ex) {
+            double lo = std::min(e.first, e.second) + 0.5, hi = std::max(e.first, e.second) - 0.5;
+            runs_.push_back({e.first, e.second, lo, hi, lo < hi});
+        }
+    }
+
+    // For the run x at place k: the least j with S(j) < S(k), or −1, with
+    // S(k) in target and S(j) in found.
+    int64_t firstBelow(size_t k, int64_t& target, int64_t& found) const {
+        const Run& x = runs_[idx(order_[k])];
+        target = 0;
+        for (size_t p = 0; p < k; ++p) target += delta(x, runs_[idx(order_[p])]);
+        int64_t sum = 0;
+        for (size_t j = 0;; ++j) {
+            if (sum < target) {
+                found = sum;
+                return static_cast<int64_t>(j);
+            }
+            if (j == order_.size()) return -1;
+            sum += delta(x, runs_[idx(order_[j])]);
+        }
+    }
+
+    void move(size_t k, size_t t) {
+        auto it = order_.begin();
+        if (t < k)
+            std::rotate(it + static_cast<long>(t), it + static_cast<long>(k), it + static_cast<long>(k) + 1);
+        else
+            std::rotate(it + static_cast<long>(k), it + static_cast<long>(k) + 1, it + static_cast<long>(t) + 1);
+    }
+
+    const std::vector<int>& order() const { return order_; }
+
+private:
+    struct Run {
+        double left, right;  // ends
+        double a, b;         // shortened bounds
+        bool hasInside;
+    };
+    static bool inside(double v, const Run& r) { return r.hasInside && r.a < v && v < r.b; }
+    static int delta(const Run& x, const Run& y) {
+        return static_cast<int>(inside(x.left, y)) - static_cast<int>(inside(x.right, y)) +
+               static_cast<int>(inside(y.right, x)) - static_cast<int>(inside(y.left, x));
+    }
+
+    std::vector<Run> runs_;
+    std::vector<int> order_;
+};
+
 }  // namespace
 
-std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& ex) {
+std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& ex, int scanLimit) {
     int n = static_cast<int>(ex.size());
     std::vector<int> order(idx(n));
     std::iota(order.begin(), order.end(), 0);
@@ -292,8 +350,25 @@ std::vector<int> MapLayout::nest(const std::vector<std::pair<double, double>>& e
     int64_t best = countCrossings(ex, order);
     if (best == 0) return order;
 
-    OrderTree tree(ex, order);
     int limit = n < 61 ? 6 : 2;
+    if (n <= scanLimit) {
+        OrderScan scan(ex, order);
+        for (int pass = 0; pass < limit; ++pass) {
+            bool accepted = false;
+            for (size_t k = 0; k < idx(n); ++k) {
+                int64_t target = 0, found = 0;
+                int64_t j = scan.firstBelow(k, target, found);
+                if (j < 0) continue;
+                size_t t = static_cast<size_t>(j) < k ? static_cast<size_t>(j) : static_cast<size_t>(j) - 1;
+                best -= target - found;
+                scan.move(k, t);
+                accepted = true;
+            }
+            if (best == 0 || !accepted) break;
+        }
+        return scan.order();
+    }
+    OrderTree tree(ex, order);
     for (int pass = 0; pass < limit; ++pass) {
         bool accepted = false;
         for (size_t k = 0; k < idx(n); ++k) {

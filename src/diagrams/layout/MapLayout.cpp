@@ -382,6 +382,7 @@ void MapLayout::layout() {
     for (size_t i = 0; i < byId.size(); ++i) idRank_[static_cast<size_t>(byId[i])] = static_cast<int>(i);
     local_.assign(N, -1);
     slot_.assign(edges_.size(), -1);
+    back_.assign(edges_.size(), 0);
 
     std::vector<Block> blocks;
     std::vector<MapSize> sizes;
@@ -432,23 +433,27 @@ void MapLayout::layout() {
 // Path tidying
 
 std::vector<MapPoint> MapLayout::tidy(const std::vector<MapPoint>& points) {
+    // One buffer, kept as the result: a map holds a path per wire.
     std::vector<MapPoint> kept;
+    kept.reserve(points.size());
     for (const MapPoint& p : points)
         if (kept.empty() || !(std::fabs(kept.back().x - p.x) < 0.01 && std::fabs(kept.back().y - p.y) < 0.01))
             kept.push_back(p);
     if (kept.size() < 3) return {};
-    size_t i = 1;
-    while (i + 1 < kept.size()) {
-        const MapPoint &a = kept[i - 1], &b = kept[i], &c = kept[i + 1];
+    // A corner in line with the corner before it (as tidied so far) and the
+    // next one goes.
+    size_t w = 2;
+    for (size_t i = 2; i < kept.size(); ++i) {
+        const MapPoint &a = kept[w - 2], &b = kept[w - 1], &c = kept[i];
         bool vertical = std::fabs(a.x - b.x) < 0.01 && std::fabs(b.x - c.x) < 0.01;
         bool horizontal = std::fabs(a.y - b.y) < 0.01 && std::fabs(b.y - c.y) < 0.01;
-        if (vertical || horizontal)
-            kept.erase(kept.begin() + static_cast<long>(i));
-        else
-            ++i;
+        if (vertical || horizontal) --w;
+        kept[w++] = kept[i];
     }
-    if (kept.size() < 3) return {};
-    return {kept.begin() + 1, kept.end() - 1};
+    if (w < 3) return {};
+    kept.resize(w - 1);
+    kept.erase(kept.begin());
+    return kept;
 }
 
 }  // namespace rigmere

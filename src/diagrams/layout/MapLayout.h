@@ -142,8 +142,10 @@ public:
     // lanes, groups, layers and size.
     nlohmann::json toJson() const;
 
-    // Orders the vertical runs of one gap for handing out lanes.
-    static std::vector<int> nest(const std::vector<std::pair<double, double>>& extents);
+    // Orders the vertical runs of one gap for handing out lanes. Gaps of up to
+    // scanLimit runs are searched run by run, larger ones with a tree; both
+    // give the same order.
+    static std::vector<int> nest(const std::vector<std::pair<double, double>>& extents, int scanLimit = 512);
     // The lane of each run of one gap when the runs take lanes in this order.
     static std::vector<int> stackLanes(const std::vector<std::pair<double, double>>& extents,
                                        const std::vector<int>& order, double laneGap);
@@ -180,6 +182,7 @@ private:
     std::vector<int> idRank_;
     std::vector<int> local_;
     std::vector<int> slot_;  // a wire's place in its group's wire list
+    std::vector<char> back_;  // each wire's isBack, packed
 };
 
 }  // namespace rigmere

@@ -281,42 +281,45 @@ private:
 
 // The same search run by run: the deltas of every run against x summed in
 // place order. Each trial costs a walk of the whole order, but only a few
-// comparisons a run, so for a gap of up to some hundred runs it beats the
-// tree, whose search cannot pass over a node when the sum hovers just above
-// the target.
+// comparisons a run, with the runs kept in place order so that the walk reads
+// memory in turn; for a gap of up to some hundred runs that beats the tree,
+// whose search cannot pass over a node when the sum hovers just above the
+// target.
 class OrderScan {
 public:
     OrderScan(const std::vector<Extent>& ex, const std::vector<int>& order) : order_(order) {
-        runs_.reserve(ex.size());
-        for (const Extent& e : ex) {
+        runs_.reserve(order.size());
+        for (int i : order) {
+            const Extent& e = ex[idx(i)];
             double lo = std::min(e.first, e.second) + 0.5, hi = std::max(e.first, e.second) - 0.5;
             runs_.push_back({e.first, e.second, lo, hi, lo < hi});
         }
+        sums_.resize(order.size() + 1);
     }
 
     // For the run x at place k: the least j with S(j) < S(k), or −1, with
     // S(k) in target and S(j) in found.
-    int64_t firstBelow(size_t k, int64_t& target, int64_t& found) const {
-        const Run& x = runs_[idx(order_[k])];
-        target = 0;
-        for (size_t p = 0; p < k; ++p) target += delta(x, runs_[idx(order_[p])]);
+    int64_t firstBelow(size_t k, int64_t& target, int64_t& found) {
+        const Run x = runs_[k];
+        const size_t n = runs_.size();
         int64_t sum = 0;
-        for (size_t j = 0;; ++j) {
-            if (sum < target) {
-                found = sum;
+        sums_[0] = 0;
+        for (size_t p = 0; p < n; ++p) {
+            sum += delta(x, runs_[p]);
+            sums_[p + 1] = sum;
+        }
+        target = sums_[k];
+        for (size_t j = 0; j <= n; ++j)
+            if (sums_[j] < target) {
+                found = sums_[j];
                 return static_cast<int64_t>(j);
             }
-            if (j == order_.size()) return -1;
-            sum += delta(x, runs_[idx(order_[j])]);
-        }
+        return -1;
     }
 
     void move(size_t k, size_t t) {
-        auto it = order_.begin();
-        if (t < k)
-            std::rotate(it + static_cast<long>(t), it + static_cast<long>(k), it + static_cast<long>(k) + 1);
-        else
-            std::rotate(it + static_cast<long>(k), it + static_cast<long>(k) + 1, it + static_cast<long>(t) + 1);
+        rotate(order_, k, t);
+        rotate(runs_, k, t);
     }
 
     const std::vector<int>& order() const { return order_; }
@@ -332,9 +335,18 @@ private:
         return static_cast<int>(inside(x.left, y)) - static_cast<int>(inside(x.right, y)) +
                static_cast<int>(inside(y.right, x)) - static_cast<int>(inside(y.left, x));
     }
+    template <typename T>
+    static void rotate(std::vector<T>& v, size_t k, size_t t) {
+        auto it = v.begin();
+        if (t < k)
+            std::rotate(it + static_cast<long>(t), it + static_cast<long>(k), it + static_cast<long>(k) + 1);
+        else
+            std::rotate(it + static_cast<long>(k), it + static_cast<long>(k) + 1, it + static_cast<long>(t) + 1);
+    }
 
-    std::vector<Run> runs_;
+    std::vector<Run> runs_;  // in place order
     std::vector<int> order_;
+    std::vector<int64_t> sums_;
 };
 
 }  // namespace

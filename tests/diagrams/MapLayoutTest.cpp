@@ -659,3 +659,37 @@ TEST(MapLayout, FestivalRigGeometryAndDump) {
         EXPECT_TRUE(j.contains("groups") && j.contains("layers") && j.contains("size"));
     }
 }
+
+// The smallest dense rig the generator makes (65 devices, every receive channel
+// hearing another device: 4,160 wires, with loops, corridors and folded
+// layers) laid out on screen and in print, its canonical dump pinned by a
+// 64-bit FNV-1a of its bytes and length: the layout's work may get faster,
+// its result may not move.
+TEST(MapLayout, SmallDenseRigDumpIsPinned) {
+    presetfixture::RigOptions options;
+    options.devices = 65;
+    options.hears = 64;
+    const std::string xml = presetfixture::makePreset(options);
+    PresetIndex index{PresetParser::parse(std::string_view(xml), "dense.xml", std::nullopt)};
+    auto fnv = [](const std::string& bytes) {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 0x100000001b3ULL;
+        }
+        return h;
+    };
+    struct Case {
+        const MapMetrics* metrics;
+        size_t length;
+        uint64_t hash;
+    };
+    for (const Case& c : {Case{&MapMetrics::screen, 2429093, 0x3740e296e9848c32ULL},
+                          Case{&MapMetrics::print, 2424402, 0xfc44e942c328e907ULL}}) {
+        const MapLayout map(index, *c.metrics);
+        ASSERT_EQ(map.edges().size(), 4160u);
+        const std::string dump = CanonicalJson::write(map.toJson());
+        EXPECT_EQ(dump.size(), c.length);
+        EXPECT_EQ(fnv(dump), c.hash);
+    }
+}

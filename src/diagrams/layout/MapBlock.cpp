@@ -103,13 +103,12 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
                         stack.push_back(w);
                     }
             }
-            if (found)
-            {
+            if (found) {
                 at(E, e).isBack = true;
                 at(back_, e) = 1;
-            }
-            else
+            } else {
                 at(succ, s).push_back(t);
+            }
         }
     }
     auto back = [&](int e) { return at(back_, e) != 0; };

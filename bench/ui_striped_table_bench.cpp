@@ -4,15 +4,25 @@
 // should cost the same whatever the number of rows: only the rows in view
 // are painted. Best of three fresh views for the first three, of five
 // repaints for the others.
+//
+// Then the table on a page in a window of 1440 by 900 points, timed from the
+// event to the end of the first paint after it: the page shown with the
+// table handed its rows, a search keystroke (the page hands the table its
+// rows again with the new query), Page Down, and End; and apart, what a copy
+// of the rows costs a page that hands the table a copy. Best of three.
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "BestTime.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/StripedTableView.h"
 
 using namespace rigmere;
@@ -63,6 +73,57 @@ int main(int argc, char** argv) {
         const double topMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, 0, width, screen)); }, 5);
         const double middleMs = bench::bestMs([&] { view.render(&image, QPoint(), QRegion(0, middle, width, screen)); }, 5);
         std::printf("%8d %10.1f %10.1f %12.2f %14.2f %14.2f\n", rows, buildMs, layoutMs, firstMs, topMs, middleMs);
+    }
+
+    std::printf("\nIn a page of a 1440 x 900 window, to the end of the first paint (ms)\n");
+    std::printf("%8s %10s %10s %10s %10s %10s %14s\n", "rows", "shown", "keystroke", "page down", "end", "a copy",
+                "rows measured");
+    PageFrame page(new QLabel(QStringLiteral("Roles")));
+    page.resize(1440 + 32, screen);
+    page.show();
+    QApplication::processEvents();
+    // The page's pending layout, then its paint: what the window shows next.
+    const auto paint = [&] {
+        QApplication::processEvents();
+        page.repaint();
+    };
+    QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+    for (const int rows : {1000, 10000, 100000}) {
+        const StripedTable table = tableOf(rows);
+        StripedTable searched = table;
+        searched.query = Query("stage 12");
+        double shownMs = 1e300, keyMs = 1e300, pageMs = 1e300, endMs = 1e300, copyMs = 1e300;
+        size_t measured = 0;
+        for (int run = 0; run < 3; ++run) {
+            StripedTable shown, typed;
+            copyMs = std::min(copyMs, bench::bestMs([&] { shown = table; }, 1));
+            typed = run % 2 ? table : searched;
+            StripedTableView* view = nullptr;
+            shownMs = std::min(shownMs, bench::bestMs([&] {
+                view = new StripedTableView(std::move(shown));
+                page.addContent(view);
+                paint();
+            }, 1));
+            keyMs = std::min(keyMs, bench::bestMs([&] {
+                view->setTable(std::move(typed));
+                paint();
+            }, 1));
+            paint();
+            pageMs = std::min(pageMs, bench::bestMs([&] {
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                paint();
+            }, 1));
+            endMs = std::min(endMs, bench::bestMs([&] {
+                bar->triggerAction(QAbstractSlider::SliderToMaximum);
+                paint();
+            }, 1));
+            paint();
+            measured = view->exactRows();
+            page.clearContent();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        std::printf("%8d %10.1f %10.1f %10.1f %10.1f %10.1f %14zu\n", rows, shownMs, keyMs, pageMs, endMs, copyMs,
+                    measured);
     }
     return 0;
 }

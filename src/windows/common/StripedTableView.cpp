@@ -4,8 +4,12 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -29,17 +33,32 @@ constexpr double fitMargin = 2;
 constexpr double headerGap = 6;
 // How far a fixed column may grow past its given width to hold a word whole.
 constexpr double maxGrowth = 2;
+// Tables of up to this many rows are measured whole at once: too few for
+// guesses to save anything worth a height that moves.
+constexpr size_t measuredWhole = 256;
+// How many widths a table keeps its layout for.
+constexpr size_t keptWidths = 3;
 
-// The runs of a text between spaces and line breaks.
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> out;
+// Calls `each` with the runs of a text between spaces and line breaks.
+template <typename Each>
+void forEachWord(std::string_view text, Each&& each) {
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != ' ' && text[i] != '\n' && text[i] != '\t') continue;
-        if (i > start) out.push_back(text.substr(start, i - start));
+        if (i > start) each(text.substr(start, i - start));
         start = i + 1;
     }
-    return out;
+}
+
+// The quick widths of a face. Every table reads the same few faces, so each
+// face's advances are read once, not by every table a page builds.
+std::shared_ptr<const LatinWidth> quickWidths(const QFont& font) {
+    static std::vector<std::pair<QFont, std::shared_ptr<const LatinWidth>>> known;
+    for (const auto& [face, widths] : known)
+        if (face == font) return widths;
+    if (known.size() >= 16) known.erase(known.begin());
+    known.emplace_back(font, std::make_shared<const LatinWidth>(font));
+    return known.back().second;
 }
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -67,13 +86,12 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
     faces_.emptyText = rigmere::Faces::sans(12.5, W::italic);
     const auto metricsOf = [](const QFont& font) {
         const Metrics m(font);
-        return LineMetrics{m.ascent, m.lineHeight};
+        return LineMetrics{m.ascent, m.lineHeight, QFontMetricsF(font).averageCharWidth()};
     };
     first_ = metricsOf(faces_.first);
     other_ = metricsOf(faces_.other);
     dash_ = metricsOf(faces_.dash);
-    latinWidth_.emplace_back(faces_.first);
-    latinWidth_.emplace_back(faces_.other);
+    latinWidth_ = {quickWidths(faces_.first), quickWidths(faces_.other)};
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTable(std::move(table));
 }
@@ -86,10 +104,10 @@ void StripedTableView::setTable(StripedTable table) {
     for (size_t r = 0; r < table_.rows.size(); ++r) {
         const auto& row = table_.rows[r];
         for (size_t c = 0; c < columns && c < row.size(); ++c)
-            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1].estimate(row[c])) widths_[r * columns + c] = float(*estimate);
+            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1]->estimate(row[c])) widths_[r * columns + c] = float(*estimate);
     }
     measureColumnFloors();
-    layout_ = Layout{};
+    layouts_.clear();
     updateGeometry();
     update();
 }
@@ -112,21 +130,34 @@ void StripedTableView::measureColumnFloors() {
         const double given = std::max(0.0, *table_.columns[c].width);
         const double most = given * maxGrowth;
         const QFont& face = c == 0 ? faces_.first : faces_.other;
-        const LatinWidth& quick = latinWidth_[c == 0 ? 0 : 1];
+        const LatinWidth& quick = *latinWidth_[c == 0 ? 0 : 1];
+        // Words repeat down a column ("Stage", "Beltpack"): each is shaped once.
+        std::unordered_map<std::string_view, double> shaped;
         double least = title;
         for (size_t r = 0; r < table_.rows.size(); ++r) {
             if (c >= table_.rows[r].size()) continue;
             const float whole = widths_[r * columns + c];
             if (whole >= 0 && whole + fitMargin + headerGap <= least) continue;
-            for (std::string_view word : words(table_.rows[r][c])) {
-                const auto estimate = quick.estimate(word);
-                const double width =
-                    (estimate && LatinWidth::surelyFits(*estimate, least - headerGap)
-                         ? *estimate
-                         : textWidth(QString::fromUtf8(word.data(), qsizetype(word.size())), face) + fitMargin) +
-                    headerGap;
+            forEachWord(table_.rows[r][c], [&](std::string_view word) {
+                if (const auto estimate = quick.estimate(word)) {
+                    // The most the word can measure: enough to hold it whole.
+                    // Only a word that may need more than the given width (so
+                    // widens the column, or is too long to) is shaped; below
+                    // it, the bound costs a column at most a few points of
+                    // what it could give up.
+                    const double upper = std::ceil(*estimate * 1.05 + 2 + fitMargin + headerGap);
+                    if (upper <= least) return;
+                    if (upper <= given) {
+                        least = upper;
+                        return;
+                    }
+                    if (*estimate * 0.95 - 2 + fitMargin + headerGap > most) return;
+                }
+                auto [at, fresh] = shaped.try_emplace(word, 0.0);
+                if (fresh) at->second = textWidth(QString::fromUtf8(word.data(), qsizetype(word.size())), face);
+                const double width = at->second + fitMargin + headerGap;
                 if (width <= most) least = std::max(least, std::ceil(width));
-            }
+            });
         }
         columnLeast_[c] = least;
         columnFloors_[c] = std::max(given, least);
@@ -162,7 +193,26 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     return LaidText(qstr(text), face, width, table_.wraps ? 0 : 2).lineCount();
 }
 
+int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) const {
+    const std::string& text = table_.rows[row][column];
+    const float whole = widths_[row * table_.columns.size() + column];
+    int lines;
+    if (whole >= 0)  // no line breaks: they have no quick width
+        lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
+    else
+        lines = RowHeights::estimatedLines(text, column == 0 ? first_.advance : other_.advance, width);
+    return table_.wraps ? std::max(1, lines) : std::clamp(lines, 1, 2);
+}
+
 double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
+    return bandHeight(row, columns, true);
+}
+
+double StripedTableView::rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const {
+    return bandHeight(row, columns, false);
+}
+
+double StripedTableView::bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const {
     const LineMetrics &first = first_, &other = other_, &dashFace = dash_;
     const auto& cells = table_.rows[row];
     // Cells stand on one first baseline; the band is as deep as its deepest cell.
@@ -179,7 +229,8 @@ double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& co
             continue;
         }
         const LineMetrics& m = c == 0 ? first : other;
-        below = std::max(below, (m.lineHeight - m.ascent) + (linesOf(row, c, columns[c].width) - 1) * m.lineHeight);
+        const int lines = exact ? linesOf(row, c, columns[c].width) : guessedLinesOf(row, c, columns[c].width);
+        below = std::max(below, (m.lineHeight - m.ascent) + (lines - 1) * m.lineHeight);
     }
     if (columns.empty()) return 2 * padY;
     return std::ceil(padY + ascent + below + padY);
@@ -223,8 +274,14 @@ std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double w
     return spans;
 }
 
-const StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
-    if (layout_.width == width) return layout_;
+StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
+    // A page lays its content out at more than one width (with room for a
+    // scroll bar and without): each keeps its measures.
+    const auto known = std::find_if(layouts_.begin(), layouts_.end(), [&](const Layout& l) { return l.width == width; });
+    if (known != layouts_.end()) {
+        std::rotate(layouts_.begin(), known, known + 1);
+        return layouts_.front();
+    }
     Layout layout;
     layout.width = width;
     layout.columns = columnSpans(width, layout.bandWidth);
@@ -240,24 +297,60 @@ const StripedTableView::Layout& StripedTableView::layoutFor(double width) const 
     layout.titleHeight = std::ceil(padY + ascent + below + padY);
     layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
 
-    layout.rowTops.reserve(table_.rows.size() + 1);
-    double y = layout.titleHeight + layout.headerHeight;
-    for (size_t r = 0; r < table_.rows.size(); ++r) {
-        layout.rowTops.push_back(y);
-        y += rowHeight(r, layout.columns);
+    const size_t count = table_.rows.size();
+    const bool whole = count <= measuredWhole;
+    std::vector<double> heights;
+    heights.reserve(count);
+    for (size_t r = 0; r < count; ++r) heights.push_back(whole ? rowHeight(r, layout.columns) : rowGuess(r, layout.columns));
+    layout.rows.reset(std::move(heights), width, whole);
+    if (!whole) {
+        const auto exact = [&](size_t r) { return rowHeight(r, layout.columns); };
+        layout.rows.measureWindow(0, reach(), exact);
+        layout.rows.measureTail(reach(), exact);
     }
-    layout.rowTops.push_back(y);
     if (table_.rows.empty()) {
         const LaidText empty(qstr(table_.empty), faces_.emptyText, std::max(0.0, width - 2 * emptyPad), 0);
         layout.emptyHeight = std::ceil(emptyPad + empty.height() + emptyPad);
-        y += layout.emptyHeight;
     }
-    layout.height = y;
-    layout_ = std::move(layout);
-    return layout_;
+    if (layouts_.size() >= keptWidths) layouts_.pop_back();
+    layouts_.insert(layouts_.begin(), std::move(layout));
+    return layouts_.front();
 }
 
-int StripedTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+double StripedTableView::reach() const {
+    const QScreen* shown = screen();
+    return std::max(600.0, shown ? double(shown->size().height()) : 1080.0);
+}
+
+void StripedTableView::heightChanged() const {
+    if (geometryPending_) return;
+    geometryPending_ = true;
+    auto* self = const_cast<StripedTableView*>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->geometryPending_ = false;
+        self->updateGeometry();
+    });
+}
+
+bool StripedTableView::measureNear(Layout& layout, double top, double height) const {
+    RowHeights& rows = layout.rows;
+    if (rows.count() == 0 || rows.exactCount() == rows.count()) return false;
+    const double from = std::max(0.0, top - layout.rowsTop()), to = std::max(0.0, top + height - layout.rowsTop());
+    // The bands from the window's top to its foot, before and after.
+    const auto foot = [&] {
+        const auto last = rows.rowAt(to);
+        return last ? rows.top(*last + 1) : rows.total();
+    };
+    const double total = rows.total(), footBefore = foot();
+    const auto exact = [&](size_t r) { return rowHeight(r, layout.columns); };
+    if (rows.measureWindow(from, (to - from) * 1.5, exact) == 0) return false;
+    if (rows.total() != total) heightChanged();
+    return foot() != footBefore;
+}
+
+size_t StripedTableView::exactRows() const { return layoutFor(width()).rows.exactCount(); }
+
+int StripedTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height())); }
 
 QSize StripedTableView::sizeHint() const {
     const int w = width() > 0 ? width() : 480;
@@ -268,9 +361,10 @@ QSize StripedTableView::minimumSizeHint() const { return {0, heightForWidth(std:
 
 std::optional<int> StripedTableView::rowAt(double y) const {
     const Layout& layout = layoutFor(width());
-    if (table_.rows.empty() || y < layout.rowTops.front() || y >= layout.rowTops.back()) return std::nullopt;
-    const auto it = std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), y);
-    return int(it - layout.rowTops.begin()) - 1;
+    if (y < layout.rowsTop()) return std::nullopt;
+    const auto row = layout.rows.rowAt(y - layout.rowsTop());
+    if (!row) return std::nullopt;
+    return int(*row);
 }
 
 std::optional<StripedTableView::Cell> StripedTableView::cellAt(const QPointF& point) const {
@@ -284,13 +378,19 @@ std::optional<StripedTableView::Cell> StripedTableView::cellAt(const QPointF& po
 }
 
 QRectF StripedTableView::rowRect(int row) const {
-    const Layout& layout = layoutFor(width());
+    Layout& layout = layoutFor(width());
     if (row < 0 || size_t(row) >= table_.rows.size()) return {};
-    return QRectF(0, layout.rowTops[row], layout.bandWidth, layout.rowTops[row + 1] - layout.rowTops[row]);
+    const size_t r = size_t(row);
+    if (!layout.rows.isExact(r)) {
+        const double total = layout.rows.total();
+        layout.rows.setExact(r, rowHeight(r, layout.columns));
+        if (layout.rows.total() != total) heightChanged();
+    }
+    return QRectF(0, layout.rowsTop() + layout.rows.top(r), layout.bandWidth, layout.rows.height(r));
 }
 
 void StripedTableView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layout_ = Layout{};
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layouts_.clear();
     QWidget::changeEvent(event);
 }
 
@@ -320,7 +420,7 @@ void StripedTableView::paintHeader(QPainter& painter, const Layout& layout) cons
 }
 
 void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t row) const {
-    const double top = layout.rowTops[row], bottom = layout.rowTops[row + 1];
+    const double top = layout.rowsTop() + layout.rows.top(row), bottom = top + layout.rows.height(row);
     if (row % 2 == 1) painter.fillRect(QRectF(0, top, layout.bandWidth, bottom - top), Tone::faded(Tone::cell(), 0.55));
     painter.fillRect(QRectF(0, bottom - 1, layout.bandWidth, 1), Tone::faded(Tone::frameLine(), 0.16));
 
@@ -348,21 +448,25 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
 }
 
 void StripedTableView::paintEvent(QPaintEvent* event) {
-    const Layout& layout = layoutFor(width());
+    Layout& layout = layoutFor(width());
+    // The rows on screen are measured before they are painted. Rows above
+    // the screen keep their places, so the page stays where it was scrolled;
+    // rows on screen that were painted before and moved are painted again.
+    const QRect visible = visibleRegion().boundingRect().united(event->rect());
+    if (measureNear(layout, visible.top(), visible.height()) && !event->rect().contains(visible)) update(visible);
     QPainter painter(this);
     const QRectF exposed = event->rect();
     if (exposed.top() < layout.titleHeight) paintTitle(painter, layout);
-    if (exposed.top() < rowsTop(layout) && exposed.bottom() >= layout.titleHeight) paintHeader(painter, layout);
+    if (exposed.top() < layout.rowsTop() && exposed.bottom() >= layout.titleHeight) paintHeader(painter, layout);
 
     if (table_.rows.empty()) {
-        const double top = rowsTop(layout);
+        const double top = layout.rowsTop();
         LaidText(qstr(table_.empty), faces_.emptyText, std::max(0.0, layout.width - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, top + emptyPad), Tone::inkFaint());
     } else {
-        const auto& tops = layout.rowTops;
-        auto first = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
-        size_t row = first == tops.begin() ? 0 : size_t(first - tops.begin()) - 1;
-        for (; row < table_.rows.size() && tops[row] <= exposed.bottom(); ++row) paintRow(painter, layout, row);
+        const RowHeights& rows = layout.rows;
+        size_t row = rows.rowAt(std::max(0.0, exposed.top() - layout.rowsTop())).value_or(rows.count());
+        for (; row < rows.count() && layout.rowsTop() + rows.top(row) <= exposed.bottom(); ++row) paintRow(painter, layout, row);
     }
 
     painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));

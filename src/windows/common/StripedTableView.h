@@ -1,11 +1,13 @@
 #pragma once
 #include <QFont>
 #include <array>
+#include <memory>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
+#include "windows/common/model/RowHeights.h"
 #include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
@@ -14,7 +16,11 @@ namespace rigmere {
 // band, one band per row (every second one shaded) or the empty text, all in
 // one painted widget. It does not scroll; the page around it does, and only
 // the rows in the exposed part are painted. Its height follows its width
-// (cells wrap), so it answers heightForWidth.
+// (cells wrap), so it answers heightForWidth. A long table lays out no text
+// to answer it: every row's height is guessed from its characters, and the
+// rows are measured exactly when they come near the screen (and the first and
+// last screens at once), each once per width; the height it answers moves as
+// guesses give way to measures.
 class StripedTableView : public QWidget {
 public:
     struct Cell {
@@ -33,8 +39,11 @@ public:
     // header and empty text are no row), and the cell under it.
     std::optional<int> rowAt(double y) const;
     std::optional<Cell> cellAt(const QPointF& point) const;
-    // The band of a row, for scrolling to it.
+    // The band of a row, for scrolling to it: the row is measured exactly.
     QRectF rowRect(int row) const;
+    // How many rows are measured exactly at the present width; the rest are
+    // guesses. For the benchmark and tests.
+    size_t exactRows() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -50,7 +59,7 @@ private:
         QFont first, other, dash, title, note, emptyText;
     };
     struct LineMetrics {
-        double ascent = 0, lineHeight = 0;
+        double ascent = 0, lineHeight = 0, advance = 0;
     };
     struct ColumnSpan {
         double x = 0, width = 0;
@@ -61,8 +70,9 @@ private:
         std::vector<ColumnSpan> columns;
         double bandWidth = 0;  // header and rows: the whole width, or only the fixed columns
         double titleHeight = 0, titleWidth = 0, headerHeight = 0, emptyHeight = 0;
-        std::vector<double> rowTops;  // one per row and one past the last
-        double height = 0;
+        RowHeights rows;  // from the top of the first row
+        double rowsTop() const { return titleHeight + headerHeight; }
+        double height() const { return rowsTop() + rows.total() + emptyHeight; }
     };
 
     // The width of each fixed column: its given width, or more when its
@@ -70,12 +80,27 @@ private:
     // least any column can have (title and words), down to which a fixed
     // column gives up room when the shared columns would cut their titles.
     void measureColumnFloors();
-    const Layout& layoutFor(double width) const;
+    // The layout at a width, the last used first; a reference valid until a
+    // layout at another width is asked for.
+    Layout& layoutFor(double width) const;
     std::vector<ColumnSpan> columnSpans(double width, double& bandWidth) const;
+    // A row's band: laid out exactly, or guessed from its characters.
     double rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const;
+    double rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const;
+    double bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const;
     int linesOf(size_t row, size_t column, double width) const;
+    int guessedLinesOf(size_t row, size_t column, double width) const;
+    // Measures exactly the rows shown in [top, top + height) of the widget
+    // and half as far again below; true when a row's band in that span moved
+    // or changed.
+    bool measureNear(Layout& layout, double top, double height) const;
+    // The height of the screen: the first and last rows are measured over
+    // this much, so the table shows its ends at their own heights.
+    double reach() const;
+    // After rows turned from guesses into measures: the height changes, and
+    // the page around is told once the present event is done.
+    void heightChanged() const;
     double cellWidth(size_t row, size_t column) const;
-    double rowsTop(const Layout& layout) const { return layout.titleHeight + layout.headerHeight; }
     void paintTitle(QPainter& painter, const Layout& layout) const;
     void paintHeader(QPainter& painter, const Layout& layout) const;
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
@@ -85,7 +110,7 @@ private:
     LineMetrics first_, other_, dash_;
     // Quick widths in the first column's face and in the others', for
     // estimating cell widths without shaping them.
-    std::vector<LatinWidth> latinWidth_;
+    std::vector<std::shared_ptr<const LatinWidth>> latinWidth_;
     // One-line widths of the cells by row and column: an estimate from the
     // character advances while `exact_` is false (Latin text), measured when
     // the estimate is too close to the column's width to decide.
@@ -93,7 +118,8 @@ private:
     mutable std::vector<bool> exact_;
     std::vector<double> columnFloors_;  // by column; 0 for the shared ones
     std::vector<double> columnLeast_;
-    mutable Layout layout_;
+    mutable std::vector<Layout> layouts_;
+    mutable bool geometryPending_ = false;
 };
 
 }  // namespace rigmere

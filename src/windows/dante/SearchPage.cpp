@@ -1,5 +1,6 @@
 #include "windows/dante/SearchPage.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -32,11 +33,42 @@ std::optional<Utf16Range> markOf(const std::string& text, const Query& query) {
 
 class SearchPage::Rows : public VirtualListRows {
 public:
-    explicit Rows(const SearchPage& page) : page_(page) {}
+    explicit Rows(const SearchPage& page)
+        : page_(page),
+          nameLine_(QFontMetricsF(face(13, Faces::Weight::medium)).height()),
+          textLine_(QFontMetricsF(face(13, Faces::Weight::regular)).height()),
+          channelLine_(QFontMetricsF(ChannelFonts::channel()).height()),
+          channelMediumLine_(QFontMetricsF(ChannelFonts::channelMedium()).height()),
+          smallLine_(QFontMetricsF(small()).height()) {}
 
     int count() const override { return int(page_.lines_.size()); }
 
     double height(int row, double width) const override { return layout(row, width, nullptr, QRectF()); }
+
+    // One letter can match a hundred thousand channels: only the lines near
+    // the screen are laid out, the others guessed a line of each text tall.
+    bool estimates() const override { return true; }
+    double estimate(int row, double width) const override {
+        const Line& line = page_.lines_[size_t(row)];
+        const SearchHits& hits = page_.hits_;
+        switch (line.kind) {
+            case Line::Kind::margin:
+            case Line::Kind::caption: return layout(row, width, nullptr, QRectF());  // no text laid out
+            case Line::Kind::noMatch: return pad + textLine_;
+            case Line::Kind::device: return 2 * rowPadY + nameLine_ + 1 + smallLine_;
+            case Line::Kind::tx: {
+                const double first = std::max(channelMediumLine_, smallLine_) + 2;
+                if (hits.txHits[line.hit].feeds->empty()) return 2 * rowPadY + first + smallLine_;
+                return 2 * rowPadY + first + channelLine_ + 2 + smallLine_;
+            }
+            case Line::Kind::rx: {
+                const double first = std::max(channelMediumLine_, smallLine_) + 2;
+                if (!hits.rxHits[line.hit].rx->isSubscribed()) return 2 * rowPadY + first + smallLine_;
+                return 2 * rowPadY + first + std::max(channelLine_, smallLine_);
+            }
+        }
+        return 0;
+    }
 
     void paint(QPainter& painter, int row, const QRectF& rect, bool) const override {
         painter.fillRect(rect, Tone::ground());
@@ -159,6 +191,7 @@ private:
     }
 
     const SearchPage& page_;
+    double nameLine_, textLine_, channelLine_, channelMediumLine_, smallLine_;
 };
 
 SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent)

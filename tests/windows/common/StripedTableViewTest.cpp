@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "Grab.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/PageFrame.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/Tone.h"
 
@@ -43,6 +48,31 @@ std::pair<int, int> highlightedColumns(const QImage& image, int y, const QColor&
             last = x;
         }
     return {first, last};
+}
+
+// A long table whose every third row holds a note of nine words, each a
+// little over a third of its column: two words a line, so five lines where a
+// guess from the characters makes four. The last row is one of them.
+StripedTable longTable(int rows) {
+    StripedTable table;
+    table.title = "Roles";
+    table.columns = {{"Role", 120.0}, {"Use", 200.0}, {"Panel", std::nullopt}};
+    table.wraps = true;
+    std::string word = "m";
+    while (QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QString::fromStdString(word)) < 0.34 * 200) word += "i";
+    std::string note = word;
+    for (int i = 1; i < 9; ++i) note += " " + word;
+    table.rows.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        table.rows.push_back({"Stage " + std::to_string(i), (rows - 1 - i) % 3 == 0 ? note : "Comms",
+                              "Beltpack " + std::to_string(i % 40)});
+    return table;
+}
+
+// Whether the table's height is the one its rows now answer, laid out in the
+// page: what follows a change of guesses to measures.
+bool settled(const StripedTableView& view) {
+    return view.height() == view.heightForWidth(view.width());
 }
 
 }  // namespace
@@ -242,4 +272,76 @@ TEST(StripedTableView, ASharedColumnKeepsItsTitleWhileFixedColumnsHaveRoomToGive
     EXPECT_EQ(wide.cellAt(QPointF(10 + 191, wideY))->column, 1);
     EXPECT_EQ(wide.cellAt(QPointF(10 + 331, wideY))->column, 2);
     test::grabIn(view, "intercom-table-shared-title", false);
+}
+
+TEST(StripedTableView, AHundredThousandRowsShowAndTheKeysReachTheLastRowAtItsOwnHeight) {
+    const StripedTable table = longTable(100000);
+    auto* view = new StripedTableView(table);
+    PageFrame page(new QLabel(QStringLiteral("Roles")));
+    page.addContent(view);
+    page.resize(900, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QScrollArea* area = page.scrollArea();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view) && bar->maximum() > 0; }, 5000));
+    // Only the rows near the screen and at the ends are measured; the others are guessed.
+    EXPECT_GT(view->exactRows(), 0u);
+    EXPECT_LT(view->exactRows(), 1000u);
+    EXPECT_EQ(view->rowAt(view->rowRect(0).top()), 0);
+
+    // The arrow and page keys move by their steps.
+    QTest::keyClick(area, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    QTest::keyClick(area, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->singleStep() + bar->pageStep());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view); }, 5000));
+
+    // End shows the last row whole at the foot of the page, at the height
+    // the row has when measured on its own.
+    StripedTable lastAlone = table;
+    lastAlone.rows = {table.rows.back()};
+    StripedTableView alone(lastAlone);
+    alone.resize(view->width(), alone.heightForWidth(view->width()));
+    const double exactHeight = alone.rowRect(0).height();
+    QTest::keyClick(bar, Qt::Key_End);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view) && bar->value() == bar->maximum(); }, 5000));
+    const int foot = view->height();
+    EXPECT_EQ(view->mapTo(area->viewport(), QPoint(0, foot)).y(), area->viewport()->height() - 16);
+    EXPECT_EQ(view->rowAt(foot - 1), 99999);
+    EXPECT_EQ(view->rowAt(foot - exactHeight), 99999);
+    EXPECT_EQ(view->rowAt(foot - exactHeight - 1), 99998);
+    EXPECT_LT(view->exactRows(), 2000u);
+
+    // Home goes back to the first row.
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view); }, 5000));
+    EXPECT_EQ(view->mapTo(area->viewport(), QPoint(0, 0)).y(), 16);
+    EXPECT_EQ(view->rowAt(view->rowRect(0).top()), 0);
+    page.hide();
+}
+
+TEST(StripedTableView, RowsMeasuredOnScreenLeaveTheRowsAboveWhereTheyWere) {
+    auto* view = new StripedTableView(longTable(100000));
+    PageFrame page(new QLabel(QStringLiteral("Roles")));
+    page.addContent(view);
+    page.resize(900, 500);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QScrollBar* bar = page.scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view) && bar->maximum() > 0; }, 5000));
+    const size_t before = view->exactRows();
+
+    // A jump into rows that were only guessed: the rows under points above the
+    // screen are the same once the rows on screen are measured.
+    bar->setValue(bar->maximum() / 2);
+    const int screenTop = view->mapFrom(page.scrollArea()->viewport(), QPoint(0, 0)).y();
+    std::vector<std::optional<int>> above;
+    for (int k = 0; k <= 60; ++k) above.push_back(view->rowAt(screenTop - 11.5 * k));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->exactRows() > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*view); }, 5000));
+    EXPECT_EQ(view->mapFrom(page.scrollArea()->viewport(), QPoint(0, 0)).y(), screenTop) << "the page scrolled";
+    for (int k = 0; k <= 60; ++k) EXPECT_EQ(view->rowAt(screenTop - 11.5 * k), above[size_t(k)]) << k;
+    page.hide();
 }

@@ -84,6 +84,19 @@ size_t RowHeights::measureWindow(double top, double height, const std::function<
     return measured;
 }
 
+size_t RowHeights::measureTail(double height, const std::function<double(size_t)>& measure) {
+    size_t measured = 0;
+    double filled = 0;
+    for (size_t row = heights_.size(); row-- > 0 && filled < height;) {
+        if (!exact_[row]) {
+            setExact(row, measure(row));
+            ++measured;
+        }
+        filled += heights_[row];
+    }
+    return measured;
+}
+
 int RowHeights::estimatedLines(std::string_view utf8, double advance, double width) {
     const double perLine = advance > 0 ? std::max(1.0, std::floor(width / advance)) : 1e9;
     int lines = 0;

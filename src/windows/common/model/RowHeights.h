@@ -41,6 +41,11 @@ public:
     // window, and keeps on while the window is not filled (exact rows may come
     // out shorter than their estimates). Returns how many it measured.
     size_t measureWindow(double top, double height, const std::function<double(size_t)>& measure);
+    // Makes the last rows exact, from the last row up, until the exact rows
+    // fill `height`: a view scrolled to its end then shows its last rows at
+    // their own heights, however the estimates above them err. Returns how
+    // many it measured.
+    size_t measureTail(double height, const std::function<double(size_t)>& measure);
 
     // How many rows were measured exactly since the last reset.
     size_t exactCount() const { return exactCount_; }

@@ -23,6 +23,15 @@ bool deviceMatches(const Device& device, const Query& query) {
 SearchHits SearchHits::find(const PresetIndex& index, const Query& query) {
     SearchHits hits;
     if (query.isEmpty()) return hits;
+    // One letter can match most channels of a large rig: room for them all
+    // at once rather than moving a hundred thousand hits as the lists grow.
+    size_t tx = 0, rx = 0;
+    for (const Device& device : index.devices()) {
+        tx += device.txChannels.size();
+        rx += device.rxChannels.size();
+    }
+    hits.txHits.reserve(tx);
+    hits.rxHits.reserve(rx);
     for (const Device& device : index.devices()) {
         if (deviceMatches(device, query)) hits.devices.push_back({&device});
         for (const TxChannel& tx : device.txChannels)

@@ -140,6 +140,49 @@ TEST(RowHeights, OnlyRowsInTheWindowAreMeasuredAndRowsAboveItStayPut) {
     EXPECT_EQ(none.measureWindow(0, 100, [](size_t) { return 20.0; }), 0u);
 }
 
+TEST(RowHeights, TheLastRowsAreMeasuredUpwardUntilTheyFillTheHeight) {
+    const struct {
+        const char* what;
+        double height;
+        double exactHeight;                                // every measured row comes out this tall
+        std::vector<std::pair<size_t, double>> measuredBefore;  // rows already exact
+        std::vector<size_t> measured;                      // the rows asked, in order
+    } cases[] = {
+        {"rows as estimated", 60, 20, {}, {99, 98, 97}},
+        {"a height inside a row takes the whole row", 50, 20, {}, {99, 98, 97}},
+        {"taller than estimated: fewer rows fill it", 60, 50, {}, {99, 98}},
+        {"shorter than estimated: more rows fill it", 60, 10, {}, {99, 98, 97, 96, 95, 94}},
+        {"rows already exact fill it without being asked again", 60, 20, {{99, 45}}, {98}},
+        {"higher than every row: every row", 5000, 20, {}, {}},  // filled below
+    };
+    for (const auto& c : cases) {
+        RowHeights heights;
+        heights.reset(std::vector<double>(100, 20), 400);
+        for (const auto& [row, h] : c.measuredBefore) heights.setExact(row, h);
+        std::vector<size_t> expected = c.measured;
+        if (expected.empty())
+            for (size_t r = 100; r-- > 0;) expected.push_back(r);
+        const double topOfTail = heights.top(expected.back());
+        std::vector<size_t> asked;
+        const size_t count = heights.measureTail(c.height, [&](size_t row) {
+            asked.push_back(row);
+            return c.exactHeight;
+        });
+        EXPECT_EQ(asked, expected) << c.what;
+        EXPECT_EQ(count, expected.size()) << c.what;
+        // The rows above the tail keep their places; the total follows the measures.
+        EXPECT_DOUBLE_EQ(heights.top(expected.back()), topOfTail) << c.what;
+        double tail = 0;
+        for (size_t r = expected.back(); r < 100; ++r) tail += heights.height(r);
+        EXPECT_GE(tail, std::min(c.height, heights.total())) << c.what;
+        EXPECT_DOUBLE_EQ(heights.total(), topOfTail + tail) << c.what;
+        EXPECT_EQ(heights.measureTail(c.height, [](size_t) { return 1.0; }), 0u) << c.what << ": measured twice";
+    }
+    RowHeights none;
+    none.reset({}, 400);
+    EXPECT_EQ(none.measureTail(100, [](size_t) { return 20.0; }), 0u);
+}
+
 TEST(RowHeights, EstimatedLinesCountBreaksAndWrapsByCharacters) {
     const struct {
         const char* what;

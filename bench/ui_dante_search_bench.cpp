@@ -1,0 +1,65 @@
+// The Dante window's search page on a 1000-device preset (64 transmit and 64
+// receive channels each), shown for queries of one, two and five letters:
+// finding the hits, building the page and its first paint in a window of
+// 1190 by 900 points, timed to the end of that paint (each keystroke in the
+// window's search field makes the page anew). Best of three.
+#include <QApplication>
+#include <QImage>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BestTime.h"
+#include "preset/PresetIndex.h"
+#include "windows/dante/SearchPage.h"
+
+using namespace rigmere;
+
+namespace {
+
+Preset rig(int devices) {
+    const char* makers[] = {"Ostwind", "Halden", "Larkspur", "", "Box 9", "Box 10"};
+    Preset p;
+    p.devices.reserve(size_t(devices));
+    for (int i = 0; i < devices; ++i) {
+        Device d;
+        d.name = "Rack " + std::to_string(i + 1);
+        d.manufacturerName = makers[i % 6];
+        d.modelName = "Stagebox 64";
+        d.interfaces.push_back({0, "static", "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250)});
+        const std::string next = "Rack " + std::to_string((i + 1) % devices + 1);
+        for (int c = 1; c <= 64; ++c) {
+            d.txChannels.emplace_back(c, "audio", (c % 8 == 0 ? "Vocal " : "Ch ") + std::to_string(c));
+            if (i % 5 != 4) d.rxChannels.emplace_back(c, "audio", "In " + std::to_string(c), next, "Ch " + std::to_string(c));
+            else d.rxChannels.emplace_back(c, "audio", "Spare " + std::to_string(c));
+        }
+        p.devices.push_back(std::move(d));
+    }
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const PresetIndex index(rig(1000));
+    Navigator nav;
+    QImage screen(1190, 900, QImage::Format_ARGB32_Premultiplied);
+    std::printf("%-8s %12s %10s %12s   (goals: shown 100, keystroke 50)\n", "query", "shown ms", "hits", "rows measured");
+    for (const char* text : {"c", "ch", "vocal", "rack 9"}) {
+        size_t hits = 0;
+        long measured = 0;
+        const double ms = bench::bestMs([&] {
+            SearchPage page(index, Query(text), nav, [](const std::string&) {});
+            page.resize(1190, 900);
+            page.show();
+            QApplication::sendPostedEvents();
+            page.render(&screen);
+            hits = page.hits().devices.size() + page.hits().txHits.size() + page.hits().rxHits.size();
+            measured = page.list()->measuredRows();
+        });
+        std::printf("%-8s %12.1f %10zu %12ld\n", text, ms, hits, measured);
+    }
+    return 0;
+}

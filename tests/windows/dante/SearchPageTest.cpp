@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "preset/PresetIndex.h"
+#include "windows/dante/SearchPage.h"
+
+using namespace rigmere;
+
+namespace {
+
+// Devices of 64 transmit channels "Ch 1" … "Ch 64", each receiving the next
+// device's channels: "ch" matches every channel, sent and received.
+PresetIndex rig(int devices) {
+    Preset p;
+    for (int i = 0; i < devices; ++i) {
+        Device d;
+        d.name = "Rack " + std::to_string(i + 1);
+        const std::string next = "Rack " + std::to_string((i + 1) % devices + 1);
+        for (int c = 1; c <= 64; ++c) {
+            d.txChannels.emplace_back(c, "audio", "Ch " + std::to_string(c));
+            d.rxChannels.emplace_back(c, "audio", "In " + std::to_string(c), next, "Ch " + std::to_string(c));
+        }
+        p.devices.push_back(std::move(d));
+    }
+    return PresetIndex(std::move(p));
+}
+
+}  // namespace
+
+TEST(SearchPage, ThousandsOfHitsShowMeasuringOnlyTheLinesNearTheScreen) {
+    const PresetIndex index = rig(100);
+    Navigator nav;
+    SearchPage page(index, Query("ch"), nav, [](const std::string&) {});
+    ASSERT_EQ(page.hits().txHits.size(), 6400u);
+    ASSERT_EQ(page.hits().rxHits.size(), 6400u);
+    page.resize(600, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    VirtualList* list = page.list();
+    const long shown = list->measuredRows();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 200) << "every line laid out to show the first screen";
+
+    // The foot of the list is reached, its lines measured as they show.
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->measuredRows() > shown; }, 5000));
+    const int last = int(page.lines().size()) - 1;
+    list->scrollToRow(last);
+    EXPECT_EQ(list->rowAt(QPoint(10, list->viewport()->height() - 1)), last);
+    EXPECT_LT(list->measuredRows(), 400);
+    page.hide();
+}

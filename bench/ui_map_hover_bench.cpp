@@ -24,6 +24,10 @@
 
 #include "BestTime.h"
 #include "diagrams/layout/MapLayout.h"
+#if __has_include("diagrams/layout/MapWireIndex.h")
+#include "diagrams/layout/MapWireIndex.h"
+#define RIGMERE_WIRE_INDEX 1
+#endif
 #include "diagrams/render/FlowPalette.h"
 #include "diagrams/render/MapRenderer.h"
 #include "preset/PresetGenerator.h"
@@ -88,6 +92,12 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
     auto layout = std::make_shared<const MapLayout>(index, MapMetrics::screen);
     std::printf("%s %d devices, %zu wires, map %.0f x %.0f points\n", shape, options.devices, layout->edges().size(),
                 layout->size().width, layout->size().height);
+    // The wire index is made once per layout, on first use; timed here on a
+    // copy of its own so that the view's first drawing still makes the layout's.
+#ifdef RIGMERE_WIRE_INDEX
+    const double indexMs = bench::bestMs([&] { const MapWireIndex index(*layout); }, 3);
+    std::printf("%s wire index, made once per layout: %.1f ms\n", shape, indexMs);
+#endif
 
     QWidget window;
     auto* sheet = new MapSheetView(&window);
@@ -100,7 +110,13 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
 
     for (const bool fitted : {true, false}) {
         if (fitted) {
+            // The window's first view: fitted, but no smaller than its least
+            // zoom, there around the busiest device when the fitted map would
+            // be smaller than that.
             sheet->fit(false);
+            const QPointF middle = sheet->viewRect(QRectF(busiest(*layout), QSizeF())).topLeft();
+            sheet->horizontalScrollBar()->setValue(int(middle.x()) - 800);
+            sheet->verticalScrollBar()->setValue(int(middle.y()) - 500);
         } else {
             sheet->setScale(1, true);
             const QPointF middle = sheet->viewRect(QRectF(busiest(*layout), QSizeF())).topLeft();
@@ -146,14 +162,29 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
 
         const int hoverDrawings = sheet->drawings() - drawingsBefore;
 
-        // Selecting: a click on a box, then on the next, each followed by the
-        // repaint that draws the map's still tiles afresh for the selection.
-        std::vector<double> clicks;
+        // Selecting: a click on a box, then beside the boxes (which clears
+        // the selection), and on round the boxes in view, each click followed
+        // by the repaint that draws the map's still tiles afresh for it.
+        std::vector<QPointF> boxes;
         for (const MapNode& n : layout->nodes()) {
-            if (clicks.size() >= 40) break;
             const QPointF middle(n.frame.midX(), n.frame.y + n.frame.height / 2);
-            if (!shownSheet.contains(middle)) continue;
-            const QPointF v = sheet->viewRect(QRectF(middle, QSizeF())).topLeft() - sheet->origin();
+            if (shownSheet.contains(middle))
+                boxes.push_back(sheet->viewRect(QRectF(middle, QSizeF())).topLeft() - sheet->origin());
+        }
+        QPointF beside(-1, -1);
+        for (int y = 5; y < sheet->viewport()->height() && beside.x() < 0; y += 40)
+            for (int x = 5; x < sheet->viewport()->width(); x += 40) {
+                const QPointF p = sheet->sheetPoint(sheet->origin() + QPointF(x, y));
+                const bool onBox = std::any_of(layout->nodes().begin(), layout->nodes().end(), [&](const MapNode& n) {
+                    return QRectF(n.frame.x, n.frame.y, n.frame.width, n.frame.height).contains(p);
+                });
+                if (!onBox) {
+                    beside = QPointF(x, y);
+                    break;
+                }
+            }
+        std::vector<double> clicks;
+        auto click = [&](QPointF v) {
             const auto start = Clock::now();
             QMouseEvent press(QEvent::MouseButtonPress, v, v, sheet->viewport()->mapToGlobal(v.toPoint()),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -163,6 +194,10 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
             QApplication::sendEvent(sheet->viewport(), &release);
             sheet->viewport()->repaint();
             clicks.push_back(msSince(start));
+        };
+        for (size_t i = 0; !boxes.empty() && clicks.size() < 40; ++i) {
+            click(boxes[i % boxes.size()]);
+            if (beside.x() >= 0) click(beside);
         }
         sheet->select(std::nullopt);
         sheet->viewport()->repaint();
@@ -193,7 +228,7 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
                     fitted ? "fitted" : "actual", sheet->scale(), fullMs, each.size(), median,
                     median < 16 ? "met" : "MISSED", each.empty() ? 0.0 : total / double(each.size()),
                     each.empty() ? 0.0 : each.back(), hoverDrawings, wholeMs);
-        std::printf("%-6s zoom %.3f: %3zu selections (click on a box and repaint): median %6.2f ms (goal < 16: %s), "
+        std::printf("%-6s zoom %.3f: %3zu selections (click on a box or beside it, and repaint): median %6.2f ms (goal < 16: %s), "
                     "max %7.1f ms\n",
                     fitted ? "fitted" : "actual", sheet->scale(), clicks.size(), clickMedian,
                     clickMedian < 16 ? "met" : "MISSED", clicks.empty() ? 0.0 : clicks.back());

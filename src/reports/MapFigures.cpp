@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagrams/layout/MapWireIndex.h"
 #include "diagrams/layout/NetMapSheet.h"
 #include "diagrams/layout/SheetCuts.h"
 #include "reports/MapRenderers.h"
@@ -138,8 +139,9 @@ bool mapSheetHoldsContent(const MapLayout& layout, const SheetTiling::Range& x, 
     auto holds = [&](MapPoint p) { return p.x >= x.lower && p.x < x.upper && p.y >= y.lower && p.y < y.upper; };
     for (const MapNode& n : layout.nodes())
         if (holds(MapPoint{n.frame.midX(), n.frame.y + n.frame.height / 2})) return true;
-    for (const MapEdge& e : layout.edges())
-        if (MapRenderer::reaches(e, rect)) return true;
+    const MapRect near{rect.x - 0.02, rect.y - 0.02, rect.width + 0.04, rect.height + 0.04};
+    for (int i : layout.wireIndex().meeting(near))
+        if (MapRenderer::reaches(layout.edges()[static_cast<size_t>(i)], rect)) return true;
     const MapMetrics& m = layout.metrics();
     auto loosely = [&](MapPoint p) {
         return p.x >= x.lower - 0.01 && p.x < x.upper + 0.01 && p.y >= y.lower - 0.01 && p.y < y.upper + 0.01;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -512,7 +513,7 @@ TEST(MapRenderer, DetailDrawnOnlyWhereADevicePixelShowsIt) {
 
 TEST(MapRenderer, APartOfTheMapDrawnAloneMatchesTheWholeDrawing) {
     // The window draws into tiles: only what reaches the tile is drawn, yet
-    // its pixels are the whole drawing's and the hits still hold every item.
+    // its pixels are the whole drawing's and the hits hold every box.
     Shown s = festival(MapMetrics::screen);
     const MapLayout& map = *s.map;
     const FlowPalette palette = FlowPalette::screen(false);
@@ -549,9 +550,95 @@ TEST(MapRenderer, APartOfTheMapDrawnAloneMatchesTheWholeDrawing) {
         }
     EXPECT_EQ(apart, 0);
     ASSERT_EQ(tileHits.nodes.size(), wholeHits.nodes.size());
-    ASSERT_EQ(tileHits.edges.size(), wholeHits.edges.size());
-    for (size_t i = 0; i < tileHits.edges.size(); ++i) {
-        EXPECT_EQ(tileHits.edges[i].edge, wholeHits.edges[i].edge);
-        EXPECT_EQ(tileHits.edges[i].pts, wholeHits.edges[i].pts);
+    // The tile lists the wires near it alone, in the whole drawing's order,
+    // every wire crossing it among them.
+    size_t at = 0;
+    for (const MapWireHit& h : tileHits.edges) {
+        while (at < wholeHits.edges.size() && wholeHits.edges[at].edge != h.edge) ++at;
+        ASSERT_LT(at, wholeHits.edges.size());
+        EXPECT_EQ(h.pts, wholeHits.edges[at].pts);
+    }
+    EXPECT_LT(tileHits.edges.size(), wholeHits.edges.size());
+    for (const MapWireHit& h : wholeHits.edges) {
+        bool crosses = false;
+        for (size_t k = 1; k < h.pts.size(); ++k)
+            crosses = crosses || QRectF(QPointF(h.pts[k - 1].x, h.pts[k - 1].y), QPointF(h.pts[k].x, h.pts[k].y))
+                                     .normalized()
+                                     .adjusted(-0.5, -0.5, 0.5, 0.5)
+                                     .intersects(QRectF(part));
+        if (crosses)
+            EXPECT_TRUE(std::any_of(tileHits.edges.begin(), tileHits.edges.end(),
+                                    [&](const MapWireHit& t) { return t.edge == h.edge; }));
+    }
+}
+
+TEST(MapRenderer, TilesOfACrowdedMapAndTheirHoverMatchTheWholeDrawing) {
+    // Long stretches cross many wires, most of their hops far outside a tile:
+    // a tile makes only the hops near it, and those must be the whole
+    // drawing's, as must the hover laid over it.
+    presetfixture::RigOptions options;
+    options.devices = 24;
+    options.channels = 16;
+    options.hears = 6;
+    const std::string xml = presetfixture::makePreset(options);
+    Shown s = show(PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt), MapMetrics::screen);
+    const MapLayout& map = *s.map;
+    const FlowPalette palette = FlowPalette::screen(false);
+    const double zoom = std::min(1.0, 2400 / std::max(map.size().width, map.size().height));
+    const QSize size(static_cast<int>(std::ceil(map.size().width * zoom)),
+                     static_cast<int>(std::ceil(map.size().height * zoom)));
+    // The wire with the longest horizontal stretch, hovered.
+    const MapEdge* longest = nullptr;
+    double length = 0;
+    for (const MapEdge& e : map.edges()) {
+        const std::vector<MapPoint> pts = map.path(e);
+        for (size_t k = 1; k < pts.size(); ++k)
+            if (std::fabs(pts[k].y - pts[k - 1].y) < 0.01 && std::fabs(pts[k].x - pts[k - 1].x) > length)
+                length = std::fabs(pts[k].x - pts[k - 1].x), longest = &e;
+    }
+    ASSERT_TRUE(longest);
+    auto drawInto = [&](QImage& image, QPoint at, const std::optional<std::string>& hovered) {
+        image.fill(palette.paperLike());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-at);
+        painter.scale(zoom, zoom);
+        MapRenderer::draw(map, palette, std::nullopt, std::nullopt, Query(), zoom, painter);
+        if (hovered) MapRenderer::drawHover(map, palette, *hovered, std::nullopt, Query(), zoom, painter);
+    };
+    auto apart = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 16 || std::abs(qAlpha(p) - qAlpha(q)) > 16)
+                    ++n;
+            }
+        return n;
+    };
+    const std::vector<MapPoint> hot = map.path(*longest);
+    // Small tiles stepped along the hovered wire, so that their edges fall
+    // among its crossings, where a group of close hops straddles an edge.
+    std::vector<QRect> parts;
+    for (size_t k = 1; k < hot.size(); ++k) {
+        const QPointF a(hot[k - 1].x * zoom, hot[k - 1].y * zoom), b(hot[k].x * zoom, hot[k].y * zoom);
+        const double along = std::hypot(b.x() - a.x(), b.y() - a.y());
+        for (double d = 0; d < along; d += 29) {
+            const QPointF p = a + (b - a) * (d / along);
+            parts.push_back(QRect(p.toPoint() - QPoint(20, 12), QSize(40, 24)).intersected(QRect(QPoint(0, 0), size)));
+        }
+    }
+    parts.push_back(QRect(size.width() / 2, size.height() / 3, 256, 256).intersected(QRect(QPoint(0, 0), size)));
+    for (const std::optional<std::string>& hovered : {std::optional<std::string>(), std::optional(longest->id)}) {
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        drawInto(whole, QPoint(0, 0), hovered);
+        for (const QRect& part : parts) {
+            if (part.isEmpty()) continue;
+            QImage tile(part.size(), QImage::Format_ARGB32_Premultiplied);
+            drawInto(tile, part.topLeft(), hovered);
+            EXPECT_EQ(apart(tile, whole.copy(part)), 0)
+                << "part " << part.x() << "," << part.y() << (hovered ? " hovered" : "");
+        }
     }
 }

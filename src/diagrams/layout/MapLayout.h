@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +14,7 @@
 namespace rigmere {
 
 class PresetIndex;
+class MapWireIndex;
 
 struct MapPoint {
     double x = 0;
@@ -137,6 +140,9 @@ public:
     // index, in layout order, so that a box finds its own without a search.
     const std::vector<int>& edgesFrom(size_t node) const { return out_[node]; }
     const std::vector<int>& edgesInto(size_t node) const { return inn_[node]; }
+    // Where the wires run, for finding those near a point or in a rectangle;
+    // made on first use, once, whichever thread asks.
+    const MapWireIndex& wireIndex() const;
 
     // The laid-out map as canonical-JSON-ready data: frames, ports, waypoints,
     // lanes, groups, layers and size.
@@ -183,6 +189,8 @@ private:
     std::vector<int> local_;
     std::vector<int> slot_;  // a wire's place in its group's wire list
     std::vector<char> back_;  // each wire's isBack, packed
+    mutable std::once_flag wireIndexOnce_;
+    mutable std::shared_ptr<const MapWireIndex> wireIndex_;
 };
 
 }  // namespace rigmere

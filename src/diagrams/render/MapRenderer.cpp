@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include "diagrams/layout/MapWireIndex.h"
 #include "diagrams/render/FlowPalette.h"
 #include "preset/Query.h"
 #include "util/Text.h"
@@ -60,71 +61,6 @@ struct Run {
     MapPoint tagAt;
 };
 
-// One vertical stretch; `id` names its wire (the same number for every run
-// of one wire) so that a wire never hops over itself.
-struct Vertical {
-    int id;
-    double x, y0, y1;
-};
-
-// The vertical stretches of the call's runs, for the horizontal stretches to
-// find the ones they cross. The height is cut into bands about as tall as a
-// stretch, each holding the stretches that reach into it sorted by x, so that
-// a horizontal stretch looks only at those of its own band inside its own x
-// span, not at every stretch of the map between its ends.
-class Verticals {
-public:
-    void add(int id, const std::vector<MapPoint>& pts) {
-        for (size_t i = 1; i < pts.size(); ++i) {
-            const MapPoint a = pts[i - 1], b = pts[i];
-            if (std::fabs(a.x - b.x) < 0.01 && std::fabs(a.y - b.y) > 0.01)
-                runs_.push_back(Vertical{id, b.x, std::min(a.y, b.y), std::max(a.y, b.y)});
-        }
-    }
-    void add(int id, const VerticalRun& run) { runs_.push_back(Vertical{id, run.x, run.y0, run.y1}); }
-    void seal() {
-        bands_.clear();
-        if (runs_.empty()) return;
-        std::sort(runs_.begin(), runs_.end(), [](const Vertical& a, const Vertical& b) { return a.x < b.x; });
-        double bottom = runs_.front().y1, length = 0;
-        top_ = runs_.front().y0;
-        for (const Vertical& v : runs_) {
-            top_ = std::min(top_, v.y0);
-            bottom = std::max(bottom, v.y1);
-            length += v.y1 - v.y0;
-        }
-        const double span = bottom - top_, mean = length / static_cast<double>(runs_.size());
-        const double wanted = mean > 0 ? std::ceil(span / mean) : 1;
-        const size_t count = static_cast<size_t>(std::clamp(wanted, 1.0, static_cast<double>(runs_.size())));
-        height_ = span > 0 ? span / static_cast<double>(count) : 1;
-        bands_.resize(count);
-        for (const Vertical& v : runs_)
-            for (size_t b = bandOf(v.y0), last = bandOf(v.y1); b <= last; ++b) bands_[b].push_back(v);
-        runs_.clear();
-        runs_.shrink_to_fit();
-    }
-    // The x of every vertical run of another wire strictly inside (lo, hi)
-    // that passes the height y with half a point to spare.
-    void crossing(int id, double lo, double hi, double y, std::vector<double>& out) const {
-        if (bands_.empty()) return;
-        const std::vector<Vertical>& band = bands_[bandOf(y)];
-        auto it = std::upper_bound(band.begin(), band.end(), lo, [](double v, const Vertical& r) { return v < r.x; });
-        for (; it != band.end() && it->x < hi; ++it)
-            if (it->y0 < y - 0.5 && it->y1 > y + 0.5 && it->id != id) out.push_back(it->x);
-    }
-
-private:
-    size_t bandOf(double y) const {
-        const double b = std::floor((y - top_) / height_);
-        return b <= 0 ? 0 : std::min(bands_.size() - 1, static_cast<size_t>(b));
-    }
-
-    std::vector<Vertical> runs_;
-    std::vector<std::vector<Vertical>> bands_;
-    double top_ = 0;
-    double height_ = 1;
-};
-
 // One bridge of a run: where it leaves and rejoins its stretch (the first
 // and last crossing it spans) and its radius.
 struct Bridge {
@@ -134,9 +70,11 @@ struct Bridge {
 
 // The bridges of a run, in drawing order: each long horizontal stretch
 // bridges the vertical stretches of other wires it crosses, crossings close
-// together sharing one bridge.
-void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals,
-               std::vector<Bridge>& out) {
+// together sharing one bridge. With a `window`, only the bridges that reach
+// it are sure to be made, and made as without it: a long stretch of a large
+// rig crosses thousands of wires, most of them far from what is shown.
+void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, const MapVerticals& verticals,
+               std::vector<Bridge>& out, const MapRect* window = nullptr) {
     out.clear();
     std::vector<double> xs;
     for (size_t i = 1; i < pts.size(); ++i) {
@@ -144,10 +82,17 @@ void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, con
         if (!(std::fabs(a.y - b.y) < 0.01 && std::fabs(b.x - a.x) > 2.5 * r)) continue;
         const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x), y = a.y;
         xs.clear();
-        verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
+        // A bridge rises r at most from its stretch and reaches r at most
+        // beyond its first and last crossing.
+        if (window && (y < window->minY() - r || y > window->maxY() + r)) continue;
+        if (window && (lo + 1.2 * r < window->minX() - r || hi - 1.2 * r > window->maxX() + r))
+            verticals.crossingNear(id, lo + 1.2 * r, hi - 1.2 * r, y, window->minX() - r, window->maxX() + r, 1.3 * m,
+                                   xs);
+        else
+            verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
         if (xs.empty()) continue;
         const bool forward = a.x < b.x;
-        std::sort(xs.begin(), xs.end());
+        if (!std::is_sorted(xs.begin(), xs.end())) std::sort(xs.begin(), xs.end());
         if (!forward) std::reverse(xs.begin(), xs.end());
         const size_t first = out.size();
         for (double x : xs) {
@@ -189,7 +134,7 @@ QPainterPath bridgedPath(const std::vector<MapPoint>& pts, const std::vector<Bri
     return path;
 }
 
-QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const Verticals& verticals) {
+QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, double m, const MapVerticals& verticals) {
     std::vector<Bridge> bridges;
     bridgesOf(id, pts, r, m, verticals, bridges);
     return bridgedPath(pts, bridges);
@@ -198,8 +143,9 @@ QPainterPath strokeWire(int id, const std::vector<MapPoint>& pts, double r, doub
 // Strokes one run with the painter's pen: as a polyline where it makes no hop
 // (no hops are drawn without `verticals`), else as its bridged path.
 void strokeRun(QPainter& painter, int id, const std::vector<MapPoint>& pts, double r, double m,
-               const Verticals* verticals, std::vector<Bridge>& bridges, std::vector<QPointF>& points) {
-    if (verticals) bridgesOf(id, pts, r, m, *verticals, bridges);
+               const MapVerticals* verticals, std::vector<Bridge>& bridges, std::vector<QPointF>& points,
+               const MapRect* window = nullptr) {
+    if (verticals) bridgesOf(id, pts, r, m, *verticals, bridges, window);
     if (verticals && !bridges.empty()) {
         painter.drawPath(bridgedPath(pts, bridges));
         return;
@@ -267,11 +213,19 @@ private:
     std::unordered_set<std::string> wired_;
 };
 
-// The wires with a stretch in `r`, in layout order.
+// The wires with a stretch in `r`, in layout order: those near it, as the
+// layout's wire index tells, that pieces() would keep a stretch of.
 std::vector<const MapEdge*> edgesReaching(const MapLayout& layout, const MapRect& r) {
     std::vector<const MapEdge*> out;
-    for (const MapEdge& e : layout.edges())
-        if (reaches(e, r)) out.push_back(&e);
+    for (int i : layout.wireIndex().meeting(grown(r, 0.02)))
+        if (const MapEdge& e = layout.edges()[static_cast<size_t>(i)]; reaches(e, r)) out.push_back(&e);
+    return out;
+}
+
+// The wires with a stretch whose bounds meet `r`, in layout order.
+std::vector<const MapEdge*> edgesMeeting(const MapLayout& layout, const MapRect& r) {
+    std::vector<const MapEdge*> out;
+    for (int i : layout.wireIndex().meeting(r)) out.push_back(&layout.edges()[static_cast<size_t>(i)]);
     return out;
 }
 
@@ -570,8 +524,8 @@ std::optional<MapRect> shownArea(const QPainter& painter) {
 // A wire's number: its place in the layout.
 int numberOf(const MapLayout& layout, const MapEdge& e) { return static_cast<int>(&e - layout.edges().data()); }
 
-Verticals verticalsOf(const MapLayout& layout, const std::vector<Run>& runs) {
-    Verticals verticals;
+MapVerticals verticalsOf(const MapLayout& layout, const std::vector<Run>& runs) {
+    MapVerticals verticals;
     for (const Run& run : runs) verticals.add(numberOf(layout, *run.e), run.pts);
     verticals.seal();
     return verticals;
@@ -582,9 +536,9 @@ Verticals verticalsOf(const MapLayout& layout, const std::vector<Run>& runs) {
 QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, double r, double m,
                       const std::vector<VerticalRun>& verticals) {
     std::unordered_map<std::string_view, int> numbers{{id, 0}};
-    Verticals index;
+    MapVerticals index;
     for (const VerticalRun& v : verticals)
-        index.add(numbers.try_emplace(v.id, static_cast<int>(numbers.size())).first->second, v);
+        index.add(numbers.try_emplace(v.id, static_cast<int>(numbers.size())).first->second, v.x, v.y0, v.y1);
     index.seal();
     return strokeWire(0, pts, r, m, index);
 }
@@ -623,22 +577,28 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                        xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
     const bool cutting = sheet && static_cast<bool>(refOf);
 
-    // A sheet meets only the wires with a stretch on it; the others would be cut away whole.
-    const std::vector<Run> runs = makeRuns(layout, cutting ? edgesReaching(layout, rect) : allEdges(layout), rect,
-                                           cutting, refOf, style.smallFont, engine);
     const double hopM = std::min(m.portPitch / 2, 1.1 * m.arrow);
     const double hop = hopRadius(m, zoom);
     const bool hopping = hopsShown(hop, pixels);
-    const Verticals verticals = hopping ? verticalsOf(layout, runs) : Verticals();
-    const Verticals* hops = hopping ? &verticals : nullptr;
-    std::vector<Bridge> bridges;
-    std::vector<QPointF> points;
-    // Only what reaches the device is drawn; every run still counts for hops
-    // and hits. A wire's or box's ink (hops, arrowheads, tags, glyphs) stays
-    // within `ink` of its geometry.
+    // Only what reaches the device is drawn. A wire's or box's ink (hops,
+    // arrowheads, tags, glyphs) stays within `ink` of its geometry.
     const double ink = 2 * hop + 4 * m.arrow + 12 * t + 8 * lw;
     const std::optional<MapRect> shown = shownArea(painter);
     const std::optional<MapRect> inked = shown ? std::optional<MapRect>(grown(*shown, ink)) : std::nullopt;
+
+    // A sheet meets only the wires with a stretch on it; the others would be
+    // cut away whole. Uncut, only the wires whose ink can reach the device are
+    // made into runs: the hops they make over the others are found among the
+    // vertical stretches of every wire, so they are those of a whole drawing.
+    const std::vector<Run> runs = makeRuns(layout,
+                                           cutting  ? edgesReaching(layout, rect)
+                                           : inked ? edgesMeeting(layout, *inked)
+                                                   : allEdges(layout),
+                                           rect, cutting, refOf, style.smallFont, engine);
+    const MapVerticals cutVerticals = hopping && cutting ? verticalsOf(layout, runs) : MapVerticals();
+    const MapVerticals* hops = !hopping ? nullptr : cutting ? &cutVerticals : &layout.wireIndex().verticals();
+    std::vector<Bridge> bridges;
+    std::vector<QPointF> points;
     auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
 
     // ---- Wires ----
@@ -664,7 +624,10 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         QPen pen = wirePen(colour, width);
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
-        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points);
+        // A dash pattern runs on from the start of the path, so a dashed
+        // wire's bridges are made everywhere.
+        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
+                  inked && !e.allBroken() ? &*inked : nullptr);
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
         drawArrowhead(painter, run, colour, m.arrow);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
@@ -673,7 +636,8 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
     if (hotRun) {
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
-        strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points);
+        strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
+                  inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);
     }
     painter.restore();
     // Flags go over every wire of the sheet, so that no wire strikes through one.
@@ -750,21 +714,43 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
     if (node) {
         reach.push_back(node->frame);
     } else {
-        for (const MapEdge& e : layout.edges())
-            if (e.id == hovered) hotEdge = &e;
-        if (!hotEdge) return;
+        const std::optional<size_t> wire = layout.wireIndex().wire(hovered);
+        if (!wire) return;
+        hotEdge = &layout.edges()[*wire];
         const std::vector<MapPoint> path = layout.path(*hotEdge);
         for (size_t i = 1; i < path.size(); ++i) {
             const MapPoint a = path[i - 1], b = path[i];
             reach.push_back(MapRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
         }
     }
+    // Of that, only what the device shows can change: a long wire of a large
+    // rig passes near thousands of others, most of them out of sight.
     const double margin = 2 * hop + 4 * m.arrow + 12 * m.tagSize + 8 * m.lineWidth;
-    for (MapRect& r : reach) r = grown(r, margin);
+    const std::optional<MapRect> shown = shownArea(painter);
+    const std::optional<MapRect> inked = shown ? std::optional<MapRect>(grown(*shown, margin)) : std::nullopt;
+    std::vector<MapRect> seen;
+    for (const MapRect& r : reach) {
+        const MapRect g = grown(r, margin);
+        if (!inked) {
+            seen.push_back(g);
+            continue;
+        }
+        const double x0 = std::max(g.minX(), inked->minX()), x1 = std::min(g.maxX(), inked->maxX());
+        const double y0 = std::max(g.minY(), inked->minY()), y1 = std::min(g.maxY(), inked->maxY());
+        if (x0 <= x1 && y0 <= y1) seen.push_back(MapRect{x0, y0, x1 - x0, y1 - y0});
+    }
+    std::vector<int> candidates;
+    for (const MapRect& r : seen) layout.wireIndex().gather(grown(r, 0.02), candidates);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<const MapEdge*> near;
-    for (const MapEdge& e : layout.edges())
-        if (std::any_of(reach.begin(), reach.end(), [&](const MapRect& r) { return reaches(e, r); }))
+    for (int i : candidates) {
+        const MapEdge& e = layout.edges()[static_cast<size_t>(i)];
+        if (&e == hotEdge || std::any_of(seen.begin(), seen.end(), [&](const MapRect& r) { return reaches(e, r); }))
             near.push_back(&e);
+    }
+    if (hotEdge && (near.empty() || !std::binary_search(near.begin(), near.end(), hotEdge)))
+        near.insert(std::lower_bound(near.begin(), near.end(), hotEdge), hotEdge);
     const std::vector<Run> runs = makeRuns(layout, near, whole, false, {}, style.smallFont, engine);
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
 
@@ -785,7 +771,8 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
         const double width = wireWidth(*hot->e, emphasis, m);
         std::vector<Bridge> bridges;
         if (hopsShown(hop, pixelsPerPoint(painter)))
-            bridgesOf(numberOf(layout, *hot->e), hot->pts, hop, hopM, verticalsOf(layout, runs), bridges);
+            bridgesOf(numberOf(layout, *hot->e), hot->pts, hop, hopM, layout.wireIndex().verticals(), bridges,
+                      inked && !hot->e->allBroken() ? &*inked : nullptr);
         const QPainterPath path = bridgedPath(hot->pts, bridges);
         painter.save();
         painter.setPen(wirePen(colour, width));

@@ -28,9 +28,15 @@ struct MapWireHit {
 // What one drawing of the signal-flow map put where, for hover and clicks.
 // A view hit-tests boxes before wires and takes the first entry that answers.
 struct MapHits {
-    std::vector<std::pair<MapRect, std::string>> nodes;  // frame and id of every box drawn, in layout order
+    // Frame and id of every box of the drawing (of the sheet, when the map is
+    // drawn a sheet at a time), in layout order, whether or not the device
+    // showed it.
+    std::vector<std::pair<MapRect, std::string>> nodes;
     // Every run drawn, in drawing order, except that the runs of wires touching
-    // the selected device come first so that they win a click.
+    // the selected device come first so that they win a click. On a raster
+    // device only the runs that reach what it shows are made, so a tile of the
+    // window lists the wires near it alone: the window's map finds the wire
+    // under the pointer in the layout's wire index instead.
     std::vector<MapWireHit> edges;
 };
 

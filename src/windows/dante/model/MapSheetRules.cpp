@@ -3,7 +3,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "diagrams/layout/MapWireIndex.h"
 #include "windows/dante/model/SheetRects.h"
+#include "windows/sheet/model/SheetHitTest.h"
 
 namespace rigmere::MapSheetRules {
 
@@ -23,6 +25,30 @@ std::optional<std::string> opens(const MapLayout& layout, const std::optional<st
     if (box)
         if (const MapNode* node = layout.node(*box); node && node->inFile) return node->name;
     return wireSource;
+}
+
+std::optional<size_t> wireAt(const MapLayout& layout, MapPoint p, double tolerance,
+                             const std::optional<std::string>& selected) {
+    const bool selecting = selected && layout.node(*selected);
+    auto passes = [&](const MapEdge& e) {
+        MapPoint a = e.srcPort;
+        for (const MapPoint& b : e.waypoints) {
+            if (SheetHitTest::segmentDistance(p, a, b) <= tolerance) return true;
+            a = b;
+        }
+        return SheetHitTest::segmentDistance(p, a, e.dstPort) <= tolerance;
+    };
+    // Candidates come in layout order: the first touching the selection
+    // wins, else the first of all.
+    std::optional<size_t> first;
+    const MapRect near{p.x - tolerance, p.y - tolerance, 2 * tolerance, 2 * tolerance};
+    for (int i : layout.wireIndex().meeting(near)) {
+        const MapEdge& e = layout.edges()[static_cast<size_t>(i)];
+        if (!passes(e)) continue;
+        if (!selecting || e.src == *selected || e.dst == *selected) return static_cast<size_t>(i);
+        if (!first) first = static_cast<size_t>(i);
+    }
+    return first;
 }
 
 std::optional<std::string> preselection(const MapLayout& layout) {

@@ -20,6 +20,12 @@ std::optional<MapRect> selectionRect(const MapLayout& layout, const std::optiona
 std::optional<std::string> opens(const MapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& wireSource);
 
+// The wire a hit test answers with at `p`: of the wires passing within
+// `tolerance` of it, the first in layout order, except that with a box
+// selected the wires touching it come first. Its index in the layout's edges().
+std::optional<size_t> wireAt(const MapLayout& layout, MapPoint p, double tolerance,
+                             const std::optional<std::string>& selected);
+
 // The grouped device wired to the most others among those wired to at most
 // half the grouped devices (or among all of them when none is), the first in
 // layout order on a tie; none when no device belongs to a group.

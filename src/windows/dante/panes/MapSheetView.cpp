@@ -105,9 +105,10 @@ std::optional<size_t> MapSheetView::boxAt(QPointF view) const {
 }
 
 const MapEdge* MapSheetView::edgeAt(QPointF view) const {
-    const auto i = SheetHitTest::firstWire(hits_.edges, [](const MapWireHit& w) -> const auto& { return w.pts; },
-                                          mp(sheetPoint(view)), SheetHitTest::tolerance(scale()));
-    return i ? hits_.edges[*i].edge : nullptr;
+    if (!layout_) return nullptr;
+    const auto i =
+        MapSheetRules::wireAt(*layout_, mp(sheetPoint(view)), SheetHitTest::tolerance(scale()), selected_);
+    return i ? &layout_->edges()[*i] : nullptr;
 }
 
 void MapSheetView::setHovered(std::optional<std::string> id) {

@@ -13,9 +13,11 @@
 namespace rigmere {
 
 // The signal-flow map on the zoomable sheet. Each drawing hands the whole
-// layout to the map renderer and keeps the hit lists it returns; hover,
-// clicks and tooltips are answered from those lists alone (boxes before
-// wires, the first listed first, wires within 5 screen points at any zoom).
+// layout to the map renderer and keeps the boxes it lists; hover, clicks and
+// tooltips take the first box under the pointer, else the wire the layout's
+// wire index finds within 5 screen points at any zoom (wires touching the
+// selected box first, else in layout order, as a whole drawing lists them).
+// The renderer's list of wires holds only those near the last tile drawn.
 // It keeps the hovered item and the selected device, marks the selected box,
 // frames the selection and what is wired to it for zoom-to-selection, and
 // tells `onOpen` the device a double-click opens.

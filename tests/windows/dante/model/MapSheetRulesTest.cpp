@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "../../../fixtures/preset/PresetGenerator.h"
 #include "../PatchRig.h"
 #include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
 #include "windows/dante/model/MapSheetRules.h"
+#include "windows/sheet/model/SheetHitTest.h"
 
 using namespace rigmere;
 using patchrig::Feed;
@@ -92,4 +97,66 @@ TEST(MapSheetRules, SummaryCountsDevicesWiresGroupsAndUnpatched) {
     EXPECT_EQ(MapSheetRules::summary(two.layout), "4 devices \u00B7 3 wires \u00B7 2 groups \u00B7 0 unpatched");
     Map none({}, {});
     EXPECT_EQ(MapSheetRules::summary(none.layout), "0 devices \u00B7 0 wires \u00B7 0 unpatched");
+}
+
+namespace {
+
+// The wire a whole drawing's hit list answers with: wires touching the
+// selected box first, each part in layout order, the first within reach.
+std::optional<size_t> wireAtSlowly(const MapLayout& map, MapPoint p, double tolerance,
+                                   const std::optional<std::string>& selected) {
+    std::vector<size_t> order;
+    const bool selecting = selected && map.node(*selected);
+    auto touching = [&](const MapEdge& e) { return selecting && (e.src == *selected || e.dst == *selected); };
+    for (size_t i = 0; i < map.edges().size(); ++i)
+        if (touching(map.edges()[i])) order.push_back(i);
+    for (size_t i = 0; i < map.edges().size(); ++i)
+        if (!touching(map.edges()[i])) order.push_back(i);
+    for (size_t i : order)
+        if (SheetHitTest::touches(map.path(map.edges()[i]), p, tolerance)) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(MapSheetRules, WireAtAnswersAsTheWholeDrawingsHitList) {
+    presetfixture::RigOptions options;
+    options.devices = 40;
+    options.channels = 16;
+    options.hears = 6;
+    const std::string xml = presetfixture::makePreset(options);
+    const PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
+    const MapLayout map(index, MapMetrics::screen);
+    ASSERT_GT(map.edges().size(), 100u);
+    const std::string busy = map.nodes()[map.nodes().size() / 2].id;
+
+    // Points on, beside and between wires: every stretch's ends, its middle
+    // and 3 and 9 points off it, at the reach of zoom 1 and of zoom 0.2.
+    std::vector<MapPoint> points;
+    for (const MapEdge& e : map.edges()) {
+        const std::vector<MapPoint> pts = map.path(e);
+        for (size_t k = 1; k < pts.size(); ++k) {
+            const MapPoint a = pts[k - 1], b = pts[k], mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+            for (MapPoint p : {a, mid, MapPoint{mid.x + 3, mid.y + 3}, MapPoint{mid.x - 9, mid.y + 9}})
+                points.push_back(p);
+        }
+    }
+    size_t answered = 0, touchingWon = 0;
+    for (const std::optional<std::string>& selected :
+         {std::optional<std::string>(), std::optional<std::string>(busy), std::optional<std::string>("Nobody")})
+        for (const double tolerance : {SheetHitTest::tolerance(1), SheetHitTest::tolerance(0.2)})
+            for (const MapPoint p : points) {
+                const std::optional<size_t> expected = wireAtSlowly(map, p, tolerance, selected);
+                ASSERT_EQ(MapSheetRules::wireAt(map, p, tolerance, selected), expected)
+                    << "at " << p.x << "," << p.y << " reach " << tolerance << " selected " << selected.value_or("-");
+                answered += expected.has_value();
+                if (expected && selected == busy) {
+                    const MapEdge& e = map.edges()[*expected];
+                    const std::optional<size_t> unselected = wireAtSlowly(map, p, tolerance, std::nullopt);
+                    touchingWon += (e.src == busy || e.dst == busy) && unselected != expected;
+                }
+            }
+    EXPECT_GT(answered, points.size());
+    EXPECT_GT(touchingWon, 0u);  // the selection reordered some answers
+    EXPECT_FALSE(MapSheetRules::wireAt(map, MapPoint{-1000, -1000}, 5, std::nullopt));
 }

@@ -110,14 +110,17 @@ std::vector<int> graphemeEnds(const QString& text) {
 }
 
 // Draws a layout made on the layout device with its origin at a point in points.
+// Only the transform is changed, and it is put back afterwards: a save and
+// restore around it would make a PDF page write the painter's whole state
+// out again on each, for every text drawn.
 void drawScaled(QPainter& painter, const QTextLayout& layout, QPointF origin, QPointF layoutOffset,
                 int first = 0, int count = -1) {
-    painter.save();
+    const QTransform before = painter.worldTransform();
     painter.translate(origin);
     painter.scale(1 / kUnits, 1 / kUnits);
     const int end = count < 0 ? layout.lineCount() : std::min(layout.lineCount(), first + count);
     for (int i = first; i < end; ++i) layout.lineAt(i).draw(&painter, layoutOffset);
-    painter.restore();
+    painter.setWorldTransform(before);
 }
 
 }  // namespace
@@ -182,6 +185,8 @@ std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font
 }
 
 QString TextEngine::elide(const QString& text, const QFont& font, double width, const QString& token) const {
+    // A short text that fits (most of them) needs no graphemes told apart.
+    if (text.size() <= 64 && measureLine(text, font).width <= width) return text;
     const std::vector<int> ends = graphemeEnds(text);
     // Starts of growing length show whether the text fits without laying
     // out more of it than a line of this width can hold.
@@ -255,8 +260,25 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
         part = text.mid(from, last.first + last.second - from);
         lineCount = end - firstLine;
     }
-    QTextLayout layout(part, layoutFont(font), layoutDevice());
-    layOut(layout, align, rect.width() * kUnits);
+    // A report draws the same short texts on page after page (a drafting
+    // sheet's zone letters and title block), so their layouts are kept as
+    // single lines are.
+    const bool keeping = part.size() <= keptWrapLength && QCoreApplication::instance() &&
+                         QThread::currentThread() == QCoreApplication::instance()->thread();
+    const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
+                                      QString::number(rect.width(), 'g', 17) + QChar(0x1F) + part
+                                : QString();
+    std::shared_ptr<const QTextLayout> kept = keeping ? drawnWraps_.value(key) : nullptr;
+    if (!kept) {
+        auto made = std::make_shared<QTextLayout>(part, layoutFont(font), layoutDevice());
+        layOut(*made, align, rect.width() * kUnits);
+        kept = std::move(made);
+        if (keeping) {
+            if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
+            drawnWraps_.insert(key, kept);
+        }
+    }
+    const QTextLayout& layout = *kept;
     const int end = lineCount < 0 ? layout.lineCount() : std::min(layout.lineCount(), lineCount);
     int shown = 0;
     for (int i = 0; i < end; ++i) {

@@ -81,6 +81,9 @@ private:
     mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
     static constexpr qsizetype drawnLinesKept = 4096;
     mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnLines_;  // single lines laid out for drawing
+    // Wrapped texts up to this many characters laid out for drawing.
+    static constexpr qsizetype keptWrapLength = 512;
+    mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnWraps_;
 };
 
 // The font of a style with its tracking applied as letter spacing: the

@@ -2,7 +2,6 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -64,6 +63,14 @@ QRectF flagBox(const Flag& flag, double textWidth, double smallSize) {
     return QRectF(x, y, w, h);
 }
 
+QPainterPath outlineRing(const QRectF& rect, double lineWidth) {
+    const double half = lineWidth / 2;
+    QPainterPath ring;
+    ring.addRect(rect.adjusted(-half, -half, half, half));
+    ring.addRect(rect.adjusted(half, half, -half, -half));
+    return ring;
+}
+
 void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, double smallSize, double lineWidth,
               const TextEngine& engine) {
     const QFont font = palette.font(smallSize, false);
@@ -77,15 +84,11 @@ void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, d
         // many times the work of the box itself; the mitred outline of a
         // rectangle is the ring between two rectangles, filled here in the
         // pen's colour: the same ink.
-        const double half = lineWidth / 2;
-        QPainterPath ring;
-        ring.addRect(box.adjusted(-half, -half, half, half));
-        ring.addRect(box.adjusted(half, half, -half, -half));
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette.paperLike());
         painter.drawRect(box);
         painter.setBrush(palette.boxStroke);
-        painter.drawPath(ring);
+        painter.drawPath(outlineRing(box, lineWidth));
     } else {
         QPen pen(palette.boxStroke, lineWidth);
         pen.setCapStyle(Qt::FlatCap);

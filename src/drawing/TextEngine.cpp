@@ -136,20 +136,45 @@ QString TextEngine::fontKey(const QFont& font) const {
 LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) const {
     const QString key = fontKey(font) + text;
     if (auto it = lineCache_.constFind(key); it != lineCache_.constEnd()) return *it;
-    QTextLayout layout(text, layoutFont(font), layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    // A short line measured is usually drawn next (a map's flags and names),
+    // so its layout is kept for drawing rather than shaped a second time.
+    const bool keeping = text.size() <= keptLineLength && keepsDrawnLines();
+    const std::shared_ptr<const QTextLayout> layout = singleLine(text, font, keeping);
     LineMetrics metrics;
-    if (line.isValid()) {
-        line.setLineWidth(1e9);
+    if (layout->lineCount() > 0) {
+        const QTextLine line = layout->lineAt(0);
         metrics = {line.horizontalAdvance() / kUnits, line.ascent() / kUnits, line.descent() / kUnits};
     }
-    layout.endLayout();
     lineCache_.insert(key, metrics);
+    if (keeping && !drawnLines_.contains(key)) keepDrawnLine(key, layout);
     return metrics;
+}
+
+bool TextEngine::keepsDrawnLines() {
+    // Only the application's own thread keeps them: a laid-out line holds
+    // glyphs of its thread's font cache, which another thread may not use.
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+std::shared_ptr<const QTextLayout> TextEngine::singleLine(const QString& text, const QFont& font, bool forDrawing) {
+    auto layout = std::make_shared<QTextLayout>(text, layoutFont(font), layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(forDrawing);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+void TextEngine::keepDrawnLine(const QString& key, std::shared_ptr<const QTextLayout> layout) const {
+    if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
+    drawnLines_.insert(key, std::move(layout));
 }
 
 std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
@@ -216,30 +241,13 @@ QString TextEngine::elide(const QString& text, const QFont& font, double width, 
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
     // A drawing repeats its short lines (a map's flags name the same devices
-    // on sheet after sheet), so each is shaped once and kept, a bounded
-    // number. Only the application's own thread keeps them: a laid-out line
-    // holds glyphs of its thread's font cache, which another thread may not use.
-    const bool keeping = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // on sheet after sheet), so each is shaped once and kept, a bounded number.
+    const bool keeping = keepsDrawnLines();
     const QString key = keeping ? fontKey(font) + text : QString();
     std::shared_ptr<const QTextLayout> kept = keeping ? drawnLines_.value(key) : nullptr;
     if (!kept) {
-        auto layout = std::make_shared<QTextLayout>(text, layoutFont(font), layoutDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        if (line.isValid()) {
-            line.setLineWidth(1e9);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout->endLayout();
-        kept = std::move(layout);
-        if (keeping) {
-            if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
-            drawnLines_.insert(key, kept);
-        }
+        kept = singleLine(text, font, true);
+        if (keeping) keepDrawnLine(key, kept);
     }
     if (kept->lineCount() == 0) return;
     drawScaled(painter, *kept, baselineStart, QPointF(0, -kept->lineAt(0).ascent()));
@@ -263,8 +271,7 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
     // A report draws the same short texts on page after page (a drafting
     // sheet's zone letters and title block), so their layouts are kept as
     // single lines are.
-    const bool keeping = part.size() <= keptWrapLength && QCoreApplication::instance() &&
-                         QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool keeping = part.size() <= keptWrapLength && keepsDrawnLines();
     const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
                                       QString::number(rect.width(), 'g', 17) + QChar(0x1F) + part
                                 : QString();

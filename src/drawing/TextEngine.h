@@ -86,7 +86,7 @@ private:
     mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnLines_;  // single lines laid out for drawing
     // Lines measured and wrapped texts up to these many characters are kept
     // laid out for drawing.
-    static constexpr qsizetype keptLineLength = 256;
+    static constexpr qsizetype keptLineLength = 64;
     static constexpr qsizetype keptWrapLength = 512;
     mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnWraps_;
 };

@@ -150,19 +150,19 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
             x = rect.right() - m.width;
         record(RecordedItem::Kind::text, QRectF(x, rect.top(), m.width, rect.height()), shown, style.color);
         if (p) {
-            p->save();
+            const QPen before = p->pen();
             p->setPen(style.color);
             engine_.drawLine(*p, shown, font, QPointF(x, rect.top() + m.ascent));
-            p->restore();
+            p->setPen(before);
         }
         return;
     }
     record(RecordedItem::Kind::text, rect, shown, style.color);
     if (p) {
-        p->save();
+        const QPen before = p->pen();
         p->setPen(style.color);
         engine_.drawWrapped(*p, shown, font, style.align, rect);
-        p->restore();
+        p->setPen(before);
     }
 }
 
@@ -181,10 +181,10 @@ void Composer::textLines(const QString& shown, const TextStyle& style, const QRe
     if (shown.isEmpty() || count == 0 || (!canvas_ && !recording_)) return;
     record(RecordedItem::Kind::text, rect, shown, style.color);
     if (QPainter* p = painter()) {
-        p->save();
+        const QPen before = p->pen();
         p->setPen(style.color);
         engine_.drawWrapped(*p, shown, trackedFont(style), style.align, rect, int(first), int(count));
-        p->restore();
+        p->setPen(before);
     }
 }
 

@@ -110,14 +110,17 @@ std::vector<int> graphemeEnds(const QString& text) {
 }
 
 // Draws a layout made on the layout device with its origin at a point in points.
+// Only the transform is changed, and it is put back afterwards: a save and
+// restore around it would make a PDF page write the painter's whole state
+// out again on each, for every text drawn.
 void drawScaled(QPainter& painter, const QTextLayout& layout, QPointF origin, QPointF layoutOffset,
                 int first = 0, int count = -1) {
-    painter.save();
+    const QTransform before = painter.worldTransform();
     painter.translate(origin);
     painter.scale(1 / kUnits, 1 / kUnits);
     const int end = count < 0 ? layout.lineCount() : std::min(layout.lineCount(), first + count);
     for (int i = first; i < end; ++i) layout.lineAt(i).draw(&painter, layoutOffset);
-    painter.restore();
+    painter.setWorldTransform(before);
 }
 
 }  // namespace
@@ -133,20 +136,45 @@ QString TextEngine::fontKey(const QFont& font) const {
 LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) const {
     const QString key = fontKey(font) + text;
     if (auto it = lineCache_.constFind(key); it != lineCache_.constEnd()) return *it;
-    QTextLayout layout(text, layoutFont(font), layoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    // A short line measured is usually drawn next (a map's flags and names),
+    // so its layout is kept for drawing rather than shaped a second time.
+    const bool keeping = text.size() <= keptLineLength && keepsDrawnLines();
+    const std::shared_ptr<const QTextLayout> layout = singleLine(text, font, keeping);
     LineMetrics metrics;
-    if (line.isValid()) {
-        line.setLineWidth(1e9);
+    if (layout->lineCount() > 0) {
+        const QTextLine line = layout->lineAt(0);
         metrics = {line.horizontalAdvance() / kUnits, line.ascent() / kUnits, line.descent() / kUnits};
     }
-    layout.endLayout();
     lineCache_.insert(key, metrics);
+    if (keeping && !drawnLines_.contains(key)) keepDrawnLine(key, layout);
     return metrics;
+}
+
+bool TextEngine::keepsDrawnLines() {
+    // Only the application's own thread keeps them: a laid-out line holds
+    // glyphs of its thread's font cache, which another thread may not use.
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+std::shared_ptr<const QTextLayout> TextEngine::singleLine(const QString& text, const QFont& font, bool forDrawing) {
+    auto layout = std::make_shared<QTextLayout>(text, layoutFont(font), layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(forDrawing);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+void TextEngine::keepDrawnLine(const QString& key, std::shared_ptr<const QTextLayout> layout) const {
+    if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
+    drawnLines_.insert(key, std::move(layout));
 }
 
 std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
@@ -182,6 +210,8 @@ std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font
 }
 
 QString TextEngine::elide(const QString& text, const QFont& font, double width, const QString& token) const {
+    // A short text that fits (most of them) needs no graphemes told apart.
+    if (text.size() <= 64 && measureLine(text, font).width <= width) return text;
     const std::vector<int> ends = graphemeEnds(text);
     // Starts of growing length show whether the text fits without laying
     // out more of it than a line of this width can hold.
@@ -211,30 +241,13 @@ QString TextEngine::elide(const QString& text, const QFont& font, double width, 
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
     // A drawing repeats its short lines (a map's flags name the same devices
-    // on sheet after sheet), so each is shaped once and kept, a bounded
-    // number. Only the application's own thread keeps them: a laid-out line
-    // holds glyphs of its thread's font cache, which another thread may not use.
-    const bool keeping = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // on sheet after sheet), so each is shaped once and kept, a bounded number.
+    const bool keeping = keepsDrawnLines();
     const QString key = keeping ? fontKey(font) + text : QString();
     std::shared_ptr<const QTextLayout> kept = keeping ? drawnLines_.value(key) : nullptr;
     if (!kept) {
-        auto layout = std::make_shared<QTextLayout>(text, layoutFont(font), layoutDevice());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        if (line.isValid()) {
-            line.setLineWidth(1e9);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout->endLayout();
-        kept = std::move(layout);
-        if (keeping) {
-            if (drawnLines_.size() >= drawnLinesKept) drawnLines_.clear();
-            drawnLines_.insert(key, kept);
-        }
+        kept = singleLine(text, font, true);
+        if (keeping) keepDrawnLine(key, kept);
     }
     if (kept->lineCount() == 0) return;
     drawScaled(painter, *kept, baselineStart, QPointF(0, -kept->lineAt(0).ascent()));
@@ -255,8 +268,24 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
         part = text.mid(from, last.first + last.second - from);
         lineCount = end - firstLine;
     }
-    QTextLayout layout(part, layoutFont(font), layoutDevice());
-    layOut(layout, align, rect.width() * kUnits);
+    // A report draws the same short texts on page after page (a drafting
+    // sheet's zone letters and title block), so their layouts are kept as
+    // single lines are.
+    const bool keeping = part.size() <= keptWrapLength && keepsDrawnLines();
+    const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
+                                      QString::number(rect.width(), 'g', 17) + QChar(0x1F) + part
+                                : QString();
+    std::shared_ptr<const QTextLayout> kept = keeping ? drawnWraps_.value(key) : nullptr;
+    if (!kept) {
+        auto made = std::make_shared<QTextLayout>(part, layoutFont(font), layoutDevice());
+        layOut(*made, align, rect.width() * kUnits);
+        kept = std::move(made);
+        if (keeping) {
+            if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
+            drawnWraps_.insert(key, kept);
+        }
+    }
+    const QTextLayout& layout = *kept;
     const int end = lineCount < 0 ? layout.lineCount() : std::min(layout.lineCount(), lineCount);
     int shown = 0;
     for (int i = 0; i < end; ++i) {

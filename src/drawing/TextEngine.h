@@ -67,6 +67,9 @@ private:
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
 
     QString fontKey(const QFont& font) const;
+    static bool keepsDrawnLines();
+    static std::shared_ptr<const QTextLayout> singleLine(const QString& text, const QFont& font, bool forDrawing);
+    void keepDrawnLine(const QString& key, std::shared_ptr<const QTextLayout> layout) const;
 
     struct LastWrap {
         QString text;
@@ -81,6 +84,11 @@ private:
     mutable QHash<QString, std::shared_ptr<const Wrapped>> wrapCache_;
     static constexpr qsizetype drawnLinesKept = 4096;
     mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnLines_;  // single lines laid out for drawing
+    // Lines measured and wrapped texts up to these many characters are kept
+    // laid out for drawing.
+    static constexpr qsizetype keptLineLength = 64;
+    static constexpr qsizetype keptWrapLength = 512;
+    mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnWraps_;
 };
 
 // The font of a style with its tracking applied as letter spacing: the

@@ -128,6 +128,33 @@ TEST(DiagramText, FlagBoxesStandOutsideTheirEdge) {
     EXPECT_EQ(MapRenderer::flagBox({{100, 200}, "x", CutSide::bottom, -24}, 40, 10), QRectF(52, 200, 48, 18));
 }
 
+TEST(DiagramText, AnOutlineRingCoversWhatAMitredPenStrokes) {
+    // Sampled on a grid offset from every edge, so no sample sits on a boundary.
+    struct Case {
+        QRectF rect;
+        double width;
+    } cases[] = {{QRectF(10, 10, 48, 18), 0.8}, {QRectF(3.3, 7.1, 20.6, 12.25), 1.3}, {QRectF(5, 5, 30, 3), 2.2},
+                 {QRectF(0, 0, 8, 8), 0.5}};
+    for (const Case& c : cases) {
+        QPainterPath rect;
+        rect.addRect(c.rect);
+        QPainterPathStroker stroker;
+        stroker.setWidth(c.width);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setCapStyle(Qt::FlatCap);
+        const QPainterPath stroked = stroker.createStroke(rect);
+        const QPainterPath ring = MapRenderer::outlineRing(c.rect, c.width);
+        int inked = 0;
+        for (double x = c.rect.left() - 3.0137; x < c.rect.right() + 3; x += 0.0731)
+            for (double y = c.rect.top() - 3.0173; y < c.rect.bottom() + 3; y += 0.0733) {
+                const bool in = stroked.contains(QPointF(x, y));
+                inked += in;
+                ASSERT_EQ(ring.contains(QPointF(x, y)), in) << c.rect.x() << " " << x << "," << y;
+            }
+        EXPECT_GT(inked, 0);
+    }
+}
+
 TEST(DiagramText, FlagZoneFitsTheWidestNodeFlag) {
     fakes::FakeTextEngine fake;  // characters are half the font size wide
     Preset p;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "FakeTextEngine.h"
 #include "drawing/Composer.h"
 #include "drawing/Fonts.h"
 #include "drawing/PdfRender.h"
@@ -103,6 +104,37 @@ TEST(TextEngine, CuttingALongLineMeasuresOnlyWhatCanShow) {
     EXPECT_LE(engine.measureLine(cut, font).width, 100);
     // A few hundred characters, not the hundred thousand of the text.
     EXPECT_LT(engine.measured, 3000u) << engine.measured;
+}
+
+TEST(TextEngine, EllipsisKeepsTheLongestStartOfWholeGraphemesThatFits) {
+    // Characters 5 wide at size 10, the "…" too.
+    fakes::FakeTextEngine engine;
+    QFont font;
+    font.setPointSizeF(10);
+    const QString x64 = repeated(QStringLiteral("x"), 64), x65 = repeated(QStringLiteral("x"), 65);
+    const QString marked = repeated(QStringLiteral("e\u0301"), 32);  // 64 characters, 32 graphemes
+    const QString ellipsis = QStringLiteral("\u2026");
+    struct Case {
+        QString text;
+        double width;
+        QString shown;
+    } cases[] = {
+        {QString(), 0, QString()},
+        {QStringLiteral("abc"), 15, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 14.9, QStringLiteral("a") + ellipsis},
+        {QStringLiteral("abc"), 10, QStringLiteral("a") + ellipsis},
+        {QStringLiteral("abc"), 9.9, ellipsis},
+        {QStringLiteral("abc"), 4, QStringLiteral("abc")},  // not even the "…" fits
+        {x64, 320, x64},
+        {x64, 319, repeated(QStringLiteral("x"), 62) + ellipsis},
+        {x65, 325, x65},
+        {x65, 324, repeated(QStringLiteral("x"), 63) + ellipsis},
+        {marked, 320, marked},
+        {marked, 319, repeated(QStringLiteral("e\u0301"), 31) + ellipsis},
+        {repeated(QStringLiteral("x"), 200), 100, repeated(QStringLiteral("x"), 19) + ellipsis},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine.elide(c.text, font, c.width), c.shown) << c.text.size() << " at " << c.width;
 }
 
 TEST(TextEngine, AParagraphTooTallForAPageIsDrawnWholeAcrossThePages) {

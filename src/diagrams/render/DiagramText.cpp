@@ -1,5 +1,6 @@
 #include "diagrams/render/DiagramText.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,10 +29,12 @@ void text(QPainter& painter, const QString& string, const QFont& font, const QCo
           TextAlign align, const TextEngine& engine) {
     const auto placed = placeLine(string, font, rect, align, engine);
     if (!placed) return;
-    painter.save();
+    // Only the pen changes: a save and restore would make a PDF page write
+    // the painter's whole state out twice more for every text.
+    const QPen before = painter.pen();
     painter.setPen(colour);
     engine.drawLine(painter, placed->shown, font, placed->baseline);
-    painter.restore();
+    painter.setPen(before);
 }
 
 void text(QPainter& painter, std::string_view utf8, const QFont& font, const QColor& colour, const QRectF& rect,
@@ -60,19 +63,42 @@ QRectF flagBox(const Flag& flag, double textWidth, double smallSize) {
     return QRectF(x, y, w, h);
 }
 
+QPainterPath outlineRing(const QRectF& rect, double lineWidth) {
+    const double half = lineWidth / 2;
+    QPainterPath ring;
+    ring.addRect(rect.adjusted(-half, -half, half, half));
+    ring.addRect(rect.adjusted(half, half, -half, -half));
+    return ring;
+}
+
 void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, double smallSize, double lineWidth,
               const TextEngine& engine) {
     const QFont font = palette.font(smallSize, false);
     const QString label = fromUtf8(flag.text);
     const QRectF box = flagBox(flag, measure(label, font, engine), smallSize);
-    painter.save();
-    QPen pen(palette.boxStroke, lineWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(palette.paperLike());
-    painter.drawRect(box);
-    painter.restore();
+    const QPen penBefore = painter.pen();
+    const QBrush brushBefore = painter.brush();
+    const QPaintEngine* device = painter.paintEngine();
+    if (device && device->type() == QPaintEngine::Pdf && palette.boxStroke.alpha() < 255) {
+        // A PDF page outlines a translucent pen's stroke with Qt's stroker,
+        // many times the work of the box itself; the mitred outline of a
+        // rectangle is the ring between two rectangles, filled here in the
+        // pen's colour: the same ink.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.paperLike());
+        painter.drawRect(box);
+        painter.setBrush(palette.boxStroke);
+        painter.drawPath(outlineRing(box, lineWidth));
+    } else {
+        QPen pen(palette.boxStroke, lineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(palette.paperLike());
+        painter.drawRect(box);
+    }
+    painter.setPen(penBefore);
+    painter.setBrush(brushBefore);
     text(painter, label, font, palette.muted, box.adjusted(4, 0, -4, 0), TextAlign::center, engine);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -62,5 +63,8 @@ void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, d
               const TextEngine& engine = TextEngine::shared());
 // The flag's box, anchored by its side at the flag's point.
 QRectF flagBox(const Flag& flag, double textWidth, double smallSize);
+// The ink of a rectangle's outline stroked with a mitred pen of the width:
+// the ring between the rectangle grown and shrunk by half the width.
+QPainterPath outlineRing(const QRectF& rect, double lineWidth);
 
 }  // namespace rigmere::MapRenderer

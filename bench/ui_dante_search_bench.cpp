@@ -10,40 +10,16 @@
 #include <string>
 
 #include "BestTime.h"
+#include "SearchRig.h"
 #include "preset/PresetIndex.h"
 #include "windows/dante/SearchPage.h"
 
 using namespace rigmere;
 
-namespace {
-
-Preset rig(int devices) {
-    const char* makers[] = {"Ostwind", "Halden", "Larkspur", "", "Box 9", "Box 10"};
-    Preset p;
-    p.devices.reserve(size_t(devices));
-    for (int i = 0; i < devices; ++i) {
-        Device d;
-        d.name = "Rack " + std::to_string(i + 1);
-        d.manufacturerName = makers[i % 6];
-        d.modelName = "Stagebox 64";
-        d.interfaces.push_back({0, "static", "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250)});
-        const std::string next = "Rack " + std::to_string((i + 1) % devices + 1);
-        for (int c = 1; c <= 64; ++c) {
-            d.txChannels.emplace_back(c, "audio", (c % 8 == 0 ? "Vocal " : "Ch ") + std::to_string(c));
-            if (i % 5 != 4) d.rxChannels.emplace_back(c, "audio", "In " + std::to_string(c), next, "Ch " + std::to_string(c));
-            else d.rxChannels.emplace_back(c, "audio", "Spare " + std::to_string(c));
-        }
-        p.devices.push_back(std::move(d));
-    }
-    return p;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const PresetIndex index(rig(1000));
+    const PresetIndex index(bench::searchRig(1000));
     Navigator nav;
     QImage screen(1190, 900, QImage::Format_ARGB32_Premultiplied);
     std::printf("%-8s %12s %10s %12s   (goals: shown 100, keystroke 50)\n", "query", "shown ms", "hits", "rows measured");

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTest>
 
 #include "../../fixtures/switches/EngageGenerator.h"
 #include "switches/EngageReader.h"
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
@@ -14,6 +16,23 @@
 using namespace rigmere;
 
 namespace {
+
+std::shared_ptr<const EngageTopology> grid(int switches) {
+    return std::make_shared<const EngageTopology>(EngageReader::read(engagetest::gridDrawing(switches)));
+}
+
+// A sheet on the offscreen platform, at the top of the drawing.
+void place(EngageDrawingSheet& sheet, double scale) {
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(600, 400);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.setScale(scale, true);
+}
+
+bool settles(const EngageDrawingSheet& sheet) {
+    return QTest::qWaitFor([&] { return sheet.settled(); }, 60000);
+}
 
 QImage drawn(const std::vector<std::string>& documents, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -92,14 +111,10 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
 // Zoomed into one corner of a large site, a pass draws only the runs that
 // reach into the tiles it lacks.
 TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
-    const EngageTopology topology = EngageReader::read(engagetest::gridDrawing(2000));
     EngageDrawingSheet sheet;
-    sheet.setAttribute(Qt::WA_DontShowOnScreen);
-    sheet.resize(600, 400);
-    sheet.setTopology(&topology);
-    sheet.show();
-    QCoreApplication::processEvents();
-    sheet.setScale(1, true);
+    sheet.setTopology(grid(2000));
+    place(sheet, 1);
+    ASSERT_TRUE(settles(sheet));
     (void)sheet.grab();
     ASSERT_TRUE(sheet.drawable());
     ASSERT_GT(sheet.runCount(), 8u);
@@ -143,4 +158,93 @@ TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
         }
     EXPECT_GT(inked, 500);
     EXPECT_EQ(apart, 0) << "worst " << worst;
+}
+
+// Shown while its runs are still being parsed, and painted again and again
+// as they arrive, the sheet ends with the very picture of the same drawing
+// parsed before it was shown: nothing drawn while a run was missing stays.
+TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
+    const auto topology = grid(1500);
+    auto prepared = std::make_shared<EngageDrawingRuns>(topology);
+    prepared->finish();
+    ASSERT_TRUE(prepared->progress().complete());
+    ASSERT_GT(prepared->runs().size(), 8u);
+    EngageDrawingSheet whole;
+    whole.setTopology(topology, prepared);
+    EXPECT_EQ(whole.drawing(), prepared.get());
+    place(whole, 0.25);
+    ASSERT_TRUE(whole.settled());
+    const QImage expected = whole.grab().toImage();
+
+    EngageDrawingSheet growing;
+    growing.setTopology(topology, std::make_shared<EngageDrawingRuns>(topology, 1));
+    place(growing, 0.25);
+    ASSERT_TRUE(growing.drawable());  // while parsing, the page is drawn
+    int paintsWhileParsing = 0;
+    while (!growing.settled()) {
+        (void)growing.grab();
+        ++paintsWhileParsing;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return growing.drawing()->progress().arrivedCount() > 0 || growing.settled(); },
+                                    60000));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(paintsWhileParsing, 0);
+    EXPECT_GT(growing.runsDrawn(), 0u);
+    const QImage picture = growing.grab().toImage();
+    EXPECT_EQ(picture, expected);
+}
+
+// Dropped or replaced while its runs are being parsed, a drawing stops: no
+// run reaches the sheet or an object that is gone (the sanitizer build
+// proves it), and the sheet ends with the drawing it was last given.
+TEST(EngageDrawingRuns, StopsWhenDroppedOrReplacedWhileParsing) {
+    const auto large = grid(3000);
+    { EngageDrawingRuns dropped(large); }
+    {
+        auto dropped = std::make_unique<EngageDrawingRuns>(large, 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped->progress().arrivedCount() > 0; }, 60000));
+        dropped.reset();
+        QCoreApplication::processEvents();  // a take already posted for it is not delivered
+    }
+    const auto small = grid(100);
+    EngageDrawingSheet sheet;
+    sheet.setTopology(large);
+    place(sheet, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.drawing()->progress().arrivedCount() > 0; }, 60000));
+    sheet.setTopology(small);
+    ASSERT_TRUE(settles(sheet));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.topology(), small.get());
+    EXPECT_TRUE(sheet.drawing()->progress().complete());
+    EXPECT_TRUE(sheet.drawable());
+}
+
+// A drawing its SVG cannot be parsed from settles as failed: nothing is drawn
+// and nothing more arrives, never a crash or a wait without end.
+TEST(EngageDrawingRuns, ADrawingThatCannotBeParsedSettlesAsFailed) {
+    const std::string large = engagetest::gridDrawing(300);
+    const std::string cases[] = {
+        "",
+        "<svg><g></svg>",
+        large.substr(0, large.size() / 2),
+        "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">]><svg>&a;</svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>" + std::string(2000, '<') + "</g></svg>",
+    };
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg.substr(0, 60));
+        auto topology = std::make_shared<EngageTopology>();
+        topology->viewBox = {0, 0, 100, 100};
+        topology->content = {0, 0, 100, 100};
+        topology->svg = svg;
+        EngageDrawingSheet sheet;
+        sheet.setTopology(topology);
+        place(sheet, 1);
+        ASSERT_TRUE(settles(sheet));
+        EXPECT_TRUE(sheet.drawing()->failed());
+        EXPECT_FALSE(sheet.drawable());
+        EXPECT_TRUE(sheet.drawing()->runs().empty());
+        (void)sheet.grab();
+        EXPECT_EQ(sheet.runsDrawn(), 0u);
+    }
 }

@@ -29,6 +29,15 @@ std::string idOf(const char** attributes) {
     return {};
 }
 
+// Whether the handler was told to stop; stops its parser then.
+template <typename Handler>
+bool stopping(Handler& handler) {
+    if (!handler.stop || !handler.stop->load(std::memory_order_relaxed)) return false;
+    handler.refused = true;
+    XML_StopParser(handler.parser, XML_FALSE);
+    return true;
+}
+
 template <typename Handler>
 bool parse(std::string_view svg, Handler& handler) {
     if (svg.size() > size_t(std::numeric_limits<int>::max())) return false;
@@ -55,6 +64,7 @@ struct Survey {
     };
     XML_Parser parser = nullptr;
     bool refused = false;
+    const std::atomic<bool>* stop = nullptr;
     size_t ordinals = 0;
     std::vector<Open> open;
     size_t busiest = 0;
@@ -65,6 +75,7 @@ struct Survey {
 
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
         auto& s = *static_cast<Survey*>(self);
+        if (stopping(s)) return;
         if (EngageDrawingSvg::localName(name) == "use") {
             s.refused = true;
             XML_StopParser(s.parser, XML_FALSE);
@@ -100,6 +111,7 @@ struct Cutter {
     };
     XML_Parser parser = nullptr;
     bool refused = false;
+    const std::atomic<bool>* stop = nullptr;
     const Survey& survey;
     std::unordered_set<size_t> around;
     size_t perDocument;
@@ -140,6 +152,7 @@ struct Cutter {
 
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
         auto& c = *static_cast<Cutter*>(self);
+        if (stopping(c)) return;
         const size_t ordinal = c.ordinals++;
         bool definitions = false;
         const int target = c.targetOf(ordinal, EngageDrawingSvg::localName(name), definitions);
@@ -178,15 +191,17 @@ struct Cutter {
 
 }  // namespace
 
-Chunks split(std::string_view svg, size_t childrenPerDocument) {
-    Chunks whole{{std::string(svg)}, {}};
-    if (childrenPerDocument == 0) return whole;
+Chunks split(std::string_view svg, size_t childrenPerDocument, const std::atomic<bool>* stop) {
+    auto whole = [svg] { return Chunks{{std::string(svg)}, {}}; };
+    if (childrenPerDocument == 0) return whole();
     Survey survey;
+    survey.stop = stop;
     // Definitions cut apart could lose what a drawn element refers to.
-    if (!parse(svg, survey) || survey.busiestChildren <= childrenPerDocument || survey.busiestDefines) return whole;
+    if (!parse(svg, survey) || survey.busiestChildren <= childrenPerDocument || survey.busiestDefines) return whole();
     Cutter cutter(survey, childrenPerDocument);
+    cutter.stop = stop;
     for (std::string& document : cutter.documents) document.reserve(svg.size() / cutter.documents.size() + 4096);
-    if (!parse(svg, cutter)) return whole;
+    if (!parse(svg, cutter)) return whole();
     return {std::move(cutter.documents), survey.busiestId.empty() ? chunkGroupId : survey.busiestId};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct Chunks {
 // has more than `childrenPerDocument` children, when it refers to its own
 // elements with <use> (one document could lack what another refers to), or
 // when the bytes are not one well-formed document. The drawing is expected
-// cleaned already (no outside references, no entity declarations).
-Chunks split(std::string_view svg, size_t childrenPerDocument);
+// cleaned already (no outside references, no entity declarations). Once
+// `stop` is set (checked at every element) the result is not to be used.
+Chunks split(std::string_view svg, size_t childrenPerDocument, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace rigmere::EngageDrawingChunks

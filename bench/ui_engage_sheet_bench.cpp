@@ -19,6 +19,7 @@
 #include "switches/EngageGenerator.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
+#include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
 
 using namespace rigmere;
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
     const auto topology = std::make_shared<const EngageTopology>(EngageReader::read(svg));
     const double readMs = msSince(start);
     const double cleanMs = bench::bestMs([&] { (void)EngageDrawingSvg::withoutOutsideImages(topology->svg); });
-    std::printf("drawing of %zu switches, %zu links, %.1f MB of SVG: read %.0f ms, cleaned %.0f ms\n",
-                topology->switches.size(), topology->links.size(), double(svg.size()) / 1e6, readMs, cleanMs);
+    size_t runs = 0;
+    const double cutMs = bench::bestMs([&] { runs = EngageDrawingChunks::split(topology->svg, 400)->documents.size(); });
+    std::printf("drawing of %zu switches, %zu links, %.1f MB of SVG: read %.0f ms, cleaned alone %.0f ms, cleaned and "
+                "cut into %zu runs %.0f ms\n",
+                topology->switches.size(), topology->links.size(), double(svg.size()) / 1e6, readMs, cleanMs, runs,
+                cutMs);
 
     for (const bool fitted : {true, false}) {
         QWidget window;
@@ -62,14 +67,22 @@ int main(int argc, char** argv) {
         // The runs arrive while the event loop runs; a paint is due whenever
         // one lands in view.
         double inkMs = sheet->runsDrawn() > 0 ? firstMs : -1;
+        // The view's picture is final after the last pass that drew it.
+        int passes = sheet->tiles().renders();
+        double finalMs = firstMs;
         while (!sheet->settled()) {
             QCoreApplication::processEvents();
             if (inkMs < 0 && sheet->runsDrawn() > 0) inkMs = msSince(start);
+            if (sheet->tiles().renders() != passes) {
+                passes = sheet->tiles().renders();
+                finalMs = msSince(start);
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         QCoreApplication::processEvents();
         sheet->viewport()->repaint();
         if (inkMs < 0) inkMs = msSince(start);
+        if (sheet->tiles().renders() != passes) finalMs = msSince(start);
         const double completeMs = msSince(start);
 
         const double keptMs = bench::bestMs([&] { sheet->viewport()->repaint(); });
@@ -78,11 +91,11 @@ int main(int argc, char** argv) {
         sheet->setScale(before * 1.25, true);
         sheet->viewport()->repaint();
         const double zoomMs = msSince(start);
-        std::printf("%-6s zoom %.3f: first paint %7.1f ms | first runs drawn %7.1f ms | complete %7.1f ms | repaint "
-                    "from tiles %5.2f ms | zoom step to %.3f %7.1f ms | %d passes of the drawing, the last drawing "
-                    "%zu of %zu runs\n",
-                    fitted ? "fitted" : "actual", before, firstMs, inkMs, completeMs, keptMs, sheet->scale(), zoomMs,
-                    sheet->tiles().renders(), sheet->runsDrawn(), sheet->runCount());
+        std::printf("%-6s zoom %.3f: first paint %6.1f ms | first runs drawn %6.1f ms | view final %6.1f ms | every "
+                    "run parsed %6.1f ms | repaint from tiles %5.2f ms | zoom step to %.3f %6.1f ms | %d passes of "
+                    "the drawing, the last drawing %zu of %zu runs\n",
+                    fitted ? "fitted" : "actual", before, firstMs, inkMs, finalMs, completeMs, keptMs, sheet->scale(),
+                    zoomMs, sheet->tiles().renders(), sheet->runsDrawn(), sheet->runCount());
     }
     return 0;
 }

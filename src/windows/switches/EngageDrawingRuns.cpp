@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "windows/switches/model/EngageDrawingChunks.h"
-#include "windows/switches/model/EngageDrawingSvg.h"
 
 namespace rigmere {
 
@@ -74,10 +73,10 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* 
         done = true;
         tell();
     };
-    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(svg, &stop);
-    if (!cleaned) return end(std::vector<Run>{});
-    auto chunks = EngageDrawingChunks::split(cleaned->svg, elementsPerRun, &stop);
+    auto cut = EngageDrawingChunks::split(svg, elementsPerRun, &stop);
     if (stop) return end(std::nullopt);
+    if (!cut) return end(std::vector<Run>{});
+    EngageDrawingChunks::Chunks& chunks = *cut;
     const size_t count = chunks.documents.size();
     {
         std::lock_guard lock(mutex);
@@ -110,10 +109,11 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* 
     if (stop || allValid || count == 1) return end(std::nullopt);
     // Should a run not parse alone, the drawing is tried whole.
     std::vector<Run> replacement;
-    Run wholeRun;
-    wholeRun.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(cleaned->svg.data(), qsizetype(cleaned->svg.size())));
-    if (wholeRun.renderer->thread() != home) wholeRun.renderer->moveToThread(home);
-    if (wholeRun.renderer->isValid()) replacement.push_back(std::move(wholeRun));
+    if (const auto whole = EngageDrawingChunks::split(svg, 0, &stop); whole && !stop) {
+        Run run = parseRun(whole->documents.front(), {}, home);
+        if (run.renderer->isValid()) replacement.push_back(std::move(run));
+    }
+    if (stop) return end(std::nullopt);
     end(std::move(replacement));
 }
 

@@ -52,16 +52,68 @@ QImage drawn(const std::vector<std::string>& documents, QSize size) {
 // Drawn one over the other, the runs paint the very pixels of the whole
 // drawing: what overlaps keeps its order, definitions reach every run.
 TEST(EngageDrawingChunks, RunsDrawnInOrderPaintTheWholeDrawing) {
-    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(60));
+    const std::string svg = engagetest::gridDrawing(60);
+    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(svg);
     ASSERT_TRUE(cleaned);
-    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 25);
-    ASSERT_GT(chunks.documents.size(), 3u);
+    const auto chunks = EngageDrawingChunks::split(svg, 25);
+    ASSERT_TRUE(chunks);
+    ASSERT_GT(chunks->documents.size(), 3u);
     const QSize size(640, 320);
     const QImage whole = drawn({cleaned->svg}, size);
-    EXPECT_EQ(drawn(chunks.documents, size), whole);
-    for (const std::string& document : chunks.documents)
+    EXPECT_EQ(drawn(chunks->documents, size), whole);
+    for (const std::string& document : chunks->documents) {
         EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(document)).elementExists(
-            QString::fromStdString(chunks.groupId)));
+            QString::fromStdString(chunks->groupId)));
+        EXPECT_EQ(document.find("#switch\"/>"), std::string::npos);  // the images taken out
+    }
+    const auto one = EngageDrawingChunks::split(svg, 0);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->documents.size(), 1u);
+    EXPECT_EQ(drawn(one->documents, size), whole);
+}
+
+// Cutting cleans as the cleaning alone does: the same images go, the same
+// bytes are refused.
+TEST(EngageDrawingChunks, CleansAsItCuts) {
+    std::string nested;
+    for (int i = 0; i < 600; ++i) nested += "<g>";
+    for (int i = 0; i < 600; ++i) nested += "</g>";
+    const std::string refused[] = {
+        "<svg><image></svg>",
+        "",
+        "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><svg>&b;</svg>",
+        "<svg>" + nested + "</svg>",
+        "<svg><g><rect/><rect/><rect/><rect/><rect/>",
+    };
+    for (const std::string& svg : refused) {
+        EXPECT_FALSE(EngageDrawingSvg::withoutOutsideImages(svg)) << svg;
+        EXPECT_FALSE(EngageDrawingChunks::split(svg, 2)) << svg;
+    }
+    const std::string images =
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 10 10\"><g>"
+        "<image href=\"/home/user/.ssh/id_rsa\"/>"
+        "<g><image xlink:href=\"file:///etc/passwd\"><title>t</title></image></g>"
+        "<svg:image xmlns:svg=\"http://www.w3.org/2000/svg\" href=\"#switch\"/>"
+        "<image/><rect/><rect/>"
+        "<image href=\" DATA:image/png;base64,AAAA\"/>"
+        "<text x=\"1\" y=\"2\">R&amp;D &lt;1&gt;</text>"
+        "</g></svg>";
+    for (const size_t per : {size_t(0), size_t(1)}) {
+        const auto chunks = EngageDrawingChunks::split(images, per);
+        ASSERT_TRUE(chunks);
+        EXPECT_EQ(chunks->documents.size(), per ? 5u : 1u);
+        std::string all;
+        for (const std::string& document : chunks->documents) all += document;
+        SCOPED_TRACE(all);
+        EXPECT_EQ(all.find("passwd"), std::string::npos);
+        EXPECT_EQ(all.find("id_rsa"), std::string::npos);
+        EXPECT_EQ(all.find("#switch"), std::string::npos);
+        EXPECT_EQ(all.find("<image/>"), std::string::npos);
+        EXPECT_NE(all.find("DATA:image/png"), std::string::npos);
+        EXPECT_NE(all.find("R&amp;D &lt;1&gt;"), std::string::npos);
+        EXPECT_EQ(all.find("<?xml"), std::string::npos);
+    }
 }
 
 TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
@@ -72,14 +124,16 @@ TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
         "<g transform=\"translate(5,5)\"><g class=\"site\">"
         "<circle r=\"1\"/><circle r=\"2\"/><circle r=\"3\"/><circle r=\"4\"/><circle r=\"5\"/>"
         "</g></g><text id=\"after\">a &amp; b</text></svg>";
-    const auto chunks = EngageDrawingChunks::split(svg, 2);
+    const auto split = EngageDrawingChunks::split(svg, 2);
+    ASSERT_TRUE(split);
+    const auto& chunks = *split;
     ASSERT_EQ(chunks.documents.size(), 3u);
     EXPECT_EQ(chunks.groupId, "rigmere-drawing-run");
     const char* radii[][2] = {{"r=\"1\"", "r=\"2\""}, {"r=\"3\"", "r=\"4\""}, {"r=\"5\"", "r=\"5\""}};
     for (size_t i = 0; i < 3; ++i) {
         const std::string& d = chunks.documents[i];
         SCOPED_TRACE(d);
-        EXPECT_NE(d.find("<linearGradient id=\"g\">"), std::string::npos);
+        EXPECT_NE(d.find("<defs><linearGradient id=\"g\"/></defs>"), std::string::npos);
         EXPECT_NE(d.find("<style>.a{fill:red}</style>"), std::string::npos);
         EXPECT_NE(d.find("<g transform=\"translate(5,5)\"><g class=\"site\" id=\"rigmere-drawing-run\">"),
                   std::string::npos);
@@ -98,13 +152,13 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
         "<svg><g>" + many + "</g></svg>",                                          // few enough
         "<svg><defs><g id=\"s\"><rect/></g></defs><g>" + many + many + "<use href=\"#s\"/></g></svg>",
         "<svg><defs>" + many + many + "</defs><rect/></svg>",                       // busiest only defines
-        "<svg><g>" + many + many,                                                   // not well formed
     };
     for (const std::string& svg : cases) {
         const auto chunks = EngageDrawingChunks::split(svg, 4);
-        ASSERT_EQ(chunks.documents.size(), 1u) << svg;
-        EXPECT_EQ(chunks.documents.front(), svg);
-        EXPECT_TRUE(chunks.groupId.empty());
+        ASSERT_TRUE(chunks) << svg;
+        ASSERT_EQ(chunks->documents.size(), 1u) << svg;
+        EXPECT_EQ(chunks->documents.front(), svg);
+        EXPECT_TRUE(chunks->groupId.empty());
     }
 }
 
@@ -125,12 +179,11 @@ TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
 // Spread over threads, the runs paint what they paint one after the other,
 // but for the rounding of laying the layers over each other.
 TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
-    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(120));
-    ASSERT_TRUE(cleaned);
-    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 20);
+    const auto chunks = EngageDrawingChunks::split(engagetest::gridDrawing(120), 20);
+    ASSERT_TRUE(chunks);
     std::vector<std::unique_ptr<QSvgRenderer>> owned;
     std::vector<QSvgRenderer*> runs;
-    for (const std::string& document : chunks.documents) {
+    for (const std::string& document : chunks->documents) {
         owned.push_back(std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)));
         runs.push_back(owned.back().get());
     }

@@ -18,7 +18,6 @@ struct Writer {
     int skipping = 0;  // depth of the dropped image being skipped; 0: none
     size_t dropped = 0;
     bool refused = false;
-    const std::atomic<bool>* stopped = nullptr;
 
     void stop() {
         refused = true;
@@ -36,7 +35,7 @@ struct Writer {
 
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
         auto& w = *static_cast<Writer*>(self);
-        if (++w.depth > maxDepth || (w.stopped && w.stopped->load(std::memory_order_relaxed))) return w.stop();
+        if (++w.depth > maxDepth) return w.stop();
         if (w.skipping) return;
         if (localName(name) == "image" && !keeps(attributes)) {
             w.skipping = w.depth;
@@ -117,10 +116,9 @@ bool isDataReference(std::string_view href) {
     return true;
 }
 
-std::optional<Cleaned> withoutOutsideImages(std::string_view svg, const std::atomic<bool>* stop) {
+std::optional<Cleaned> withoutOutsideImages(std::string_view svg) {
     if (svg.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
     Writer writer;
-    writer.stopped = stop;
     writer.parser = XML_ParserCreate("UTF-8");
     if (!writer.parser) return std::nullopt;
     writer.out.reserve(svg.size());

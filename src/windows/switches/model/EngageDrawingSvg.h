@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,8 +17,8 @@ struct Cleaned {
 
 // None when the bytes are not one well-formed document the renderer may
 // take (an entity declaration, nesting past 512 levels): such a drawing is
-// not drawn at all. None too once `stop` is set (checked at every element).
-std::optional<Cleaned> withoutOutsideImages(std::string_view svg, const std::atomic<bool>* stop = nullptr);
+// not drawn at all.
+std::optional<Cleaned> withoutOutsideImages(std::string_view svg);
 
 // Whether an <image>'s reference may stay: a data: URL (the scheme's case
 // ignored, leading blanks skipped).

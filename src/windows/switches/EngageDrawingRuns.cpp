@@ -106,7 +106,9 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* 
         lane();
         for (std::thread& other : others) other.join();
     }
-    if (stop || allValid || count == 1) return end(std::nullopt);
+    if (stop || allValid) return end(std::nullopt);
+    // A drawing left whole that does not parse is not drawn at all.
+    if (count == 1) return end(std::vector<Run>{});
     // Should a run not parse alone, the drawing is tried whole.
     std::vector<Run> replacement;
     if (const auto whole = EngageDrawingChunks::split(svg, 0, &stop); whole && !stop) {

@@ -283,6 +283,7 @@ TEST(EngageDrawingRuns, ADrawingThatCannotBeParsedSettlesAsFailed) {
         large.substr(0, large.size() / 2),
         "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">]><svg>&a;</svg>",
         "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>" + std::string(2000, '<') + "</g></svg>",
+        "<html><body><p>not a drawing</p></body></html>",  // well formed, but no SVG
     };
     for (const std::string& svg : cases) {
         SCOPED_TRACE(svg.substr(0, 60));

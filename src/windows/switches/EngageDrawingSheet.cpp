@@ -3,26 +3,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-#include <QThread>
 #include <algorithm>
 #include <thread>
 #include <vector>
 
-#include "windows/switches/model/EngageDrawingChunks.h"
-#include "windows/switches/model/EngageDrawingSvg.h"
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
 namespace rigmere {
 
 namespace {
-
-// Enough runs that a zoomed-in view skips most of a large site, few enough
-// that a small one stays one document.
-constexpr size_t elementsPerRun = 400;
-
-// A run's measured bounds leave out stroke widths and may round text: what
-// lies this close outside still counts as reaching in (drawing units).
-constexpr double boundsMargin = 24;
 
 // Below this many runs a lane of its own costs more than it saves.
 constexpr size_t minimumRunsPerLane = 4;
@@ -33,60 +23,41 @@ EngageDrawingSheet::EngageDrawingSheet(QWidget* parent) : SheetView(parent) {}
 
 EngageDrawingSheet::~EngageDrawingSheet() = default;
 
-void EngageDrawingSheet::setTopology(const EngageTopology* topology) {
-    if (topology && topology_ && topology->svg == topology_->svg) {
-        topology_ = topology;
+void EngageDrawingSheet::setTopology(std::shared_ptr<const EngageTopology> topology,
+                                     std::shared_ptr<EngageDrawingRuns> prepared) {
+    if (topology && topology_ && (topology == topology_ || topology->svg == topology_->svg)) {
+        topology_ = std::move(topology);
         return;
     }
-    topology_ = topology;
-    runs_.clear();
+    if (drawing_) disconnect(drawing_.get(), nullptr, this, nullptr);
+    topology_ = std::move(topology);
+    drawing_.reset();
     tiles_.clear();
     ++generation_;
-    if (topology_)
-        if (auto cleaned = EngageDrawingSvg::withoutOutsideImages(topology_->svg)) parse(cleaned->svg);
+    if (topology_) {
+        const bool same = prepared && prepared->topology() &&
+                          (prepared->topology() == topology_ || prepared->topology()->svg == topology_->svg);
+        drawing_ = same ? std::move(prepared) : std::make_shared<EngageDrawingRuns>(topology_);
+        connect(drawing_.get(), &EngageDrawingRuns::arrived, this, [this](bool stale) {
+            if (stale) redraw();
+        });
+        connect(drawing_.get(), &EngageDrawingRuns::settled, this, [this] {
+            viewport()->update();
+            if (onSettled) onSettled();
+        });
+    }
     scaleChanged();
     viewport()->update();
 }
 
-void EngageDrawingSheet::parse(const std::string& svg) {
-    const auto chunks = EngageDrawingChunks::split(svg, elementsPerRun);
-    const QString groupId = QString::fromStdString(chunks.groupId);
-    std::vector<Run> runs(chunks.documents.size());
-    QThread* home = thread();
-    // Each run is parsed by one thread and handed back to this one.
-    auto parseRun = [&](size_t i) {
-        Run& run = runs[i];
-        run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromStdString(chunks.documents[i]));
-        if (run.renderer->thread() != home) run.renderer->moveToThread(home);
-        if (!run.renderer->isValid() || groupId.isEmpty() || !run.renderer->elementExists(groupId)) return;
-        const QRectF own = run.renderer->boundsOnElement(groupId);
-        run.bounds = run.renderer->transformForElement(groupId).mapRect(own);
-        if (!run.bounds.isEmpty()) run.bounds.adjust(-boundsMargin, -boundsMargin, boundsMargin, boundsMargin);
-    };
-    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                          runs.size() / minimumRunsPerLane);
-    if (lanes <= 1) {
-        for (size_t i = 0; i < runs.size(); ++i) parseRun(i);
-    } else {
-        std::vector<std::thread> workers;
-        for (size_t lane = 0; lane < lanes; ++lane)
-            workers.emplace_back([&, lane] {
-                for (size_t i = runs.size() * lane / lanes; i < runs.size() * (lane + 1) / lanes; ++i) parseRun(i);
-            });
-        for (std::thread& worker : workers) worker.join();
-    }
-    const bool allValid =
-        std::all_of(runs.begin(), runs.end(), [](const Run& run) { return run.renderer->isValid(); });
-    if (allValid) {
-        runs_ = std::move(runs);
-        return;
-    }
-    // Should a run not parse alone, the drawing is tried whole.
-    if (chunks.documents.size() > 1) {
-        Run whole{std::make_unique<QSvgRenderer>(QByteArray::fromStdString(svg)), {}};
-        if (whole.renderer->isValid()) runs_.push_back(std::move(whole));
-    }
+void EngageDrawingSheet::redraw() {
+    ++generation_;
+    viewport()->update();
 }
+
+bool EngageDrawingSheet::settled() const { return !drawing_ || drawing_->finished(); }
+
+size_t EngageDrawingSheet::runCount() const { return drawing_ ? drawing_->runs().size() : 0; }
 
 QSizeF EngageDrawingSheet::sheetSize() const {
     if (!topology_) return {};
@@ -95,7 +66,7 @@ QSizeF EngageDrawingSheet::sheetSize() const {
 }
 
 bool EngageDrawingSheet::drawable() const {
-    return topology_ && !runs_.empty() && SwitchTopologyPageModel::drawable(*topology_);
+    return topology_ && drawing_ && !drawing_->failed() && SwitchTopologyPageModel::drawable(*topology_);
 }
 
 void EngageDrawingSheet::draw(QPainter& painter) {
@@ -122,12 +93,16 @@ void EngageDrawingSheet::render(QPainter& painter) {
     const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
                                            painter.device()->devicePixelRatioF());
     const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
+    const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
     std::vector<QSvgRenderer*> reaching;
-    for (const Run& run : runs_)
-        if (run.bounds.isEmpty() || run.bounds.intersects(exposed)) {
-            run.renderer->setViewBox(viewBox);
-            reaching.push_back(run.renderer.get());
-        }
+    for (size_t i : drawing_->progress().reaching(area)) {
+        QSvgRenderer* renderer = drawing_->runs()[i].renderer.get();
+        renderer->setViewBox(viewBox);
+        reaching.push_back(renderer);
+    }
+    // What is drawn now without the runs still missing is drawn again when
+    // one of them arrives over it.
+    drawing_->drew(area);
     runsDrawn_ = reaching.size();
     const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
                                           reaching.size() / minimumRunsPerLane);

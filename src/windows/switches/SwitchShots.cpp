@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/SwitchWindow.h"
 #include "windows/switches/model/SwitchShotsModel.h"
 
@@ -15,6 +16,8 @@ void photographSwitches(RenderCamera& camera, const RenderShots::Environment& en
         shots.push_back({shot.name, [rig, compareWith, open, shot](bool) -> QWidget* {
                              auto* window = new SwitchWindow(rig, shot.selection, compareWith, open);
                              window->setRenderSearch(shot.search);
+                             // A picture shows the whole drawing, however long it takes to parse.
+                             if (auto drawing = window->preparedDrawing()) drawing->finish();
                              return window;
                          }});
     }

@@ -17,8 +17,9 @@
 
 namespace rigmere {
 
-SwitchTopologyView::SwitchTopologyView(SwitchTopologyModel& model, std::function<void()> chooseFile, QWidget* parent)
-    : ZoomedPane(parent), model_(model) {
+SwitchTopologyView::SwitchTopologyView(SwitchTopologyModel& model, std::function<void()> chooseFile,
+                                       std::function<std::shared_ptr<EngageDrawingRuns>()> prepared, QWidget* parent)
+    : ZoomedPane(parent), model_(model), prepared_(std::move(prepared)) {
     stack_ = new QStackedLayout(this);
 
     emptyPage_ = new QWidget(this);
@@ -53,6 +54,7 @@ SwitchTopologyView::SwitchTopologyView(SwitchTopologyModel& model, std::function
     notice_->setWordWrap(true);
     column->addWidget(notice_);
     sheet_ = new EngageDrawingSheet(content_);
+    sheet_->onSettled = [this] { showNotice(); };
     column->addWidget(sheet_, 1);
     stack_->addWidget(content_);
     modelChanged();
@@ -83,8 +85,13 @@ void SwitchTopologyView::modelChanged() {
 }
 
 void SwitchTopologyView::updateSheet() {
-    sheet_->setTopology(model_.engage());
-    notice_->setVisible(model_.engage() && !sheet_->drawable());
+    sheet_->setTopology(model_.sharedEngage(), prepared_ ? prepared_() : nullptr);
+    showNotice();
+}
+
+void SwitchTopologyView::showNotice() {
+    // Whether the drawing can be drawn is known once it has been parsed.
+    notice_->setVisible(model_.engage() && sheet_->settled() && !sheet_->drawable());
 }
 
 }  // namespace rigmere

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "windows/sheet/ZoomedPane.h"
 
@@ -8,6 +9,7 @@ class QStackedLayout;
 
 namespace rigmere {
 
+class EngageDrawingRuns;
 class EngageDrawingSheet;
 class EmptyState;
 class SwitchTopologyModel;
@@ -21,7 +23,11 @@ class ZoomBar;
 class SwitchTopologyView : public ZoomedPane {
     Q_OBJECT
 public:
-    SwitchTopologyView(SwitchTopologyModel& model, std::function<void()> chooseFile, QWidget* parent = nullptr);
+    // `prepared` gives the model's drawing as the window parses it (none:
+    // the sheet parses it itself).
+    SwitchTopologyView(SwitchTopologyModel& model, std::function<void()> chooseFile,
+                       std::function<std::shared_ptr<EngageDrawingRuns>()> prepared = nullptr,
+                       QWidget* parent = nullptr);
     ~SwitchTopologyView() override;
 
     // Fit selection does nothing here: the drawing has nothing to select.
@@ -42,7 +48,10 @@ protected:
     void updateSheet() override;
 
 private:
+    void showNotice();
+
     SwitchTopologyModel& model_;
+    std::function<std::shared_ptr<EngageDrawingRuns>()> prepared_;
     QStackedLayout* stack_;
     QWidget* emptyPage_;
     EmptyState* empty_;

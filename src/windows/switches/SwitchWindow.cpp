@@ -23,6 +23,7 @@
 #include "windows/switches/SwitchOverview.h"
 #include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchSidebar.h"
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchVLANsView.h"
 
@@ -71,6 +72,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
         Q_EMIT menuStateChanged();
     };
     exporter_->onTopologyChosen = [this] {
+        (void)preparedDrawing();
         const auto next = SwitchWindowModel::afterTopologyChosen(selection_);
         // The Topology page stays and shows the new drawing, keeping its zoom.
         if (auto* drawing = dynamic_cast<SwitchTopologyView*>(page()); drawing && next == selection_)
@@ -81,6 +83,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
             setSelection(next);
         Q_EMIT menuStateChanged();
     };
+    (void)preparedDrawing();
     selection_ = SwitchWindowModel::initialSelection(*rig_, initialSelection);
 
     auto* column = new QVBoxLayout(this);
@@ -116,6 +119,17 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
 }
 
 SwitchWindow::~SwitchWindow() = default;
+
+std::shared_ptr<EngageDrawingRuns> SwitchWindow::preparedDrawing() {
+    auto engage = topology_->sharedEngage();
+    if (!engage) {
+        drawing_.reset();
+        return nullptr;
+    }
+    if (!drawing_ || !(drawing_->topology() == engage || drawing_->topology()->svg == engage->svg))
+        drawing_ = std::make_shared<EngageDrawingRuns>(std::move(engage));
+    return drawing_;
+}
 
 QWidget* SwitchWindow::buildTopRow() {
     auto* bar = new QWidget(this);
@@ -210,7 +224,8 @@ void SwitchWindow::showPage() {
         page = new SwitchLinksPage(*rig_, *topology_, [this] { exporter_->chooseTopologyFile(this); }, query_);
         break;
     case Page::topology:
-        page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); });
+        page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); },
+                                      [this] { return preparedDrawing(); });
         break;
     case Page::checks: page = new SwitchChecksView(*rig_, query_); break;
     case Page::compare:

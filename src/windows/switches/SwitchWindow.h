@@ -27,6 +27,8 @@ class SwitchSidebar;
 // search field, the page of the selection, and the Export menu. It owns the
 // compare and topology models and the exporter, which its pages, its
 // toolbar and the application's menus share; it only reads the rig.
+class EngageDrawingRuns;
+
 class SwitchWindow : public shell::DocumentPage {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ public:
     SwitchExporter& exporter() { return *exporter_; }
     SwitchCompareModel& compareModel() { return *compare_; }
     SwitchTopologyModel& topologyModel() { return *topology_; }
+    // The topology model's drawing, parsed away from the window from the
+    // moment the window has it, so the Topology page need not wait for it
+    // and a second visit finds it parsed. None without a drawing.
+    std::shared_ptr<EngageDrawingRuns> preparedDrawing();
 
     const std::optional<SwitchItem>& selection() const { return selection_; }
     void setSelection(std::optional<SwitchItem> item);
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<SwitchRigRows> rows_;
     std::unique_ptr<SwitchCompareModel> compare_;
     std::unique_ptr<SwitchTopologyModel> topology_;
+    std::shared_ptr<EngageDrawingRuns> drawing_;
     std::unique_ptr<SwitchExporter> exporter_;
     std::optional<SwitchItem> selection_;
     std::string renderSearch_;

@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTest>
 
 #include "../../fixtures/switches/EngageGenerator.h"
 #include "switches/EngageReader.h"
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
@@ -14,6 +16,23 @@
 using namespace rigmere;
 
 namespace {
+
+std::shared_ptr<const EngageTopology> grid(int switches) {
+    return std::make_shared<const EngageTopology>(EngageReader::read(engagetest::gridDrawing(switches)));
+}
+
+// A sheet on the offscreen platform, at the top of the drawing.
+void place(EngageDrawingSheet& sheet, double scale) {
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(600, 400);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.setScale(scale, true);
+}
+
+bool settles(const EngageDrawingSheet& sheet) {
+    return QTest::qWaitFor([&] { return sheet.settled(); }, 60000);
+}
 
 QImage drawn(const std::vector<std::string>& documents, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -33,16 +52,68 @@ QImage drawn(const std::vector<std::string>& documents, QSize size) {
 // Drawn one over the other, the runs paint the very pixels of the whole
 // drawing: what overlaps keeps its order, definitions reach every run.
 TEST(EngageDrawingChunks, RunsDrawnInOrderPaintTheWholeDrawing) {
-    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(60));
+    const std::string svg = engagetest::gridDrawing(60);
+    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(svg);
     ASSERT_TRUE(cleaned);
-    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 25);
-    ASSERT_GT(chunks.documents.size(), 3u);
+    const auto chunks = EngageDrawingChunks::split(svg, 25);
+    ASSERT_TRUE(chunks);
+    ASSERT_GT(chunks->documents.size(), 3u);
     const QSize size(640, 320);
     const QImage whole = drawn({cleaned->svg}, size);
-    EXPECT_EQ(drawn(chunks.documents, size), whole);
-    for (const std::string& document : chunks.documents)
+    EXPECT_EQ(drawn(chunks->documents, size), whole);
+    for (const std::string& document : chunks->documents) {
         EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(document)).elementExists(
-            QString::fromStdString(chunks.groupId)));
+            QString::fromStdString(chunks->groupId)));
+        EXPECT_EQ(document.find("#switch\"/>"), std::string::npos);  // the images taken out
+    }
+    const auto one = EngageDrawingChunks::split(svg, 0);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->documents.size(), 1u);
+    EXPECT_EQ(drawn(one->documents, size), whole);
+}
+
+// Cutting cleans as the cleaning alone does: the same images go, the same
+// bytes are refused.
+TEST(EngageDrawingChunks, CleansAsItCuts) {
+    std::string nested;
+    for (int i = 0; i < 600; ++i) nested += "<g>";
+    for (int i = 0; i < 600; ++i) nested += "</g>";
+    const std::string refused[] = {
+        "<svg><image></svg>",
+        "",
+        "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><svg>&b;</svg>",
+        "<svg>" + nested + "</svg>",
+        "<svg><g><rect/><rect/><rect/><rect/><rect/>",
+    };
+    for (const std::string& svg : refused) {
+        EXPECT_FALSE(EngageDrawingSvg::withoutOutsideImages(svg)) << svg;
+        EXPECT_FALSE(EngageDrawingChunks::split(svg, 2)) << svg;
+    }
+    const std::string images =
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 10 10\"><g>"
+        "<image href=\"/home/user/.ssh/id_rsa\"/>"
+        "<g><image xlink:href=\"file:///etc/passwd\"><title>t</title></image></g>"
+        "<svg:image xmlns:svg=\"http://www.w3.org/2000/svg\" href=\"#switch\"/>"
+        "<image/><rect/><rect/>"
+        "<image href=\" DATA:image/png;base64,AAAA\"/>"
+        "<text x=\"1\" y=\"2\">R&amp;D &lt;1&gt;</text>"
+        "</g></svg>";
+    for (const size_t per : {size_t(0), size_t(1)}) {
+        const auto chunks = EngageDrawingChunks::split(images, per);
+        ASSERT_TRUE(chunks);
+        EXPECT_EQ(chunks->documents.size(), per ? 5u : 1u);
+        std::string all;
+        for (const std::string& document : chunks->documents) all += document;
+        SCOPED_TRACE(all);
+        EXPECT_EQ(all.find("passwd"), std::string::npos);
+        EXPECT_EQ(all.find("id_rsa"), std::string::npos);
+        EXPECT_EQ(all.find("#switch"), std::string::npos);
+        EXPECT_EQ(all.find("<image/>"), std::string::npos);
+        EXPECT_NE(all.find("DATA:image/png"), std::string::npos);
+        EXPECT_NE(all.find("R&amp;D &lt;1&gt;"), std::string::npos);
+        EXPECT_EQ(all.find("<?xml"), std::string::npos);
+    }
 }
 
 TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
@@ -53,14 +124,16 @@ TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
         "<g transform=\"translate(5,5)\"><g class=\"site\">"
         "<circle r=\"1\"/><circle r=\"2\"/><circle r=\"3\"/><circle r=\"4\"/><circle r=\"5\"/>"
         "</g></g><text id=\"after\">a &amp; b</text></svg>";
-    const auto chunks = EngageDrawingChunks::split(svg, 2);
+    const auto split = EngageDrawingChunks::split(svg, 2);
+    ASSERT_TRUE(split);
+    const auto& chunks = *split;
     ASSERT_EQ(chunks.documents.size(), 3u);
     EXPECT_EQ(chunks.groupId, "rigmere-drawing-run");
     const char* radii[][2] = {{"r=\"1\"", "r=\"2\""}, {"r=\"3\"", "r=\"4\""}, {"r=\"5\"", "r=\"5\""}};
     for (size_t i = 0; i < 3; ++i) {
         const std::string& d = chunks.documents[i];
         SCOPED_TRACE(d);
-        EXPECT_NE(d.find("<linearGradient id=\"g\">"), std::string::npos);
+        EXPECT_NE(d.find("<defs><linearGradient id=\"g\"/></defs>"), std::string::npos);
         EXPECT_NE(d.find("<style>.a{fill:red}</style>"), std::string::npos);
         EXPECT_NE(d.find("<g transform=\"translate(5,5)\"><g class=\"site\" id=\"rigmere-drawing-run\">"),
                   std::string::npos);
@@ -79,27 +152,23 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
         "<svg><g>" + many + "</g></svg>",                                          // few enough
         "<svg><defs><g id=\"s\"><rect/></g></defs><g>" + many + many + "<use href=\"#s\"/></g></svg>",
         "<svg><defs>" + many + many + "</defs><rect/></svg>",                       // busiest only defines
-        "<svg><g>" + many + many,                                                   // not well formed
     };
     for (const std::string& svg : cases) {
         const auto chunks = EngageDrawingChunks::split(svg, 4);
-        ASSERT_EQ(chunks.documents.size(), 1u) << svg;
-        EXPECT_EQ(chunks.documents.front(), svg);
-        EXPECT_TRUE(chunks.groupId.empty());
+        ASSERT_TRUE(chunks) << svg;
+        ASSERT_EQ(chunks->documents.size(), 1u) << svg;
+        EXPECT_EQ(chunks->documents.front(), svg);
+        EXPECT_TRUE(chunks->groupId.empty());
     }
 }
 
 // Zoomed into one corner of a large site, a pass draws only the runs that
 // reach into the tiles it lacks.
 TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
-    const EngageTopology topology = EngageReader::read(engagetest::gridDrawing(2000));
     EngageDrawingSheet sheet;
-    sheet.setAttribute(Qt::WA_DontShowOnScreen);
-    sheet.resize(600, 400);
-    sheet.setTopology(&topology);
-    sheet.show();
-    QCoreApplication::processEvents();
-    sheet.setScale(1, true);
+    sheet.setTopology(grid(2000));
+    place(sheet, 1);
+    ASSERT_TRUE(settles(sheet));
     (void)sheet.grab();
     ASSERT_TRUE(sheet.drawable());
     ASSERT_GT(sheet.runCount(), 8u);
@@ -110,12 +179,11 @@ TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
 // Spread over threads, the runs paint what they paint one after the other,
 // but for the rounding of laying the layers over each other.
 TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
-    const auto cleaned = EngageDrawingSvg::withoutOutsideImages(engagetest::gridDrawing(120));
-    ASSERT_TRUE(cleaned);
-    const auto chunks = EngageDrawingChunks::split(cleaned->svg, 20);
+    const auto chunks = EngageDrawingChunks::split(engagetest::gridDrawing(120), 20);
+    ASSERT_TRUE(chunks);
     std::vector<std::unique_ptr<QSvgRenderer>> owned;
     std::vector<QSvgRenderer*> runs;
-    for (const std::string& document : chunks.documents) {
+    for (const std::string& document : chunks->documents) {
         owned.push_back(std::make_unique<QSvgRenderer>(QByteArray::fromStdString(document)));
         runs.push_back(owned.back().get());
     }
@@ -143,4 +211,94 @@ TEST(EngageDrawingSheet, RunsDrawnInLanesMatchRunsDrawnInTurn) {
         }
     EXPECT_GT(inked, 500);
     EXPECT_EQ(apart, 0) << "worst " << worst;
+}
+
+// Shown while its runs are still being parsed, and painted again and again
+// as they arrive, the sheet ends with the very picture of the same drawing
+// parsed before it was shown: nothing drawn while a run was missing stays.
+TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
+    const auto topology = grid(1500);
+    auto prepared = std::make_shared<EngageDrawingRuns>(topology);
+    prepared->finish();
+    ASSERT_TRUE(prepared->progress().complete());
+    ASSERT_GT(prepared->runs().size(), 8u);
+    EngageDrawingSheet whole;
+    whole.setTopology(topology, prepared);
+    EXPECT_EQ(whole.drawing(), prepared.get());
+    place(whole, 0.25);
+    ASSERT_TRUE(whole.settled());
+    const QImage expected = whole.grab().toImage();
+
+    EngageDrawingSheet growing;
+    growing.setTopology(topology, std::make_shared<EngageDrawingRuns>(topology, 1));
+    place(growing, 0.25);
+    ASSERT_TRUE(growing.drawable());  // while parsing, the page is drawn
+    int paintsWhileParsing = 0;
+    while (!growing.settled()) {
+        (void)growing.grab();
+        ++paintsWhileParsing;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return growing.drawing()->progress().arrivedCount() > 0 || growing.settled(); },
+                                    60000));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(paintsWhileParsing, 0);
+    EXPECT_GT(growing.runsDrawn(), 0u);
+    const QImage picture = growing.grab().toImage();
+    EXPECT_EQ(picture, expected);
+}
+
+// Dropped or replaced while its runs are being parsed, a drawing stops: no
+// run reaches the sheet or an object that is gone (the sanitizer build
+// proves it), and the sheet ends with the drawing it was last given.
+TEST(EngageDrawingRuns, StopsWhenDroppedOrReplacedWhileParsing) {
+    const auto large = grid(3000);
+    { EngageDrawingRuns dropped(large); }
+    {
+        auto dropped = std::make_unique<EngageDrawingRuns>(large, 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dropped->progress().arrivedCount() > 0; }, 60000));
+        dropped.reset();
+        QCoreApplication::processEvents();  // a take already posted for it is not delivered
+    }
+    const auto small = grid(100);
+    EngageDrawingSheet sheet;
+    sheet.setTopology(large);
+    place(sheet, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.drawing()->progress().arrivedCount() > 0; }, 60000));
+    sheet.setTopology(small);
+    ASSERT_TRUE(settles(sheet));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.topology(), small.get());
+    EXPECT_TRUE(sheet.drawing()->progress().complete());
+    EXPECT_TRUE(sheet.drawable());
+}
+
+// A drawing its SVG cannot be parsed from settles as failed: nothing is drawn
+// and nothing more arrives, never a crash or a wait without end.
+TEST(EngageDrawingRuns, ADrawingThatCannotBeParsedSettlesAsFailed) {
+    const std::string large = engagetest::gridDrawing(300);
+    const std::string cases[] = {
+        "",
+        "<svg><g></svg>",
+        large.substr(0, large.size() / 2),
+        "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">]><svg>&a;</svg>",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>" + std::string(2000, '<') + "</g></svg>",
+        "<html><body><p>not a drawing</p></body></html>",  // well formed, but no SVG
+    };
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg.substr(0, 60));
+        auto topology = std::make_shared<EngageTopology>();
+        topology->viewBox = {0, 0, 100, 100};
+        topology->content = {0, 0, 100, 100};
+        topology->svg = svg;
+        EngageDrawingSheet sheet;
+        sheet.setTopology(topology);
+        place(sheet, 1);
+        ASSERT_TRUE(settles(sheet));
+        EXPECT_TRUE(sheet.drawing()->failed());
+        EXPECT_FALSE(sheet.drawable());
+        EXPECT_TRUE(sheet.drawing()->runs().empty());
+        (void)sheet.grab();
+        EXPECT_EQ(sheet.runsDrawn(), 0u);
+    }
 }

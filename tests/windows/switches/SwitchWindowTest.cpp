@@ -25,6 +25,7 @@
 #include "windows/common/StripedTableView.h"
 #include "windows/common/VirtualList.h"
 #include "windows/sheet/ZoomBar.h"
+#include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/SwitchFolderPage.h"
 #include "windows/switches/SwitchOverview.h"
@@ -230,6 +231,7 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     settle();
     auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
     ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sheet()->settled(); }, 20000));
     ASSERT_TRUE(page->sheet()->drawable());
     EXPECT_FALSE(page->notice()->isVisible());
     EXPECT_EQ(page->header()->summary()->text().toStdString(),
@@ -267,10 +269,56 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     EXPECT_GT(white, light.width() * light.height() / 9 / 4);
     EXPECT_GT(ink, 20);
 
-    // The same drawing again keeps the parsed document.
-    const QSvgRenderer* before = page->sheet()->renderer();
+    // The same drawing again keeps the parsed document; so does a second
+    // visit to the page, which finds it parsed by the window.
+    const EngageDrawingRuns* before = page->sheet()->drawing();
+    ASSERT_TRUE(before);
     page->modelChanged();
-    EXPECT_EQ(page->sheet()->renderer(), before);
+    EXPECT_EQ(page->sheet()->drawing(), before);
+    window.setSelection(SwitchItem::of(Case::links));
+    window.setSelection(SwitchItem::of(Case::topology));
+    page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->sheet()->drawing(), before);
+    EXPECT_TRUE(page->sheet()->settled());
+}
+
+// Whether a drawing can be drawn is known once it is parsed, away from the
+// window: the page shows at once and says so then.
+TEST(SwitchTopologyView, ADrawingThatCannotBeDrawnSaysSoOnceParsed) {
+    EngageTopology broken = *switchtest::engageAlone()->engage();
+    broken.svg = broken.svg.substr(0, broken.svg.size() / 2);
+    auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(broken));
+    SwitchWindow window(rig, SwitchItem::of(Case::topology), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sheet()->settled(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->sheet()->drawable());
+    EXPECT_TRUE(page->notice()->isVisible());
+    EXPECT_EQ(page->notice()->text().toStdString(), SwitchTopologyPageModel::notDrawable);
+}
+
+// A window closed while its large drawing is still being parsed stops the
+// work and leaves nothing behind that outlives it (the sanitizer build
+// proves it); so does the drawing it replaces.
+TEST(SwitchTopologyView, ClosingTheWindowWhileItsDrawingIsParsedStopsTheWork) {
+    const EngageTopology large = EngageReader::read(engagetest::gridDrawing(3000));
+    auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(large));
+    for (const bool waitForARun : {false, true}) {
+        auto window = std::make_unique<SwitchWindow>(rig, SwitchItem::of(Case::topology), nullptr, dispatchOpener());
+        show(*window);
+        auto* page = dynamic_cast<SwitchTopologyView*>(window->page());
+        ASSERT_TRUE(page);
+        if (waitForARun) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return page->sheet()->drawing()->progress().arrivedCount() > 0 || page->sheet()->settled(); },
+                60000));
+        }
+        window.reset();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(EngageDrawingSheet, ALocalImageReferenceDrawsNoImage) {
@@ -288,9 +336,10 @@ TEST(EngageDrawingSheet, ALocalImageReferenceDrawsNoImage) {
                    png.toStdString() + "\"/><image x=\"0\" y=\"0\" width=\"100\" height=\"100\" href=\"file://" +
                    png.toStdString() + "\"/><rect x=\"40\" y=\"40\" width=\"20\" height=\"20\" fill=\"#000\"/></svg>";
     EngageDrawingSheet sheet;
-    sheet.setTopology(&topology);
+    sheet.setTopology(std::make_shared<const EngageTopology>(topology));
     show(sheet);
     sheet.setScale(1, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.settled(); }, 20000));
     settle();
     ASSERT_TRUE(sheet.drawable());
     const QImage picture = test::grabIn(sheet, QStringLiteral("engage-local-image"), false);
@@ -304,10 +353,11 @@ TEST(EngageDrawingSheet, ALocalImageReferenceDrawsNoImage) {
     EXPECT_EQ(redPixels, 0);
     EXPECT_GT(black, 100);
 
-    // A drawing that cannot be read is not drawn, and the page says so.
+    // A drawing that cannot be read is not drawn.
     EngageTopology broken = topology;
     broken.svg = "<svg><g></svg>";
-    sheet.setTopology(&broken);
+    sheet.setTopology(std::make_shared<const EngageTopology>(broken));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.settled(); }, 20000));
     EXPECT_FALSE(sheet.drawable());
     EXPECT_EQ(sheet.sheetSize(), QSizeF(300, 300));
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +24,16 @@ struct Chunks {
     std::string groupId;
 };
 
-// Leaves the drawing whole (one document, the bytes as given) when no group
-// has more than `childrenPerDocument` children, when it refers to its own
-// elements with <use> (one document could lack what another refers to), or
-// when the bytes are not one well-formed document. The drawing is expected
-// cleaned already (no outside references, no entity declarations).
-Chunks split(std::string_view svg, size_t childrenPerDocument);
+// Cleans the drawing as EngageDrawingSvg::withoutOutsideImages does (every
+// <image> whose reference is not a data: URL taken out) and cuts it, in one
+// reading of the bytes: each document is put together from copies of the
+// drawing's own bytes. Leaves the drawing whole (one document: the root
+// element, cleaned) when no group has more than `childrenPerDocument`
+// children (0: always), when it refers to its own elements with <use> (one
+// document could lack what another refers to), or when the busiest group
+// only defines. None when the cleaning refuses the bytes (not one
+// well-formed document, an entity declaration, nesting past 512 levels),
+// or once `stop` is set (checked at every element).
+std::optional<Chunks> split(std::string_view svg, size_t childrenPerDocument, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace rigmere::EngageDrawingChunks

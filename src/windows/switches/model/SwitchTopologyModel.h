@@ -20,6 +20,10 @@ public:
     const SwitchRig& self() const { return *this_; }
     // The drawing, kept inside the rig it came from.
     const EngageTopology* engage() const { return drawingFrom_ ? &*drawingFrom_->engage() : nullptr; }
+    // The same drawing, keeping its rig alive for whoever holds it.
+    std::shared_ptr<const EngageTopology> sharedEngage() const {
+        return drawingFrom_ ? std::shared_ptr<const EngageTopology>(drawingFrom_, &*drawingFrom_->engage()) : nullptr;
+    }
     const std::shared_ptr<const SwitchRig>& configurations() const { return configurations_; }
     const std::optional<EngageComparison>& comparison() const { return comparison_; }
     const std::optional<std::string>& errorMessage() const { return errorMessage_; }

@@ -1,0 +1,182 @@
+#include "windows/switches/EngageDrawingRuns.h"
+
+#include <QSvgRenderer>
+#include <QThread>
+#include <QTransform>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "windows/switches/model/EngageDrawingChunks.h"
+
+namespace rigmere {
+
+namespace {
+
+// Enough runs that a zoomed-in view skips most of a large site, few enough
+// that a small one stays one document.
+constexpr size_t elementsPerRun = 400;
+
+// A run's measured bounds leave out stroke widths and may round text: what
+// lies this close outside still counts as reaching in (drawing units).
+constexpr double boundsMargin = 24;
+
+size_t defaultLanes() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? cores - 1 : 1;
+}
+
+EngageDrawingRuns::Run parseRun(const std::string& document, const QString& groupId, QThread* home) {
+    EngageDrawingRuns::Run run;
+    // The bytes outlive the parse, which ends in the constructor.
+    run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
+    if (run.renderer->thread() != home) run.renderer->moveToThread(home);
+    if (!run.renderer->isValid() || groupId.isEmpty() || !run.renderer->elementExists(groupId)) return run;
+    const QRectF own = run.renderer->boundsOnElement(groupId);
+    const QRectF bounds = run.renderer->transformForElement(groupId).mapRect(own);
+    if (!bounds.isEmpty())
+        run.bounds = EngageRect{bounds.x(), bounds.y(), bounds.width(), bounds.height()}.outset(boundsMargin);
+    return run;
+}
+
+}  // namespace
+
+// What the worker shares with the window's thread. The worker fills it under
+// the mutex; the window's thread takes from it.
+struct EngageDrawingRuns::Job {
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::optional<size_t> runCount;  // known once the drawing is cut
+    std::vector<Run> parsed;         // one place per run
+    std::vector<size_t> ready;       // parsed, not yet taken
+    std::optional<std::vector<Run>> whole;  // replaces every run: the whole document, or nothing
+    bool done = false;
+    bool posted = false;  // a take is on its way to the window's thread
+    QObject* receiver = nullptr;
+
+    // Asks the window's thread to take what is new, once until it has.
+    void tell() {
+        if (posted) return;
+        posted = true;
+        QMetaObject::invokeMethod(
+            receiver, [receiver = receiver] { static_cast<EngageDrawingRuns*>(receiver)->take(); },
+            Qt::QueuedConnection);
+    }
+
+    void run(const std::string& svg, size_t lanes, QThread* home);
+};
+
+void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* home) {
+    auto end = [this](std::optional<std::vector<Run>> replacement) {
+        std::lock_guard lock(mutex);
+        if (replacement) whole = std::move(replacement);
+        done = true;
+        tell();
+    };
+    auto cut = EngageDrawingChunks::split(svg, elementsPerRun, &stop);
+    if (stop) return end(std::nullopt);
+    if (!cut) return end(std::vector<Run>{});
+    EngageDrawingChunks::Chunks& chunks = *cut;
+    const size_t count = chunks.documents.size();
+    {
+        std::lock_guard lock(mutex);
+        runCount = count;
+        parsed.resize(count);
+        tell();
+    }
+    const QString groupId = QString::fromStdString(chunks.groupId);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> allValid{true};
+    // Each lane takes the next run in drawing order, so the runs at the
+    // drawing's start, where a view opens, come first.
+    auto lane = [&] {
+        for (size_t i = next++; i < count && !stop; i = next++) {
+            Run parsedRun = parseRun(chunks.documents[i], groupId, home);
+            std::string().swap(chunks.documents[i]);
+            if (!parsedRun.renderer->isValid()) allValid = false;
+            std::lock_guard lock(mutex);
+            parsed[i] = std::move(parsedRun);
+            ready.push_back(i);
+            tell();
+        }
+    };
+    {
+        std::vector<std::thread> others;
+        for (size_t i = 1; i < std::min(lanes, count); ++i) others.emplace_back(lane);
+        lane();
+        for (std::thread& other : others) other.join();
+    }
+    if (stop || allValid) return end(std::nullopt);
+    // A drawing left whole that does not parse is not drawn at all.
+    if (count == 1) return end(std::vector<Run>{});
+    // Should a run not parse alone, the drawing is tried whole.
+    std::vector<Run> replacement;
+    if (const auto whole = EngageDrawingChunks::split(svg, 0, &stop); whole && !stop) {
+        Run run = parseRun(whole->documents.front(), {}, home);
+        if (run.renderer->isValid()) replacement.push_back(std::move(run));
+    }
+    if (stop) return end(std::nullopt);
+    end(std::move(replacement));
+}
+
+EngageDrawingRuns::EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes)
+    : topology_(std::move(topology)), job_(std::make_shared<Job>()) {
+    job_->receiver = this;
+    if (!topology_) {
+        finished_ = true;
+        return;
+    }
+    worker_ = std::thread([job = job_, topology = topology_, lanes = lanes ? lanes : defaultLanes(), home = thread()] {
+        job->run(topology->svg, lanes, home);
+    });
+}
+
+EngageDrawingRuns::~EngageDrawingRuns() {
+    job_->stop = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void EngageDrawingRuns::finish() {
+    if (worker_.joinable()) worker_.join();
+    take();
+}
+
+void EngageDrawingRuns::take() {
+    std::optional<size_t> count;
+    std::vector<std::pair<size_t, Run>> taken;
+    std::optional<std::vector<Run>> whole;
+    bool done = false;
+    {
+        std::lock_guard lock(job_->mutex);
+        job_->posted = false;
+        count = job_->runCount;
+        for (size_t i : job_->ready) taken.emplace_back(i, std::move(job_->parsed[i]));
+        job_->ready.clear();
+        whole = std::move(job_->whole);
+        job_->whole.reset();
+        done = job_->done;
+    }
+    if (finished_) return;
+    if (count && runs_.empty() && !whole_) {
+        runs_.resize(*count);
+        progress_.start(*count);
+    }
+    bool stale = false;
+    for (auto& [i, run] : taken) {
+        if (i >= runs_.size()) continue;
+        stale = progress_.arrive(i, run.bounds) || stale;
+        runs_[i] = std::move(run);
+    }
+    if (whole) {
+        whole_ = true;
+        runs_ = std::move(*whole);
+        progress_.start(runs_.size());
+        if (!runs_.empty()) progress_.arrive(0, std::nullopt);
+        stale = true;
+    }
+    finished_ = done;
+    if (!taken.empty() || whole) Q_EMIT arrived(stale);
+    if (done) Q_EMIT settled();
+}
+
+}  // namespace rigmere

@@ -1,0 +1,71 @@
+#pragma once
+#include <QObject>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "switches/EngageTopology.h"
+#include "windows/switches/model/EngageRunProgress.h"
+
+class QSvgRenderer;
+
+namespace rigmere {
+
+// One drawing parsed away from the window's thread, so that showing it never
+// waits for it. The drawing is cleaned of outside images and cut into runs of
+// elements; a few threads parse the runs in drawing order, and each parsed
+// run is handed to the window's thread, where `arrived` tells of it. Should a
+// run not parse alone, the drawing is parsed again whole. Destroying the
+// object stops the work and waits only for the runs being parsed.
+class EngageDrawingRuns : public QObject {
+    Q_OBJECT
+public:
+    struct Run {
+        std::unique_ptr<QSvgRenderer> renderer;  // none until the run arrives
+        std::optional<EngageRect> bounds;        // in the drawing's own coordinates; none: not known
+    };
+
+    // Starts at once; `lanes` threads parse the runs (0: one fewer than the
+    // processor's cores, at least one).
+    explicit EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes = 0);
+    ~EngageDrawingRuns() override;
+
+    const std::shared_ptr<const EngageTopology>& topology() const { return topology_; }
+    const std::vector<Run>& runs() const { return runs_; }
+    const EngageRunProgress& progress() const { return progress_; }
+    // No more runs will arrive: every run is here, or the drawing failed.
+    bool finished() const { return finished_; }
+    // The drawing could not be parsed at all (known once finished).
+    bool failed() const { return finished_ && !progress_.complete(); }
+
+    // Waits for the work to end and takes every run now: for a picture that
+    // must show the whole drawing.
+    void finish();
+
+    // The sheet drew this part while runs were missing.
+    void drew(const EngageRect& area) { progress_.drew(area); }
+
+Q_SIGNALS:
+    // Runs arrived; `stale` when parts drawn before may now be drawn wrong.
+    void arrived(bool stale);
+    // The drawing was replaced by one whole document, or it failed, or it
+    // is complete.
+    void settled();
+
+private:
+    struct Job;
+    void take();
+
+    std::shared_ptr<const EngageTopology> topology_;
+    std::shared_ptr<Job> job_;
+    std::thread worker_;
+    std::vector<Run> runs_;
+    EngageRunProgress progress_;
+    bool whole_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace rigmere

@@ -11,12 +11,16 @@
 #include "preset/PresetIndex.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/SearchHits.h"
+#include "windows/dante/model/SearchTable.h"
 
 using namespace rigmere;
 
 int main() {
     PresetIndex index(bench::searchRig(1000));
     size_t checksum = 0;
+    const double tableMs = bench::bestMs([&] { checksum += SearchTable(index).index().devices().size(); });
+    std::printf("search table made in %.2f ms (once per window)\n", tableMs);
+    const SearchTable table(index);
     std::printf("%-8s %10s %10s %10s %10s %10s\n", "query", "role ms", "maker ms", "list ms", "search ms", "hits");
     for (const char* text : {"", "c", "ch", "vocal", "rack 9"}) {
         const Query query(text);
@@ -26,7 +30,7 @@ int main() {
             ms[i++] = bench::bestMs([&] { checksum += DanteSidebarModel::build(index, query, grouping).lines().size(); });
         size_t hits = 0;
         const double searchMs = bench::bestMs([&] {
-            const auto found = SearchHits::find(index, query);
+            const auto found = SearchHits::find(table, query);
             hits = found.devices.size() + found.txHits.size() + found.rxHits.size();
             checksum += hits;
         });

@@ -175,25 +175,38 @@ TEST(PortolanBadInput, RepeatedKeysKeepTheirLastValue) {
               "portolan.system-report.2");
 }
 
-// Memory follows the texts kept, not a parsed tree of the whole file: a
-// file of channel labels costs a few times its size, where a tree of it
-// cost twelve.
+// Memory follows the texts kept, not a parsed tree of the whole file: each
+// further byte of a file of channel labels costs a few bytes, where a tree of
+// it cost twelve. The bound is on the growth from a file to one four times
+// its size: what every read costs whatever the file (the reader's code paged
+// in, the allocator's own start, the resident size's rounding) cancels out,
+// so the figure hardly moves with the build, the allocator or the load.
 TEST(PortolanBadInput, MemoryFollowsTheFile) {
-    std::string file = "{\"devices\": {";
-    for (int d = 0; d < 500; ++d) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "00:1D:C1:00:%02X:%02X", d / 256, d % 256);
-        file += std::string(d ? "," : "") + "\"" + mac + "\": {\"lastHostname\": \"host-" + std::to_string(d) +
-                "\", \"dante\": {\"name\": \"D" + std::to_string(d) + "\"}, \"danteChannels\": [";
-        for (int c = 0; c < 64; ++c)
-            file += std::string(c ? "," : "") + "{\"number\": " + std::to_string(c + 1) + ", \"label\": \"Ch " +
-                    std::to_string(c + 1) + "\"}";
-        file += "]}";
-    }
-    file += "}}";
-    auto peak = memorytest::peakBytes([&] { EXPECT_EQ(read(file, "labels.json")->byMAC.size(), 500u); });
-    ASSERT_TRUE(peak);
-    EXPECT_LT(*peak, 6 * static_cast<int64_t>(file.size()));
+    const auto labels = [](int devices) {
+        std::string file = "{\"devices\": {";
+        for (int d = 0; d < devices; ++d) {
+            char mac[32];
+            std::snprintf(mac, sizeof mac, "00:1D:C1:00:%02X:%02X", d / 256, d % 256);
+            file += std::string(d ? "," : "") + "\"" + mac + "\": {\"lastHostname\": \"host-" + std::to_string(d) +
+                    "\", \"dante\": {\"name\": \"D" + std::to_string(d) + "\"}, \"danteChannels\": [";
+            for (int c = 0; c < 64; ++c)
+                file += std::string(c ? "," : "") + "{\"number\": " + std::to_string(c + 1) + ", \"label\": \"Ch " +
+                        std::to_string(c + 1) + "\"}";
+            file += "]}";
+        }
+        return file + "}}";
+    };
+    const std::string small = labels(250), large = labels(1000);
+    const auto peakOf = [](const std::string& file, size_t devices) {
+        return memorytest::peakBytes([&] { EXPECT_EQ(read(file, "labels.json")->byMAC.size(), devices); });
+    };
+    const auto smallPeak = peakOf(small, 250);
+    const auto largePeak = peakOf(large, 1000);
+    ASSERT_TRUE(smallPeak);
+    ASSERT_TRUE(largePeak);
+    const int64_t added = static_cast<int64_t>(large.size() - small.size());
+    EXPECT_GT(*largePeak - *smallPeak, added) << "the devices read are not all kept";
+    EXPECT_LT(*largePeak - *smallPeak, 6 * added);
 }
 
 TEST(HtmlScanner, TablesAndTags) {

@@ -334,7 +334,11 @@ void DanteWindow::showPage() {
         case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
-        case Page::search: page = new SearchPage(*index_, query, nav_, openAction); break;
+        case Page::search:
+            if (!searchTable_ || &searchTable_->index() != index_.get())
+                searchTable_ = std::make_shared<const SearchTable>(*index_);
+            page = new SearchPage(searchTable_, query, nav_, openAction);
+            break;
         case Page::events:
             // The page takes the render mode's cue each time it comes on screen.
             page = new EventsPage(*index_, query, openAction, [this] { return RenderCue(renderSearch_); });

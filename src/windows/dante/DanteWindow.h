@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace rigmere {
 
 class DanteSidebar;
+class SearchTable;
 class TrailStrip;
 class ZoomedPane;
 
@@ -88,6 +89,9 @@ private:
     // may still be waiting for deletion.
     std::vector<std::shared_ptr<const PresetIndex>> retired_;
     MapLayoutCache mapLayouts_;  // the signal-flow map of index_, kept across visits
+    // What the search page looks through, made at the first search of
+    // index_; a page keeps the table it was made with.
+    std::shared_ptr<const SearchTable> searchTable_;
     std::unique_ptr<CompareModel> compare_;
     std::unique_ptr<DanteExporter> exporter_;
     Navigator nav_;

@@ -41,7 +41,7 @@ public:
           channelMediumLine_(QFontMetricsF(ChannelFonts::channelMedium()).height()),
           smallLine_(QFontMetricsF(small()).height()) {}
 
-    int count() const override { return int(page_.lines_.size()); }
+    int count() const override { return int(page_.lineCount()); }
 
     double height(int row, double width) const override { return layout(row, width, nullptr, QRectF()); }
 
@@ -49,23 +49,21 @@ public:
     // the screen are laid out, the others guessed a line of each text tall.
     bool estimates() const override { return true; }
     double estimate(int row, double width) const override {
-        const Line& line = page_.lines_[size_t(row)];
+        const auto [kind, hit] = page_.kindOf(size_t(row));
+        const SearchTable& table = *page_.table_;
         const SearchHits& hits = page_.hits_;
-        switch (line.kind) {
+        const double first = std::max(channelMediumLine_, smallLine_) + 2;
+        switch (kind) {
             case Line::Kind::margin:
             case Line::Kind::caption: return layout(row, width, nullptr, QRectF());  // no text laid out
             case Line::Kind::noMatch: return pad + textLine_;
             case Line::Kind::device: return 2 * rowPadY + nameLine_ + 1 + smallLine_;
-            case Line::Kind::tx: {
-                const double first = std::max(channelMediumLine_, smallLine_) + 2;
-                if (hits.txHits[line.hit].feeds->empty()) return 2 * rowPadY + first + smallLine_;
+            case Line::Kind::tx:
+                if (!table.feedsAnything(hits.txHits.channel(hit))) return 2 * rowPadY + first + smallLine_;
                 return 2 * rowPadY + first + channelLine_ + 2 + smallLine_;
-            }
-            case Line::Kind::rx: {
-                const double first = std::max(channelMediumLine_, smallLine_) + 2;
-                if (!hits.rxHits[line.hit].rx->isSubscribed()) return 2 * rowPadY + first + smallLine_;
+            case Line::Kind::rx:
+                if (!table.isSubscribed(hits.rxHits.channel(hit))) return 2 * rowPadY + first + smallLine_;
                 return 2 * rowPadY + first + std::max(channelLine_, smallLine_);
-            }
         }
         return 0;
     }
@@ -78,7 +76,7 @@ public:
 private:
     // Measures the line at `width` and, given a painter, paints it in `rect`.
     double layout(int row, double width, QPainter* painter, const QRectF& rect) const {
-        const Line& line = page_.lines_[size_t(row)];
+        const Line line = page_.line(size_t(row));
         const double inner = std::max(40.0, width - 2 * pad);
         switch (line.kind) {
             case Line::Kind::margin: return pad;
@@ -159,7 +157,7 @@ private:
                                markOf(hit.tx->label, query));
                 LaidText place(qs(SearchHits::txPlace(hit)), small(), std::max(20.0, width - label.usedWidth() - 8));
                 double y = pair(label, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
-                if (hit.feeds->empty()) {
+                if (hit.feeds.empty()) {
                     LaidText none(QString::fromUtf8(SearchHits::notPatched), small(), width);
                     if (painter) none.paint(*painter, QPointF(at.x(), at.y() + y), Tone::mute());
                     return y + none.height();
@@ -194,8 +192,9 @@ private:
     double nameLine_, textLine_, channelLine_, channelMediumLine_, smallLine_;
 };
 
-SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent)
-    : QWidget(parent), index_(index), query_(query), nav_(nav), open_(std::move(open)) {
+SearchPage::SearchPage(std::shared_ptr<const SearchTable> table, const Query& query, Navigator& nav, Open open,
+                       QWidget* parent)
+    : QWidget(parent), table_(std::move(table)), index_(table_->index()), query_(query), nav_(nav), open_(std::move(open)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (query_.isEmpty()) {
@@ -203,18 +202,16 @@ SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& 
                                          QString::fromUtf8(SearchHits::emptyText)));
         return;
     }
-    hits_ = SearchHits::find(index_, query_);
-    auto section = [this](const char* title, size_t count, Line::Kind kind) {
-        if (count == 0) return;
-        lines_.push_back({Line::Kind::caption, 0, false, false, SearchHits::sectionTitle(title, count)});
-        for (size_t i = 0; i < count; ++i) lines_.push_back({kind, i, i == 0, i + 1 == count, {}});
-    };
-    lines_.reserve(hits_.devices.size() + hits_.txHits.size() + hits_.rxHits.size() + 4);
-    section("Devices", hits_.devices.size(), Line::Kind::device);
-    section("Transmit channels", hits_.txHits.size(), Line::Kind::tx);
-    section("Receive channels", hits_.rxHits.size(), Line::Kind::rx);
-    if (hits_.empty()) lines_.push_back({Line::Kind::noMatch, 0, false, false, SearchHits::noMatch(query_)});
-    lines_.push_back({Line::Kind::margin, 0, false, false, {}});
+    hits_ = SearchHits::find(*table_, query_);
+    for (Section section : {Section{"Devices", Line::Kind::device, hits_.devices.size()},
+                            Section{"Transmit channels", Line::Kind::tx, hits_.txHits.size()},
+                            Section{"Receive channels", Line::Kind::rx, hits_.rxHits.size()}})
+        if (section.count > 0) {
+            sections_.push_back(section);
+            lineCount_ += 1 + section.count;
+        }
+    if (hits_.empty()) ++lineCount_;  // the no-match line
+    ++lineCount_;                      // the bottom margin
 
     rows_ = std::make_unique<Rows>(*this);
     list_ = new GroundList;
@@ -230,21 +227,51 @@ SearchPage::SearchPage(const PresetIndex& index, const Query& query, Navigator& 
 
 SearchPage::~SearchPage() = default;
 
+std::pair<SearchPage::Line::Kind, size_t> SearchPage::kindOf(size_t row) const {
+    size_t first = 0;  // the row of the section's caption
+    for (const Section& section : sections_) {
+        if (row == first) return {Line::Kind::caption, 0};
+        if (row <= first + section.count) return {section.kind, row - first - 1};
+        first += 1 + section.count;
+    }
+    if (hits_.empty() && row == first) return {Line::Kind::noMatch, 0};
+    return {Line::Kind::margin, 0};
+}
+
+SearchPage::Line SearchPage::line(size_t row) const {
+    const auto [kind, hit] = kindOf(row);
+    switch (kind) {
+        case Line::Kind::caption:
+            for (size_t i = 0, first = 0; i < sections_.size(); first += 1 + sections_[i].count, ++i)
+                if (first == row) return {kind, 0, false, false, SearchHits::sectionTitle(sections_[i].title, sections_[i].count)};
+            break;
+        case Line::Kind::noMatch: return {kind, 0, false, false, SearchHits::noMatch(query_)};
+        case Line::Kind::margin: return {kind, 0, false, false, {}};
+        default: {
+            size_t count = 0;
+            for (const Section& section : sections_)
+                if (section.kind == kind) count = section.count;
+            return {kind, hit, hit == 0, hit + 1 == count, {}};
+        }
+    }
+    return {Line::Kind::margin, 0, false, false, {}};
+}
+
 void SearchPage::click(int row) {
-    if (row < 0 || size_t(row) >= lines_.size()) return;
-    const Line& line = lines_[size_t(row)];
+    if (row < 0 || size_t(row) >= lineCount_) return;
+    const Line line = this->line(size_t(row));
     switch (line.kind) {
         case Line::Kind::device: open_(hits_.devices[line.hit].device->name); break;
         case Line::Kind::tx: {
             const auto& hit = hits_.txHits[line.hit];
             nav_.focus = SearchHits::focus(hit);
-            open_(hit.device);
+            open_(std::string(hit.device));
             break;
         }
         case Line::Kind::rx: {
             const auto& hit = hits_.rxHits[line.hit];
             nav_.focus = SearchHits::focus(hit);
-            open_(hit.device);
+            open_(std::string(hit.device));
             break;
         }
         default: break;

@@ -5,6 +5,7 @@
 
 #include "windows/common/VirtualList.h"
 #include "windows/dante/model/SearchHits.h"
+#include "windows/dante/model/SearchTable.h"
 
 namespace rigmere {
 
@@ -15,7 +16,10 @@ class SearchPage : public QWidget {
 public:
     using Open = std::function<void(const std::string& device)>;
 
-    SearchPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent = nullptr);
+    // The table is the window's, made once for its preset; the page keeps
+    // it while it lives.
+    SearchPage(std::shared_ptr<const SearchTable> table, const Query& query, Navigator& nav, Open open,
+               QWidget* parent = nullptr);
     ~SearchPage() override;
 
     const SearchHits& hits() const { return hits_; }
@@ -30,19 +34,32 @@ public:
         bool lastInSection = false;
         std::string text;  // captions and the no-match line
     };
-    const std::vector<Line>& lines() const { return lines_; }
+    // Made on demand: a line for each of a hundred thousand hits would cost
+    // more than finding them.
+    size_t lineCount() const { return lineCount_; }
+    Line line(size_t row) const;
+    // The line's kind and, for a hit, its place in its list.
+    std::pair<Line::Kind, size_t> kindOf(size_t row) const;
     // Runs the click of a hit row, as a mouse click would.
     void click(int line);
 
 private:
     class Rows;
 
+    struct Section {
+        const char* title;
+        Line::Kind kind;
+        size_t count;
+    };
+
+    std::shared_ptr<const SearchTable> table_;
     const PresetIndex& index_;
     Query query_;
     Navigator& nav_;
     Open open_;
     SearchHits hits_;
-    std::vector<Line> lines_;
+    std::vector<Section> sections_;  // the lists that have hits, in order
+    size_t lineCount_ = 0;
     std::unique_ptr<Rows> rows_;
     VirtualList* list_ = nullptr;
 };

@@ -123,15 +123,14 @@ TEST(DanteWindow, SearchPageComesAndGoesWithTheText) {
     grabBoth(window, QStringLiteral("dante-window-search"));
 
     // A transmit hit opens its device on the transmit view with the channel.
-    const auto& lines = page->lines();
     int txLine = -1;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == SearchPage::Line::Kind::tx) {
+    for (size_t i = 0; i < page->lineCount(); ++i)
+        if (page->line(i).kind == SearchPage::Line::Kind::tx) {
             txLine = int(i);
             break;
         }
     ASSERT_GE(txLine, 0);
-    const std::string device = page->hits().txHits[lines[size_t(txLine)].hit].device;
+    const std::string device(page->hits().txHits[page->line(size_t(txLine)).hit].device);
     page->click(txLine);
     EXPECT_EQ(window.selection(), SidebarItem::device(device));
     // The device page took the focus up: transmit view, channel listed.
@@ -153,8 +152,8 @@ TEST(DanteWindow, SearchPictures) {
     shown.window.searchField()->setText(QStringLiteral("xyz"));
     auto* page = dynamic_cast<SearchPage*>(shown.window.page());
     ASSERT_TRUE(page);
-    ASSERT_FALSE(page->lines().empty());
-    EXPECT_EQ(page->lines()[0].text, "Nothing in this save matches \u201cxyz\u201d.");
+    ASSERT_GT(page->lineCount(), 0u);
+    EXPECT_EQ(page->line(0).text, "Nothing in this save matches \u201cxyz\u201d.");
     grabBoth(shown.window, QStringLiteral("dante-window-search-nothing"));
 
     shown.window.searchField()->setText(QStringLiteral(" "));

@@ -32,7 +32,7 @@ PresetIndex rig(int devices) {
 TEST(SearchPage, ThousandsOfHitsShowMeasuringOnlyTheLinesNearTheScreen) {
     const PresetIndex index = rig(100);
     Navigator nav;
-    SearchPage page(index, Query("ch"), nav, [](const std::string&) {});
+    SearchPage page(std::make_shared<const SearchTable>(index), Query("ch"), nav, [](const std::string&) {});
     ASSERT_EQ(page.hits().txHits.size(), 6400u);
     ASSERT_EQ(page.hits().rxHits.size(), 6400u);
     page.resize(600, 400);
@@ -47,7 +47,7 @@ TEST(SearchPage, ThousandsOfHitsShowMeasuringOnlyTheLinesNearTheScreen) {
     QScrollBar* bar = list->verticalScrollBar();
     bar->setValue(bar->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->measuredRows() > shown; }, 5000));
-    const int last = int(page.lines().size()) - 1;
+    const int last = int(page.lineCount()) - 1;
     list->scrollToRow(last);
     EXPECT_EQ(list->rowAt(QPoint(10, list->viewport()->height() - 1)), last);
     EXPECT_LT(list->measuredRows(), 400);

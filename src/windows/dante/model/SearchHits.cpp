@@ -1,45 +1,42 @@
 #include "windows/dante/model/SearchHits.h"
 
+#include "util/Fold.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/SearchTable.h"
 
 namespace rigmere {
 
 std::string SearchHits::TxHit::id() const { return PresetIndex::key(device, std::to_string(tx->id)); }
 std::string SearchHits::RxHit::id() const { return PresetIndex::key(device, "rx" + std::to_string(rx->id)); }
 
-namespace {
-
-bool deviceMatches(const Device& device, const Query& query) {
-    if (query.matches(device.name) || query.matches(device.makerAndModel()) || query.matches(device.deviceId) ||
-        query.matches(device.deviceTypeString))
-        return true;
-    for (const IPv4Config& interface : device.interfaces)
-        if (query.matches(interface.address)) return true;
-    return false;
-}
-
-}  // namespace
-
-SearchHits SearchHits::find(const PresetIndex& index, const Query& query) {
+SearchHits SearchHits::find(const SearchTable& table, const Query& query) {
     SearchHits hits;
     if (query.isEmpty()) return hits;
-    // One letter can match most channels of a large rig: room for them all
-    // at once rather than moving a hundred thousand hits as the lists grow.
-    size_t tx = 0, rx = 0;
-    for (const Device& device : index.devices()) {
-        tx += device.txChannels.size();
-        rx += device.rxChannels.size();
+    // Folded as Query folds it, once for every text of the table.
+    const std::string needle = fold(query.raw());
+    const RefList<Device>& devices = table.index_.devices();
+    size_t begin = 0;
+    for (size_t d = 0; d < devices.size(); ++d) {
+        const size_t end = table.deviceEnds_[d];
+        for (size_t slot = begin; slot < end; ++slot)
+            if (table.deviceTexts_.matches(slot, needle)) {
+                hits.devices.push_back({&devices[d]});
+                break;
+            }
+        begin = end;
     }
-    hits.txHits.reserve(tx);
-    hits.rxHits.reserve(rx);
-    for (const Device& device : index.devices()) {
-        if (deviceMatches(device, query)) hits.devices.push_back({&device});
-        for (const TxChannel& tx : device.txChannels)
-            if (query.matches(tx.label)) hits.txHits.push_back({device.name, &tx, &index.feeds(device.name, tx.label)});
-        for (const RxChannel& rx : device.rxChannels)
-            if (query.matches(rx.name) || (rx.isSubscribed() && query.matches(rx.subscribedChannel)))
-                hits.rxHits.push_back({device.name, &rx, index.subscription(device.name, rx.id)});
-    }
+    // Room for every channel at once: moving a hundred thousand hits as the
+    // lists grow would cost more than the pages the room leaves untouched.
+    hits.txHits.table_ = &table;
+    hits.txHits.make_ = [](const SearchTable& t, uint32_t channel) { return t.txHit(channel); };
+    hits.txHits.channels_.reserve(table.txCount());
+    for (uint32_t i = 0; i < table.txCount(); ++i)
+        if (table.txLabels_.matches(i, needle)) hits.txHits.channels_.push_back(i);
+    hits.rxHits.table_ = &table;
+    hits.rxHits.make_ = [](const SearchTable& t, uint32_t channel) { return t.rxHit(channel); };
+    hits.rxHits.channels_.reserve(table.rxCount());
+    for (uint32_t i = 0; i < table.rxCount(); ++i)
+        if (table.rxNames_.matches(i, needle) || table.rxSources_.matches(i, needle)) hits.rxHits.channels_.push_back(i);
     return hits;
 }
 
@@ -64,17 +61,17 @@ std::string SearchHits::txPlace(const TxHit& hit) {
 std::string SearchHits::destinations(const TxHit& hit) {
     std::string text = "→ ";
     bool first = true;
-    for (const Subscription& feed : *hit.feeds) {
+    for (const Subscription* feed : hit.feeds) {
         if (!first) text += " · ";
         first = false;
-        text += text::isolated(feed.rxDevice) + " " +
-                (feed.rxName.empty() ? std::to_string(feed.rxChannelId) : text::isolated(feed.rxName));
+        text += text::isolated(feed->rxDevice) + " " +
+                (feed->rxName.empty() ? std::to_string(feed->rxChannelId) : text::isolated(feed->rxName));
     }
     return text;
 }
 
 std::string SearchHits::destinationCount(const TxHit& hit) {
-    const size_t n = hit.feeds->size();
+    const size_t n = hit.feeds.size();
     return std::to_string(n) + " destination" + (n == 1 ? "" : "s");
 }
 
@@ -94,11 +91,11 @@ std::string SearchHits::rxProblem(const RxHit& hit) {
 }
 
 std::optional<Navigator::Focus> SearchHits::focus(const TxHit& hit) {
-    return Navigator::Focus{hit.device, DeviceMode::transmit, hit.tx->id};
+    return Navigator::Focus{std::string(hit.device), DeviceMode::transmit, hit.tx->id};
 }
 
 std::optional<Navigator::Focus> SearchHits::focus(const RxHit& hit) {
-    return Navigator::Focus{hit.device, DeviceMode::receive, std::nullopt};
+    return Navigator::Focus{std::string(hit.device), DeviceMode::receive, std::nullopt};
 }
 
 }  // namespace rigmere

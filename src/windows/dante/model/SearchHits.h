@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "preset/PresetIndex.h"
@@ -8,35 +11,74 @@
 
 namespace rigmere {
 
+class SearchTable;
+
 // What the Dante window's search page lists for a query: the matching
 // devices, transmit channels and receive channels, in the index's device
 // order and each device's channel order, uncapped. The hits point into the
-// index, which outlives them.
+// search table and its index, which outlive them.
 struct SearchHits {
     struct DeviceHit {
         const Device* device = nullptr;
         std::string id() const { return device->name; }
     };
+    // The subscriptions a transmit channel feeds, in the index's order.
+    using Feeds = std::span<const Subscription* const>;
     struct TxHit {
-        std::string device;
+        std::string_view device;
         const TxChannel* tx = nullptr;
-        const RefList<Subscription>* feeds = nullptr;
+        Feeds feeds;
         std::string id() const;
     };
     struct RxHit {
-        std::string device;
+        std::string_view device;
         const RxChannel* rx = nullptr;
         const Subscription* sub = nullptr;
         std::string id() const;
     };
 
+    // Hits kept as the table's channel numbers, each made when asked for:
+    // one letter can match a hundred thousand channels.
+    template <typename Hit>
+    class HitList {
+    public:
+        class Iterator {
+        public:
+            Iterator(const HitList& list, size_t at) : list_(&list), at_(at) {}
+            Hit operator*() const { return (*list_)[at_]; }
+            Iterator& operator++() {
+                ++at_;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+        private:
+            const HitList* list_;
+            size_t at_;
+        };
+
+        size_t size() const { return channels_.size(); }
+        bool empty() const { return channels_.empty(); }
+        Hit operator[](size_t i) const { return make_(*table_, channels_[i]); }
+        // The hit's channel number in the table.
+        uint32_t channel(size_t i) const { return channels_[i]; }
+        Iterator begin() const { return Iterator(*this, 0); }
+        Iterator end() const { return Iterator(*this, channels_.size()); }
+
+    private:
+        friend struct SearchHits;
+        const SearchTable* table_ = nullptr;
+        Hit (*make_)(const SearchTable&, uint32_t) = nullptr;
+        std::vector<uint32_t> channels_;
+    };
+
     std::vector<DeviceHit> devices;
-    std::vector<TxHit> txHits;
-    std::vector<RxHit> rxHits;
+    HitList<TxHit> txHits;
+    HitList<RxHit> rxHits;
 
     bool empty() const { return devices.empty() && txHits.empty() && rxHits.empty(); }
 
-    static SearchHits find(const PresetIndex& index, const Query& query);
+    static SearchHits find(const SearchTable& table, const Query& query);
 
     // The texts of the page.
     static constexpr const char* emptyTitle = "Search the patch";

@@ -8,7 +8,7 @@
 // per printed sheet, with the ratios to the rig half the size. Times are
 // processor time of the process (all its threads).
 //
-//   draw_map_shapes_bench [screen|pdf|pdf-whole|all|layout] [largest devices] [dense|rig-like|both] [folder]
+//   draw_map_shapes_bench [screen|pdf|pdf-whole|all|layout] [[=]largest devices] [dense|rig-like|both] [folder]
 // `pdf` prints a sample of about 240 of the map's sheets, spread over the
 // map (best of three when short), `pdf-whole` every sheet, and tells the
 // sample's sheets' share of that run; a sheet's time is the report's less
@@ -109,7 +109,9 @@ int pageCount(const QByteArray& pdf) {
 int main(int argc, char** argv) {
     auto app = makeHeadlessGuiApplication(argc, argv);
     const std::string what = argc > 1 ? argv[1] : "all";
-    const int largest = argc > 2 ? std::atoi(argv[2]) : 1000;
+    // "1000" for 250, 500 and 1,000 devices; "=1000" for 1,000 alone.
+    const bool only = argc > 2 && argv[2][0] == '=';
+    const int largest = argc > 2 ? std::atoi(argv[2] + (only ? 1 : 0)) : 1000;
     const std::string shapes = argc > 3 ? argv[3] : "both";
     const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     struct Shape {
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape{"dense", 64, 3000}, Shape{"rig-like", 4, 300}}) {
         if (shapes != "both" && shapes != shape.name) continue;
         double lastScreen = 0, lastPage = 0, lastSheet = 0, firstSheet = 0;
-        for (int n = 250; n <= largest; n *= 2) {
+        for (int n = only ? largest : 250; n <= largest; n *= 2) {
             presetfixture::RigOptions options;
             options.devices = n;
             options.hears = shape.hears;

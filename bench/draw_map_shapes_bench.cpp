@@ -8,10 +8,14 @@
 // per printed sheet, with the ratios to the rig half the size. Times are
 // processor time of the process (all its threads).
 //
-//   draw_map_shapes_bench [screen|pdf|all|layout] [largest devices] [dense|rig-like|both] [folder]
-// With a folder it also writes each picture (PNG) and PDF there, for
-// comparing two builds' drawings.
+//   draw_map_shapes_bench [screen|pdf|pdf-whole|all|layout] [[=]largest devices] [dense|rig-like|both] [folder]
+// `pdf` prints a sample of about 240 of the map's sheets, spread over the
+// map (best of three when short), `pdf-whole` every sheet, and tells the
+// sample's sheets' share of that run; a sheet's time is the report's less
+// that of the same report printing no sheet. With a folder it also writes each
+// picture (PNG) and PDF there, for comparing two builds' drawings.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -34,6 +38,7 @@
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
 #include "preset/Query.h"
+#include "reports/MapFigures.h"
 #include "reports/MapRenderers.h"
 #include "reports/PatchReport.h"
 #include "windows/sheet/model/SheetGeometry.h"
@@ -77,6 +82,21 @@ MapPoint busiest(const MapLayout& map) {
     return {f.midX(), f.y + f.height / 2};
 }
 
+// The sheets a sampled print takes: about `sampleSize` of them at any size,
+// spread over the whole map by a hash of the sheet's number (a step of k
+// sheets could fall on the same column of every band).
+constexpr int sampleSize = 240;
+bool sampled(int sheet, int count) {
+    const int k = std::max(1, (count + sampleSize / 2) / sampleSize);
+    uint32_t h = static_cast<uint32_t>(sheet);
+    h ^= h >> 16;
+    h *= 0x85ebca6bU;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35U;
+    h ^= h >> 16;
+    return h % static_cast<uint32_t>(k) == 0;
+}
+
 int pageCount(const QByteArray& pdf) {
     int pages = 0;
     for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
@@ -89,7 +109,9 @@ int pageCount(const QByteArray& pdf) {
 int main(int argc, char** argv) {
     auto app = makeHeadlessGuiApplication(argc, argv);
     const std::string what = argc > 1 ? argv[1] : "all";
-    const int largest = argc > 2 ? std::atoi(argv[2]) : 1000;
+    // "1000" for 250, 500 and 1,000 devices; "=1000" for 1,000 alone.
+    const bool only = argc > 2 && argv[2][0] == '=';
+    const int largest = argc > 2 ? std::atoi(argv[2] + (only ? 1 : 0)) : 1000;
     const std::string shapes = argc > 3 ? argv[3] : "both";
     const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     struct Shape {
@@ -100,7 +122,7 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape{"dense", 64, 3000}, Shape{"rig-like", 4, 300}}) {
         if (shapes != "both" && shapes != shape.name) continue;
         double lastScreen = 0, lastPage = 0, lastSheet = 0, firstSheet = 0;
-        for (int n = 250; n <= largest; n *= 2) {
+        for (int n = only ? largest : 250; n <= largest; n *= 2) {
             presetfixture::RigOptions options;
             options.devices = n;
             options.hears = shape.hears;
@@ -196,22 +218,74 @@ int main(int argc, char** argv) {
                             zoomed);
                 std::fflush(stdout);
             }
-            if (what == "pdf" || what == "all") {
-                PatchReportOptions options;
-                options.summary = options.networkMap = options.sourcesList = options.patchList = false;
-                options.devicePages = false;
-                QByteArray pdf;
-                const Since start;
-                pdf = Reports::patchReport(index, options, Instant::fromMillis(1765000000000));
-                const double ms = start.cpuMs();
-                const int pages = pageCount(pdf);
-                if (!folder.isEmpty()) {
-                    QFile out(folder + "/" + shape.name + "-" + QString::number(n) + ".pdf");
-                    if (out.open(QIODevice::WriteOnly)) out.write(pdf);
+            if (what == "pdf" || what == "pdf-whole" || what == "all") {
+                // The map's sheets alone, through the report's own code: a
+                // sample of them (or every one), less the same report
+                // printing none, whose time (two layouts and tilings, the
+                // title page) does not depend on the sheets printed.
+                const bool whole = what == "pdf-whole";
+                auto print = [&](const SheetSample& sample, int& pages, const QString& file) {
+                    PatchReportOptions options;
+                    options.summary = options.networkMap = options.sourcesList = options.patchList = false;
+                    options.devicePages = false;
+                    figureHooks().signalFlowSheets = sample;
+                    const Since start;
+                    const QByteArray pdf = Reports::patchReport(index, options, Instant::fromMillis(1765000000000));
+                    const double ms = start.cpuMs();
+                    figureHooks().signalFlowSheets = {};
+                    pages = pageCount(pdf);
+                    if (!folder.isEmpty() && !file.isEmpty()) {
+                        QFile out(folder + "/" + file);
+                        if (out.open(QIODevice::WriteOnly)) out.write(pdf);
+                    }
+                    return ms;
+                };
+                // The best of three where a print is short: on the shared
+                // machine one run of a second moves by a third.
+                auto best = [&](const SheetSample& sample, int& pages, const QString& file) {
+                    double ms = print(sample, pages, file);
+                    for (int again = 0; again < 2 && ms < 3000; ++again) ms = std::min(ms, print(sample, pages, file));
+                    return ms;
+                };
+                int sheets = 0, titlePages = 0, printed = 0;
+                const double base = best([](int, int) { return false; }, titlePages, QString());
+                const QString stem = QString(shape.name) + "-" + QString::number(n);
+                // Printing every sheet, the time between one sheet's start
+                // and the next's in the drawing pass is that sheet's, so the
+                // sample's sheets can be told from the rest in the same run.
+                std::vector<double> starts;
+                const double ms =
+                    whole ? print(
+                                [&starts](int sheet, int) {
+                                    if (sheet == 1) starts.clear();
+                                    starts.push_back(cpuNow());
+                                    return true;
+                                },
+                                printed, stem + ".pdf")
+                          : best(
+                                [&sheets](int sheet, int count) {
+                                    sheets = count;
+                                    return sampled(sheet, count);
+                                },
+                                printed, stem + "-sample.pdf");
+                const int drawn = printed - titlePages;
+                if (whole) sheets = drawn;
+                const double perSheet = (ms - base) / std::max(1, drawn);
+                std::printf("%-8s %5d devices: --pdf map %5d of %5d sheets %9.1f ms, without sheets %7.1f ms, "
+                            "%6.2f ms a sheet",
+                            shape.name, n, drawn, sheets, ms, base, perSheet);
+                if (whole && starts.size() >= 2) {
+                    double all = 0, inSample = 0;
+                    int taken = 0;
+                    const int count = static_cast<int>(starts.size());
+                    for (int i = 1; i < count; ++i) {
+                        const double one = starts[static_cast<size_t>(i)] - starts[static_cast<size_t>(i - 1)];
+                        all += one;
+                        if (sampled(i, count)) inSample += one, ++taken;
+                    }
+                    std::printf(" (sheets 1 to %d: %.2f ms a sheet, the %d of them the sample takes: %.2f)", count - 1,
+                                all / (count - 1), taken, inSample / std::max(1, taken));
                 }
-                const double perSheet = ms / std::max(1, pages);
-                std::printf("%-8s %5d devices: --pdf map %9.1f ms, %5d pages, %6.2f ms a page", shape.name, n, ms,
-                            pages, perSheet);
                 if (lastSheet > 0) std::printf(", %.2f× the half", perSheet / lastSheet);
                 if (firstSheet == 0) firstSheet = perSheet;
                 if (n == 1000)

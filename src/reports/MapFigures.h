@@ -59,6 +59,8 @@ namespace rigmere {
 struct FigureHooks {
     MapFigures::MapDrawing<MapLayout> signalFlowMap;
     MapFigures::MapDrawing<NetMapLayout> networkMap;
+    // The signal-flow map's sheets printed: all unless set.
+    SheetSample signalFlowSheets;
 };
 FigureHooks& figureHooks();
 

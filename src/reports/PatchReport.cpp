@@ -29,7 +29,8 @@ void body(Composer& c, const PresetIndex& index, const PatchReportOptions& optio
     if (options.map && hooks.signalFlowMap.draw) {
         const std::string note = std::to_string(index.stats().devices) + " devices";
         auto layout = std::make_shared<const MapLayout>(index, MapMetrics::print);
-        sheetFigure(c, *MapFigures::signalFlowMap(std::move(layout), note, hooks.signalFlowMap), note, drawn);
+        sheetFigure(c, *MapFigures::signalFlowMap(std::move(layout), note, hooks.signalFlowMap), note, drawn,
+                    hooks.signalFlowSheets);
     }
     if (options.networkMap && index.network() && hooks.networkMap.draw) {
         auto layout = std::make_shared<const NetMapLayout>(index, *index.network(), NetMapMetrics::print);

@@ -96,13 +96,15 @@ void drawTitleBlock(Composer& c, const QRectF& r, int sheet, int sheetCount, con
     c.text(revision, ReportStyles::titleBlockLabel(), box(2, d + 6, r.right() - 2));
 }
 
-void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note, const std::string& drawn) {
+void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note, const std::string& drawn,
+                 const SheetSample& sample) {
     // Deterministic, so both passes open the same sheets; a figure without
     // size has none and prints nothing in either pass.
     const SheetTiling::Tiling tiling = figure.tiling();
     if (tiling.empty()) return;
     const int n = tiling.count();
     for (int i = 1; i <= n; ++i) {
+        if (sample && !sample(i, n)) continue;
         const SheetTiling::Sheet& sheet = tiling.sheets[static_cast<size_t>(i - 1)];
         c.beginPage(true);
         const std::string title =

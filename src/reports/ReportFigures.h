@@ -37,10 +37,16 @@ public:
     virtual void draw(QPainter& painter, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const = 0;
 };
 
+// Which of a figure's sheets are printed, told by number (from 1) and count.
+using SheetSample = std::function<bool(int sheet, int count)>;
+
 // Prints a figure on as many landscape sheets as its tiling has, each with its
 // band, frame and title block; leaves the last sheet's page full. A figure
-// without sheets prints nothing.
-void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note, const std::string& drawn);
+// without sheets prints nothing. With a sample, only the sheets it takes are
+// printed, numbered as in the whole figure: a benchmark times the sheets of
+// a figure too large to print whole in the time it has.
+void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note, const std::string& drawn,
+                 const SheetSample& sample = {});
 
 
 }  // namespace rigmere

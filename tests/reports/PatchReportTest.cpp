@@ -225,6 +225,23 @@ TEST(PatchReport, SheetFiguresOpenLandscapeSheetsWithBandFrameAndTitleBlock) {
     EXPECT_EQ(figure.draws, sheets);
     EXPECT_EQ(figure.drawnSheets.front(), 0);
 
+    // A sample prints only the sheets it takes, numbered as in the whole figure.
+    BoxFigure sampled(2600, 300);
+    std::vector<std::pair<int, int>> asked;
+    const auto part = render([&](Composer& c) {
+        sheetFigure(c, sampled, "42 devices", "Mar 9, 2024", [&](int sheet, int count) {
+            asked.emplace_back(sheet, count);
+            return sheet == 2;
+        });
+    });
+    ASSERT_EQ(int(asked.size()), 2 * sheets);  // each sheet in each pass
+    EXPECT_EQ(asked.back(), std::make_pair(sheets, sheets));
+    EXPECT_EQ(part->passes.drawnPages, 1);
+    EXPECT_TRUE(part->has("Map \u2014 sheet 2 of " + n));
+    EXPECT_TRUE(part->has("SHEET 2 OF " + n));
+    EXPECT_FALSE(part->has("SHEET 1 OF " + n));
+    EXPECT_EQ(sampled.drawnSheets, std::vector<int>{1});
+
     // One sheet: the plain band, no sheet passed to the renderer.
     BoxFigure small(500, 200);
     const auto one = render([&](Composer& c) { sheetFigure(c, small, "3 devices", "Mar 9, 2024"); });

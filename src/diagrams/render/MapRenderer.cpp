@@ -724,6 +724,12 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
+        // Its tag may reach the device from further off than its stroke,
+        // which stays within a bridge and an arrowhead of its stretches.
+        if (shown && !passes(run.pts, grown(*shown, 2 * hop + 2 * m.arrow + width + 2 * lw))) {
+            if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
+            continue;
+        }
         QPen pen = wirePen(colour, width);
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
@@ -774,7 +780,8 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
         hits.nodes.emplace_back(n.frame, n.id);
-        if (inked && !meets(n.frame, *inked)) continue;
+        // A box's ink stays within its port ticks; its text within its frame.
+        if (shown && !meets(n.frame, grown(*shown, m.arrow + 4 * lw + t))) continue;
         drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
     }
 

@@ -112,7 +112,7 @@ void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key,
 }
 
 void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key, SheetTiles& base, const Key& baseKey,
-                       const Render& render, const Patch& patch) {
+                       const Render& baseRender, const Patch& patch, const Render& render) {
     Span span{};
     if (!prepare(visible, key, span)) return;
     std::vector<Index> missing;
@@ -122,7 +122,7 @@ void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key,
     if (!missing.empty()) {
         Span baseSpan{};
         base.prepare(visible, baseKey, baseSpan);
-        base.fill(baseSpan, render);
+        base.fill(baseSpan, baseRender);
         const double dpr = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
         const int pixels = tilePixels();
         for (const Index& index : missing) {
@@ -139,8 +139,18 @@ void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key,
         for (const Index& index : missing)
             patched.push_back(Patched{&tiles_[index].image, QRectF(double(index.first) * tileSize,
                                                                    double(index.second) * tileSize, tileSize, tileSize)});
-        rasterPass([&] { patch(patched); });
-        ++renders_;
+        bool done = false;
+        rasterPass([&] { done = patch(patched); });
+        if (!done) {
+            for (const Index& index : missing) {
+                auto it = tiles_.find(index);
+                if (spare_.size() < maximumSpare) spare_.push_back(std::move(it->second.image));
+                tiles_.erase(it);
+            }
+            fill(span, render);
+        } else {
+            ++renders_;
+        }
     }
     show(painter, span);
 }

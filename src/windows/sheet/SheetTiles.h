@@ -37,8 +37,9 @@ public:
         QImage* image;
         QRectF area;
     };
-    // Makes the derived set's missing tiles from their bases' copies.
-    using Patch = std::function<void(const std::vector<Patched>& tiles)>;
+    // Makes the derived set's missing tiles from their bases' copies; false,
+    // having changed none, where drawing them afresh costs less.
+    using Patch = std::function<bool(const std::vector<Patched>& tiles)>;
 
     static constexpr int tileSize = 512;  // view points
 
@@ -46,11 +47,11 @@ public:
     // them), drawing the missing ones first.
     void paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render);
     // The same for a set derived from `base` (which keeps its tiles for
-    // `baseKey`, drawn by `render`): each missing tile is the base's tile,
-    // patched. A drawing that differs from the base's in small parts draws
-    // only those parts.
+    // `baseKey`, drawn by `baseRender`): each missing tile is the base's
+    // tile, patched, or else drawn by `render`. A drawing that differs from
+    // the base's in small parts draws only those parts.
     void paint(QPainter& painter, const QRectF& visible, const Key& key, SheetTiles& base, const Key& baseKey,
-               const Render& render, const Patch& patch);
+               const Render& baseRender, const Patch& patch, const Render& render);
     void clear();
 
     // How many passes of the drawing the tiles have cost so far.

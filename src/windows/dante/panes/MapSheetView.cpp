@@ -95,7 +95,7 @@ void runAll(size_t count, const std::function<void(size_t)>& job) {
 
 }  // namespace
 
-void MapSheetView::patchSelection(const std::vector<SheetTiles::Patched>& tiles, const PartRender& render) {
+bool MapSheetView::patchSelection(const std::vector<SheetTiles::Patched>& tiles, const PartRender& render) {
     // The changed parts of each tile are gathered on a grid of cells and drawn
     // as the rectangles that rows of marked cells make, each into an image of
     // its own placed a whole number of pixels from the tile's corner, so its
@@ -150,6 +150,14 @@ void MapSheetView::patchSelection(const std::vector<SheetTiles::Patched>& tiles,
             open.swap(next);
         }
     }
+    // Each part draws what lies near it as well, and shapes its text
+    // afresh: where the parts cover much of the tiles, one pass over them
+    // costs less.
+    size_t covered = 0, whole = 0;
+    for (const Part& part : parts) covered += static_cast<size_t>(part.width) * static_cast<size_t>(part.height);
+    for (const SheetTiles::Patched& patched : tiles)
+        whole += static_cast<size_t>(patched.image->width()) * static_cast<size_t>(patched.image->height());
+    if (10 * covered > 4 * whole) return false;
     runAll(parts.size(), [&](size_t i) {
         Part& part = parts[i];
         const double dpr = part.tile->devicePixelRatio();
@@ -167,6 +175,7 @@ void MapSheetView::patchSelection(const std::vector<SheetTiles::Patched>& tiles,
             std::memcpy(part.tile->scanLine(part.y + line) + static_cast<size_t>(part.x) * 4,
                         part.image.constScanLine(line), rowBytes);
     }
+    return true;
 }
 
 QSizeF MapSheetView::sheetSize() const {
@@ -216,14 +225,17 @@ void MapSheetView::draw(QPainter& painter) {
             chosen_.paint(
                 painter, visibleRect(), chosen, away_, key, [&](QPainter& p) { drawAs(p, std::nullopt, away); },
                 [&](const std::vector<SheetTiles::Patched>& tiles) {
-                    patchSelection(tiles, [&](QPainter& p, const TextEngine& engine) {
-                        p.setRenderHint(QPainter::Antialiasing);
-                        sheetTransform(p);
-                        MapRenderer::draw(*layout_, palette, std::nullopt, selected_, query_, zoom, p, std::nullopt,
-                                          std::nullopt, {}, engine);
-                    });
+                    if (!patchSelection(tiles, [&](QPainter& p, const TextEngine& engine) {
+                            p.setRenderHint(QPainter::Antialiasing);
+                            sheetTransform(p);
+                            MapRenderer::draw(*layout_, palette, std::nullopt, selected_, query_, zoom, p,
+                                              std::nullopt, std::nullopt, {}, engine);
+                        }))
+                        return false;
                     ++drawings_;
-                });
+                    return true;
+                },
+                [&](QPainter& p) { drawWhole(p, std::nullopt); });
         } else {
             still_.paint(painter, visibleRect(), key, [&](QPainter& p) { drawWhole(p, std::nullopt); });
         }

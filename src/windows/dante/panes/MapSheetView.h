@@ -72,8 +72,9 @@ private:
     // given) into a painter mapping view coordinates.
     using PartRender = std::function<void(QPainter& painter, const TextEngine& engine)>;
     // Draws over each tile (the away-from-all drawing of its area) the parts
-    // the selection changes.
-    void patchSelection(const std::vector<SheetTiles::Patched>& tiles, const PartRender& render);
+    // the selection changes; false, having drawn nothing, where those cover
+    // so much that drawing the tiles whole costs less.
+    bool patchSelection(const std::vector<SheetTiles::Patched>& tiles, const PartRender& render);
     const std::vector<MapRect>& selectionReach(const FlowPalette& palette);
 
     std::shared_ptr<const MapLayout> layout_;

@@ -403,10 +403,13 @@ TEST(MapView, ASelectionShowsTheWholeDrawingWithIt) {
                     ASSERT_EQ(shown.size(), whole.size());
                     EXPECT_EQ(wrong(shown, whole), 0) << rig.name << " " << selected << " at " << zoom << " " << query.raw();
                     EXPECT_EQ(wrong(whole, shown), 0) << rig.name << " " << selected << " at " << zoom << " " << query.raw();
-                    // The selection does change the picture (an absent device's
-                    // box may lie out of view; a name no device has changes nothing).
-                    if (selected == busiest) EXPECT_GT(differing(shown, unselected), 1000) << rig.name << " " << zoom;
-                    if (selected == "no such device") EXPECT_EQ(differing(shown, unselected), 0) << rig.name;
+                    // The selection does change the picture; a name no device
+                    // has changes nothing.
+                    if (selected == busiest) {
+                        EXPECT_GT(differing(shown, unselected), 1000) << rig.name << " " << zoom;
+                    } else if (selected == "no such device") {
+                        EXPECT_EQ(differing(shown, unselected), 0) << rig.name;
+                    }
                 }
                 // Cleared, the view shows the map as it was before.
                 sheet.select(std::nullopt);

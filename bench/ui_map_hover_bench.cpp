@@ -183,7 +183,7 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
                     break;
                 }
             }
-        std::vector<double> clicks;
+        std::vector<double> clicks, onBoxes;
         auto click = [&](QPointF v) {
             const auto start = Clock::now();
             QMouseEvent press(QEvent::MouseButtonPress, v, v, sheet->viewport()->mapToGlobal(v.toPoint()),
@@ -197,12 +197,15 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
         };
         for (size_t i = 0; !boxes.empty() && clicks.size() < 40; ++i) {
             click(boxes[i % boxes.size()]);
+            onBoxes.push_back(clicks.back());
             if (beside.x() >= 0) click(beside);
         }
         sheet->select(std::nullopt);
         sheet->viewport()->repaint();
         std::sort(clicks.begin(), clicks.end());
         const double clickMedian = clicks.empty() ? 0 : clicks[clicks.size() / 2];
+        std::sort(onBoxes.begin(), onBoxes.end());
+        const double boxMedian = onBoxes.empty() ? 0 : onBoxes[onBoxes.size() / 2];
 
         // What each change would cost if the whole map were drawn with the hover.
         QImage image(sheet->viewport()->size() * sheet->viewport()->devicePixelRatioF(),
@@ -229,9 +232,10 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
                     median < 16 ? "met" : "MISSED", each.empty() ? 0.0 : total / double(each.size()),
                     each.empty() ? 0.0 : each.back(), hoverDrawings, wholeMs);
         std::printf("%-6s zoom %.3f: %3zu selections (click on a box or beside it, and repaint): median %6.2f ms (goal < 16: %s), "
-                    "max %7.1f ms\n",
+                    "max %7.1f ms; the %zu on a box: median %6.2f ms (goal < 16: %s), max %7.1f ms\n",
                     fitted ? "fitted" : "actual", sheet->scale(), clicks.size(), clickMedian,
-                    clickMedian < 16 ? "met" : "MISSED", clicks.empty() ? 0.0 : clicks.back());
+                    clickMedian < 16 ? "met" : "MISSED", clicks.empty() ? 0.0 : clicks.back(), onBoxes.size(),
+                    boxMedian, boxMedian < 16 ? "met" : "MISSED", onBoxes.empty() ? 0.0 : onBoxes.back());
         std::fflush(stdout);
     }
 }

@@ -68,6 +68,64 @@ struct Bridge {
     double f, l, rho;
 };
 
+// What MapVerticals::crossingNear answers, asked of `crossing` in widening
+// steps outwards: its own walk outwards passes every vertical stretch of the
+// band beyond the last crossing when no gap ends it, which on a dense rig is
+// most of the map's width for every stretch of every tile.
+void crossingsNear(const MapVerticals& verticals, int id, double lo, double hi, double y, double from, double to,
+                   double join, std::vector<double>& out) {
+    out.clear();
+    from = std::max(from, lo);
+    to = std::min(to, hi);
+    if (!(from <= to)) return;
+    const double inf = std::numeric_limits<double>::infinity();
+    // `crossing` takes the open range: widened by the least step so that
+    // crossings on `from` and `to` count.
+    verticals.crossing(id, std::max(lo, std::nextafter(from, -inf)), std::min(hi, std::nextafter(to, inf)), y, out);
+    if (out.empty()) return;
+    std::sort(out.begin(), out.end());
+    std::vector<double> chunk, left;
+    double step = 8 * join;
+    for (double below = from, open = from; below > lo; step *= 2) {
+        const double a = std::max(lo, below - step);
+        chunk.clear();
+        verticals.crossing(id, a, open, y, chunk);
+        std::sort(chunk.begin(), chunk.end(), std::greater<double>());
+        bool ended = false;
+        for (double x : chunk) {
+            const double last = left.empty() ? out.front() : left.back();
+            left.push_back(x);
+            if (last - x >= join) {
+                ended = true;
+                break;
+            }
+        }
+        if (ended) break;
+        below = a;
+        open = std::nextafter(a, inf);
+    }
+    step = 8 * join;
+    for (double above = to, open = to; above < hi; step *= 2) {
+        const double b = std::min(hi, above + step);
+        chunk.clear();
+        verticals.crossing(id, open, b, y, chunk);
+        std::sort(chunk.begin(), chunk.end());
+        bool ended = false;
+        for (double x : chunk) {
+            const double last = out.back();
+            out.push_back(x);
+            if (x - last >= join) {
+                ended = true;
+                break;
+            }
+        }
+        if (ended) break;
+        above = b;
+        open = std::nextafter(b, -inf);
+    }
+    out.insert(out.begin(), left.rbegin(), left.rend());
+}
+
 // The bridges of a run, in drawing order: each long horizontal stretch
 // bridges the vertical stretches of other wires it crosses, crossings close
 // together sharing one bridge. With a `window`, only the bridges that reach
@@ -86,8 +144,8 @@ void bridgesOf(int id, const std::vector<MapPoint>& pts, double r, double m, con
         // beyond its first and last crossing.
         if (window && (y < window->minY() - r || y > window->maxY() + r)) continue;
         if (window && (lo + 1.2 * r < window->minX() - r || hi - 1.2 * r > window->maxX() + r))
-            verticals.crossingNear(id, lo + 1.2 * r, hi - 1.2 * r, y, window->minX() - r, window->maxX() + r, 1.3 * m,
-                                   xs);
+            crossingsNear(verticals, id, lo + 1.2 * r, hi - 1.2 * r, y, window->minX() - r, window->maxX() + r, 1.3 * m,
+                          xs);
         else
             verticals.crossing(id, lo + 1.2 * r, hi - 1.2 * r, y, xs);
         if (xs.empty()) continue;
@@ -191,7 +249,9 @@ public:
         if (!query.isEmpty())
             for (const MapNode& n : layout.nodes())
                 if (query.matches(n.name) || query.matches(n.makerModel)) matched_.insert(n.id);
-        if (selected)
+        if (selected && *selected == awayFromAll)
+            wired_.insert(awayFromAll);
+        else if (selected)
             for (std::string& name : layout.wired(*selected)) wired_.insert(std::move(name));
     }
 
@@ -543,6 +603,49 @@ QPainterPath wirePath(const std::string& id, const std::vector<MapPoint>& pts, d
     return strokeWire(0, pts, r, m, index);
 }
 
+// No device's name holds a NUL: a save is XML, which cannot carry one.
+const std::string awayFromAll("\0away from all", 15);
+
+std::vector<MapRect> selectionReach(const MapLayout& layout, const FlowPalette& palette, const std::string& selected,
+                                    double zoom, const TextEngine& engine) {
+    std::vector<MapRect> out;
+    const MapNode* node = layout.node(selected);
+    if (!node) return out;
+    const MapMetrics& m = layout.metrics();
+    // Ticks stand out of a box by 0.6 arrow; its widest outline is 2.2 lines.
+    for (const std::string& name : layout.wired(selected))
+        if (const MapNode* n = layout.node(name)) out.push_back(grown(n->frame, m.arrow + 2 * m.lineWidth));
+
+    const size_t i = static_cast<size_t>(node - layout.nodes().data());
+    std::vector<int> numbers = layout.edgesFrom(i);
+    numbers.insert(numbers.end(), layout.edgesInto(i).begin(), layout.edgesInto(i).end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<const MapEdge*> edges;
+    for (int e : numbers) edges.push_back(&layout.edges()[static_cast<size_t>(e)]);
+
+    const std::optional<std::string> selection = selected, noHover;
+    const Query none;
+    const Emphasis emphasis(layout, noHover, selection, none);
+    const Style style(palette, m, std::numeric_limits<double>::infinity());
+    const MapRect whole{-1e9, -1e9, 2e9, 2e9};
+    const double hop = hopRadius(m, zoom);
+    for (const Run& run : makeRuns(layout, edges, whole, false, {}, style.smallFont, engine)) {
+        // A stretch's bridges rise a hop radius and its arrowhead reaches
+        // 1.7 arrows back from its end; the touching stroke is the wider.
+        const double by = hop + 2 * m.arrow + wireWidth(*run.e, emphasis, m) + 2 * m.lineWidth;
+        for (size_t k = 1; k < run.pts.size(); ++k) {
+            const MapPoint a = run.pts[k - 1], b = run.pts[k];
+            out.push_back(grown(MapRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)}, by));
+        }
+        if (auto tag = tagOf(run, emphasis, palette, style, m)) {
+            const QRectF box = tagBox(*tag, style, m.tagSize, engine);
+            out.push_back(grown(MapRect{box.x(), box.y(), box.width(), box.height()}, m.lineWidth));
+        }
+    }
+    return out;
+}
+
 bool hopsShown(double radius, double pixelsPerPoint) { return radius * pixelsPerPoint >= 0.5; }
 
 bool textShown(double size, double pixelsPerPoint) { return size * pixelsPerPoint >= 1; }
@@ -621,6 +724,12 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
+        // Its tag may reach the device from further off than its stroke,
+        // which stays within a bridge and an arrowhead of its stretches.
+        if (shown && !passes(run.pts, grown(*shown, 2 * hop + 2 * m.arrow + width + 2 * lw))) {
+            if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
+            continue;
+        }
         QPen pen = wirePen(colour, width);
         if (e.allBroken()) dash(pen, 4 * width, 3 * width);
         painter.setPen(pen);
@@ -671,12 +780,18 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
         hits.nodes.emplace_back(n.frame, n.id);
-        if (inked && !meets(n.frame, *inked)) continue;
+        // A box's ink stays within its port ticks; its text within its frame.
+        if (shown && !meets(n.frame, grown(*shown, m.arrow + 4 * lw + t))) continue;
         drawBox(painter, layout, n, ticksOf(layout, i), emphasis, palette, style, engine);
     }
 
     // ---- Tags ----
-    for (const WireTag& tag : tags) drawTag(painter, tag, tagBox(tag, style, t, engine), style, engine);
+    // A tag sits near its wire's end, often far from what the device shows.
+    for (const WireTag& tag : tags) {
+        const QRectF box = tagBox(tag, style, t, engine);
+        if (!shown || meets(grown(MapRect{box.x(), box.y(), box.width(), box.height()}, t), *shown))
+            drawTag(painter, tag, box, style, engine);
+    }
 
     // ---- Captions ----
     const MapRect loose = grown(rect, 0.01);

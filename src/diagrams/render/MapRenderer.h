@@ -73,6 +73,18 @@ void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::s
                const std::optional<std::string>& selected, const Query& query, double zoom, QPainter& painter,
                const TextEngine& engine = TextEngine::shared());
 
+// A selection naming no device: drawn with it, every box and wire looks as
+// those away from a selection do, whichever device is selected.
+extern const std::string awayFromAll;
+
+// Where a drawing of the map with `selected` (no hover; any query, same
+// palette and zoom) can differ from one with `awayFromAll`: the boxes wired
+// to the device, and its wires with their hops, arrowheads and tags. A view
+// keeps the drawing away from all and redraws only these parts for a
+// selection. Empty for a name that is no device's.
+std::vector<MapRect> selectionReach(const MapLayout& layout, const FlowPalette& palette, const std::string& selected,
+                                    double zoom, const TextEngine& engine = TextEngine::shared());
+
 // The map on paper, for reports: the whole map, or the sheet the ranges make,
 // with no hover, no selection and no query, its top-left layout corner (the
 // ranges' lower bounds, else 0) placed at `origin` and scaled by `scale`.

@@ -38,60 +38,121 @@ QImage SheetTiles::blankTile(int pixels) {
     return QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
 }
 
-void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render) {
+bool SheetTiles::prepare(const QRectF& visible, const Key& key, Span& span) {
     if (!(key == key_)) {
         recycle();
         key_ = key;
     }
-    if (visible.isEmpty()) return;
-    const int c0 = static_cast<int>(std::floor(visible.left() / tileSize));
-    const int r0 = static_cast<int>(std::floor(visible.top() / tileSize));
-    const int c1 = static_cast<int>(std::ceil(visible.right() / tileSize)) - 1;
-    const int r1 = static_cast<int>(std::ceil(visible.bottom() / tileSize)) - 1;
+    if (visible.isEmpty()) return false;
+    span.c0 = static_cast<int>(std::floor(visible.left() / tileSize));
+    span.r0 = static_cast<int>(std::floor(visible.top() / tileSize));
+    span.c1 = static_cast<int>(std::ceil(visible.right() / tileSize)) - 1;
+    span.r1 = static_cast<int>(std::ceil(visible.bottom() / tileSize)) - 1;
     ++clock_;
+    return true;
+}
 
+int SheetTiles::tilePixels() const {
+    const double dpr = key_.devicePixelRatio > 0 ? key_.devicePixelRatio : 1;
+    return static_cast<int>(std::lround(tileSize * dpr));
+}
+
+void SheetTiles::fill(const Span& span, const Render& render) {
     // The missing tiles are drawn in one pass over the rectangle that holds them.
-    int mc0 = c1 + 1, mr0 = r1 + 1, mc1 = c0 - 1, mr1 = r0 - 1;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
+    int mc0 = span.c1 + 1, mr0 = span.r1 + 1, mc1 = span.c0 - 1, mr1 = span.r0 - 1;
+    for (int r = span.r0; r <= span.r1; ++r)
+        for (int c = span.c0; c <= span.c1; ++c)
             if (!tiles_.count({c, r})) {
                 mc0 = std::min(mc0, c), mc1 = std::max(mc1, c);
                 mr0 = std::min(mr0, r), mr1 = std::max(mr1, r);
             }
-    const double dpr = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
-    const int tilePixels = static_cast<int>(std::lround(tileSize * dpr));
-    if (mc0 <= mc1) {
-        // The pass's image and the tiles' images are kept and drawn into
-        // again: on a virtual machine the first touch of fresh memory costs
-        // more than drawing a map's visible part.
-        const QSize size(tilePixels * (mc1 - mc0 + 1), tilePixels * (mr1 - mr0 + 1));
-        if (area_.size() != size) area_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        area_.setDevicePixelRatio(dpr);
-        area_.fill(Qt::transparent);
-        rasterPass([&] {
-            QPainter p(&area_);
-            p.translate(-double(mc0) * tileSize, -double(mr0) * tileSize);
-            render(p);
-        });
-        ++renders_;
-        const size_t rowBytes = static_cast<size_t>(tilePixels) * 4;
-        for (int r = mr0; r <= mr1; ++r)
-            for (int c = mc0; c <= mc1; ++c) {
-                QImage tile = blankTile(tilePixels);
-                const int x = (c - mc0) * tilePixels, y = (r - mr0) * tilePixels;
-                for (int line = 0; line < tilePixels; ++line)
-                    std::memcpy(tile.scanLine(line), area_.constScanLine(y + line) + static_cast<size_t>(x) * 4, rowBytes);
-                tile.setDevicePixelRatio(dpr);
-                tiles_[{c, r}] = Tile{std::move(tile), clock_};
-            }
-    }
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
+    if (mc0 > mc1) return;
+    const double dpr = key_.devicePixelRatio > 0 ? key_.devicePixelRatio : 1;
+    const int pixels = tilePixels();
+    // The pass's image and the tiles' images are kept and drawn into
+    // again: on a virtual machine the first touch of fresh memory costs
+    // more than drawing a map's visible part.
+    const QSize size(pixels * (mc1 - mc0 + 1), pixels * (mr1 - mr0 + 1));
+    if (area_.size() != size) area_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    area_.setDevicePixelRatio(dpr);
+    area_.fill(Qt::transparent);
+    rasterPass([&] {
+        QPainter p(&area_);
+        p.translate(-double(mc0) * tileSize, -double(mr0) * tileSize);
+        render(p);
+    });
+    ++renders_;
+    const size_t rowBytes = static_cast<size_t>(pixels) * 4;
+    for (int r = mr0; r <= mr1; ++r)
+        for (int c = mc0; c <= mc1; ++c) {
+            QImage tile = blankTile(pixels);
+            const int x = (c - mc0) * pixels, y = (r - mr0) * pixels;
+            for (int line = 0; line < pixels; ++line)
+                std::memcpy(tile.scanLine(line), area_.constScanLine(y + line) + static_cast<size_t>(x) * 4, rowBytes);
+            tile.setDevicePixelRatio(dpr);
+            tiles_[{c, r}] = Tile{std::move(tile), clock_};
+        }
+}
+
+void SheetTiles::show(QPainter& painter, const Span& span) {
+    for (int r = span.r0; r <= span.r1; ++r)
+        for (int c = span.c0; c <= span.c1; ++c) {
             Tile& tile = tiles_[{c, r}];
             tile.used = clock_;
             painter.drawImage(QPointF(double(c) * tileSize, double(r) * tileSize), tile.image);
         }
-    evict(static_cast<size_t>((c1 - c0 + 1) * (r1 - r0 + 1)));
+    evict(static_cast<size_t>((span.c1 - span.c0 + 1) * (span.r1 - span.r0 + 1)));
+}
+
+void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render) {
+    Span span{};
+    if (!prepare(visible, key, span)) return;
+    fill(span, render);
+    show(painter, span);
+}
+
+void SheetTiles::paint(QPainter& painter, const QRectF& visible, const Key& key, SheetTiles& base, const Key& baseKey,
+                       const Render& baseRender, const Patch& patch, const Render& render) {
+    Span span{};
+    if (!prepare(visible, key, span)) return;
+    std::vector<Index> missing;
+    for (int r = span.r0; r <= span.r1; ++r)
+        for (int c = span.c0; c <= span.c1; ++c)
+            if (!tiles_.count({c, r})) missing.emplace_back(c, r);
+    if (!missing.empty()) {
+        Span baseSpan{};
+        base.prepare(visible, baseKey, baseSpan);
+        base.fill(baseSpan, baseRender);
+        const double dpr = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
+        const int pixels = tilePixels();
+        for (const Index& index : missing) {
+            const Tile& from = base.tiles_[index];
+            QImage tile = blankTile(pixels);
+            std::memcpy(tile.bits(), from.image.constBits(), static_cast<size_t>(tile.sizeInBytes()));
+            tile.setDevicePixelRatio(dpr);
+            tiles_[index] = Tile{std::move(tile), clock_};
+        }
+        for (int r = baseSpan.r0; r <= baseSpan.r1; ++r)
+            for (int c = baseSpan.c0; c <= baseSpan.c1; ++c) base.tiles_[{c, r}].used = base.clock_;
+        base.evict(static_cast<size_t>((baseSpan.c1 - baseSpan.c0 + 1) * (baseSpan.r1 - baseSpan.r0 + 1)));
+        std::vector<Patched> patched;
+        for (const Index& index : missing)
+            patched.push_back(Patched{&tiles_[index].image, QRectF(double(index.first) * tileSize,
+                                                                   double(index.second) * tileSize, tileSize, tileSize)});
+        bool done = false;
+        rasterPass([&] { done = patch(patched); });
+        if (!done) {
+            for (const Index& index : missing) {
+                auto it = tiles_.find(index);
+                if (spare_.size() < maximumSpare) spare_.push_back(std::move(it->second.image));
+                tiles_.erase(it);
+            }
+            fill(span, render);
+        } else {
+            ++renders_;
+        }
+    }
+    show(painter, span);
 }
 
 void SheetTiles::evict(size_t visibleTiles) {

@@ -31,12 +31,27 @@ public:
     };
     // Draws the sheet; the painter maps view coordinates.
     using Render = std::function<void(QPainter& painter)>;
+    // A tile of a derived set, holding its base's pixels of `area` (view
+    // coordinates) until patched in place.
+    struct Patched {
+        QImage* image;
+        QRectF area;
+    };
+    // Makes the derived set's missing tiles from their bases' copies; false,
+    // having changed none, where drawing them afresh costs less.
+    using Patch = std::function<bool(const std::vector<Patched>& tiles)>;
 
     static constexpr int tileSize = 512;  // view points
 
     // Paints the tiles over `visible` (view coordinates, the painter mapping
     // them), drawing the missing ones first.
     void paint(QPainter& painter, const QRectF& visible, const Key& key, const Render& render);
+    // The same for a set derived from `base` (which keeps its tiles for
+    // `baseKey`, drawn by `baseRender`): each missing tile is the base's
+    // tile, patched, or else drawn by `render`. A drawing that differs from
+    // the base's in small parts draws only those parts.
+    void paint(QPainter& painter, const QRectF& visible, const Key& key, SheetTiles& base, const Key& baseKey,
+               const Render& baseRender, const Patch& patch, const Render& render);
     void clear();
 
     // How many passes of the drawing the tiles have cost so far.
@@ -45,6 +60,15 @@ public:
 
 private:
     using Index = std::pair<int, int>;  // column, row
+    struct Span {
+        int c0, r0, c1, r1;  // the tiles over the visible rectangle
+    };
+    // Re-keys the set and tells the tiles over `visible`; false when it is empty.
+    bool prepare(const QRectF& visible, const Key& key, Span& span);
+    // Draws the tiles over the span that are not held yet.
+    void fill(const Span& span, const Render& render);
+    void show(QPainter& painter, const Span& span);
+    int tilePixels() const;
     struct Tile {
         QImage image;
         uint64_t used = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "diagrams/layout/MapLayout.h"
 #include "diagrams/render/MapRenderer.h"
@@ -24,6 +25,10 @@ namespace rigmere {
 //
 // The map without hover is kept as tiles at the current zoom: a change of
 // hover lays the hovered item over them instead of drawing the map again.
+// A selection keeps a second set, the map with every box and wire as they
+// look away from a selection, and makes the selection's tiles from it by
+// drawing again only where the selected device's box, wires and tags and
+// the boxes wired to it lie; clearing the selection shows the first set.
 class MapSheetView : public SheetView {
     Q_OBJECT
 public:
@@ -63,6 +68,14 @@ private:
     const MapEdge* edgeAt(QPointF view) const;
     void setHovered(std::optional<std::string> id);
     void stillChanged();
+    // Draws the map with its selection (thread-safely, with the text engine
+    // given) into a painter mapping view coordinates.
+    using PartRender = std::function<void(QPainter& painter, const TextEngine& engine)>;
+    // Draws over each tile (the away-from-all drawing of its area) the parts
+    // the selection changes; false, having drawn nothing, where those cover
+    // so much that drawing the tiles whole costs less.
+    bool patchSelection(const std::vector<SheetTiles::Patched>& tiles, const PartRender& render);
+    const std::vector<MapRect>& selectionReach(const FlowPalette& palette);
 
     std::shared_ptr<const MapLayout> layout_;
     Query query_;
@@ -72,7 +85,16 @@ private:
     // The layout the hits point into, kept alive until the next drawing.
     std::shared_ptr<const MapLayout> hitsLayout_;
     SheetTiles still_;
+    SheetTiles away_;
+    SheetTiles chosen_;
     uint64_t generation_ = 0;
+    uint64_t chosenGeneration_ = 0;
+    // Where the selection changes the drawing, in sheet points, for the
+    // layout, selection and scale it was found for.
+    std::vector<MapRect> reach_;
+    std::shared_ptr<const MapLayout> reachLayout_;
+    std::optional<std::string> reachSelected_;
+    double reachScale_ = 0;
     int drawings_ = 0;
 };
 

@@ -5,12 +5,19 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <map>
+
+#include "../../../fixtures/preset/PresetGenerator.h"
 #include "../PaneKit.h"
 #include "../PatchRig.h"
+#include "diagrams/render/FlowPalette.h"
+#include "diagrams/render/MapRenderer.h"
+#include "drawing/Plate.h"
 #include "windows/common/Appearance.h"
 #include "windows/dante/model/MapSheetRules.h"
 #include "windows/dante/panes/MapSheetView.h"
 #include "windows/dante/panes/MapView.h"
+#include "windows/sheet/SheetTiles.h"
 #include "windows/sheet/SheetToolTip.h"
 #include "windows/sheet/ZoomBar.h"
 
@@ -268,5 +275,145 @@ TEST(MapView, AResizeNeverShowsTilesDrawnBeforeIt) {
         EXPECT_TRUE(kept == fresh) << size.width() << "×" << size.height();
         const QPoint box = at(s.sheet(), inBox).toPoint();
         EXPECT_TRUE(alike(kept.pixelColor(box), FlowPalette::screen(false).boxFill)) << size.width();
+    }
+}
+
+// With a device selected the view keeps the map drawn as every box and wire
+// looks away from a selection, and draws again only where the selection
+// changes it: the picture must be the whole drawing's with that selection.
+TEST(MapView, ASelectionShowsTheWholeDrawingWithIt) {
+    presetfixture::RigOptions options;
+    options.devices = 24;
+    options.channels = 16;
+    options.hears = 6;
+    const std::string xml = presetfixture::makePreset(options);
+    struct Rig {
+        std::string name;
+        std::unique_ptr<PresetIndex> index;
+    };
+    std::vector<Rig> rigs;
+    rigs.push_back({"festival", festival(true)});
+    rigs.push_back({"generated", std::make_unique<PresetIndex>(
+                                     PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt))});
+    for (Rig& rig : rigs) {
+        Shown s(std::move(rig.index), false, {900, 640});
+        MapSheetView& sheet = s.sheet();
+        const MapLayout& layout = *s.pane->layout();
+        // The busiest device, the one with the fewest wires, one absent from
+        // the save, and a name that is no device's.
+        std::map<std::string, int> wires;
+        for (const MapEdge& e : layout.edges()) ++wires[e.src], ++wires[e.dst];
+        std::string busiest, quietest;
+        for (const auto& [name, count] : wires)
+            if (layout.node(name) && (busiest.empty() || count > wires[busiest])) busiest = name;
+        for (const auto& [name, count] : wires)
+            if (layout.node(name) && name != busiest && (quietest.empty() || count < wires[quietest])) quietest = name;
+        std::string absent;
+        for (const MapNode& n : layout.nodes())
+            if (!n.inFile && absent.empty()) absent = n.id;
+        ASSERT_FALSE(quietest.empty());
+
+        // The view's pictures are taken over a plain ground, the whole
+        // drawing laid on the same ground as the view lays its tiles.
+        const QColor ground(90, 120, 150);
+        auto viewPicture = [&] {
+            s.paint();
+            QImage image(sheet.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            sheet.viewport()->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            return image;
+        };
+        // The map drawn whole with the selection, into tiles as the view
+        // drew it before it kept a drawing away from the selection.
+        auto wholePicture = [&](const std::optional<std::string>& selected, const Query& query) {
+            QImage image(sheet.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            QPainter p(&image);
+            p.translate(-sheet.origin());
+            SheetTiles tiles;
+            const SheetTiles::Key key{sheet.scale(), 1, sheet.pad().width(), sheet.pad().height(), false, 1};
+            tiles.paint(p, sheet.visibleRect(), key, [&](QPainter& q) {
+                q.save();
+                q.setRenderHint(QPainter::Antialiasing);
+                sheet.sheetTransform(q);
+                MapRenderer::draw(layout, FlowPalette::screen(false), std::nullopt, selected, query, sheet.scale(), q);
+                q.restore();
+            });
+            if (const MapNode* node = selected ? layout.node(*selected) : nullptr) {
+                p.setRenderHint(QPainter::Antialiasing);
+                sheet.sheetTransform(p);
+                const double z = sheet.scale();
+                p.setPen(QPen(Plate::forAppearance(false).selection, 2.2 / z));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(node->frame.x, node->frame.y, node->frame.width, node->frame.height)
+                               .adjusted(-3 / z, -3 / z, 3 / z, 3 / z));
+            }
+            return image;
+        };
+        auto differing = [](const QImage& a, const QImage& b) {
+            int n = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+            return n;
+        };
+        // Qt strokes a dashed line from where the drawn area clips it, so
+        // a part drawn alone may move a dash's anti-aliased end by a
+        // fraction of a pixel, as tiles drawn in different passes already
+        // do. A pixel counts as wrong when it is more than 16 steps off and
+        // no pixel next to it in the other picture is that close.
+        auto wrong = [](const QImage& a, const QImage& b) {
+            auto near = [](QRgb p, QRgb q) {
+                return std::abs(qRed(p) - qRed(q)) <= 16 && std::abs(qGreen(p) - qGreen(q)) <= 16 &&
+                       std::abs(qBlue(p) - qBlue(q)) <= 16 && std::abs(qAlpha(p) - qAlpha(q)) <= 16;
+            };
+            int n = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    if (near(a.pixel(x, y), b.pixel(x, y))) continue;
+                    bool none = true;
+                    for (int dy = -1; dy <= 1 && none; ++dy)
+                        for (int dx = -1; dx <= 1 && none; ++dx)
+                            if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height())
+                                none = !near(a.pixel(x, y), b.pixel(x + dx, y + dy));
+                    n += none;
+                }
+            return n;
+        };
+        for (const double zoom : {0.3, 1.0, 1.7})
+            for (const Query& query : {Query(), Query("stage")}) {
+                sheet.select(std::nullopt);
+                s.pane->setQuery(query);
+                s.pane->setScale(zoom);
+                // Around the busiest device, where the map is fullest.
+                const QPointF middle = sheet.viewRect(QRectF(s.centreOf(busiest), QSizeF())).topLeft();
+                sheet.horizontalScrollBar()->setValue(int(middle.x()) - sheet.viewport()->width() / 2);
+                sheet.verticalScrollBar()->setValue(int(middle.y()) - sheet.viewport()->height() / 2);
+                const QImage unselected = viewPicture();
+                // An absent device's wires are dashed: thinner than a pixel
+                // Qt's cosmetic stroker starts their dashes where the drawn
+                // area cuts them, so any two passes over different areas
+                // (tiles too) place them differently; compared where they
+                // are a pixel wide or more.
+                std::vector<std::string> selections{busiest, quietest, "no such device"};
+                if (!absent.empty() && zoom >= 1) selections.push_back(absent);
+                for (const std::string& selected : selections) {
+                    sheet.select(selected);
+                    const QImage shown = viewPicture();
+                    const QImage whole = wholePicture(selected, query);
+                    ASSERT_EQ(shown.size(), whole.size());
+                    EXPECT_EQ(wrong(shown, whole), 0) << rig.name << " " << selected << " at " << zoom << " " << query.raw();
+                    EXPECT_EQ(wrong(whole, shown), 0) << rig.name << " " << selected << " at " << zoom << " " << query.raw();
+                    // The selection does change the picture; a name no device
+                    // has changes nothing.
+                    if (selected == busiest) {
+                        EXPECT_GT(differing(shown, unselected), 1000) << rig.name << " " << zoom;
+                    } else if (selected == "no such device") {
+                        EXPECT_EQ(differing(shown, unselected), 0) << rig.name;
+                    }
+                }
+                // Cleared, the view shows the map as it was before.
+                sheet.select(std::nullopt);
+                EXPECT_EQ(differing(viewPicture(), unselected), 0) << rig.name << " " << zoom;
+            }
     }
 }

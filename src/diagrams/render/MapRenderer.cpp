@@ -553,6 +553,17 @@ double pixelsPerPoint(const QPainter& painter) {
     return std::sqrt(std::fabs(painter.deviceTransform().determinant()));
 }
 
+bool strokeShown(double width, double lineScale) { return 256 * width * lineScale >= 1; }
+
+double lineScale(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform t = painter.deviceTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.testRenderHint(QPainter::Antialiasing) ||
+        t.type() > QTransform::TxScale)
+        return std::numeric_limits<double>::infinity();
+    return t.type() <= QTransform::TxTranslate ? 1.0 : std::max(std::fabs(t.m11()), std::fabs(t.m22()));
+}
+
 double hopRadius(const MapMetrics& mm, double zoom) {
     const double m = std::min(mm.portPitch / 2, 1.1 * mm.arrow);
     const double z = zoom <= 0.05 ? 100 : 5 / zoom;
@@ -600,6 +611,9 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     std::vector<Bridge> bridges;
     std::vector<QPointF> points;
     auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
+    // A map fitted to a screen may put thousands of wires on a pixel, each
+    // too thin to leave any ink: stroking them would paint nothing.
+    const double thin = lineScale(painter);
 
     // ---- Wires ----
     MapHits hits;
@@ -621,20 +635,22 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
-        QPen pen = wirePen(colour, width);
-        if (e.allBroken()) dash(pen, 4 * width, 3 * width);
-        painter.setPen(pen);
-        // A dash pattern runs on from the start of the path, so a dashed
-        // wire's bridges are made everywhere.
-        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
-                  inked && !e.allBroken() ? &*inked : nullptr);
+        if (strokeShown(width, thin)) {
+            QPen pen = wirePen(colour, width);
+            if (e.allBroken()) dash(pen, 4 * width, 3 * width);
+            painter.setPen(pen);
+            // A dash pattern runs on from the start of the path, so a dashed
+            // wire's bridges are made everywhere.
+            strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
+                      inked && !e.allBroken() ? &*inked : nullptr);
+        }
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
         drawArrowhead(painter, run, colour, m.arrow);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
     }
     // Wires touching the selection were drawn last; in the hits they go first.
     for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
-    if (hotRun) {
+    if (hotRun && strokeShown(hotRun->width, thin)) {
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
         strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
                   inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);

@@ -222,9 +222,27 @@ std::vector<const MapEdge*> edgesReaching(const MapLayout& layout, const MapRect
     return out;
 }
 
-// The wires with a stretch whose bounds meet `r`, in layout order.
+// The wires with a stretch whose bounds meet `r`, in layout order. Where `r`
+// holds the whole map (a map fitted to the window) nearly every wire does,
+// and looking at each is cheaper than making and asking the wire index.
 std::vector<const MapEdge*> edgesMeeting(const MapLayout& layout, const MapRect& r) {
     std::vector<const MapEdge*> out;
+    if (r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= layout.size().width && r.maxY() >= layout.size().height) {
+        out.reserve(layout.edges().size());
+        for (const MapEdge& e : layout.edges()) {
+            MapPoint a = e.srcPort;
+            auto meets = [&](MapPoint b) {
+                const bool met = std::max(a.x, b.x) >= r.minX() && std::min(a.x, b.x) <= r.maxX() &&
+                                 std::max(a.y, b.y) >= r.minY() && std::min(a.y, b.y) <= r.maxY();
+                a = b;
+                return met;
+            };
+            bool met = false;
+            for (const MapPoint& b : e.waypoints) met = meets(b) || met;
+            if (meets(e.dstPort) || met) out.push_back(&e);
+        }
+        return out;
+    }
     for (int i : layout.wireIndex().meeting(r)) out.push_back(&layout.edges()[static_cast<size_t>(i)]);
     return out;
 }
@@ -245,7 +263,7 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
     runs.reserve(edges.size());
     for (const MapEdge* edge : edges) {
         const MapEdge& e = *edge;
-        const std::vector<MapPoint> path = layout.path(e);
+        std::vector<MapPoint> path = layout.path(e);
         std::optional<MapPoint> backTag;
         if (e.isBack && path.size() >= 3)
             if (const MapNode* to = layout.node(e.dst)) {
@@ -253,7 +271,7 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
                 backTag = MapPoint{(q.x + to->frame.maxX()) / 2, q.y};
             }
         if (!cutting) {
-            Run run{&e, path};
+            Run run{&e, std::move(path)};
             if (backTag) {
                 run.tag = TagPlace::at;
                 run.tagAt = *backTag;
@@ -337,19 +355,25 @@ double wireWidth(const MapEdge& e, const Emphasis& emphasis, const MapMetrics& m
     return emphasis.isHovered(e.id) ? 1.6 * w : emphasis.touching(e) ? 1.3 * w : w;
 }
 
-void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow) {
+// `head` is any path, kept by the caller so that its storage serves every arrowhead.
+void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow, QPainterPath& head) {
     if (!run.hasDst || run.endFlag || run.pts.size() < 2) return;
     const MapPoint p = run.pts.back(), q = run.pts[run.pts.size() - 2];
     const double len = std::max(0.01, std::hypot(p.x - q.x, p.y - q.y));
     const double ux = (p.x - q.x) / len, uy = (p.y - q.y) / len, a = arrow;
     const QPointF base(p.x - 1.7 * a * ux, p.y - 1.7 * a * uy), side(-uy * 0.6 * a, ux * 0.6 * a);
-    QPainterPath head;
+    head.clear();
     head.moveTo(qt(p));
     head.lineTo(base + side);
     head.lineTo(base - side);
     head.closeSubpath();
     head.setFillRule(Qt::WindingFill);
     painter.fillPath(head, colour);
+}
+
+void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow) {
+    QPainterPath head;
+    drawArrowhead(painter, run, colour, arrow, head);
 }
 
 // The channel-count tag of a run, if it carries one.
@@ -392,9 +416,13 @@ std::optional<WireTag> tagOf(const Run& run, const Emphasis& emphasis, const Flo
     return tag;
 }
 
-QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine& engine) {
-    const double w = measure(std::string_view(tag.label), style.tagBold, engine) + 4;
+QRectF tagBox(const WireTag& tag, double width, double t) {
+    const double w = width + 4;
     return QRectF(tag.pt.x - w / 2, tag.pt.y - 0.7 * t, w, 1.4 * t);
+}
+
+QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine& engine) {
+    return tagBox(tag, measure(std::string_view(tag.label), style.tagBold, engine), t);
 }
 
 void drawTag(QPainter& painter, const WireTag& tag, const QRectF& box, const Style& style, const TextEngine& engine) {
@@ -601,15 +629,16 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // cut away whole. Uncut, only the wires whose ink can reach the device are
     // made into runs: the hops they make over the others are found among the
     // vertical stretches of every wire, so they are those of a whole drawing.
-    const std::vector<Run> runs = makeRuns(layout,
-                                           cutting  ? edgesReaching(layout, rect)
-                                           : inked ? edgesMeeting(layout, *inked)
-                                                   : allEdges(layout),
-                                           rect, cutting, refOf, style.smallFont, engine);
+    std::vector<Run> runs = makeRuns(layout,
+                                     cutting  ? edgesReaching(layout, rect)
+                                     : inked ? edgesMeeting(layout, *inked)
+                                             : allEdges(layout),
+                                     rect, cutting, refOf, style.smallFont, engine);
     const MapVerticals cutVerticals = hopping && cutting ? verticalsOf(layout, runs) : MapVerticals();
     const MapVerticals* hops = !hopping ? nullptr : cutting ? &cutVerticals : &layout.wireIndex().verticals();
     std::vector<Bridge> bridges;
     std::vector<QPointF> points;
+    QPainterPath head;
     auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
     // A map fitted to a screen may put thousands of wires on a pixel, each
     // too thin to leave any ink: stroking them would paint nothing.
@@ -617,7 +646,6 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
 
     // ---- Wires ----
     MapHits hits;
-    std::vector<MapWireHit> awayHits;
     std::vector<WireTag> tags;
     struct Remembered {
         const Run* run;
@@ -631,7 +659,6 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     for (const Run* runPtr : order) {
         const Run& run = *runPtr;
         const MapEdge& e = *run.e;
-        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
         if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
@@ -645,11 +672,9 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                       inked && !e.allBroken() ? &*inked : nullptr);
         }
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
-        drawArrowhead(painter, run, colour, m.arrow);
+        drawArrowhead(painter, run, colour, m.arrow, head);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
     }
-    // Wires touching the selection were drawn last; in the hits they go first.
-    for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
     if (hotRun && strokeShown(hotRun->width, thin)) {
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
         strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
@@ -662,6 +687,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
         if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
+    // Wires touching the selection were drawn last; in the hits they go
+    // first. The runs are not looked at again: their points move to the hits.
+    hits.edges.reserve(order.size());
+    for (const bool away : {false, true})
+        for (const Run* run : order)
+            if (emphasis.away(*run->e) == away)
+                hits.edges.push_back(MapWireHit{run->e, std::move(runs[static_cast<size_t>(run - runs.data())].pts)});
 
     // ---- Group frames ----
     if (layout.groups().size() >= 2)
@@ -692,7 +724,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     }
 
     // ---- Tags ----
-    for (const WireTag& tag : tags) drawTag(painter, tag, tagBox(tag, style, t, engine), style, engine);
+    // A large map's tags say a few different counts thousands of times.
+    std::unordered_map<std::string_view, double> widths;
+    for (const WireTag& tag : tags) {
+        auto [at, fresh] = widths.try_emplace(tag.label, 0.0);
+        if (fresh) at->second = measure(std::string_view(tag.label), style.tagBold, engine);
+        drawTag(painter, tag, tagBox(tag, at->second, t), style, engine);
+    }
 
     // ---- Captions ----
     const MapRect loose = grown(rect, 0.01);

@@ -514,7 +514,7 @@ TEST(MapRenderer, DetailDrawnOnlyWhereADevicePixelShowsIt) {
 TEST(MapRenderer, LinesTooThinToLeaveInkAreLeftOut) {
     // The rule against what Qt's raster engine paints: a line under a device
     // pixel wide goes on at its width in 256ths of full strength, so one
-    // under a 256th leaves no ink, polyline, dashed or curved alike (nor, in
+    // under a 256th leaves no ink, polyline, box, dashed or curved alike (nor, in
     // fact, one of a 256th: the rule stops short of Qt's rounding), and a
     // faint one of a few 256ths does.
     struct Case {
@@ -524,8 +524,9 @@ TEST(MapRenderer, LinesTooThinToLeaveInkAreLeftOut) {
                           Case{3.4, 0.005}, Case{1.6, 0.01}}) {
         const bool shown = MapRenderer::strokeShown(c.width, c.scale);
         EXPECT_EQ(shown, std::floor(256 * c.width * c.scale) >= 1) << c.width << " at " << c.scale;
+        enum Shape { polyline, curved, box };
         for (const bool dashed : {false, true})
-            for (const bool curved : {false, true}) {
+            for (const Shape shape : {polyline, curved, box}) {
                 QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
                 image.fill(QColor(236, 236, 236));
                 const QImage paper = image.copy();
@@ -539,19 +540,22 @@ TEST(MapRenderer, LinesTooThinToLeaveInkAreLeftOut) {
                 const QPointF pts[] = {{3 * k, 2.3 * k}, {3 * k, 60 * k}, {50.6 * k, 60 * k}, {7.1 * k, 9.7 * k}};
                 for (int i = 0; i < 40; ++i) {
                     painter.translate(0.37 * k, 0.21 * k);
-                    if (curved) {
+                    if (shape == curved) {
                         QPainterPath path(pts[0]);
                         path.lineTo(pts[1]);
                         path.arcTo(QRectF(20 * k, 50 * k, 20 * k, 20 * k), 180, -90);
                         path.lineTo(pts[3]);
                         painter.drawPath(path);
+                    } else if (shape == box) {
+                        painter.drawRect(QRectF(pts[0], pts[2]));
+                        painter.drawLine(pts[3], pts[2]);
                     } else {
                         painter.drawPolyline(pts, 4);
                     }
                 }
                 painter.end();
                 EXPECT_EQ(image != paper, shown) << c.width << " at " << c.scale << (dashed ? " dashed" : "")
-                                                 << (curved ? " curved" : "");
+                                                 << " shape " << shape;
             }
     }
 

@@ -465,12 +465,14 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
                            : near    ? palette.hot
                                      : palette.boxStroke;
     const double ow = lw * (hot ? 2.2 : near ? 1.9 : 1.3);
+    // On a map fitted to a screen a box's lines may be too thin to leave ink.
+    const double thin = lineScale(painter);
     QPen pen = wirePen(outline, ow);
     if (absent) dash(pen, 5 * lw, 3 * lw);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(qt(f));
-    if (!absent) {
+    if (strokeShown(ow, thin)) painter.drawRect(qt(f));
+    if (!absent && strokeShown(0.8 * lw, thin)) {
         painter.setPen(wirePen(outline, 0.8 * lw));
         painter.drawLine(QPointF(f.minX(), f.minY() + hx), QPointF(f.maxX(), f.minY() + hx));
     }
@@ -500,7 +502,7 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
         text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
     }
 
-    if (!ticks.out.empty() || !ticks.in.empty()) {
+    if ((!ticks.out.empty() || !ticks.in.empty()) && strokeShown(lw, thin)) {
         QPainterPath path;
         for (const MapEdge* e : ticks.out) {
             path.moveTo(e->srcPort.x - 0.6 * m.arrow, e->srcPort.y);

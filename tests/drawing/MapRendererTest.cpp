@@ -511,6 +511,73 @@ TEST(MapRenderer, DetailDrawnOnlyWhereADevicePixelShowsIt) {
     EXPECT_TRUE(std::isinf(MapRenderer::pixelsPerPoint(pdf.painter())));
 }
 
+TEST(MapRenderer, LinesTooThinToLeaveInkAreLeftOut) {
+    // The rule against what Qt's raster engine paints: a line under a device
+    // pixel wide goes on at its width in 256ths of full strength, so one
+    // under a 256th leaves no ink, polyline, box, dashed or curved alike (nor, in
+    // fact, one of a 256th: the rule stops short of Qt's rounding), and a
+    // faint one of a few 256ths does.
+    struct Case {
+        double width, scale;
+    };
+    for (const Case& c : {Case{1, 0.0039}, Case{1, 0.0009}, Case{3.4, 0.001}, Case{1.3, 0.003}, Case{1, 0.02},
+                          Case{3.4, 0.005}, Case{1.6, 0.01}}) {
+        const bool shown = MapRenderer::strokeShown(c.width, c.scale);
+        EXPECT_EQ(shown, std::floor(256 * c.width * c.scale) >= 1) << c.width << " at " << c.scale;
+        enum Shape { polyline, curved, box };
+        for (const bool dashed : {false, true})
+            for (const Shape shape : {polyline, curved, box}) {
+                QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(236, 236, 236));
+                const QImage paper = image.copy();
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(c.scale, c.scale);
+                QPen pen(QColor(20, 40, 60), c.width);
+                if (dashed) pen.setDashPattern({4, 3});
+                painter.setPen(pen);
+                const double k = 1 / c.scale;  // a device pixel, in points
+                const QPointF pts[] = {{3 * k, 2.3 * k}, {3 * k, 60 * k}, {50.6 * k, 60 * k}, {7.1 * k, 9.7 * k}};
+                for (int i = 0; i < 40; ++i) {
+                    painter.translate(0.37 * k, 0.21 * k);
+                    if (shape == curved) {
+                        QPainterPath path(pts[0]);
+                        path.lineTo(pts[1]);
+                        path.arcTo(QRectF(20 * k, 50 * k, 20 * k, 20 * k), 180, -90);
+                        path.lineTo(pts[3]);
+                        painter.drawPath(path);
+                    } else if (shape == box) {
+                        painter.drawRect(QRectF(pts[0], pts[2]));
+                        painter.drawLine(pts[3], pts[2]);
+                    } else {
+                        painter.drawPolyline(pts, 4);
+                    }
+                }
+                painter.end();
+                EXPECT_EQ(image != paper, shown) << c.width << " at " << c.scale << (dashed ? " dashed" : "")
+                                                 << " shape " << shape;
+            }
+    }
+
+    // The scale is the device's, and only a plain scaled, anti-aliased raster
+    // drawing is counted on.
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    QPainter painter(&image);
+    painter.scale(0.25, 0.125);
+    EXPECT_TRUE(std::isinf(MapRenderer::lineScale(painter)));  // not anti-aliased
+    painter.setRenderHint(QPainter::Antialiasing);
+    EXPECT_DOUBLE_EQ(MapRenderer::lineScale(painter), 0.5);  // the larger scale, twice over
+    painter.rotate(30);
+    EXPECT_TRUE(std::isinf(MapRenderer::lineScale(painter)));
+    painter.end();
+    PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
+    ASSERT_TRUE(pdf.beginPage(QSizeF(612, 792)));
+    pdf.painter().setRenderHint(QPainter::Antialiasing);
+    pdf.painter().scale(0.001, 0.001);
+    EXPECT_TRUE(std::isinf(MapRenderer::lineScale(pdf.painter())));
+}
+
 TEST(MapRenderer, APartOfTheMapDrawnAloneMatchesTheWholeDrawing) {
     // The window draws into tiles: only what reaches the tile is drawn, yet
     // its pixels are the whole drawing's and the hits hold every box.

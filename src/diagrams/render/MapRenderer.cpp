@@ -282,9 +282,27 @@ std::vector<const MapEdge*> edgesReaching(const MapLayout& layout, const MapRect
     return out;
 }
 
-// The wires with a stretch whose bounds meet `r`, in layout order.
+// The wires with a stretch whose bounds meet `r`, in layout order. Where `r`
+// holds the whole map (a map fitted to the window) nearly every wire does,
+// and looking at each is cheaper than making and asking the wire index.
 std::vector<const MapEdge*> edgesMeeting(const MapLayout& layout, const MapRect& r) {
     std::vector<const MapEdge*> out;
+    if (r.minX() <= 0 && r.minY() <= 0 && r.maxX() >= layout.size().width && r.maxY() >= layout.size().height) {
+        out.reserve(layout.edges().size());
+        for (const MapEdge& e : layout.edges()) {
+            MapPoint a = e.srcPort;
+            auto meets = [&](MapPoint b) {
+                const bool met = std::max(a.x, b.x) >= r.minX() && std::min(a.x, b.x) <= r.maxX() &&
+                                 std::max(a.y, b.y) >= r.minY() && std::min(a.y, b.y) <= r.maxY();
+                a = b;
+                return met;
+            };
+            bool met = false;
+            for (const MapPoint& b : e.waypoints) met = meets(b) || met;
+            if (meets(e.dstPort) || met) out.push_back(&e);
+        }
+        return out;
+    }
     for (int i : layout.wireIndex().meeting(r)) out.push_back(&layout.edges()[static_cast<size_t>(i)]);
     return out;
 }
@@ -305,7 +323,7 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
     runs.reserve(edges.size());
     for (const MapEdge* edge : edges) {
         const MapEdge& e = *edge;
-        const std::vector<MapPoint> path = layout.path(e);
+        std::vector<MapPoint> path = layout.path(e);
         std::optional<MapPoint> backTag;
         if (e.isBack && path.size() >= 3)
             if (const MapNode* to = layout.node(e.dst)) {
@@ -313,7 +331,7 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
                 backTag = MapPoint{(q.x + to->frame.maxX()) / 2, q.y};
             }
         if (!cutting) {
-            Run run{&e, path};
+            Run run{&e, std::move(path)};
             if (backTag) {
                 run.tag = TagPlace::at;
                 run.tagAt = *backTag;
@@ -397,19 +415,25 @@ double wireWidth(const MapEdge& e, const Emphasis& emphasis, const MapMetrics& m
     return emphasis.isHovered(e.id) ? 1.6 * w : emphasis.touching(e) ? 1.3 * w : w;
 }
 
-void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow) {
+// `head` is any path, kept by the caller so that its storage serves every arrowhead.
+void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow, QPainterPath& head) {
     if (!run.hasDst || run.endFlag || run.pts.size() < 2) return;
     const MapPoint p = run.pts.back(), q = run.pts[run.pts.size() - 2];
     const double len = std::max(0.01, std::hypot(p.x - q.x, p.y - q.y));
     const double ux = (p.x - q.x) / len, uy = (p.y - q.y) / len, a = arrow;
     const QPointF base(p.x - 1.7 * a * ux, p.y - 1.7 * a * uy), side(-uy * 0.6 * a, ux * 0.6 * a);
-    QPainterPath head;
+    head.clear();
     head.moveTo(qt(p));
     head.lineTo(base + side);
     head.lineTo(base - side);
     head.closeSubpath();
     head.setFillRule(Qt::WindingFill);
     painter.fillPath(head, colour);
+}
+
+void drawArrowhead(QPainter& painter, const Run& run, const QColor& colour, double arrow) {
+    QPainterPath head;
+    drawArrowhead(painter, run, colour, arrow, head);
 }
 
 // The channel-count tag of a run, if it carries one.
@@ -452,9 +476,13 @@ std::optional<WireTag> tagOf(const Run& run, const Emphasis& emphasis, const Flo
     return tag;
 }
 
-QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine& engine) {
-    const double w = measure(std::string_view(tag.label), style.tagBold, engine) + 4;
+QRectF tagBox(const WireTag& tag, double width, double t) {
+    const double w = width + 4;
     return QRectF(tag.pt.x - w / 2, tag.pt.y - 0.7 * t, w, 1.4 * t);
+}
+
+QRectF tagBox(const WireTag& tag, const Style& style, double t, const TextEngine& engine) {
+    return tagBox(tag, measure(std::string_view(tag.label), style.tagBold, engine), t);
 }
 
 void drawTag(QPainter& painter, const WireTag& tag, const QRectF& box, const Style& style, const TextEngine& engine) {
@@ -497,12 +525,14 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
                            : near    ? palette.hot
                                      : palette.boxStroke;
     const double ow = lw * (hot ? 2.2 : near ? 1.9 : 1.3);
+    // On a map fitted to a screen a box's lines may be too thin to leave ink.
+    const double thin = lineScale(painter);
     QPen pen = wirePen(outline, ow);
     if (absent) dash(pen, 5 * lw, 3 * lw);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(qt(f));
-    if (!absent) {
+    if (strokeShown(ow, thin)) painter.drawRect(qt(f));
+    if (!absent && strokeShown(0.8 * lw, thin)) {
         painter.setPen(wirePen(outline, 0.8 * lw));
         painter.drawLine(QPointF(f.minX(), f.minY() + hx), QPointF(f.maxX(), f.minY() + hx));
     }
@@ -532,7 +562,7 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
         text(counts, style.tagFont, isLit ? palette.muted : style.mutedFaint, QRectF(x, f.maxY() - 1.7 * t, width, 1.6 * t));
     }
 
-    if (!ticks.out.empty() || !ticks.in.empty()) {
+    if ((!ticks.out.empty() || !ticks.in.empty()) && strokeShown(lw, thin)) {
         QPainterPath path;
         for (const MapEdge* e : ticks.out) {
             path.moveTo(e->srcPort.x - 0.6 * m.arrow, e->srcPort.y);
@@ -656,6 +686,17 @@ double pixelsPerPoint(const QPainter& painter) {
     return std::sqrt(std::fabs(painter.deviceTransform().determinant()));
 }
 
+bool strokeShown(double width, double lineScale) { return 256 * width * lineScale >= 1; }
+
+double lineScale(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform t = painter.deviceTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.testRenderHint(QPainter::Antialiasing) ||
+        t.type() > QTransform::TxScale)
+        return std::numeric_limits<double>::infinity();
+    return t.type() <= QTransform::TxTranslate ? 1.0 : std::max(std::fabs(t.m11()), std::fabs(t.m22()));
+}
+
 double hopRadius(const MapMetrics& mm, double zoom) {
     const double m = std::min(mm.portPitch / 2, 1.1 * mm.arrow);
     const double z = zoom <= 0.05 ? 100 : 5 / zoom;
@@ -693,20 +734,23 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // cut away whole. Uncut, only the wires whose ink can reach the device are
     // made into runs: the hops they make over the others are found among the
     // vertical stretches of every wire, so they are those of a whole drawing.
-    const std::vector<Run> runs = makeRuns(layout,
-                                           cutting  ? edgesReaching(layout, rect)
-                                           : inked ? edgesMeeting(layout, *inked)
-                                                   : allEdges(layout),
-                                           rect, cutting, refOf, style.smallFont, engine);
+    std::vector<Run> runs = makeRuns(layout,
+                                     cutting  ? edgesReaching(layout, rect)
+                                     : inked ? edgesMeeting(layout, *inked)
+                                             : allEdges(layout),
+                                     rect, cutting, refOf, style.smallFont, engine);
     const MapVerticals cutVerticals = hopping && cutting ? verticalsOf(layout, runs) : MapVerticals();
     const MapVerticals* hops = !hopping ? nullptr : cutting ? &cutVerticals : &layout.wireIndex().verticals();
     std::vector<Bridge> bridges;
     std::vector<QPointF> points;
+    QPainterPath head;
     auto drawn = [&](const Run& run) { return !inked || passes(run.pts, *inked); };
+    // A map fitted to a screen may put thousands of wires on a pixel, each
+    // too thin to leave any ink: stroking them would paint nothing.
+    const double thin = lineScale(painter);
 
     // ---- Wires ----
     MapHits hits;
-    std::vector<MapWireHit> awayHits;
     std::vector<WireTag> tags;
     struct Remembered {
         const Run* run;
@@ -720,7 +764,6 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     for (const Run* runPtr : order) {
         const Run& run = *runPtr;
         const MapEdge& e = *run.e;
-        (emphasis.away(e) ? awayHits : hits.edges).push_back(MapWireHit{&e, run.pts});
         if (!drawn(run)) continue;
         const QColor colour = wireColour(e, emphasis, palette);
         const double width = wireWidth(e, emphasis, m);
@@ -730,20 +773,20 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
             if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
             continue;
         }
-        QPen pen = wirePen(colour, width);
-        if (e.allBroken()) dash(pen, 4 * width, 3 * width);
-        painter.setPen(pen);
-        // A dash pattern runs on from the start of the path, so a dashed
-        // wire's bridges are made everywhere.
-        strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
-                  inked && !e.allBroken() ? &*inked : nullptr);
+        if (strokeShown(width, thin)) {
+            QPen pen = wirePen(colour, width);
+            if (e.allBroken()) dash(pen, 4 * width, 3 * width);
+            painter.setPen(pen);
+            // A dash pattern runs on from the start of the path, so a dashed
+            // wire's bridges are made everywhere.
+            strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
+                      inked && !e.allBroken() ? &*inked : nullptr);
+        }
         if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
-        drawArrowhead(painter, run, colour, m.arrow);
+        drawArrowhead(painter, run, colour, m.arrow, head);
         if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
     }
-    // Wires touching the selection were drawn last; in the hits they go first.
-    for (MapWireHit& h : awayHits) hits.edges.push_back(std::move(h));
-    if (hotRun) {
+    if (hotRun && strokeShown(hotRun->width, thin)) {
         painter.setPen(wirePen(hotRun->colour, hotRun->width));
         strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
                   inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);
@@ -755,6 +798,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
         if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
         if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
     }
+    // Wires touching the selection were drawn last; in the hits they go
+    // first. The runs are not looked at again: their points move to the hits.
+    hits.edges.reserve(order.size());
+    for (const bool away : {false, true})
+        for (const Run* run : order)
+            if (emphasis.away(*run->e) == away)
+                hits.edges.push_back(MapWireHit{run->e, std::move(runs[static_cast<size_t>(run - runs.data())].pts)});
 
     // ---- Group frames ----
     if (layout.groups().size() >= 2)
@@ -786,9 +836,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     }
 
     // ---- Tags ----
-    // A tag sits near its wire's end, often far from what the device shows.
+    // A tag sits near its wire's end, often far from what the device shows;
+    // a large map's tags say a few different counts thousands of times.
+    std::unordered_map<std::string_view, double> widths;
     for (const WireTag& tag : tags) {
-        const QRectF box = tagBox(tag, style, t, engine);
+        auto [at, fresh] = widths.try_emplace(tag.label, 0.0);
+        if (fresh) at->second = measure(std::string_view(tag.label), style.tagBold, engine);
+        const QRectF box = tagBox(tag, at->second, t);
         if (!shown || meets(grown(MapRect{box.x(), box.y(), box.width(), box.height()}, t), *shown))
             drawTag(painter, tag, box, style, engine);
     }

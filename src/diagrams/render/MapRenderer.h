@@ -126,5 +126,18 @@ bool textShown(double size, double pixelsPerPoint);
 // infinite on anything but a raster device (a PDF page may be enlarged at will).
 double pixelsPerPoint(const QPainter& painter);
 
+// Whether a solid or dashed line `width` points wide, stroked where a point
+// covers `lineScale` device pixels (see lineScale), leaves any ink. A line
+// thinner than a device pixel is drawn as a pixel-wide line at an opacity of
+// 256 × its width in pixels, cut to a whole number of 256ths: under one 256th
+// nothing is painted, however long the line.
+bool strokeShown(double width, double lineScale);
+
+// The scale Qt's raster engine puts a thin line's opacity by, with the
+// painter's present transform: the larger of its x and y scales when it
+// neither rotates nor shears and draws anti-aliased; else infinite (no line
+// is counted as leaving no ink).
+double lineScale(const QPainter& painter);
+
 }  // namespace MapRenderer
 }  // namespace rigmere

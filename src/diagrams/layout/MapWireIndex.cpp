@@ -67,14 +67,16 @@ void MapVerticals::crossingNear(int wire, double lo, double hi, double y, double
     if (out.empty()) return;
     // Outwards on the left: while the gap stays under `join`, and one more.
     std::vector<double> left;
+    // Nothing at or beyond the stretch's own ends can cross it.
     for (auto it = begin; it != band.begin();) {
         --it;
+        if (it->x <= lo) break;
         if (!crosses(*it)) continue;
         const double last = left.empty() ? out.front() : left.back();
         left.push_back(it->x);
         if (last - it->x >= join) break;
     }
-    for (; end != band.end(); ++end) {
+    for (; end != band.end() && end->x < hi; ++end) {
         if (!crosses(*end)) continue;
         const double last = out.back();
         out.push_back(end->x);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -62,13 +63,16 @@ public:
     // Starts one job; `answered` gets its answer on the thread of `context`.
     void start(std::function<QKeychain::Job*()> makeJob, bool reading, QObject* context,
                std::function<void(const KeyringAnswer&)> answered) {
+        ++unanswered_;
         QMetaObject::invokeMethod(
             anchor_,
-            [makeJob = std::move(makeJob), reading, context = QPointer<QObject>(context),
+            [this, makeJob = std::move(makeJob), reading, context = QPointer<QObject>(context),
              answered = std::move(answered)] {
                 QKeychain::Job* job = makeJob();
                 job->setAutoDelete(true);
-                QObject::connect(job, &QKeychain::Job::finished, [reading, context, answered](QKeychain::Job* finished) {
+                QObject::connect(job, &QKeychain::Job::finished, [this, reading, context,
+                                                                  answered](QKeychain::Job* finished) {
+                    --unanswered_;
                     KeyringAnswer answer;
                     answer.error = finished->error();
                     if (reading && finished->error() == QKeychain::NoError)
@@ -87,15 +91,19 @@ private:
         anchor_ = new QObject;
         anchor_->moveToThread(thread_);
         thread_->start();
+        // A token confirmed just before the application ends still reaches
+        // the keyring, unless the keyring keeps it waiting.
         qAddPostRoutine([] {
-            QThread* thread = instance().thread_;
-            thread->quit();
-            thread->wait(1000);
+            KeyringThread& keyring = instance();
+            for (int waited = 0; keyring.unanswered_ > 0 && waited < 2000; waited += 10) QThread::msleep(10);
+            keyring.thread_->quit();
+            keyring.thread_->wait(1000);
         });
     }
 
     QThread* thread_;
     QObject* anchor_;
+    std::atomic<int> unanswered_{0};
 };
 
 // Whether the keyring still answers this process's questions; a stand-in's

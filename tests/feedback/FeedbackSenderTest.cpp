@@ -166,13 +166,13 @@ TEST_F(FeedbackSenderTest, AScreenshotOverASlowLinkIsFiled) {
     EXPECT_THAT(store.queued("rigmere"), IsEmpty());
 }
 
-// Over loopback's own segments the system takes about 2 MB of the body into
-// its send buffer at once, and the network layer counts them as sent; at
-// about 1 MB/s that buffer takes twice the time-out to drain. The upload
+// Over loopback's own segments the system takes the whole body into its
+// send buffer at once, and the network layer counts it as sent; at about
+// 680 KB/s that buffer takes nearly twice the time-out to drain. The upload
 // still moves, so it is filed.
 TEST_F(FeedbackSenderTest, AnUploadIsFiledWhileTheSystemsSendBufferDrains) {
-    FeedbackSession::setShared(network.session(1000));
-    server.readSlowly(8 * 1024, 8, -1, test::TestHttpsServer::Segments::loopback);
+    FeedbackSession::setShared(network.session(2000));
+    server.readSlowly(8 * 1024, 12, -1, test::TestHttpsServer::Segments::loopback);
     confirmReporter();
     QByteArray screenshot(2'500'000, 'p');
     auto outcome = test::await<Outcome>(

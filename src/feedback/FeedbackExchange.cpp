@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <limits>
 #include <set>
 
 namespace rigmere {
@@ -76,6 +78,22 @@ private:
 // reused only for the requests of one send, which follow each other at once.
 constexpr int connectionReuseSeconds = 2;
 
+// The network layer keeps a few tens of kilobytes of a body in its own
+// buffers before the system takes them.
+constexpr int64_t networkLayerBuffer = 64 * 1024;
+
+// The most a TCP socket's send buffer grows to on its own, the third value
+// of the system's setting; nothing when it cannot be read, and then the
+// whole body counts as held.
+std::optional<int64_t> sendBufferCeiling() {
+    std::ifstream settings("/proc/sys/net/ipv4/tcp_wmem");
+    int64_t least = 0;
+    int64_t initial = 0;
+    int64_t most = 0;
+    if (!(settings >> least >> initial >> most) || most <= 0) return std::nullopt;
+    return most;
+}
+
 std::set<FeedbackExchange*>& running() {
     static std::set<FeedbackExchange*> exchanges;
     return exchanges;
@@ -83,7 +101,8 @@ std::set<FeedbackExchange*>& running() {
 
 }  // namespace
 
-FeedbackExchange::FeedbackExchange(Done done) : done_(std::move(done)) {
+FeedbackExchange::FeedbackExchange(const FeedbackSession& session, Done done)
+    : done_(std::move(done)), session_(session) {
     running().insert(this);
 }
 
@@ -97,6 +116,20 @@ void FeedbackExchange::endAll() {
         exchange->finished_ = true;
         delete exchange;
     }
+}
+
+int64_t FeedbackExchange::heldBytesCeiling() {
+    static const int64_t ceiling = [] {
+        std::optional<int64_t> system = sendBufferCeiling();
+        return system ? *system + networkLayerBuffer : std::numeric_limits<int64_t>::max();
+    }();
+    return ceiling;
+}
+
+std::chrono::milliseconds FeedbackExchange::answerAllowance(const FeedbackSession& session, int64_t bodyBytes) {
+    int64_t held = std::min(std::max<int64_t>(bodyBytes, 0), heldBytesCeiling());
+    int64_t rate = std::max<int64_t>(session.floorRate, 1);
+    return session.timeout + std::chrono::milliseconds(held * 1000 / rate);
 }
 
 FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetworkRequest request,
@@ -114,7 +147,7 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, connectionReuseSeconds);
 
-    auto* exchange = new FeedbackExchange(std::move(done));
+    auto* exchange = new FeedbackExchange(session, std::move(done));
     QNetworkAccessManager* manager = session.manager();
     if (method == "GET") {
         exchange->reply_ = manager->get(request);
@@ -122,6 +155,7 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
         exchange->reply_ = manager->deleteResource(request);
     } else {
         QByteArray bytes = body.value_or(QByteArray());
+        exchange->bodyBytes_ = bytes.size();
         request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         exchange->reply_ = manager->sendCustomRequest(request, method, new OneShotBody(bytes, exchange));
@@ -129,28 +163,35 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     exchange->reply_->setParent(exchange);
     exchange->reply_->setReadBufferSize(FeedbackSession::answerLimit);
 
-    // The clock measures the time without progress, not the whole exchange:
-    // a large screenshot over a slow link takes longer than the time-out and
-    // is still on its way, while a link that stops moving is cut.
     exchange->clock_ = new QTimer(exchange);
     exchange->clock_->setSingleShot(true);
-    exchange->clock_->setInterval(session.timeout);
     QObject::connect(exchange->clock_, &QTimer::timeout, exchange, [exchange] {
         exchange->timedOut_ = true;
         exchange->reply_->abort();
     });
-    auto progressed = [exchange] {
-        if (!exchange->finished_) exchange->clock_->start();
-    };
-    QObject::connect(exchange->reply_, &QNetworkReply::uploadProgress, exchange, progressed);
-    QObject::connect(exchange->reply_, &QNetworkReply::downloadProgress, exchange, progressed);
-    QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange, progressed] {
-        progressed();
-        exchange->readSome();
-    });
+    QObject::connect(exchange->reply_, &QNetworkReply::uploadProgress, exchange,
+                     [exchange](qint64 sent, qint64) { exchange->bodyProgressed(sent); });
+    QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange] { exchange->readSome(); });
     QObject::connect(exchange->reply_, &QNetworkReply::finished, exchange, [exchange] { exchange->finish(); });
-    exchange->clock_->start();
+    if (exchange->bodyBytes_ == 0) {
+        exchange->bodyHandedOver(0);
+    } else {
+        exchange->clock_->start(session.timeout);
+    }
     return exchange;
+}
+
+void FeedbackExchange::bodyProgressed(qint64 sent) {
+    if (finished_ || handedOver_) return;
+    // The body is read once, as it goes, so the network layer knows no total
+    // of its own.
+    if (sent >= bodyBytes_) return bodyHandedOver(bodyBytes_);
+    clock_->start(session_.timeout);
+}
+
+void FeedbackExchange::bodyHandedOver(int64_t bytes) {
+    handedOver_ = true;
+    clock_->start(answerAllowance(session_, bytes));
 }
 
 void FeedbackExchange::cancel() {

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QObject>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -17,8 +19,18 @@ namespace rigmere {
 // holding the whole answer, and what it came to: an HTTP answer, offline, or
 // an error passed on unchanged. It runs its own clock, because the network
 // layer reports its own time-out and a caller's cancel as the same error and
-// only the time-out means offline. The clock runs out when the session's
-// time-out passes with no byte sent or received.
+// only the time-out means offline.
+//
+// The network layer counts a body byte as sent once the system has taken
+// it, and the system takes megabytes at once into its send buffer, so the
+// clock has two parts. Until the whole body is handed over, the exchange is
+// cut when the session's time-out passes without a byte handed over: the
+// system takes more only as earlier bytes leave, so a link that moves keeps
+// it going. Once the body is handed over (at once, for a request without
+// one), the whole answer must be in within the time-out plus the time the
+// bytes the system may still hold would take at the session's floor rate:
+// the body's size, at most the system's send buffer ceiling. Neither part
+// waits for a trickling answer.
 class FeedbackExchange : public QObject {
 public:
     struct Answer {
@@ -48,15 +60,25 @@ public:
     // an answer.
     static void endAll();
 
+    // The longest the answer is waited for once a body of `bodyBytes` has
+    // been handed to the network (see above).
+    static std::chrono::milliseconds answerAllowance(const FeedbackSession& session, int64_t bodyBytes);
+    // The most body bytes the system may hold after taking them: its send
+    // buffer ceiling and the network layer's own buffer.
+    static int64_t heldBytesCeiling();
+
     ~FeedbackExchange() override;
 
 private:
-    explicit FeedbackExchange(Done done);
+    FeedbackExchange(const FeedbackSession& session, Done done);
+    void bodyProgressed(qint64 sent);
+    void bodyHandedOver(int64_t bytes);
     void readSome();
     void finish();
     Answer classify();
 
     Done done_;
+    FeedbackSession session_;
     QNetworkReply* reply_ = nullptr;
     QTimer* clock_ = nullptr;
     QByteArray body_;
@@ -64,6 +86,8 @@ private:
     bool cancelled_ = false;
     bool bodyCut_ = false;
     bool finished_ = false;
+    int64_t bodyBytes_ = 0;
+    bool handedOver_ = false;
 };
 
 }  // namespace rigmere

@@ -56,13 +56,14 @@ private:
                 dropCurrent();
                 continue;
             }
-            std::optional<FeedbackAuth> auth = sender_.auth();
-            if (!auth) return finish();
             auto self = shared_from_this();
-            FeedbackDelivery::deliver(sender_.client(), *auth, loaded->queued.report, loaded->screenshot, loaded->log,
-                                      [self, auth = *auth](const FeedbackResult<int64_t>& result) {
-                                          self->delivered(auth, result);
-                                      });
+            sender_.findAuth([self, loaded = std::move(*loaded)](const std::optional<FeedbackAuth>& auth) {
+                if (!auth) return self->finish();
+                FeedbackDelivery::deliver(self->sender_.client(), *auth, loaded.queued.report, loaded.screenshot,
+                                          loaded.log, [self, auth = *auth](const FeedbackResult<int64_t>& result) {
+                                              self->delivered(auth, result);
+                                          });
+            });
             return;
         }
         finish();
@@ -76,10 +77,14 @@ private:
         }
         const FeedbackFailure* failure = result.failure();
         if (!failure || failure->isOffline()) return finish();
-        if (failure->status == 401 && auth.kind == FeedbackAuth::Kind::bearer && sender_.store().reporter()) {
-            sender_ = sender_.withoutAppSignIn();
-            claim_.release();
-            return next();
+        if (failure->status == 401 && auth.kind == FeedbackAuth::Kind::bearer) {
+            auto self = shared_from_this();
+            return sender_.store().withReporter([self](const std::optional<StoredReporter>& reporter) {
+                if (!reporter) return self->finish();
+                self->sender_ = self->sender_.withoutAppSignIn();
+                self->claim_.release();
+                self->next();
+            });
         }
         if (refusesTheReport(failure->status)) {
             dropCurrent();

@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include "feedback/FeedbackDetails.h"
+#include "feedback/FeedbackSecrets.h"
 
 namespace rigmere {
 
@@ -78,6 +79,8 @@ std::string FeedbackModel::label(const std::optional<std::string>& name, const s
     if (name && !name->empty()) return *name + " · " + email;
     return email;
 }
+
+bool FeedbackModel::keepsAddress() const { return assumesKeyring || FeedbackSecrets::keyringInUse(); }
 
 FeedbackSender FeedbackModel::sender() const { return FeedbackSender(config_, store_, signedInToApp_); }
 FeedbackClient FeedbackModel::client() const { return FeedbackClient(config_.server); }
@@ -161,18 +164,25 @@ void FeedbackModel::checkIdentity(Done done) {
             if (self) self->checkIdentity(finish);
         });
     }
-    FeedbackSender s = sender();
-    std::optional<FeedbackAuth> auth = s.auth();
-    if (!auth) {
-        step_ = Step::of(Step::Kind::email);
-        announce();
-        return finish();
-    }
+    const uint64_t epoch = credentialEpoch_;
+    QPointer<FeedbackModel> self(this);
+    sender().findAuth([self, epoch, finish](const std::optional<FeedbackAuth>& auth) {
+        if (!self || self->credentialEpoch_ != epoch) return finish();
+        if (!auth) {
+            self->step_ = Step::of(Step::Kind::email);
+            self->announce();
+            return finish();
+        }
+        self->askIdentity(*auth, finish);
+    });
+}
+
+void FeedbackModel::askIdentity(const FeedbackAuth& auth, Done finish) {
     const uint64_t epoch = credentialEpoch_;
     const bool askedSignedIn = signedInToApp_;
     QPointer<FeedbackModel> self(this);
-    s.client().identity(*auth, [self, epoch, askedSignedIn, auth = *auth,
-                                finish](const FeedbackResult<FeedbackClient::Identity>& result) {
+    client().identity(auth, [self, epoch, askedSignedIn, auth,
+                             finish](const FeedbackResult<FeedbackClient::Identity>& result) {
         if (!self || self->credentialEpoch_ != epoch) return finish();
         FeedbackModel& m = *self;
         if (result.ok()) {
@@ -186,14 +196,18 @@ void FeedbackModel::checkIdentity(Done done) {
             m.signedInToApp_ = false;
             m.sendingAs_.clear();
             m.credentialChanged();
-            if (std::optional<StoredReporter> reporter = m.store_.reporter()) {
-                m.takeReporter(*reporter);
-                m.announce();
-                return m.checkIdentity(finish);
-            }
-            m.step_ = Step::of(Step::Kind::email);
-            m.announce();
-            return finish();
+            const uint64_t fallback = m.credentialEpoch_;
+            return m.store_.withReporter([self, fallback, finish](const std::optional<StoredReporter>& reporter) {
+                if (!self || self->credentialEpoch_ != fallback) return finish();
+                if (reporter) {
+                    self->takeReporter(*reporter);
+                    self->announce();
+                    return self->checkIdentity(finish);
+                }
+                self->step_ = Step::of(Step::Kind::email);
+                self->announce();
+                finish();
+            });
         }
         if (failure->isRefused(401) || failure->isRefused(403)) {
             std::optional<StoredReporter> reporter = m.store_.reporter();
@@ -282,13 +296,14 @@ void FeedbackModel::confirmCode(Done done) {
 void FeedbackModel::useDifferentAddress() {
     credentialChanged();
     // With the token still on its way from the keyring, the reporter is
-    // given up once it is there, unless another was confirmed meanwhile.
+    // given up once it is there, unless another was confirmed meanwhile;
+    // also when the form has closed by then.
     const uint64_t epoch = credentialEpoch_;
-    whenCredentialKnown([this, epoch] {
-        if (credentialEpoch_ != epoch) return;
-        if (std::optional<StoredReporter> reporter = store_.reporter())
-            client().forget(FeedbackAuth::reporter(reporter->token));
-        store_.forgetReporter();
+    QPointer<FeedbackModel> self(this);
+    store_.withReporter([self, epoch, store = store_, client = client()](const std::optional<StoredReporter>& reporter) {
+        if (self && self->credentialEpoch_ != epoch) return;
+        if (reporter) client.forget(FeedbackAuth::reporter(reporter->token));
+        store.forgetReporter();
     });
     email_.clear();
     name_.clear();
@@ -333,10 +348,9 @@ void FeedbackModel::send(Done done) {
         if (self) self->sent(outcome);
         if (done) done();
     };
-    auto go = [s = sender(), r, picture, log, answered] { s.send(r, picture, log, answered); };
-    // The sender reads the reporter's token; while the keyring is still
-    // asked for it, the report waits for the answer, not on this model.
-    if (!credentialPending_ || store_.fetchReporter(go)) go();
+    // The sender waits for the keyring's answer itself when it needs the
+    // reporter's token.
+    sender().send(r, picture, log, answered);
 }
 
 void FeedbackModel::sent(const FeedbackSender::Outcome& outcome) {

@@ -45,6 +45,12 @@ public:
 
     // Off: `checkIdentity` asks nothing (the form's photographs).
     bool checksIdentity = true;
+    // On: the form speaks as if a keyring kept the confirmed address, as the
+    // form's photographs do on every machine.
+    bool assumesKeyring = false;
+    // Whether a confirmed address outlives the application: only a keyring
+    // keeps its token.
+    bool keepsAddress() const;
 
     const Step& step() const { return step_; }
     const std::string& email() const { return email_; }
@@ -92,6 +98,8 @@ private:
     FeedbackSender sender() const;
     FeedbackClient client() const;
     void takeReporter(const StoredReporter& reporter);
+    // Asks the service whom `auth` stands for; `checkIdentity`'s second half.
+    void askIdentity(const FeedbackAuth& auth, Done finish);
     // Runs `then` once the reporter's token is known without waiting for
     // the keyring: at once, or when the keyring has answered.
     void whenCredentialKnown(std::function<void()> then);

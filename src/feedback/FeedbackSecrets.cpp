@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-#include <QSemaphore>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -18,7 +18,8 @@ namespace {
 
 const QString keyringService = QStringLiteral("Kelvane Feedback");
 // Long enough to unlock a keyring when it asks; a keyring that takes longer
-// is given up for the rest of the process rather than hang the window.
+// is given up for the rest of the process, and what waited for it goes on
+// without it.
 constexpr std::chrono::milliseconds keyringPatience{15'000};
 
 bool sessionHasKeyring() {
@@ -49,14 +50,9 @@ struct KeyringAnswer {
     QString text;
 };
 
-struct PendingJob {
-    QSemaphore done;
-    KeyringAnswer answer;
-};
-
-// The keyring's jobs run on a thread of their own with its own event loop,
-// so that the window's thread waits for an answer without running its event
-// loop again in the middle of whatever asked.
+// The keyring's jobs run on a thread of their own with its own event loop:
+// a locked or slow keyring never holds up the window's thread, which only
+// ever hears the answers.
 class KeyringThread {
 public:
     static KeyringThread& instance() {
@@ -67,13 +63,16 @@ public:
     // Starts one job; `answered` gets its answer on the thread of `context`.
     void start(std::function<QKeychain::Job*()> makeJob, bool reading, QObject* context,
                std::function<void(const KeyringAnswer&)> answered) {
+        ++unanswered_;
         QMetaObject::invokeMethod(
             anchor_,
-            [makeJob = std::move(makeJob), reading, context = QPointer<QObject>(context),
+            [this, makeJob = std::move(makeJob), reading, context = QPointer<QObject>(context),
              answered = std::move(answered)] {
                 QKeychain::Job* job = makeJob();
                 job->setAutoDelete(true);
-                QObject::connect(job, &QKeychain::Job::finished, [reading, context, answered](QKeychain::Job* finished) {
+                QObject::connect(job, &QKeychain::Job::finished, [this, reading, context,
+                                                                  answered](QKeychain::Job* finished) {
+                    --unanswered_;
                     KeyringAnswer answer;
                     answer.error = finished->error();
                     if (reading && finished->error() == QKeychain::NoError)
@@ -85,28 +84,6 @@ public:
             Qt::QueuedConnection);
     }
 
-    // Runs one job; nothing when the keyring did not answer in time.
-    std::optional<KeyringAnswer> run(std::function<QKeychain::Job*()> makeJob, bool reading) {
-        auto pending = std::make_shared<PendingJob>();
-        QMetaObject::invokeMethod(
-            anchor_,
-            [pending, makeJob = std::move(makeJob), reading] {
-                QKeychain::Job* job = makeJob();
-                job->setAutoDelete(true);
-                QObject::connect(job, &QKeychain::Job::finished, [pending, reading](QKeychain::Job* finished) {
-                    pending->answer.error = finished->error();
-                    if (reading && finished->error() == QKeychain::NoError) {
-                        pending->answer.text = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
-                    }
-                    pending->done.release();
-                });
-                job->start();
-            },
-            Qt::QueuedConnection);
-        if (!pending->done.tryAcquire(1, static_cast<int>(keyringPatience.count()))) return std::nullopt;
-        return pending->answer;
-    }
-
 private:
     KeyringThread() {
         thread_ = new QThread;
@@ -114,27 +91,38 @@ private:
         anchor_ = new QObject;
         anchor_->moveToThread(thread_);
         thread_->start();
+        // A token confirmed just before the application ends still reaches
+        // the keyring, unless the keyring keeps it waiting.
         qAddPostRoutine([] {
-            QThread* thread = instance().thread_;
-            thread->quit();
-            thread->wait(1000);
+            KeyringThread& keyring = instance();
+            for (int waited = 0; keyring.unanswered_ > 0 && waited < 2000; waited += 10) QThread::msleep(10);
+            keyring.thread_->quit();
+            keyring.thread_->wait(1000);
         });
     }
 
     QThread* thread_;
     QObject* anchor_;
+    std::atomic<int> unanswered_{0};
 };
 
-// Asks the keyring; a failure other than a missing entry, or no answer in
-// time, ends its use for this process.
-std::optional<KeyringAnswer> askKeyring(std::function<QKeychain::Job*()> makeJob, bool reading) {
-    if (!secrets().keyringUsable || secrets().standIn) return std::nullopt;
-    std::optional<KeyringAnswer> answer = KeyringThread::instance().run(std::move(makeJob), reading);
-    if (!answer || (answer->error != QKeychain::NoError && answer->error != QKeychain::EntryNotFound)) {
-        secrets().keyringUsable = false;
-        return std::nullopt;
-    }
-    return answer;
+// Whether the keyring still answers this process's questions; a stand-in's
+// reads never reach it.
+bool keyringAsked() {
+    return secrets().keyringUsable && !secrets().standIn;
+}
+
+// Tells the keyring of a secret written or erased here, without waiting for
+// it; the process's memory already holds the change. A failure other than a
+// missing entry ends the keyring's use for this process.
+void tellKeyring(std::function<QKeychain::Job*()> makeJob) {
+    if (!keyringAsked()) return;
+    KeyringThread::instance().start(std::move(makeJob), false, QCoreApplication::instance(),
+                                    [generation = secrets().generation](const KeyringAnswer& answer) {
+        if (generation != secrets().generation) return;
+        if (answer.error != QKeychain::NoError && answer.error != QKeychain::EntryNotFound)
+            secrets().keyringUsable = false;
+    });
 }
 
 QKeychain::Job* readJob(const QString& name) {
@@ -158,15 +146,8 @@ void settle(const std::string& key, std::optional<std::string> secret) {
 
 std::optional<std::string> read(const std::string& key) {
     auto known = secrets().known.find(key);
-    if (known != secrets().known.end()) return known->second;
-    if (secrets().standIn) return std::nullopt;
-    QString name = QString::fromStdString(key);
-    std::optional<KeyringAnswer> answer = askKeyring([name] { return readJob(name); }, true);
-    if (!answer) return std::nullopt;
-    std::optional<std::string> secret;
-    if (answer->error == QKeychain::NoError) secret = answer->text.toStdString();
-    secrets().known[key] = secret;
-    return secret;
+    if (known == secrets().known.end()) return std::nullopt;
+    return known->second;
 }
 
 bool fetch(const std::string& key, std::function<void()> done) {
@@ -184,8 +165,8 @@ bool fetch(const std::string& key, std::function<void()> done) {
         });
         return false;
     }
-    // A keyring that keeps us waiting is given up, as a blocking read gives
-    // it up; an answer after that changes nothing.
+    // A keyring that keeps us waiting is given up; an answer after that
+    // changes nothing.
     QTimer::singleShot(keyringPatience, app, [key, generation = all.generation] {
         if (generation != secrets().generation || !secrets().fetching.count(key)) return;
         secrets().keyringUsable = false;
@@ -206,26 +187,22 @@ void write(const std::string& key, const std::string& secret) {
     secrets().known[key] = secret;
     QString name = QString::fromStdString(key);
     QString text = QString::fromStdString(secret);
-    askKeyring(
-        [name, text] {
-            auto* job = new QKeychain::WritePasswordJob(keyringService);
-            job->setKey(name);
-            job->setTextData(text);
-            return job;
-        },
-        false);
+    tellKeyring([name, text] {
+        auto* job = new QKeychain::WritePasswordJob(keyringService);
+        job->setKey(name);
+        job->setTextData(text);
+        return job;
+    });
 }
 
 void erase(const std::string& key) {
     secrets().known[key] = std::nullopt;
     QString name = QString::fromStdString(key);
-    askKeyring(
-        [name] {
-            auto* job = new QKeychain::DeletePasswordJob(keyringService);
-            job->setKey(name);
-            return job;
-        },
-        false);
+    tellKeyring([name] {
+        auto* job = new QKeychain::DeletePasswordJob(keyringService);
+        job->setKey(name);
+        return job;
+    });
 }
 
 bool keyringInUse() {

@@ -21,13 +21,30 @@ FeedbackClient FeedbackSender::client() const {
     return FeedbackClient(config_.server);
 }
 
-std::optional<FeedbackAuth> FeedbackSender::auth() const {
-    if (useAppSignIn_ && config_.accessToken) {
-        std::optional<std::string> token = config_.accessToken();
-        if (token && !token->empty()) return FeedbackAuth::bearer(*token);
-    }
-    if (std::optional<StoredReporter> reporter = store_.reporter()) return FeedbackAuth::reporter(reporter->token);
+namespace {
+
+std::optional<FeedbackAuth> appAuth(const KelvaneFeedback::Config& config, bool useAppSignIn) {
+    if (!useAppSignIn || !config.accessToken) return std::nullopt;
+    std::optional<std::string> token = config.accessToken();
+    if (token && !token->empty()) return FeedbackAuth::bearer(*token);
     return std::nullopt;
+}
+
+std::optional<FeedbackAuth> reporterAuth(const std::optional<StoredReporter>& reporter) {
+    if (reporter) return FeedbackAuth::reporter(reporter->token);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FeedbackAuth> FeedbackSender::auth() const {
+    if (std::optional<FeedbackAuth> app = appAuth(config_, useAppSignIn_)) return app;
+    return reporterAuth(store_.reporter());
+}
+
+void FeedbackSender::findAuth(std::function<void(const std::optional<FeedbackAuth>&)> done) const {
+    if (std::optional<FeedbackAuth> app = appAuth(config_, useAppSignIn_)) return done(app);
+    store_.withReporter([done](const std::optional<StoredReporter>& reporter) { done(reporterAuth(reporter)); });
 }
 
 std::string FeedbackSender::notKeptMessage() {
@@ -52,13 +69,14 @@ public:
           done_(std::move(done)) {}
 
     void start() {
-        std::optional<FeedbackAuth> auth = sender_.auth();
-        if (!auth) return answerLater(FeedbackSender::Outcome::needsVerifying());
         auto self = shared_from_this();
-        FeedbackDelivery::deliver(sender_.client(), *auth, report_, screenshot_, log_,
-                                  [self, auth = *auth](const FeedbackResult<int64_t>& result) {
-                                      self->finished(auth, result);
-                                  });
+        sender_.findAuth([self](const std::optional<FeedbackAuth>& auth) {
+            if (!auth) return self->answerLater(FeedbackSender::Outcome::needsVerifying());
+            FeedbackDelivery::deliver(self->sender_.client(), *auth, self->report_, self->screenshot_, self->log_,
+                                      [self, auth = *auth](const FeedbackResult<int64_t>& result) {
+                                          self->finished(auth, result);
+                                      });
+        });
     }
 
 private:

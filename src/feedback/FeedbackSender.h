@@ -48,8 +48,13 @@ public:
     // A new client on the configuration's server.
     FeedbackClient client() const;
     // The application's token (when `useAppSignIn` and it answers one), else
-    // the stored reporter's, else none; asked anew on each use.
+    // the stored reporter's, else none; asked anew on each use. Never waits
+    // for the keyring: the reporter's token counts only once known (see
+    // FeedbackStore::reporter).
     std::optional<FeedbackAuth> auth() const;
+    // `auth()` once the keyring has given the reporter's token, when it is
+    // needed: at once when nothing needs asking, else from the event loop.
+    void findAuth(std::function<void(const std::optional<FeedbackAuth>&)> done) const;
 
     // Sends one report with its optional screenshot (PNG) and log. When the
     // service cannot be reached the report goes into the outbox as it was

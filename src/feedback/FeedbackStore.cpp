@@ -153,6 +153,12 @@ bool FeedbackStore::fetchReporter(std::function<void()> done) const {
     return FeedbackSecrets::fetch(secretKey(root_), std::move(done));
 }
 
+void FeedbackStore::withReporter(std::function<void(const std::optional<StoredReporter>&)> done) const {
+    if (!reporterOnFile()) return done(std::nullopt);
+    auto answer = [store = *this, done] { done(store.reporter()); };
+    if (fetchReporter(answer)) answer();
+}
+
 std::optional<StoredReporter> FeedbackStore::reporterOnFile() const {
     json record = parsed(rootFolder(false).read("reporter.json"));
     StoredReporter reporter;

@@ -78,16 +78,22 @@ public:
 
     const std::string& root() const { return root_; }
 
-    // Nothing unless both the file and the token are there. The token may
-    // have to wait for the keyring, unless `fetchReporter` has answered.
+    // Nothing unless both the file and the token are there. Never waits for
+    // the keyring: until `fetchReporter` has had its answer, a token kept
+    // there reads as absent (one saved or forgotten here reads at once).
     std::optional<StoredReporter> reporter() const;
     // The address and name of the file alone, with no token: asks nothing.
     std::optional<StoredReporter> reporterOnFile() const;
-    // Whether `reporter()` answers without waiting for the keyring: true
-    // when it does already (and `done` is never called). Else asks the
-    // keyring for the token without waiting, and `done` is called from the
-    // event loop once `reporter()` answers without waiting.
+    // Whether `reporter()` answers with the keyring's token: true when it
+    // does already (and `done` is never called). Else asks the keyring for
+    // the token without waiting, and `done` is called from the event loop
+    // once `reporter()` does.
     bool fetchReporter(std::function<void()> done) const;
+    // `reporter()` once it answers with the keyring's token: at once when
+    // nothing needs asking (no file, or the token known), else from the
+    // event loop.
+    void withReporter(std::function<void(const std::optional<StoredReporter>&)> done) const;
+    // Both take effect at once; the keyring is told without waiting for it.
     void saveReporter(const StoredReporter& reporter) const;
     void forgetReporter() const;
 

@@ -12,6 +12,7 @@
 
 #include "FeedbackTestSupport.h"
 #include "feedback/FeedbackFiles.h"
+#include "feedback/FeedbackSecrets.h"
 #include "feedback/FeedbackSender.h"
 
 namespace rigmere {
@@ -163,6 +164,113 @@ TEST_F(FeedbackSenderTest, AScreenshotOverASlowLinkIsFiled) {
     EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
     EXPECT_EQ(json::parse(requestsTo("/native")[0].body.toStdString())["screenshot_url"], "https://files.example/1");
     EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
+// Over loopback's own segments the system takes the whole body into its
+// send buffer at once, and the network layer counts it as sent; at about
+// 680 KB/s that buffer takes nearly twice the time-out to drain. The upload
+// still moves, so it is filed.
+TEST_F(FeedbackSenderTest, AnUploadIsFiledWhileTheSystemsSendBufferDrains) {
+    FeedbackSession::setShared(network.session(2000));
+    server.readSlowly(8 * 1024, 12, -1, test::TestHttpsServer::Segments::loopback);
+    confirmReporter();
+    QByteArray screenshot(2'500'000, 'p');
+    auto outcome = test::await<Outcome>(
+        [&](auto done) { FeedbackSender(config(), store).send(report("Venue"), screenshot, std::nullopt, done); },
+        120'000);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, Outcome::filed(41));
+    ASSERT_EQ(requestsTo("/native/attachment").size(), 1u);
+    EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
+// A server that stops reading, and one that answers a byte at a time: each
+// exchange ends as offline once its allowance has passed, the report is
+// queued with its screenshot, and nothing is held behind it.
+TEST_F(FeedbackSenderTest, AStalledUploadOrADrippingAnswerEndsQueued) {
+    FeedbackSession session = network.session(1000);
+    session.floorRate = 1024 * 1024;
+    FeedbackSession::setShared(session);
+    confirmReporter();
+    // Generous for a loaded machine: the bounds say when the exchange must
+    // have ended at the latest.
+    const auto slack = std::chrono::seconds(15);
+    auto timedSend = [&](const FeedbackSender& sender, const std::optional<QByteArray>& screenshot) {
+        QElapsedTimer clock;
+        clock.start();
+        auto outcome = test::await<Outcome>(
+            [&](auto done) { sender.send(report("Stuck"), screenshot, std::nullopt, done); }, 120'000);
+        return std::make_pair(outcome, std::chrono::milliseconds(clock.elapsed()));
+    };
+
+    test::TestHttpsServer stalling;
+    stalling.readSlowly(8 * 1024, 8, 1024 * 1024, test::TestHttpsServer::Segments::loopback);
+    KelvaneFeedback::Config toStalling("rigmere", "Rigmere", stalling.url());
+    QByteArray screenshot(2'500'000, 'p');
+    auto [stalled, stalledAfter] = timedSend(FeedbackSender(toStalling, store), screenshot);
+    ASSERT_TRUE(stalled);
+    EXPECT_EQ(*stalled, Outcome::queued());
+    EXPECT_LE(stalling.bytesReceived(), 1024 * 1024);
+    EXPECT_TRUE(stalling.requests().empty());
+    // The megabyte read at about 1 MB/s, then the allowance.
+    EXPECT_LT(stalledAfter, std::chrono::seconds(1) + FeedbackExchange::answerAllowance(session, screenshot.size()) + slack);
+    ASSERT_EQ(store.queued("rigmere").size(), 1u);
+    EXPECT_EQ(store.load(store.queued("rigmere")[0])->screenshot, screenshot);
+
+    // Headers at once, then a byte every 100 ms: a minute's answer.
+    QByteArray answer = "{\"id\":99}" + QByteArray(600, ' ');
+    submitAnswers.push_back(HttpResponse::drip(201, answer, 100));
+    auto [dripped, drippedAfter] = timedSend(FeedbackSender(config(), store), std::nullopt);
+    ASSERT_TRUE(dripped);
+    EXPECT_EQ(*dripped, Outcome::queued());
+    EXPECT_LT(drippedAfter, FeedbackExchange::answerAllowance(session, 1000) + slack);
+    EXPECT_EQ(queuedTitles(), (std::vector<std::string>{"Stuck", "Stuck"}));
+
+    // A flush meets the same answer, stops and keeps both; the next one,
+    // answered, files them.
+    submitAnswers.push_back(HttpResponse::drip(201, answer, 100));
+    auto held = test::await<std::vector<int64_t>>([&](auto done) { FeedbackSender(config(), store).flush(done); },
+                                                  120'000);
+    ASSERT_TRUE(held);
+    EXPECT_THAT(*held, IsEmpty());
+    EXPECT_EQ(store.queued("rigmere").size(), 2u);
+    auto filed = test::await<std::vector<int64_t>>([&](auto done) { FeedbackSender(config(), store).flush(done); },
+                                                   30'000);
+    ASSERT_TRUE(filed);
+    EXPECT_THAT(*filed, ElementsAre(41, 42));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
+// The keyring answers through the event loop: a flush that needs the
+// reporter's token waits for it while the loop goes on, then sends with it.
+TEST_F(FeedbackSenderTest, AFlushWaitsForASlowKeyringWithoutHoldingTheLoop) {
+    confirmReporter();
+    queue({"waiting"});
+    struct Reset {
+        ~Reset() { FeedbackSecrets::useKeyringRead({}); }
+    } reset;
+    bool answered = false;
+    int ticksBeforeAnswer = 0;
+    FeedbackSecrets::useKeyringRead([&](const std::string&, auto answer) {
+        QTimer::singleShot(2000, QCoreApplication::instance(), [&answered, answer] {
+            answered = true;
+            answer("reporter-token");
+        });
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!answered) ++ticksBeforeAnswer;
+    });
+    tick.start(100);
+    auto ids = test::await<std::vector<int64_t>>([&](auto done) { FeedbackSender(config(), store).flush(done); },
+                                                 30'000);
+    ASSERT_TRUE(ids);
+    EXPECT_TRUE(answered);
+    EXPECT_GE(ticksBeforeAnswer, 3);
+    EXPECT_THAT(*ids, ElementsAre(41));
+    ASSERT_EQ(requestsTo("/native").size(), 1u);
+    EXPECT_EQ(requestsTo("/native")[0].header("Authorization"), "Reporter reporter-token");
 }
 
 TEST_F(FeedbackSenderTest, WithoutCredentialsNothingIsSentOrQueued) {

@@ -86,16 +86,16 @@ void TestHttpsServer::answer(HttpResponse response) {
     handler_ = [response](const HttpRequest&) { return response; };
 }
 
-void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter) {
+void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter, Segments segments) {
     pace_ = Pace{bytesPerTick, tickMs, stopAfter};
-    // Segments and a receive buffer the size a real link has: loopback's
-    // 64 KB segments let the client's kernel take megabytes at once, which
-    // the client counts as sent long before this server reads them.
-    // Connections accepted from now on inherit both.
+    // A receive buffer the size a real link has, and with narrow segments
+    // the segments too: loopback's 64 KB segments let the client's kernel
+    // take megabytes at once, which the client counts as sent long before
+    // this server reads them. Connections accepted from now on inherit both.
     int fd = int(server_->socketDescriptor());
     int segment = 1460;
     int receiveBuffer = int(bytesPerTick);
-    if (::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment) != 0 ||
+    if ((segments == Segments::narrow && ::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment) != 0) ||
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0) {
         throw std::runtime_error("cannot narrow the test server's connections");
     }
@@ -114,10 +114,25 @@ void TestHttpsServer::received(QSslSocket* socket, QByteArray& buffer, const QBy
                          "\r\n";
         for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+        if (response.mode == HttpResponse::Mode::drip) {
+            socket->write(out);
+            drip(socket, response.body, response.dripMs);
+            return;
+        }
         out += response.body;
         socket->write(out);
         request = {};
     }
+}
+
+void TestHttpsServer::drip(QSslSocket* socket, const QByteArray& body, int everyMs) {
+    auto* tick = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(tick, &QTimer::timeout, socket, [socket, body, sent, tick] {
+        if (*sent >= body.size()) return tick->stop();
+        socket->write(body.mid((*sent)++, 1));
+    });
+    tick->start(everyMs);
 }
 
 void TestHttpsServer::accept() {

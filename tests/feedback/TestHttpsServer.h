@@ -26,20 +26,25 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    enum class Mode { answer, silent, hangUp };
+    enum class Mode { answer, silent, hangUp, drip };
 
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     // `silent` keeps the connection open and never answers; `hangUp` closes
-    // it without a word.
+    // it without a word; `drip` sends the status and headers at once, then
+    // the body a byte every `dripMs`.
     Mode mode = Mode::answer;
+    int dripMs = 0;
 
     static HttpResponse json(int status, QByteArray body) {
         return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::answer};
     }
     static HttpResponse silence() { return {0, {}, {}, Mode::silent}; }
     static HttpResponse hangUp() { return {0, {}, {}, Mode::hangUp}; }
+    static HttpResponse drip(int status, QByteArray body, int everyMs) {
+        return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::drip, everyMs};
+    }
 };
 
 // An HTTPS/1.1 server on 127.0.0.1 for the feedback tests: it records every
@@ -56,11 +61,16 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // Every request gets this answer.
     void answer(HttpResponse response);
+    // How a slow connection's segments are sized: as a real link's, which
+    // keeps the client's kernel from taking much more than is read, or as
+    // loopback's, which lets it take megabytes at once.
+    enum class Segments { narrow, loopback };
+
     // From now on each new connection is read `bytesPerTick` at a time every
     // `tickMs`, with its buffers kept that small, so that a client sending
     // more is held back as on a slow link; after `stopAfter` bytes (when not
     // negative) the connection is never read again.
-    void readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter = -1);
+    void readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter = -1, Segments segments = Segments::narrow);
 
     const std::vector<HttpRequest>& requests() const { return requests_; }
     // Connections that began a TLS handshake, and application bytes received
@@ -80,6 +90,7 @@ private:
 
     void accept();
     void received(QSslSocket* socket, QByteArray& buffer, const QByteArray& bytes);
+    static void drip(QSslSocket* socket, const QByteArray& body, int everyMs);
 
     std::unique_ptr<QSslServer> server_;
     Handler handler_;

@@ -339,8 +339,12 @@ QWidget* FeedbackView::linkButton(const QString& text, std::function<void()> act
 }
 
 void FeedbackView::buildEmailStep(QVBoxLayout* column) {
-    column->addWidget(note(tr("The first time, we confirm your email address with a six-digit code. After that, every "
-                              "Kelvane app on this computer sends straight through.")));
+    column->addWidget(note(model_.keepsAddress()
+                               ? tr("The first time, we confirm your email address with a six-digit code. After that, "
+                                    "every Kelvane app on this computer sends straight through.")
+                               : tr("The first time, we confirm your email address with a six-digit code. With no "
+                                    "keyring on this computer, the confirmed address lasts until %1 quits.")
+                                     .arg(q(model_.config().appName))));
     column->addWidget(field(tr("Email"), false, lineEdit(Field::email)));
     column->addWidget(field(tr("Your name"), true, lineEdit(Field::name)));
     if (QLabel* waiting = waitingNote()) column->addWidget(waiting);

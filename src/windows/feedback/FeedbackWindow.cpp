@@ -147,6 +147,7 @@ std::vector<std::string> photograph(const Config& config, const std::optional<QB
     for (const ProofStep& step : proofSteps()) {
         auto* model = new FeedbackModel(proofConfig, screenshot, store);
         model->checksIdentity = false;
+        model->assumesKeyring = true;
         step.prepare(*model);
         for (const bool dark : {false, true}) {
             Appearance::setDark(dark);
@@ -154,6 +155,7 @@ std::vector<std::string> photograph(const Config& config, const std::optional<QB
             auto* shotModel = dark ? new FeedbackModel(proofConfig, screenshot, store) : model;
             if (dark) {
                 shotModel->checksIdentity = false;
+                shotModel->assumesKeyring = true;
                 step.prepare(*shotModel);
             }
             FeedbackWindow* window = FeedbackWindow::make(shotModel);

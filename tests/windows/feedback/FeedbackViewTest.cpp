@@ -308,6 +308,25 @@ TEST_F(FeedbackViewTest, StepsShowTheirTexts) {
     delete window;
 }
 
+// These tests run without a keyring, where a confirmed address lasts only
+// as long as the process; the form says so instead of promising more.
+TEST_F(FeedbackViewTest, TheAddressStepSaysHowLongAConfirmedAddressLasts) {
+    FeedbackModel* m = model();
+    m->show(FeedbackModel::Step::of(Kind::email));
+    FeedbackWindow* window = FeedbackWindow::make(m);
+    EXPECT_FALSE(m->keepsAddress());
+    EXPECT_TRUE(shows(window->view(), "The first time, we confirm your email address with a six-digit code. With no "
+                                      "keyring on this computer, the confirmed address lasts until Rigmere quits."));
+    delete window;
+    m = model();
+    m->assumesKeyring = true;
+    m->show(FeedbackModel::Step::of(Kind::email));
+    window = FeedbackWindow::make(m);
+    EXPECT_TRUE(shows(window->view(), "The first time, we confirm your email address with a six-digit code. After "
+                                      "that, every Kelvane app on this computer sends straight through."));
+    delete window;
+}
+
 TEST_F(FeedbackViewTest, PhotographsEveryStepWithoutTheUsersStoreOrTheService) {
     QTemporaryDir out;
     const std::string folder = out.path().toStdString() + "/a/b";

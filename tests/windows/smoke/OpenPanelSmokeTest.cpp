@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -18,12 +19,17 @@
 #include "app/WindowDispatch.h"
 #include "intercom/FileNotes.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/Panels.h"
+#include "windows/console/ConsoleChannelsView.h"
+#include "windows/console/ConsoleStripTableView.h"
+#include "windows/console/ConsoleWindow.h"
 #include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentWindow.h"
 #include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/WelcomeWindow.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/switches/SwitchWindow.h"
 
@@ -115,7 +121,7 @@ protected:
         for (const QString& text : path) {
             QAction* found = nullptr;
             for (QAction* action : actions) {
-                if (action->text() != text) continue;
+                if (QString(action->text()).remove(QLatin1Char('&')) != text) continue;  // without its letter's mark
                 if (action->menu()) Q_EMIT action->menu()->aboutToShow();  // the menu builds its items as it opens
                 found = action;
             }
@@ -141,24 +147,43 @@ protected:
         return alert && click(alert, button);
     }
 
+    // The panels on screen now.
+    static std::vector<QFileDialog*> shownPanels() {
+        std::vector<QFileDialog*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) shown.push_back(dialog);
+        return shown;
+    }
+
+    // The open panel in front, once it holds the keyboard in its name field.
+    static QLineEdit* panelNameField() {
+        QFileDialog* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                const auto shown = shownPanels();
+                found = shown.empty() ? nullptr : shown.back();
+                return found != nullptr;
+            },
+            patience);
+        EXPECT_NE(found, nullptr) << "no open panel came";
+        if (!found) return nullptr;
+        QPointer<QFileDialog> panel(found);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel, patience)) << "the panel never took the keyboard";
+        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        EXPECT_NE(name, nullptr);
+        if (!name || !QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) {
+            ADD_FAILURE() << "the name field has no keyboard";
+            return nullptr;
+        }
+        return name;
+    }
+
     // The open panel in front: types `path` into its name field and presses
     // Return there, then waits until the panel has gone.
     static void confirmWithReturn(const QString& path) {
-        QFileDialog* found = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                // A folder panel is no sheet: it stands beside the window.
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) found = dialog;
-                return found != nullptr;
-            },
-            patience))
-            << "no open panel came";
-        QPointer<QFileDialog> panel(found);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, patience));
-        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = panelNameField();
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) << "the name field has no keyboard";
+        QPointer<QWidget> panel(name->window());
         QTest::keyClicks(name, path);
         QTest::keyClick(name, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
@@ -271,4 +296,101 @@ TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     confirmWithReturn(example("tour-show.ses"));
     ASSERT_TRUE(dante) << "the window died with the panel";
     EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
+}
+
+TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
+    controller->showWelcome();
+    QPointer<QWidget> welcome = controller->welcomeWindow();
+    ASSERT_TRUE(welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, patience));
+
+    // A sheet of the window, one at a time, and Escape cancels it.
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QLineEdit* name = panelNameField();
+    ASSERT_NE(name, nullptr);
+    QPointer<QWidget> panel(name->window());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(panel->parentWidget(), welcome.data());
+    controller->chooseSwitchFolder(welcome);
+    EXPECT_EQ(shownPanels().size(), 1u) << "a second request opened a second panel";
+    QTest::keyClick(name, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "Escape left the panel";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(welcome, patience)) << "the keyboard did not come back";
+    EXPECT_TRUE(controller->folderWindows().empty());
+
+    // A folder typed and confirmed with Return opens its window.
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    confirmWithReturn(example("riverside-switches"));
+    QPointer<shell::DocumentWindow> window = shownWindow(example("riverside-switches"));
+    ASSERT_TRUE(window) << "no folder window";
+    auto* switches = dynamic_cast<SwitchWindow*>(window->page());
+    ASSERT_NE(switches, nullptr);
+
+    // The switch window's comparison with a folder.
+    switches->setSelection(SwitchItem{SwitchItem::Case::compare});
+    ASSERT_TRUE(click(window, QStringLiteral("Compare With\u2026")));
+    ASSERT_TRUE(answerAlert(QStringLiteral("Choose a Folder\u2026")));
+    confirmWithReturn(example("riverside-switches-before"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
+        << switches->compareModel().errorMessage().value_or("no comparison");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
+}
+
+TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
+    QPointer<shell::DocumentWindow> window = open(example("tour-show.ses"));
+    ASSERT_TRUE(window);
+    auto* console = dynamic_cast<ConsoleWindow*>(window->page());
+    ASSERT_NE(console, nullptr);
+    console->setSelection(ConsoleItem::of(ConsoleItem::Case::channels));
+    auto* page = dynamic_cast<ConsoleChannelsView*>(console->page());
+    ASSERT_NE(page, nullptr);
+    ConsoleStripTableView* table = page->stripTables().at(0);
+    ASSERT_FALSE(table->model().rows.empty());
+    // The page laid out on screen before its curve is clicked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(table->eqRect(0).center().toPoint()); }, patience));
+    const QPoint curve = table->eqRect(0).center().toPoint();
+
+    enum class Close { escape, returnKey, done };
+    for (const Close how : {Close::escape, Close::returnKey, Close::done}) {
+        QTest::mouseClick(table, Qt::LeftButton, {}, curve);
+        QPointer<QDialog> sheet = page->eqSheet();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, patience)) << "the sheet never took the keyboard";
+        switch (how) {
+            case Close::escape: QTest::keyClick(sheet, Qt::Key_Escape); break;
+            case Close::returnKey: QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return); break;
+            case Close::done: ASSERT_TRUE(click(sheet, QStringLiteral("Done"))); break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, patience)) << "the sheet stayed";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
+        EXPECT_EQ(QApplication::activeWindow(), window.data());
+    }
+}
+
+TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
+    QPointer<shell::DocumentWindow> window = open(example("festival-stage.xml"));
+    ASSERT_TRUE(window);
+    std::vector<int> answered;
+    for (int i = 0; i < 2; ++i)
+        panels().alert(window, {QStringLiteral("Alert %1").arg(i), QString(), AlertRequest::Style::warning, {}},
+                       [&answered, i](int) { answered.push_back(i); });
+    for (int i = 0; i < 2; ++i) {
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return alert && alert->isVisible() && alert->isActiveWindow();
+            },
+            patience))
+            << "alert " << i << " never took the keyboard";
+        EXPECT_EQ(alert->text(), QStringLiteral("Alert %1").arg(i));
+        int shown = 0;
+        for (QWidget* each : QApplication::topLevelWidgets()) shown += qobject_cast<QMessageBox*>(each) && each->isVisible();
+        EXPECT_EQ(shown, 1) << "alerts stacked";
+        QTest::keyClick(alert, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(answered, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
 }

@@ -359,7 +359,8 @@ TEST(ProgramSmoke, AlertsFromOneStartComeOneAtATimeEachWithTheKeyboard) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("PK not a zip at all");
     }
-    ProgramRun run({QStringLiteral(RIGMERE_EXAMPLES "/tour-show.ses"), badZip, folder.filePath(QStringLiteral("gone.xml"))});
+    ProgramRun run(
+        {QStringLiteral(RIGMERE_EXAMPLES "/tour-show.ses"), badZip, folder.filePath(QStringLiteral("gone.xml"))});
     ASSERT_TRUE(run.program.waitForStarted());
     auto document = waitForWindow(run.program, "tour-show.ses");
     ASSERT_TRUE(document.has_value());

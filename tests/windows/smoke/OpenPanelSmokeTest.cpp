@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "app/WindowDispatch.h"
@@ -43,6 +45,51 @@ using namespace rigmere;
 namespace {
 
 constexpr int patience = 30000;  // ms; generous, for a loaded machine
+
+// Whether the X server gives the keyboard to `window` now: what decides where
+// a key goes, whatever Qt believes is active.
+bool holdsServerKeyboard(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window) return false;
+    xcb_connection_t* c = x11->connection();
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool holds = focus && focus->focus == xcb_window_t(window->winId());
+    std::free(focus);
+    return holds;
+}
+
+// A left click at `at` in `widget`, sent through the X server as the
+// pointer's press and release reach the window.
+void clickOnServer(QWidget* widget, QPoint at) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    QWidget* window = widget->window();
+    const QPoint local = widget->mapTo(window, at) * window->devicePixelRatio();
+    const QPoint global = widget->mapToGlobal(at) * window->devicePixelRatio();
+    for (uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        event.event = xcb_window_t(window->winId());
+        event.child = XCB_NONE;
+        event.root_x = int16_t(global.x());
+        event.root_y = int16_t(global.y());
+        event.event_x = int16_t(local.x());
+        event.event_y = int16_t(local.y());
+        event.state = type == XCB_BUTTON_RELEASE ? uint16_t(XCB_BUTTON_MASK_1) : uint16_t(0);
+        event.same_screen = 1;
+        xcb_send_event(c, 0, event.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+}
+
+// Waits until `window` is active and holds the server's keyboard.
+bool keyboardCameBack(QWidget* window) {
+    return QTest::qWaitFor([&] { return window && window->isActiveWindow() && holdsServerKeyboard(window); }, patience);
+}
 
 QString example(const char* name) { return QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name); }
 
@@ -151,7 +198,8 @@ protected:
     static std::vector<QFileDialog*> shownPanels() {
         std::vector<QFileDialog*> shown;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) shown.push_back(dialog);
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+                shown.push_back(dialog);
         return shown;
     }
 
@@ -315,7 +363,7 @@ TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
     EXPECT_EQ(shownPanels().size(), 1u) << "a second request opened a second panel";
     QTest::keyClick(name, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "Escape left the panel";
-    EXPECT_TRUE(QTest::qWaitForWindowActive(welcome, patience)) << "the keyboard did not come back";
+    EXPECT_TRUE(keyboardCameBack(welcome)) << "the keyboard did not come back";
     EXPECT_TRUE(controller->folderWindows().empty());
 
     // A folder typed and confirmed with Return opens its window.
@@ -334,7 +382,7 @@ TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
         << switches->compareModel().errorMessage().value_or("no comparison");
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
+    EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
 }
 
 TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
@@ -348,23 +396,26 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
     ConsoleStripTableView* table = page->stripTables().at(0);
     ASSERT_FALSE(table->model().rows.empty());
     // The page laid out on screen before its curve is clicked.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(table->eqRect(0).center().toPoint()); }, patience));
-    const QPoint curve = table->eqRect(0).center().toPoint();
+    const auto curveAt = [&] { return table->eqRect(0).center().toPoint(); };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(curveAt()); }, patience));
+    const QPoint curve = curveAt();
 
     enum class Close { escape, returnKey, done };
     for (const Close how : {Close::escape, Close::returnKey, Close::done}) {
-        QTest::mouseClick(table, Qt::LeftButton, {}, curve);
-        QPointer<QDialog> sheet = page->eqSheet();
-        ASSERT_TRUE(sheet);
+        clickOnServer(table, curve);
+        QPointer<QDialog> sheet;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, patience)) << "the sheet never took the keyboard";
         switch (how) {
             case Close::escape: QTest::keyClick(sheet, Qt::Key_Escape); break;
-            case Close::returnKey: QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return); break;
+            case Close::returnKey:
+                QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return);
+                break;
             case Close::done: ASSERT_TRUE(click(sheet, QStringLiteral("Done"))); break;
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, patience)) << "the sheet stayed";
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
-        EXPECT_EQ(QApplication::activeWindow(), window.data());
+        EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
     }
 }
 
@@ -386,11 +437,12 @@ TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
             << "alert " << i << " never took the keyboard";
         EXPECT_EQ(alert->text(), QStringLiteral("Alert %1").arg(i));
         int shown = 0;
-        for (QWidget* each : QApplication::topLevelWidgets()) shown += qobject_cast<QMessageBox*>(each) && each->isVisible();
+        for (QWidget* each : QApplication::topLevelWidgets())
+            shown += qobject_cast<QMessageBox*>(each) && each->isVisible();
         EXPECT_EQ(shown, 1) << "alerts stacked";
         QTest::keyClick(alert, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(answered, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window, patience)) << "the keyboard did not come back";
+    EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
 }

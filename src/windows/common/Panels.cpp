@@ -5,9 +5,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "windows/common/Sheets.h"
 
 namespace rigmere {
 
@@ -26,25 +27,9 @@ namespace {
 
 // A panel belongs to the window that asked (or to that window's own sheet);
 // with no visible window it stands alone.
-QWidget* sheetParent(QWidget* asking) {
-    QWidget* window = asking ? asking->window() : nullptr;
-    if (!window || !window->isVisible()) window = QApplication::activeWindow();
-    return window && window->isVisible() ? window : nullptr;
-}
+QWidget* sheetParent(QWidget* asking) { return Sheets::parentFor(asking); }
 
-void present(QDialog* dialog) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(dialog->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    // A sheet gives the keyboard back to its window when it goes. A window
-    // manager would; without one the keyboard goes to no window at all, and
-    // the window's shortcuts (Quit among them) stop working. A panel the
-    // answer opened next keeps it.
-    if (QWidget* parent = dialog->parentWidget())
-        QObject::connect(dialog, &QDialog::finished, parent, [window = QPointer<QWidget>(parent->window())] {
-            if (window && window->isVisible() && !QApplication::activeModalWidget()) window->activateWindow();
-        });
-    dialog->open();
-}
+void present(QDialog* dialog) { Sheets::present(dialog); }
 
 QString withoutMnemonics(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 

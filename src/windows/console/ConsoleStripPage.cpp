@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include "windows/common/Sheets.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleStripTableView.h"
 #include "windows/console/model/ConsoleStripPagesModel.h"
@@ -33,8 +34,6 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
     if (!strip || sheet_) return;
     eqStrip_ = stripId;
     auto* sheet = new QDialog(window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     const QString title = QString::fromStdString(consoleEQTitle(index_, *strip));
     sheet->setWindowTitle(title);
     auto* layout = new QVBoxLayout(sheet);
@@ -45,7 +44,7 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
     // selection goes with it.
     connect(sheet, &QDialog::finished, this, [this] { eqStrip_.reset(); });
     sheet_ = sheet;
-    sheet->open();
+    Sheets::present(sheet);
 }
 
 void ConsoleStripPage::closeEQ() {

@@ -253,10 +253,11 @@ void DanteWindow::chooseCompare() {
         // The compare page keeps its category and sort order over another file.
         if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
         else if (route().page == Page::compare) showPage();
+        // The compare page opens once a file is chosen; a cancelled panel
+        // leaves the user on the page they were on.
+        else setSelection(SidebarItem::of(Case::compare));
         Q_EMIT menuStateChanged();
     });
-    // The compare page opens whether or not a file is then chosen.
-    setSelection(SidebarItem::of(Case::compare));
 }
 
 void DanteWindow::importNetwork() {

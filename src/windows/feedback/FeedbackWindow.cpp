@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/Sheets.h"
 #include "windows/feedback/FeedbackView.h"
 
 namespace rigmere {
@@ -30,20 +32,27 @@ FeedbackWindow::FeedbackWindow(FeedbackModel* model)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The keys every window of the application answers; the form has no
+    // menu bar to carry them.
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quitKey, &QShortcut::activated, qApp, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
 }
 
 FeedbackWindow* FeedbackWindow::make(FeedbackModel* model) { return new FeedbackWindow(model); }
 
-FeedbackWindow* FeedbackWindow::open(FeedbackModel* model) {
+FeedbackWindow* FeedbackWindow::open(FeedbackModel* model, QWidget* from) {
     FeedbackWindow* window = make(model);
     window->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     if (shared && shared != window) shared->deleteLater();
     shared = window;
-    window->show();
-    window->raise();
-    window->activateWindow();
+    Sheets::presentWindow(window, from);
     return window;
 }
 
@@ -67,8 +76,7 @@ namespace KelvaneFeedback {
 
 void present(const Config& config, QWidget* from) {
     if (FeedbackWindow::shared && FeedbackWindow::shared->isVisible()) {
-        FeedbackWindow::shared->raise();
-        FeedbackWindow::shared->activateWindow();
+        Sheets::presentWindow(FeedbackWindow::shared, from);
         return;
     }
     std::optional<QByteArray> screenshot;
@@ -76,7 +84,7 @@ void present(const Config& config, QWidget* from) {
         QWidget* window = from ? from->window() : QApplication::activeWindow();
         screenshot = WindowCamera::photograph(window);
     }
-    FeedbackWindow::open(new FeedbackModel(config, std::move(screenshot), FeedbackStore::standard()));
+    FeedbackWindow::open(new FeedbackModel(config, std::move(screenshot), FeedbackStore::standard()), from);
 }
 
 namespace {

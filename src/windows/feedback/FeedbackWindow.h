@@ -24,8 +24,10 @@ public:
 
     // A new window for `model` (which it takes), not yet shown.
     static FeedbackWindow* make(FeedbackModel* model);
-    // Makes one, centres it, shows it in front and makes it the shared one.
-    static FeedbackWindow* open(FeedbackModel* model);
+    // Makes one, centres it, shows it in front with the keyboard and makes
+    // it the shared one; when it closes the keyboard goes back to `from`'s
+    // window.
+    static FeedbackWindow* open(FeedbackModel* model, QWidget* from = nullptr);
 
     FeedbackModel& model() const { return *model_; }
     FeedbackView& view() const { return *view_; }

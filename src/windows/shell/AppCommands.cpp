@@ -4,20 +4,25 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/sheet/ZoomCommands.h"
+#include "windows/shell/model/MenuMnemonics.h"
 
 namespace rigmere::shell {
 
 namespace {
 
-// Menu texts name files; an "&" there is a letter, not a mnemonic.
-QString menuText(const std::string& title) {
-    return QString::fromStdString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+// The texts of one menu's titles, each with its letter for the keyboard (a
+// file's "&" stays a letter).
+std::vector<QString> menuTexts(const std::vector<std::string>& titles) {
+    std::vector<QString> texts;
+    for (const std::string& text : MenuMnemonics::mark(titles)) texts.push_back(QString::fromStdString(text));
+    return texts;
 }
 
 bool isZoom(MenuCommand id) {
@@ -42,10 +47,21 @@ AppCommands::AppCommands(DocumentController& controller, QWidget* window, QMenuB
     : QObject(window), controller_(controller), window_(window), bar_(bar), page_(page), zoom_(new ZoomCommands(window)) {
     // Gone with the menus, before the window's widgets.
     zoom_->setParent(this);
-    for (const Menu& menu : menuBar(state())) {
-        TopMenu top{QString::fromStdString(menu.title), bar_->addMenu(menuText(menu.title)), {}};
+    const std::vector<Menu> menus = menuBar(state());
+    std::vector<std::string> titles;
+    for (const Menu& menu : menus) titles.push_back(menu.title);
+    const std::vector<QString> texts = menuTexts(titles);
+    for (size_t i = 0; i < menus.size(); ++i) {
+        TopMenu top{QString::fromStdString(menus[i].title), bar_->addMenu(texts[i]), {}};
         menus_.push_back(std::move(top));
     }
+    // F10 opens the first menu, as Alt with a title's letter opens that one;
+    // the arrow keys go on from there.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window_);
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!bar_->actions().isEmpty()) bar_->setActiveAction(bar_->actions().constFirst());
+    });
     for (size_t i = 0; i < menus_.size(); ++i)
         connect(menus_[i].menu, &QMenu::aboutToShow, this, [this, i] {
             const MenuState now = state();
@@ -101,6 +117,11 @@ void AppCommands::fill(TopMenu& top, const std::vector<Menu>& menus, const MenuS
 
 void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, const MenuState& state,
                            std::vector<QObject*>& built) {
+    std::vector<std::string> titles;
+    for (const MenuItem& item : items)
+        if (item.kind != MenuItem::Kind::separator) titles.push_back(item.title);
+    const std::vector<QString> texts = menuTexts(titles);
+    size_t next = 0;
     for (const MenuItem& item : items) {
         switch (item.kind) {
             case MenuItem::Kind::separator: {
@@ -109,7 +130,7 @@ void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, cons
                 break;
             }
             case MenuItem::Kind::submenu: {
-                auto* submenu = new QMenu(menuText(item.title), menu);
+                auto* submenu = new QMenu(texts[next++], menu);
                 submenu->setEnabled(item.enabled);
                 menu->addMenu(submenu);
                 built.push_back(submenu);
@@ -118,7 +139,7 @@ void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, cons
                 break;
             }
             case MenuItem::Kind::action: {
-                auto* action = new QAction(menuText(item.title), menu);
+                auto* action = new QAction(texts[next++], menu);
                 action->setEnabled(item.enabled);
                 QList<QKeySequence> keys;
                 for (const std::string& key : item.shortcuts)

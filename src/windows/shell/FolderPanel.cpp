@@ -1,6 +1,9 @@
 #include "windows/shell/FolderPanel.h"
 
 #include <QFileDialog>
+#include <QPointer>
+
+#include "windows/common/Sheets.h"
 
 namespace rigmere::shell {
 
@@ -11,21 +14,30 @@ FolderPanel& replacement() {
     return panel;
 }
 
+// A panel of the window like the file panels: a sheet with the keyboard in
+// its name field, Escape cancelling, and one at a time (a second request
+// brings the one up forward).
 void qtFolderPanel(QWidget* asking, const QString& message, const QString& prompt, FolderChosen done) {
-    auto* dialog = new QFileDialog(asking ? asking->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::NonModal);
+    static QPointer<QFileDialog> up;
+    if (up) {
+        up->raise();
+        up->activateWindow();
+        return;
+    }
+    auto* dialog = new QFileDialog(Sheets::parentFor(asking));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setWindowTitle(message);
     dialog->setLabelText(QFileDialog::Accept, QString(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        up = nullptr;
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             done(std::nullopt);
         else
             done(dialog->selectedFiles().constFirst());
     });
-    dialog->show();
+    up = dialog;
+    Sheets::present(dialog);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace rigmere::shell {
 using FolderChosen = std::function<void(std::optional<QString> folder)>;
 using FolderPanel = std::function<void(QWidget* asking, const QString& message, const QString& prompt, FolderChosen)>;
 
-// A modeless panel for one existing folder; reports once, with no path
-// when cancelled. Tests put a panel of their own in its place.
+// The panel for one existing folder, a sheet of the asking window; reports
+// once, with no path when cancelled. Tests put a panel of their own in its place.
 void chooseFolder(QWidget* asking, const QString& message, const QString& prompt, FolderChosen done);
 // Replaces the panel; an empty one brings Qt's back.
 void setFolderPanel(FolderPanel panel);

@@ -342,8 +342,10 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
     test::PanelsScope scope(panels);
     Shown shown(rig());
     DanteWindow& window = shown.window;
+    const auto before = window.selection();
     window.chooseCompare();  // cancelled
-    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare));
+    EXPECT_EQ(window.selection(), before) << "a cancelled panel leaves the page as it was";
+    EXPECT_NE(before, SidebarItem::of(C::compare));
     ASSERT_EQ(panels.opens.size(), 1u);
     QStringList suffixes;
     for (const FileType& type : panels.opens[0].types) suffixes << type.suffix;
@@ -354,6 +356,7 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
     window.chooseCompare();
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Could not read that file"));
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a chosen file opens the compare page";
     EXPECT_FALSE(window.compare().errorMessage());
     EXPECT_FALSE(window.compare().diff());
 

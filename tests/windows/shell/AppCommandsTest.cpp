@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 #include "Grab.h"
 #include "ShellTestSupport.h"
@@ -22,6 +23,17 @@ using namespace rigmere::shell;
 using namespace rigmere::shelltest;
 
 namespace {
+
+// A menu text as the menu shows it, without the mark of its keyboard letter.
+QString shown(const QAction* action) {
+    const QString text = action->text();
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        plain += text[i];
+    }
+    return plain;
+}
 
 class AppCommandsTest : public ShellFixture {
 protected:
@@ -39,7 +51,7 @@ protected:
 
     QMenu* topMenu(const QString& title) const {
         for (QAction* action : window->menuBar()->actions())
-            if (action->menu() && action->text() == title) return action->menu();
+            if (action->menu() && shown(action) == title) return action->menu();
         return nullptr;
     }
 
@@ -49,7 +61,7 @@ protected:
         for (qsizetype i = 1; menu && i < path.size(); ++i) {
             QAction* found = nullptr;
             for (QAction* candidate : menu->actions())
-                if (candidate->text() == path[i]) found = candidate;
+                if (shown(candidate) == path[i]) found = candidate;
             if (!found || i == path.size() - 1) return found;
             menu = found->menu();
         }
@@ -64,7 +76,7 @@ const QString ellipsis = QStringLiteral("\u2026");
 TEST_F(AppCommandsTest, MenusShowTheWindowsStateAndFollowItsChanges) {
     openPreset({DanteExportState{}, false});
     QStringList titles;
-    for (QAction* top : window->menuBar()->actions()) titles << top->text();
+    for (QAction* top : window->menuBar()->actions()) titles << shown(top);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("View")}));
 
     QAction* events = action({"File", "Export CSV", "Events" + ellipsis});
@@ -89,6 +101,50 @@ TEST_F(AppCommandsTest, MenusShowTheWindowsStateAndFollowItsChanges) {
     EXPECT_EQ(action({"File", "Import Portolan System" + ellipsis}), nullptr);
     ASSERT_NE(action({"File", "Export Notes" + ellipsis}), nullptr);
     EXPECT_FALSE(action({"File", "Compare With" + ellipsis})->isEnabled());
+}
+
+// Every title and item of `actions` (a menu, or the bar) has a letter of
+// its own there; submenus are opened and checked too.
+void expectALetterEach(const QList<QAction*>& actions, const QString& where) {
+    QSet<QKeySequence> letters;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        const QKeySequence letter = QKeySequence::mnemonic(action->text());
+        EXPECT_FALSE(letter.isEmpty()) << (where + " / " + shown(action)).toStdString();
+        EXPECT_FALSE(letters.contains(letter)) << (where + " / " + shown(action)).toStdString() << " shares its letter";
+        letters.insert(letter);
+        if (QMenu* menu = action->menu()) {
+            Q_EMIT menu->aboutToShow();
+            expectALetterEach(menu->actions(), where + " / " + shown(action));
+        }
+    }
+}
+
+TEST_F(AppCommandsTest, EveryTitleAndItemIsReachedByItsLetterAndF10OpensTheFirstMenu) {
+    recents->note(example("festival-stage.xml"));
+    recents->note(example("tour-show.ses"));
+    parts.presentFeedback = [](QWidget*) {};
+    const PageMenuState layouts[] = {
+        {DanteExportState{.hasComparison = true, .isSnapshot = true}, true},
+        {IntercomExportState{.hasConfiguration = true, .hasComparison = true, .keepsNotes = true}, false},
+        {ConsoleExportState{}, false},
+        {SwitchExportState{.hasConfigurations = true, .hasChanges = true, .hasTopology = true}, false},
+    };
+    openPreset(layouts[0]);
+    for (const PageMenuState& layout : layouts) {
+        page->state = layout;
+        expectALetterEach(window->menuBar()->actions(), QStringLiteral("bar"));
+    }
+    QStringList titles;
+    for (QAction* top : window->menuBar()->actions()) titles << top->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
+
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_F10);
+    QMenu* file = topMenu(QStringLiteral("File"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); })) << "F10 opened no menu";
+    file->close();
 }
 
 TEST_F(AppCommandsTest, ChosenItemsReachThePageOnlyWhileStillEnabled) {
@@ -128,8 +184,9 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
     recents->note(odd);
     openPreset({}, example("festival-stage.xml"));
 
-    QAction* recent = action({"File", "Open Recent", "Rock && Roll.xml"});
-    ASSERT_NE(recent, nullptr) << "an ampersand in a file name is a letter";
+    QAction* recent = action({"File", "Open Recent", "Rock & Roll.xml"});
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->text().contains(QStringLiteral("&&"))) << "an ampersand in a file name is a letter";
     recent->trigger();
     EXPECT_EQ(controller->documentWindows().size(), 2u);
 
@@ -156,7 +213,7 @@ TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusR
     for (const char* title : {"Channels", "Outputs", "IO", "EQ", "Cues", "Macros", "Log", "Session Loads"}) {
         QAction* item = action({"File", "Export CSV", QString::fromUtf8(title) + ellipsis});
         ASSERT_NE(item, nullptr) << title;
-        if (item->isEnabled()) enabled << item->text();
+        if (item->isEnabled()) enabled << shown(item);
     }
     EXPECT_EQ(enabled, (QStringList{"Log" + ellipsis, "Session Loads" + ellipsis}));
 
@@ -289,7 +346,7 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
         << "the content keeps its size under the menus";
 
     QStringList titles;
-    for (QAction* top : welcome->menuBar()->actions()) titles << top->text();
+    for (QAction* top : welcome->menuBar()->actions()) titles << shown(top);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("View")}));
     auto item = [&](const QStringList& path) -> QAction* {
         QList<QAction*> actions = welcome->menuBar()->actions();
@@ -297,7 +354,7 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
         for (const QString& text : path) {
             found = nullptr;
             for (QAction* candidate : actions)
-                if (candidate->text() == text) found = candidate;
+                if (shown(candidate) == text) found = candidate;
             if (!found) return nullptr;
             if (found->menu()) {
                 Q_EMIT found->menu()->aboutToShow();

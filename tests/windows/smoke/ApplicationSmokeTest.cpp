@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The program itself on the suite's X server: started as a desktop starts
 // it, its windows found and closed the way a window manager closes them.
@@ -57,7 +59,9 @@ std::vector<std::pair<xcb_window_t, std::string>> shownWindowsOf(qint64 pid) {
         if (owner != uint32_t(pid)) continue;
         xcb_get_window_attributes_reply_t* attributes =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        // Menus and tooltips stand outside what a window manager manages.
+        const bool viewable =
+            attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect;
         std::free(attributes);
         if (viewable) found.emplace_back(window, property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")).value_or(""));
     }
@@ -147,6 +151,43 @@ bool waitForKeyboard(const QProcess& program, xcb_window_t window) {
         QThread::msleep(100);
     }
     return false;
+}
+
+// Waits until the program shows a window other than those `known`.
+std::optional<xcb_window_t> waitForAnotherWindow(const QProcess& program, const std::vector<xcb_window_t>& known) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        for (const auto& [window, name] : shownWindowsOf(program.processId()))
+            if (std::find(known.begin(), known.end(), window) == known.end()) return window;
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+// Waits until `window` is no longer on screen.
+bool waitUntilGone(const QProcess& program, xcb_window_t window) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        bool shown = false;
+        for (const auto& [each, name] : shownWindowsOf(program.processId())) shown = shown || each == window;
+        if (!shown) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+namespace keys {
+constexpr xcb_keysym_t returnKey = 0xff0d, escape = 0xff1b, f10 = 0xffc7;
+constexpr uint16_t control = XCB_MOD_MASK_CONTROL, alt = XCB_MOD_MASK_1;
+}  // namespace keys
+
+// Ctrl+Q in `window`, which holds the keyboard: the run ends, and well.
+void quitFrom(QProcess& program, xcb_window_t window) {
+    ASSERT_TRUE(waitForKeyboard(program, window)) << "the keyboard is in no window";
+    typeKey(window, 'q', keys::control);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "Ctrl+Q did not end the run";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 class ProgramRun {
@@ -240,4 +281,99 @@ TEST(ProgramSmoke, AfterABadFileTheWelcomeWindowQuitsFromTheKeyboard) {
     ASSERT_TRUE(run.program.waitForFinished(30000)) << "Ctrl+Q did not end the run";
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0);
+}
+
+TEST(ProgramSmoke, TheWelcomeWindowIsWorkedFromTheKeyboardAlone) {
+    ProgramRun run({});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto welcome = waitForWindow(run.program, "Welcome to Rigmere");
+    ASSERT_TRUE(welcome.has_value());
+    ASSERT_TRUE(waitForKeyboard(run.program, *welcome)) << "the welcome window never took the keyboard";
+
+    // Help ▸ Send Feedback… by its letters; the form comes with the keyboard
+    // and gives it back when it goes, by Ctrl+W and then by Escape.
+    for (const bool byEscape : {false, true}) {
+        typeKey(*welcome, 'h', keys::alt);
+        typeKey(*welcome, 's');
+        auto form = waitForWindow(run.program, "Send Feedback");
+        ASSERT_TRUE(form.has_value());
+        ASSERT_TRUE(waitForKeyboard(run.program, *form)) << "the form never took the keyboard";
+        if (byEscape) {
+            // The first leaves the address field the form starts in, the next closes it.
+            typeKey(*form, keys::escape);
+            typeKey(*form, keys::escape);
+        } else {
+            typeKey(*form, 'w', keys::control);
+        }
+        ASSERT_TRUE(waitUntilGone(run.program, *form)) << (byEscape ? "Escape" : "Ctrl+W") << " left the form open";
+        ASSERT_TRUE(waitForKeyboard(run.program, *welcome)) << "the keyboard did not come back to the welcome window";
+    }
+
+    // File ▸ Open Folder of Switch Configurations… by Ctrl+Shift+O: the panel
+    // takes the keyboard, Escape cancels it and the keyboard comes back.
+    typeKey(*welcome, 'o', keys::control | XCB_MOD_MASK_SHIFT);
+    auto panel = waitForAnotherWindow(run.program, {*welcome});
+    ASSERT_TRUE(panel.has_value()) << "no folder panel";
+    ASSERT_TRUE(waitForKeyboard(run.program, *panel)) << "the folder panel never took the keyboard";
+    typeKey(*panel, keys::escape);
+    ASSERT_TRUE(waitUntilGone(run.program, *panel)) << "Escape left the folder panel open";
+    ASSERT_TRUE(waitForKeyboard(run.program, *welcome));
+
+    // F10 opens the File menu, whose Quit is its letter.
+    typeKey(*welcome, keys::f10);
+    typeKey(*welcome, 'q');
+    ASSERT_TRUE(run.program.waitForFinished(30000)) << "F10 and Q did not end the run";
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 0);
+}
+
+TEST(ProgramSmoke, ADocumentWindowIsWorkedFromTheKeyboardAlone) {
+    ProgramRun run({preset, QStringLiteral("--no-network")});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto document = waitForWindow(run.program, "festival-stage.xml");
+    ASSERT_TRUE(document.has_value());
+    ASSERT_TRUE(waitForKeyboard(run.program, *document)) << "the document window never took the keyboard";
+
+    // File ▸ Open… by its letters, then F10 ▸ Open… the same way; each
+    // panel has the keyboard, and Escape gives it back to the window.
+    for (const bool byF10 : {false, true}) {
+        if (byF10)
+            typeKey(*document, keys::f10);
+        else
+            typeKey(*document, 'f', keys::alt);
+        typeKey(*document, 'o');
+        auto panel = waitForAnotherWindow(run.program, {*document});
+        ASSERT_TRUE(panel.has_value()) << "no open panel";
+        ASSERT_TRUE(waitForKeyboard(run.program, *panel)) << "the open panel never took the keyboard";
+        typeKey(*panel, keys::escape);
+        ASSERT_TRUE(waitUntilGone(run.program, *panel)) << "Escape left the open panel open";
+    }
+    quitFrom(run.program, *document);
+}
+
+TEST(ProgramSmoke, AlertsFromOneStartComeOneAtATimeEachWithTheKeyboard) {
+    QTemporaryDir folder;
+    const QString badZip = folder.filePath(QStringLiteral("broken.zip"));
+    {
+        QFile file(badZip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK not a zip at all");
+    }
+    ProgramRun run(
+        {QStringLiteral(RIGMERE_EXAMPLES "/tour-show.ses"), badZip, folder.filePath(QStringLiteral("gone.xml"))});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto document = waitForWindow(run.program, "tour-show.ses");
+    ASSERT_TRUE(document.has_value());
+
+    std::vector<xcb_window_t> seen{*document};
+    for (int alert = 0; alert < 2; ++alert) {
+        auto shown = waitForAnotherWindow(run.program, seen);
+        ASSERT_TRUE(shown.has_value()) << "alert " << alert << " never came";
+        ASSERT_TRUE(waitForKeyboard(run.program, *shown)) << "alert " << alert << " never took the keyboard";
+        EXPECT_EQ(shownWindowsOf(run.program.processId()).size(), 2u) << "one alert at a time over the window";
+        typeKey(*shown, keys::returnKey);
+        ASSERT_TRUE(waitUntilGone(run.program, *shown));
+        seen.push_back(*shown);
+    }
+    quitFrom(run.program, *document);
 }

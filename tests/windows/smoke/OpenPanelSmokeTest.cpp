@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -13,17 +15,23 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "app/WindowDispatch.h"
 #include "intercom/FileNotes.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/Panels.h"
+#include "windows/console/ConsoleChannelsView.h"
+#include "windows/console/ConsoleStripTableView.h"
+#include "windows/console/ConsoleWindow.h"
 #include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentWindow.h"
 #include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/WelcomeWindow.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/switches/SwitchWindow.h"
 
@@ -37,6 +45,51 @@ using namespace rigmere;
 namespace {
 
 constexpr int patience = 30000;  // ms; generous, for a loaded machine
+
+// Whether the X server gives the keyboard to `window` now: what decides where
+// a key goes, whatever Qt believes is active.
+bool holdsServerKeyboard(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window) return false;
+    xcb_connection_t* c = x11->connection();
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool holds = focus && focus->focus == xcb_window_t(window->winId());
+    std::free(focus);
+    return holds;
+}
+
+// A left click at `at` in `widget`, sent through the X server as the
+// pointer's press and release reach the window.
+void clickOnServer(QWidget* widget, QPoint at) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t* c = x11->connection();
+    QWidget* window = widget->window();
+    const QPoint local = widget->mapTo(window, at) * window->devicePixelRatio();
+    const QPoint global = widget->mapToGlobal(at) * window->devicePixelRatio();
+    for (uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        event.event = xcb_window_t(window->winId());
+        event.child = XCB_NONE;
+        event.root_x = int16_t(global.x());
+        event.root_y = int16_t(global.y());
+        event.event_x = int16_t(local.x());
+        event.event_y = int16_t(local.y());
+        event.state = type == XCB_BUTTON_RELEASE ? uint16_t(XCB_BUTTON_MASK_1) : uint16_t(0);
+        event.same_screen = 1;
+        xcb_send_event(c, 0, event.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+}
+
+// Waits until `window` is active and holds the server's keyboard.
+bool keyboardCameBack(QWidget* window) {
+    return QTest::qWaitFor([&] { return window && window->isActiveWindow() && holdsServerKeyboard(window); }, patience);
+}
 
 QString example(const char* name) { return QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name); }
 
@@ -115,7 +168,7 @@ protected:
         for (const QString& text : path) {
             QAction* found = nullptr;
             for (QAction* action : actions) {
-                if (action->text() != text) continue;
+                if (QString(action->text()).remove(QLatin1Char('&')) != text) continue;  // without its letter's mark
                 if (action->menu()) Q_EMIT action->menu()->aboutToShow();  // the menu builds its items as it opens
                 found = action;
             }
@@ -141,24 +194,44 @@ protected:
         return alert && click(alert, button);
     }
 
+    // The panels on screen now.
+    static std::vector<QFileDialog*> shownPanels() {
+        std::vector<QFileDialog*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+                shown.push_back(dialog);
+        return shown;
+    }
+
+    // The open panel in front, once it holds the keyboard in its name field.
+    static QLineEdit* panelNameField() {
+        QFileDialog* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                const auto shown = shownPanels();
+                found = shown.empty() ? nullptr : shown.back();
+                return found != nullptr;
+            },
+            patience);
+        EXPECT_NE(found, nullptr) << "no open panel came";
+        if (!found) return nullptr;
+        QPointer<QFileDialog> panel(found);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel, patience)) << "the panel never took the keyboard";
+        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        EXPECT_NE(name, nullptr);
+        if (!name || !QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) {
+            ADD_FAILURE() << "the name field has no keyboard";
+            return nullptr;
+        }
+        return name;
+    }
+
     // The open panel in front: types `path` into its name field and presses
     // Return there, then waits until the panel has gone.
     static void confirmWithReturn(const QString& path) {
-        QFileDialog* found = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                // A folder panel is no sheet: it stands beside the window.
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) found = dialog;
-                return found != nullptr;
-            },
-            patience))
-            << "no open panel came";
-        QPointer<QFileDialog> panel(found);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(panel, patience));
-        auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = panelNameField();
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) << "the name field has no keyboard";
+        QPointer<QWidget> panel(name->window());
         QTest::keyClicks(name, path);
         QTest::keyClick(name, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
@@ -271,4 +344,105 @@ TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     confirmWithReturn(example("tour-show.ses"));
     ASSERT_TRUE(dante) << "the window died with the panel";
     EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
+}
+
+TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
+    controller->showWelcome();
+    QPointer<QWidget> welcome = controller->welcomeWindow();
+    ASSERT_TRUE(welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, patience));
+
+    // A sheet of the window, one at a time, and Escape cancels it.
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QLineEdit* name = panelNameField();
+    ASSERT_NE(name, nullptr);
+    QPointer<QWidget> panel(name->window());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(panel->parentWidget(), welcome.data());
+    controller->chooseSwitchFolder(welcome);
+    EXPECT_EQ(shownPanels().size(), 1u) << "a second request opened a second panel";
+    QTest::keyClick(name, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "Escape left the panel";
+    EXPECT_TRUE(keyboardCameBack(welcome)) << "the keyboard did not come back";
+    EXPECT_TRUE(controller->folderWindows().empty());
+
+    // A folder typed and confirmed with Return opens its window.
+    QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    confirmWithReturn(example("riverside-switches"));
+    QPointer<shell::DocumentWindow> window = shownWindow(example("riverside-switches"));
+    ASSERT_TRUE(window) << "no folder window";
+    auto* switches = dynamic_cast<SwitchWindow*>(window->page());
+    ASSERT_NE(switches, nullptr);
+
+    // The switch window's comparison with a folder.
+    switches->setSelection(SwitchItem{SwitchItem::Case::compare});
+    ASSERT_TRUE(click(window, QStringLiteral("Compare With\u2026")));
+    ASSERT_TRUE(answerAlert(QStringLiteral("Choose a Folder\u2026")));
+    confirmWithReturn(example("riverside-switches-before"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
+        << switches->compareModel().errorMessage().value_or("no comparison");
+    EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
+}
+
+TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
+    QPointer<shell::DocumentWindow> window = open(example("tour-show.ses"));
+    ASSERT_TRUE(window);
+    auto* console = dynamic_cast<ConsoleWindow*>(window->page());
+    ASSERT_NE(console, nullptr);
+    console->setSelection(ConsoleItem::of(ConsoleItem::Case::channels));
+    auto* page = dynamic_cast<ConsoleChannelsView*>(console->page());
+    ASSERT_NE(page, nullptr);
+    ConsoleStripTableView* table = page->stripTables().at(0);
+    ASSERT_FALSE(table->model().rows.empty());
+    // The page laid out on screen before its curve is clicked.
+    const auto curveAt = [&] { return table->eqRect(0).center().toPoint(); };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(curveAt()); }, patience));
+    const QPoint curve = curveAt();
+
+    enum class Close { escape, returnKey, done };
+    for (const Close how : {Close::escape, Close::returnKey, Close::done}) {
+        clickOnServer(table, curve);
+        QPointer<QDialog> sheet;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, patience)) << "the sheet never took the keyboard";
+        switch (how) {
+            case Close::escape: QTest::keyClick(sheet, Qt::Key_Escape); break;
+            case Close::returnKey:
+                QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return);
+                break;
+            case Close::done: ASSERT_TRUE(click(sheet, QStringLiteral("Done"))); break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, patience)) << "the sheet stayed";
+        EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
+    }
+}
+
+TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
+    QPointer<shell::DocumentWindow> window = open(example("festival-stage.xml"));
+    ASSERT_TRUE(window);
+    std::vector<int> answered;
+    for (int i = 0; i < 2; ++i)
+        panels().alert(window, {QStringLiteral("Alert %1").arg(i), QString(), AlertRequest::Style::warning, {}},
+                       [&answered, i](int) { answered.push_back(i); });
+    for (int i = 0; i < 2; ++i) {
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return alert && alert->isVisible() && alert->isActiveWindow();
+            },
+            patience))
+            << "alert " << i << " never took the keyboard";
+        EXPECT_EQ(alert->text(), QStringLiteral("Alert %1").arg(i));
+        int shown = 0;
+        for (QWidget* each : QApplication::topLevelWidgets())
+            shown += qobject_cast<QMessageBox*>(each) && each->isVisible();
+        EXPECT_EQ(shown, 1) << "alerts stacked";
+        QTest::keyClick(alert, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(answered, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
 }

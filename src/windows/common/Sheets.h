@@ -1,0 +1,30 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+namespace rigmere::Sheets {
+
+// The one way a sheet, alert, panel or small window reaches the screen: it
+// gets the keyboard when it shows and, when it goes, gives the keyboard back
+// to the window it came from. A window manager would do both; without one
+// (a bare X server, a kiosk) nothing else does, and every key of the
+// application goes nowhere until a window is clicked.
+
+// The window a sheet asked for by `asking` attaches to: the asking widget's
+// window while it is visible, else the active window; none when no window is
+// visible (the sheet then stands alone).
+QWidget* parentFor(QWidget* asking);
+
+// Shows `sheet` window-modal over its parent (application-modal without one)
+// and deletes it once it closes. Sheets come one at a time: one presented
+// while another is up waits until that one has gone. An answer that opens a
+// sheet as the last one closes keeps the keyboard for it.
+void present(QDialog* sheet);
+
+// Shows a small window of its own (not modal) in front with the keyboard;
+// when it hides, the keyboard goes back to `from`'s window, or to another
+// visible window when that one has gone.
+void presentWindow(QWidget* window, QWidget* from);
+
+}  // namespace rigmere::Sheets

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     // The busiest device page: the transmitter feeding the most.
     const Device* busiest = &index.devices()[0];
     for (const Device& d : index.devices())
-        if (index.stats(d.name).feedsOut > index.stats(busiest->name).feedsOut) busiest = &d;
+        if (index.stats(d).feedsOut > index.stats(*busiest).feedsOut) busiest = &d;
     DevicePageModel page(index, *busiest, Query());
     page.patchedOnly = false;
     std::printf("%-36s %8.3f ms\n", "device page receive rows", bench::bestMs([&] { checksum += page.rxRows().size(); }));

@@ -392,7 +392,7 @@ Preset parseDevices(std::span<const std::byte> data, const std::string& fileName
         if (!name || !member(&entry, "media")) continue;
         auto [device, live] = parseDevice(entry, *name);
         preset.devices.push_back(std::move(device));
-        snapshot.devices.insert_or_assign(*name, std::move(live));
+        snapshot.devices.push_back(std::move(live));
     }
     if (!top.elements.empty() && preset.devices.empty()) throw SupportError::notDevices();
     preset.live = std::move(snapshot);

@@ -212,7 +212,7 @@ struct LiveSnapshot {
     std::string interfaceMAC;
     std::string host;
     std::optional<Instant> capturedAt;
-    std::map<std::string, LiveDevice> devices;  // keyed by device name
+    std::vector<LiveDevice> devices;  // in the order of the device list; names may repeat
     std::vector<LogEvent> events;
     std::vector<std::string> files;
     std::string interfacePort;
@@ -221,8 +221,8 @@ struct LiveSnapshot {
     std::vector<OtherInterface> otherInterfaces;
 
     // Views across the whole snapshot, computed on every call. Where the
-    // order of `devices` matters it is walked by name, so ties break the
-    // same way every time.
+    // order of `devices` matters it is walked by name (devices of one name
+    // in list order), so ties break the same way every time.
     struct LinkDown {
         std::string device;
         std::string role;

@@ -29,6 +29,16 @@ void sortByDevice(std::vector<Row>& rows) {
                      [](const Row& a, const Row& b) { return naturalCompare(a.device, b.device) < 0; });
 }
 
+// The devices by name in byte order, devices of one name in list order.
+std::vector<const LiveDevice*> byName(const std::vector<LiveDevice>& devices) {
+    std::vector<const LiveDevice*> sorted;
+    sorted.reserve(devices.size());
+    for (const LiveDevice& device : devices) sorted.push_back(&device);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const LiveDevice* a, const LiveDevice* b) { return a->name < b->name; });
+    return sorted;
+}
+
 }  // namespace
 
 std::string LiveSnapshot::interfaceTitle() const {
@@ -91,13 +101,14 @@ std::string LiveSnapshot::summary() const {
 }
 
 std::string LiveSnapshot::leaderName() const {
+    const std::vector<const LiveDevice*> walk = byName(devices);
     // Count each reported grandmaster, remembering the order of first
     // appearance so that of equal counts the first met wins.
     std::unordered_map<std::string, size_t> counts;
     std::vector<std::string> order;
-    for (const auto& [name, device] : devices) {
-        if (device.clock.grandmasterUuid.empty()) continue;
-        std::string id = text::upper(device.clock.grandmasterUuid);
+    for (const LiveDevice* device : walk) {
+        if (device->clock.grandmasterUuid.empty()) continue;
+        std::string id = text::upper(device->clock.grandmasterUuid);
         if (counts[id]++ == 0) order.push_back(std::move(id));
     }
     if (order.empty()) return {};
@@ -105,37 +116,40 @@ std::string LiveSnapshot::leaderName() const {
     for (const auto& id : order)
         if (counts[id] > counts[*pick]) pick = &id;
 
-    for (const auto& [name, device] : devices) {
-        if (text::upper(device.mac) == *pick) return device.name;
-        for (const auto& interface : device.interfaces)
-            if (text::upper(withoutColons(interface.mac)) == *pick) return device.name;
+    for (const LiveDevice* device : walk) {
+        if (text::upper(device->mac) == *pick) return device->name;
+        for (const auto& interface : device->interfaces)
+            if (text::upper(withoutColons(interface.mac)) == *pick) return device->name;
     }
     return {};
 }
 
 std::vector<std::string> LiveSnapshot::outOfSync() const {
+    const std::vector<const LiveDevice*> walk = byName(devices);
     std::vector<std::string> names;
-    for (const auto& [name, device] : devices)
-        if (device.clockIsProblem()) names.push_back(device.name);
+    for (const LiveDevice* device : walk)
+        if (device->clockIsProblem()) names.push_back(device->name);
     std::stable_sort(names.begin(), names.end(), naturalLess);
     return names;
 }
 
 std::vector<LiveSnapshot::LinkDown> LiveSnapshot::linksDown() const {
+    const std::vector<const LiveDevice*> walk = byName(devices);
     std::vector<LinkDown> rows;
-    for (const auto& [name, device] : devices)
-        for (const auto& interface : device.interfaces)
-            if (!interface.up) rows.push_back({device.name, interface.roleName()});
+    for (const LiveDevice* device : walk)
+        for (const auto& interface : device->interfaces)
+            if (!interface.up) rows.push_back({device->name, interface.roleName()});
     sortByDevice(rows);
     return rows;
 }
 
 std::vector<LiveSnapshot::SlowLink> LiveSnapshot::slowLinks() const {
+    const std::vector<const LiveDevice*> walk = byName(devices);
     std::vector<SlowLink> rows;
-    for (const auto& [name, device] : devices)
-        for (const auto& interface : device.interfaces)
+    for (const LiveDevice* device : walk)
+        for (const auto& interface : device->interfaces)
             if (interface.up && interface.linkSpeed >= 1 && interface.linkSpeed <= 999)
-                rows.push_back({device.name, interface.roleName(), interface.linkSpeed});
+                rows.push_back({device->name, interface.roleName(), interface.linkSpeed});
     sortByDevice(rows);
     return rows;
 }

@@ -179,6 +179,7 @@ std::string NetworkMatch::pathText(const Subscription& subscription) const {
 
 std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetIndex& index) const {
     TextMap<std::vector<std::string>> groups;
+    TextMap<DeviceStats> channels;
     std::vector<std::string> names;
     for (const Device& d : index.devices()) {
         const PortInfo* first = firstPort(d.name);
@@ -186,6 +187,10 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
         auto [it, fresh] = groups.try_emplace(first->switchName);
         if (fresh) names.push_back(first->switchName);
         it->second.push_back(d.name);
+        const DeviceStats stats = index.stats(d);
+        DeviceStats& sum = channels[first->switchName];
+        sum.subscriptionsIn += stats.subscriptionsIn;
+        sum.feedsOut += stats.feedsOut;
     }
     std::stable_sort(names.begin(), names.end(), naturalLess);
     TextMap<const SwitchInfo*> listed;
@@ -202,11 +207,8 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
         }
         load.devices = std::move(groups[name]);
         std::stable_sort(load.devices.begin(), load.devices.end(), naturalLess);
-        for (const std::string& device : load.devices) {
-            DeviceStats stats = index.stats(device);
-            load.channelsIn += stats.subscriptionsIn;
-            load.channelsOut += stats.feedsOut;
-        }
+        load.channelsIn = channels[name].subscriptionsIn;
+        load.channelsOut = channels[name].feedsOut;
         loads.push_back(std::move(load));
     }
     return loads;
@@ -237,7 +239,7 @@ std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& i
     for (const Device& d : index.devices()) {
         const PortInfo* first = firstPort(d.name);
         if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
-        DeviceStats stats = index.stats(d.name);
+        DeviceStats stats = index.stats(d);
         int64_t channels = stats.subscriptionsIn + stats.feedsOut;
         if (channels > 0) slow.push_back(SlowPort{d.name, *first, channels});
     }

@@ -82,7 +82,7 @@ std::string patchList(const PresetIndex& index) {
     DocumentWriter writer(header);
     for (const Subscription& s : index.subscriptions()) {
         Row row{s.rxDevice, std::to_string(s.rxChannelId), s.rxName, s.txDevice, s.txChannel, s.statusLabel(),
-                makerAndModel(index, s.rxDevice), makerAndModel(index, s.txDevice)};
+                index.receiver(s).makerAndModel(), makerAndModel(index, s.txDevice)};
         if (index.network()) {
             appendPlacement(row, *index.network(), s.rxDevice);
             appendPlacement(row, *index.network(), s.txDevice);
@@ -100,9 +100,9 @@ std::string sources(const PresetIndex& index) {
     for (const Device& d : index.devices()) {
         std::string txMakerAndModel = d.makerAndModel();
         for (const TxChannel& tx : d.txChannels) {
-            for (const Subscription& s : index.feeds(d.name, tx.label)) {
+            for (const Subscription& s : index.feeds(d, tx.label)) {
                 Row row{d.name, std::to_string(tx.id), tx.label, s.rxDevice, std::to_string(s.rxChannelId), s.rxName,
-                        txMakerAndModel, makerAndModel(index, s.rxDevice)};
+                        txMakerAndModel, index.receiver(s).makerAndModel()};
                 if (index.network()) {
                     appendPlacement(row, *index.network(), d.name);
                     appendPlacement(row, *index.network(), s.rxDevice);
@@ -125,7 +125,7 @@ std::string devices(const PresetIndex& index) {
     std::vector<Row> rows;
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
-        DeviceStats stats = index.stats(d.name);
+        DeviceStats stats = index.stats(d);
         Row row{d.name,
                 d.manufacturerName,
                 d.modelName,
@@ -173,7 +173,7 @@ std::string channels(const PresetIndex& index) {
     rows.reserve(static_cast<size_t>(index.stats().txChannels + index.stats().rxChannels));
     for (const Device& d : index.devices()) {
         for (const TxChannel& tx : d.txChannels) {
-            const auto& feeds = index.feeds(d.name, tx.label);
+            const auto& feeds = index.feeds(d, tx.label);
             std::string receivers;
             for (size_t i = 0; i < feeds.size(); ++i) {
                 if (i) receivers += "; ";
@@ -182,7 +182,7 @@ std::string channels(const PresetIndex& index) {
             rows.push_back({d.name, "Tx", std::to_string(tx.id), tx.label, std::move(receivers), std::to_string(feeds.size()), ""});
         }
         for (const RxChannel& rx : d.rxChannels) {
-            const Subscription* s = index.subscription(d.name, rx.id);
+            const Subscription* s = index.subscription(d, rx.id);
             rows.push_back({d.name, "Rx", std::to_string(rx.id), rx.name, rx.sourceText(), rx.isSubscribed() ? "1" : "0",
                             s ? s->statusLabel() : std::string()});
         }

@@ -1,6 +1,7 @@
 #include "preset/PresetIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "util/NaturalOrder.h"
@@ -59,10 +60,11 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const Device* a, const Device* b) { return naturalLess(a->name, b->name); });
     devices_ = RefList<Device>(std::move(sorted));
 
+    // A name resolves to the first device of that name in the file.
     deviceByName_.reserve(devices_.size());
+    for (const Device& d : preset_.devices) deviceByName_.try_emplace(d.name, &d);
     size_t txTotal = 0, rxTotal = 0, flowTotal = 0;
     for (const Device& d : devices_) {
-        deviceByName_.insert_or_assign(d.name, &d);
         txTotal += d.txChannels.size();
         rxTotal += d.rxChannels.size();
         flowTotal += d.txFlows.size();
@@ -88,34 +90,34 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     size_t subscribed = 0;
     for (const Device& d : devices_) subscribed += static_cast<size_t>(d.subscribedRxCount());
     subscriptions_.reserve(subscribed);
+    receiverOf_.reserve(subscribed);
     for (const Device& d : devices_) {
+        const size_t place = static_cast<size_t>(&d - preset_.devices.data());
         for (const RxChannel& rx : d.rxChannels) {
             if (!rx.isSubscribed()) continue;
             subscriptions_.push_back(Subscription{d.name, rx.id, rx.name, rx.subscribedDevice, rx.subscribedChannel,
                                                   decideStatus(rx, deviceByName_, txChannels), rx.liveStatus});
+            receiverOf_.push_back(place);
         }
     }
 
     // The lists below point into subscriptions_, which no longer grows.
-    TextMap<int64_t> problemsByRx;
-    for (const Subscription& s : subscriptions_) {
-        byRx_[s.rxDevice].push_back(s);
+    byRx_.resize(preset_.devices.size());
+    statsByDevice_.resize(preset_.devices.size());
+    for (size_t i = 0; i < subscriptions_.size(); ++i) {
+        const Subscription& s = subscriptions_[i];
+        const size_t receiver = receiverOf_[i];
+        byRx_[receiver].push_back(s);
         // An empty label feeds nobody: every unlabelled channel of the
         // transmitter would otherwise list it.
         if (!s.txChannel.empty()) feedsByTx_[key(s.txDevice, s.txChannel)].push_back(s);
         if (s.status != SubscriptionStatus::ok) {
             problems_.push_back(s);
-            ++problemsByRx[s.rxDevice];
+            ++statsByDevice_[receiver].problems;
         }
     }
-
-    statsByDevice_.reserve(devices_.size());
-    for (const Device& d : devices_) {
-        DeviceStats stats;
-        stats.subscriptionsIn = d.subscribedRxCount();
-        if (auto it = problemsByRx.find(d.name); it != problemsByRx.end()) stats.problems = it->second;
-        statsByDevice_.insert_or_assign(d.name, stats);
-    }
+    for (size_t i = 0; i < preset_.devices.size(); ++i)
+        statsByDevice_[i].subscriptionsIn = preset_.devices[i].subscribedRxCount();
 
     // What each transmitter feeds, counting only subscriptions that work.
     TextMap<int64_t> feedsByTxDevice;
@@ -127,10 +129,26 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
         if (labelsInUse.insert(ChannelName{s.txDevice, s.txChannel}).second) ++labelsByTxDevice[s.txDevice];
     }
     for (const auto& [name, feeds] : feedsByTxDevice) {
-        auto it = statsByDevice_.find(name);
-        if (it == statsByDevice_.end()) continue;
-        it->second.feedsOut = feeds;
-        it->second.txChannelsInUse = labelsByTxDevice[name];
+        const Device* transmitter = device(name);
+        if (!transmitter) continue;
+        DeviceStats& stats = statsByDevice_[static_cast<size_t>(transmitter - preset_.devices.data())];
+        stats.feedsOut = feeds;
+        stats.txChannelsInUse = labelsByTxDevice[name];
+    }
+
+    // A live record belongs to the device at its own place among the devices
+    // of its name: the export lists both in one order.
+    if (preset_.live) {
+        TextMap<std::vector<const LiveDevice*>> liveByName;
+        for (const LiveDevice& live : preset_.live->devices) liveByName[live.name].push_back(&live);
+        TextMap<size_t> taken;
+        liveByDevice_.resize(preset_.devices.size(), nullptr);
+        for (size_t i = 0; i < preset_.devices.size(); ++i) {
+            auto it = liveByName.find(preset_.devices[i].name);
+            if (it == liveByName.end()) continue;
+            size_t& next = taken[preset_.devices[i].name];
+            if (next < it->second.size()) liveByDevice_[i] = it->second[next++];
+        }
     }
 
     stats_.devices = static_cast<int64_t>(devices_.size());
@@ -177,22 +195,48 @@ const Device* PresetIndex::device(std::string_view name) const {
     return it == deviceByName_.end() ? nullptr : it->second;
 }
 
+std::optional<size_t> PresetIndex::placeOf(const Device& d) const {
+    const Device* first = preset_.devices.data();
+    const Device* end = first + preset_.devices.size();
+    const std::less<const Device*> before;
+    if (!before(&d, first) && before(&d, end)) return static_cast<size_t>(&d - first);
+    if (const Device* named = device(d.name)) return static_cast<size_t>(named - first);
+    return std::nullopt;
+}
+
+const Device& PresetIndex::receiver(const Subscription& s) const {
+    const Subscription* first = subscriptions_.data();
+    const std::less<const Subscription*> before;
+    if (!before(&s, first) && before(&s, first + subscriptions_.size()))
+        return preset_.devices[receiverOf_[static_cast<size_t>(&s - first)]];
+    // A copy made outside the index: its receiver by name.
+    static const Device none;
+    const Device* named = device(s.rxDevice);
+    return named ? *named : none;
+}
+
+const RefList<Subscription>& PresetIndex::feeds(const Device& d, std::string_view label) const {
+    auto place = placeOf(d);
+    if (!place || device(d.name) != &preset_.devices[*place]) return noSubscriptions();
+    return feeds(std::string_view(d.name), label);
+}
+
 const RefList<Subscription>& PresetIndex::feeds(std::string_view device, std::string_view label) const {
     auto it = feedsByTx_.find(key(device, label));
     return it == feedsByTx_.end() ? noSubscriptions() : it->second;
 }
 
-DeviceStats PresetIndex::stats(std::string_view device) const {
-    auto it = statsByDevice_.find(device);
-    return it == statsByDevice_.end() ? DeviceStats{} : it->second;
+DeviceStats PresetIndex::stats(const Device& device) const {
+    auto place = placeOf(device);
+    return place ? statsByDevice_[*place] : DeviceStats{};
 }
 
-const RefList<Subscription>& PresetIndex::subscriptions(std::string_view intoDevice) const {
-    auto it = byRx_.find(intoDevice);
-    return it == byRx_.end() ? noSubscriptions() : it->second;
+const RefList<Subscription>& PresetIndex::subscriptions(const Device& intoDevice) const {
+    auto place = placeOf(intoDevice);
+    return place ? byRx_[*place] : noSubscriptions();
 }
 
-const Subscription* PresetIndex::subscription(std::string_view device, int64_t rx) const {
+const Subscription* PresetIndex::subscription(const Device& device, int64_t rx) const {
     for (const Subscription& s : subscriptions(device))
         if (s.rxChannelId == rx) return &s;
     return nullptr;
@@ -244,10 +288,10 @@ int64_t PresetIndex::channelHits(const Device& device, const Query& query) {
     return hits;
 }
 
-const LiveDevice* PresetIndex::liveDevice(std::string_view name) const {
-    if (!preset_.live) return nullptr;
-    auto it = preset_.live->devices.find(std::string(name));
-    return it == preset_.live->devices.end() ? nullptr : &it->second;
+const LiveDevice* PresetIndex::liveDevice(const Device& device) const {
+    if (liveByDevice_.empty()) return nullptr;
+    auto place = placeOf(device);
+    return place ? liveByDevice_[*place] : nullptr;
 }
 
 }  // namespace rigmere

@@ -60,23 +60,32 @@ public:
 
     // The devices sorted by name in natural order, stable.
     const RefList<Device>& devices() const { return devices_; }
-    // Every name to its device; of two devices with one name, the later in the file.
+    // Every name to the first device of that name in the file: the device a
+    // subscription naming it as transmitter resolves to.
     const TextMap<const Device*>& deviceByName() const { return deviceByName_; }
     // In device order, then channel order.
     const std::vector<Subscription>& subscriptions() const { return subscriptions_; }
-    const TextMap<RefList<Subscription>>& subscriptionsByRxDevice() const { return byRx_; }
     // Keyed by key(txDevice, txChannel).
     const TextMap<RefList<Subscription>>& feedsByTx() const { return feedsByTx_; }
     const RefList<Subscription>& problems() const { return problems_; }
-    const TextMap<DeviceStats>& statsByDevice() const { return statsByDevice_; }
     const PresetStats& stats() const { return stats_; }
 
-    // Lookups: an unknown name gives null, an empty list or zero counters.
+    // The device a name resolves to, the first of that name in the file;
+    // null for a name no device has.
     const Device* device(std::string_view name) const;
+    // The device one of this index's subscriptions comes into.
+    const Device& receiver(const Subscription& subscription) const;
+
+    // A device's own facts. Two devices may share a name, so these take the
+    // device itself (one of this index's), never its name.
+    DeviceStats stats(const Device& device) const;
+    const RefList<Subscription>& subscriptions(const Device& into) const;
+    const Subscription* subscription(const Device& device, int64_t rx) const;
+    // The subscriptions a transmit channel feeds. A subscription names its
+    // transmitter by name, so only the device that name resolves to feeds any.
+    const RefList<Subscription>& feeds(const Device& device, std::string_view label) const;
+    // What a transmitter name and channel label feed, for a name no device may hold.
     const RefList<Subscription>& feeds(std::string_view device, std::string_view label) const;
-    DeviceStats stats(std::string_view device) const;
-    const RefList<Subscription>& subscriptions(std::string_view intoDevice) const;
-    const Subscription* subscription(std::string_view device, int64_t rx) const;
 
     // The channels a flow carries: each slot's label, "#n" when unlabelled
     // or absent, joined by ", ".
@@ -90,20 +99,28 @@ public:
     // The live snapshot of a support-data export, absent for a saved preset.
     const std::optional<LiveSnapshot>& live() const { return preset_.live; }
     bool isSnapshot() const { return preset_.live.has_value(); }
-    const LiveDevice* liveDevice(std::string_view name) const;
+    // The live record of this device of the index's: of the records of its
+    // name, the one at its own place among the devices of that name.
+    const LiveDevice* liveDevice(const Device& device) const;
 
 private:
     static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
+    // The device's place in the file; a device not of this index stands for
+    // the device its name resolves to.
+    std::optional<size_t> placeOf(const Device& device) const;
 
     Preset preset_;
     std::optional<NetworkMatch> network_;
     RefList<Device> devices_;
     TextMap<const Device*> deviceByName_;
     std::vector<Subscription> subscriptions_;
-    TextMap<RefList<Subscription>> byRx_;
+    std::vector<size_t> receiverOf_;  // per subscription, its receiver's place in the file
+    // Per device, by its place in the file.
+    std::vector<RefList<Subscription>> byRx_;
+    std::vector<DeviceStats> statsByDevice_;
+    std::vector<const LiveDevice*> liveByDevice_;
     TextMap<RefList<Subscription>> feedsByTx_;
     RefList<Subscription> problems_;
-    TextMap<DeviceStats> statsByDevice_;
     PresetStats stats_;
 };
 

@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
     };
     if (!d.modelVersionString.empty()) kv.push_back({"Firmware", d.modelVersionString});
 
-    if (const LiveDevice* live = index.liveDevice(d.name)) {
+    if (const LiveDevice* live = index.liveDevice(d)) {
         std::string clock = live->clockLabel();
         if (!live->clock.source.empty() && live->clock.source != "INTERNAL") clock += " \u00B7 " + live->clock.source;
         std::vector<std::string> links;
@@ -77,7 +77,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     if (position > 0 || !c.pageOpen() || c.y() > 210) c.beginPage();
     c.sectionBand(d.name, d.makerAndModel(), 60);
     c.keyValues(facts(index, d), 3);
-    const DeviceStats stats = index.stats(d.name);
+    const DeviceStats stats = index.stats(d);
 
     if (options.flowDiagrams) {
         // The subhead keeps 80 points with the figure; an empty diagram prints neither.
@@ -90,7 +90,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     std::vector<std::vector<Cell>> rx;
     for (const RxChannel& ch : d.rxChannels) {
         if (!options.allChannels && !ch.isSubscribed()) continue;
-        const Subscription* sub = index.subscription(d.name, ch.id);
+        const Subscription* sub = index.subscription(d, ch.id);
         const bool problem = sub && isProblem(sub->status);
         rx.push_back({{num(ch.id)},
                       {orDash(ch.name), K::strong},
@@ -109,7 +109,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     // Transmit.
     std::vector<std::vector<Cell>> tx;
     for (const TxChannel& ch : d.txChannels) {
-        const auto& feeds = index.feeds(d.name, ch.label);
+        const auto& feeds = index.feeds(d, ch.label);
         if (!options.allChannels && feeds.empty()) continue;
         std::vector<std::string> to;
         to.reserve(feeds.size());

@@ -149,7 +149,7 @@ void devices(Composer& c, const PresetIndex& index) {
     std::vector<std::vector<Cell>> rows;
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
-        const DeviceStats s = index.stats(d.name);
+        const DeviceStats s = index.stats(d);
         std::vector<Cell> row{{d.name, K::strong}, {d.makerAndModel()}};
         if (!network) row.push_back({d.deviceTypeString, K::muted});
         auto secondary = d.secondary();
@@ -243,7 +243,7 @@ void sources(Composer& c, const PresetIndex& index) {
     for (const Device& d : index.devices()) {
         std::vector<std::vector<Cell>> rows;
         for (const TxChannel& ch : d.txChannels) {
-            const auto& feeds = index.feeds(d.name, ch.label);
+            const auto& feeds = index.feeds(d, ch.label);
             if (feeds.empty()) continue;
             std::vector<std::string> to;
             to.reserve(feeds.size());
@@ -253,7 +253,7 @@ void sources(Composer& c, const PresetIndex& index) {
         if (rows.empty()) continue;
         c.subhead(headOf(d),
                   num(rows.size()) + " of " + num(d.txChannels.size()) + " transmit channels feeding " +
-                      num(index.stats(d.name).feedsOut) + " receivers",
+                      num(index.stats(d).feedsOut) + " receivers",
                   40);
         c.table({{"Tx #", 30, 1, R},
                  {"Transmit channel", std::nullopt, 1.2},
@@ -270,7 +270,7 @@ void patchList(Composer& c, const PresetIndex& index) {
                 "listens to that transmit channel.",
                 TextStyle::bodyMuted());
     for (const Device& d : index.devices()) {
-        const auto& subs = index.subscriptions(d.name);
+        const auto& subs = index.subscriptions(d);
         if (subs.empty()) continue;
         c.subhead(headOf(d),
                   num(subs.size()) + " of " + num(d.rxChannels.size()) + " receive channels subscribed", 40);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "../fixtures/live/SameNamedDevices.h"
 #include "../fixtures/live/SupportExportGenerator.h"
 #include "../fixtures/zip/ZipBuilder.h"
 #include "app/CommandLine.h"
@@ -92,6 +93,37 @@ TEST_F(SupportCommandLineTest, BrokenArchivesPrintTheirSentence) {
             EXPECT_EQ(r.err, "error: " + input + ": " + c.sentence + "\n") << c.name;
         }
         EXPECT_FALSE(fs::exists(path("out.csv")));
+    }
+}
+
+// Two amplifiers named "Amp 10": each list row carries its own device's counts and model.
+TEST_F(SupportCommandLineTest, ListsKeepTwoDevicesOfOneNameApart) {
+    const std::string list = write("devices.json", samenamed::supportDevices());
+    auto rowsOf = [&](const char* kind) {
+        Result r = runCli({"--csv", kind, list, path(std::string(kind) + ".csv")});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> rows;
+        std::istringstream in(readFile(path(std::string(kind) + ".csv")));
+        for (std::string line; std::getline(in, line);) rows.push_back(line.substr(0, line.size() - 1));  // CR
+        return rows;
+    };
+    // Device, maker, model, … then the tx and rx channel counts, subscriptions in, feeds out, problems.
+    auto counts = [](const std::string& row) {
+        std::vector<std::string> cells;
+        std::istringstream in(row);
+        for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+        return cells.size() > 25 ? cells[2] + " " + cells[23] + "/" + cells[25] : row;
+    };
+    const auto devices = rowsOf("devices");
+    ASSERT_EQ(devices.size(), 4u);
+    EXPECT_EQ(counts(devices[1]), "D 20:4L 4/1");
+    EXPECT_EQ(counts(devices[2]), "D 80:4L 2/0");
+
+    const auto patch = rowsOf("patch");
+    ASSERT_EQ(patch.size(), 7u);
+    for (size_t r = 1; r < patch.size(); ++r) {
+        const bool big = patch[r].find(",Left,") != std::string::npos || patch[r].find(",Right,") != std::string::npos;
+        EXPECT_NE(patch[r].find(big ? ",Kestrel D 80:4L," : ",Kestrel D 20:4L,"), std::string::npos) << patch[r];
     }
 }
 

@@ -599,6 +599,8 @@ TEST(MapLayout, EdgeTooltips) {
     e.id = "A\x1F" "B";
     e.src = "A";
     e.dst = "B";
+    e.srcName = "A";
+    e.dstName = "B";
     e.subs.push_back({"B", 1, "", "A", "Out 1", SubscriptionStatus::ok, ""});
     EXPECT_EQ(e.tooltip(), "A → B · 1 channel\nOut 1 → 1");
     for (int i = 2; i <= 25; ++i)

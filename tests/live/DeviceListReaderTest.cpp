@@ -27,7 +27,8 @@ std::pair<Device, LiveDevice> readOne(Json entry) {
     if (!entry.contains("media")) entry["media"] = nullptr;
     Preset preset = readList(Json::array({entry}));
     EXPECT_EQ(preset.devices.size(), 1u);
-    return {preset.devices.at(0), preset.live->devices.at(entry["name"].get<std::string>())};
+    EXPECT_EQ(preset.live->devices.size(), 1u);
+    return {preset.devices.at(0), preset.live->devices.at(0)};
 }
 
 std::string errorOf(std::string_view text) {
@@ -93,8 +94,12 @@ TEST(DeviceListReader, EntriesWithoutNameOrMediaAreSkippedAndLaterNamesWin) {
     EXPECT_EQ(preset.devices[0].defaultName, "first");
     EXPECT_EQ(preset.devices[1].name, "A");
     EXPECT_EQ(preset.devices[2].name, "");
-    EXPECT_EQ(preset.live->devices.size(), 2u);
-    EXPECT_EQ(preset.live->devices.at("A").mac, "aabbccddeeff");  // the later entry's
+    // Each entry keeps its own live record, in list order, names repeated or not.
+    ASSERT_EQ(preset.live->devices.size(), 3u);
+    EXPECT_EQ(preset.live->devices[0].name, "A");
+    EXPECT_EQ(preset.live->devices[0].mac, "");
+    EXPECT_EQ(preset.live->devices[1].mac, "aabbccddeeff");
+    EXPECT_EQ(preset.live->devices[2].name, "");
 }
 
 TEST(DeviceListReader, AMinimalEntryHasTheDefaults) {

@@ -22,8 +22,7 @@ LiveDevice deviceWithGrandmaster(std::string name, std::string grandmaster, std:
 }
 
 void add(LiveSnapshot& snapshot, LiveDevice device) {
-    std::string name = device.name;
-    snapshot.devices.insert_or_assign(name, std::move(device));
+    snapshot.devices.push_back(std::move(device));
 }
 
 LogEvent event(std::string source, LogEvent::Kind kind) {
@@ -182,14 +181,15 @@ TEST(PresetIndexLive, LiveDeviceIsFoundByExactName) {
     Preset saved;
     saved.name = "P";
     EXPECT_FALSE(PresetIndex(saved).isSnapshot());
-    EXPECT_EQ(PresetIndex(saved).liveDevice("Rack"), nullptr);
+    saved.devices.push_back(Device{.name = "Rack"});
+    EXPECT_EQ(PresetIndex(saved).liveDevice(saved.devices[0]), nullptr);
 
     Preset captured = saved;
     captured.live = LiveSnapshot{};
-    captured.live->devices["Rack"] = LiveDevice{.name = "Rack", .mac = "01"};
+    captured.live->devices.push_back(LiveDevice{.name = "Rack", .mac = "01"});
     PresetIndex index(captured);
     EXPECT_TRUE(index.isSnapshot());
-    ASSERT_NE(index.liveDevice("Rack"), nullptr);
-    EXPECT_EQ(index.liveDevice("Rack")->mac, "01");
-    EXPECT_EQ(index.liveDevice("rack"), nullptr);
+    ASSERT_NE(index.liveDevice(*index.device("Rack")), nullptr);
+    EXPECT_EQ(index.liveDevice(*index.device("Rack"))->mac, "01");
+    EXPECT_EQ(index.liveDevice(Device{.name = "rack"}), nullptr);
 }

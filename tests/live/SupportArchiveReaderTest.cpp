@@ -80,7 +80,7 @@ TEST(SupportArchiveReader, TheGeneratedExportOpensThroughThePresetReader) {
     // Indexed like a saved preset: the dangling subscriptions are found.
     PresetIndex index(preset);
     EXPECT_TRUE(index.isSnapshot());
-    EXPECT_NE(index.liveDevice("Amp-Rack-L"), nullptr);
+    EXPECT_NE(index.liveDevice(*index.device("Amp-Rack-L")), nullptr);
 }
 
 TEST(SupportArchiveReader, AnArchiveHoldingOnlyTheDeviceList) {

@@ -68,9 +68,10 @@ TEST(PresetIndex, EmptyPresetGivesEmptyIndex) {
     EXPECT_FALSE(index.network());
     EXPECT_EQ(index.device("x"), nullptr);
     EXPECT_TRUE(index.feeds("x", "y").empty());
-    EXPECT_EQ(index.stats("x"), DeviceStats{});
-    EXPECT_TRUE(index.subscriptions("x").empty());
-    EXPECT_EQ(index.subscription("x", 1), nullptr);
+    const Device stranger{.name = "x"};  // no device of the index
+    EXPECT_EQ(index.stats(stranger), DeviceStats{});
+    EXPECT_TRUE(index.subscriptions(stranger).empty());
+    EXPECT_EQ(index.subscription(stranger, 1), nullptr);
 }
 
 TEST(PresetIndex, SmallRigStatusesFeedsAndCounts) {
@@ -99,13 +100,13 @@ TEST(PresetIndex, SmallRigStatusesFeedsAndCounts) {
     EXPECT_EQ(vox[0].rxDevice, "B\u00FChne Monitor");
     EXPECT_EQ(vox[2].rxDevice, "stage 2");
     EXPECT_EQ(index.feedsByTx().count(PresetIndex::key("Stage 10", "vox 1")), 1u);
-    EXPECT_EQ(index.subscriptions("FOH-Console").size(), 3u);
-    EXPECT_EQ(index.subscription("FOH-Console", 4)->txDevice, "Playback-PC");
-    EXPECT_EQ(index.subscription("FOH-Console", 3), nullptr);  // exists, not subscribed
+    EXPECT_EQ(index.subscriptions(*index.device("FOH-Console")).size(), 3u);
+    EXPECT_EQ(index.subscription(*index.device("FOH-Console"), 4)->txDevice, "Playback-PC");
+    EXPECT_EQ(index.subscription(*index.device("FOH-Console"), 3), nullptr);  // exists, not subscribed
 
-    EXPECT_EQ(index.stats("Stage 10"), (DeviceStats{.subscriptionsIn = 1, .feedsOut = 5, .txChannelsInUse = 3, .problems = 0}));
-    EXPECT_EQ(index.stats("FOH-Console"), (DeviceStats{.subscriptionsIn = 3, .feedsOut = 1, .txChannelsInUse = 1, .problems = 2}));
-    EXPECT_EQ(index.stats("B\u00FChne Monitor"), (DeviceStats{.subscriptionsIn = 2, .problems = 1}));
+    EXPECT_EQ(index.stats(*index.device("Stage 10")), (DeviceStats{.subscriptionsIn = 1, .feedsOut = 5, .txChannelsInUse = 3, .problems = 0}));
+    EXPECT_EQ(index.stats(*index.device("FOH-Console")), (DeviceStats{.subscriptionsIn = 3, .feedsOut = 1, .txChannelsInUse = 1, .problems = 2}));
+    EXPECT_EQ(index.stats(*index.device("B\u00FChne Monitor")), (DeviceStats{.subscriptionsIn = 2, .problems = 1}));
 
     const PresetStats& st = index.stats();
     EXPECT_EQ(st.devices, 4);
@@ -150,9 +151,9 @@ TEST(PresetIndex, LiveStatusDecidesWhetherAResolvedSubscriptionWorks) {
 TEST(PresetIndex, OnlyWorkingSubscriptionsCountAsFeeds) {
     PresetIndex index{presetOf({transmitter("Tx", {"Out"}),
                                 receiver("Rx", {RxChannel(1, "audio", "A", "Tx", "Out", "NONE"), RxChannel(2, "audio", "B", "Tx", "Out", "NONE")})})};
-    EXPECT_EQ(index.stats("Tx").feedsOut, 0);
-    EXPECT_EQ(index.stats("Tx").txChannelsInUse, 0);
-    EXPECT_EQ(index.stats("Rx").problems, 2);
+    EXPECT_EQ(index.stats(*index.device("Tx")).feedsOut, 0);
+    EXPECT_EQ(index.stats(*index.device("Tx")).txChannelsInUse, 0);
+    EXPECT_EQ(index.stats(*index.device("Rx")).problems, 2);
     EXPECT_EQ(index.feeds("Tx", "Out").size(), 2u);
     EXPECT_EQ(index.problems().size(), 2u);
     EXPECT_EQ(index.stats().sourcesInUse, 0);
@@ -167,12 +168,13 @@ TEST(PresetIndex, NaturalDeviceOrderAndDuplicateNames) {
     Device second = receiver("Amp", {RxChannel(1, "audio", "R", "Tx", "Out")});
     second.modelName = "second";
     PresetIndex dup{presetOf({first, transmitter("Tx", {"Out"}), second})};
-    EXPECT_EQ(dup.device("Amp")->modelName, "second");
+    EXPECT_EQ(dup.device("Amp")->modelName, "first");  // a name resolves to the first of it in the file
     ASSERT_EQ(dup.subscriptions().size(), 2u);
     EXPECT_EQ(dup.subscriptions()[0].rxName, "L");
     EXPECT_EQ(dup.subscriptions()[1].rxName, "R");
-    EXPECT_EQ(dup.subscriptions("Amp").size(), 2u);
-    EXPECT_EQ(dup.stats("Tx").feedsOut, 2);
+    EXPECT_EQ(dup.subscriptions(dup.preset().devices[0]).size(), 1u);
+    EXPECT_EQ(dup.subscriptions(dup.preset().devices[2])[0].rxName, "R");
+    EXPECT_EQ(dup.stats(*dup.device("Tx")).feedsOut, 2);
 }
 
 TEST(PresetIndex, MissingDevicesAreDistinctAndNaturallySorted) {
@@ -208,16 +210,16 @@ TEST(PresetIndex, NetworkIsAttachedAfterwardsAndReplacedWhole) {
 TEST(PresetIndex, LiveMembersReadThePresetsSnapshot) {
     PresetIndex saved{smallRig()};
     EXPECT_FALSE(saved.isSnapshot());
-    EXPECT_EQ(saved.liveDevice("Stage 10"), nullptr);
+    EXPECT_EQ(saved.liveDevice(*saved.device("Stage 10")), nullptr);
 
     Preset p = smallRig();
     p.live = LiveSnapshot{};
-    p.live->devices["Stage 10"] = LiveDevice{.name = "Stage 10", .mac = "00:1D:C1:0B:00:10"};
+    p.live->devices.push_back(LiveDevice{.name = "Stage 10", .mac = "00:1D:C1:0B:00:10"});
     PresetIndex live{p};
     EXPECT_TRUE(live.isSnapshot());
-    ASSERT_NE(live.liveDevice("Stage 10"), nullptr);
-    EXPECT_EQ(live.liveDevice("Stage 10")->mac, "00:1D:C1:0B:00:10");
-    EXPECT_EQ(live.liveDevice("stage 10"), nullptr);
+    ASSERT_NE(live.liveDevice(*live.device("Stage 10")), nullptr);
+    EXPECT_EQ(live.liveDevice(*live.device("Stage 10"))->mac, "00:1D:C1:0B:00:10");
+    EXPECT_EQ(live.liveDevice(Device{.name = "stage 10"}), nullptr);
 }
 
 TEST(PresetIndex, AnEmptyLabelFeedsNobody) {
@@ -232,7 +234,7 @@ TEST(PresetIndex, AnEmptyLabelFeedsNobody) {
     EXPECT_EQ(index.subscriptions()[2].status, SubscriptionStatus::deviceMissing);
     EXPECT_TRUE(index.feeds("Tx", "").empty());
     EXPECT_EQ(index.feeds("Tx", "Out").size(), 1u);
-    EXPECT_EQ(index.stats("Tx"), (DeviceStats{.subscriptionsIn = 0, .feedsOut = 1, .txChannelsInUse = 1, .problems = 0}));
-    EXPECT_EQ(index.stats("Rx").problems, 2);
+    EXPECT_EQ(index.stats(*index.device("Tx")), (DeviceStats{.subscriptionsIn = 0, .feedsOut = 1, .txChannelsInUse = 1, .problems = 0}));
+    EXPECT_EQ(index.stats(*index.device("Rx")).problems, 2);
     EXPECT_EQ(index.stats().sourcesInUse, 1);
 }

@@ -57,8 +57,8 @@ void sortFeeds(std::vector<Subscription>& feeds) {
 }  // namespace
 
 FlowLayout::FlowLayout(const Device& device, const PresetIndex& index, bool includeUnused) : device_(device) {
-    addSourceRows(index, includeUnused);
-    addDestinationRows(index, includeUnused);
+    addSourceRows(device, index, includeUnused);
+    addDestinationRows(device, index, includeUnused);
     sourceGroups_ = group(sourceLinks_, index);
     destGroups_ = group(destLinks_, index);
     sourceSlots_ = slots(sourceGroups_);
@@ -67,7 +67,7 @@ FlowLayout::FlowLayout(const Device& device, const PresetIndex& index, bool incl
     destInline_ = inlineRows(destGroups_);
 }
 
-void FlowLayout::addSourceRows(const PresetIndex& index, bool includeUnused) {
+void FlowLayout::addSourceRows(const Device& record, const PresetIndex& index, bool includeUnused) {
     sourceLinks_.reserve(device_.rxChannels.size());
     for (const RxChannel& channel : device_.rxChannels) {
         const bool subscribed = channel.isSubscribed();
@@ -83,7 +83,7 @@ void FlowLayout::addSourceRows(const PresetIndex& index, bool includeUnused) {
             sourceLinks_.push_back(std::move(link));
             continue;
         }
-        const Subscription* subscription = index.subscription(device_.name, channel.id);
+        const Subscription* subscription = index.subscription(record, channel.id);
         link.status = subscription ? subscription->status : SubscriptionStatus::ok;
         link.otherDevice = channel.subscribedDevice;
         link.otherChannel = channel.subscribedChannel;
@@ -104,9 +104,9 @@ void FlowLayout::addSourceRows(const PresetIndex& index, bool includeUnused) {
     }
 }
 
-void FlowLayout::addDestinationRows(const PresetIndex& index, bool includeUnused) {
+void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& index, bool includeUnused) {
     for (const TxChannel& channel : device_.txChannels) {
-        const auto& fed = index.feeds(device_.name, channel.label);
+        const auto& fed = index.feeds(record, channel.label);
         std::vector<Subscription> feeds(fed.begin(), fed.end());
         if (feeds.empty()) {
             if (!includeUnused) continue;

@@ -135,8 +135,9 @@ public:
     static std::set<size_t> inlineRows(const std::vector<FlowGroup>& groups);
 
 private:
-    void addSourceRows(const PresetIndex& index, bool includeUnused);
-    void addDestinationRows(const PresetIndex& index, bool includeUnused);
+    // `record` is the index's own device, which its lookups know by place.
+    void addSourceRows(const Device& record, const PresetIndex& index, bool includeUnused);
+    void addDestinationRows(const Device& record, const PresetIndex& index, bool includeUnused);
     static std::vector<FlowGroup> group(const std::vector<FlowLink>& links, const PresetIndex& index);
     static std::vector<FlowSlot> slots(const std::vector<FlowGroup>& groups);
     static std::vector<FlowRange> cut(const std::vector<FlowSlot>& slots, double firstAvailable, double pageAvailable,

@@ -34,7 +34,7 @@ int64_t MapEdge::problems() const {
 }
 
 std::string MapEdge::tooltip() const {
-    std::string text = src + " → " + dst + " · " + std::to_string(count()) + " channel" + (count() == 1 ? "" : "s");
+    std::string text = srcName + " → " + dstName + " · " + std::to_string(count()) + " channel" + (count() == 1 ? "" : "s");
     if (problems() > 0) text += " · " + std::to_string(problems()) + " need attention";
     size_t shown = std::min<size_t>(subs.size(), 24);
     for (size_t i = 0; i < shown; ++i) {
@@ -53,10 +53,18 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     const auto& network = index.network();
     headerExtra_ = network ? 1.5 * metrics_.smallSize : 0;
 
+    // Each device's box by the device's place in the file; a subscription's
+    // transmitter by its name, which resolves to the first of that name.
+    const Device* const firstDevice = index.preset().devices.data();
+    std::vector<int> nodeOfPlace(index.preset().devices.size(), -1);
+    std::unordered_map<std::string, int> byName;
+    std::unordered_map<std::string, size_t> sameNamed;
     for (const Device& device : index.devices()) {
-        DeviceStats stats = index.stats(device.name);
+        DeviceStats stats = index.stats(device);
         MapNode node;
+        node.ordinal = sameNamed[device.name]++;
         node.id = device.name;
+        if (node.ordinal > 0) node.id += '\x1F' + std::to_string(node.ordinal);
         node.name = device.name;
         node.makerModel = device.makerAndModel();
         node.inFile = true;
@@ -73,7 +81,10 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         }
         node.subsIn = stats.subscriptionsIn;
         node.feedsOut = stats.feedsOut;
-        byName_[node.name] = static_cast<int>(nodes_.size());
+        const int at = static_cast<int>(nodes_.size());
+        nodeOfPlace[static_cast<size_t>(&device - firstDevice)] = at;
+        byName.try_emplace(node.name, at);
+        byId_[node.id] = at;
         nodes_.push_back(std::move(node));
     }
     if (!index.stats().missingDevices.empty()) {
@@ -87,7 +98,8 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
             node.feedsOut = named.count(name) ? named[name] : 0;
             if (network)
                 if (auto info = network->absentDevice(name)) node.network = text::upper(info->placement());
-            byName_[name] = static_cast<int>(nodes_.size());
+            byName[name] = static_cast<int>(nodes_.size());
+            byId_[node.id] = static_cast<int>(nodes_.size());
             nodes_.push_back(std::move(node));
         }
     }
@@ -96,9 +108,9 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     // subscription lists are allocated once at their full size.
     const auto& subscriptions = index.subscriptions();
     // A wire is told by its id; the pair of its end nodes tells it as well
-    // unless a name holds the id's separator.
+    // unless an id holds the id's separator.
     const bool separatorInName = std::any_of(nodes_.begin(), nodes_.end(), [](const MapNode& n) {
-        return n.name.find('\x1F') != std::string::npos;
+        return n.id.find('\x1F') != std::string::npos;
     });
     std::unordered_map<uint64_t, int> wireOf;
     std::unordered_map<std::string, int> wireOfId;
@@ -106,21 +118,23 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     std::vector<int> subsOf;
     for (size_t i = 0; i < subscriptions.size(); ++i) {
         const Subscription& s = subscriptions[i];
-        if (s.txDevice == s.rxDevice) {
-            ++selfPatched_[s.rxDevice];
+        const int rx = nodeOfPlace[static_cast<size_t>(&index.receiver(s) - firstDevice)];
+        auto tx = byName.find(s.txDevice);
+        if (tx != byName.end() && tx->second == rx) {
+            ++selfPatched_[nodes_[static_cast<size_t>(rx)].id];
             continue;
         }
-        auto tx = byName_.find(s.txDevice);
-        if (tx == byName_.end()) continue;
-        auto rx = byName_.find(s.rxDevice);
-        if (rx == byName_.end()) continue;
-        const uint64_t pair = static_cast<uint64_t>(static_cast<uint32_t>(tx->second)) << 32 | static_cast<uint32_t>(rx->second);
+        if (tx == byName.end() || rx < 0) continue;
+        const uint64_t pair = static_cast<uint64_t>(static_cast<uint32_t>(tx->second)) << 32 | static_cast<uint32_t>(rx);
         const int next = static_cast<int>(edgeSrc_.size());
-        const int wire = separatorInName ? wireOfId.try_emplace(PresetIndex::key(s.txDevice, s.rxDevice), next).first->second
-                                         : wireOf.try_emplace(pair, next).first->second;
+        const int wire = separatorInName
+                             ? wireOfId.try_emplace(PresetIndex::key(nodes_[static_cast<size_t>(tx->second)].id,
+                                                                     nodes_[static_cast<size_t>(rx)].id),
+                                                    next).first->second
+                             : wireOf.try_emplace(pair, next).first->second;
         if (wire == next) {
             edgeSrc_.push_back(tx->second);
-            edgeDst_.push_back(rx->second);
+            edgeDst_.push_back(rx);
             subsOf.push_back(0);
         }
         wireOfSub[i] = wire;
@@ -129,8 +143,10 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     edges_.resize(edgeSrc_.size());
     for (size_t e = 0; e < edges_.size(); ++e) {
         MapEdge& edge = edges_[e];
-        edge.src = nodes_[static_cast<size_t>(edgeSrc_[e])].name;
-        edge.dst = nodes_[static_cast<size_t>(edgeDst_[e])].name;
+        edge.src = nodes_[static_cast<size_t>(edgeSrc_[e])].id;
+        edge.dst = nodes_[static_cast<size_t>(edgeDst_[e])].id;
+        edge.srcName = nodes_[static_cast<size_t>(edgeSrc_[e])].name;
+        edge.dstName = nodes_[static_cast<size_t>(edgeDst_[e])].name;
         edge.id = PresetIndex::key(edge.src, edge.dst);
         edge.subs.reserve(static_cast<size_t>(subsOf[e]));
     }
@@ -143,16 +159,16 @@ int64_t MapLayout::deviceCount() const {
     return std::count_if(nodes_.begin(), nodes_.end(), [](const MapNode& n) { return n.inFile; });
 }
 
-const MapNode* MapLayout::node(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &nodes_[static_cast<size_t>(it->second)];
+const MapNode* MapLayout::node(const std::string& id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &nodes_[static_cast<size_t>(it->second)];
 }
 
-std::vector<std::string> MapLayout::wired(const std::string& name) const {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return {};
+std::vector<std::string> MapLayout::wired(const std::string& id) const {
+    auto it = byId_.find(id);
+    if (it == byId_.end()) return {};
     const size_t n = static_cast<size_t>(it->second);
-    std::set<std::string> set{name};
+    std::set<std::string> set{id};
     for (int e : out_[n]) set.insert(edges_[static_cast<size_t>(e)].dst);
     for (int e : inn_[n]) set.insert(edges_[static_cast<size_t>(e)].src);
     return {set.begin(), set.end()};

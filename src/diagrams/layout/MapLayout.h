@@ -55,8 +55,11 @@ struct MapMetrics {
 };
 
 struct MapNode {
+    // The box's identity: its device's name, with U+001F and a count added
+    // for the second and later devices of one name.
     std::string id;
     std::string name;
+    size_t ordinal = 0;  // its place among the devices of its name, in file order
     std::string makerModel;
     bool inFile = true;
     std::string network;
@@ -71,8 +74,10 @@ struct MapNode {
 
 struct MapEdge {
     std::string id;
-    std::string src;
+    std::string src;  // the end nodes' ids
     std::string dst;
+    std::string srcName;  // and their names
+    std::string dstName;
     std::vector<Subscription> subs;
     bool isBack = false;
     int lane = 0;
@@ -123,8 +128,9 @@ public:
     const std::vector<MapGroup>& groups() const { return groups_; }
     const std::vector<std::vector<int>>& layers() const { return layers_; }
     const std::vector<int>& unpatched() const { return unpatched_; }
+    // Keyed by node id.
     const std::unordered_map<std::string, int64_t>& selfPatched() const { return selfPatched_; }
-    const std::unordered_map<std::string, int>& byName() const { return byName_; }
+    const std::unordered_map<std::string, int>& byId() const { return byId_; }
     MapSize size() const { return size_; }
     double unpatchedTop() const { return unpatchedTop_; }
     double noteTop() const { return noteTop_; }
@@ -133,8 +139,8 @@ public:
 
     int64_t deviceCount() const;
     int64_t edgeCount() const { return static_cast<int64_t>(edges_.size()); }
-    const MapNode* node(const std::string& name) const;
-    std::vector<std::string> wired(const std::string& name) const;  // sorted
+    const MapNode* node(const std::string& id) const;
+    std::vector<std::string> wired(const std::string& id) const;  // ids, sorted
     std::vector<MapPoint> path(const MapEdge& edge) const;
     // The wires (indices into edges()) leaving and reaching the node of each
     // index, in layout order, so that a box finds its own without a search.
@@ -174,7 +180,7 @@ private:
     std::vector<std::vector<int>> layers_;
     std::vector<int> unpatched_;
     std::unordered_map<std::string, int64_t> selfPatched_;
-    std::unordered_map<std::string, int> byName_;
+    std::unordered_map<std::string, int> byId_;
     MapSize size_;
     double unpatchedTop_ = 0;
     double noteTop_ = 0;

@@ -118,8 +118,8 @@ public:
                 const auto& group = model.groups[line.group];
                 x = 8;
                 laid.top = 8;
-                laid.pieces.push_back({qs(group.rx), face(13, Faces::Weight::semibold), Tone::ink(), x,
-                                       QFontMetricsF(face(13, Faces::Weight::semibold)).horizontalAdvance(qs(group.rx))});
+                laid.pieces.push_back({qs(group.title), face(13, Faces::Weight::semibold), Tone::ink(), x,
+                                       QFontMetricsF(face(13, Faces::Weight::semibold)).horizontalAdvance(qs(group.title))});
                 x += laid.pieces.back().width;
                 laid.name = 0;
                 add(QString::number(group.count), Faces::mono(11, Faces::Weight::semibold), Tone::inkFaint());
@@ -281,8 +281,10 @@ void AttentionList::clickName(int line) {
     if (line < 0 || size_t(line) >= lines_.size()) return;
     const Line& l = lines_[size_t(line)];
     std::string name;
+    std::optional<SidebarItem> item;
     if (l.kind == Line::Kind::receiver) {
         name = model_.groups[l.group].rx;
+        if (openItem) item = model_.groups[l.group].item;
         // The receiver's page opens on its Receive view.
         nav_.focus = Navigator::Focus{name, DeviceMode::receive, std::nullopt};
     } else if (l.kind == Line::Kind::transmitter) {
@@ -292,8 +294,10 @@ void AttentionList::clickName(int line) {
     }
     // The window may replace the page that holds this list; leave first.
     const Open open = open_;
+    const auto openItemNow = openItem;
     if (left) left();
-    open(name);
+    if (item) openItemNow(*item);
+    else open(name);
 }
 
 AttentionPopover::AttentionPopover(const RefList<Subscription>& problems, const PresetIndex& index, Navigator& nav,
@@ -315,8 +319,10 @@ void AttentionPopover::paintEvent(QPaintEvent*) {
 }
 
 AttentionPopover* showAttentionList(QWidget* anchor, const RefList<Subscription>& problems, const PresetIndex& index,
-                                    Navigator& nav, AttentionList::Open open) {
+                                    Navigator& nav, AttentionList::Open open,
+                                    std::function<void(const SidebarItem&)> openItem) {
     auto* popover = new AttentionPopover(problems, index, nav, std::move(open), anchor);
+    popover->list()->openItem = std::move(openItem);
     popover->adjustSize();
     // Centred below the anchor's bottom edge, kept on its screen.
     QPoint at = anchor->mapToGlobal(QPoint(anchor->width() / 2 - popover->width() / 2, anchor->height() + 4));

@@ -45,6 +45,8 @@ public:
 
     // Called after a click has sent the user away (the pop-over closes).
     std::function<void()> left;
+    // Opens a receiver's own page; without it a receiver opens by its name.
+    std::function<void(const SidebarItem& device)> openItem;
 
 private:
     class Rows;
@@ -77,6 +79,7 @@ private:
 // or a device page's button for that device's own problems) and returns the
 // pop-over, which deletes itself when closed.
 AttentionPopover* showAttentionList(QWidget* anchor, const RefList<Subscription>& problems, const PresetIndex& index,
-                                    Navigator& nav, AttentionList::Open open);
+                                    Navigator& nav, AttentionList::Open open,
+                                    std::function<void(const SidebarItem&)> openItem = {});
 
 }  // namespace rigmere

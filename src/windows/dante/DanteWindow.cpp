@@ -316,6 +316,8 @@ void DanteWindow::showPage() {
     const Query query(search_->text().toStdString());
     const auto where = route();
     auto openAction = [this](const std::string& name) { open(name); };
+    // A device itself, where the page knows which of a name's devices it shows.
+    auto openItem = [this](const SidebarItem& item) { openPage(item); };
     QWidget* page = nullptr;
     switch (where.page) {
         case Page::empty:
@@ -327,18 +329,18 @@ void DanteWindow::showPage() {
                                   QString::fromUtf8(DanteWindowModel::absentTitle),
                                   qs(DanteWindowModel::absentText(where.device)));
             break;
-        case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction); break;
+        case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction, openItem); break;
         case Page::map:
-            page = new MapView(*index_, query, openAction, renderSearch_ == std::string("\x01select"), &mapLayouts_);
+            page = new MapView(*index_, query, openItem, renderSearch_ == std::string("\x01select"), &mapLayouts_);
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
         case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;
-        case Page::patch: page = new PatchPage(*index_, query, openAction); break;
+        case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
         case Page::search:
             if (!searchTable_ || &searchTable_->index() != index_.get())
                 searchTable_ = std::make_shared<const SearchTable>(*index_);
-            page = new SearchPage(searchTable_, query, nav_, openAction);
+            page = new SearchPage(searchTable_, query, nav_, openAction, openItem);
             break;
         case Page::events:
             // The page takes the render mode's cue each time it comes on screen.
@@ -363,7 +365,7 @@ void DanteWindow::showPage() {
     if (TrailStripModel::isShown(trail)) {
         std::optional<SidebarItem> current;
         if (selection_ && selection_->isDevice()) current = selection_;
-        trail_ = new TrailStrip(trail, current, [this](const SidebarItem& item) { openPage(item); });
+        trail_ = new TrailStrip(trail, current, *index_, [this](const SidebarItem& item) { openPage(item); });
         trailRule_ = new Divider;
         detail_->insertWidget(0, trail_);
         detail_->insertWidget(1, trailRule_);

@@ -195,15 +195,20 @@ QMenu* DeviceTable::menuFor(std::optional<int> row) {
     if (row && *row >= 0 && size_t(*row) < items_->rows.size()) {
         const DeviceRow& device = items_->rows[size_t(*row)];
         QAction* show = menu->addAction(qs(DeviceTableModel::showItem(device)).replace('&', QStringLiteral("&&")));
-        const std::string name = device.name;
-        connect(show, &QAction::triggered, this, [this, name] { open_(name); });
+        const SidebarItem item = device.item;
+        connect(show, &QAction::triggered, this, [this, item] { openRow(item); });
     }
     return menu;
 }
 
+void DeviceTable::openRow(const SidebarItem& item) {
+    if (openItem) openItem(item);
+    else open_(item.name);
+}
+
 void DeviceTable::activate(int row) {
     if (row < 0 || size_t(row) >= items_->rows.size()) return;
-    open_(items_->rows[size_t(row)].name);
+    openRow(items_->rows[size_t(row)].item);
 }
 
 void DeviceTable::contextMenuEvent(QContextMenuEvent* event) {

@@ -31,6 +31,8 @@ public:
     void setQuery(const Query& query);
     const std::vector<DeviceTableModel::ColumnSpec>& columnSpecs() const { return columns_; }
 
+    // Opens a row's own device; without it a row opens by its name.
+    std::function<void(const SidebarItem& device)> openItem;
     // Called with the column whose header was clicked.
     std::function<void(DeviceTableModel::Column)> headerClicked;
     // Shows the sort order's first key as the header's indicator.
@@ -47,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void openRow(const SidebarItem& item);
     class Items;
     class Cells;
 

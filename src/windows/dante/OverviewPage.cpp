@@ -82,8 +82,15 @@ protected:
 
 }  // namespace
 
-OverviewPage::OverviewPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent)
-    : QWidget(parent), index_(index), query_(query), nav_(nav), open_(std::move(open)), model_(OverviewModel::build(index)) {
+OverviewPage::OverviewPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, OpenItem openItem,
+                           QWidget* parent)
+    : QWidget(parent),
+      index_(index),
+      query_(query),
+      nav_(nav),
+      open_(std::move(open)),
+      openItem_(std::move(openItem)),
+      model_(OverviewModel::build(index)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -94,6 +101,7 @@ OverviewPage::OverviewPage(const PresetIndex& index, const Query& query, Navigat
         return;
     }
     table_ = new DeviceTable(query_, model_.showNetwork, open_);
+    table_->openItem = openItem_;
     table_->headerClicked = [this](DeviceTableModel::Column c) { sortBy(c); };
     column->addWidget(table_, 1);
     refill();
@@ -185,7 +193,7 @@ void OverviewPage::attentionClicked() {
         popover_->close();
         return;
     }
-    popover_ = showAttentionList(attentionTile_, index_.problems(), index_, nav_, open_);
+    popover_ = showAttentionList(attentionTile_, index_.problems(), index_, nav_, open_, openItem_);
 }
 
 }  // namespace rigmere

@@ -22,8 +22,12 @@ class StatTile;
 class OverviewPage : public QWidget {
 public:
     using Open = std::function<void(const std::string& device)>;
+    // A device of the table or of the attention list's receivers, itself;
+    // without it they open by name.
+    using OpenItem = std::function<void(const SidebarItem& device)>;
 
-    OverviewPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, QWidget* parent = nullptr);
+    OverviewPage(const PresetIndex& index, const Query& query, Navigator& nav, Open open, OpenItem openItem = {},
+                 QWidget* parent = nullptr);
 
     const OverviewModel& model() const { return model_; }
     // Filters the table again; the tiles and facts always count the whole preset.
@@ -46,6 +50,7 @@ private:
     Query query_;
     Navigator& nav_;
     Open open_;
+    OpenItem openItem_;
     OverviewModel model_;
     DeviceTableModel::SortOrder sortOrder_ = DeviceTableModel::initialOrder();
     DeviceTable* table_ = nullptr;

@@ -57,8 +57,8 @@ private:
     PatchPageModel& model_;
 };
 
-PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, QWidget* parent)
-    : QWidget(parent), model_(index), open_(std::move(open)) {
+PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem, QWidget* parent)
+    : QWidget(parent), model_(index), open_(std::move(open)), openItem_(std::move(openItem)) {
     model_.setQuery(query);
     rows_ = std::make_unique<Rows>(model_);
 
@@ -96,18 +96,22 @@ PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, QW
                                     {QStringLiteral("Path"), 150, false}};
     table_ = new PageTable(std::move(columns), *rows_, 0);
     table_->activated = [this](int row) {
-        if (auto device = model_.activate(size_t(row)); device && open_) open_(*device);
+        if (auto device = model_.activate(size_t(row))) openDevice(*device);
     };
     table_->menuFor = [this](int row, QMenu& menu) {
         for (const auto& item : model_.menu(size_t(row))) {
             QAction* action = menu.addAction(qs(item.title).replace('&', QStringLiteral("&&")));
-            connect(action, &QAction::triggered, this, [this, device = item.device] {
-                if (open_) open_(device);
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, device = SidebarItem::device(item.device, item.ordinal)] { openDevice(device); });
         }
     };
     column->addWidget(table_, 1);
     rowsChanged();
+}
+
+void PatchPage::openDevice(const SidebarItem& device) {
+    if (openItem_) openItem_(device);
+    else if (open_) open_(device.name);
 }
 
 PatchPage::~PatchPage() {

@@ -20,7 +20,11 @@ class PatchPage : public QWidget {
 public:
     using Open = std::function<void(const std::string& device)>;
 
-    PatchPage(const PresetIndex& index, const Query& query, Open open, QWidget* parent = nullptr);
+    // A row's receiver itself; without it a row opens its receiver by name.
+    using OpenItem = std::function<void(const SidebarItem& device)>;
+
+    PatchPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem = {},
+              QWidget* parent = nullptr);
     ~PatchPage() override;
 
     void setQuery(const Query& query);
@@ -34,9 +38,11 @@ public:
 private:
     class Rows;
     void rowsChanged();
+    void openDevice(const SidebarItem& device);
 
     PatchPageModel model_;
     Open open_;
+    OpenItem openItem_;
     std::unique_ptr<Rows> rows_;
     PageTable* table_ = nullptr;
     QButtonGroup* filterPicker_ = nullptr;

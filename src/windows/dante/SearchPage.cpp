@@ -13,6 +13,7 @@
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/dante/ChannelFonts.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -193,8 +194,14 @@ private:
 };
 
 SearchPage::SearchPage(std::shared_ptr<const SearchTable> table, const Query& query, Navigator& nav, Open open,
-                       QWidget* parent)
-    : QWidget(parent), table_(std::move(table)), index_(table_->index()), query_(query), nav_(nav), open_(std::move(open)) {
+                       OpenItem openItem, QWidget* parent)
+    : QWidget(parent),
+      table_(std::move(table)),
+      index_(table_->index()),
+      query_(query),
+      nav_(nav),
+      open_(std::move(open)),
+      openItem_(std::move(openItem)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (query_.isEmpty()) {
@@ -257,21 +264,26 @@ SearchPage::Line SearchPage::line(size_t row) const {
     return {Line::Kind::margin, 0, false, false, {}};
 }
 
+void SearchPage::openDevice(const Device& device) {
+    if (openItem_) openItem_(DanteWindowModel::itemOf(index_, device));
+    else open_(device.name);
+}
+
 void SearchPage::click(int row) {
     if (row < 0 || size_t(row) >= lineCount_) return;
     const Line line = this->line(size_t(row));
     switch (line.kind) {
-        case Line::Kind::device: open_(hits_.devices[line.hit].device->name); break;
+        case Line::Kind::device: openDevice(*hits_.devices[line.hit].device); break;
         case Line::Kind::tx: {
             const auto& hit = hits_.txHits[line.hit];
             nav_.focus = SearchHits::focus(hit);
-            open_(std::string(hit.device));
+            openDevice(*hit.record);
             break;
         }
         case Line::Kind::rx: {
             const auto& hit = hits_.rxHits[line.hit];
             nav_.focus = SearchHits::focus(hit);
-            open_(std::string(hit.device));
+            openDevice(*hit.record);
             break;
         }
         default: break;

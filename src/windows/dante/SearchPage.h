@@ -18,8 +18,11 @@ public:
 
     // The table is the window's, made once for its preset; the page keeps
     // it while it lives.
+    // A hit's device itself; without it a hit opens its device by name.
+    using OpenItem = std::function<void(const SidebarItem& device)>;
+
     SearchPage(std::shared_ptr<const SearchTable> table, const Query& query, Navigator& nav, Open open,
-               QWidget* parent = nullptr);
+               OpenItem openItem = {}, QWidget* parent = nullptr);
     ~SearchPage() override;
 
     const SearchHits& hits() const { return hits_; }
@@ -46,6 +49,8 @@ public:
 private:
     class Rows;
 
+    void openDevice(const Device& device);
+
     struct Section {
         const char* title;
         Line::Kind kind;
@@ -57,6 +62,7 @@ private:
     Query query_;
     Navigator& nav_;
     Open open_;
+    OpenItem openItem_;
     SearchHits hits_;
     std::vector<Section> sections_;  // the lists that have hits, in order
     size_t lineCount_ = 0;

@@ -100,9 +100,9 @@ private:
     double width_ = 0, height_ = 0;
 };
 
-TrailStrip::TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current, Open open,
-                       QWidget* parent)
-    : QScrollArea(parent), entries_(TrailStripModel::entries(trail, current)), open_(std::move(open)) {
+TrailStrip::TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current,
+                       const PresetIndex& index, Open open, QWidget* parent)
+    : QScrollArea(parent), entries_(TrailStripModel::entries(trail, current, index)), open_(std::move(open)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -16,8 +16,8 @@ class TrailStrip : public QScrollArea {
 public:
     using Open = std::function<void(const SidebarItem& device)>;
 
-    TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current, Open open,
-               QWidget* parent = nullptr);
+    TrailStrip(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current,
+               const PresetIndex& index, Open open, QWidget* parent = nullptr);
 
     const std::vector<TrailStripModel::Entry>& entries() const { return entries_; }
     // Each chip's rectangle in the strip's content.

@@ -474,7 +474,9 @@ TEST(DanteWindow, TwoDevicesOfOneNameEachOpenTheirOwnPage) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].item, second);
     EXPECT_FALSE(entries[0].current);
-    EXPECT_EQ(entries[0].tooltip, "Back to FOH");
+    EXPECT_EQ(entries[0].name, "FOH · Stagebox 32");
+    EXPECT_EQ(entries[0].tooltip, "Back to FOH · Stagebox 32");
+    EXPECT_EQ(entries[1].name, "FOH · IO-8");
     EXPECT_EQ(entries[1].item, first);
     EXPECT_TRUE(entries[1].current);
     window.trailStrip()->press(0);

@@ -67,7 +67,7 @@ TEST(DeviceDetailsView, SupportExportDeviceWithItsLiveSection) {
     ASSERT_TRUE(index.isSnapshot());
     const Device* live = nullptr;
     for (const Device& d : index.devices())
-        if (index.liveDevice(d.name)) {
+        if (index.liveDevice(d)) {
             live = &d;
             break;
         }

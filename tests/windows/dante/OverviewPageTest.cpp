@@ -35,7 +35,7 @@ std::shared_ptr<const PresetIndex> rig(bool snapshot = false) {
     if (snapshot) {
         // A capture that lists the devices; one without any is an empty export.
         LiveSnapshot live;
-        for (const auto& device : preset.devices) live.devices[device.name].name = device.name;
+        for (const auto& device : preset.devices) live.devices.push_back(LiveDevice{.name = device.name});
         preset.live = live;
     }
     return std::make_shared<const PresetIndex>(std::move(preset));

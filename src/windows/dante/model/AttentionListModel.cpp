@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "live/LiveModel.h"
 #include "preset/Fmt.h"
 #include "util/NaturalOrder.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -64,15 +66,24 @@ std::string AttentionListModel::captureNoteOf(const PresetIndex& index) {
 
 AttentionListModel AttentionListModel::build(const RefList<Subscription>& problems, const PresetIndex& index) {
     AttentionListModel model;
-    std::map<std::string, std::map<std::string, std::vector<Subscription>, bool (*)(std::string_view, std::string_view)>,
-             bool (*)(std::string_view, std::string_view)>
-        byRx(nameLess);
+    // By receiving device: by its name, devices of one name in file order.
+    using Receiver = std::pair<std::string_view, const Device*>;
+    const auto receiverLess = [](const Receiver& a, const Receiver& b) {
+        if (a.first != b.first) return nameLess(a.first, b.first);
+        return std::less<const Device*>{}(a.second, b.second);
+    };
+    std::map<Receiver, std::map<std::string, std::vector<Subscription>, bool (*)(std::string_view, std::string_view)>,
+             decltype(receiverLess)>
+        byRx(receiverLess);
     for (const Subscription& sub : problems)
-        byRx.try_emplace(sub.rxDevice, nameLess).first->second[sub.txDevice].push_back(sub);
+        byRx.try_emplace(Receiver{sub.rxDevice, &index.receiver(sub)}, nameLess).first->second[sub.txDevice].push_back(sub);
 
     const bool snapshot = index.isSnapshot();
-    for (auto& [rx, byTx] : byRx) {
-        RxGroup group{rx, "Open " + rx + " on its Receive tab", 0, {}};
+    for (auto& [receiver, byTx] : byRx) {
+        const std::string rx(receiver.first);
+        const SidebarItem item = index.device(rx) ? DanteWindowModel::itemOf(index, *receiver.second) : SidebarItem::device(rx);
+        const std::string title = DanteWindowModel::deviceTitle(index, item);
+        RxGroup group{rx, title, item, "Open " + title + " on its Receive tab", 0, {}};
         for (auto& [tx, subs] : byTx) {
             std::stable_sort(subs.begin(), subs.end(),
                              [](const Subscription& a, const Subscription& b) { return a.rxChannelId < b.rxChannelId; });

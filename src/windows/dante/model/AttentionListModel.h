@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
 
@@ -33,9 +34,12 @@ struct AttentionListModel {
         std::vector<Subscription> subs;
         std::vector<Row> rows;
     };
+    // One receiving device: two devices of one name are two groups.
     struct RxGroup {
         std::string rx;
-        std::string tooltip;  // "Open <rx> on its Receive tab"
+        std::string title;    // rx, with the model where two devices share the name
+        SidebarItem item;     // the receiving device's own page
+        std::string tooltip;  // "Open <title> on its Receive tab"
         int64_t count = 0;
         std::vector<TxGroup> txGroups;
     };

@@ -13,7 +13,7 @@ using Cue = RenderCue::Cue;
 std::string cue(Cue which) { return RenderCue::cue(which).value(); }
 
 int64_t patchSize(const PresetIndex& index, const Device& device) {
-    const DeviceStats stats = index.stats(device.name);
+    const DeviceStats stats = index.stats(device);
     return stats.subscriptionsIn + stats.feedsOut;
 }
 
@@ -34,7 +34,7 @@ const Device* topDevice(const PresetIndex& index) {
 
 const Device* smallDevice(const PresetIndex& index) {
     for (const Device& device : index.devices()) {
-        const DeviceStats stats = index.stats(device.name);
+        const DeviceStats stats = index.stats(device);
         if (stats.subscriptionsIn >= 1 && stats.subscriptionsIn <= 7 && stats.feedsOut >= 1) return &device;
     }
     return nullptr;

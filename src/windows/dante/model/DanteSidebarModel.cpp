@@ -77,7 +77,7 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     const int64_t hits = PresetIndex::channelHits(device, query);
     row.subtitle = hits >= 1 ? plural(hits, " matching channel") : device.makerAndModel();
     row.leader = device.isPreferredLeader();
-    row.problems = index.stats(device.name).problems;
+    row.problems = index.stats(device).problems;
     if (row.problems >= 1) row.problemsTooltip = plural(row.problems, " subscription") + " need attention";
     return row;
 }
@@ -112,7 +112,7 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
     switch (grouping) {
         case SidebarGrouping::role: {
             std::array<std::vector<const Device*>, 4> byRole;
-            for (const Device* device : visible) byRole[size_t(roleOf(index.stats(device->name)))].push_back(device);
+            for (const Device* device : visible) byRole[size_t(roleOf(index.stats(*device)))].push_back(device);
             for (DeviceRole role : allDeviceRoles)
                 if (!byRole[size_t(role)].empty()) section(std::string(title(role)), byRole[size_t(role)]);
             break;

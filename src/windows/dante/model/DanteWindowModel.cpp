@@ -108,6 +108,16 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
     return SidebarItem::device(device.name, ordinal);
 }
 
+std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
+    const Device* device = deviceOf(index, item);
+    if (!device) return item.name;
+    auto [it, end] = sameNamed(index, item.name);
+    const auto named = std::count_if(it, end, [&](const Device& d) { return d.name == item.name; });
+    if (named < 2) return item.name;
+    const std::string model = device->modelName.empty() ? device->makerAndModel() : device->modelName;
+    return model.empty() ? item.name : item.name + " \u00B7 " + model;
+}
+
 std::optional<std::string> searchFromRender(const std::string& renderSearch) {
     if (renderSearch.empty() || renderSearch.front() == '\x01') return std::nullopt;
     return renderSearch;

@@ -49,6 +49,11 @@ const Device* deviceOf(const PresetIndex& index, const SidebarItem& item);
 // The item that names this device of the index's.
 SidebarItem itemOf(const PresetIndex& index, const Device& device);
 
+// How a device item is named where only its name would show (the trail):
+// the name, and where the index holds two devices of that name, its model
+// after " · " ("Amp 10 · D 20:4L") to tell them apart.
+std::string deviceTitle(const PresetIndex& index, const SidebarItem& item);
+
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.
 std::optional<std::string> searchFromRender(const std::string& renderSearch);

@@ -192,7 +192,7 @@ std::vector<Section> sections(const PresetIndex& index, const Device& device) {
     out.push_back(network(device));
     out.push_back(clock(device));
     out.push_back(placement(index, device));
-    if (const LiveDevice* live = index.liveDevice(device.name)) out.push_back(liveSection(index, *live));
+    if (const LiveDevice* live = index.liveDevice(device)) out.push_back(liveSection(index, *live));
     out.push_back({index.isSnapshot() ? "Held in this snapshot" : "Captured in this preset", {},
                    device.captured.empty() ? std::string(Fmt::missing) : joined(device.captured, ", ")});
     return out;

@@ -83,19 +83,19 @@ bool DevicePageModel::takeFocus(Navigator& nav) {
     return true;
 }
 
-int64_t DevicePageModel::problemCount() const { return index_.stats(device_.name).problems; }
+int64_t DevicePageModel::problemCount() const { return index_.stats(device_).problems; }
 
 std::string DevicePageModel::problemsText() const { return number(problemCount()) + " need attention"; }
 
 RefList<Subscription> DevicePageModel::problems() const {
     RefList<Subscription> out;
-    for (const Subscription& s : index_.subscriptions(device_.name))
+    for (const Subscription& s : index_.subscriptions(device_))
         if (isProblem(s.status)) out.push_back(s);
     return out;
 }
 
 std::optional<std::string> DevicePageModel::clockWarning() const {
-    const LiveDevice* live = index_.liveDevice(device_.name);
+    const LiveDevice* live = index_.liveDevice(device_);
     if (!live || !live->clockIsProblem()) return std::nullopt;
     return live->clockLabel() + " at capture";
 }
@@ -112,14 +112,14 @@ std::vector<Fact> DevicePageModel::facts() const {
         {"Primary", summaryOr(d.primary()), {}},
         {"Secondary", summaryOr(d.secondary()), {}},
     };
-    if (const LiveDevice* live = index_.liveDevice(d.name)) addLiveFacts(*live, facts);
+    if (const LiveDevice* live = index_.liveDevice(d)) addLiveFacts(*live, facts);
     if (index_.network())
         if (auto info = index_.network()->info(d.name)) addNetworkFacts(*info, facts);
     return facts;
 }
 
 std::string DevicePageModel::countText() const {
-    const DeviceStats stats = index_.stats(device_.name);
+    const DeviceStats stats = index_.stats(device_);
     switch (mode) {
         case DeviceMode::flow: return number(stats.subscriptionsIn) + " in · " + number(stats.feedsOut) + " out";
         case DeviceMode::receive:
@@ -138,7 +138,7 @@ std::vector<RxRow> DevicePageModel::rxRows() const {
     rows.reserve(device_.rxChannels.size());
     for (const RxChannel& channel : device_.rxChannels) {
         if (patchedOnly && !channel.isSubscribed()) continue;
-        const Subscription* sub = index_.subscription(device_.name, channel.id);
+        const Subscription* sub = index_.subscription(device_, channel.id);
         RxRow row;
         row.id = channel.id;
         row.name = channel.name;
@@ -182,7 +182,7 @@ std::optional<std::string> DevicePageModel::rxToOpen(int64_t id) const {
 std::vector<SourceRow> DevicePageModel::txRows() const {
     std::vector<SourceRow> rows;
     for (const TxChannel& channel : device_.txChannels) {
-        const auto& feeds = index_.feeds(device_.name, channel.label);
+        const auto& feeds = index_.feeds(device_, channel.label);
         if (patchedOnly && feeds.empty()) continue;
         SourceRow row(device_.name, channel.id, channel.label, feeds);
         if (!query_.isEmpty() && !query_.matches(row.label) && !query_.matches(row.to) &&

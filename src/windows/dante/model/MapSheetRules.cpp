@@ -23,7 +23,7 @@ std::optional<MapRect> selectionRect(const MapLayout& layout, const std::optiona
 std::optional<std::string> opens(const MapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& wireSource) {
     if (box)
-        if (const MapNode* node = layout.node(*box); node && node->inFile) return node->name;
+        if (const MapNode* node = layout.node(*box); node && node->inFile) return node->id;
     return wireSource;
 }
 

@@ -16,7 +16,7 @@ std::optional<MapRect> selectionRect(const MapLayout& layout, const std::optiona
 // A double-click opens the device of the box under it when that device is
 // in the file; otherwise the transmitting device of the wire under it.
 // `box` is the id of the first box under the pointer, `wireSource` the
-// transmitter of the first wire within reach.
+// transmitter's box id of the first wire within reach; the answer a box id.
 std::optional<std::string> opens(const MapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& wireSource);
 

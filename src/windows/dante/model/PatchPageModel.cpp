@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
 
 namespace rigmere {
@@ -141,15 +142,16 @@ std::string PatchPageModel::countText() const {
 std::vector<PatchPageModel::MenuItem> PatchPageModel::menu(size_t at) const {
     if (at >= shown_.size()) return {};
     const PatchRow shown = row(at);
-    std::vector<MenuItem> items{{"Show " + shown.rxDevice, shown.rxDevice}};
+    const SidebarItem receiver = *activate(at);
+    std::vector<MenuItem> items{{"Show " + shown.rxDevice, shown.rxDevice, receiver.ordinal}};
     // A transmitter absent when the preset was saved has no page to show.
     if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txDevice, shown.txDevice});
     return items;
 }
 
-std::optional<std::string> PatchPageModel::activate(size_t at) const {
+std::optional<SidebarItem> PatchPageModel::activate(size_t at) const {
     if (at >= shown_.size()) return std::nullopt;
-    return row(at).rxDevice;
+    return DanteWindowModel::itemOf(index_, index_.receiver(index_.subscriptions()[shown_[at]]));
 }
 
 }  // namespace rigmere

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "windows/dante/model/DanteItem.h"
 #include "windows/dante/model/RowRecords.h"
 
 namespace rigmere {
@@ -40,6 +41,9 @@ public:
     struct MenuItem {
         std::string title;
         std::string device;
+        // Its place among the devices of its name: the row's own receiver,
+        // and for a transmitter the first of the name, which its name resolves to.
+        size_t ordinal = 0;
         bool operator==(const MenuItem&) const = default;
     };
 
@@ -70,7 +74,7 @@ public:
     // for a place past the rows. Rows are taken by place, not by id: two
     // devices of one name give rows of one id.
     std::vector<MenuItem> menu(size_t at) const;
-    std::optional<std::string> activate(size_t at) const;
+    std::optional<SidebarItem> activate(size_t at) const;
 
     // How many times the rows were sorted; the cache at work, for tests.
     int sorts() const { return sorts_; }

@@ -1,6 +1,7 @@
 #include "windows/dante/model/RowRecords.h"
 
 #include "preset/Fmt.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -17,7 +18,7 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
     const auto secondaryInterface = device.secondary();
     primary = primaryInterface ? primaryInterface->summary() : "—";
     secondary = secondaryInterface ? secondaryInterface->summary() : "—";
-    const DeviceStats stats = index.stats(device.name);
+    const DeviceStats stats = index.stats(device);
     subsIn = stats.subscriptionsIn;
     feedsOut = stats.feedsOut;
     problems = stats.problems;
@@ -32,8 +33,9 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
     firmware = Fmt::dash(device.modelVersionString.empty() ? device.modelVersion : device.modelVersionString);
     std::string dante = record ? record->danteVersion : std::string();
     if (dante.empty())
-        if (const LiveDevice* live = index.liveDevice(device.name)) dante = live->danteVersion;
+        if (const LiveDevice* live = index.liveDevice(device)) dante = live->danteVersion;
     danteFirmware = Fmt::dash(dante);
+    item = DanteWindowModel::itemOf(index, device);
 }
 
 PatchRow::PatchRow(const Subscription& subscription, std::string pathText)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "preset/PresetIndex.h"
+#include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
 
@@ -28,6 +29,7 @@ struct DeviceRow {
     std::string liveIP;
     std::string firmware;
     std::string danteFirmware;
+    SidebarItem item;  // the device's own page
 
     DeviceRow(const Device& device, const PresetIndex& index);
     bool operator==(const DeviceRow&) const = default;

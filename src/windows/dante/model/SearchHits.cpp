@@ -49,7 +49,7 @@ std::string SearchHits::sectionTitle(const char* title, size_t count) {
 }
 
 std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
-    const DeviceStats stats = index.stats(device.name);
+    const DeviceStats stats = index.stats(device);
     return text::isolated(device.makerAndModel()) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
            std::to_string(stats.feedsOut) + " out";
 }

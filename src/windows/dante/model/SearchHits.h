@@ -28,12 +28,14 @@ struct SearchHits {
         std::string_view device;
         const TxChannel* tx = nullptr;
         Feeds feeds;
+        const Device* record = nullptr;  // the device itself, one of the index's
         std::string id() const;
     };
     struct RxHit {
         std::string_view device;
         const RxChannel* rx = nullptr;
         const Subscription* sub = nullptr;
+        const Device* record = nullptr;
         std::string id() const;
     };
 

@@ -128,7 +128,8 @@ SearchTable::SearchTable(const PresetIndex& index) : index_(index) {
         deviceEnds_.push_back(deviceTexts_.size());
 
         txStart_.push_back(uint32_t(txDevice_.size()));
-        const auto number = numberOf.find(device.name);
+        // Only the device its name resolves to is fed: subscriptions name their transmitter.
+        const auto number = index.device(device.name) == &device ? numberOf.find(device.name) : numberOf.end();
         const std::optional<uint32_t> fed = number == numberOf.end() ? std::nullopt : std::optional(number->second);
         for (const TxChannel& channel : device.txChannels) {
             txDevice_.push_back(d);
@@ -141,7 +142,7 @@ SearchTable::SearchTable(const PresetIndex& index) : index_(index) {
         // channel numbers are small, so they index a list.
         rxStart_.push_back(uint32_t(rxDevice_.size()));
         subscriptionOf.assign(std::min<size_t>(4 * device.rxChannels.size() + 64, size_t(1) << 16), nullptr);
-        for (const Subscription& s : index.subscriptions(device.name))
+        for (const Subscription& s : index.subscriptions(device))
             if (s.rxChannelId >= 0 && size_t(s.rxChannelId) < subscriptionOf.size() && !subscriptionOf[size_t(s.rxChannelId)])
                 subscriptionOf[size_t(s.rxChannelId)] = &s;
         for (const RxChannel& channel : device.rxChannels) {
@@ -151,7 +152,7 @@ SearchTable::SearchTable(const PresetIndex& index) : index_(index) {
             rxSubscribed_.push_back(channel.isSubscribed() ? 1 : 0);
             rxSubscription_.push_back(channel.id >= 0 && size_t(channel.id) < subscriptionOf.size()
                                           ? subscriptionOf[size_t(channel.id)]
-                                          : index.subscription(device.name, channel.id));
+                                          : index.subscription(device, channel.id));
         }
     }
 }
@@ -161,13 +162,13 @@ SearchHits::TxHit SearchTable::txHit(uint32_t channel) const {
     const Device& device = index_.devices()[d];
     const auto [begin, end] = txFeeds_[channel];
     return {device.name, &device.txChannels[channel - txStart_[d]],
-            SearchHits::Feeds(feedRefs_.data() + begin, end - begin)};
+            SearchHits::Feeds(feedRefs_.data() + begin, end - begin), &device};
 }
 
 SearchHits::RxHit SearchTable::rxHit(uint32_t channel) const {
     const uint32_t d = rxDevice_[channel];
     const Device& device = index_.devices()[d];
-    return {device.name, &device.rxChannels[channel - rxStart_[d]], rxSubscription_[channel]};
+    return {device.name, &device.rxChannels[channel - rxStart_[d]], rxSubscription_[channel], &device};
 }
 
 }  // namespace rigmere

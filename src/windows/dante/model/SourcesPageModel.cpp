@@ -7,7 +7,7 @@ std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool i
     for (const Device& device : index.devices()) {
         const bool deviceMatches = query.isEmpty() || query.matches(device.name);
         for (const TxChannel& tx : device.txChannels) {
-            const auto& feeds = index.feeds(device.name, tx.label);
+            const auto& feeds = index.feeds(device, tx.label);
             if (inUseOnly && feeds.empty()) continue;
             if (!deviceMatches && !query.matches(tx.label)) {
                 SourceRow row(device.name, tx.id, tx.label, feeds);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "preset/PresetIndex.h"
 #include "windows/dante/model/DanteItem.h"
 
 // The strip of devices visited lately, above the Dante window's page.
@@ -12,7 +13,7 @@ inline constexpr const char* caption = "Trail";
 inline constexpr const char* separator = "›";
 
 struct Entry {
-    std::string name;
+    std::string name;  // with the model added where the index holds two devices of the name
     SidebarItem item;  // the page the chip opens again
     bool current = false;
     std::string tooltip;  // "You are here" or "Back to <name>"
@@ -22,7 +23,8 @@ struct Entry {
 // The trail's device pages, oldest first. Entries are told apart by
 // position: a page given twice is shown twice. The current page is told by
 // its item, so of two devices of one name only the one shown is highlighted.
-std::vector<Entry> entries(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current);
+std::vector<Entry> entries(const std::vector<SidebarItem>& trail, const std::optional<SidebarItem>& current,
+                           const PresetIndex& index);
 
 // The window shows the strip only for two devices or more.
 inline bool isShown(const std::vector<SidebarItem>& trail) { return trail.size() >= 2; }

@@ -10,11 +10,11 @@
 
 namespace rigmere {
 
-DeviceFlowView::DeviceFlowView(const PresetIndex& index, Device device, Open open, bool showUnused, QWidget* parent)
-    : ZoomedPane(parent), index_(index), device_(std::move(device)), open_(std::move(open)), showUnused_(showUnused) {
+DeviceFlowView::DeviceFlowView(const PresetIndex& index, const Device& device, Open open, bool showUnused, QWidget* parent)
+    : ZoomedPane(parent), index_(index), device_(&device), open_(std::move(open)), showUnused_(showUnused) {
     stack_ = new QStackedLayout(this);
     notice_ = new UnavailableNotice(tr(FlowSheetRules::nothingPatchedTitle), QStringLiteral("route"), this);
-    notice_->setDescription(QString::fromStdString(FlowSheetRules::nothingPatchedText(device_.name)));
+    notice_->setDescription(QString::fromStdString(FlowSheetRules::nothingPatchedText(device_->name)));
     stack_->addWidget(notice_);
 }
 
@@ -23,9 +23,9 @@ DeviceFlowView::~DeviceFlowView() = default;
 bool DeviceFlowView::showsNotice() const { return stack_->currentWidget() == notice_; }
 
 void DeviceFlowView::setDevice(const Device& device) {
-    const bool renamed = device.name != device_.name;
-    device_ = device;
-    if (renamed) rebuild();
+    const bool changed = &device != device_;
+    device_ = &device;
+    if (changed) rebuild();
 }
 
 void DeviceFlowView::setShowUnused(bool showUnused) {
@@ -42,8 +42,8 @@ void DeviceFlowView::showEvent(QShowEvent* event) {
 }
 
 void DeviceFlowView::rebuild() {
-    layout_ = std::make_shared<const FlowLayout>(device_, index_, showUnused_);
-    notice_->setDescription(QString::fromStdString(FlowSheetRules::nothingPatchedText(device_.name)));
+    layout_ = std::make_shared<const FlowLayout>(*device_, index_, showUnused_);
+    notice_->setDescription(QString::fromStdString(FlowSheetRules::nothingPatchedText(device_->name)));
     if (layout_->isEmpty()) {
         stack_->setCurrentWidget(notice_);
         return;

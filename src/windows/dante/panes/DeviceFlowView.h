@@ -26,7 +26,7 @@ class DeviceFlowView : public ZoomedPane {
 public:
     using Open = std::function<void(const std::string& device)>;
 
-    DeviceFlowView(const PresetIndex& index, Device device, Open open, bool showUnused, QWidget* parent = nullptr);
+    DeviceFlowView(const PresetIndex& index, const Device& device, Open open, bool showUnused, QWidget* parent = nullptr);
     ~DeviceFlowView() override;
 
     void setDevice(const Device& device);
@@ -48,7 +48,7 @@ private:
     void rebuild();
 
     const PresetIndex& index_;
-    Device device_;
+    const Device* device_;  // one of the index's devices
     Open open_;
     bool showUnused_;
     std::shared_ptr<const FlowLayout> layout_;

@@ -59,7 +59,11 @@ void MapView::updateSheet() {
     if (!sheet_) return;
     if (sheet_->layout() != layout_) sheet_->setLayout(layout_);
     if (sheet_->query().raw() != query_.raw()) sheet_->setQuery(query_);
-    sheet_->onOpen = open_;
+    sheet_->onOpen = [this](const std::string& box) {
+        if (!open_) return;
+        const MapNode* node = layout_->node(box);
+        open_(node ? SidebarItem::device(node->name, node->ordinal) : SidebarItem::device(box));
+    };
     if (cameraSelects_ && !sheet_->selected()) sheet_->select(MapSheetRules::preselection(*layout_));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "diagrams/layout/MapLayout.h"
+#include "windows/dante/model/DanteItem.h"
 #include "preset/Query.h"
 #include "windows/sheet/ZoomedPane.h"
 
@@ -31,14 +32,16 @@ private:
 // The Dante window's "Signal flow" page: a header with the zoom controls and
 // the map's counts, a divider, and the signal-flow map on a zoomable sheet.
 // The map is laid out once, when the pane is first shown, and fitted; the
-// window's search query only redraws it. `open` shows a device's page.
+// window's search query only redraws it. `open` shows the page of the
+// device whose box is double-clicked.
 // With a `cache` the layout is taken from it (and made there when missing).
 // `cameraSelects` (for the render mode's picture of a selection) keeps a
 // device selected: the one wired to the most others among the less wired.
 class MapView : public ZoomedPane {
     Q_OBJECT
 public:
-    using Open = std::function<void(const std::string& device)>;
+    // The device of a box, by its name and its place among the devices of that name.
+    using Open = std::function<void(const SidebarItem& device)>;
 
     MapView(const PresetIndex& index, Query query, Open open, bool cameraSelects = false,
             MapLayoutCache* cache = nullptr, QWidget* parent = nullptr);

@@ -38,7 +38,7 @@ TEST(DanteSidebarModel, GroupingByRole) {
     EXPECT_EQ(headers(model), (std::vector<std::string>{"Transmit & receive · 1", "Transmit only · 1",
                                                          "Receive only · 1", "Unpatched · 1"}));
     EXPECT_EQ(names(model.sections[3]), std::vector<std::string>{"Idle"});
-    EXPECT_EQ(roleOf(index.stats("nobody")), DeviceRole::unpatched);
+    EXPECT_EQ(roleOf(index.stats(Device{.name = "nobody"})), DeviceRole::unpatched);
 }
 
 TEST(DanteSidebarModel, GroupingByMakerSortsNaturally) {

@@ -199,13 +199,13 @@ LiveDevice liveDesk() {
 std::vector<Section> snapshot(const LiveDevice& live, const std::string& leaderMac = "") {
     Preset preset = bare();
     preset.live = LiveSnapshot{};
-    preset.live->devices.emplace(live.name, live);
+    preset.live->devices.push_back(live);
     if (!leaderMac.empty()) {
         LiveDevice leader;
         leader.name = "Stage";
         leader.mac = leaderMac;
         leader.clock.grandmasterUuid = leaderMac;
-        preset.live->devices.emplace("Stage", leader);
+        preset.live->devices.push_back(leader);
     }
     const PresetIndex index(std::move(preset));
     return DeviceDetailsModel::sections(index, *index.device("Desk"));

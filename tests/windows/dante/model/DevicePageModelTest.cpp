@@ -78,7 +78,7 @@ TEST(DevicePage, LiveAndNetworkFacts) {
     LiveInterface secondary;
     secondary.index = 1;
     live.interfaces = {primary, secondary};
-    preset.live->devices["A"] = live;
+    preset.live->devices.push_back(live);
     PresetIndex index(std::move(preset));
 
     DevicePageModel a(index, *index.device("A"), Query());
@@ -97,7 +97,7 @@ TEST(DevicePage, LiveAndNetworkFacts) {
     other.live = LiveSnapshot{};
     live.clock.source = "WORDCLOCK";
     live.interfaces.clear();
-    other.live->devices["A"] = live;
+    other.live->devices.push_back(live);
     PresetIndex withSource(std::move(other));
     facts = DevicePageModel(withSource, *withSource.device("A"), Query()).facts();
     EXPECT_EQ(valueOf(facts, "Clock at capture"), "Unlocked · WORDCLOCK");

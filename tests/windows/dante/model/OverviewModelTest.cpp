@@ -122,9 +122,9 @@ TEST(OverviewModel, NoProblemsAndLeaderCounts) {
 TEST(OverviewModel, SnapshotTilesAndFacts) {
     Preset preset = patchrig::preset({"A", "B", "C"}, {{"Ghost", "A", 1}});
     LiveSnapshot live;
-    live.devices["A"] = liveDevice("A", true, true);
-    live.devices["B"] = liveDevice("B", false, false);
-    live.devices["C"] = liveDevice("C", true, true, 100);
+    live.devices.push_back(liveDevice("A", true, true));
+    live.devices.push_back(liveDevice("B", false, false));
+    live.devices.push_back(liveDevice("C", true, true, 100));
     preset.live = live;
     PresetIndex index(std::move(preset));
     const auto model = OverviewModel::build(index);
@@ -148,7 +148,7 @@ TEST(OverviewModel, SnapshotTilesAndFacts) {
 TEST(OverviewModel, SnapshotAllWellAndInactiveInterface) {
     Preset preset = patchrig::preset({"A"}, {});
     LiveSnapshot live;
-    live.devices["A"] = liveDevice("A", true, true);
+    live.devices.push_back(liveDevice("A", true, true));
     live.interfaceName = "en7";
     live.interfaceStatus = "inactive";
     preset.live = live;

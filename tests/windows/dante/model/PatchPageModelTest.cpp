@@ -142,7 +142,7 @@ TEST(PatchPageModel, MenusOfferTheTransmitterOnlyWhenThePresetHoldsIt) {
     EXPECT_EQ(model.menu(2), (std::vector<Item>{{"Show FOH", "FOH"}})) << "the transmitter was absent";
     EXPECT_EQ(model.menu(3), (std::vector<Item>{{"Show FOH", "FOH"}, {"Show Stage", "Stage"}}))
         << "a missing label still has its device";
-    EXPECT_EQ(model.activate(4), "Mon 2");
+    EXPECT_EQ(model.activate(4), SidebarItem::device("Mon 2"));
     EXPECT_TRUE(model.menu(6).empty());
     EXPECT_FALSE(model.activate(99));
 }

@@ -217,7 +217,7 @@ TEST(SearchTable, FindsWhatMatchingEachTextFinds) {
         }
         for (const auto& hit : hits.rxHits) {
             got.rx.push_back(hit.id());
-            EXPECT_EQ(hit.sub, index.subscription(hit.device, hit.rx->id));
+            EXPECT_EQ(hit.sub, index.subscription(*index.device(hit.device), hit.rx->id));
         }
         const Reference want = reference(index, query);
         EXPECT_EQ(got.devices, want.devices);

@@ -9,18 +9,21 @@ namespace {
 
 TEST(TrailStripModel, CurrentAndTooltips) {
     using E = TrailStripModel::Entry;
+    const PresetIndex index(patchrig::preset({"A", "B"}, {}));
     const SidebarItem a = SidebarItem::device("A"), b = SidebarItem::device("B");
-    EXPECT_EQ(TrailStripModel::entries({a, b}, std::nullopt),
+    EXPECT_EQ(TrailStripModel::entries({a, b}, std::nullopt, index),
               (std::vector<E>{{"A", a, false, "Back to A"}, {"B", b, false, "Back to B"}}));
-    EXPECT_EQ(TrailStripModel::entries({a, b, a}, a),
+    EXPECT_EQ(TrailStripModel::entries({a, b, a}, a, index),
               (std::vector<E>{{"A", a, true, "You are here"}, {"B", b, false, "Back to B"}, {"A", a, true, "You are here"}}));
     EXPECT_FALSE(TrailStripModel::isShown({a}));
     EXPECT_TRUE(TrailStripModel::isShown({a, b}));
 
     // Of two devices of one name only the one shown is "here"; each chip opens its own.
-    const SidebarItem other = SidebarItem::device("A", 1);
-    const auto twins = TrailStripModel::entries({a, other}, other);
-    EXPECT_EQ(twins, (std::vector<E>{{"A", a, false, "Back to A"}, {"A", other, true, "You are here"}}));
+    const PresetIndex twinIndex(patchrig::twins());
+    const SidebarItem foh = SidebarItem::device("FOH"), other = SidebarItem::device("FOH", 1);
+    const auto twins = TrailStripModel::entries({foh, other}, other, twinIndex);
+    EXPECT_EQ(twins, (std::vector<E>{{"FOH · IO-8", foh, false, "Back to FOH · IO-8"},
+                                     {"FOH · Stagebox 32", other, true, "You are here"}}));
 }
 
 TEST(AttentionListModel, HeaderPlurals) {

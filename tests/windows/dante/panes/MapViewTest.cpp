@@ -7,12 +7,14 @@
 
 #include <map>
 
+#include "../../../fixtures/live/SameNamedDevices.h"
 #include "../../../fixtures/preset/PresetGenerator.h"
 #include "../PaneKit.h"
 #include "../PatchRig.h"
 #include "diagrams/render/FlowPalette.h"
 #include "diagrams/render/MapRenderer.h"
 #include "drawing/Plate.h"
+#include "preset/PresetXmlReader.h"
 #include "windows/common/Appearance.h"
 #include "windows/dante/model/MapSheetRules.h"
 #include "windows/dante/panes/MapSheetView.h"
@@ -31,11 +33,15 @@ struct Shown {
     std::unique_ptr<PresetIndex> index;
     MapView* pane;
     std::vector<std::string> opened;
+    std::vector<SidebarItem> openedItems;
     std::unique_ptr<Ground> ground;
 
     explicit Shown(std::unique_ptr<PresetIndex> idx, bool cameraSelects = false, QSize size = {1200, 800})
         : index(std::move(idx)) {
-        pane = new MapView(*index, Query(), [this](const std::string& d) { opened.push_back(d); }, cameraSelects);
+        pane = new MapView(*index, Query(), [this](const SidebarItem& d) {
+            opened.push_back(d.name);
+            openedItems.push_back(d);
+        }, cameraSelects);
         ground = std::make_unique<Ground>(pane, size);
         ground->show();
         settle();
@@ -220,6 +226,21 @@ TEST(MapView, ClicksSelectBoxesOnlyAndDoubleClicksOpenDevices) {
     EXPECT_EQ(s.opened.back(), "Ghost");
     click(s.sheet(), s.onWire("Console", "Amp <b>2</b>"), true);
     EXPECT_EQ(s.opened.back(), "Console");
+}
+
+// Two racks of one name are two boxes, each opening its own device's page.
+TEST(MapView, DoubleClicksOpenEachOfTwoSameNamedDevices) {
+    Shown s(std::make_unique<PresetIndex>(PresetXmlReader::read(samenamed::presetXml())));
+    s.paint();
+    const std::string first = "Stage-Rack-A", second = first + '\x1F' + "1";
+    ASSERT_TRUE(s.pane->layout()->node(second));
+    click(s.sheet(), s.centreOf(second), true);
+    click(s.sheet(), s.centreOf(first), true);
+    EXPECT_EQ(s.openedItems, (std::vector<SidebarItem>{SidebarItem::device(first, 1), SidebarItem::device(first, 0)}));
+    // Selecting one lights its own wires only.
+    click(s.sheet(), s.centreOf(second));
+    EXPECT_EQ(s.sheet().selected(), second);
+    EXPECT_EQ(s.pane->layout()->wired(second), (std::vector<std::string>{"Ghost", second}));
 }
 
 TEST(MapView, TooltipsComeFromTheLastDrawingAsPlainText) {

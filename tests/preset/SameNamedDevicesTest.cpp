@@ -1,0 +1,200 @@
+// Two devices of one name: each keeps its own facts, counts and list rows,
+// and a subscription naming that transmitter resolves to the first of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../fixtures/live/SameNamedDevices.h"
+#include "diagrams/layout/MapLayout.h"
+#include "live/SupportParser.h"
+#include "preset/PresetCsv.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetXmlReader.h"
+
+namespace rigmere {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The fixtures' lists hold no quotes, commas or line breaks in a cell.
+Rows cells(const std::string& document) {
+    Rows rows;
+    std::string_view rest(document);
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+    while (!rest.empty()) {
+        const size_t end = rest.find("\r\n");
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+        std::vector<std::string> row;
+        size_t start = 0;
+        for (size_t comma; (comma = line.find(',', start)) != std::string_view::npos; start = comma + 1)
+            row.emplace_back(line.substr(start, comma - start));
+        row.emplace_back(line.substr(start));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+size_t column(const Rows& rows, std::string_view title) {
+    for (size_t c = 0; c < rows.front().size(); ++c)
+        if (rows.front()[c] == title) return c;
+    ADD_FAILURE() << "no column " << title;
+    return 0;
+}
+
+PresetIndex supportIndex() {
+    const std::string json = samenamed::supportDevices();
+    return PresetIndex(SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
+                                                   "devices.json", std::nullopt));
+}
+
+// What one device of the pair shows of itself.
+struct Own {
+    size_t place;  // in the file
+    std::string model;
+    DeviceStats stats;
+    std::string mac;
+    std::string link;
+    std::vector<std::string> statuses;  // of its subscriptions, in channel order
+};
+
+void expectOwnFacts(const PresetIndex& index, const std::vector<Own>& cases) {
+    for (const Own& c : cases) {
+        const Device& device = index.preset().devices[c.place];
+        SCOPED_TRACE(device.name + " · " + c.model);
+        EXPECT_EQ(device.modelName, c.model);
+        EXPECT_EQ(index.stats(device), c.stats);
+        const LiveDevice* live = index.liveDevice(device);
+        if (c.mac.empty()) {
+            EXPECT_EQ(live, nullptr);
+        } else {
+            ASSERT_NE(live, nullptr);
+            ASSERT_EQ(live->interfaces.size(), 1u);
+            EXPECT_EQ(live->interfaces[0].mac, c.mac);
+            EXPECT_EQ(live->interfaces[0].linkText(), c.link);
+        }
+        std::vector<std::string> statuses;
+        for (const Subscription& s : index.subscriptions(device)) {
+            EXPECT_EQ(&index.receiver(s), &device);
+            statuses.push_back(s.statusLabel());
+        }
+        EXPECT_EQ(statuses, c.statuses);
+    }
+}
+
+TEST(SameNamedDevices, EachSupportExportDeviceHasItsOwnFacts) {
+    const PresetIndex index = supportIndex();
+    ASSERT_EQ(index.preset().devices.size(), 3u);
+    expectOwnFacts(index, {
+        {0, "D 20:4L", {.subscriptionsIn = 4, .problems = 1}, "00:1D:C1:00:00:10", "1G",
+         {"", "Not connected at capture", "", ""}},
+        {2, "D 80:4L", {.subscriptionsIn = 2}, "00:1D:C1:00:00:11", "100M", {"", ""}},
+        {1, "Desk 64", {.feedsOut = 5, .txChannelsInUse = 4}, "00:1D:C1:00:00:01", "1G", {}},
+    });
+    // The name resolves to the first of it in the file.
+    EXPECT_EQ(index.device("Amp 10"), &index.preset().devices[0]);
+    // The capture's own views keep both records.
+    ASSERT_EQ(index.live()->slowLinks().size(), 1u);
+    EXPECT_EQ(index.live()->slowLinks()[0].speed, 100);
+    EXPECT_EQ(index.stats().problems, 1);
+    EXPECT_EQ(index.stats().subscriptions, 6);
+}
+
+TEST(SameNamedDevices, EachPresetDeviceHasItsOwnFactsAndTheNameResolvesToTheFirst) {
+    const PresetIndex index(PresetXmlReader::read(samenamed::presetXml()));
+    ASSERT_EQ(index.preset().devices.size(), 3u);
+    expectOwnFacts(index, {
+        {0, "SB-32", {.subscriptionsIn = 2, .feedsOut = 1, .txChannelsInUse = 1}, "", "", {"", ""}},
+        {2, "SB-16", {.subscriptionsIn = 1, .problems = 1}, "", "", {"Transmitter absent when saved"}},
+        {1, "Desk 64", {.subscriptionsIn = 1, .feedsOut = 2, .txChannelsInUse = 2}, "", "", {""}},
+    });
+    const Device& first = index.preset().devices[0];
+    const Device& second = index.preset().devices[2];
+    EXPECT_EQ(index.feeds(first, "Main").size(), 1u);
+    EXPECT_TRUE(index.feeds(second, "Main").empty()) << "a subscription names the first of its transmitter's name";
+}
+
+// Each list row of a device carries that device's own facts.
+TEST(SameNamedDevices, ListRowsAreEachDevicesOwn) {
+    const PresetIndex index = supportIndex();
+
+    const Rows devices = cells(CSV::devices(index));
+    ASSERT_EQ(devices.size(), 4u);
+    const size_t model = column(devices, "Model"), in = column(devices, "Subscriptions in"),
+                 problems = column(devices, "Problems"), out = column(devices, "Feeds out");
+    struct DeviceRow {
+        size_t row;
+        std::string model, in, problems, out;
+    };
+    for (const DeviceRow& c : std::vector<DeviceRow>{{1, "D 20:4L", "4", "1", "0"}, {2, "D 80:4L", "2", "0", "0"},
+                                                     {3, "Desk 64", "0", "0", "5"}}) {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(devices[c.row][model], c.model);
+        EXPECT_EQ(devices[c.row][in], c.in);
+        EXPECT_EQ(devices[c.row][problems], c.problems);
+        EXPECT_EQ(devices[c.row][out], c.out);
+    }
+
+    // Patch rows by receiver, sources rows by transmitter: the receiver's make
+    // and model is always that of the device the row's channel belongs to.
+    const Rows patch = cells(CSV::patchList(index));
+    ASSERT_EQ(patch.size(), 7u);
+    const size_t rxName = column(patch, "Rx channel"), rxModel = column(patch, "Receiver make/model");
+    const Rows sources = cells(CSV::sources(index));
+    ASSERT_EQ(sources.size(), 7u);
+    const size_t sourceRx = column(sources, "Rx channel"), sourceModel = column(sources, "Receiver make/model");
+    for (const Rows* list : {&patch, &sources}) {
+        const size_t name = list == &patch ? rxName : sourceRx, maker = list == &patch ? rxModel : sourceModel;
+        for (size_t r = 1; r < list->size(); ++r) {
+            const std::string& channel = (*list)[r][name];
+            const bool bigAmp = channel == "Left" || channel == "Right";
+            EXPECT_EQ((*list)[r][maker], bigAmp ? "Kestrel D 80:4L" : "Kestrel D 20:4L") << channel;
+        }
+    }
+
+    // Channels: each receive row's status is its own device's.
+    const Rows channels = cells(CSV::channels(index));
+    std::vector<std::string> rxStatuses;
+    for (const auto& row : channels)
+        if (row[1] == "Rx") rxStatuses.push_back(row[3] + "=" + row[6]);
+    EXPECT_EQ(rxStatuses, (std::vector<std::string>{"In 1=", "In 2=Not connected at capture", "In 3=", "In 4=",
+                                                    "Left=", "Right="}));
+}
+
+// On the map each device is a box of its own, wired to what it takes.
+TEST(SameNamedDevices, MapGivesEachDeviceItsOwnBox) {
+    for (const bool preset : {false, true}) {
+        const PresetIndex index = preset ? PresetIndex(PresetXmlReader::read(samenamed::presetXml())) : supportIndex();
+        SCOPED_TRACE(preset ? "preset" : "support export");
+        const MapLayout layout(index, MapMetrics::screen);
+        const std::string name = preset ? "Stage-Rack-A" : "Amp 10";
+        const MapNode* first = layout.node(name);
+        const MapNode* second = layout.node(name + '\x1F' + "1");
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->name, name);
+        EXPECT_EQ(second->name, name);
+        EXPECT_EQ(first->ordinal, 0u);
+        EXPECT_EQ(second->ordinal, 1u);
+        EXPECT_EQ(first->makerModel, preset ? "Northfield SB-32" : "Kestrel D 20:4L");
+        EXPECT_EQ(second->makerModel, preset ? "Northfield SB-16" : "Kestrel D 80:4L");
+        EXPECT_EQ(first->subsIn, preset ? 2 : 4);
+        EXPECT_EQ(second->subsIn, preset ? 1 : 2);
+        std::vector<std::string> wires;
+        for (const MapEdge& e : layout.edges())
+            wires.push_back(e.srcName + " > " + e.dstName + " " + std::to_string(e.count()) + (e.dst == second->id ? " (2nd)" : ""));
+        std::sort(wires.begin(), wires.end());
+        if (preset) {
+            // The SB-16 takes only from the absent Ghost; Desk takes from the first rack.
+            EXPECT_EQ(wires, (std::vector<std::string>{"Desk > Stage-Rack-A 2", "Ghost > Stage-Rack-A 1 (2nd)",
+                                                       "Stage-Rack-A > Desk 1"}));
+        } else {
+            EXPECT_EQ(wires, (std::vector<std::string>{"Desk > Amp 10 2 (2nd)", "Desk > Amp 10 4"}));
+            EXPECT_TRUE(layout.unpatched().empty());
+        }
+        EXPECT_TRUE(layout.selfPatched().empty());
+    }
+}
+
+}  // namespace
+}  // namespace rigmere

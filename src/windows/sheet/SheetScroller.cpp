@@ -23,11 +23,11 @@ void SheetScroller::update(int fitRequest, int fitSelectionRequest) {
     if (!SheetGeometry::sameScale(sheet->scale(), read_())) sheet->setScale(read_(), true);
     if (lastFit_ != fitRequest) {
         lastFit_ = fitRequest;
-        QTimer::singleShot(0, sheet, [sheet] { sheet->fit(false); });
+        QTimer::singleShot(0, sheet, [sheet] { sheet->fitWhenSized(false); });
     }
     if (lastFitSelection_ != fitSelectionRequest) {
         lastFitSelection_ = fitSelectionRequest;
-        QTimer::singleShot(0, sheet, [sheet] { sheet->fitSelectionOrAll(false); });
+        QTimer::singleShot(0, sheet, [sheet] { sheet->fitWhenSized(true); });
     }
 }
 

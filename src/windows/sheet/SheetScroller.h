@@ -12,7 +12,8 @@ namespace rigmere {
 // fit for each counter whose value changed since the last update. A zoom
 // made on the sheet itself (wheel, pinch, a fit) is written back to the
 // pane's scale. Fits, the first home and the write-backs run on a later turn
-// of the event loop, never inside the update that caused them.
+// of the event loop, never inside the update that caused them; a fit asked
+// for before the sheet and its view have sizes waits for them.
 //
 // The sheet must be a descendant of the pane: deferred steps are tied to it
 // and dropped when it is destroyed.

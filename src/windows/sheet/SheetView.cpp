@@ -83,6 +83,8 @@ void SheetView::scaleChanged() {
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(doc.width)) - clip.width()));
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(doc.height)) - clip.height()));
     viewport()->update();
+    // A subclass whose sheet has just got its size lets a waiting fit run.
+    runWaitingFit();
 }
 
 void SheetView::sheetTransform(QPainter& painter) const {
@@ -107,6 +109,12 @@ QPointF SheetView::origin() const {
 }
 
 QRectF SheetView::visibleRect() const { return {origin(), clipSize()}; }
+
+QPointF SheetView::centreOfClip(QSizeF clip) const {
+    const double x = document_.width() < clip.width() ? (document_.width() - clip.width()) * 0.5
+                                                        : horizontalScrollBar()->value();
+    return QPointF(x, verticalScrollBar()->value()) + QPointF(clip.width() * 0.5, clip.height() * 0.5);
+}
 
 QPointF SheetView::visibleCentre() const { return visibleRect().center(); }
 
@@ -154,6 +162,30 @@ void SheetView::fitSelectionOrAll(bool quietly) {
         fit(quietly);
 }
 
+void SheetView::centreOn(QPointF sheet) {
+    scrollTo(qp(SheetGeometry::originCentring(mp(sheet), {scale_, ms(pad_)}, ms(clipSize()))));
+}
+
+bool SheetView::sized() const {
+    const QSizeF sheet = sheetSize();
+    return started_ && sheet.width() > 1 && sheet.height() > 1;
+}
+
+void SheetView::fitWhenSized(bool selection) {
+    waitingFit_ = selection;
+    runWaitingFit();
+}
+
+void SheetView::runWaitingFit() {
+    if (!waitingFit_ || !sized()) return;
+    const bool selection = *waitingFit_;
+    waitingFit_.reset();
+    if (selection)
+        fitSelectionOrAll(false);
+    else
+        fit(false);
+}
+
 void SheetView::fit(bool quietly) {
     const auto s = SheetGeometry::fitScale(ms(sheetSize()), ms(clipSize()), minScale_);
     if (!s) return;
@@ -164,11 +196,14 @@ void SheetView::fit(bool quietly) {
 }
 
 // The viewport's resize is the frame observer: the first usable size shows
-// the sheet from its top-left corner, later ones keep the centre.
+// the sheet from its top-left corner (or fits it, when a fit waits), later
+// ones keep the centre.
 void SheetView::followViewport() {
     const QSizeF clip = clipSize();
     if (clip == pad_ || clip.width() <= 1 || clip.height() <= 1) return;
-    const QPointF q = sheetPoint(visibleCentre());
+    // The viewport has its new size already; the centre that was shown is
+    // that of the size the view was padded for, which the pad still is.
+    const QPointF q = sheetPoint(centreOfClip(pad_));
     scaleChanged();
     if (started_) {
         scrollTo(qp(SheetGeometry::originCentring(mp(q), {scale_, ms(pad_)}, ms(clip))));
@@ -176,6 +211,7 @@ void SheetView::followViewport() {
         started_ = true;
         home();
     }
+    runWaitingFit();
 }
 
 void SheetView::draw(QPainter&) {}

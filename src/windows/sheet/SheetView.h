@@ -76,6 +76,13 @@ public:
     void fitRect(const QRectF& rect, bool quietly);
     void fitSelectionOrAll(bool quietly = false);
     void fit(bool quietly = true);
+    // Scrolls so that this sheet point is at the centre of the visible area.
+    void centreOn(QPointF sheet);
+    // Fits the selection (or the whole sheet), or the whole sheet, reporting
+    // the new scale: at once when the view has had its first usable size and
+    // the sheet has a size, else as soon as both are known. A page made and
+    // shown in one go asks before its layout has sized it.
+    void fitWhenSized(bool selection);
 
     // The visible part of the view and its origin (the scroll position).
     QPointF origin() const;
@@ -116,6 +123,10 @@ protected:
 
 private:
     QSizeF clipSize() const;
+    // The centre of a clip of this size at the current scroll position.
+    QPointF centreOfClip(QSizeF clip) const;
+    bool sized() const;
+    void runWaitingFit();
     void scrollTo(QPointF origin);
     void followViewport();
     void press(QMouseEvent* event, bool toolkitDouble);
@@ -129,6 +140,9 @@ private:
     QSizeF pad_{0, 0};
     QSizeF document_{0, 0};
     bool started_ = false;  // the first usable viewport size has gone home
+    // A fit asked for before the view and the sheet had sizes (true: of the
+    // selection or all).
+    std::optional<bool> waitingFit_;
     bool spaceDown_ = false;
     bool dragging_ = false;
     QPointF dragAnchor_;

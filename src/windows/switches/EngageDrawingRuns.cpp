@@ -13,10 +13,6 @@ namespace rigmere {
 
 namespace {
 
-// Enough runs that a zoomed-in view skips most of a large site, few enough
-// that a small one stays one document.
-constexpr size_t elementsPerRun = 400;
-
 // A run's measured bounds leave out stroke widths and may round text: what
 // lies this close outside still counts as reaching in (drawing units).
 constexpr double boundsMargin = 24;
@@ -26,16 +22,32 @@ size_t defaultLanes() {
     return cores > 2 ? cores - 1 : 1;
 }
 
-EngageDrawingRuns::Run parseRun(const std::string& document, const QString& groupId, QThread* home) {
+std::optional<EngageRect> measured(const QSvgRenderer& renderer, const QString& id) {
+    const QRectF own = renderer.boundsOnElement(id);
+    const QRectF bounds = renderer.transformForElement(id).mapRect(own);
+    if (bounds.isEmpty()) return std::nullopt;
+    return EngageRect{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+}
+
+EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<EngageDrawingChunks::Measured>& measures,
+                                QThread* home) {
     EngageDrawingRuns::Run run;
     // The bytes outlive the parse, which ends in the constructor.
     run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
     if (run.renderer->thread() != home) run.renderer->moveToThread(home);
-    if (!run.renderer->isValid() || groupId.isEmpty() || !run.renderer->elementExists(groupId)) return run;
-    const QRectF own = run.renderer->boundsOnElement(groupId);
-    const QRectF bounds = run.renderer->transformForElement(groupId).mapRect(own);
-    if (!bounds.isEmpty())
-        run.bounds = EngageRect{bounds.x(), bounds.y(), bounds.width(), bounds.height()}.outset(boundsMargin);
+    if (!run.renderer->isValid()) return run;
+    // Each element is measured alone: measuring a group that holds
+    // translated texts adds up their translations.
+    std::optional<EngageRect> bounds;
+    for (const auto& measure : measures) {
+        const QString id = QString::fromStdString(measure.id);
+        if (!run.renderer->elementExists(id)) continue;
+        const auto rect = measured(*run.renderer, id);
+        if (!rect) continue;
+        if (measure.unit) bounds = bounds ? bounds->united(*rect) : *rect;
+        if (measure.text) run.ink = run.ink ? run.ink->united(*rect) : *rect;
+    }
+    if (bounds) run.bounds = bounds->outset(boundsMargin);
     return run;
 }
 
@@ -63,17 +75,17 @@ struct EngageDrawingRuns::Job {
             Qt::QueuedConnection);
     }
 
-    void run(const std::string& svg, size_t lanes, QThread* home);
+    void run(const std::string& svg, size_t lanes, size_t perRun, QThread* home);
 };
 
-void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* home) {
+void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t perRun, QThread* home) {
     auto end = [this](std::optional<std::vector<Run>> replacement) {
         std::lock_guard lock(mutex);
         if (replacement) whole = std::move(replacement);
         done = true;
         tell();
     };
-    auto cut = EngageDrawingChunks::split(svg, elementsPerRun, &stop);
+    auto cut = EngageDrawingChunks::split(svg, perRun, &stop);
     if (stop) return end(std::nullopt);
     if (!cut) return end(std::vector<Run>{});
     EngageDrawingChunks::Chunks& chunks = *cut;
@@ -84,14 +96,14 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* 
         parsed.resize(count);
         tell();
     }
-    const QString groupId = QString::fromStdString(chunks.groupId);
     std::atomic<size_t> next{0};
     std::atomic<bool> allValid{true};
-    // Each lane takes the next run in drawing order, so the runs at the
-    // drawing's start, where a view opens, come first.
+    // Each lane takes the next run in the cut's order, so that the runs of
+    // every layer at the drawing's start, where a view opens, come first.
     auto lane = [&] {
-        for (size_t i = next++; i < count && !stop; i = next++) {
-            Run parsedRun = parseRun(chunks.documents[i], groupId, home);
+        for (size_t k = next++; k < count && !stop; k = next++) {
+            const size_t i = chunks.order[k];
+            Run parsedRun = parseRun(chunks.documents[i], chunks.measured[i], home);
             std::string().swap(chunks.documents[i]);
             if (!parsedRun.renderer->isValid()) allValid = false;
             std::lock_guard lock(mutex);
@@ -112,23 +124,23 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, QThread* 
     // Should a run not parse alone, the drawing is tried whole.
     std::vector<Run> replacement;
     if (const auto whole = EngageDrawingChunks::split(svg, 0, &stop); whole && !stop) {
-        Run run = parseRun(whole->documents.front(), {}, home);
+        Run run = parseRun(whole->documents.front(), whole->measured.front(), home);
         if (run.renderer->isValid()) replacement.push_back(std::move(run));
     }
     if (stop) return end(std::nullopt);
     end(std::move(replacement));
 }
 
-EngageDrawingRuns::EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes)
+EngageDrawingRuns::EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes,
+                                     size_t perRun)
     : topology_(std::move(topology)), job_(std::make_shared<Job>()) {
     job_->receiver = this;
     if (!topology_) {
         finished_ = true;
         return;
     }
-    worker_ = std::thread([job = job_, topology = topology_, lanes = lanes ? lanes : defaultLanes(), home = thread()] {
-        job->run(topology->svg, lanes, home);
-    });
+    worker_ = std::thread([job = job_, topology = topology_, lanes = lanes ? lanes : defaultLanes(), perRun,
+                           home = thread()] { job->run(topology->svg, lanes, perRun, home); });
 }
 
 EngageDrawingRuns::~EngageDrawingRuns() {
@@ -165,11 +177,13 @@ void EngageDrawingRuns::take() {
     for (auto& [i, run] : taken) {
         if (i >= runs_.size()) continue;
         stale = progress_.arrive(i, run.bounds) || stale;
+        if (run.ink) textInk_ = textInk_ ? textInk_->united(*run.ink) : run.ink;
         runs_[i] = std::move(run);
     }
     if (whole) {
         whole_ = true;
         runs_ = std::move(*whole);
+        textInk_ = runs_.empty() ? std::nullopt : runs_.front().ink;
         progress_.start(runs_.size());
         if (!runs_.empty()) progress_.arrive(0, std::nullopt);
         stale = true;

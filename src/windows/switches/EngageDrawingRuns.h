@@ -26,11 +26,18 @@ public:
     struct Run {
         std::unique_ptr<QSvgRenderer> renderer;  // none until the run arrives
         std::optional<EngageRect> bounds;        // in the drawing's own coordinates; none: not known
+        std::optional<EngageRect> ink;           // of its texts, likewise; none: no text
     };
 
+    // Enough runs that a zoomed-in view skips most of a large site, few
+    // enough that a small one stays one document.
+    static constexpr size_t elementsPerRun = 400;
+
     // Starts at once; `lanes` threads parse the runs (0: one fewer than the
-    // processor's cores, at least one).
-    explicit EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes = 0);
+    // processor's cores, at least one), each of at most `perRun` sibling
+    // elements (0: the drawing whole).
+    explicit EngageDrawingRuns(std::shared_ptr<const EngageTopology> topology, size_t lanes = 0,
+                               size_t perRun = elementsPerRun);
     ~EngageDrawingRuns() override;
 
     const std::shared_ptr<const EngageTopology>& topology() const { return topology_; }
@@ -40,6 +47,9 @@ public:
     bool finished() const { return finished_; }
     // The drawing could not be parsed at all (known once finished).
     bool failed() const { return finished_ && !progress_.complete(); }
+    // Where the texts of the runs here draw their ink, in the drawing's own
+    // coordinates; none while none has arrived.
+    const std::optional<EngageRect>& textInk() const { return textInk_; }
 
     // Waits for the work to end and takes every run now: for a picture that
     // must show the whole drawing.
@@ -64,6 +74,7 @@ private:
     std::thread worker_;
     std::vector<Run> runs_;
     EngageRunProgress progress_;
+    std::optional<EngageRect> textInk_;
     bool whole_ = false;
     bool finished_ = false;
 };

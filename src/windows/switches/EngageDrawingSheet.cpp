@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "windows/sheet/model/SheetGeometry.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
@@ -27,6 +28,7 @@ void EngageDrawingSheet::setTopology(std::shared_ptr<const EngageTopology> topol
                                      std::shared_ptr<EngageDrawingRuns> prepared) {
     if (topology && topology_ && (topology == topology_ || topology->svg == topology_->svg)) {
         topology_ = std::move(topology);
+        showInk();
         return;
     }
     if (drawing_) disconnect(drawing_.get(), nullptr, this, nullptr);
@@ -42,12 +44,43 @@ void EngageDrawingSheet::setTopology(std::shared_ptr<const EngageTopology> topol
             if (stale) redraw();
         });
         connect(drawing_.get(), &EngageDrawingRuns::settled, this, [this] {
+            showInk();
             viewport()->update();
             if (onSettled) onSettled();
         });
     }
+    shown_ = shownRect();
     scaleChanged();
     viewport()->update();
+}
+
+EngageRect EngageDrawingSheet::shownRect() const {
+    if (!topology_) return {};
+    const bool measured = drawing_ && drawing_->finished() && drawing_->progress().complete();
+    return SwitchTopologyPageModel::shownRect(*topology_, measured ? drawing_->textInk() : std::nullopt);
+}
+
+void EngageDrawingSheet::showInk() {
+    const EngageRect shown = shownRect();
+    if (shown == shown_) return;
+    // A view fitted to the content is fitted again; any other keeps the
+    // drawing's point at its centre there.
+    const QSizeF before = sheetSize();
+    const auto fitScale = SheetGeometry::fitScale({before.width(), before.height()},
+                                                  {visibleRect().width(), visibleRect().height()}, minScale());
+    const bool fitted = fitScale && SheetGeometry::sameScale(*fitScale, scale());
+    const QPointF centre = sheetPoint(visibleCentre()) / SwitchTopologyPageModel::magnify;
+    const QPointF point(shown_.minX() + centre.x(), shown_.minY() + centre.y());
+    shown_ = shown;
+    tiles_.clear();
+    ++generation_;
+    scaleChanged();
+    // Not on screen yet, the view's first size goes home or fits.
+    if (!isVisible()) return;
+    if (fitted)
+        fit(false);
+    else
+        centreOn(QPointF(point.x() - shown.minX(), point.y() - shown.minY()) * SwitchTopologyPageModel::magnify);
 }
 
 void EngageDrawingSheet::redraw() {
@@ -61,7 +94,7 @@ size_t EngageDrawingSheet::runCount() const { return drawing_ ? drawing_->runs()
 
 QSizeF EngageDrawingSheet::sheetSize() const {
     if (!topology_) return {};
-    const auto size = SwitchTopologyPageModel::sheetSize(*topology_);
+    const auto size = SwitchTopologyPageModel::sheetSize(shown_);
     return {size.width, size.height};
 }
 
@@ -83,9 +116,9 @@ void EngageDrawingSheet::render(QPainter& painter) {
     const QSizeF size = sheetSize();
     const QRectF page(QPointF(0, 0), size);
     painter.fillRect(page, Qt::white);
-    const EngageRect& content = topology_->content;
+    const EngageRect& content = shown_;
     painter.setClipRect(page, Qt::IntersectClip);
-    // The content rectangle of the drawing's own coordinates fills the page.
+    // The shown part of the drawing's own coordinates fills the page.
     const QRectF viewBox(content.minX(), content.minY(), content.spanX(), content.spanY());
     QTransform pageToDrawing;
     pageToDrawing.translate(viewBox.left(), viewBox.top());

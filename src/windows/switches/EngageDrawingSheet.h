@@ -15,8 +15,8 @@ namespace rigmere {
 class EngageDrawingRuns;
 
 // Engage's own drawing on the zoomable sheet: only the part that holds
-// switches and cables, magnified three times, on a white page whatever the
-// appearance. The drawing is parsed away from the window's thread, once per
+// switches and cables, and the whole of every text, magnified three times,
+// on a white page whatever the appearance. The drawing is parsed away from the window's thread, once per
 // distinct drawing (EngageDrawingRuns): the page shows at once, and each run
 // is drawn as soon as it is parsed. The sheet keeps what it drew as tiles for
 // each zoom, and draws only the tiles it lacks, with only the runs that reach
@@ -35,6 +35,8 @@ public:
     const EngageTopology* topology() const { return topology_.get(); }
 
     QSizeF sheetSize() const override;
+    // The part of the drawing the sheet shows, in the drawing's coordinates.
+    const EngageRect& shown() const { return shown_; }
     // Whether there is a drawing with a view box to draw that has not
     // failed to parse (while it is being parsed, it is drawable).
     bool drawable() const;
@@ -60,9 +62,14 @@ protected:
 private:
     void render(QPainter& painter);
     void redraw();
+    // The part of the drawing shown: the content, grown to hold every
+    // text's ink once the whole drawing is parsed.
+    EngageRect shownRect() const;
+    void showInk();
 
     std::shared_ptr<const EngageTopology> topology_;
     std::shared_ptr<EngageDrawingRuns> drawing_;
+    EngageRect shown_;
     size_t runsDrawn_ = 0;
     SheetTiles tiles_;
     uint64_t generation_ = 0;

@@ -67,6 +67,36 @@ TEST(SheetScroller, EachNewFitRequestFitsOnceOnALaterTurn) {
     EXPECT_DOUBLE_EQ(h.sheet->scale(), 0.8);
 }
 
+// A page made and shown in one go asks for its fit before its layout has
+// sized it: the fit waits for the view's first size, and for the sheet's.
+TEST(SheetScroller, AFitWaitsUntilTheViewAndTheSheetHaveSizes) {
+    QWidget window;
+    auto* sheet = new TestSheet(&window);
+    window.resize(3000, 2000);
+    sheet->setGeometry(0, 0, 816 + sheet->verticalScrollBar()->sizeHint().width(),
+                       616 + sheet->horizontalScrollBar()->sizeHint().height());
+    Binding b;
+    SheetScroller scroller(sheet, b.read(), b.write());
+    scroller.update(1, 0);
+    nextTurn();
+    EXPECT_EQ(sheet->scale(), 1);  // not shown: no size to fit to yet
+    window.show();
+    nextTurn();
+    EXPECT_DOUBLE_EQ(sheet->scale(), 0.8);
+    EXPECT_DOUBLE_EQ(b.scale, 0.8);
+    EXPECT_EQ(sheet->origin(), QPointF(816 - 8, 616 - 8));  // home, as a fit ends
+
+    // A sheet with nothing to show yet is fitted once it has a size.
+    sheet->size = QSizeF(0, 0);
+    sheet->scaleChanged();
+    scroller.update(2, 0);
+    nextTurn();
+    EXPECT_DOUBLE_EQ(sheet->scale(), 0.8);
+    sheet->size = QSizeF(2000, 300);
+    sheet->scaleChanged();
+    EXPECT_DOUBLE_EQ(sheet->scale(), 0.4);
+}
+
 TEST(SheetScroller, AWholeFitQueuedWithASelectionFitRunsFirst) {
     Hosted<> h(816, 616);
     h.sheet->selection = QRectF(0, 0, 388, 100);

@@ -48,20 +48,25 @@ TEST(SheetView, IsPaddedByTheVisibleSizeAndFirstShowsItsTopLeftCorner) {
     EXPECT_EQ(h.sheet->viewRect(QRectF(0, 0, 1, 1)).topLeft() - h.sheet->origin(), QPointF(8, 8));
 }
 
-TEST(SheetView, AResizeKeepsTheSheetPointAtTheCentreOfTheResizedArea) {
-    Hosted<> h(800, 600);
-    h.sheet->setScale(1.7, true);
-    h.sheet->horizontalScrollBar()->setValue(1100);
-    h.sheet->verticalScrollBar()->setValue(800);
-    // The visible area grows from its top-left corner; the point that then
-    // lies at its centre stays there while the pad grows with it, so the
-    // sheet does not move on screen.
-    const QPointF centreOfGrown = h.sheet->sheetPoint(h.sheet->origin() + QPointF(500, 350));
-    const QPointF corner = h.sheet->viewRect(QRectF(0, 0, 1, 1)).topLeft() - h.sheet->origin();
-    h.setClip(1000, 700);
-    EXPECT_EQ(h.sheet->pad(), QSizeF(1000, 700));
-    expectSheetPointNear(h.sheet->sheetPoint(h.sheet->visibleCentre()), centreOfGrown, 1.7);
-    EXPECT_EQ(h.sheet->viewRect(QRectF(0, 0, 1, 1)).topLeft() - h.sheet->origin(), corner);
+// Growing or shrinking the visible area, in either direction, keeps the
+// sheet point that was at its centre at the centre.
+TEST(SheetView, AResizeKeepsTheSheetPointAtTheCentreInTheCentre) {
+    const QSize sizes[][2] = {
+        {{800, 600}, {1000, 700}},  // grows
+        {{1000, 700}, {800, 600}},  // shrinks
+        {{800, 600}, {1200, 450}},  // wider and lower
+    };
+    for (const auto& [from, to] : sizes) {
+        SCOPED_TRACE(to.width());
+        Hosted<> h(from.width(), from.height());
+        h.sheet->setScale(1.7, true);
+        h.sheet->horizontalScrollBar()->setValue(1100);
+        h.sheet->verticalScrollBar()->setValue(800);
+        const QPointF centre = h.sheet->sheetPoint(h.sheet->visibleCentre());
+        h.setClip(to.width(), to.height());
+        EXPECT_EQ(h.sheet->pad(), QSizeF(to));
+        expectSheetPointNear(h.sheet->sheetPoint(h.sheet->visibleCentre()), centre, 1.7);
+    }
 }
 
 TEST(SheetView, ZoomIsClampedAndReportedOnlyWhenItChanges) {

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
 
 #include "../../fixtures/switches/EngageGenerator.h"
 #include "switches/EngageReader.h"
+#include "switches/model/SwitchModelData.h"
+#include "windows/switches/model/SwitchTopologyPageModel.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
@@ -34,6 +37,22 @@ bool settles(const EngageDrawingSheet& sheet) {
     return QTest::qWaitFor([&] { return sheet.settled(); }, 60000);
 }
 
+// The pixels of two pictures of one size that differ by more than the
+// rounding of laying layers drawn on threads of their own over each other
+// (an edge's blend a step or two apart, at the seams of tiles and runs).
+int pixelsApart(const QImage& one, const QImage& other, int& worst) {
+    int apart = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+            const int most = std::max(
+                {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            if (most > 3) ++apart;
+            worst = std::max(worst, most);
+        }
+    return apart;
+}
+
 QImage drawn(const std::vector<std::string>& documents, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -52,7 +71,9 @@ QImage drawn(const std::vector<std::string>& documents, QSize size) {
 // Drawn one over the other, the runs paint the very pixels of the whole
 // drawing: what overlaps keeps its order, definitions reach every run.
 TEST(EngageDrawingChunks, RunsDrawnInOrderPaintTheWholeDrawing) {
-    const std::string svg = engagetest::gridDrawing(60);
+  for (const bool layered : {false, true}) {
+    SCOPED_TRACE(layered);
+    const std::string svg = engagetest::gridDrawing(60, layered);
     const auto cleaned = EngageDrawingSvg::withoutOutsideImages(svg);
     ASSERT_TRUE(cleaned);
     const auto chunks = EngageDrawingChunks::split(svg, 25);
@@ -61,15 +82,20 @@ TEST(EngageDrawingChunks, RunsDrawnInOrderPaintTheWholeDrawing) {
     const QSize size(640, 320);
     const QImage whole = drawn({cleaned->svg}, size);
     EXPECT_EQ(drawn(chunks->documents, size), whole);
-    for (const std::string& document : chunks->documents) {
-        EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(document)).elementExists(
-            QString::fromStdString(chunks->groupId)));
+    ASSERT_EQ(chunks->measured.size(), chunks->documents.size());
+    for (size_t i = 0; i < chunks->documents.size(); ++i) {
+        const std::string& document = chunks->documents[i];
+        const QSvgRenderer renderer(QByteArray::fromStdString(document));
+        EXPECT_FALSE(chunks->measured[i].empty());
+        for (const auto& measure : chunks->measured[i])
+            EXPECT_TRUE(renderer.elementExists(QString::fromStdString(measure.id))) << measure.id;
         EXPECT_EQ(document.find("#switch\"/>"), std::string::npos);  // the images taken out
     }
     const auto one = EngageDrawingChunks::split(svg, 0);
     ASSERT_TRUE(one);
     ASSERT_EQ(one->documents.size(), 1u);
     EXPECT_EQ(drawn(one->documents, size), whole);
+  }
 }
 
 // Cutting cleans as the cleaning alone does: the same images go, the same
@@ -111,12 +137,21 @@ TEST(EngageDrawingChunks, CleansAsItCuts) {
         EXPECT_EQ(all.find("#switch"), std::string::npos);
         EXPECT_EQ(all.find("<image/>"), std::string::npos);
         EXPECT_NE(all.find("DATA:image/png"), std::string::npos);
-        EXPECT_NE(all.find("R&amp;D &lt;1&gt;"), std::string::npos);
+        EXPECT_NE(all.find("<text x=\"1\" y=\"2\" id=\"rigmere-text-0\">R&amp;D &lt;1&gt;"), std::string::npos);
+        // Each text is listed with the document that draws it, to measure its ink.
+        std::vector<std::string> texts;
+        for (const auto& some : chunks->measured)
+            for (const auto& measure : some)
+                if (measure.text) texts.push_back(measure.id);
+        EXPECT_EQ(texts, std::vector<std::string>{"rigmere-text-0"});
         EXPECT_EQ(all.find("<?xml"), std::string::npos);
     }
 }
 
-TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
+// Every group holding more than a run is opened in every document, and what
+// it holds is dealt out in runs of siblings, each element with an id to be
+// measured by; definitions go everywhere, everything drawn once.
+TEST(EngageDrawingChunks, DealsOutWhatEachLargeGroupHoldsAndKeepsDefinitionsEverywhere) {
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
         "<defs><linearGradient id=\"g\"/></defs><style>.a{fill:red}</style>"
@@ -127,22 +162,38 @@ TEST(EngageDrawingChunks, KeepsDefinitionsEverywhereAndOtherDrawingOnce) {
     const auto split = EngageDrawingChunks::split(svg, 2);
     ASSERT_TRUE(split);
     const auto& chunks = *split;
-    ASSERT_EQ(chunks.documents.size(), 3u);
-    EXPECT_EQ(chunks.groupId, "rigmere-drawing-run");
-    const char* radii[][2] = {{"r=\"1\"", "r=\"2\""}, {"r=\"3\"", "r=\"4\""}, {"r=\"5\"", "r=\"5\""}};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(chunks.documents.size(), 5u);
+    auto circle = [](int r) {
+        return "<circle r=\"" + std::to_string(r) + "\" id=\"rigmere-run-element-" + std::to_string(r + 6) + "\"/>";
+    };
+    const std::string runs[] = {
+        "<rect id=\"before\" width=\"1\" height=\"1\"/>",
+        circle(1) + circle(2),
+        circle(3) + circle(4),
+        circle(5),
+        "<text id=\"after\">a &amp; b</text>",
+    };
+    using M = EngageDrawingChunks::Measured;
+    const std::vector<M> measured[] = {
+        {{"before", true, false}},
+        {{"rigmere-run-element-7", true, false}, {"rigmere-run-element-8", true, false}},
+        {{"rigmere-run-element-9", true, false}, {"rigmere-run-element-10", true, false}},
+        {{"rigmere-run-element-11", true, false}},
+        {{"after", true, true}},
+    };
+    const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                                "<defs><linearGradient id=\"g\"/></defs><style>.a{fill:red}</style>";
+    const std::string site = "<g transform=\"translate(5,5)\"><g class=\"site\">";
+    for (size_t i = 0; i < 5; ++i) {
         const std::string& d = chunks.documents[i];
         SCOPED_TRACE(d);
-        EXPECT_NE(d.find("<defs><linearGradient id=\"g\"/></defs>"), std::string::npos);
-        EXPECT_NE(d.find("<style>.a{fill:red}</style>"), std::string::npos);
-        EXPECT_NE(d.find("<g transform=\"translate(5,5)\"><g class=\"site\" id=\"rigmere-drawing-run\">"),
-                  std::string::npos);
-        EXPECT_EQ(d.find("id=\"before\"") != std::string::npos, i == 0);
-        EXPECT_EQ(d.find("a &amp; b") != std::string::npos, i == 2);
-        EXPECT_NE(d.find(radii[i][0]), std::string::npos);
-        EXPECT_NE(d.find(radii[i][1]), std::string::npos);
+        const std::string expected = opening + (i == 0 ? runs[0] : "") + site + (i >= 1 && i <= 3 ? runs[i] : "") +
+                                     "</g></g>" + (i == 4 ? runs[4] : "") + "</svg>";
+        EXPECT_EQ(d, expected);
+        EXPECT_EQ(chunks.measured[i], measured[i]);
     }
-    EXPECT_EQ(chunks.documents[2].find("r=\"4\""), std::string::npos);
+    // The first run of each group, then those further into their groups.
+    EXPECT_EQ(chunks.order, (std::vector<size_t>{0, 1, 2, 4, 3}));
 }
 
 // What a run cut apart could break stays whole.
@@ -151,14 +202,15 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
     const std::string cases[] = {
         "<svg><g>" + many + "</g></svg>",                                          // few enough
         "<svg><defs><g id=\"s\"><rect/></g></defs><g>" + many + many + "<use href=\"#s\"/></g></svg>",
-        "<svg><defs>" + many + many + "</defs><rect/></svg>",                       // busiest only defines
+        "<svg><defs>" + many + many + "</defs><rect/></svg>",                       // one run drawn
     };
     for (const std::string& svg : cases) {
         const auto chunks = EngageDrawingChunks::split(svg, 4);
         ASSERT_TRUE(chunks) << svg;
         ASSERT_EQ(chunks->documents.size(), 1u) << svg;
         EXPECT_EQ(chunks->documents.front(), svg);
-        EXPECT_TRUE(chunks->groupId.empty());
+        EXPECT_EQ(chunks->order, std::vector<size_t>{0});
+        EXPECT_EQ(chunks->measured, std::vector<std::vector<EngageDrawingChunks::Measured>>(1));
     }
 }
 
@@ -174,6 +226,96 @@ TEST(EngageDrawingSheet, AZoomedInPassDrawsOnlyTheRunsInView) {
     ASSERT_GT(sheet.runCount(), 8u);
     EXPECT_GT(sheet.runsDrawn(), 0u);
     EXPECT_LT(sheet.runsDrawn(), sheet.runCount() / 2);
+}
+
+// Engage layers its drawing: every cable, every cable label, every switch.
+// Cut into runs and drawn only where each run reaches, it paints what the
+// same drawing drawn whole paints, wherever the view lies and at every zoom:
+// every switch and every cable, at the top of the site and at its foot.
+TEST(EngageDrawingSheet, ALayeredDrawingCutIntoRunsPaintsWhatItPaintsWhole) {
+    const auto topology =
+        std::make_shared<const EngageTopology>(EngageReader::read(engagetest::gridDrawing(300, true)));
+    struct View {
+        double scale;
+        QPointF at;  // the drawing's point at the view's centre, as a part of the sheet
+    };
+    const View views[] = {{0.2, {0, 0}}, {0.2, {0.5, 1}}, {1, {0.3, 0.5}}, {0.5, {1, 0.9}}, {2, {0.1, 0.05}}};
+    auto pictures = [&](size_t perRun, size_t& runs) {
+        auto prepared = std::make_shared<EngageDrawingRuns>(topology, 2, perRun);
+        prepared->finish();
+        EXPECT_TRUE(prepared->progress().complete());
+        runs = prepared->runs().size();
+        EngageDrawingSheet sheet;
+        sheet.setTopology(topology, prepared);
+        place(sheet, 1);
+        std::vector<QImage> out;
+        for (const View& view : views) {
+            sheet.setScale(view.scale, true);
+            const QSizeF size = sheet.sheetSize();
+            const QPointF centre = sheet.viewRect(QRectF(view.at.x() * size.width(), view.at.y() * size.height(), 0, 0))
+                                       .topLeft();
+            const QSize clip = sheet.viewport()->size();
+            sheet.horizontalScrollBar()->setValue(int(centre.x() - clip.width() / 2.0));
+            sheet.verticalScrollBar()->setValue(int(centre.y() - clip.height() / 2.0));
+            out.push_back(sheet.viewport()->grab().toImage());
+        }
+        return out;
+    };
+    size_t wholeRuns = 0;
+    const std::vector<QImage> whole = pictures(0, wholeRuns);
+    ASSERT_EQ(wholeRuns, 1u);
+    for (const size_t perRun : {EngageDrawingRuns::elementsPerRun, size_t(40)}) {
+        size_t runs = 0;
+        const std::vector<QImage> cut = pictures(perRun, runs);
+        EXPECT_GT(runs, perRun == 40 ? 20u : 2u);
+        for (size_t v = 0; v < whole.size(); ++v) {
+            SCOPED_TRACE(testing::Message() << perRun << " per run, view " << v);
+            ASSERT_EQ(cut[v].size(), whole[v].size());
+            int inked = 0, worst = 0;
+            for (int y = 0; y < whole[v].height(); ++y)
+                for (int x = 0; x < whole[v].width(); ++x)
+                    if (qGray(whole[v].pixel(x, y)) < 160) ++inked;
+            EXPECT_GT(inked, 200);
+            EXPECT_EQ(pixelsApart(cut[v], whole[v], worst), 0) << "worst " << worst;
+        }
+    }
+}
+
+// The reader only estimates how far a switch's name reaches left of its
+// box; once the drawing is parsed the sheet holds the ink of every text, the
+// names at the drawing's left edge included, with a margin of white around.
+TEST(EngageDrawingSheet, HoldsTheWholeOfEveryText) {
+    const auto rig = switchtest::engageAlone();
+    ASSERT_TRUE(rig->engage());
+    const auto topology = std::make_shared<const EngageTopology>(*rig->engage());
+    EngageDrawingSheet sheet;
+    sheet.setTopology(topology);
+    place(sheet, 1);
+    ASSERT_TRUE(settles(sheet));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet.drawing()->textInk());
+    const EngageRect ink = *sheet.drawing()->textInk();
+    const EngageRect& shown = sheet.shown();
+    EXPECT_LT(shown.minX(), topology->content.minX());  // "Stage Left SW..." reaches past the estimate
+    EXPECT_LT(shown.minX(), ink.minX());
+    EXPECT_LT(shown.minY(), ink.minY());
+    EXPECT_GT(shown.maxX(), ink.maxX());
+    EXPECT_GT(shown.maxY(), ink.maxY());
+    EXPECT_DOUBLE_EQ(sheet.sheetSize().width(), shown.spanX() * SwitchTopologyPageModel::magnify);
+
+    // On the page, no ink touches its left edge.
+    sheet.setScale(0.5, true);
+    sheet.home();
+    const QImage picture = sheet.grab().toImage();
+    const QRect page = sheet.viewRect(QRectF(QPointF(0, 0), sheet.sheetSize()))
+                           .translated(-sheet.origin())
+                           .toAlignedRect()
+                           .intersected(QRect(QPoint(0, 0), sheet.viewport()->size()));
+    int leftmostInk = page.right();
+    for (int y = page.top() + 1; y < page.bottom(); ++y)
+        for (int x = page.left() + 1; x < page.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 200) leftmostInk = std::min(leftmostInk, x);
+    EXPECT_GT(leftmostInk, page.left() + 2);
 }
 
 // Spread over threads, the runs paint what they paint one after the other,
@@ -227,6 +369,9 @@ TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
     EXPECT_EQ(whole.drawing(), prepared.get());
     place(whole, 0.25);
     ASSERT_TRUE(whole.settled());
+    // The sheet grows to hold every text once the drawing is parsed; both
+    // are compared at their home.
+    whole.home();
     const QImage expected = whole.grab().toImage();
 
     EngageDrawingSheet growing;
@@ -244,8 +389,11 @@ TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
     QCoreApplication::processEvents();
     EXPECT_GT(paintsWhileParsing, 0);
     EXPECT_GT(growing.runsDrawn(), 0u);
+    growing.home();
     const QImage picture = growing.grab().toImage();
-    EXPECT_EQ(picture, expected);
+    ASSERT_EQ(picture.size(), expected.size());
+    int worst = 0;
+    EXPECT_EQ(pixelsApart(picture, expected, worst), 0) << "worst " << worst;
 }
 
 // Dropped or replaced while its runs are being parsed, a drawing stops: no

@@ -25,6 +25,7 @@
 #include "windows/common/StripedTableView.h"
 #include "windows/common/VirtualList.h"
 #include "windows/sheet/ZoomBar.h"
+#include "windows/sheet/model/SheetGeometry.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/SwitchFolderPage.h"
@@ -281,6 +282,50 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->sheet()->drawing(), before);
     EXPECT_TRUE(page->sheet()->settled());
+}
+
+// The drawing page asks for a fit each time it appears, and the fit waits
+// for the page's layout: coming back from another page, or shown after the
+// drawing was chosen on the Links page, the drawing is fitted to the view.
+TEST(SwitchTopologyView, ComesBackFittedToTheView) {
+    auto fittedScale = [](SwitchTopologyView& page) {
+        const QSizeF sheet = page.sheet()->sheetSize();
+        const QSize clip = page.sheet()->viewport()->size();
+        return SheetGeometry::fitScale({sheet.width(), sheet.height()}, {double(clip.width()), double(clip.height())},
+                                       SheetGeometry::minScale);
+    };
+    auto expectFitted = [&](SwitchWindow& window) {
+        settle();
+        auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+        ASSERT_TRUE(page);
+        ASSERT_FALSE(page->showsEmptyState());
+        const auto fitted = fittedScale(*page);
+        ASSERT_TRUE(fitted);
+        EXPECT_GT(*fitted, SheetGeometry::minScale);
+        EXPECT_DOUBLE_EQ(page->sheet()->scale(), *fitted);
+        EXPECT_DOUBLE_EQ(page->zoom().scale, *fitted);
+    };
+
+    SwitchWindow opened(switchtest::engageAlone(), std::nullopt, nullptr, dispatchOpener());
+    show(opened);
+    expectFitted(opened);
+    opened.setSelection(SwitchItem::of(Case::links));
+    settle();
+    opened.setSelection(SwitchItem::of(Case::topology));
+    expectFitted(opened);
+
+    test::FakePanels panels;
+    test::PanelsScope scope(panels);
+    SwitchWindow folder(switchtest::riverside(), std::nullopt, nullptr, dispatchOpener());
+    show(folder);
+    folder.setSelection(SwitchItem::of(Case::links));
+    settle();
+    panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
+    folder.exporter().chooseTopologyFile(&folder);
+    ASSERT_TRUE(folder.topologyModel().engage());
+    settle();
+    folder.setSelection(SwitchItem::of(Case::topology));
+    expectFitted(folder);
 }
 
 // Whether a drawing can be drawn is known once it is parsed, away from the

@@ -8,32 +8,47 @@
 
 // An SVG renderer walks every element of a drawing whatever part of it is
 // exposed, so a site of thousands of switches costs seconds per zoom step.
-// The drawing is cut into documents that each hold a run of the children of
-// its busiest group (where a site's switches and cables sit), with every
-// other element kept once: definitions and styles in every document, other
-// drawn elements before that group in the first, after it in the last, and the
-// groups around it in all. Drawn one over the other in order, the documents
-// paint exactly what the whole drawing paints; each can be skipped when its
-// run lies outside the exposed part.
+// The drawing is cut into documents that each hold one run of elements: every
+// group holding more elements than a run takes (the site, and Engage's layers
+// of cables, cable labels and switches within it) is opened in every
+// document, and the elements it holds directly are dealt out in order, a run
+// of siblings to a document. Definitions and styles go into every document.
+// Drawn one over the other in order, the documents paint exactly what the
+// whole drawing paints; each can be skipped when its run lies outside the
+// exposed part, since each element of a run is measured.
 namespace rigmere::EngageDrawingChunks {
+
+// An element of a document to measure, by its id.
+struct Measured {
+    std::string id;
+    bool unit = false;  // one of the run's elements: its bounds are the run's
+    bool text = false;  // a text: its bounds are ink the sheet must hold
+    bool operator==(const Measured&) const = default;
+};
 
 struct Chunks {
     std::vector<std::string> documents;
-    // The id the busiest group carries in every document, to measure each
-    // run; empty when the drawing was left whole.
-    std::string groupId;
+    // The order to parse the documents in: the runs of each group in step
+    // with those of the others (the first run of each group, then the
+    // second…), as a drawing's layers list the site in the same order, so
+    // that a part of the site is complete early.
+    std::vector<size_t> order;
+    // For each document, what to measure of it: the elements of its run
+    // (none when the drawing was left whole), and every text it draws. Each
+    // has an id, given where it had none.
+    std::vector<std::vector<Measured>> measured;
 };
 
 // Cleans the drawing as EngageDrawingSvg::withoutOutsideImages does (every
 // <image> whose reference is not a data: URL taken out) and cuts it, in one
 // reading of the bytes: each document is put together from copies of the
-// drawing's own bytes. Leaves the drawing whole (one document: the root
-// element, cleaned) when no group has more than `childrenPerDocument`
-// children (0: always), when it refers to its own elements with <use> (one
-// document could lack what another refers to), or when the busiest group
-// only defines. None when the cleaning refuses the bytes (not one
-// well-formed document, an entity declaration, nesting past 512 levels),
-// or once `stop` is set (checked at every element).
-std::optional<Chunks> split(std::string_view svg, size_t childrenPerDocument, const std::atomic<bool>* stop = nullptr);
+// drawing's own bytes, with ids given to what is measured. A run holds at most `elementsPerRun` sibling elements.
+// Leaves the drawing whole (one document: the root element, cleaned) when
+// that makes a single run (0: always), or when it refers to its own elements
+// with <use> (one document could lack what another refers to). None when the
+// cleaning refuses the bytes (not one well-formed document, an entity
+// declaration, nesting past 512 levels), or once `stop` is set (checked at
+// every element).
+std::optional<Chunks> split(std::string_view svg, size_t elementsPerRun, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace rigmere::EngageDrawingChunks

@@ -15,9 +15,14 @@ std::string caption(const EngageTopology& engage) {
            " greyed out";
 }
 
-Size sheetSize(const EngageTopology& engage) {
-    return {engage.content.spanX() * magnify, engage.content.spanY() * magnify};
+EngageRect shownRect(const EngageTopology& engage, const std::optional<EngageRect>& textInk) {
+    if (!textInk || engage.content == EngageRect{}) return engage.content;
+    return engage.content.united(textInk->outset(contentMargin));
 }
+
+Size sheetSize(const EngageRect& shown) { return {shown.spanX() * magnify, shown.spanY() * magnify}; }
+
+Size sheetSize(const EngageTopology& engage) { return sheetSize(engage.content); }
 
 bool drawable(const EngageTopology& engage) { return engage.viewBox.width > 0 && engage.viewBox.height > 0; }
 

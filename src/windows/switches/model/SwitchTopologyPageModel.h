@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "switches/EngageTopology.h"
@@ -8,6 +9,8 @@ namespace rigmere::SwitchTopologyPageModel {
 
 // Sheet points per unit of the drawing's own coordinates.
 inline constexpr double magnify = 3.0;
+// The margin the reader leaves around everything it read, in drawing units.
+inline constexpr double contentMargin = 8;
 
 inline constexpr const char* emptyTitle = "No Engage drawing";
 inline constexpr const char* emptySymbol = "point.3.connected.trianglepath.dotted";
@@ -25,6 +28,13 @@ struct Size {
     double width = 0, height = 0;
     bool operator==(const Size&) const = default;
 };
+// The part of the drawing the sheet shows, in the drawing's own
+// coordinates: the content rectangle, grown to hold the ink of every text
+// with the content's own margin once that ink is measured (the reader only
+// estimates how far a switch's name reaches); zero without content.
+EngageRect shownRect(const EngageTopology& engage, const std::optional<EngageRect>& textInk);
+// That part magnified.
+Size sheetSize(const EngageRect& shown);
 // The content rectangle magnified; zero without content.
 Size sheetSize(const EngageTopology& engage);
 // Whether anything is drawn: the view box has a width and a height.

@@ -97,3 +97,26 @@ TEST(SwitchTopologyPageModel, CaptionAndSheetSize) {
     none.viewBox.width = 0;
     EXPECT_FALSE(SwitchTopologyPageModel::drawable(none));
 }
+
+// The sheet shows the content rectangle, grown to hold every text's ink
+// (with the content's margin) once that is measured; never shrunk by it.
+TEST(SwitchTopologyPageModel, TheShownPartHoldsEveryTextsInk) {
+    EngageTopology engage;
+    engage.content = {100, 50, 400, 300};
+    const struct {
+        std::optional<EngageRect> ink;
+        EngageRect shown;
+    } cases[] = {
+        {std::nullopt, {100, 50, 400, 300}},                  // not measured yet
+        {EngageRect{120, 60, 50, 10}, {100, 50, 400, 300}},   // well inside
+        {EngageRect{30, 200, 90, 12}, {22, 50, 478, 300}},    // a name left of the leftmost switch
+        {EngageRect{480, 345, 40, 12}, {100, 50, 428, 315}},  // a port label past the foot and the right
+    };
+    for (const auto& c : cases) {
+        const EngageRect shown = SwitchTopologyPageModel::shownRect(engage, c.ink);
+        EXPECT_EQ(shown, c.shown) << shown.x << " " << shown.y << " " << shown.width << " " << shown.height;
+        const auto size = SwitchTopologyPageModel::sheetSize(shown);
+        EXPECT_DOUBLE_EQ(size.width, c.shown.width * 3);
+    }
+    EXPECT_EQ(SwitchTopologyPageModel::shownRect(EngageTopology{}, EngageRect{0, 0, 10, 10}), EngageRect{});
+}

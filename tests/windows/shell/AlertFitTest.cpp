@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include "../../fixtures/intercom/SaveBuilder.h"
+#include "Grab.h"
 #include "ShellTestSupport.h"
 #include "windows/common/AlertFit.h"
 #include "windows/intercom/model/IntercomExportModel.h"
@@ -71,9 +72,12 @@ TEST_F(AlertFitTest, ALongQuotedFileTextFitsTheWelcomeWindowAndShowsItsEllipsis)
     QLabel* sentence = label(box, "qt_msgbox_informativelabel");
     expectWhole(box, sentence, "the sentence");
     expectWhole(box, label(box, "qt_msgbox_label"), "the title");
-    EXPECT_TRUE(sentence->text().contains(QStringLiteral("\u2026. Rigmere reads")));
-    // The quoted text breaks inside itself: what shows is the text, whole.
-    EXPECT_EQ(sentence->text().remove(QChar(0x200B)).count(QLatin1Char('X')), 200);
+    // The quoted text breaks inside itself: what shows is the text, whole,
+    // its "…" among it.
+    const QString shown = sentence->text().remove(QChar(0x200B));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u2026. Rigmere reads"))) << shown.toStdString();
+    EXPECT_EQ(shown.count(QLatin1Char('X')), 200);
+    test::grabIn(*box, QStringLiteral("alert-long-type"), false);
     box->reject();
 }
 
@@ -90,6 +94,7 @@ TEST_F(AlertFitTest, AShortSentenceTakesAtMostTwoLines) {
     expectWhole(box, sentence, "the sentence");
     EXPECT_LE(linesOf(sentence), 2);
     EXPECT_LE(box->width(), maxAlertWidth);
+    test::grabIn(*box, QStringLiteral("alert-nothing-to-export"), false);
     box->reject();
 }
 

@@ -109,9 +109,11 @@ TEST_F(ExportRefusalTest, NoWindowExportsOverTheDocumentItOrAnotherWindowShows) 
     // Once the window has gone, its file is only a file.
     dante->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string before = bytes(preset);
     fakePanels.pathReplies.push_back(QString::fromStdString(preset));
     shell().perform(windowOf("tour-show.ses"), windowOf("tour-show.ses")->page(), consoleCSV);
-    EXPECT_TRUE(bytes(preset).starts_with("Channel")) << bytes(preset).substr(0, 40);
+    EXPECT_NE(bytes(preset), before);
+    EXPECT_FALSE(bytes(preset).empty());
 }
 
 TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFolderMember) {

@@ -24,6 +24,7 @@ std::string nameOfPath(std::string path) {
 }
 
 std::string switchCount(size_t n) { return std::to_string(n) + (n == 1 ? " switch" : " switches"); }
+std::string linkCount(size_t n) { return std::to_string(n) + (n == 1 ? " link" : " links"); }
 
 }  // namespace
 
@@ -58,7 +59,10 @@ int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::stri
                     "list of links",
                     err);
     saveList(output, CSV::switches(*kind, rig));
-    report("wrote " + output + " (" + switchCount(rig.switches().size()) + ")", out);
+    // The topology list has a row for each link Engage drew, not for each switch.
+    const std::string count = *kind == SwitchCSVKind::topology ? linkCount(rig.engage()->links.size())
+                                                                : switchCount(rig.switches().size());
+    report("wrote " + output + " (" + count + ")", out);
     return 0;
 }
 

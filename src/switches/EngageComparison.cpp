@@ -164,6 +164,7 @@ private:
         if (a.label.empty() && b.label.empty()) remarks.push_back("Neither end is named in its configuration.");
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
             const std::string who = e->name + " " + joined(e->ports, " and ");
+            const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
                     remarks.push_back(who + (e->ports.size() < 2 ? " is" : " are") + " not named in its configuration.");
@@ -171,10 +172,10 @@ private:
                 std::string labelTag = SwitchRig::tag(e->label);
                 if (labelTag != SwitchRig::tag(other->name)) {
                     if (auto f = byTag_.find(labelTag); f != byTag_.end())
-                        differences.push_back(who + " is named \"" + e->label + "\", for " + names_[f->second] +
+                        differences.push_back(who + named + e->label + "\", for " + names_[f->second] +
                                               ", and Engage drew its cable to " + other->name + ".");
                     else
-                        remarks.push_back(who + " is named \"" + e->label + "\".");
+                        remarks.push_back(who + named + e->label + "\".");
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {

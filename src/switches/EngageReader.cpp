@@ -231,9 +231,13 @@ const Regex& siteCopyPattern() {
 
 }  // namespace
 
-EngageTopology read(std::string_view svg) {
+namespace {
+
+// The drawing in `svg`; `name` names it in a refusal (its place in the
+// archive, or nothing for a drawing read alone).
+EngageTopology readDrawing(std::string_view svg, std::string_view name) {
     Walk walk;
-    if (!walk.run(svg)) throw SwitchConfigError::unreadable("the topology drawing is not readable SVG");
+    if (!walk.run(svg)) throw SwitchConfigError::unreadableDrawing(name, "is not readable SVG");
 
     // Where each followable cable begins and ends.
     std::vector<EngagePoint> endPoints;
@@ -294,6 +298,10 @@ EngageTopology read(std::string_view svg) {
     return topology;
 }
 
+}  // namespace
+
+EngageTopology read(std::string_view svg) { return readDrawing(svg, {}); }
+
 EngageTopology read(const ZipReader& zip) {
     const ZipEntry* drawing = nullptr;
     for (const auto& entry : zip.entries()) {
@@ -305,11 +313,12 @@ EngageTopology read(const ZipReader& zip) {
     if (!drawing) throw SwitchConfigError::engageTechSupport();
     // A stated size beyond any real drawing is a bomb: refuse it unread.
     if (drawing->uncompressedSize > maxDrawingBytes)
-        throw SwitchConfigError::unreadable("the topology drawing is too large to read");
+        throw SwitchConfigError::unreadableDrawing(drawing->name, "is too large to read");
     auto bytes = zip.extract(drawing->name);
     if (!bytes) throw SwitchConfigError::engageTechSupport();
 
-    EngageTopology topology = read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    EngageTopology topology =
+        readDrawing(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), drawing->name);
 
     std::string_view last = drawing->name;
     last = last.substr(last.rfind('/') + 1);

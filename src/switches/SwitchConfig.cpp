@@ -5,6 +5,7 @@
 
 #include "util/Hash.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -167,6 +168,12 @@ SwitchConfigError SwitchConfigError::emptyFolder(std::string_view detail) {
 SwitchConfigError SwitchConfigError::unreadable(std::string_view reason) {
     return SwitchConfigError(Kind::unreadable,
                              "The switch configurations could not be read: " + std::string(reason));
+}
+
+SwitchConfigError SwitchConfigError::unreadableDrawing(std::string_view name, std::string_view reason) {
+    return SwitchConfigError(Kind::unreadable, "The topology drawing " +
+                                                   (name.empty() ? std::string() : "\u201C" + text::quotedFileText(name) + "\u201D ") +
+                                                   std::string(reason) + ".");
 }
 
 SwitchConfigError SwitchConfigError::notAConfig() {

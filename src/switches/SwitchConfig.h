@@ -217,6 +217,10 @@ public:
 
     static SwitchConfigError emptyFolder(std::string_view detail);
     static SwitchConfigError unreadable(std::string_view reason);
+    // Engage's drawing, named by its place in the archive (empty: a drawing
+    // read alone, which its file's name names), cannot be read; `reason`
+    // says why ("is not readable SVG").
+    static SwitchConfigError unreadableDrawing(std::string_view name, std::string_view reason);
     static SwitchConfigError notAConfig();
     static SwitchConfigError engageTechSupport();
 

@@ -109,7 +109,10 @@ std::string quoted(std::string_view line) {
 }
 
 std::string quotedOrRest(std::string_view line, std::string_view prefix) {
-    std::string_view value = trimSpacesAndTabs(line.substr(std::min(prefix.size(), line.size())));
+    return withoutQuotes(trimSpacesAndTabs(line.substr(std::min(prefix.size(), line.size()))));
+}
+
+std::string withoutQuotes(std::string_view value) {
     // Characters, not bytes: a lone multi-byte character is returned as it is.
     if (value.empty() || utf8::decode(value).size() < 2) return std::string(value);
     char first = value.front();

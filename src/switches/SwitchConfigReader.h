@@ -50,6 +50,10 @@ std::string quoted(std::string_view line);
 // double quotes or apostrophes removed.
 std::string quotedOrRest(std::string_view line, std::string_view prefix);
 
+// `value` without one pair of matching surrounding double quotes or
+// apostrophes: the quotes the switch writes around a name with spaces.
+std::string withoutQuotes(std::string_view value);
+
 class Reader {
 public:
     SwitchConfig c;

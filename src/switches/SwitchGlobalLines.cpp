@@ -81,7 +81,7 @@ void Reader::readGlobal(const Words& w, std::string_view line) {
     } else if (line == "ptp clock e2e-transparent") {
         c.ptpTransparent = true;
     } else if (w.size() >= 4 && is(w, {"port-channel", "name", "lag"})) {
-        if (auto lag = integer(w[3])) c.lagNames[*lag] = rest(w, 4);
+        if (auto lag = integer(w[3])) c.lagNames[*lag] = withoutQuotes(rest(w, 4));
     } else if (w.size() >= 4 && is(w, {"ip", "management", "vlan"})) {
         c.managementVLAN = integer(w[3]);
         if (w.size() >= 5) c.managementAddress = rest(w, 4);

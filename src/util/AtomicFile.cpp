@@ -26,7 +26,8 @@ constexpr std::string_view tempAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijk
 constexpr std::chrono::seconds staleAfter{60};
 
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
+    const std::string reason = std::strerror(error);
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
 }
 
 std::string folderOf(const std::string& path) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "util/UserError.h"
 
 namespace rigmere {
@@ -8,6 +10,14 @@ namespace rigmere {
 class FileError : public UserError {
 public:
     using UserError::UserError;
+    FileError(const std::string& sentence, std::string reason) : UserError(sentence), reason_(std::move(reason)) {}
+
+    // The system's own words for what went wrong ("No space left on device"),
+    // when the sentence quotes them; empty otherwise.
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 }  // namespace rigmere

@@ -12,7 +12,8 @@ namespace rigmere {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + std::strerror(error) + ".");
+    const std::string reason = std::strerror(error);
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
 }
 
 }  // namespace

@@ -88,11 +88,12 @@ TEST_F(SwitchCommandLineTest, ListsDumpAndChangesMatchTheirGoldenFiles) {
     target = out("topology.csv");
     r = runCli({"--csv", "topology", techSupport, target});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + target + " (0 switches)\n");
+    // The line counts the list's rows: the links Engage drew, not switches.
+    EXPECT_EQ(r.out, "wrote " + target + " (3 links)\n");
     expectGolden("topology-drawing.csv", readFile(target));
     r = runCli({"--engage", techSupport, "--csv", "topology", examples, target});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "wrote " + target + " (3 switches)\n");
+    EXPECT_EQ(r.out, "wrote " + target + " (3 links)\n");
     expectGolden("topology.csv", readFile(target));
     r = runCli({"--dump", techSupport});
     ASSERT_EQ(r.code, 0) << r.err;

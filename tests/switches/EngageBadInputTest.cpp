@@ -35,8 +35,9 @@ std::string readZip(const std::string& bytes) {
     return errorOf([&] { EngageReader::read(ZipReader(bytesOf(bytes))); });
 }
 
-const std::string kNotSvg = "The switch configurations could not be read: the topology drawing is not readable SVG";
-const std::string kTooLarge = "The switch configurations could not be read: the topology drawing is too large to read";
+const std::string kNotSvg = "The topology drawing is not readable SVG.";
+const std::string kNotSvgInZip = "The topology drawing \u201Csite/Main_topology.svg\u201D is not readable SVG.";
+const std::string kTooLarge = "The topology drawing \u201Csite/Main_topology.svg\u201D is too large to read.";
 const std::string kNoSwitchStart = "This is NETGEAR Engage's tech-support file, and Rigmere finds no switch";
 
 std::string oneSwitch() {
@@ -81,7 +82,7 @@ TEST(EngageBadInput, NoDrawingOrNoSwitch) {
         EXPECT_EQ(readZip(zip.build()).substr(0, kNoSwitchStart.size()), kNoSwitchStart);
     }
     // An empty drawing is there, but it is no document.
-    EXPECT_EQ(readZip(ziptest::ZipBuilder().stored("site/Main_topology.svg", "").build()), kNotSvg);
+    EXPECT_EQ(readZip(ziptest::ZipBuilder().stored("site/Main_topology.svg", "").build()), kNotSvgInZip);
 }
 
 TEST(EngageBadInput, HostileEntryPaths) {

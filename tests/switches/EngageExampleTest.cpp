@@ -67,8 +67,9 @@ TEST(EngageExample, DrawingHeldAgainstTheShippedConfigurations) {
                   "1, 10, 20, 30 and 10, 20, 30, 99.",
                   "  The cable from FOH Core 1/0/11 to Stage Left SW1 1/0/26 carries different VLANs at its two ends: "
                   "1 and 10, 20, 30, 99.",
-                  // The LAG's name is kept as written, quotes and all.
-                  "  Stage Left SW1 1/0/25 and 1/0/26 is named \"\"To FOH\"\".",
+                  // The LAG's name without the quotes the switch wrote around it;
+                  // two ports "are" named.
+                  "  Stage Left SW1 1/0/25 and 1/0/26 are named \"To FOH\".",
                   "FOH Core:10 - Stage Right SW2:49 | Not in the configurations",
                   "  Stage Right SW2 is not in these configurations; Engage drew it greyed out.",
                   "Monitor World:8 - Stage Left SW...:4 | Differs",
@@ -76,7 +77,7 @@ TEST(EngageExample, DrawingHeldAgainstTheShippedConfigurations) {
                   "1, 10, 30 and 10, 20, 30.",
                   "  Monitor World g8 is named \"Uplink to stage left\".",
               }));
-    EXPECT_EQ(c.links[0].b.lag, "lag 1 \"To FOH\"");
+    EXPECT_EQ(c.links[0].b.lag, "lag 1 To FOH");
     EXPECT_TRUE(c.notDrawn.empty());
 
     std::vector<std::string> rows;

@@ -207,6 +207,24 @@ TEST(SwitchGlobalLines, SpanningTreeIGMPAndQoS) {
     EXPECT_EQ(read("Spanning-Tree Priority 4096\n").stpBridgePriority(), 4096);
 }
 
+// The switch writes a name with spaces in quotes; the name is what is inside
+// them, once, so no sentence quotes it twice.
+TEST(SwitchGlobalLines, LagNamesLoseTheQuotesTheSwitchWroteAroundThem) {
+    const struct {
+        const char* line;
+        std::string name;
+    } cases[] = {
+        {"port-channel name lag 1 \"To-Stage\"\n", "To-Stage"},
+        {"port-channel name lag 1 \"Stage left\"\n", "Stage left"},
+        {"port-channel name lag 1 'Stage left'\n", "Stage left"},
+        {"port-channel name lag 1 \"\"To-Stage\"\"\n", "\"To-Stage\""},  // only one pair goes
+        {"port-channel name lag 1 \"half\n", "\"half"},
+        {"port-channel name lag 1 \"\n", "\""},
+        {"port-channel name lag 1 Stage Left\n", "Stage Left"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.line).lagNames.at(1), c.name) << c.line;
+}
+
 TEST(SwitchGlobalLines, ManagementTimeAndServices) {
     SwitchConfig c = read(
         "port-channel name lag 1 Stage Left\n"

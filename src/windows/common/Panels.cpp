@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Sheets.h"
+#include "windows/common/AlertFit.h"
+#include "windows/common/OpenFilters.h"
 
 namespace rigmere {
 
@@ -78,7 +80,7 @@ public:
         if (request.accessory) return saveWithAccessory(parent, std::move(request), std::move(done));
         auto* dialog = makeFileDialog(parent, QFileDialog::AcceptSave);
         dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Save as:"));
-        if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
+        dialog->setWindowTitle(request.message.isEmpty() ? QStringLiteral("Save") : request.message);
         dialog->setNameFilter(request.type.nameFilter());
         dialog->setDefaultSuffix(request.type.suffix);
         dialog->selectFile(request.suggestedName);
@@ -90,9 +92,7 @@ public:
         auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
         if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
         if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(request.prompt));
-        QStringList filters;
-        for (const FileType& type : request.types) filters << type.nameFilter();
-        if (!filters.isEmpty()) dialog->setNameFilters(filters);
+        if (const QStringList filters = openNameFilters(request.types); !filters.isEmpty()) dialog->setNameFilters(filters);
         finishWith(dialog, std::move(done));
         present(dialog);
     }
@@ -114,6 +114,7 @@ public:
                                      : (i == request.buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
             buttons << box->addButton(withoutMnemonics(request.buttons[i]), role);
         }
+        fitAlert(box);
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));
         box->setEscapeButton(buttons.constLast());
         QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)](int) {

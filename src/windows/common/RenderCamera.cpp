@@ -17,6 +17,7 @@
 #include "util/FileWrite.h"
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/model/OutputFolder.h"
 
 namespace rigmere {
 
@@ -54,11 +55,7 @@ std::unique_ptr<QWidget> shotWindow(QWidget* root, int height) {
 
 RenderCamera::RenderCamera(std::string outDir, std::ostream& out, CameraTiming timing)
     : capture(grabbed), encode(asPng), outDir_(std::move(outDir)), out_(out), timing_(timing) {
-    std::error_code error;
-    std::filesystem::create_directories(outDir_, error);
-    if (error || !std::filesystem::is_directory(outDir_))
-        throw UserError("The folder \u201C" + outDir_ + "\u201D couldn\u2019t be created: " +
-                        (error ? error.message() : std::string("a file of that name is in the way")) + ".");
+    OutputFolder::make(outDir_);
 }
 
 void RenderCamera::settle(int rounds) const {

@@ -17,6 +17,16 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+DanteExporter::DanteExporter(std::shared_ptr<const PresetIndex> index, CompareModel& compare)
+    : index_(std::move(index)), compare_(compare) {
+    claimNetwork();
+}
+
+void DanteExporter::claimNetwork() {
+    const auto& network = index_->network();
+    network_ = network && network->source ? ReadFiles::claim("the network system", network->source->url) : nullptr;
+}
+
 void DanteExporter::fail(const QString& message) {
     errorMessage_ = message;
     if (failed) failed();
@@ -54,6 +64,7 @@ void DanteExporter::importNetwork(QWidget* window,
                       NetworkMatch match = NetworkSource::match(source, index_->preset());
                       const bool placesNone = match.matched() == 0;
                       index_ = DanteExportModel::withNetwork(*index_, std::move(match));
+                      claimNetwork();
                       ++networkStamp_;
                       if (imported) imported(index_);
                       if (placesNone)

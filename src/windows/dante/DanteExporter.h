@@ -7,6 +7,7 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "reports/PatchReport.h"
+#include "windows/common/model/ReadFiles.h"
 #include "windows/dante/model/CompareModel.h"
 
 class QWidget;
@@ -20,8 +21,7 @@ namespace rigmere {
 // compare model's own.
 class DanteExporter {
 public:
-    DanteExporter(std::shared_ptr<const PresetIndex> index, CompareModel& compare)
-        : index_(std::move(index)), compare_(compare) {}
+    DanteExporter(std::shared_ptr<const PresetIndex> index, CompareModel& compare);
 
     const PresetIndex& index() const { return *index_; }
     const std::shared_ptr<const PresetIndex>& sharedIndex() const { return index_; }
@@ -55,11 +55,14 @@ public:
 
 private:
     void fail(const QString& message);
+    // The network system joined to the preset counts as read while it is.
+    void claimNetwork();
 
     std::shared_ptr<const PresetIndex> index_;
     CompareModel& compare_;
     std::optional<QString> errorMessage_;
     int networkStamp_ = 0;
+    ReadFiles::Claim network_;
 };
 
 }  // namespace rigmere

@@ -13,6 +13,7 @@
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/Sheets.h"
+#include "windows/common/model/OutputFolder.h"
 #include "windows/feedback/FeedbackView.h"
 
 namespace rigmere {
@@ -143,9 +144,7 @@ std::vector<std::string> photograph(const Config& config, const std::optional<QB
     QDir().mkpath(proofRoot);
     FeedbackStore store(proofRoot.toStdString());
 
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error || !fs::is_directory(outDir)) throw UserError("could not create " + outDir);
+    OutputFolder::make(outDir);
 
     Config proofConfig = config;
     proofConfig.accessToken = {};

@@ -77,7 +77,8 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
     }
     try {
         ViewedDocument document = ViewedDocument::open(path, dispatch_);
-        show(documents_, key, QString::fromStdString(document.fileName()), pageFor(document));
+        show(documents_, key, QString::fromStdString(document.fileName()), pageFor(document))
+            ->holdRead(ReadFiles::claim("the document", file));
         recents_.note(file);
         done({true, std::nullopt});
     } catch (const std::exception& error) {
@@ -92,7 +93,8 @@ void DocumentController::openFolder(const std::string& path) {
         bringForward(it->second);
         return;
     }
-    show(folders_, key, QStringLiteral("Switch configurations"), folderPage(folder));
+    show(folders_, key, QStringLiteral("Switch configurations"), folderPage(folder))
+        ->holdRead(ReadFiles::claim("the folder", folder));
 }
 
 void DocumentController::openAtStart(const std::vector<std::string>& paths) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 
+#include "windows/common/model/ReadFiles.h"
+
 namespace rigmere::shell {
 
 class AppCommands;
@@ -25,7 +27,12 @@ public:
     const QString& key() const { return key_; }
     AppCommands& commands() const { return *commands_; }
 
+    // The file or folder shown counts as read while the window lives, so no
+    // export writes over it.
+    void holdRead(ReadFiles::Claim claim) { read_ = std::move(claim); }
+
 private:
+    ReadFiles::Claim read_;
     DocumentPage* page_;
     QString key_;
     AppCommands* commands_;

@@ -121,3 +121,33 @@ TEST(Panels, SavePanelGivesBackTheWholeProposedName) {
     dialog->reject();
     ASSERT_TRUE(answer.has_value());
 }
+
+// A page that reads more than one kind lists them all from the start; each
+// kind alone follows.
+TEST(Panels, OpenPanelListsEveryKindItsPageReads) {
+    panels().open(nullptr, {QStringLiteral("Choose a save"), QStringLiteral("Compare"),
+                            {FileType::intercomSave(), FileType::zip()}},
+                  [](std::optional<QString>) {});
+    auto* dialog = openPanel<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("Intercom configuration, Zip archive (*.cca *.zip)"),
+                                                  QStringLiteral("Intercom configuration (*.cca)"),
+                                                  QStringLiteral("Zip archive (*.zip)")}));
+    EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters().constFirst());
+    dialog->reject();
+}
+
+TEST(Panels, EverySavePanelHasOneTitle) {
+    std::vector<QString> titles;
+    for (QWidget* accessory : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(new QCheckBox(QStringLiteral("x")))}) {
+        panels().save(nullptr, {QStringLiteral("list.csv"), FileType::csv(), QString(), accessory},
+                      [](std::optional<QString>) {});
+        QDialog* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) panel = dialog;
+        ASSERT_NE(panel, nullptr);
+        titles.push_back(panel->windowTitle());
+        panel->reject();
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Save"), QStringLiteral("Save")}));
+}

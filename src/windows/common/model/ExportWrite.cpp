@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "util/AtomicFile.h"
+#include "util/FileError.h"
+#include "windows/common/model/ReadFiles.h"
 
 namespace rigmere::ExportWrite {
 
@@ -15,10 +17,14 @@ std::optional<std::string> run(const std::string& path, const std::function<std:
     const auto failure = [&](const std::string& reason) {
         return "Could not write " + fileNameOf(path) + ": " + reason;
     };
+    if (auto refused = ReadFiles::refusal(path)) return failure(*refused);
     try {
         const std::string bytes = make();
         if (bytes.empty() && empty == EmptyResult::failure) return failure("the export came out empty, so nothing was written.");
         writeFileAtomically(path, bytes);
+    } catch (const FileError& error) {
+        // The sentence names the path again; the name is already given.
+        return failure(error.reason().empty() ? std::string(error.what()) : error.reason() + ".");
     } catch (const std::exception& error) {
         return failure(error.what());
     }

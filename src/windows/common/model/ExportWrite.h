@@ -18,6 +18,8 @@ enum class EmptyResult { allowed, failure };
 // once the new one is whole. Returns none on success; otherwise the alert's
 // message, "Could not write " + the file name + ": " + the reason, and the
 // target is as it was (a failed make or an empty result writes nothing).
+// A path that is a file an open window was read from is refused before
+// anything is made.
 std::optional<std::string> run(const std::string& path, const std::function<std::string()>& make,
                                EmptyResult empty = EmptyResult::allowed);
 

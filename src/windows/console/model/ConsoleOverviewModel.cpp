@@ -85,8 +85,10 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
         };
         if (!session.unread.empty())
             unreadNote = Note{"Not read from this session: " + joined(session.unread, ", ") +
-                                  ". Its records for them do not line up with its channels by name (file format v" +
-                                  session.format + "), so Rigmere leaves them out rather than guess.",
+                                  ". Its records for them do not line up with its channels by name" +
+                                  // A session that gives no version has no clause for it.
+                                  (session.format.empty() ? std::string() : " (file format v" + session.format + ")") +
+                                  ", so Rigmere leaves them out rather than guess.",
                               true};
         StripedTable table;
         table.title = "I/O devices";

@@ -17,6 +17,7 @@ void CompareModel::setSelf(std::shared_ptr<const PresetIndex> self) {
 
 void CompareModel::setOther(std::shared_ptr<const PresetIndex> other) {
     other_ = std::move(other);
+    read_.reset();
     recompute();
 }
 
@@ -29,6 +30,7 @@ void CompareModel::load(const std::string& path) {
         return;
     }
     other_ = std::move(loaded);
+    read_ = ReadFiles::claim("the compared file", path);
     recompute();
 }
 

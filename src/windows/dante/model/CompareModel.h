@@ -6,6 +6,7 @@
 
 #include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
+#include "windows/common/model/ReadFiles.h"
 
 namespace rigmere {
 
@@ -53,6 +54,7 @@ private:
     bool otherIsOlder_ = true;
     std::optional<PresetDiff> diff_;
     std::optional<std::string> errorMessage_;
+    ReadFiles::Claim read_;  // the save loaded by `load`
 };
 
 }  // namespace rigmere

@@ -12,6 +12,7 @@ void IntercomCompareModel::setOtherIsOlder(bool older) {
 
 void IntercomCompareModel::set(std::shared_ptr<const IntercomIndex> other, std::optional<bool> isOlder) {
     other_ = std::move(other);
+    read_.reset();
     if (isOlder) {
         otherIsOlder_ = *isOlder;
     } else if (other_ && this_) {
@@ -34,6 +35,7 @@ void IntercomCompareModel::load(const std::string& path, const shell::Dispatch& 
         }
         // The configuration lives as long as the file that holds it.
         set(std::shared_ptr<const IntercomIndex>(file, file->index()), std::nullopt);
+        read_ = ReadFiles::claim("the compared file", path);
     } catch (const std::exception& error) {
         errorMessage_ = name + ": " + error.what();
         notify();

@@ -7,6 +7,7 @@
 #include "intercom/IntercomDiff.h"
 #include "intercom/IntercomIndex.h"
 #include "windows/shell/model/Dispatch.h"
+#include "windows/common/model/ReadFiles.h"
 
 namespace rigmere {
 
@@ -50,6 +51,7 @@ private:
     bool otherIsOlder_ = true;
     std::optional<IntercomDiff> diff_;
     std::optional<std::string> errorMessage_;
+    ReadFiles::Claim read_;  // the file `load` read
 };
 
 }  // namespace rigmere

@@ -44,8 +44,8 @@ ViewedDocument ViewedDocument::open(const std::string& path, const Dispatch& dis
     return read(readRegularFile(path), dispatch);
 }
 
-std::string wrongFormatSentence(const std::string& fileName) {
-    return "The file \u201C" + fileName + "\u201D couldn\u2019t be opened because it isn\u2019t in the correct format.";
+std::string notAFileSentence(const std::string& fileName, bool folder) {
+    return "\u201C" + fileName + (folder ? "\u201D is a folder, not a file." : "\u201D is not a regular file.");
 }
 
 FileContents readRegularFile(const std::string& path) {
@@ -53,7 +53,7 @@ FileContents readRegularFile(const std::string& path) {
     const fs::file_status status = fs::status(path, error);
     // A missing file goes on to the reader, whose sentence names the cause.
     if (!error && status.type() != fs::file_type::regular)
-        throw UserError(wrongFormatSentence(PathText::lastComponent(path)));
+        throw UserError(notAFileSentence(PathText::lastComponent(path), status.type() == fs::file_type::directory));
     return readWholeFile(path);
 }
 

@@ -50,11 +50,11 @@ private:
 
 // The whole content of the regular file at `path` (links followed). A
 // folder, pipe or device has no such content and is refused with the
-// wrong-format sentence, so nothing ever blocks reading one; a file that
+// sentence saying what it is, so nothing ever blocks reading one; a file that
 // cannot be read throws the reader's sentence naming it.
 FileContents readRegularFile(const std::string& path);
 
-// "The file “<name>” couldn’t be opened because it isn’t in the correct format."
-std::string wrongFormatSentence(const std::string& fileName);
+// "“<name>” is a folder, not a file." or "“<name>” is not a regular file."
+std::string notAFileSentence(const std::string& fileName, bool folder);
 
 }  // namespace rigmere::shell

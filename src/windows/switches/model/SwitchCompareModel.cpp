@@ -9,6 +9,7 @@ void SwitchCompareModel::setOtherIsOlder(bool older) {
 
 void SwitchCompareModel::set(std::shared_ptr<const SwitchRig> other, bool isOlder) {
     other_ = std::move(other);
+    read_.reset();
     otherIsOlder_ = isOlder;
     recompute();
 }
@@ -26,6 +27,7 @@ void SwitchCompareModel::load(const std::string& path, const SwitchOpener& open)
         return;
     }
     set(std::move(rig), true);
+    read_ = ReadFiles::claim("the compared file", path);
 }
 
 void SwitchCompareModel::recompute() {

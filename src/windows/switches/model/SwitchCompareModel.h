@@ -7,6 +7,7 @@
 #include "switches/SwitchDiff.h"
 #include "switches/SwitchRig.h"
 #include "windows/switches/model/SwitchOpener.h"
+#include "windows/common/model/ReadFiles.h"
 
 namespace rigmere {
 
@@ -38,6 +39,7 @@ private:
     bool otherIsOlder_ = true;
     std::optional<std::vector<SwitchChange>> changes_;
     std::optional<std::string> errorMessage_;
+    ReadFiles::Claim read_;  // the file or folder `load` read
 };
 
 }  // namespace rigmere

@@ -45,6 +45,15 @@ std::string subtitle(const EngageTopology* engage, const SwitchRig* configuratio
            "against them.";
 }
 
+// The key to the drawing's braids, for a drawing that has one: a link of
+// two cables.
+template <class Items, class LinkOf>
+std::string braidNote(const Items& items, LinkOf linkOf) {
+    for (const auto& item : items)
+        if (linkOf(item).cables.size() == 2) return " \u00B7 two cables are a braided pair in the drawing";
+    return "";
+}
+
 StripedTable serialsTable(const EngageComparison& comparison, const Query& query) {
     auto table = tableOf("Not the same switches",
                          SwitchHeading::count(int64_t(comparison.serialsDiffer.size()), "switch") +
@@ -60,7 +69,7 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, int64_t diffe
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(comparison.links.size()), "link") + dot +
                              std::to_string(differing) +
-                             " differ from the configurations \u00B7 two cables are a braided pair in the drawing",
+                             " differ from the configurations" + braidNote(comparison.links, [](const auto& check) -> const auto& { return check.link; }),
                          {{"Check", 100},
                           {"Switch", 145},
                           {"Ports", 118},
@@ -85,7 +94,7 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, int64_t diffe
 StripedTable plainLinksTable(const EngageTopology& engage, const Query& query) {
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(engage.links.size()), "link") +
-                             " \u00B7 two cables are a braided pair in the drawing",
+                             braidNote(engage.links, [](const auto& link) -> const auto& { return link; }),
                          {{"Switch", 200}, {"Ports", 110}, {"Switch", 200}, {"Ports", 110}, {"Cables", 70}, {"Drawn", std::nullopt}},
                          query, false);
     table.empty = "Engage drew no link.";

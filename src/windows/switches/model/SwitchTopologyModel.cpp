@@ -27,12 +27,14 @@ void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open
             return;
         }
         drawingFrom_ = std::move(rig);
+        drawingRead_ = ReadFiles::claim("the topology drawing", path);
     } else {
         if (rig->switches().empty()) {
             errorMessage_ = name + " holds no switch configuration to check the drawing against.";
             return;
         }
         configurations_ = std::move(rig);
+        configurationsRead_ = ReadFiles::claim("the switch configurations", path);
     }
     errorMessage_.reset();
     recompute();

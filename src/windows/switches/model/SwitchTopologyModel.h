@@ -6,6 +6,7 @@
 #include "switches/EngageComparison.h"
 #include "switches/SwitchRig.h"
 #include "windows/switches/model/SwitchOpener.h"
+#include "windows/common/model/ReadFiles.h"
 
 namespace rigmere {
 
@@ -41,6 +42,8 @@ private:
     std::shared_ptr<const SwitchRig> configurations_;
     std::optional<EngageComparison> comparison_;
     std::optional<std::string> errorMessage_;
+    ReadFiles::Claim drawingRead_;         // the file `load` took the drawing from
+    ReadFiles::Claim configurationsRead_;  // the file or folder it took configurations from
 };
 
 }  // namespace rigmere

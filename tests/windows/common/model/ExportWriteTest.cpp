@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "util/UserError.h"
 #include "windows/common/model/ExportWrite.h"
+#include "windows/common/model/ReadFiles.h"
 
 using namespace rigmere;
 namespace fs = std::filesystem;
@@ -63,15 +66,57 @@ TEST_F(ExportWriteTest, FailuresLeaveTheTargetAsItWas) {
 TEST_F(ExportWriteTest, AFolderInTheWayGivesTheSystemsReason) {
     fs::create_directories(folder / "list.csv" / "inside");
     const auto message = ExportWrite::run((folder / "list.csv").string(), [] { return std::string("a,b\n"); });
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->rfind("Could not write list.csv: ", 0), 0u);
-    EXPECT_NE(message->find("directory"), std::string::npos) << *message;
+    // One sentence: the name once, then the system's reason once.
+    EXPECT_EQ(message, "Could not write list.csv: " + std::string(std::strerror(EISDIR)) + ".");
     EXPECT_TRUE(fs::is_directory(folder / "list.csv" / "inside"));
     EXPECT_EQ(filesInFolder(), 1u);
 }
 
 TEST_F(ExportWriteTest, AMissingFolderIsAFailureNotACrash) {
     const auto message = ExportWrite::run((folder / "gone" / "list.csv").string(), [] { return std::string("a\n"); });
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->rfind("Could not write list.csv: ", 0), 0u);
+    EXPECT_EQ(message, "Could not write list.csv: " + std::string(std::strerror(ENOENT)) + ".");
+}
+
+TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
+    const fs::path shown = folder / "show.xml";
+    std::ofstream(shown) << "<preset/>";
+    fs::create_directories(folder / "rig");
+    std::ofstream(folder / "rig" / "core.cfg") << "!Current Configuration";
+    fs::create_symlink(shown, folder / "link.csv");
+    fs::create_hard_link(shown, folder / "hard.csv");
+    bool made = false;
+    const auto make = [&] {
+        made = true;
+        return std::string("a,b\n");
+    };
+    const std::string refusal = ", and Rigmere never writes over a file it reads.";
+    {
+        const ReadFiles::Claim document = ReadFiles::claim("the document", shown.string());
+        const ReadFiles::Claim configurations = ReadFiles::claim("the folder", (folder / "rig").string());
+        const auto copy = document;  // a second holder keeps it read
+        const struct {
+            fs::path target;
+            std::string message;
+        } cases[] = {
+            {shown, "Could not write show.xml: it is the document \u201C" + shown.string() + "\u201D" + refusal},
+            {folder / "link.csv", "Could not write link.csv: it is the document \u201C" + shown.string() + "\u201D" + refusal},
+            {folder / "hard.csv", "Could not write hard.csv: it is the document \u201C" + shown.string() + "\u201D" + refusal},
+            {folder / "rig" / ".." / "show.xml",
+             "Could not write show.xml: it is the document \u201C" + shown.string() + "\u201D" + refusal},
+            {folder / "rig" / "core.cfg", "Could not write core.cfg: it is the folder\u2019s file \u201C" +
+                                              (folder / "rig" / "core.cfg").string() + "\u201D" + refusal},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(ExportWrite::run(c.target.string(), make), c.message) << c.target;
+            EXPECT_FALSE(made) << c.target << ": nothing is made for a refused target";
+        }
+        EXPECT_EQ(contents(shown), "<preset/>");
+        EXPECT_EQ(contents(folder / "rig" / "core.cfg"), "!Current Configuration");
+        // A new file beside them, and the folder's hidden names, are no read files.
+        EXPECT_EQ(ExportWrite::run((folder / "list.csv").string(), make), std::nullopt);
+        EXPECT_EQ(ExportWrite::run((folder / "rig" / ".hidden.csv").string(), make), std::nullopt);
+    }
+    // Once the last holder has gone, the file is only a file.
+    EXPECT_EQ(ExportWrite::run(shown.string(), make), std::nullopt);
+    EXPECT_EQ(contents(shown), "a,b\n");
 }

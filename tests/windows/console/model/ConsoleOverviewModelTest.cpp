@@ -80,6 +80,18 @@ TEST(ConsoleOverviewModel, UnreadKindsWarnAndNoDevicesShowsNone) {
     EXPECT_EQ(model.devices->empty, "None.");
 }
 
+TEST(ConsoleOverviewModel, UnreadNoteLeavesOutAVersionTheSessionDoesNotGive) {
+    DigicoSession session;
+    session.unread = {"EQ"};
+    const ConsoleIndex index(session);
+    auto file = test::richSessionFile();
+    const ConsoleOverviewModel model(*file, &index);
+    ASSERT_TRUE(model.unreadNote);
+    EXPECT_EQ(model.unreadNote->text,
+              "Not read from this session: EQ. Its records for them do not line up with its channels by name, so "
+              "Rigmere leaves them out rather than guess.");
+}
+
 TEST(ConsoleOverviewModel, SessionSubtitleLeavesOutWhatTheSessionDoesNotSay) {
     const std::string tail = " \u00B7 what it says is set up on the desk, not what is plugged in";
     const struct {

@@ -88,9 +88,7 @@ TEST(ViewedDocument, FoldersHaveNoDocumentContent) {
         ViewedDocument::open(folder.string() + "/", recordingDispatch(recorder, false));
         FAIL() << "opened";
     } catch (const UserError& error) {
-        EXPECT_EQ(std::string(error.what()), "The file \u201C" + name +
-                                                 "\u201D couldn\u2019t be opened because it "
-                                                 "isn\u2019t in the correct format.");
+        EXPECT_EQ(std::string(error.what()), "\u201C" + name + "\u201D is a folder, not a file.");
     }
     EXPECT_TRUE(recorder.names.empty()) << "a folder never reaches the dispatch";
     std::filesystem::remove_all(folder);

@@ -175,8 +175,7 @@ TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessageAndPipesAreRefusedWithoutB
     const std::string pipe = (dir / "pipe.xml").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     model.open({pipe}, host);
-    EXPECT_EQ(model.message(), "pipe.xml: The file \u201Cpipe.xml\u201D couldn\u2019t be opened because it isn\u2019t in "
-                               "the correct format.");
+    EXPECT_EQ(model.message(), "pipe.xml: \u201Cpipe.xml\u201D is not a regular file.");
     EXPECT_TRUE(host.documents.empty());
 
     model.open({}, host);

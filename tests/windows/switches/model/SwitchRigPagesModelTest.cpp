@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "SwitchModelData.h"
 #include "util/NaturalOrder.h"
@@ -254,4 +255,34 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
     ASSERT_EQ(searched.tables.size(), checked.tables.size());
     for (size_t i = 0; i < searched.tables.size(); ++i)
         EXPECT_EQ(searched.tables[i].rows, checked.tables[i].rows) << searched.tables[i].title;
+}
+
+// The key to the drawing's braids is for a drawing that has one.
+TEST(SwitchLinksModel, TheBraidKeyOnlyForADrawingWithABraid) {
+    const std::string key = " \u00B7 two cables are a braided pair in the drawing";
+    auto alone = switchtest::engageAlone();
+    EngageTopology unbraided = *alone->engage();
+    ASSERT_TRUE(std::any_of(unbraided.links.begin(), unbraided.links.end(),
+                            [](const EngageLink& link) { return link.cables.size() == 2; }));
+    for (auto& link : unbraided.links) link.cables.resize(1);
+    const auto linksTable = [](const SwitchLinksModel& model) -> const StripedTable& {
+        for (const auto& table : model.tables)
+            if (table.title == "Links Engage drew") return table;
+        throw std::runtime_error("no table of drawn links");
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<const SwitchRig> rig;
+        bool keyed;
+    } cases[] = {
+        {"drawing alone", alone, true},
+        {"drawing alone, no braid", std::make_shared<const SwitchRig>(alone->with(unbraided)), false},
+        {"checked", std::make_shared<const SwitchRig>(switchtest::riverside()->with(*alone->engage())), true},
+        {"checked, no braid", std::make_shared<const SwitchRig>(switchtest::riverside()->with(unbraided)), false},
+    };
+    for (const auto& c : cases) {
+        const std::string note = linksTable(SwitchLinksModel(*c.rig, SwitchTopologyModel(c.rig), Query())).note;
+        EXPECT_EQ(note.ends_with(key), c.keyed) << c.what << ": " << note;
+        EXPECT_EQ(note.find("braided") != std::string::npos, c.keyed) << c.what;
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SwitchModelData.h"
+#include "switches/EngageReader.h"
 #include "util/UserError.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
@@ -70,6 +71,17 @@ TEST(SwitchTopologyModel, AWindowOfConfigurationsLoadsADrawing) {
     ASSERT_TRUE(model.engage());
     ASSERT_TRUE(model.comparison());
     EXPECT_EQ(*model.comparison(), EngageComparison::compare(*model.engage(), *rig));
+}
+
+// The configurations were read; it is the drawing that was not.
+TEST(SwitchTopologyModel, AnUnreadableDrawingIsNamed) {
+    SwitchTopologyModel model(switchtest::riverside());
+    model.load("/x/site.svg", [](const std::string&) -> std::shared_ptr<const SwitchRig> {
+        EngageReader::read("<svg><g></svg>");
+        return nullptr;
+    });
+    EXPECT_EQ(model.errorMessage(), "site.svg: The topology drawing is not readable SVG.");
+    EXPECT_FALSE(model.engage());
 }
 
 TEST(SwitchTopologyModel, ADrawingAloneLoadsConfigurations) {

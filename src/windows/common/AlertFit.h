@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+class QFont;
+class QMessageBox;
+
+namespace rigmere {
+
+// The widest an alert grows, in points: narrower than every window it
+// attaches to (the welcome window is 780 wide).
+inline constexpr int maxAlertWidth = 560;
+
+// `text` with a break opportunity (U+200B) between the characters of each
+// word wider than `width` in `font`, so a long unbroken file text wraps
+// inside the word instead of widening or overflowing the alert.
+QString breakableText(const QString& text, const QFont& font, qreal width);
+
+// The narrowest width (at most `limit`) at which `text` takes at most two
+// lines in `font`; a sentence that fits on one line of `oneLineUpTo` keeps
+// that one line.
+qreal twoLineWidth(const QString& text, const QFont& font, qreal limit, qreal oneLineUpTo);
+
+// Sizes a message box whose texts are set: never wider than maxAlertWidth,
+// each sentence on as few as two lines where that width allows, and long
+// words broken. Call before the box is shown; the box keeps its own layout.
+void fitAlert(QMessageBox* box);
+
+}  // namespace rigmere

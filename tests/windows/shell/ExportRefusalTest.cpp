@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <filesystem>
+
+#include "ShellTestSupport.h"
+#include "console/ConsoleCsv.h"
+#include "intercom/IntercomCsv.h"
+#include "preset/PresetCsv.h"
+#include "switches/SwitchCsv.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/shell/ShellParts.h"
+#include "windows/switches/SwitchWindow.h"
+
+using namespace rigmere;
+using namespace rigmere::shelltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file a window reads is a copy in the test's own folder, so a write
+// that should have been refused spoils nothing shipped.
+class ExportRefusalTest : public ShellFixture {
+protected:
+    shell::DocumentController& shell() {
+        if (!controller) {
+            parts = shell::builtInParts(CLI::windowDispatch());
+            make();
+        }
+        return *controller;
+    }
+
+    std::string copy(const char* example, const char* as = nullptr) {
+        const fs::path to = fs::path(dir.path().toStdString()) / (as ? as : example);
+        fs::copy(shelltest::example(example), to, fs::copy_options::recursive);
+        return to.string();
+    }
+
+    std::string link(const std::string& to, const char* name) {
+        const fs::path at = fs::path(dir.path().toStdString()) / name;
+        fs::create_symlink(to, at);
+        return at.string();
+    }
+
+    static std::string bytes(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
+    shell::DocumentWindow* windowOf(const std::string& fileName) {
+        for (auto* window : shell().documentWindows())
+            if (window->windowTitle() == QString::fromStdString(fileName)) return window;
+        return nullptr;
+    }
+
+    // Exports through `window`'s menu command to `target`: the export must be
+    // refused with an alert naming the file it would have overwritten, and the
+    // file must be as it was.
+    void expectRefused(shell::DocumentWindow* window, shell::Command command, const std::string& target,
+                       const std::string& readFile, const std::string& what) {
+        ASSERT_TRUE(window) << what;
+        const std::string before = bytes(readFile);
+        ASSERT_FALSE(before.empty()) << what;
+        fakePanels.pathReplies.push_back(QString::fromStdString(target));
+        const size_t alerts = fakePanels.alerts.size();
+        shell().perform(window, window->page(), command);
+        ASSERT_EQ(fakePanels.alerts.size(), alerts + 1) << what;
+        const AlertRequest& alert = fakePanels.alerts.back();
+        EXPECT_EQ(alert.title, QStringLiteral("Export failed")) << what;
+        const QString name = QString::fromStdString(fs::path(target).filename().string());
+        EXPECT_TRUE(alert.message.startsWith(QStringLiteral("Could not write ") + name + QStringLiteral(": it is ")))
+            << what << ": " << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.endsWith(QStringLiteral(", and Rigmere never writes over a file it reads.")))
+            << what << ": " << alert.message.toStdString();
+        EXPECT_EQ(bytes(readFile), before) << what;
+    }
+
+    static shell::Command command(shell::MenuCommand id, auto kind) { return {id, static_cast<int>(kind)}; }
+};
+
+}  // namespace
+
+TEST_F(ExportRefusalTest, NoWindowExportsOverTheDocumentItOrAnotherWindowShows) {
+    const std::string preset = copy("festival-stage.xml");
+    const std::string intercom = copy("riverside-arena_2024-05-01_14-30.cca");
+    const std::string console = copy("tour-show.ses");
+    const std::string switchFile = copy("switch-stage-managed.cfg");
+    for (const std::string& path : {preset, intercom, console, switchFile}) shell().openDocument(path);
+    ASSERT_EQ(shell().documentWindows().size(), 4u);
+
+    const auto danteCSV = command(shell::MenuCommand::danteExportCSV, CSVKind::patch);
+    const auto intercomCSV = command(shell::MenuCommand::intercomExportCSV, IntercomCSVKind::channels);
+    const auto consoleCSV = command(shell::MenuCommand::consoleExportCSV, ConsoleCSVKind::channels);
+    const auto switchCSV = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::ports);
+    auto* dante = windowOf("festival-stage.xml");
+    // Each kind over its own document, by its path and through a link to it.
+    expectRefused(dante, danteCSV, preset, preset, "preset, its own path");
+    expectRefused(dante, danteCSV, link(preset, "preset-link.xml"), preset, "preset, a link");
+    expectRefused(dante, command(shell::MenuCommand::danteExportPDF, 0), preset, preset, "preset, the report");
+    expectRefused(windowOf("riverside-arena_2024-05-01_14-30.cca"), intercomCSV, intercom, intercom, "intercom");
+    expectRefused(windowOf("tour-show.ses"), consoleCSV, console, console, "console");
+    expectRefused(windowOf("switch-stage-managed.cfg"), switchCSV, switchFile, switchFile, "switch");
+    // Another window's document, and another spelling of its path.
+    expectRefused(windowOf("tour-show.ses"), consoleCSV, preset, preset, "console over the preset");
+    const std::string respelled = (fs::path(dir.path().toStdString()) / "." / "festival-stage.xml").string();
+    expectRefused(windowOf("switch-stage-managed.cfg"), switchCSV, respelled, preset, "switch over the preset");
+    EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(preset)));
+
+    // Once the window has gone, its file is only a file.
+    dante->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string before = bytes(preset);
+    fakePanels.pathReplies.push_back(QString::fromStdString(preset));
+    shell().perform(windowOf("tour-show.ses"), windowOf("tour-show.ses")->page(), consoleCSV);
+    EXPECT_NE(bytes(preset), before);
+    EXPECT_FALSE(bytes(preset).empty());
+}
+
+TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFolderMember) {
+    const std::string preset = copy("festival-stage.xml");
+    const std::string older = copy("festival-stage.xml", "festival-stage-before.xml");
+    const std::string network = copy("festival-stage-network.json");
+    const std::string folder = copy("riverside-switches", "rig");
+    const std::string drawing = copy("riverside-arena-techsupport.zip");
+    shell().openDocument(preset);
+    shell().openFolder(folder);
+    auto* dante = windowOf("festival-stage.xml");
+    ASSERT_TRUE(dante);
+    ASSERT_EQ(shell().folderWindows().size(), 1u);
+    shell::DocumentWindow* rigWindow = shell().folderWindows()[0];
+    const auto danteCSV = command(shell::MenuCommand::danteExportCSV, CSVKind::devices);
+    const auto switchCSV = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::vlans);
+
+    fakePanels.pathReplies.push_back(QString::fromStdString(older));
+    shell().perform(dante, dante->page(), {shell::MenuCommand::danteCompareWith, 0});
+    ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->compare().diff());
+    expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::compare), older, older, "compared");
+
+    fakePanels.pathReplies.push_back(QString::fromStdString(network));
+    shell().perform(dante, dante->page(), {shell::MenuCommand::danteImportNetwork, 0});
+    ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->index().network());
+    fakePanels.alerts.clear();
+    expectRefused(rigWindow, switchCSV, network, network, "network system");
+
+    auto* rig = dynamic_cast<SwitchWindow*>(rigWindow->page());
+    ASSERT_TRUE(rig);
+    fakePanels.pathReplies.push_back(QString::fromStdString(drawing));
+    rig->exporter().chooseTopologyFile(rigWindow);
+    ASSERT_TRUE(rig->topologyModel().engage()) << rig->topologyModel().errorMessage().value_or("");
+    expectRefused(dante, danteCSV, drawing, drawing, "drawing");
+
+    const std::string member = folder + "/foh-core.cfg";
+    expectRefused(dante, danteCSV, member, member, "a configuration of the open folder");
+    EXPECT_TRUE(fakePanels.alerts.back().message.contains(QStringLiteral("the folder\u2019s file")));
+}

@@ -53,12 +53,14 @@ std::optional<std::string> unusedChannelsSentence(const std::vector<IntercomChan
     if (unused.empty()) return std::nullopt;
     std::vector<std::string> names;
     for (const auto& channel : unused) names.push_back(channel.name);
-    return std::string(unused.size() == 1 ? "A channel" : "Channels") + " no role has on a key: " + joinedNames(names) + ".";
+    return std::string(unused.size() == 1 ? "A channel" : "Channels") + " no role has on a key: " + joinedNames(names) +
+           ".";
 }
 
 std::optional<std::string> strayPortsSentence(const std::vector<std::string>& stray) {
     if (stray.empty()) return std::nullopt;
-    return std::string("Arcadia port") + (stray.size() == 1 ? "" : "s") + " named but on no channel: " + joinedNames(stray) + ".";
+    return std::string("Arcadia port") + (stray.size() == 1 ? "" : "s") + " named but on no channel: " +
+           joinedNames(stray) + ".";
 }
 
 std::vector<std::string> eventSentences(const std::vector<IntercomEvent>& events) {

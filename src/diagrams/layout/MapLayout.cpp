@@ -34,7 +34,8 @@ int64_t MapEdge::problems() const {
 }
 
 std::string MapEdge::tooltip() const {
-    std::string text = text::isolated(src) + " → " + text::isolated(dst) + " · " + std::to_string(count()) + " channel" + (count() == 1 ? "" : "s");
+    std::string text = text::isolated(src) + " → " + text::isolated(dst) + " · " + std::to_string(count()) + " channel" +
+                       (count() == 1 ? "" : "s");
     if (problems() > 0) text += " · " + std::to_string(problems()) + " need attention";
     size_t shown = std::min<size_t>(subs.size(), 24);
     for (size_t i = 0; i < shown; ++i) {
@@ -63,8 +64,8 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         node.inFile = true;
         if (network) {
             if (auto port = network->port(device.name)) {
-                std::string line = text::isolated(port->switchName) + " · " + (port->behind ? "behind " : "") + "port " +
-                                   std::to_string(port->port) + " · " + port->speedText();
+                std::string line = text::isolated(port->switchName) + " · " + (port->behind ? "behind " : "") +
+                                   "port " + std::to_string(port->port) + " · " + port->speedText();
                 node.network = text::upper(line);
             } else if (auto info = network->info(device.name); info && !info->locatedNote.empty()) {
                 node.network = "BEYOND AN UPLINK";

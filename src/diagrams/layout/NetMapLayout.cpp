@@ -230,7 +230,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         box.phantom = isPhantom(name);
         if (box.phantom) {
             const PortInfo& upstream = phantoms.at(name);
-            box.subtitle = "beyond " + text::isolated(upstream.switchName) + " · " + text::isolated(portName(upstream)) + " · not read";
+            box.subtitle = "beyond " + text::isolated(upstream.switchName) + " · " +
+                           text::isolated(portName(upstream)) + " · not read";
         } else if (auto record = switchRecords.find(name); record != switchRecords.end()) {
             std::vector<std::string> parts;
             if (!record->second->model.empty()) parts.push_back(text::isolated(record->second->model));
@@ -389,7 +390,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
                             : up.speedMb >= 1  ? std::to_string(up.speedMb) + "M"
                                                : std::string();
         link.tag = speed;
-        if (!up.vlan.empty() && up.vlan != "1") link.tag += (speed.empty() ? "" : " · ") + ("VLAN " + text::isolated(up.vlan));
+        if (!up.vlan.empty() && up.vlan != "1")
+            link.tag += (speed.empty() ? "" : " · ") + ("VLAN " + text::isolated(up.vlan));
         link.tooltip = text::isolated(up.a) + " port " + text::isolated(up.aPortName) + " — " + text::isolated(up.b);
         if (!up.bPortName.empty()) link.tooltip += " port " + text::isolated(up.bPortName);
         if (!link.tag.empty()) link.tooltip += " · " + link.tag;
@@ -404,7 +406,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         NetLink link{"up:phantom:" + name, "sw:" + name, "sw:" + upstream.switchName, NetLinkKind::beyond};
         link.toPort = portName(upstream);
         link.speedMb = upstream.speedMb;
-        link.tooltip = "an unmanaged switch beyond " + text::isolated(upstream.switchName) + " port " + text::isolated(portName(upstream)) +
+        link.tooltip = "an unmanaged switch beyond " + text::isolated(upstream.switchName) + " port " +
+                       text::isolated(portName(upstream)) +
                        " — Portolan reads no table for it";
         links_.push_back(std::move(link));
     }
@@ -418,10 +421,10 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             const NetNode* to = node(link.to);
             if (from && to && from->isSwitch && to->isSwitch && std::abs(tierRank(from->tier) - tierRank(to->tier)) >= 2) {
                 std::string suffix = link.tag.empty() ? "" : " · " + link.tag;
-                stubs_.push_back(NetStub{from->id, text::upper(text::isolated(link.fromPort)) + " → " + text::isolated(to->name) + " " +
-                                                       text::isolated(link.toPort) + suffix});
-                stubs_.push_back(NetStub{to->id, text::upper(text::isolated(link.toPort)) + " → " + text::isolated(from->name) + " " +
-                                                     text::isolated(link.fromPort) + suffix});
+                stubs_.push_back(NetStub{from->id, text::upper(text::isolated(link.fromPort)) + " → " +
+                                                       text::isolated(to->name) + " " + text::isolated(link.toPort) + suffix});
+                stubs_.push_back(NetStub{to->id, text::upper(text::isolated(link.toPort)) + " → " +
+                                                     text::isolated(from->name) + " " + text::isolated(link.fromPort) + suffix});
                 continue;
             }
             kept.push_back(std::move(link));

@@ -10,6 +10,7 @@
 #include "console/CFormat.h"
 #include "console/DigicoParser.h"
 #include "util/Fold.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -177,32 +178,42 @@ const DigicoSection* ConsoleIndex::section(int64_t family) const {
 
 bool ConsoleIndex::isSocket(int64_t id) { return (id >> 8) >= DigicoParser::stripLimit; }
 
-std::string ConsoleIndex::label(std::optional<int64_t> id) const {
+namespace {
+
+std::string named(const std::string& name, ConsoleIndex::Names names) {
+    return names == ConsoleIndex::Names::isolated ? text::isolated(name) : name;
+}
+
+}  // namespace
+
+std::string ConsoleIndex::label(std::optional<int64_t> id, Names names) const {
     if (!id) return "";
     const DigicoDevice* dev = device(*id);
     const DigicoPort* p = port(*id);
-    if (dev && p) return dev->name + dot + p->name;
-    if (const DigicoStrip* s = strip(*id)) return stripLabel(*s);
+    if (dev && p) return named(dev->name, names) + dot + named(p->name, names);
+    if (const DigicoStrip* s = strip(*id)) return stripLabel(*s, names);
     return portWords(*id);
 }
 
-std::string ConsoleIndex::stripLabel(const DigicoStrip& s) const {
-    if (auto prefix = ConsoleWords::prefix(s.family())) return *prefix + std::to_string(s.number) + " " + displayName(s);
+std::string ConsoleIndex::stripLabel(const DigicoStrip& s, Names names) const {
+    if (auto prefix = ConsoleWords::prefix(s.family()))
+        return *prefix + std::to_string(s.number) + " " + named(displayName(s), names);
     if (auto parent = parentOfBus_.find(s.id); parent != parentOfBus_.end())
-        if (const DigicoStrip* p = strip(parent->second)) return stripLabel(*p) + " right";
-    return displayName(s);
+        if (const DigicoStrip* p = strip(parent->second)) return stripLabel(*p, names) + " right";
+    return named(displayName(s), names);
 }
 
-std::string ConsoleIndex::label(std::optional<int64_t> id, bool stereo) const {
+std::string ConsoleIndex::label(std::optional<int64_t> id, bool stereo, Names names) const {
     if (stereo && id && isSocket(*id)) {
         const DigicoDevice* dev = device(*id);
         const DigicoPort* p = port(*id);
         if (dev && p) {
             const DigicoPort* next = port(*id + 1);
-            return dev->name + dot + p->name + " + " + (next ? next->name : portWords(*id + 1));
+            return named(dev->name, names) + dot + named(p->name, names) + " + " +
+                   (next ? named(next->name, names) : portWords(*id + 1));
         }
     }
-    return label(id);
+    return label(id, names);
 }
 
 std::string ConsoleIndex::shortLabel(const DigicoStrip& s) const {
@@ -214,7 +225,7 @@ std::string ConsoleIndex::nameText(const DigicoStrip& s) const {
     return displayName(s) + (s.stereo ? " (stereo)" : "");
 }
 
-std::string ConsoleIndex::insertLabel(const DigicoInsert& insert, bool stereo) const {
+std::string ConsoleIndex::insertLabel(const DigicoInsert& insert, bool stereo, Names names) const {
     if (insert.isEmpty()) return "";
     if (insert.send && insert.ret) {
         const DigicoDevice* sendDevice = device(*insert.send);
@@ -223,16 +234,16 @@ std::string ConsoleIndex::insertLabel(const DigicoInsert& insert, bool stereo) c
         const DigicoPort* retPort = port(*insert.ret);
         bool samePorts = (!sendPort && !retPort) || (sendPort && retPort && sendPort->name == retPort->name);
         if (sendDevice && retDevice && sendDevice->name == retDevice->name && samePorts)
-            return label(insert.send, stereo);
+            return label(insert.send, stereo, names);
     }
     std::vector<std::string> parts;
-    if (insert.send) parts.push_back("send " + label(insert.send, stereo));
-    if (insert.ret) parts.push_back("return " + label(insert.ret, stereo));
+    if (insert.send) parts.push_back("send " + label(insert.send, stereo, names));
+    if (insert.ret) parts.push_back("return " + label(insert.ret, stereo, names));
     return joined(parts, dot);
 }
 
-std::string ConsoleIndex::insertLabel(const DigicoStrip& s, int which) const {
-    return insertLabel(which == 0 ? s.insertA : s.insertB, s.stereo);
+std::string ConsoleIndex::insertLabel(const DigicoStrip& s, int which, Names names) const {
+    return insertLabel(which == 0 ? s.insertA : s.insertB, s.stereo, names);
 }
 
 std::optional<bool> ConsoleIndex::insertIn(const DigicoStrip& s, int which) const {
@@ -241,50 +252,50 @@ std::optional<bool> ConsoleIndex::insertIn(const DigicoStrip& s, int which) cons
     return (*s.insertIn)[size_t(which)];
 }
 
-std::string ConsoleIndex::usesText(int64_t socket) const {
+std::string ConsoleIndex::usesText(int64_t socket, Names names) const {
     auto it = uses_.find(socket);
     if (it == uses_.end()) return "";
     std::vector<std::string> items;
     for (const Use& use : it->second) {
         if (use.strip >= 0) {
             const DigicoStrip* s = strip(use.strip);
-            items.push_back((s ? stripLabel(*s) : label(use.strip)) + " " + use.what);
+            items.push_back((s ? stripLabel(*s, names) : label(use.strip, names)) + " " + use.what);
         } else {
-            items.push_back("copied to " + label(-use.strip));
+            items.push_back("copied to " + label(-use.strip, names));
         }
     }
     return joined(items, dot);
 }
 
-std::string ConsoleIndex::sourcesText(int64_t socket) const {
+std::string ConsoleIndex::sourcesText(int64_t socket, Names names) const {
     auto it = sources_.find(socket);
     if (it == sources_.end()) return "";
     std::vector<std::string> items;
     for (const Source& source : it->second) {
         if (source.what == "copy") {
-            items.push_back("copy of " + label(source.port));
+            items.push_back("copy of " + label(source.port, names));
             continue;
         }
         std::string base;
         const DigicoStrip* s = source.strip ? strip(*source.strip) : nullptr;
         if (s)
-            base = stripLabel(*s);
+            base = stripLabel(*s, names);
         else if (source.port)
-            base = label(source.port);
+            base = label(source.port, names);
         items.push_back(source.what.empty() ? base : base + " " + source.what);
     }
     return joined(items, dot);
 }
 
-std::string ConsoleIndex::destinationsText(const DigicoStrip& s) const {
+std::string ConsoleIndex::destinationsText(const DigicoStrip& s, Names names) const {
     std::vector<std::string> items;
     bool directListed = false;
     if (auto it = outputsOf_.find(s.id); it != outputsOf_.end())
         for (const Output& out : it->second) {
-            items.push_back(label(out.socket) + (out.right ? " (right)" : ""));
+            items.push_back(label(out.socket, names) + (out.right ? " (right)" : ""));
             directListed |= s.direct && *s.direct == out.socket;
         }
-    if (s.direct && !directListed) items.push_back(label(s.direct));
+    if (s.direct && !directListed) items.push_back(label(s.direct, names));
     return joined(items, dot);
 }
 

@@ -76,18 +76,22 @@ public:
     const DigicoSection* section(int64_t family) const;
     static bool isSocket(int64_t id);
 
-    // Labels and texts.
-    std::string label(std::optional<int64_t> id) const;
-    std::string stripLabel(const DigicoStrip& strip) const;
-    std::string label(std::optional<int64_t> id, bool stereo) const;
+    // Labels and texts. The lists keep the session's names as it writes them
+    // (`Names::asWritten`); a window shows each name kept to itself
+    // (`Names::isolated`), so one holding a direction override cannot
+    // reorder the words and names around it.
+    enum class Names { asWritten, isolated };
+    std::string label(std::optional<int64_t> id, Names names = Names::asWritten) const;
+    std::string stripLabel(const DigicoStrip& strip, Names names = Names::asWritten) const;
+    std::string label(std::optional<int64_t> id, bool stereo, Names names = Names::asWritten) const;
     std::string shortLabel(const DigicoStrip& strip) const;
     std::string nameText(const DigicoStrip& strip) const;
-    std::string insertLabel(const DigicoInsert& insert, bool stereo) const;
-    std::string insertLabel(const DigicoStrip& strip, int which) const;
+    std::string insertLabel(const DigicoInsert& insert, bool stereo, Names names = Names::asWritten) const;
+    std::string insertLabel(const DigicoStrip& strip, int which, Names names = Names::asWritten) const;
     std::optional<bool> insertIn(const DigicoStrip& strip, int which) const;
-    std::string usesText(int64_t socket) const;
-    std::string sourcesText(int64_t socket) const;
-    std::string destinationsText(const DigicoStrip& strip) const;
+    std::string usesText(int64_t socket, Names names = Names::asWritten) const;
+    std::string sourcesText(int64_t socket, Names names = Names::asWritten) const;
+    std::string destinationsText(const DigicoStrip& strip, Names names = Names::asWritten) const;
     bool inUse(const DigicoStrip& strip) const;
     std::pair<int64_t, int64_t> socketsInUse(const DigicoDevice& device) const;
     std::optional<std::pair<std::string, std::string>> safety(const DigicoStrip& strip) const;

@@ -1,12 +1,14 @@
 #include "intercom/IntercomCompareView.h"
 
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::IntercomCompareView {
 
 std::string line(const IntercomSystem& system) {
-    if (system.saved) return system.fileName + " \u00B7 saved " + Fmt::date(system.saved);
-    if (system.fileModified) return system.fileName + " \u00B7 file dated " + Fmt::date(system.fileModified);
+    if (system.saved) return text::isolated(system.fileName) + " \u00B7 saved " + Fmt::date(system.saved);
+    if (system.fileModified)
+        return text::isolated(system.fileName) + " \u00B7 file dated " + Fmt::date(system.fileModified);
     return system.fileName;
 }
 

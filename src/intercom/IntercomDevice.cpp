@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "intercom/IntercomText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -87,7 +88,8 @@ const std::string& IntercomDevice::title() const {
 std::string IntercomDevice::counted(long long n) const {
     std::string out = intercomText::number(n);
     out += ' ';
-    out += title();
+    // An unknown kind is named by the save's own code, which stays to itself.
+    out += text::isolated(title());
     if (n != 1) out += 's';
     return out;
 }

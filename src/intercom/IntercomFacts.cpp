@@ -5,6 +5,7 @@
 #include "intercom/IntercomStations.h"
 #include "intercom/IntercomText.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 // The plain-language sentences about a configuration shown on the overview
@@ -17,6 +18,17 @@ namespace {
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator = ", ") {
     return text::join(items, separator);
+}
+
+// The save's names listed in one of our sentences, each kept to itself so
+// that one holding a direction override cannot reorder the sentence.
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        if (!out.empty()) out += ", ";
+        out += text::isolated(name);
+    }
+    return out;
 }
 
 std::optional<std::string> registeredSentence(const IntercomSystem& system, const IntercomStations* stations) {
@@ -41,20 +53,22 @@ std::optional<std::string> unusedChannelsSentence(const std::vector<IntercomChan
     if (unused.empty()) return std::nullopt;
     std::vector<std::string> names;
     for (const auto& channel : unused) names.push_back(channel.name);
-    return std::string(unused.size() == 1 ? "A channel" : "Channels") + " no role has on a key: " + joined(names) + ".";
+    return std::string(unused.size() == 1 ? "A channel" : "Channels") + " no role has on a key: " + joinedNames(names) +
+           ".";
 }
 
 std::optional<std::string> strayPortsSentence(const std::vector<std::string>& stray) {
     if (stray.empty()) return std::nullopt;
-    return std::string("Arcadia port") + (stray.size() == 1 ? "" : "s") + " named but on no channel: " + joined(stray) + ".";
+    return std::string("Arcadia port") + (stray.size() == 1 ? "" : "s") + " named but on no channel: " +
+           joinedNames(stray) + ".";
 }
 
 std::vector<std::string> eventSentences(const std::vector<IntercomEvent>& events) {
     std::vector<std::string> actions;
     std::unordered_map<std::string, std::vector<std::string>> rolesByAction;
     for (const auto& event : events) {
-        std::string action = "\u201C" + txt::capitalized(event.action) + "\u201D on " + event.port;
-        if (!event.channel.empty()) action += " (on " + event.channel + ")";
+        std::string action = "\u201C" + text::isolated(txt::capitalized(event.action)) + "\u201D on " + text::isolated(event.port);
+        if (!event.channel.empty()) action += " (on " + text::isolated(event.channel) + ")";
         auto [found, inserted] = rolesByAction.try_emplace(action);
         if (inserted) actions.push_back(action);
         found->second.push_back(event.role);
@@ -64,7 +78,7 @@ std::vector<std::string> eventSentences(const std::vector<IntercomEvent>& events
         auto& roles = rolesByAction[action];
         std::stable_sort(roles.begin(), roles.end(), [](const auto& a, const auto& b) { return naturalLess(a, b); });
         std::string opening = roles.size() == 1 ? "A logic event sets" : txt::number(static_cast<int64_t>(roles.size())) + " logic events set";
-        sentences.push_back(opening + " the action " + action + " for: " + joined(roles) + ".");
+        sentences.push_back(opening + " the action " + action + " for: " + joinedNames(roles) + ".");
     }
     return sentences;
 }
@@ -86,8 +100,8 @@ std::string settingsSentence(const std::vector<IntercomOddSetting>& odd) {
     if (odd.size() <= 4) {
         std::vector<std::string> parts;
         for (const auto& setting : odd) {
-            std::string part = setting.role + " (" + setting.setting;
-            part += setting.value && setting.usual ? " " + *setting.value + ", the others " + *setting.usual + ")"
+            std::string part = text::isolated(setting.role) + " (" + setting.setting;
+            part += setting.value && setting.usual ? " " + text::isolated(*setting.value) + ", the others " + text::isolated(*setting.usual) + ")"
                                                    : " is set differently from the others)";
             parts.push_back(std::move(part));
         }

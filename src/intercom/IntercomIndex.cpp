@@ -7,6 +7,7 @@
 #include "intercom/IntercomText.h"
 #include "intercom/IntercomWords.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -374,7 +375,8 @@ std::string IntercomIndex::usualBehaviourName() const {
     return found == IntercomKey::behaviourNames().end() ? usualBehaviour_ : found->second;
 }
 
-std::string IntercomIndex::holdersLine(int64_t channel) const {
+std::string IntercomIndex::holdersLine(int64_t channel, bool isolateNames) const {
+    auto name = [&](const std::string& text) { return isolateNames ? text::isolated(text) : text; };
     std::string out;
     for (const auto& entry : holders(channel)) {
         if (!out.empty()) out += " \u00B7 ";
@@ -383,14 +385,14 @@ std::string IntercomIndex::holdersLine(int64_t channel) const {
             continue;
         }
         if (entry.all) {
-            out += entry.department + " all " + txt::number(static_cast<int64_t>(entry.uses.size()));
+            out += name(entry.department) + " all " + txt::number(static_cast<int64_t>(entry.uses.size()));
             continue;
         }
-        out += entry.department + " ";
+        out += name(entry.department) + " ";
         for (size_t i = 0; i < entry.uses.size(); ++i) {
             const auto& use = entry.uses[i];
             if (i) out += ", ";
-            out += use.role->name;
+            out += name(use.role->name);
             bool onlyProgram = std::all_of(use.slots.begin(), use.slots.end(), [&](int64_t slot) {
                 return isPresentKind(use.role->keys[static_cast<size_t>(slot)], IntercomKey::Kind::program);
             });

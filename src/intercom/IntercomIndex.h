@@ -75,7 +75,9 @@ public:
     std::optional<std::string> behaviourShown(const IntercomKey& key) const;
     std::string usualBehaviourName() const;
     // Who holds a channel, in one line: "LX Desk, Dimmer (program) · SND all 4".
-    std::string holdersLine(int64_t channel) const;
+    // Shown in a window or a report, each name is kept to itself (isolated);
+    // the lists keep the names as the save writes them.
+    std::string holdersLine(int64_t channel, bool isolateNames = false) const;
     IntercomLegendKeys legendKeys() const;
     // Plain-language sentences about the configuration, with a snapshot's
     // live status when there is one.

@@ -3,6 +3,7 @@
 
 #include "live/LiveModel.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -13,6 +14,16 @@ constexpr std::string_view dot = " \u00B7 ";
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     return text::join(parts, separator);
+}
+
+// The file's addresses listed in one of our lines, each kept to itself.
+std::string joinedIsolated(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const std::string& part : parts) {
+        if (!out.empty()) out += separator;
+        out += text::isolated(part);
+    }
+    return out;
 }
 
 std::string withoutColons(std::string_view mac) {
@@ -44,17 +55,17 @@ std::vector<const LiveDevice*> byName(const std::vector<LiveDevice>& devices) {
 std::string LiveSnapshot::interfaceTitle() const {
     if (interfaceName.empty()) return {};
     if (interfacePort.empty()) return interfaceName;
-    return interfaceName + " (" + interfacePort + ")";
+    return text::isolated(interfaceName) + " (" + text::isolated(interfacePort) + ")";
 }
 
 std::string LiveSnapshot::interfaceLine() const {
     if (interfaceName.empty()) return "\u2014";
-    std::vector<std::string> parts{interfaceTitle()};
+    std::vector<std::string> parts{text::isolated(interfaceTitle())};
     if (interfaceStatus == "active") parts.push_back("link up");
     else if (interfaceStatus == "inactive") parts.push_back("no link");
-    else if (!interfaceMAC.empty()) parts.push_back(interfaceMAC);
+    else if (!interfaceMAC.empty()) parts.push_back(text::isolated(interfaceMAC));
     if (!interfaceStatus.empty())
-        parts.push_back(interfaceAddresses.empty() ? "no IPv4 address" : joined(interfaceAddresses, ", "));
+        parts.push_back(interfaceAddresses.empty() ? "no IPv4 address" : joinedIsolated(interfaceAddresses, ", "));
     return joined(parts, dot);
 }
 
@@ -63,15 +74,15 @@ std::vector<std::string> LiveSnapshot::emptyLines() const {
         "Dante Controller listed no devices when this was exported, so there are no devices, subscriptions or clock "
         "states to show."};
     if (!interfaceName.empty()) {
-        std::string line = "Its Dante interface was " + interfaceTitle();
+        std::string line = "Its Dante interface was " + text::isolated(interfaceTitle());
         if (interfaceStatus == "inactive") {
             line += ", and that interface had no link";
             line += interfaceAddresses.empty() ? " and no IPv4 address."
-                                               : "; its address was " + joined(interfaceAddresses, ", ") + ".";
+                                               : "; its address was " + joinedIsolated(interfaceAddresses, ", ") + ".";
         } else if (interfaceStatus == "active") {
             line += ", link up";
             line += interfaceAddresses.empty() ? ", with no IPv4 address."
-                                               : " at " + joined(interfaceAddresses, ", ") + ".";
+                                               : " at " + joinedIsolated(interfaceAddresses, ", ") + ".";
         } else {
             line += ".";
         }
@@ -81,7 +92,8 @@ std::vector<std::string> LiveSnapshot::emptyLines() const {
         std::vector<std::string> worded;
         worded.reserve(otherInterfaces.size());
         for (const auto& other : otherInterfaces)
-            worded.push_back(other.name + (other.port.empty() ? "" : " (" + other.port + ")") + " at " + other.address);
+            worded.push_back(text::isolated(other.name) + (other.port.empty() ? "" : " (" + text::isolated(other.port) + ")") +
+                             " at " + text::isolated(other.address));
         if (worded.empty()) lines.push_back("No interface on the Mac held an IPv4 address.");
         else if (worded.size() == 1) lines.push_back("The only interface with an address was " + worded[0] + ".");
         else lines.push_back("Interfaces with an address: " + joined(worded, "; ") + ".");
@@ -94,10 +106,10 @@ std::vector<std::string> LiveSnapshot::emptyLines() const {
 
 std::string LiveSnapshot::summary() const {
     std::string first = "Dante Controller ";
-    if (!controllerVersion.empty()) first += controllerVersion + " ";
-    first += "on " + (host.empty() ? std::string("its Mac") : host);
+    if (!controllerVersion.empty()) first += text::isolated(controllerVersion) + " ";
+    first += "on " + (host.empty() ? std::string("its Mac") : text::isolated(host));
     if (interfaceName.empty()) return first;
-    return first + std::string(dot) + "interface " + interfaceName;
+    return first + std::string(dot) + "interface " + text::isolated(interfaceName);
 }
 
 std::string LiveSnapshot::leaderName() const {

@@ -6,6 +6,7 @@
 
 #include "util/Hash.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -38,11 +39,11 @@ std::string PortInfo::shortText() const {
 }
 
 std::string PortInfo::text() const {
-    if (beyond) return "beyond " + switchName + " \u00B7 port " + std::to_string(port);
-    std::string out = switchName + std::string(dot) + (behind ? "behind port " : "port ") + std::to_string(port) +
+    if (beyond) return "beyond " + text::isolated(switchName) + " \u00B7 port " + std::to_string(port);
+    std::string out = text::isolated(switchName) + std::string(dot) + (behind ? "behind port " : "port ") + std::to_string(port) +
                       std::string(dot) + speedText();
-    if (!note.empty()) out += std::string(dot) + note;
-    if (!vlan.empty()) out += " \u00B7 VLAN " + vlan;
+    if (!note.empty()) out += std::string(dot) + text::isolated(note);
+    if (!vlan.empty()) out += " \u00B7 VLAN " + text::isolated(vlan);
     return out;
 }
 
@@ -53,7 +54,7 @@ std::optional<PortInfo> NetworkInfo::port() const {
 
 std::string NetworkInfo::placement() const {
     if (!ports.empty()) return ports.front().text();
-    if (!ip.empty()) return "on the network at " + ip;
+    if (!ip.empty()) return "on the network at " + text::isolated(ip);
     return "on the network";
 }
 

@@ -1,6 +1,7 @@
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/FlowFigure.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
 namespace {
@@ -37,17 +38,17 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
         {"Redundancy", Fmt::yesNo(d.redundancy)},
         {"Switch VLAN", Fmt::dash(d.switchVLAN.value_or(""))},
         {"Preferred leader", Fmt::yesNo(d.preferredMaster)},
-        {"Clock", Fmt::dash(d.clock.subdomain) + " \u00B7 v1 " + Fmt::yesNo(d.clock.v1Enabled) + " \u00B7 v2 " +
+        {"Clock", text::isolated(Fmt::dash(d.clock.subdomain)) + " \u00B7 v1 " + Fmt::yesNo(d.clock.v1Enabled) + " \u00B7 v2 " +
                       Fmt::yesNo(d.clock.v2Enabled)},
     };
     if (!d.modelVersionString.empty()) kv.push_back({"Firmware", d.modelVersionString});
 
     if (const LiveDevice* live = index.liveDevice(d)) {
         std::string clock = live->clockLabel();
-        if (!live->clock.source.empty() && live->clock.source != "INTERNAL") clock += " \u00B7 " + live->clock.source;
+        if (!live->clock.source.empty() && live->clock.source != "INTERNAL") clock += " \u00B7 " + text::isolated(live->clock.source);
         std::vector<std::string> links;
         for (const LiveInterface& i : live->interfaces)
-            links.push_back(i.roleName() + " " + i.linkText() + " " + i.mac);
+            links.push_back(i.roleName() + " " + i.linkText() + " " + text::isolated(i.mac));
         kv.push_back({"Clock at capture", clock});
         kv.push_back({"Links", join(links, " \u00B7 ")});
         kv.push_back({"Dante firmware", Fmt::dash(live->danteVersion)});
@@ -60,11 +61,11 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
             kv.push_back({"Switch \u00B7 port", ports.empty() ? std::string("not placed on a port") : join(ports, "; ")});
             kv.push_back({"Live address", orDash(info->ip)});
             std::string seen = Fmt::date(info->lastSeen);
-            if (!info->danteVersion.empty()) seen += " \u00B7 firmware " + info->danteVersion;
+            if (!info->danteVersion.empty()) seen += " \u00B7 firmware " + text::isolated(info->danteVersion);
             kv.push_back({"Last seen", seen});
         } else {
-            kv.push_back({"Network", "not placed by Portolan system " + (network->source ? network->source->systemName
-                                                                                          : std::string())});
+            kv.push_back({"Network", "not placed by Portolan system " +
+                                          (network->source ? text::isolated(network->source->systemName) : std::string())});
         }
     }
     return kv;
@@ -113,7 +114,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         if (!options.allChannels && feeds.empty()) continue;
         std::vector<std::string> to;
         to.reserve(feeds.size());
-        for (const Subscription& s : feeds) to.push_back(s.receiverText());
+        for (const Subscription& s : feeds) to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice));
         tx.push_back({{num(ch.id)},
                       {orDash(ch.label), K::strong},
                       {join(to, ", "), feeds.empty() ? K::muted : K::normal},

@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "reports/ReportStamps.h"
 #include "util/Text.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::Reports {
 namespace {
@@ -74,8 +75,8 @@ void intercomChangesBody(Composer& c, const IntercomDiff& diff, const std::strin
     const IntercomSystem& older = diff.older->system();
     const IntercomSystem& newer = diff.newer->system();
     c.beginPage();
-    c.titleBlock(name + " \u2014 changes",
-                 "What changed between two saves of the " + newer.productTitle() + " configuration");
+    c.titleBlock(text::isolated(name) + " \u2014 changes",
+                 "What changed between two saves of the " + text::isolated(newer.productTitle()) + " configuration");
     c.keyValues({{"Older", IntercomCompareView::line(older)}, {"Newer", IntercomCompareView::line(newer)}}, 2);
     const IntercomDiffSummary& s = diff.summary;
     c.facts({{std::to_string(s.rolesAdded), "Roles added"},
@@ -121,7 +122,7 @@ QByteArray intercomChangesReport(const IntercomDiff& diff, const FileNotes& note
     const IntercomSystem& older = diff.older->system();
     const IntercomSystem& newer = diff.newer->system();
     const std::optional<Instant> moment = newer.moment();
-    const ReportMeta meta{"Intercom changes", name,        older.fileName + " \u2192 " + newer.fileName,
+    const ReportMeta meta{"Intercom changes", name,        text::isolated(older.fileName) + " \u2192 " + text::isolated(newer.fileName),
                           generatedNow(),     appVersion(), moment ? Fmt::dateOnly(*moment) : ""};
     return PDFRender::render(
         meta, name + " \u2014 Intercom changes", true, [&](Composer& c) { intercomChangesBody(c, diff, name); },

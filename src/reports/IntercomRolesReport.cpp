@@ -9,6 +9,7 @@
 #include "reports/IntercomMarks.h"
 #include "reports/ReportStamps.h"
 #include "util/Text.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::Reports {
 namespace {
@@ -19,7 +20,7 @@ std::string counted(size_t n, std::string_view noun) {
 
 std::string subtitle(const IntercomSystem& system, bool titleIsShowName) {
     std::vector<std::string> parts;
-    if (titleIsShowName && !system.name.empty()) parts.push_back(system.name);
+    if (titleIsShowName && !system.name.empty()) parts.push_back(text::isolated(system.name));
     parts.push_back(system.productTitle());
     parts.push_back(counted(system.roles.size(), "role"));
     parts.push_back(counted(system.channels.size(), "channel"));
@@ -69,7 +70,7 @@ void channelsPage(Composer& c, const IntercomIndex& index, const FileNotes& note
         if (n == 0)
             row.emplace_back("No role has this channel on a key", Cell::Kind::muted);
         else
-            row.emplace_back(index.holdersLine(channel.id));
+            row.emplace_back(index.holdersLine(channel.id, true));
         row.emplace_back(std::to_string(n), n == 0 ? Cell::Kind::muted : Cell::Kind::normal);
         rows.push_back(std::move(row));
     }

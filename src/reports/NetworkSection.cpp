@@ -1,5 +1,6 @@
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
 namespace {
@@ -20,11 +21,18 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
+// The file's names listed in one of our sentences, each kept to itself.
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + text::isolated(names[i]);
+    return out;
+}
+
 }  // namespace
 
 void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex& index) {
     const TextStyle& muted = TextStyle::bodyMuted();
-    const std::string systemName = network.source ? network.source->systemName : std::string();
+    const std::string systemName = network.source ? text::isolated(network.source->systemName) : std::string();
     c.sectionBand("Network", network.summary(), 40);
     std::string placed = "Placed by MAC address from Portolan system " + systemName;
     if (network.source && network.source->createdAt)
@@ -112,7 +120,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
         if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(d.name);
     }
     if (!beyond.empty())
-        c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + join(beyond, ", ") +
+        c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + joinNames(beyond) +
                         ". These sit on an unmanaged switch or a device's own pass-through port.",
                     muted);
 
@@ -120,7 +128,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     if (!unreliable.empty()) {
         std::vector<std::string> items;
         for (const auto& u : unreliable)
-            items.push_back(u.device + " (" + num(u.entries) + " entries for " + num(u.channels) + " channels)");
+            items.push_back(text::isolated(u.device) + " (" + num(u.entries) + " entries for " + num(u.channels) + " channels)");
         c.paragraph("Live labels not compared for " + join(items, ", ") +
                         " \u2014 the network's label list does not match the device.",
                     muted);

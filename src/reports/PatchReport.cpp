@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/MapFigures.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace PatchSections {
@@ -60,7 +61,7 @@ void body(Composer& c, const PresetIndex& index, const PatchReportOptions& optio
 
 static std::string savedLine(const Preset& preset) {
     if (!preset.fileModified) return preset.fileName;
-    return preset.fileName + " \u00B7 saved " + Fmt::date(preset.fileModified);
+    return text::isolated(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
 }
 
 static std::string plural(ChangeCategory category) { return std::string(rawValue(category)) + "s"; }
@@ -150,7 +151,7 @@ QByteArray compareReport(const PresetDiff& diff, Instant now) {
     ReportMeta meta;
     meta.reportTitle = "Patch changes";
     meta.subject = diff.newer.name;
-    meta.fileName = diff.older.fileName + " \u2192 " + diff.newer.fileName;
+    meta.fileName = text::isolated(diff.older.fileName) + " \u2192 " + text::isolated(diff.newer.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     return PDFRender::render(meta, diff.newer.name + " \u2014 Patch changes", false,

@@ -2,6 +2,7 @@
 
 #include "live/LiveFmt.h"
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::PatchSections {
@@ -23,16 +24,27 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
+// The file's names listed in one of our lines, each kept to itself so that
+// one holding a direction override cannot reorder the others or our words.
+std::string joinNames(const std::vector<std::string>& names, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) out += separator;
+        out += text::isolated(names[i]);
+    }
+    return out;
+}
+
 std::string orDash(std::string_view text) { return std::string(text.empty() ? Fmt::missing : text); }
 
 std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, std::string (*format)(std::string_view)) {
     std::vector<std::string> items;
     items.reserve(values.size());
-    for (const auto& [value, count] : values) items.push_back(format(value) + " (" + num(count) + ")");
+    for (const auto& [value, count] : values) items.push_back(text::isolated(format(value)) + " (" + num(count) + ")");
     return join(items, ", ");
 }
 
-std::string headOf(const Device& device) { return device.name + " \u2014 " + device.makerAndModel(); }
+std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + text::isolated(device.makerAndModel()); }
 
 // The address the monitor saw a device at, empty without one.
 std::string knownAddress(const PresetIndex& index, const std::string& device) {
@@ -45,7 +57,7 @@ std::string primaryCell(const PresetIndex& index, const Device& device) {
     const std::string known = knownAddress(index, device.name);
     if (auto primary = device.primary()) {
         if (!primary->address.empty()) return primary->summary();
-        if (!known.empty()) return known + " (DHCP)";
+        if (!known.empty()) return text::isolated(known) + " (DHCP)";
         return primary->summary();
     }
     return orDash(known);
@@ -57,7 +69,7 @@ void titleAndTiles(Composer& c, const PresetIndex& index) {
     const Preset& preset = index.preset();
     std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + preset.live->summary()
                                        : std::string("Dante Controller preset");
-    if (!preset.fileName.empty()) subtitle += std::string(dot) + preset.fileName;
+    if (!preset.fileName.empty()) subtitle += std::string(dot) + text::isolated(preset.fileName);
     if (preset.fileModified)
         subtitle += std::string(dot) + preset.momentVerb() + " " + Fmt::date(preset.fileModified);
     c.titleBlock(preset.name.empty() ? "Untitled preset" : preset.name, subtitle);
@@ -89,34 +101,34 @@ void summaryLines(Composer& c, const PresetIndex& index) {
     lines.push_back("Sample rates: " + pairs(stats.sampleRates, Fmt::sampleRate));
     lines.push_back("Latencies: " + pairs(stats.latencies, Fmt::latency));
     lines.push_back("Preferred clock leader: " +
-                    (stats.preferredLeaders.empty() ? std::string("none set") : join(stats.preferredLeaders, ", ")));
+                    (stats.preferredLeaders.empty() ? std::string("none set") : joinNames(stats.preferredLeaders, ", ")));
     if (const auto& live = index.live()) {
         const std::string leader = live->leaderName();
         const auto outOfSync = live->outOfSync();
-        lines.push_back("Clock at capture: " + (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
+        lines.push_back("Clock at capture: " + (leader.empty() ? std::string("leader unknown") : "leader " + text::isolated(leader)) +
                         (outOfSync.empty() ? std::string("; every other device in sync")
-                                           : "; out of sync: " + join(outOfSync, ", ")));
+                                           : "; out of sync: " + joinNames(outOfSync, ", ")));
         std::string links = "Links: ";
         const auto down = live->linksDown();
         if (down.empty()) {
             links += "all up";
         } else {
             std::vector<std::string> items;
-            for (const auto& d : down) items.push_back(d.device + " " + text::lower(d.role));
+            for (const auto& d : down) items.push_back(text::isolated(d.device) + " " + text::lower(d.role));
             links += "down \u2014 " + join(items, ", ");
         }
         const auto slow = live->slowLinks();
         if (!slow.empty()) {
             std::vector<std::string> names;
             for (const auto& s : slow) names.push_back(s.device);
-            links += "; at 100 Mb \u2014 " + join(names, ", ");
+            links += "; at 100 Mb \u2014 " + joinNames(names, ", ");
         }
         lines.push_back(links);
     }
     if (!stats.missingDevices.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : stats.missingDevices) {
-            std::string item = name;
+            std::string item = text::isolated(name);
             if (index.network())
                 if (auto info = index.network()->absentDevice(name)) item += " (" + info->placement() + ")";
             names.push_back(item);
@@ -247,7 +259,7 @@ void sources(Composer& c, const PresetIndex& index) {
             if (feeds.empty()) continue;
             std::vector<std::string> to;
             to.reserve(feeds.size());
-            for (const Subscription& s : feeds) to.push_back(s.receiverText());
+            for (const Subscription& s : feeds) to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice));
             rows.push_back({{num(ch.id)}, {orDash(ch.label), K::strong}, {join(to, ", ")}, {num(feeds.size())}});
         }
         if (rows.empty()) continue;

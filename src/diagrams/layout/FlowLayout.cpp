@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -17,6 +18,11 @@ namespace {
 
 constexpr char unitSeparator = '\x1F';
 
+// "channel@device" in a tooltip, each name kept to itself.
+std::string at(std::string_view channel, std::string_view device) {
+    return text::isolated(channel) + "@" + text::isolated(device);
+}
+
 // Adds the network path of a subscription to a row, when the preset carries
 // a network match and the two ends sit on different switches.
 void addNetworkPath(FlowLink& link, const Subscription& subscription, const PresetIndex& index) {
@@ -24,7 +30,7 @@ void addNetworkPath(FlowLink& link, const Subscription& subscription, const Pres
     const std::string full = index.network()->pathText(subscription);
     if (full.empty()) return;
     link.path = FlowLayout::shortPath(full);
-    link.tooltip += "\nacross the network: " + full;
+    link.tooltip += "\nacross the network: " + text::isolated(full);
 }
 
 // Feeds in file-browser order of the receiver, same-named receivers by
@@ -78,7 +84,7 @@ void FlowLayout::addSourceRows(const Device& record, const PresetIndex& index, b
         link.myChannelId = channel.id;
         link.myChannel = channel.name;
         if (!subscribed) {
-            link.tooltip = Fmt::rxName(channel) + "@" + device_.name + " \u2014 not subscribed in this save";
+            link.tooltip = at(Fmt::rxName(channel), device_.name) + " \u2014 not subscribed in this save";
             link.unused = true;
             sourceLinks_.push_back(std::move(link));
             continue;
@@ -92,8 +98,8 @@ void FlowLayout::addSourceRows(const Device& record, const PresetIndex& index, b
         if (transmitter) {
             if (auto tx = transmitter->txChannel(channel.subscribedChannel)) link.otherChannelId = tx->id;
         }
-        link.tooltip = channel.subscribedChannel + "@" + channel.subscribedDevice + " \u2192 " + Fmt::rxName(channel) +
-                       "@" + device_.name;
+        link.tooltip = at(channel.subscribedChannel, channel.subscribedDevice) + " \u2192 " +
+                       at(Fmt::rxName(channel), device_.name);
         if (link.status == SubscriptionStatus::deviceMissing)
             link.tooltip += " \u2014 transmitter absent when this preset was saved; the subscription connects when it "
                             "appears";
@@ -116,7 +122,7 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
             link.side = FlowSide::destination;
             link.myChannelId = channel.id;
             link.myChannel = channel.label;
-            link.tooltip = Fmt::txLabel(channel) + "@" + device_.name + " \u2014 feeds nothing in this save";
+            link.tooltip = at(Fmt::txLabel(channel), device_.name) + " \u2014 feeds nothing in this save";
             link.unused = true;
             destLinks_.push_back(std::move(link));
             continue;
@@ -134,9 +140,8 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
             link.otherChannelId = feed.rxChannelId;
             link.myChannelId = channel.id;
             link.myChannel = channel.label;
-            link.tooltip = Fmt::txLabel(channel) + "@" + device_.name + " \u2192 " +
-                           (feed.rxName.empty() ? std::to_string(feed.rxChannelId) : feed.rxName) + "@" +
-                           feed.rxDevice;
+            link.tooltip = at(Fmt::txLabel(channel), device_.name) + " \u2192 " +
+                           at(feed.rxName.empty() ? std::to_string(feed.rxChannelId) : feed.rxName, feed.rxDevice);
             addNetworkPath(link, feed, index);
             destLinks_.push_back(std::move(link));
         }

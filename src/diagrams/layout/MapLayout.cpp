@@ -34,12 +34,14 @@ int64_t MapEdge::problems() const {
 }
 
 std::string MapEdge::tooltip() const {
-    std::string text = srcName + " → " + dstName + " · " + std::to_string(count()) + " channel" + (count() == 1 ? "" : "s");
+    std::string text = text::isolated(srcName) + " → " + text::isolated(dstName) + " · " + std::to_string(count()) + " channel" +
+                       (count() == 1 ? "" : "s");
     if (problems() > 0) text += " · " + std::to_string(problems()) + " need attention";
     size_t shown = std::min<size_t>(subs.size(), 24);
     for (size_t i = 0; i < shown; ++i) {
         const Subscription& s = subs[i];
-        text += "\n" + s.txChannel + " → " + (s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName);
+        text += "\n" + text::isolated(s.txChannel) + " → " +
+                (s.rxName.empty() ? std::to_string(s.rxChannelId) : text::isolated(s.rxName));
         if (isProblem(s.status)) text += "  (" + s.statusLabel() + ")";
     }
     if (subs.size() > 24) text += "\n… and " + std::to_string(subs.size() - 24) + " more";
@@ -70,8 +72,8 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         node.inFile = true;
         if (network) {
             if (auto port = network->port(device.name)) {
-                std::string line = port->switchName + " · " + (port->behind ? "behind " : "") + "port " +
-                                   std::to_string(port->port) + " · " + port->speedText();
+                std::string line = text::isolated(port->switchName) + " · " + (port->behind ? "behind " : "") +
+                                   "port " + std::to_string(port->port) + " · " + port->speedText();
                 node.network = text::upper(line);
             } else if (auto info = network->info(device.name); info && !info->locatedNote.empty()) {
                 node.network = "BEYOND AN UPLINK";

@@ -8,6 +8,7 @@
 #include "network/NetworkMatch.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -229,11 +230,12 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         box.phantom = isPhantom(name);
         if (box.phantom) {
             const PortInfo& upstream = phantoms.at(name);
-            box.subtitle = "beyond " + upstream.switchName + " · " + portName(upstream) + " · not read";
+            box.subtitle = "beyond " + text::isolated(upstream.switchName) + " · " +
+                           text::isolated(portName(upstream)) + " · not read";
         } else if (auto record = switchRecords.find(name); record != switchRecords.end()) {
             std::vector<std::string> parts;
-            if (!record->second->model.empty()) parts.push_back(record->second->model);
-            if (!record->second->ip.empty()) parts.push_back(record->second->ip);
+            if (!record->second->model.empty()) parts.push_back(text::isolated(record->second->model));
+            if (!record->second->ip.empty()) parts.push_back(text::isolated(record->second->ip));
             box.subtitle = text::join(parts, " · ");
         }
         TextSet dante;
@@ -291,7 +293,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
 
     // ---- Device boxes ----
     auto portLine = [&](const PortInfo& p) {
-        return p.switchName + " · port " + portName(p) + " · " + p.speedText();
+        return text::isolated(p.switchName) + " · port " + text::isolated(portName(p)) + " · " + p.speedText();
     };
     for (const GroupEntry& entry : groupOrder)
         for (const Device* device : entry.devices) {
@@ -303,18 +305,18 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
                 box.detail = "PORT NOT READ";
-                lines.push_back(text::lower(place.primary->switchName) + " · port not read");
+                lines.push_back(text::isolated(text::lower(place.primary->switchName)) + " · port not read");
             } else if (const PortInfo* p = place.primary ? &*place.primary
                                            : !place.others.empty() ? &place.others.front()
                                                                    : nullptr) {
-                box.detail = text::upper(portName(*p) + " · " + p->speedText());
+                box.detail = text::upper(text::isolated(portName(*p)) + " · " + p->speedText());
                 lines.push_back(portLine(*p));
             }
             if (place.secondary) {
                 const PortInfo& s = *place.secondary;
-                box.detail2 = text::upper("SEC " + portName(s) + " · " + s.speedText());
+                box.detail2 = text::upper("SEC " + text::isolated(portName(s)) + " · " + s.speedText());
                 std::string line = "secondary: " + portLine(s);
-                if (!s.vlan.empty()) line += " · VLAN " + s.vlan;
+                if (!s.vlan.empty()) line += " · VLAN " + text::isolated(s.vlan);
                 lines.push_back(line);
             }
             box.tooltip = text::join(lines, "\n");
@@ -332,7 +334,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             NetLink link{id + "|p", id, "sw:" + p.switchName, NetLinkKind::primary};
             link.toPort = phantom ? "" : portName(p);
             link.speedMb = phantom ? 0 : p.speedMb;
-            link.tooltip = device.name + " primary — " + p.text();
+            link.tooltip = text::isolated(device.name) + " primary — " + p.text();
             if (phantom) {
             } else if (p.behind) {
                 link.tag = "SHARED PORT";
@@ -340,7 +342,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
                 link.tag = p.speedText();
                 link.tagWarn = true;
             } else if (!p.vlan.empty() && !primaryMajority.empty() && p.vlan != primaryMajority) {
-                link.tag = "VLAN " + p.vlan;
+                link.tag = "VLAN " + text::isolated(p.vlan);
                 link.tagWarn = true;
             }
             links_.push_back(std::move(link));
@@ -350,12 +352,12 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             NetLink link{id + "|s", id, "sw:" + s.switchName, NetLinkKind::secondary};
             link.toPort = portName(s);
             link.speedMb = s.speedMb;
-            link.tooltip = device.name + " secondary (the MAC one above its primary) — " + s.text();
+            link.tooltip = text::isolated(device.name) + " secondary (the MAC one above its primary) — " + s.text();
             if (s.speedMb >= 1 && s.speedMb <= 999) {
                 link.tag = s.speedText();
                 link.tagWarn = true;
             } else if (!s.vlan.empty() && !secondaryMajority.empty() && s.vlan != secondaryMajority) {
-                link.tag = "VLAN " + s.vlan;
+                link.tag = "VLAN " + text::isolated(s.vlan);
                 link.tagWarn = true;
             }
             links_.push_back(std::move(link));
@@ -365,8 +367,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             NetLink link{id + "|o" + std::to_string(i), id, "sw:" + o.switchName, NetLinkKind::other};
             link.toPort = portName(o);
             link.speedMb = o.speedMb;
-            link.tooltip = device.name + ", another interface — " + o.text();
-            link.tag = o.vlan.empty() ? "OTHER NIC" : "VLAN " + o.vlan;
+            link.tooltip = text::isolated(device.name) + ", another interface — " + o.text();
+            link.tag = o.vlan.empty() ? "OTHER NIC" : "VLAN " + text::isolated(o.vlan);
             links_.push_back(std::move(link));
         }
     }
@@ -388,9 +390,10 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
                             : up.speedMb >= 1  ? std::to_string(up.speedMb) + "M"
                                                : std::string();
         link.tag = speed;
-        if (!up.vlan.empty() && up.vlan != "1") link.tag += (speed.empty() ? "" : " · ") + ("VLAN " + up.vlan);
-        link.tooltip = up.a + " port " + up.aPortName + " — " + up.b;
-        if (!up.bPortName.empty()) link.tooltip += " port " + up.bPortName;
+        if (!up.vlan.empty() && up.vlan != "1")
+            link.tag += (speed.empty() ? "" : " · ") + ("VLAN " + text::isolated(up.vlan));
+        link.tooltip = text::isolated(up.a) + " port " + text::isolated(up.aPortName) + " — " + text::isolated(up.b);
+        if (!up.bPortName.empty()) link.tooltip += " port " + text::isolated(up.bPortName);
         if (!link.tag.empty()) link.tooltip += " · " + link.tag;
         links_.push_back(std::move(link));
     }
@@ -403,7 +406,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         NetLink link{"up:phantom:" + name, "sw:" + name, "sw:" + upstream.switchName, NetLinkKind::beyond};
         link.toPort = portName(upstream);
         link.speedMb = upstream.speedMb;
-        link.tooltip = "an unmanaged switch beyond " + upstream.switchName + " port " + portName(upstream) +
+        link.tooltip = "an unmanaged switch beyond " + text::isolated(upstream.switchName) + " port " +
+                       text::isolated(portName(upstream)) +
                        " — Portolan reads no table for it";
         links_.push_back(std::move(link));
     }
@@ -417,8 +421,10 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             const NetNode* to = node(link.to);
             if (from && to && from->isSwitch && to->isSwitch && std::abs(tierRank(from->tier) - tierRank(to->tier)) >= 2) {
                 std::string suffix = link.tag.empty() ? "" : " · " + link.tag;
-                stubs_.push_back(NetStub{from->id, text::upper(link.fromPort) + " → " + to->name + " " + link.toPort + suffix});
-                stubs_.push_back(NetStub{to->id, text::upper(link.toPort) + " → " + from->name + " " + link.fromPort + suffix});
+                stubs_.push_back(NetStub{from->id, text::upper(text::isolated(link.fromPort)) + " → " +
+                                                       text::isolated(to->name) + " " + text::isolated(link.toPort) + suffix});
+                stubs_.push_back(NetStub{to->id, text::upper(text::isolated(link.toPort)) + " → " +
+                                                     text::isolated(from->name) + " " + text::isolated(link.fromPort) + suffix});
                 continue;
             }
             kept.push_back(std::move(link));

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "diagrams/render/DiagramText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::FlowRenderer {
 namespace {
@@ -23,7 +24,11 @@ QString number(int64_t n) {
     return QString::fromLatin1(buf);
 }
 
-QString orDash(const std::string& s) { return s.empty() ? dash : qs(s); }
+// A name from the file inside a label of ours: kept to itself, so an override
+// in it cannot turn the channel number or the other names around.
+QString part(const std::string& s) { return qs(text::isolated(s)); }
+
+QString orDash(const std::string& s) { return s.empty() ? dash : part(s); }
 
 // The index of the group whose rows hold row r; groups cover the rows in order.
 size_t groupOfRow(const std::vector<FlowGroup>& groups, size_t r) {
@@ -174,7 +179,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         p.strokePath(centre, pen(palette.centerStroke, m.lineWidth));
         p.restore();
     }
-    const QString title = qs(device.name) + (chunk.index >= 1 ? QStringLiteral("  (continued)") : QString());
+    const QString title = chunk.index >= 1 ? part(device.name) + QStringLiteral("  (continued)") : qs(device.name);
     write(title, f.name, palette.ink, QRectF(xC + m.pad, yT + 2, m.centerW - 2 * m.pad, m.centerHeaderH * 0.55),
           TextAlign::center);
     const std::string makerModel = device.makerAndModel();
@@ -250,7 +255,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const QFont& font = hot ? f.hotRow : f.row;
         QString outer = orDash(link.otherChannel);
         if ((layout.sourceInline().count(r) || sourceContinued.count(r)) && !link.otherDevice.empty())
-            outer += QStringLiteral("  \u00B7  ") + qs(link.otherDevice);
+            outer += QStringLiteral("  \u00B7  ") + part(link.otherDevice);
         write(outer, font, colour, QRectF(xL + m.pad, y, m.outerW - 2 * m.pad - 2 * m.portR, m.rowH),
               TextAlign::right);
         const QColor portColour = (!hot && !problem) ? palette.port : colour;
@@ -305,7 +310,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const double mid = y + m.rowH / 2;
         QString label = number(link.otherChannelId.value_or(0)) + QLatin1Char(' ') + orDash(link.otherChannel);
         if (layout.destInline().count(r) || destContinued.count(r))
-            label = qs(link.otherDevice) + QStringLiteral("  \u00B7  ") + label;
+            label = part(link.otherDevice) + QStringLiteral("  \u00B7  ") + label;
         write(label, hot ? f.hotRow : f.row, hot ? palette.hot : palette.ink, QRectF(labelX, y, labelW, m.rowH),
               TextAlign::left);
         fillCircle(p, QPointF(xD, mid), m.portR, hot ? palette.hot : palette.port);

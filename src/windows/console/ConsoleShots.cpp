@@ -12,7 +12,7 @@ namespace rigmere {
 namespace {
 
 void photographEQ(RenderCamera& camera, const ConsoleIndex& index, const DigicoStrip& strip) {
-    const QString title = QString::fromStdString(index.stripLabel(strip) + " \u00B7 EQ");
+    const QString title = QString::fromStdString(index.stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ");
     const bool wasDark = Appearance::isDark();
     for (const auto& appearance : RenderShots::appearances) {
         Appearance::setDark(appearance.dark);

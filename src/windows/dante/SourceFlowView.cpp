@@ -7,6 +7,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
@@ -256,7 +257,8 @@ void SourceFlowView::showSelection() {
 
     const SourceRow* current = model_.current();
     if (current) {
-        sourceName_->setText(qs(SourceFlowModel::sourceName(*current)) + QStringLiteral(" @ ") + qs(current->device));
+        sourceName_->setText(qs(text::isolated(SourceFlowModel::sourceName(*current))) + QStringLiteral(" @ ") +
+                             qs(text::isolated(current->device)));
         feedText_->setText(qs(SourceFlowModel::feedText(*current)));
     }
     static_cast<QStackedLayout*>(headerNone_->parentWidget()->layout())->setCurrentWidget(current ? headerSource_ : headerNone_);

@@ -1,5 +1,6 @@
 #include "windows/common/model/FileNames.h"
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "util/Utf8.h"
 
@@ -17,6 +18,9 @@ std::string safeBaseName(std::string_view name, std::string_view fallback) {
     size_t pos = 0;
     while (pos < name.size()) {
         char32_t cp = utf8::next(name, pos);
+        // An override would show the name reversed in the panel and in every
+        // folder listing, so its ending could pass for another ("GNP.exe").
+        if (text::isBidiControl(cp)) continue;
         if (cp == U'/' || cp == U'\\')
             cp = U'-';
         else if (cp == U'"')

@@ -1,5 +1,7 @@
 #include "windows/console/model/ConsoleEngineModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -99,7 +101,7 @@ const std::vector<std::string>& ConsoleEngineModel::shownSettings() {
 ConsoleEngineModel::ConsoleEngineModel(const ConsoleFile& file, const ConsoleEngine& engine) {
     title = "Engine";
     if (const auto letter = engine.engineLetter()) title += " " + *letter;
-    title += " \u00B7 " + engine.serial;
+    title += " \u00B7 " + text::isolated(engine.serial);
     subtitle = "the engine's own report (report.json), its settings (SD7Q.INI) and its network (network.txt), as "
                "written when the report was made";
     if (const auto moment = file.reportMoment()) subtitle += ", " + *moment;

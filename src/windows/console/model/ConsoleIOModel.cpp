@@ -1,5 +1,7 @@
 #include "windows/console/model/ConsoleIOModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -18,7 +20,7 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
         return it != index.sources().end() && !it->second.empty();
     };
     StripedTable table;
-    table.title = device.name + (input ? " \u00B7 inputs" : " \u00B7 outputs");
+    table.title = text::isolated(device.name) + (input ? " \u00B7 inputs" : " \u00B7 outputs");
     table.columns = {{"Socket", 200}, {input ? "Taken by" : "Fed by", std::nullopt}};
     table.query = query;
     table.empty = input ? "Nothing takes any of its inputs." : "Nothing feeds any of its outputs.";
@@ -26,7 +28,7 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
     for (const auto& socket : sockets) {
         if (!showUnused && !patched(socket.id)) continue;
         if (!index.matches(socket, input, query.raw())) continue;
-        table.rows.push_back({socket.name, input ? index.usesText(socket.id) : index.sourcesText(socket.id)});
+        table.rows.push_back({socket.name, input ? index.usesText(socket.id, ConsoleIndex::Names::isolated) : index.sourcesText(socket.id, ConsoleIndex::Names::isolated)});
     }
     if (table.rows.empty() && !query.isEmpty()) return std::nullopt;
     table.note = std::to_string(table.rows.size()) + " of " + std::to_string(sockets.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/ConsoleIndex.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -51,7 +52,7 @@ ConsoleChip chipOfLoad(const ConsoleSessionLoad& load) {
 }  // namespace
 
 ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log) : log_(log) {
-    if (file.engine() && !file.engine()->serial.empty()) subtitle_ = "Engine " + file.engine()->serial + " \u00B7 ";
+    if (file.engine() && !file.engine()->serial.empty()) subtitle_ = "Engine " + text::isolated(file.engine()->serial) + " \u00B7 ";
     subtitle_ += log.first().value_or("") + " to " + log.last().value_or("") +
                  " \u00B7 times are the console's own clock \u00B7 the blue edge marks the lines logged while this "
                  "engine was the audio master, by its own last switch";

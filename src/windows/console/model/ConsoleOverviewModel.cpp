@@ -1,6 +1,7 @@
 #include "windows/console/model/ConsoleOverviewModel.h"
 
 #include "windows/common/model/ComposedLine.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -11,8 +12,8 @@ std::string subtitleOf(const ConsoleFile& file, const ConsoleIndex* index) {
         // A session that names no console or version leaves those words out
         // rather than read "DiGiCo DiGiCo session" or "file format v".
         const DigicoSession* session = index ? &index->session() : nullptr;
-        const std::string console = session && !session->console.empty() ? session->consoleName() : "";
-        const std::string format = session ? session->format : "";
+        const std::string console = session && !session->console.empty() ? text::isolated(session->consoleName()) : "";
+        const std::string format = session ? text::isolated(session->format) : "";
         return joinPresent({joinPresent({"DiGiCo", console, "session"}, " "),
                             format.empty() ? "" : "file format v" + format,
                             "what it says is set up on the desk, not what is plugged in"},
@@ -24,9 +25,9 @@ std::string subtitleOf(const ConsoleFile& file, const ConsoleIndex* index) {
         if (file.engine() && !file.engine()->serial.empty()) {
             text += " by ";
             if (auto letter = file.engine()->engineLetter()) text += "engine " + *letter + ", ";
-            text += file.engine()->serial;
+            text += text::isolated(file.engine()->serial);
         }
-        return text + " \u00B7 the patch below is " + file.sessionLabel();
+        return text + " \u00B7 the patch below is " + text::isolated(file.sessionLabel());
     }
     case ConsoleFile::Kind::log: return "Console log";
     }

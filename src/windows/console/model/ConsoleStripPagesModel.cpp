@@ -30,7 +30,7 @@ std::vector<const DigicoStrip*> consoleStripRows(const ConsoleIndex& index, int6
 }
 
 std::string consoleEQTitle(const ConsoleIndex& index, const DigicoStrip& strip) {
-    return index.stripLabel(strip) + " \u00B7 EQ";
+    return index.stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ";
 }
 
 ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Query& query, bool showUnused) {
@@ -55,8 +55,8 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             "No matrix input matches.",
                             false};
         for (const DigicoStrip* strip : matrix)
-            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip), index.label(strip->main, strip->stereo),
-                                  index.label(strip->alt, strip->stereo)});
+            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip), index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
+                                  index.label(strip->alt, strip->stereo, ConsoleIndex::Names::isolated)});
         matrixInputs = std::move(table);
     }
 
@@ -71,8 +71,8 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             false};
         for (const DigicoStrip* strip : talkback)
             table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip),
-                                  index.label(strip->main, strip->stereo), index.insertLabel(*strip, 0),
-                                  index.insertLabel(*strip, 1)});
+                                  index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
+                                  index.insertLabel(*strip, 0, ConsoleIndex::Names::isolated), index.insertLabel(*strip, 1, ConsoleIndex::Names::isolated)});
         talkbackInput = std::move(table);
     }
 }

@@ -18,7 +18,7 @@ Cell nameCell(const ConsoleIndex& index, const DigicoStrip& strip) {
 Cell textCell(std::string text) { return {Cell::Kind::text, std::move(text), std::nullopt, false}; }
 
 Cell insertCell(const ConsoleIndex& index, const DigicoStrip& strip, int which) {
-    Cell cell{Cell::Kind::insert, index.insertLabel(strip, which), std::nullopt, false};
+    Cell cell{Cell::Kind::insert, index.insertLabel(strip, which, ConsoleIndex::Names::isolated), std::nullopt, false};
     if (const std::optional<bool> in = index.insertIn(strip, which)) {
         if (*in) cell.chip = Chip{"in", ConsoleTone::inkContext, false, "The insert is switched in"};
         else cell.chip = Chip{"out", ConsoleTone::warn, false, "The insert is patched and switched out"};
@@ -65,18 +65,18 @@ ConsoleStripTableModel::Row ConsoleStripTableModel::row(const ConsoleIndex& inde
     if (kind == Kind::channels) {
         row.cells = {{Cell::Kind::number, std::to_string(strip.number), std::nullopt, false},
                      nameCell(index, strip),
-                     textCell(index.label(strip.main, strip.stereo)),
-                     textCell(index.label(strip.alt, strip.stereo)),
+                     textCell(index.label(strip.main, strip.stereo, ConsoleIndex::Names::isolated)),
+                     textCell(index.label(strip.alt, strip.stereo, ConsoleIndex::Names::isolated)),
                      insertCell(index, strip, 0),
                      insertCell(index, strip, 1),
-                     textCell(index.label(strip.direct)),
+                     textCell(index.label(strip.direct, ConsoleIndex::Names::isolated)),
                      eqCell(strip)};
     } else {
         row.cells = {{Cell::Kind::number, index.shortLabel(strip), std::nullopt, false},
                      nameCell(index, strip),
                      insertCell(index, strip, 0),
                      insertCell(index, strip, 1),
-                     textCell(index.destinationsText(strip)),
+                     textCell(index.destinationsText(strip, ConsoleIndex::Names::isolated)),
                      eqCell(strip)};
     }
     return row;

@@ -4,6 +4,7 @@
 
 #include "preset/Fmt.h"
 #include "windows/dante/model/NaturalRanks.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -49,7 +50,7 @@ void ComparePageModel::refresh(const CompareModel& compare) {
     hasOther_ = compare.other() != nullptr;
     otherIsOlder_ = compare.otherIsOlder();
     otherName_ = hasOther_ ? compare.other()->preset().fileName : std::string("No file chosen");
-    namesLine_ = "Older: " + compare.olderName() + "   \u2192   Newer: " + compare.newerName();
+    namesLine_ = "Older: " + text::isolated(compare.olderName()) + "   \u2192   Newer: " + text::isolated(compare.newerName());
     summary_.reset();
     changes_.clear();
     if (compare.diff()) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -103,7 +104,7 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
     };
 
     auto section = [&](std::string key, const std::vector<const Device*>& devices) {
-        Section s{std::move(key) + " · " + std::to_string(devices.size()), {}};
+        Section s{text::isolated(key) + " · " + std::to_string(devices.size()), {}};
         s.rows.reserve(devices.size());
         for (const Device* device : devices) s.rows.push_back(rowOf(device));
         model.sections.push_back(std::move(s));

@@ -4,6 +4,7 @@
 
 #include "live/LiveFmt.h"
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::DeviceDetailsModel {
@@ -16,6 +17,20 @@ using Fmt::yesNo;
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     return text::join(parts, separator);
 }
+
+// The file's texts listed in one value, each kept to itself so that one
+// holding a direction override cannot reorder the others.
+std::string joinedIsolated(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += text::isolated(part);
+    }
+    return out;
+}
+
+std::string isolatedOrDash(std::string_view value) { return text::isolated(dash(value)); }
 
 Section identity(const Device& d) {
     return {"Identity",
@@ -81,7 +96,7 @@ Section placement(const PresetIndex& index, const Device& d) {
     if (!index.network()) return {"Network", {}, noSystem};
     const NetworkMatch& match = *index.network();
     const std::string systemName = match.source ? match.source->systemName : std::string();
-    Section s{"Network \u00B7 Portolan system " + systemName, {}, {}};
+    Section s{"Network \u00B7 Portolan system " + text::isolated(systemName), {}, {}};
     const auto info = match.info(d.name);
     if (!info) {
         s.placeholder = notPlaced;
@@ -98,7 +113,9 @@ Section placement(const PresetIndex& index, const Device& d) {
     if (info->liveSampleRate > 0 || info->liveLatencyUs > 0 || info->liveChannels > 0)
         s.rows.push_back({"Live on the network", liveSummary(*info)});
     if (!info->maker.empty() || !info->model.empty())
-        s.rows.push_back({"Harvested as", std::string(text::trimWhitespace(info->maker + " " + info->model))});
+        s.rows.push_back({"Harvested as", joinedIsolated({std::string(text::trimWhitespace(info->maker)),
+                                                          std::string(text::trimWhitespace(info->model))},
+                                                         " ")});
     s.rows.push_back({"Live address", dash(info->ip)});
     s.rows.push_back({"Hostname", dash(info->hostname)});
     s.rows.push_back({"Vendor", dash(info->vendor)});
@@ -108,13 +125,13 @@ Section placement(const PresetIndex& index, const Device& d) {
     s.rows.push_back({"Last seen", Fmt::date(info->lastSeen)});
     std::vector<std::string> drifts;
     for (const auto& drift : match.labelDrift(index))
-        if (drift.device == d.name) drifts.push_back("Tx " + std::to_string(drift.number) + ": " + drift.live);
+        if (drift.device == d.name) drifts.push_back("Tx " + std::to_string(drift.number) + ": " + text::isolated(drift.live));
     if (!drifts.empty()) s.rows.push_back({"Live labels differ", joined(drifts, " \u00B7 ")});
     return s;
 }
 
 std::string clockText(const LiveDevice& live) {
-    std::string out = live.clockLabel() + " \u00B7 source " + text::lower(live.clock.source);
+    std::string out = live.clockLabel() + " \u00B7 source " + text::isolated(text::lower(live.clock.source));
     if (live.clock.preferred) out += " \u00B7 preferred";
     if (live.clock.followerOnly) out += " \u00B7 follower only";
     return out;
@@ -126,7 +143,7 @@ std::string followsText(const PresetIndex& index, const LiveClock& clock) {
     // The snapshot's one leader, not a lookup of this device's own id.
     if (index.live()) {
         const std::string leader = index.live()->leaderName();
-        if (!leader.empty()) out += " \u00B7 " + leader;
+        if (!leader.empty()) out += " \u00B7 " + text::isolated(leader);
     }
     return out;
 }
@@ -140,7 +157,7 @@ std::string portsText(const LiveClock& clock) {
 }
 
 std::string interfaceText(const LiveInterface& i) {
-    std::string out = i.linkText() + " \u00B7 " + i.mac;
+    std::string out = i.linkText() + " \u00B7 " + text::isolated(i.mac);
     // Either count alone decides: adding two hostile 64-bit counts could overflow.
     if (i.txErrors > 0 || i.rxErrors > 0)
         out += " \u00B7 errors tx " + std::to_string(i.txErrors) + " rx " + std::to_string(i.rxErrors);
@@ -164,8 +181,9 @@ Section liveSection(const PresetIndex& index, const LiveDevice& live) {
     s.rows.push_back({"Flows", std::to_string(live.txFlows) + " tx (" + std::to_string(live.txMulticastFlows) +
                                    " multicast) of " + std::to_string(live.maxTxFlows) + " \u00B7 " +
                                    std::to_string(live.rxFlows) + " rx of " + std::to_string(live.maxRxFlows)});
-    s.rows.push_back({"Versions", "Dante " + dash(live.danteVersion) + " \u00B7 product " + dash(live.productFirmware) +
-                                      " \u00B7 " + dash(live.platform) + " \u00B7 API " + dash(live.apiVersion)});
+    s.rows.push_back({"Versions", "Dante " + isolatedOrDash(live.danteVersion) + " \u00B7 product " +
+                                      isolatedOrDash(live.productFirmware) + " \u00B7 " + isolatedOrDash(live.platform) +
+                                      " \u00B7 API " + isolatedOrDash(live.apiVersion)});
     s.rows.push_back({"Latency range", latencyRange(live)});
     std::string lock = live.locked ? "locked" : "unlocked";
     if (live.enrolled) lock += " \u00B7 enrolled in a domain";
@@ -194,7 +212,7 @@ std::vector<Section> sections(const PresetIndex& index, const Device& device) {
     out.push_back(placement(index, device));
     if (const LiveDevice* live = index.liveDevice(device)) out.push_back(liveSection(index, *live));
     out.push_back({index.isSnapshot() ? "Held in this snapshot" : "Captured in this preset", {},
-                   device.captured.empty() ? std::string(Fmt::missing) : joined(device.captured, ", ")});
+                   device.captured.empty() ? std::string(Fmt::missing) : joinedIsolated(device.captured, ", ")});
     return out;
 }
 

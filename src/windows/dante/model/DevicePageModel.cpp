@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -32,7 +33,7 @@ std::string summaryOr(const std::optional<IPv4Config>& config) {
 
 void addLiveFacts(const LiveDevice& live, std::vector<Fact>& facts) {
     std::string clock = live.clockLabel();
-    if (!live.clock.source.empty() && live.clock.source != "INTERNAL") clock += " · " + live.clock.source;
+    if (!live.clock.source.empty() && live.clock.source != "INTERNAL") clock += " · " + text::isolated(live.clock.source);
     std::string links;
     for (const LiveInterface& i : live.interfaces) {
         if (!links.empty()) links += " · ";

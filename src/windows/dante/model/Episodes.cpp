@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -138,7 +139,7 @@ std::string summary(const std::vector<const LogEvent*>& events) {
     const auto names = leaderNames(events);
     if (!names.empty()) {
         std::string piece = "clock leader → ";
-        for (size_t i = 0; i < names.size(); ++i) piece += (i ? ", " : "") + names[i];
+        for (size_t i = 0; i < names.size(); ++i) piece += (i ? ", " : "") + text::isolated(names[i]);
         pieces.push_back(std::move(piece));
     } else if (anyLeader) {
         pieces.emplace_back("clock leader changed");

@@ -9,6 +9,7 @@
 #include "util/NaturalOrder.h"
 #include "util/Text.h"
 #include "windows/dante/model/CaseInsensitiveWords.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -242,13 +243,15 @@ std::string EventsPageModel::linesCaption() const {
 std::optional<std::string> EventsPageModel::leaderCaption() const {
     std::string leader = snapshot_.leaderName();
     if (leader.empty()) return std::nullopt;
-    return "clock leader at capture · " + leader;
+    return "clock leader at capture · " + text::isolated(leader);
 }
 
 std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
     const auto names = snapshot_.outOfSync();
     if (names.empty()) return std::nullopt;
-    return "out of sync at capture · " + text::join(names, ", ");
+    std::string out = "out of sync at capture · ";
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + text::isolated(names[i]);
+    return out;
 }
 
 std::string EventsPageModel::countText() const {
@@ -277,7 +280,7 @@ EventsPageModel::EpisodeEntry EventsPageModel::entry(size_t at) const {
     e.summary = episode.summary;
     constexpr size_t shownDevices = 6;
     for (size_t i = 0; i < episode.devices.size() && i < shownDevices; ++i)
-        e.devices += (i ? " · " : "") + episode.devices[i];
+        e.devices += (i ? " · " : "") + text::isolated(episode.devices[i]);
     if (episode.devices.size() > shownDevices)
         e.devices += " · +" + std::to_string(episode.devices.size() - shownDevices);
     e.tone = episode.tone();

@@ -3,24 +3,29 @@
 #include <cctype>
 
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
+#include "util/Text.h"
 
 namespace rigmere {
 
 namespace {
 
+// The file's names listed in one of our lines, each kept to itself so that
+// one holding a direction override cannot reorder the others or our words.
 std::string joined(const std::vector<std::string>& items, const char* separator) {
     std::string text;
     for (const std::string& item : items) {
         if (!text.empty()) text += separator;
-        text += item;
+        text += text::isolated(item);
     }
     return text;
 }
 
 std::string tallies(const std::vector<std::pair<std::string, int64_t>>& counts, std::string (*format)(std::string_view)) {
     std::vector<std::string> items;
-    for (const auto& [value, count] : counts) items.push_back(format(value) + " (" + std::to_string(count) + ")");
-    return joined(items, ", ");
+    for (const auto& [value, count] : counts)
+        items.push_back(text::isolated(format(value)) + " (" + std::to_string(count) + ")");
+    return text::join(items, ", ");
 }
 
 std::string lowered(std::string text) {
@@ -29,9 +34,9 @@ std::string lowered(std::string text) {
 }
 
 std::string subtitleOf(const Preset& preset) {
-    if (preset.live) return preset.fileName + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
-    std::string text = preset.fileName + " · saved " + Fmt::date(preset.fileModified);
-    if (!preset.version.empty()) text += " · preset format " + preset.version;
+    if (preset.live) return text::isolated(preset.fileName) + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
+    std::string text = text::isolated(preset.fileName) + " · saved " + Fmt::date(preset.fileModified);
+    if (!preset.version.empty()) text += " · preset format " + text::isolated(preset.version);
     return text;
 }
 
@@ -42,14 +47,14 @@ void addLiveFacts(const LiveSnapshot& live, std::vector<OverviewModel::Fact>& fa
     const std::string leader = live.leaderName();
     const auto outOfSync = live.outOfSync();
     facts.push_back({"Clock at capture",
-                     (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
+                     (leader.empty() ? std::string("leader unknown") : "leader " + text::isolated(leader)) +
                          (outOfSync.empty() ? std::string(" · every other device in sync")
                                             : " · out of sync: " + joined(outOfSync, ", ")),
                      outOfSync.empty() ? Tone::ink : Tone::warn});
     const auto down = live.linksDown();
     std::vector<std::string> downNames;
-    for (const auto& link : down) downNames.push_back(link.device + " " + lowered(link.role));
-    std::string links = down.empty() ? std::string("all up") : "down: " + joined(downNames, ", ");
+    for (const auto& link : down) downNames.push_back(text::isolated(link.device) + " " + lowered(link.role));
+    std::string links = down.empty() ? std::string("all up") : "down: " + text::join(downNames, ", ");
     const auto slow = live.slowLinks();
     if (!slow.empty()) {
         std::vector<std::string> slowNames;
@@ -107,13 +112,13 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     if (!stats.missingDevices.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : stats.missingDevices) {
-            std::string item = name;
+            std::string item = text::isolated(name);
             if (network)
                 if (auto record = network->absentDevice(name)) item += " (" + record->placement() + ")";
             names.push_back(std::move(item));
         }
         facts.push_back({preset.isSnapshot() ? "Absent at capture" : "Absent when saved",
-                         joined(names, " · ") + " — named by subscriptions", Tone::warn});
+                         text::join(names, " · ") + " — named by subscriptions", Tone::warn});
     }
     if (!network) {
         facts.push_back({"Network", "No Portolan system places these devices — File ▸ Import Portolan System… to add one",

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -75,7 +76,7 @@ SourceRow::SourceRow(std::string device_, int64_t txId_, std::string label_, con
     receivers.reserve(receivers_.size());
     for (const Subscription& s : receivers_) {
         if (!receivers.empty()) to += ", ";
-        to += s.receiverText();
+        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice);
         receivers.push_back(&s);
     }
     feeds = int64_t(receivers.size());

@@ -2,10 +2,19 @@
 
 #include <unordered_set>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
 std::string counted(size_t n, const char* noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+// A port as the lists word it ("Port 2 (Listen only)"), its names kept to
+// themselves.
+std::string portText(const IntercomPortUse& port) {
+    if (port.mode == "Talk-Listen" || port.mode.empty()) return text::isolated(port.port);
+    return text::isolated(port.port) + " (" + text::isolated(port.mode) + " only)";
+}
 
 }  // namespace
 
@@ -18,16 +27,16 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
         row.id = channel.id;
         row.number = std::to_string(channel.id);
         row.name = {channel.name, highlightRange(channel.name, query)};
-        row.toolTip = "Every role that has " + channel.name + ", key by key";
+        row.toolTip = "Every role that has " + text::isolated(channel.name) + ", key by key";
         row.note = std::move(note);
         for (const IntercomPortUse& port : channel.ports) {
-            std::string text = port.text();
+            std::string text = portText(port);
             auto range = highlightRange(text, query);
             row.ports.push_back({std::move(text), range});
         }
         const int64_t count = index.roleCount(channel.id);
         row.held = count != 0;
-        row.holders = row.held ? index.holdersLine(channel.id) : nobody;
+        row.holders = row.held ? index.holdersLine(channel.id, true) : nobody;
         row.roles = std::to_string(count);
         rows.push_back(std::move(row));
     }
@@ -38,7 +47,7 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
 IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)
     : id(channel.id), title(channel.name) {
     std::string ports;
-    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + port.text();
+    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + portText(port);
     subtitle = "Channel " + std::to_string(channel.id) + " \u00B7 " + (ports.empty() ? "no Arcadia port on it" : ports);
 
     const std::vector<IntercomChannelUse> uses = index.uses(channel.id);

@@ -5,16 +5,25 @@
 
 #include "intercom/IntercomWords.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
 
 const char* const dot = " \u00B7 ";
 
+// The save's texts listed in one cell or note, each kept to itself so that
+// one holding a direction override cannot reorder the others.
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + text::isolated(parts[i]);
     return out;
+}
+
+// A port's channel as the lists word it, with the channel's name kept to itself.
+std::string channelCell(const IntercomHardwarePort& port) {
+    if (port.channel.empty() || port.mode == "Talk-Listen" || port.mode.empty()) return port.channel;
+    return text::isolated(port.channel) + " (" + text::isolated(port.mode) + " only)";
 }
 
 std::string decimal(const std::optional<int64_t>& n) { return n ? std::to_string(*n) : std::string(); }
@@ -256,7 +265,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Standard", 110}, {"Line power", 100},
                {"Termination", 110}, {"Call signal", 100}, {"Input gain", 90}, {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, Words::channel(p), p.lineMode, Words::onOff(p.power),
+                  return std::vector<std::string>{p.name, p.label, channelCell(p), p.lineMode, Words::onOff(p.power),
                                                   Words::onOff(p.termination), Words::onOff(p.callSignal),
                                                   Words::gain(p.inputGain), Words::gain(p.outputGain)};
               });
@@ -264,7 +273,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Call signal", 100}, {"Pinout", 100},
                {"Data pair", 110}, {"Input gain", 90}, {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, Words::channel(p), Words::onOff(p.callSignal),
+                  return std::vector<std::string>{p.name, p.label, channelCell(p), Words::onOff(p.callSignal),
                                                   Words::pinout(p), Words::dataPair(p), Words::gain(p.inputGain),
                                                   Words::gain(p.outputGain)};
               });
@@ -272,7 +281,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
               {{"Port", 120}, {"Label", 170}, {"Channel", std::nullopt}, {"VOX", 240}, {"Input gain", 90},
                {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, Words::channel(p), Words::vox(p),
+                  return std::vector<std::string>{p.name, p.label, channelCell(p), Words::vox(p),
                                                   Words::gain(p.inputGain), Words::gain(p.outputGain)};
               });
     if (!system.danteLines.empty()) tables[7].note += " \u00B7 network sockets switched on: " + joined(system.danteLines, ", ");

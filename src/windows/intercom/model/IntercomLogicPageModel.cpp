@@ -4,6 +4,7 @@
 
 #include "intercom/IntercomText.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -13,6 +14,14 @@ std::string counted(size_t n, const std::string& noun) { return std::to_string(n
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+    return out;
+}
+
+// The save's texts listed in one cell, each kept to itself so that one
+// holding a direction override cannot reorder the others.
+std::string listed(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + text::isolated(parts[i]);
     return out;
 }
 
@@ -63,7 +72,7 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
     for (const IntercomGPIO& entry : system.gpio) {
         const std::string name = entry.name();
         if (!anyMatch(query, {name, entry.label, joined(entry.does, " ")})) continue;
-        gpio.rows.push_back({name, entry.label, entry.kind(), entry.does.empty() ? "Nothing" : joined(entry.does, "; "),
+        gpio.rows.push_back({name, entry.label, entry.kind(), entry.does.empty() ? "Nothing" : listed(entry.does),
                              entry.offDelay ? std::to_string(*entry.offDelay) : ""});
     }
 
@@ -82,7 +91,7 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
     for (const auto& pair : pairs) {
         if (!anyMatch(query, {pair.role->name, pair.gpio.name, joined(pair.gpio.does, " ")})) continue;
         stationGPIO.rows.push_back({pair.role->name, pair.role->device.title(), pair.gpio.name, pair.gpio.kindWords(),
-                                    joined(pair.gpio.does, "; ")});
+                                    listed(pair.gpio.does)});
     }
     stationGPIO.note = std::to_string(stationGPIO.rows.size()) + " assigned \u00B7 " +
                        std::to_string(index.rolesWithGPIO()) + " station roles have inputs or relays";

@@ -1,6 +1,7 @@
 #include "windows/intercom/model/IntercomOverviewModel.h"
 
 #include "preset/Fmt.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -43,9 +44,9 @@ IntercomOverviewModel::Heading IntercomOverviewModel::heading(const std::string&
     else
         heading.title = "Intercom";
     std::vector<std::string> parts;
-    if (!system.name.empty() && system.name != heading.title) parts.push_back(system.name);
+    if (!system.name.empty() && system.name != heading.title) parts.push_back(text::isolated(system.name));
     parts.push_back(system.productTitle());
-    parts.push_back(fileName);
+    parts.push_back(text::isolated(fileName));
     if (system.saved)
         parts.push_back("saved " + Fmt::date(system.saved));
     else if (system.fileModified)

@@ -1,5 +1,7 @@
 #include "windows/intercom/model/IntercomProgramsPageModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -13,6 +15,15 @@ std::string joined(const std::vector<Item>& items, const char* separator, Name n
 }
 
 const std::string& itself(const std::string& s) { return s; }
+
+// The save's names listed in one cell, each kept to itself so that one
+// holding a direction override cannot reorder the others.
+template <typename Item, typename Name>
+std::string listed(const std::vector<Item>& items, Name name) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + text::isolated(name(items[i]));
+    return out;
+}
 
 bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts) {
     if (query.isEmpty()) return true;
@@ -51,9 +62,9 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
             continue;
         const bool station = source.kind == IntercomProgramSource::Kind::stationInput;
         std::string heard = "Nobody: the input is off";
-        if (source.on) heard = source.heardBy.empty() ? "Nobody" : joined(source.heardBy, ", ", roleName);
+        if (source.on) heard = source.heardBy.empty() ? "Nobody" : listed(source.heardBy, roleName);
         sources.rows.push_back({source.name, comesIn, station ? (source.on ? "On" : "Off") : "",
-                                source.channels.empty() ? "No channel" : joined(source.channels, ", ", itself), heard});
+                                source.channels.empty() ? "No channel" : listed(source.channels, itself), heard});
     }
     sources.note = counted(sources.rows.size(), "source") +
                    " \u00B7 a station input that is on is heard on its own station and on every HelixNet station with a "
@@ -71,7 +82,7 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
             if (!anyMatch(query, {program.name, joined(program.listeners, " ", listenerName)})) continue;
             live.rows.push_back({program.name, program.listeners.empty()
                                                    ? std::string("Nobody")
-                                                   : joined(program.listeners, ", ", [&](const auto& listener) {
+                                                   : listed(program.listeners, [&](const auto& listener) {
                                                          return stations->words(listener);
                                                      })});
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -13,6 +14,22 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
     return out;
+}
+
+// The save's names listed in one of our labels, each kept to itself.
+std::string joinedNames(const std::vector<std::string>& names, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? separator : "") + text::isolated(names[i]);
+    return out;
+}
+
+// What a key points at, as the key's names joined by " + ": the lists keep
+// the names as they are, the page keeps each to itself.
+std::string keyNames(const IntercomKey& key) {
+    std::vector<std::string> names;
+    names.reserve(key.targets.size());
+    for (const auto& target : key.targets) names.push_back(target.name());
+    return joinedNames(names, " + ");
 }
 
 StripedTable settingTable(const IntercomRolePageModel::Group& group, const Query& query) {
@@ -70,7 +87,7 @@ std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role,
         if (key->targets.empty()) {
             row[1] = "No program";
         } else {
-            row[1] = key->names();
+            row[1] = keyNames(*key);
             row[4] = "Program";
         }
         break;
@@ -81,7 +98,7 @@ std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role,
     case Kind::reply: row[1] = "Reply key"; break;
     case Kind::channel:
     case Kind::unknown:
-        row[1] = key->names();
+        row[1] = keyNames(*key);
         row[2] = key->latch();
         row[3] = key->tally ? "On" : "Off";
         row[4] = key->behaviour();
@@ -91,9 +108,9 @@ std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role,
 }
 
 std::string IntercomRolePageModel::subtitleOf(const IntercomRole& role, const IntercomStations* stations) {
-    std::vector<std::string> parts{role.device.title()};
+    std::vector<std::string> parts{text::isolated(role.device.title())};
     if (!role.units.empty()) {
-        parts.push_back(joined(role.units, ", "));
+        parts.push_back(joinedNames(role.units, ", "));
     } else if (role.device.kind == IntercomDevice::Kind::centralStation) {
         parts.push_back("the base station's own panel");
     } else if (!stations) {
@@ -105,12 +122,13 @@ std::string IntercomRolePageModel::subtitleOf(const IntercomRole& role, const In
         } else {
             std::vector<std::string> names;
             for (const IntercomStation& station : found->second)
-                names.push_back(station.address.empty() ? station.name : station.name + " at " + station.address);
+                names.push_back(station.address.empty() ? text::isolated(station.name)
+                                                        : text::isolated(station.name) + " at " + text::isolated(station.address));
             parts.push_back("held by " + joined(names, ", ") + " when this snapshot was made");
         }
     }
     if (!role.storedName.empty() && role.storedName != role.name)
-        parts.push_back("stored as \u201C" + role.storedName + "\u201D");
+        parts.push_back("stored as \u201C" + text::isolated(role.storedName) + "\u201D");
     return joined(parts, " \u00B7 ");
 }
 
@@ -118,7 +136,7 @@ IntercomRolePageModel::IntercomRolePageModel(const IntercomIndex& index, const I
                                              const IntercomStations* stations)
     : departmentCode(role.department), title(role.name) {
     const IntercomDepartment* department = index.department(role.department);
-    back = "\u2039 " + (department ? department->title() : role.department);
+    back = "\u2039 " + text::isolated(department ? department->title() : role.department);
     if (department && department->words) back += " \u00B7 " + *department->words;
     subtitle = subtitleOf(role, stations);
 
@@ -137,7 +155,7 @@ IntercomRolePageModel::IntercomRolePageModel(const IntercomIndex& index, const I
 
     note = "Below is everything else the role sets on the unit that takes it, named and worded as the save holds it. "
            "\u201CMost of its kind\u201D is filled in where this role differs from most " +
-           role.device.title() + " roles in this file.";
+           text::isolated(role.device.title()) + " roles in this file.";
 
     const Columns groups = columns(role);
     for (const Group& group : groups.left) left.push_back(settingTable(group, query));

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
 using Cell = IntercomKeyCellModel;
 
+// The save's names listed in one cell, each kept to itself so that one
+// holding a direction override cannot reorder the others.
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + text::isolated(parts[i]);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/intercom/model/IntercomSidebarModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -47,7 +49,7 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
         for (const IntercomDepartment& department : index->departments()) {
             if (!anyRoleMatches(*index, department, query)) continue;
             std::string text = department.title();
-            if (department.words) text += " \u00B7 " + *department.words;
+            if (department.words) text = text::isolated(text) + " \u00B7 " + text::isolated(*department.words);
             departments.rows.push_back({std::move(text), {}, IntercomItem::department(department.code)});
         }
         sections.push_back(std::move(departments));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "switches/SwitchLookup.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
@@ -33,7 +34,7 @@ std::string servicePolicies(const SwitchConfig& sw) {
     size_t ports = 0;
     for (const auto& port : sw.ports) {
         if (port.servicePolicy.empty()) continue;
-        names.push_back(port.servicePolicy);
+        names.push_back(text::isolated(port.servicePolicy));
         ++ports;
     }
     if (ports == 0) return "";
@@ -78,7 +79,7 @@ std::vector<Row> classRows(const SwitchRig& rig) {
     for (const auto& sw : rig.switches()) {
         for (const auto& policy : sw.policies) {
             const std::string policyCell =
-                policy.direction.empty() ? policy.name : policy.name + " (" + policy.direction + ")";
+                policy.direction.empty() ? policy.name : text::isolated(policy.name) + " (" + text::isolated(policy.direction) + ")";
             for (const auto& cls : policy.classes) {
                 const SwitchClass* definition = classNamed(sw, cls.name);
                 Row cells{policyCell, cls.name, definition ? text::join(definition->matches, "; ") : "",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -43,7 +44,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     }
     const SwitchRig& older = otherIsOlder ? *other : model.self();
     const SwitchRig& newer = otherIsOlder ? model.self() : *other;
-    heading.subtitle = "From " + older.name() + " to " + newer.name() +
+    heading.subtitle = "From " + text::isolated(older.name()) + " to " + text::isolated(newer.name()) +
                        ", switch by switch (paired by name): what each file sets that the other does not.";
     buttonTitle = "Another\u2026";
     showsPicker = true;

@@ -5,6 +5,7 @@
 #include "switches/SwitchLinksWords.h"
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/common/model/ComposedLine.h"
 
@@ -26,7 +27,8 @@ StripedTable tableOf(std::string title, std::string note, std::vector<StripedTab
 
 // " (site Arena, 2024-05-17 14:03:59)", without the pieces the drawing leaves empty.
 std::string drawingWhere(const EngageTopology& engage) {
-    const std::string where = joinPresent({engage.site.empty() ? "" : "site " + engage.site, engage.drawn}, ", ");
+    const std::string where =
+        joinPresent({engage.site.empty() ? "" : "site " + text::isolated(engage.site), text::isolated(engage.drawn)}, ", ");
     return where.empty() ? "" : " (" + where + ")";
 }
 
@@ -36,11 +38,11 @@ std::string subtitle(const EngageTopology* engage, const SwitchRig* configuratio
                "switch names back. Choose Engage's tech-support file to check them against its drawing.";
     if (configurations)
         return "Each link Engage drew" + drawingWhere(*engage) + " checked against " +
-               configurations->name() +
+               text::isolated(configurations->name()) +
                ": the port at each end, its LAG and what it is named there, and the VLANs each end carries. The "
                "drawing says how Engage saw the switches then; a configuration says what is set.";
-    return "The links Engage drew" + (engage->site.empty() ? "" : " for site " + engage->site) +
-           (engage->drawn.empty() ? "" : " on " + engage->drawn) +
+    return "The links Engage drew" + (engage->site.empty() ? "" : " for site " + text::isolated(engage->site)) +
+           (engage->drawn.empty() ? "" : " on " + text::isolated(engage->drawn)) +
            ": the switch and port at each end of every cable. Choose the switches' configurations to check each link "
            "against them.";
 }

@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchManagementModel.h"
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 
@@ -38,9 +39,9 @@ std::string communities(const SwitchConfig& sw) {
 Row accessRow(const SwitchConfig& sw) {
     std::vector<std::string> users, snmpUsers, time;
     for (const auto& user : sw.users)
-        users.push_back(user.level.empty() ? user.name : user.name + " (level " + user.level + ")");
+        users.push_back(user.level.empty() ? text::isolated(user.name) : text::isolated(user.name) + " (level " + text::isolated(user.level) + ")");
     for (const auto& user : sw.snmpUsers)
-        snmpUsers.push_back(user.group.empty() ? user.name : user.name + " (" + user.group + ")");
+        snmpUsers.push_back(user.group.empty() ? text::isolated(user.name) : text::isolated(user.name) + " (" + text::isolated(user.group) + ")");
     time = sw.ntpServers;
     if (sw.ntpBroadcastClient) time.push_back("broadcast client");
     time.insert(time.end(), sw.sntpLines.begin(), sw.sntpLines.end());

@@ -5,6 +5,7 @@
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -25,23 +26,23 @@ const std::string* lagName(const SwitchConfig& sw, int64_t number) {
 
 std::string identityLine(const SwitchConfig& sw) {
     std::vector<std::string> pieces;
-    pieces.push_back(sw.modelWords.empty() ? sw.modelTitle() : sw.modelTitle() + ", " + sw.modelWords);
-    if (!sw.firmware.empty()) pieces.push_back("firmware " + sw.firmware);
-    if (!sw.upTime.empty()) pieces.push_back("up " + sw.upTime);
-    if (!sw.systemTime.empty()) pieces.push_back("its clock read " + sw.systemTime);
-    if (!sw.location.empty()) pieces.push_back(sw.location);
+    pieces.push_back(sw.modelWords.empty() ? text::isolated(sw.modelTitle()) : text::isolated(sw.modelTitle()) + ", " + text::isolated(sw.modelWords));
+    if (!sw.firmware.empty()) pieces.push_back("firmware " + text::isolated(sw.firmware));
+    if (!sw.upTime.empty()) pieces.push_back("up " + text::isolated(sw.upTime));
+    if (!sw.systemTime.empty()) pieces.push_back("its clock read " + text::isolated(sw.systemTime));
+    if (!sw.location.empty()) pieces.push_back(text::isolated(sw.location));
     return text::join(pieces, dot);
 }
 
 std::string fileLine(const SwitchConfig& sw) {
-    std::string line = sw.fileName;
+    std::string line = text::isolated(sw.fileName);
     if (sw.smart)
         line += " \u00B7 a smart switch's saved configuration";
     else if (sw.hasAVUI)
         line += " \u00B7 a startup configuration with AV profiles";
     else
         line += " \u00B7 a running configuration";
-    if (!sw.serial.empty()) line += " \u00B7 serial number " + sw.serial;
+    if (!sw.serial.empty()) line += " \u00B7 serial number " + text::isolated(sw.serial);
     return line;
 }
 
@@ -138,7 +139,7 @@ StripedTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
         const SwitchVLAN& vlan = sw.vlans[i];
         table.rows.push_back({std::to_string(vlan.id),
                                      vlan.name,
-                                     vlan.profile ? vlan.profile->name + " (" + vlan.profile->type + ")" : "",
+                                     vlan.profile ? text::isolated(vlan.profile->name) + " (" + text::isolated(vlan.profile->type) + ")" : "",
                                      vlan.routingAddress,
                                      vlan.igmpPlus ? "On" : "",
                                      vlan.mldPlus ? "On" : "",

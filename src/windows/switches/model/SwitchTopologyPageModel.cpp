@@ -1,5 +1,7 @@
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
+#include "util/QuotedText.h"
+
 #include "windows/common/model/ComposedLine.h"
 #include "windows/switches/model/SwitchHeading.h"
 
@@ -9,7 +11,8 @@ std::string caption(const EngageTopology& engage) {
     int64_t greyed = 0;
     for (const auto& sw : engage.switches)
         if (sw.greyed) ++greyed;
-    return joinPresent({"Engage's drawing" + (engage.site.empty() ? "" : " of " + engage.site), engage.drawn}, ", ") +
+    return joinPresent({"Engage's drawing" + (engage.site.empty() ? "" : " of " + text::isolated(engage.site)), text::isolated(engage.drawn)},
+                       ", ") +
            " \u00B7 " + SwitchHeading::count(int64_t(engage.switches.size()), "switch") + " \u00B7 " +
            SwitchHeading::count(int64_t(engage.links.size()), "link") + " \u00B7 " + std::to_string(greyed) +
            " greyed out";

@@ -29,6 +29,10 @@ TEST(FileNames, NamesFromFilesCannotLeaveTheChosenFolder) {
         {"The \"Big\" Show", "The 'Big' Show"},
         {"\"", "'"},
         {"\"FOH/Mon: 2\"", "'FOH-Mon: 2'"},
+        {"Sys \u202EGNP.exe", "Sys GNP.exe"},
+        {"\u202E\u2066 Show\u2069\u200F", "Show"},
+        {"\u200E\u061C", "Untitled"},
+        {"\u05D1\u05DE\u05D4 1", "\u05D1\u05DE\u05D4 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(safeBaseName(c.name), c.expected) << c.name;
 }

@@ -312,3 +312,33 @@ TEST(FlowRenderer, NamelessDeviceStillHasItsHit) {
     EXPECT_EQ(hits.devices[0].second, "");
     EXPECT_EQ(hits.devices[0].first, QRectF(343, 9, 320, 34));
 }
+
+TEST(FlowRenderer, LongNamesGiveWayToTheChannelNumbers) {
+    // One receiver of a long name takes one channel: its row carries the name
+    // inline, before the channel it is for. The transmit label is long too.
+    const std::string receiver = "Stage-Rack-A-Downstage-Left-Wireless-Receivers-Unit-Number-One-Of-Four";
+    Device desk;
+    desk.name = "Desk";
+    desk.txChannels.emplace_back(5, "audio", "FOH Out 5 \u2014 Left-Hang-Array-Main-Long-Throw");
+    Device rack;
+    rack.name = receiver;
+    rx(rack, 7, "Ret 7", "Desk", "FOH Out 5 \u2014 Left-Hang-Array-Main-Long-Throw");
+    Preset p;
+    p.devices = {desk, rack};
+    PresetIndex index(std::move(p));
+    FlowLayout layout(*index.device("Desk"), index, false);
+    ASSERT_EQ(layout.destInline().size(), 1u);
+    for (const FlowMetrics* m : {&FlowMetrics::print, &FlowMetrics::screen}) {
+        PdfCanvas canvas(QStringLiteral("Flow"), QStringLiteral("test"), QSizeF(1200, 792));
+        ASSERT_TRUE(canvas.beginPage(QSizeF(1200, 792)));
+        FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(*m), QPointF(42, 42), *m, FlowPalette::print(),
+                           std::nullopt);
+        const std::string text = pdftotext(canvas.finish());
+        // The name is cut, the channel after it whole.
+        EXPECT_EQ(text.find(receiver), std::string::npos) << text;
+        EXPECT_NE(text.find("Stage-Rack-A"), std::string::npos) << text;
+        EXPECT_NE(text.find("\u2026  \u00B7    7 Ret 7"), std::string::npos) << text;
+        // The lane's label is cut before its number, which stays.
+        EXPECT_NE(text.find("\u2026   5"), std::string::npos) << text;
+    }
+}

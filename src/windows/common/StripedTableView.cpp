@@ -50,17 +50,6 @@ void forEachWord(std::string_view text, Each&& each) {
     }
 }
 
-// The quick widths of a face. Every table reads the same few faces, so each
-// face's advances are read once, not by every table a page builds.
-std::shared_ptr<const LatinWidth> quickWidths(const QFont& font) {
-    static std::vector<std::pair<QFont, std::shared_ptr<const LatinWidth>>> known;
-    for (const auto& [face, widths] : known)
-        if (face == font) return widths;
-    if (known.size() >= 16) known.erase(known.begin());
-    known.emplace_back(font, std::make_shared<const LatinWidth>(font));
-    return known.back().second;
-}
-
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct Metrics {
@@ -91,7 +80,7 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
     first_ = metricsOf(faces_.first);
     other_ = metricsOf(faces_.other);
     dash_ = metricsOf(faces_.dash);
-    latinWidth_ = {quickWidths(faces_.first), quickWidths(faces_.other)};
+    latinWidth_ = {LatinWidth::of(faces_.first), LatinWidth::of(faces_.other)};
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTable(std::move(table));
 }

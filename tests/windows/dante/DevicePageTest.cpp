@@ -15,6 +15,7 @@
 #include "windows/dante/DanteTable.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
+#include "windows/dante/DeviceTitle.h"
 #include "windows/dante/FactsGrid.h"
 #include "windows/dante/SourceFlowView.h"
 #include "windows/dante/SourcesPage.h"
@@ -96,9 +97,9 @@ TEST(DevicePage, HeaderModeBarAndModes) {
     EXPECT_EQ(page->model().mode, DeviceMode::receive);
     // The header marks the name only; a "—" or fact value is never marked.
     w.window.searchField()->setText(QStringLiteral("onit"));
-    EXPECT_TRUE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+    EXPECT_TRUE(page->title()->nameMark().has_value());
     w.window.searchField()->clear();
-    EXPECT_FALSE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+    EXPECT_FALSE(page->title()->nameMark().has_value());
 
     // Double-click (Return) on a row opens the transmitter.
     page->receiveTable()->activated(0);
@@ -267,10 +268,13 @@ TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {
     double used = (widths.size() - 1) * FactsGrid::columnGap;
     for (double w : widths) used += w;
     EXPECT_LE(used, wide + 1e-9);
-    // No room: the grid keeps its even columns, and the address is elided.
+    // No room in three columns: fewer, and the address is whole on its own.
     const int narrow = 3 * 120 + 2 * 8;
+    ASSERT_LT(needed, narrow);
     const auto tight = grid.columnWidths(narrow);
-    for (double w : tight) EXPECT_LE(w, FactsGrid::maxColumn);
+    ASSERT_LT(tight.size(), 3u);
+    EXPECT_GE(tight[0], needed);
+    EXPECT_EQ(grid.columnsFor(narrow), int(tight.size()));
     grid.resize(wide, grid.heightForWidth(wide));
     test::grabIn(grid, QStringLiteral("dante-facts-room"), false);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QPainter>
 #include <cstdio>
 #include <filesystem>
@@ -334,11 +335,22 @@ TEST(FlowRenderer, LongNamesGiveWayToTheChannelNumbers) {
         FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(*m), QPointF(42, 42), *m, FlowPalette::print(),
                            std::nullopt);
         const std::string text = pdftotext(canvas.finish());
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            if (end > at) lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        const auto has = [&](auto&& test) { return std::any_of(lines.begin(), lines.end(), test); };
+        const auto cutStart = [](const std::string& line, const std::string& start) {
+            return line.rfind(start, 0) == 0 && line.size() > 3 && line.compare(line.size() - 3, 3, "\u2026") == 0;
+        };
         // The name is cut, the channel after it whole.
         EXPECT_EQ(text.find(receiver), std::string::npos) << text;
-        EXPECT_NE(text.find("Stage-Rack-A"), std::string::npos) << text;
-        EXPECT_NE(text.find("\u2026  \u00B7    7 Ret 7"), std::string::npos) << text;
+        EXPECT_TRUE(has([&](const std::string& l) { return cutStart(l, "Stage-Rack-A"); })) << text;
+        EXPECT_TRUE(has([](const std::string& l) { return l == "7 Ret 7"; })) << text;
         // The lane's label is cut before its number, which stays.
-        EXPECT_NE(text.find("\u2026   5"), std::string::npos) << text;
+        EXPECT_TRUE(has([&](const std::string& l) { return cutStart(l, "FOH Out 5"); })) << text;
+        EXPECT_TRUE(has([](const std::string& l) { return l == "5"; })) << text;
     }
 }

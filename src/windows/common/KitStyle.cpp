@@ -157,6 +157,15 @@ void KitStyle::drawMenuToolButton(const QStyleOptionToolButton& button, QPainter
     painter->restore();
 }
 
+void KitStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // A framed multi-line field paints its own rounded ground in its frame,
+    // so the square one behind would show past the corners.
+    if (const auto* frame = qobject_cast<const QFrame*>(widget); frame && isTextField(widget) &&
+                                                                 frame->frameShape() != QFrame::NoFrame)
+        widget->setAutoFillBackground(false);
+}
+
 void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const {
     if (control == CC_ToolButton)
@@ -252,8 +261,15 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         }
         case PE_Frame:
             // A multi-line field is framed as a one-line field is, rounded
-            // and in the control border tone, in both appearances.
+            // and in the control border tone, in both appearances; its ground
+            // stops at the rounded border (see polish).
             if (!isTextField(widget)) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option->palette.base());
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            painter->restore();
             [[fallthrough]];
         case PE_FrameLineEdit: {
             const bool focus = option->state & State_HasFocus;

@@ -79,4 +79,19 @@ std::vector<double> shareSpareWidth(const std::vector<SpareColumn>& columns, dou
     return widths;
 }
 
+std::vector<double> shareByNeed(const std::vector<double>& needs, double total) {
+    if (needs.empty()) return {};
+    total = std::max(0.0, total);
+    double sum = 0;
+    for (double need : needs) sum += std::max(0.0, need);
+    if (sum <= total) {
+        std::vector<double> widths;
+        widths.reserve(needs.size());
+        const double even = (total - sum) / double(needs.size());
+        for (double need : needs) widths.push_back(std::max(0.0, need) + even);
+        return widths;
+    }
+    return fillLevel(needs, total);
+}
+
 }  // namespace rigmere

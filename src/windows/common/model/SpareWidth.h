@@ -33,4 +33,10 @@ enum class Leftover { spread, keep };
 std::vector<double> shareSpareWidth(const std::vector<SpareColumn>& columns, double available,
                                     Leftover leftover = Leftover::spread);
 
+// Shares `total` among columns that start from nothing (a table's shared
+// columns), by what each needs: when all fit, each gets what it needs and
+// the rest is spread evenly; when not, every column gets the same share,
+// and one that needs less gets only that, its rest going to the others.
+std::vector<double> shareByNeed(const std::vector<double>& needs, double total);
+
 }  // namespace rigmere

@@ -107,3 +107,24 @@ TEST(SpareWidth, ColumnsWithSlackGiveItToTheCutOnesWhenTheRoomIsShort) {
         }
     }
 }
+
+TEST(SpareWidth, SharedColumnsTakeWhatTheyNeedThenEvenShares) {
+    const struct {
+        const char* what;
+        std::vector<double> needs;
+        double total;
+        std::vector<double> expected;
+    } cases[] = {
+        {"all fit: each its need, the rest even", {100, 50}, 250, {150, 100}},
+        {"short: the small need whole, the rest to the long one", {400, 60}, 300, {240, 60}},
+        {"short for both: even shares", {400, 300}, 300, {150, 150}},
+        {"no room", {100, 50}, 0, {0, 0}},
+        {"nothing needed: even", {0, 0, 0}, 90, {30, 30, 30}},
+        {"no columns", {}, 100, {}},
+    };
+    for (const auto& c : cases) {
+        const auto widths = shareByNeed(c.needs, c.total);
+        ASSERT_EQ(widths.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.expected[i], 1e-9) << c.what << " #" << i;
+    }
+}

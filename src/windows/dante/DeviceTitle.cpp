@@ -1,7 +1,9 @@
 #include "windows/dante/DeviceTitle.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 #include "windows/common/Faces.h"
@@ -32,7 +34,6 @@ void DeviceTitle::setTexts(const std::string& name, const std::string& makerMode
     makerMark_ = highlightRange(makerModel, query);
     nameWidth_ = std::ceil(textWidth(name_, nameFont_));
     makerWidth_ = maker_.isEmpty() ? 0 : std::ceil(textWidth(maker_, makerFont_));
-    updateToolTip();
     updateGeometry();
     update();
 }
@@ -53,20 +54,21 @@ QSize DeviceTitle::minimumSizeHint() const {
     return {0, int(std::ceil(QFontMetricsF(nameFont_).height()))};
 }
 
-void DeviceTitle::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateToolTip();
+QString DeviceTitle::toolTipText() const {
+    if (!isCut()) return {};
+    return maker_.isEmpty() ? name_ : name_ + QLatin1Char('\n') + maker_;
 }
 
-void DeviceTitle::updateToolTip() {
-    // The whole texts, as plain text, only when the line cuts them.
-    if (!isCut()) {
-        setToolTip(QString());
-        return;
-    }
-    QString whole = name_;
-    if (!maker_.isEmpty()) whole += QLatin1Char('\n') + maker_;
-    setToolTip(whole.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+bool DeviceTitle::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    // File text, so plain: escaped, its line break kept.
+    const QString tip = toolTipText();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           tip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")), this);
+    return true;
 }
 
 void DeviceTitle::paintEvent(QPaintEvent*) {

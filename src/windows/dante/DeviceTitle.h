@@ -30,16 +30,16 @@ public:
     // whether either is cut there.
     TitleLine shares() const;
     bool isCut() const;
+    // The help tag at the present width: the whole texts when the line cuts
+    // them, else none.
+    QString toolTipText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void updateToolTip();
 
     QFont nameFont_, makerFont_;
     QString name_, maker_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <cmath>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,4 +278,31 @@ TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {
     EXPECT_EQ(grid.columnsFor(narrow), int(tight.size()));
     grid.resize(wide, grid.heightForWidth(wide));
     test::grabIn(grid, QStringLiteral("dante-facts-room"), false);
+}
+
+TEST(DeviceTitle, ALongNameIsCutWithAnEllipsisBesideItsMaker) {
+    const std::string name =
+        "FOH-Console-Main-Stage-Front-Of-House-Position-Left-Riser-Northfield-Desk-96-Primary-Engine-A-Spare";
+    DeviceTitle title;
+    title.setTexts(name, "Northfield Audio Desk 96", Query("riser"));
+    const QFont nameFace = face(24, Faces::Weight::semibold), makerFace = face(15, Faces::Weight::regular);
+    const double makerWidth = textWidth(QStringLiteral("Northfield Audio Desk 96"), makerFace);
+    title.resize(760, title.sizeHint().height());
+    ASSERT_TRUE(title.isCut());
+    const TitleLine line = title.shares();
+    // The maker is whole, the name takes the rest of the line and is cut there.
+    EXPECT_GE(line.aside, std::floor(makerWidth));
+    EXPECT_LE(line.title + 10 + line.aside, 760 + 1e-9);
+    EXPECT_GE(line.title, 760 * 2 / 3.0 - 10);
+    const LaidText laid(QString::fromStdString(name), nameFace, line.title + 1, 1);
+    EXPECT_TRUE(laid.isCut());
+    EXPECT_TRUE(laid.usedWidth() <= line.title + 1);
+    EXPECT_TRUE(title.toolTipText().contains(QString::fromStdString(name)));
+    EXPECT_TRUE(title.nameMark().has_value());
+    test::grabIn(title, QStringLiteral("dante-device-title-long"), false);
+    test::grabIn(title, QStringLiteral("dante-device-title-long"), true);
+    // Wide enough: both whole, no tooltip.
+    title.resize(title.sizeHint().width() + 20, title.height());
+    EXPECT_FALSE(title.isCut());
+    EXPECT_TRUE(title.toolTipText().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QPainter>
 #include <cstdio>
 #include <filesystem>
@@ -311,4 +312,45 @@ TEST(FlowRenderer, NamelessDeviceStillHasItsHit) {
     ASSERT_FALSE(hits.devices.empty());
     EXPECT_EQ(hits.devices[0].second, "");
     EXPECT_EQ(hits.devices[0].first, QRectF(343, 9, 320, 34));
+}
+
+TEST(FlowRenderer, LongNamesGiveWayToTheChannelNumbers) {
+    // One receiver of a long name takes one channel: its row carries the name
+    // inline, before the channel it is for. The transmit label is long too.
+    const std::string receiver = "Stage-Rack-A-Downstage-Left-Wireless-Receivers-Unit-Number-One-Of-Four";
+    Device desk;
+    desk.name = "Desk";
+    desk.txChannels.emplace_back(5, "audio", "FOH Out 5 \u2014 Left-Hang-Array-Main-Long-Throw");
+    Device rack;
+    rack.name = receiver;
+    rx(rack, 7, "Ret 7", "Desk", "FOH Out 5 \u2014 Left-Hang-Array-Main-Long-Throw");
+    Preset p;
+    p.devices = {desk, rack};
+    PresetIndex index(std::move(p));
+    FlowLayout layout(*index.device("Desk"), index, false);
+    ASSERT_EQ(layout.destInline().size(), 1u);
+    for (const FlowMetrics* m : {&FlowMetrics::print, &FlowMetrics::screen}) {
+        PdfCanvas canvas(QStringLiteral("Flow"), QStringLiteral("test"), QSizeF(1200, 792));
+        ASSERT_TRUE(canvas.beginPage(QSizeF(1200, 792)));
+        FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(*m), QPointF(42, 42), *m, FlowPalette::print(),
+                           std::nullopt);
+        const std::string text = pdftotext(canvas.finish());
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            if (end > at) lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        const auto has = [&](auto&& test) { return std::any_of(lines.begin(), lines.end(), test); };
+        const auto cutStart = [](const std::string& line, const std::string& start) {
+            return line.rfind(start, 0) == 0 && line.size() > 3 && line.compare(line.size() - 3, 3, "\u2026") == 0;
+        };
+        // The name is cut, the channel after it whole.
+        EXPECT_EQ(text.find(receiver), std::string::npos) << text;
+        EXPECT_TRUE(has([&](const std::string& l) { return cutStart(l, "Stage-Rack-A"); })) << text;
+        EXPECT_TRUE(has([](const std::string& l) { return l == "7 Ret 7"; })) << text;
+        // The lane's label is cut before its number, which stays.
+        EXPECT_TRUE(has([&](const std::string& l) { return cutStart(l, "FOH Out 5"); })) << text;
+        EXPECT_TRUE(has([](const std::string& l) { return l == "5"; })) << text;
+    }
 }

@@ -241,3 +241,33 @@ TEST(NetMapRenderer, FootLinesThatDoNotFitEndWithHowManyMoreThereAre) {
     const std::string sentence = "THIS SYSTEM FILE CARRIES NO SWITCH PORT TABLES, SO UPLINKS ARE NOT DRAWN.";
     EXPECT_EQ(NetMapRenderer::fitFootLine(sentence, font, 100), sentence);
 }
+
+TEST(NetMapRenderer, ALongSentenceUnderTheMapTakesASecondLine) {
+    const QFont font = FlowPalette::print().font(NetMapMetrics::screen.tagSize, false);
+    const std::string sentence =
+        "THIS SYSTEM FILE CARRIES NO SWITCH PORT TABLES, SO UPLINKS AND SECONDARY PORTS ARE NOT DRAWN; A PORTOLAN "
+        "JSON REPORT HAS THEM.";
+    const double whole = MapRenderer::measure(std::string_view(sentence), font);
+    const struct {
+        const char* what;
+        double width;
+        int most;
+        size_t lines;
+    } cases[] = {
+        {"fits: one line", whole + 1, 2, 1},
+        {"a little short: broken in two", whole * 0.9, 2, 2},
+        {"half: still two, the second cut where drawn", whole * 0.4, 2, 2},
+        {"one line allowed: left to be cut", whole * 0.6, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const auto lines = NetMapRenderer::footLines(sentence, font, c.width, c.most);
+        ASSERT_EQ(lines.size(), c.lines) << c.what;
+        // Broken only at spaces, nothing lost, and every line but the last fits.
+        EXPECT_EQ(text::join(lines, " "), sentence) << c.what;
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_LE(MapRenderer::measure(std::string_view(lines[i]), font), c.width) << c.what;
+    }
+    // A list keeps its own fitting, on one line.
+    const std::string list = "NOT PLACED IN THIS SYSTEM: " + std::string(300, 'X') + ", Y";
+    EXPECT_EQ(NetMapRenderer::footLines(list, font, 400, 2).size(), 1u);
+}

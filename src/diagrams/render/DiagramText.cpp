@@ -42,6 +42,15 @@ void text(QPainter& painter, std::string_view utf8, const QFont& font, const QCo
     text(painter, fromUtf8(utf8), font, colour, rect, align, engine);
 }
 
+QString fitName(const QString& name, const QString& kept, const QFont& font, double width, double leastShare,
+                const TextEngine& engine) {
+    const double whole = measure(name, font, engine);
+    const double room = width - measure(kept, font, engine);
+    if (whole <= room) return name;
+    const double share = std::min(whole, std::max(room, width * leastShare));
+    return engine.elide(name, font, share, QStringLiteral("\u2026"));
+}
+
 double measure(const QString& string, const QFont& font, const TextEngine& engine) {
     if (string.isEmpty()) return 0;
     return engine.measureLine(string, font).width;

@@ -47,6 +47,14 @@ struct PlacedLine {
 std::optional<PlacedLine> placeLine(const QString& string, const QFont& font, const QRectF& rect, TextAlign align,
                                     const TextEngine& engine = TextEngine::shared());
 
+// A name that shares one line with a text that must stay whole (a channel's
+// number and name): the name cut at its end with "…" so that both fit
+// `width`, but never below `leastShare` of the width (or its own width, if
+// less); what still does not fit is for `text` to cut at the line's end.
+// The name comes back alone, so a caller can wrap it before joining.
+QString fitName(const QString& name, const QString& kept, const QFont& font, double width, double leastShare = 0.4,
+                const TextEngine& engine = TextEngine::shared());
+
 // The typographic width of the text set on one line in the font; 0 when empty.
 double measure(const QString& string, const QFont& font, const TextEngine& engine = TextEngine::shared());
 double measure(std::string_view utf8, const QFont& font, const TextEngine& engine = TextEngine::shared());

@@ -14,6 +14,8 @@ namespace rigmere::FlowRenderer {
 namespace {
 
 const QString dash = QStringLiteral("\u2014");
+// The least part of a row's width a device name keeps beside its channel.
+constexpr double nameShare = 0.4;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -29,6 +31,12 @@ QString number(int64_t n) {
 QString part(const std::string& s) { return qs(text::isolated(s)); }
 
 QString orDash(const std::string& s) { return s.empty() ? dash : part(s); }
+
+// The name is cut before it is isolated, so a cut never drops the closing mark.
+QString isolatedFit(const QString& name, const QString& kept, const QFont& font, double width, double leastShare,
+                    const TextEngine& engine) {
+    return part(MapRenderer::fitName(name, kept, font, width, leastShare, engine).toStdString());
+}
 
 // The index of the group whose rows hold row r; groups cover the rows in order.
 size_t groupOfRow(const std::vector<FlowGroup>& groups, size_t r) {
@@ -308,11 +316,14 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         if (link.unused) continue;
         const bool hot = isHot(link);
         const double mid = y + m.rowH / 2;
+        const QFont& font = hot ? f.hotRow : f.row;
         QString label = number(link.otherChannelId.value_or(0)) + QLatin1Char(' ') + orDash(link.otherChannel);
-        if (layout.destInline().count(r) || destContinued.count(r))
-            label = part(link.otherDevice) + QStringLiteral("  \u00B7  ") + label;
-        write(label, hot ? f.hotRow : f.row, hot ? palette.hot : palette.ink, QRectF(labelX, y, labelW, m.rowH),
-              TextAlign::left);
+        if (layout.destInline().count(r) || destContinued.count(r)) {
+            // A long device name gives way to the channel the row is for.
+            const QString channel = QStringLiteral("  \u00B7  ") + label;
+            label = isolatedFit(qs(link.otherDevice), channel, font, labelW, nameShare, engine) + channel;
+        }
+        write(label, font, hot ? palette.hot : palette.ink, QRectF(labelX, y, labelW, m.rowH), TextAlign::left);
         fillCircle(p, QPointF(xD, mid), m.portR, hot ? palette.hot : palette.port);
         pathTag(link.path, xR, xD, y, hot);
         hits.rows.emplace_back(QRectF(xD, y, m.outerW, m.rowH), link);
@@ -336,8 +347,11 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const double mid = (lo + hi) / 2 + m.rowH / 2;
         const QRectF rect(xM + m.pad / 2, mid - m.rowH / 2, m.centerW / 2 - 1.5 * m.pad - m.portR, m.rowH);
         const QColor colour = hot ? palette.hot : allUnused ? palette.muted : palette.ink;
-        write(orDash(lane.label) + QLatin1Char(' ') + number(lane.txId), hot ? f.hotRow : f.row, colour, rect,
-              TextAlign::right);
+        // The channel's number stays whole; a long label is cut before it.
+        const QFont& laneFont = hot ? f.hotRow : f.row;
+        const QString laneNumber = QLatin1Char(' ') + number(lane.txId);
+        write((lane.label.empty() ? dash : isolatedFit(qs(lane.label), laneNumber, laneFont, rect.width(), 0, engine)) + laneNumber,
+              laneFont, colour, rect, TextAlign::right);
         if (allUnused) {
             hits.rows.emplace_back(rect, dLinks[lane.rows.front()]);
             continue;

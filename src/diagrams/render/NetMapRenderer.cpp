@@ -130,6 +130,27 @@ std::string fitFootLine(const std::string& line, const QFont& font, double width
     return keeping(lo);
 }
 
+std::vector<std::string> footLines(const std::string& line, const QFont& font, double width, int most) {
+    if (most <= 1 || measure(line, font) <= width || line.find(": ") != std::string::npos)
+        return {fitFootLine(line, font, width)};
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (int(lines.size()) < most - 1) {
+        // The longest run of whole words from `start` that fits.
+        size_t end = std::string::npos;
+        for (size_t space = line.find(' ', start); space != std::string::npos; space = line.find(' ', space + 1)) {
+            if (measure(line.substr(start, space - start), font) > width) break;
+            end = space;
+        }
+        if (end == std::string::npos) break;  // a first word wider than the line: the rest is cut where drawn
+        lines.push_back(line.substr(start, end - start));
+        start = end + 1;
+        if (measure(line.substr(start), font) <= width) break;
+    }
+    lines.push_back(line.substr(start));
+    return lines;
+}
+
 double keyHeight(const NetMapMetrics& metrics) { return NetMapSheet::keyHeight(metrics); }
 double flagBand(const NetMapMetrics& metrics) { return NetMapSheet::flagBand(metrics); }
 std::string flagText(const std::string& name, const std::string& ref) { return NetMapSheet::flagText(name, ref); }
@@ -547,9 +568,17 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
         double width = std::max(300.0, layout.size().width - 2 * m.margin);
         // On a drafting sheet the foot has the sheet's own width, not the map's.
         if (xRange) width = std::min(width, xRange->hi - m.margin);
+        // The last line may take a second line in the room below it, so a
+        // long sentence reads whole rather than cut.
+        const size_t count = (layout.unplaced().empty() ? 0 : 1) + layout.notes().size();
+        size_t drawn = 0;
         auto line = [&](const std::string& s2) {
-            text(fitFootLine(s2, tagFont, width), tagFont, palette.muted, QRectF(m.margin, y, width, 1.7 * s),
-                 TextAlign::left, painter);
+            const bool last = ++drawn == count;
+            double at = y;
+            for (const std::string& part : footLines(s2, tagFont, width, last ? 2 : 1)) {
+                text(part, tagFont, palette.muted, QRectF(m.margin, at, width, 1.7 * s), TextAlign::left, painter);
+                at += 1.3 * t;
+            }
             y += 1.7 * s;
         };
         if (!layout.unplaced().empty()) line("NOT PLACED IN THIS SYSTEM: " + text::join(layout.unplaced(), ", "));

@@ -57,6 +57,12 @@ void vtext(const std::string& text, const QFont& font, const QColor& colour, QPo
 // any other line is left to be cut with "…" where it is drawn.
 std::string fitFootLine(const std::string& line, const QFont& font, double width);
 
+// A line under the map as drawn in `most` lines of a width: a list as
+// `fitFootLine` fits it, on one line; a sentence that does not fit broken at
+// spaces, the words that fit on each line, the last line taking the rest (to
+// be cut with "…" where it is drawn, should it still not fit).
+std::vector<std::string> footLines(const std::string& line, const QFont& font, double width, int most);
+
 // The key box with its top-left corner at `at`; returns the box's bottom edge.
 double drawKey(const NetMapLayout& layout, const FlowPalette& palette, QPointF at, QPainter& painter);
 double keyHeight(const NetMapMetrics& metrics);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
@@ -20,6 +22,24 @@ constexpr int sliderLeast = 24;
 constexpr double handleInset = 2;
 // The size of the application's text where a page sets none of its own.
 constexpr double applicationFontSize = 13;
+
+// Room at a menu button's right for its arrow, beside the text, not on it.
+constexpr int menuArrowRoom = 16;
+
+// A tool button that opens its menu on a click and has no separate arrow
+// part: Fusion paints its arrow over the end of the text.
+const QStyleOptionToolButton* menuToolButton(const QStyleOption* option) {
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (!tool || !(tool->features & QStyleOptionToolButton::HasMenu) ||
+        (tool->features & QStyleOptionToolButton::MenuButtonPopup))
+        return nullptr;
+    return tool;
+}
+
+// Multi-line text fields, which Qt frames as a plain panel.
+bool isTextField(const QWidget* widget) {
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
 
 bool keyboardFocus(const QStyleOption* option) {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
@@ -98,8 +118,58 @@ QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     }
 }
 
+QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const {
+    QSize whole = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ToolButton && menuToolButton(option)) whole.rwidth() += menuArrowRoom;
+    return whole;
+}
+
+void KitStyle::drawMenuToolButton(const QStyleOptionToolButton& button, QPainter* painter, const QWidget* widget) const {
+    // The panel alone, then the label in the room left of the arrow, then
+    // the arrow in its own room.
+    QStyleOptionToolButton panel = button;
+    panel.features &= ~QStyleOptionToolButton::HasMenu;
+    panel.text.clear();
+    panel.icon = QIcon();
+    QProxyStyle::drawComplexControl(CC_ToolButton, &panel, painter, widget);
+    QStyleOptionToolButton label = button;
+    label.features &= ~QStyleOptionToolButton::HasMenu;
+    const QRect room = button.rect;
+    label.rect = visualRect(button.direction, room, room.adjusted(0, 0, -menuArrowRoom + 3, 0));
+    proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+
+    const QRectF arrowRoom = visualRect(button.direction, room, QRect(room.right() - menuArrowRoom + 1, room.top(),
+                                                                      menuArrowRoom - 4, room.height()));
+    const QPointF centre = arrowRoom.center();
+    const double half = 3.5;
+    QPainterPath chevron;
+    chevron.moveTo(centre.x() - half, centre.y() - half / 2);
+    chevron.lineTo(centre.x(), centre.y() + half / 2);
+    chevron.lineTo(centre.x() + half, centre.y() - half / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const bool enabled = button.state & State_Enabled;
+    painter->setPen(QPen(enabled ? Tone::inkContext() : Tone::faded(Tone::inkContext(), 0.5), 1.5, Qt::SolidLine,
+                         Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(chevron);
+    painter->restore();
+}
+
+void KitStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    // A framed multi-line field paints its own rounded ground in its frame,
+    // so the square one behind would show past the corners.
+    if (const auto* frame = qobject_cast<const QFrame*>(widget); frame && isTextField(widget) &&
+                                                                 frame->frameShape() != QFrame::NoFrame)
+        widget->setAutoFillBackground(false);
+}
+
 void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const {
+    if (control == CC_ToolButton)
+        if (const auto* button = menuToolButton(option)) return drawMenuToolButton(*button, painter, widget);
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_ScrollBar || !bar) return QProxyStyle::drawComplexControl(control, option, painter, widget);
 
@@ -189,6 +259,18 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
                      focus ? 2 : 1);
             return;
         }
+        case PE_Frame:
+            // A multi-line field is framed as a one-line field is, rounded
+            // and in the control border tone, in both appearances; its ground
+            // stops at the rounded border (see polish).
+            if (!isTextField(widget)) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option->palette.base());
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            painter->restore();
+            [[fallthrough]];
         case PE_FrameLineEdit: {
             const bool focus = option->state & State_HasFocus;
             painter->save();

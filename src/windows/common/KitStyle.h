@@ -1,6 +1,8 @@
 #pragma once
 #include <QProxyStyle>
 
+class QStyleOptionToolButton;
+
 namespace rigmere {
 
 // The application's widget style: Qt's Fusion with the kit's own look where
@@ -26,6 +28,15 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
+
+private:
+    // A tool button whose click opens its menu: the text, then its own
+    // arrow beside it.
+    void drawMenuToolButton(const QStyleOptionToolButton& button, QPainter* painter, const QWidget* widget) const;
 };
 
 // Gives the running application the kit's look, once: the style above and

@@ -17,6 +17,15 @@ LatinWidth::LatinWidth(const QFont& font) : advances_(latinEnd, 0.0f) {
         if (c < 0x7F || c >= 0xA0) advances_[c] = float(metrics.horizontalAdvance(QChar(char16_t(c))));
 }
 
+std::shared_ptr<const LatinWidth> LatinWidth::of(const QFont& font) {
+    static std::vector<std::pair<QFont, std::shared_ptr<const LatinWidth>>> known;
+    for (const auto& [face, widths] : known)
+        if (face == font) return widths;
+    if (known.size() >= 16) known.erase(known.begin());
+    known.emplace_back(font, std::make_shared<const LatinWidth>(font));
+    return known.back().second;
+}
+
 std::optional<double> LatinWidth::estimate(std::string_view text) const {
     double width = 0;
     size_t pos = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ namespace rigmere {
 class LatinWidth {
 public:
     explicit LatinWidth(const QFont& font);
+    // The quick widths of a face, read once: every table reads the same few
+    // faces, and reading a face's advances is not free.
+    static std::shared_ptr<const LatinWidth> of(const QFont& font);
 
     // None for text outside the Latin letters (or with control
     // characters): such text must be laid out to be measured.

@@ -16,6 +16,7 @@
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
 #include "windows/common/Tone.h"
+#include "windows/common/model/SpareWidth.h"
 
 namespace rigmere {
 
@@ -50,17 +51,6 @@ void forEachWord(std::string_view text, Each&& each) {
     }
 }
 
-// The quick widths of a face. Every table reads the same few faces, so each
-// face's advances are read once, not by every table a page builds.
-std::shared_ptr<const LatinWidth> quickWidths(const QFont& font) {
-    static std::vector<std::pair<QFont, std::shared_ptr<const LatinWidth>>> known;
-    for (const auto& [face, widths] : known)
-        if (face == font) return widths;
-    if (known.size() >= 16) known.erase(known.begin());
-    known.emplace_back(font, std::make_shared<const LatinWidth>(font));
-    return known.back().second;
-}
-
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct Metrics {
@@ -91,7 +81,7 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
     first_ = metricsOf(faces_.first);
     other_ = metricsOf(faces_.other);
     dash_ = metricsOf(faces_.dash);
-    latinWidth_ = {quickWidths(faces_.first), quickWidths(faces_.other)};
+    latinWidth_ = {LatinWidth::of(faces_.first), LatinWidth::of(faces_.other)};
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTable(std::move(table));
 }
@@ -116,11 +106,13 @@ void StripedTableView::measureColumnFloors() {
     const size_t columns = table_.columns.size();
     columnFloors_.assign(columns, 0);
     columnLeast_.assign(columns, 0);
+    columnNeeds_.assign(columns, 0);
     for (size_t c = 0; c < columns; ++c) {
         // The header title whole: "TAGGED ON", not "TAGGED …".
         const double title = DraftLabel::width(DraftLabel::caption(qstr(table_.columns[c].title))) + headerGap;
         if (!table_.columns[c].width) {
             columnLeast_[c] = title;
+            columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
             continue;
         }
         // A word that cannot wrap ("#1E90FF") is read whole rather than broken
@@ -162,6 +154,34 @@ void StripedTableView::measureColumnFloors() {
         columnLeast_[c] = least;
         columnFloors_[c] = std::max(given, least);
     }
+}
+
+double StripedTableView::sharedNeed(size_t column) const {
+    // The widest cell on one line: from the quick widths where there are
+    // some; a short table measures the rest, a long one guesses them from
+    // their characters (a line break ends a line).
+    const size_t columns = table_.columns.size();
+    const bool measures = table_.rows.size() <= measuredWhole;
+    double widest = 0;
+    for (size_t r = 0; r < table_.rows.size(); ++r) {
+        if (column >= table_.rows[r].size()) continue;
+        const float quick = widths_[r * columns + column];
+        if (quick >= 0) {
+            widest = std::max(widest, quick * 1.05 + 2);
+            continue;
+        }
+        const std::string& text = table_.rows[r][column];
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view line(text.data() + start, end - start);
+            widest = std::max(widest, measures ? textWidth(QString::fromUtf8(line.data(), qsizetype(line.size())),
+                                                           column == 0 ? faces_.first : faces_.other)
+                                               : double(line.size()) * (column == 0 ? first_.advance : other_.advance));
+            start = end + 1;
+        }
+    }
+    return std::ceil(widest);
 }
 
 double StripedTableView::cellWidth(size_t row, size_t column) const {
@@ -261,12 +281,20 @@ std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double w
         widths[c] = columnFloors_[c] - (columnFloors_[c] - columnLeast_[c]) * given;
         used += widths[c];
     }
-    const double share = flexible ? std::max(0.0, (inner - used) / flexible) : 0;
+    // The shared columns split what is left by what their texts need: a
+    // short column takes only that, and a column whose text would wrap or
+    // be cut gets the rest first.
+    std::vector<double> needs;
+    needs.reserve(size_t(flexible));
+    for (size_t c = 0; c < count; ++c)
+        if (!table_.columns[c].width) needs.push_back(columnNeeds_[c]);
+    const std::vector<double> shares = shareByNeed(needs, inner - used);
+    size_t nextShare = 0;
     std::vector<ColumnSpan> spans;
     spans.reserve(count);
     double x = padX;
     for (size_t c = 0; c < count; ++c) {
-        const double w = table_.columns[c].width ? widths[c] : share;
+        const double w = table_.columns[c].width ? widths[c] : shares[nextShare++];
         spans.push_back({x, w});
         x += w;
     }

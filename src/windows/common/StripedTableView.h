@@ -80,6 +80,8 @@ private:
     // least any column can have (title and words), down to which a fixed
     // column gives up room when the shared columns would cut their titles.
     void measureColumnFloors();
+    // What a shared column's widest cell needs on one line.
+    double sharedNeed(size_t column) const;
     // The layout at a width, the last used first; a reference valid until a
     // layout at another width is asked for.
     Layout& layoutFor(double width) const;
@@ -118,6 +120,7 @@ private:
     mutable std::vector<bool> exact_;
     std::vector<double> columnFloors_;  // by column; 0 for the shared ones
     std::vector<double> columnLeast_;
+    std::vector<double> columnNeeds_;  // by column; the shared ones only
     mutable std::vector<Layout> layouts_;
     mutable bool geometryPending_ = false;
 };

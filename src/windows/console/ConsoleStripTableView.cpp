@@ -25,6 +25,9 @@ using Chip = ConsoleStripTableModel::Chip;
 
 constexpr double padX = 10, padY = 5, titleGap = 12, emptyPad = 10;
 constexpr double nameChipGap = 3, insertChipGap = 6;
+// Room kept clear at the right of a text cell, so a cut text or a chip
+// never runs into the next column's text.
+constexpr double cellGutter = 10;
 constexpr int textLines = 2;
 const QString dash = QStringLiteral("\u2014");
 
@@ -63,7 +66,8 @@ const QFont& ConsoleStripTableView::textFace(const Cell& cell) const {
     }
 }
 
-double ConsoleStripTableView::cellHeight(const Cell& cell, double width) const {
+double ConsoleStripTableView::cellHeight(const Cell& cell, double columnWidth) const {
+    const double width = std::max(0.0, columnWidth - cellGutter);
     switch (cell.kind) {
     case Cell::Kind::eq: return EQMiniModel::height;
     case Cell::Kind::number: return lineHeight(number_);
@@ -169,6 +173,7 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
                                                                                double bottom, const EQMiniModel& mini) const {
     const double middle = (top + bottom) / 2;
     const double height = cellHeight(cell, span.width);
+    const double width = std::max(0.0, span.width - cellGutter);
     const double cellTop = middle - height / 2;
     const auto highlight = [&](const std::string& text) -> std::optional<Utf16Range> {
         return highlightRange(text, model_.query);
@@ -178,10 +183,10 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
         if (painter) ConsoleEQMini::paint(*painter, QPointF(span.x, cellTop), mini);
         return std::nullopt;
     case Cell::Kind::number:
-        if (painter) LaidText(qstr(cell.text), number_, span.width, 1).paint(*painter, QPointF(span.x, cellTop), Tone::ink());
+        if (painter) LaidText(qstr(cell.text), number_, width, 1).paint(*painter, QPointF(span.x, cellTop), Tone::ink());
         return std::nullopt;
     case Cell::Kind::name: {
-        const LaidText name(qstr(cell.text), name_, span.width, textLines, highlight(cell.text));
+        const LaidText name(qstr(cell.text), name_, width, textLines, highlight(cell.text));
         if (painter) name.paint(*painter, QPointF(span.x, cellTop), Tone::ink());
         if (!cell.chip) return std::nullopt;
         const QString chipText = qstr(cell.chip->text);
@@ -193,7 +198,7 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
     case Cell::Kind::insert: {
         QSizeF chipSize;
         if (cell.chip) chipSize = TextChip::size(qstr(cell.chip->text));
-        const double textWidthLeft = std::max(0.0, span.width - (cell.chip ? chipSize.width() + insertChipGap : 0));
+        const double textWidthLeft = std::max(0.0, width - (cell.chip ? chipSize.width() + insertChipGap : 0));
         double usedWidth = 0, textTop = cellTop, ascent = QFontMetricsF(text_).ascent();
         if (cell.text.empty()) {
             const LaidText shown(dash, dash_, textWidthLeft, 1);

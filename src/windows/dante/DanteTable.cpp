@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <cmath>
 
+#include "windows/common/ColumnFit.h"
 #include "windows/common/Faces.h"
 #include "windows/common/model/Utf16Range.h"
 
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int cellRole = Qt::UserRole + 1;
 constexpr int padX = 6;
+// Room a header title needs beside its text: the sort indicator and margins.
+constexpr double headerSlack = 28;
 
 }  // namespace
 
@@ -125,7 +130,14 @@ DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTable
         header->setSectionResizeMode(c, column.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
         header->resizeSection(c, column.width);
     }
-    header->setStretchLastSection(true);
+    // The columns share the width by the spare-width rule, not by
+    // stretching the last one: a cut text gets the room first.
+    header->setStretchLastSection(false);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        measureColumns();
+        fitColumns();
+    });
+    measureColumns();
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         if (sortClicked) sortClicked(column);
     });
@@ -153,6 +165,39 @@ void DanteTableView::paintEvent(QPaintEvent* event) {
     if (palette().color(QPalette::Base) != Tone::ground()) applyTones();
     QPainter(viewport()).fillRect(event->rect(), Tone::ground());
     QTableView::paintEvent(event);
+}
+
+void DanteTableView::measureColumns() {
+    const auto& columns = model_->columns();
+    const QFontMetricsF headerMetrics(horizontalHeader()->font());
+    needed_.assign(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].fixed) continue;
+        double widest = headerMetrics.horizontalAdvance(columns[c].title) + headerSlack;
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            const DanteCell cell = model_->cell(row, int(c));
+            widest = std::max(widest, neededLineWidth(cell.text, cell.font) + 2 * padX);
+        }
+        needed_[c] = std::ceil(widest);
+    }
+}
+
+void DanteTableView::fitColumns() {
+    // Each column starts at its least width; the room beyond goes to the
+    // columns whose text is cut, then to all that may grow.
+    const auto& columns = model_->columns();
+    std::vector<SpareColumn> spans;
+    spans.reserve(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const double least = columns[c].width;
+        spans.push_back({least, c < needed_.size() ? needed_[c] : 0, !columns[c].fixed});
+    }
+    fitSections(*horizontalHeader(), spans, viewport()->width());
+}
+
+void DanteTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void DanteTableView::changeEvent(QEvent* event) {

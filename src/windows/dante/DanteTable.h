@@ -82,10 +82,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Delegate;
     void applyTones();
+    // What each column's header and widest cell need, measured when the
+    // rows change; then the columns fitted to the viewport's width.
+    void measureColumns();
+    void fitColumns();
+
+    std::vector<double> needed_;
 
     DanteTableModel* model_;
     Query query_;

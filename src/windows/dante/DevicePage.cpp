@@ -18,6 +18,7 @@
 #include "windows/dante/ChannelFonts.h"
 #include "windows/dante/DanteTable.h"
 #include "windows/dante/DevicePageHooks.h"
+#include "windows/dante/DeviceTitle.h"
 #include "windows/dante/FactsGrid.h"
 #include "windows/dante/SourceFlowView.h"
 #include "windows/dante/panes/DeviceFlowView.h"
@@ -28,30 +29,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
-
-// Rich text of a file's text (escaped) with the query's first match on the
-// highlight ground: the one way a label marks a match.
-QString highlighted(const std::string& text, const Query& query) {
-    const QString plain = qs(text);
-    const auto range = highlightRange(text, query);
-    if (!range) return plain.toHtmlEscaped();
-    const QColor mark = Tone::highlight();
-    return plain.left(range->begin).toHtmlEscaped() +
-           QStringLiteral("<span style=\"background-color: rgba(%1,%2,%3,%4)\">")
-               .arg(mark.red())
-               .arg(mark.green())
-               .arg(mark.blue())
-               .arg(mark.alphaF()) +
-           plain.mid(range->begin, range->length).toHtmlEscaped() + QStringLiteral("</span>") +
-           plain.mid(range->begin + range->length).toHtmlEscaped();
-}
-
-QLabel* richLabel(const QFont& font, Tone::Choice tone) {
-    auto* label = new ToneLabel(QString(), font, tone);
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    return label;
-}
 
 // A symbol and a text side by side in one tone.
 QWidget* symbolLabel(const char* symbol, const QString& text, Tone::Choice tone) {
@@ -114,11 +91,10 @@ QWidget* DevicePage::buildHeader() {
 
     auto* first = new QHBoxLayout;
     first->setSpacing(10);
-    name_ = richLabel(face(24, Faces::Weight::semibold), Tone::ink);
-    makerModel_ = richLabel(face(15, Faces::Weight::regular), Tone::inkContext);
-    first->addWidget(name_, 0, Qt::AlignBottom);
-    first->addWidget(makerModel_, 0, Qt::AlignBottom);
-    first->addStretch(1);
+    // The name and maker share the line the row leaves them, both cut with
+    // "…" rather than run into each other; the title takes the flexible room.
+    title_ = new DeviceTitle;
+    first->addWidget(title_, 1);
     if (model_.problemCount() > 0) {
         attention_ = new QToolButton;
         attention_->setAutoRaise(true);
@@ -168,8 +144,7 @@ QWidget* DevicePage::buildModeBar() {
 }
 
 void DevicePage::refreshControls() {
-    name_->setText(highlighted(model_.device().name, model_.query()));
-    makerModel_->setText(highlighted(model_.device().makerAndModel(), model_.query()));
+    title_->setTexts(model_.device().name, model_.device().makerAndModel(), model_.query());
     if (auto* button = modes_->button(int(model_.mode))) button->setChecked(true);
     {
         const QSignalBlocker quiet(patchedOnlyBox_);

@@ -19,6 +19,7 @@ namespace rigmere {
 
 class DanteTableView;
 class DeviceFlowView;
+class DeviceTitle;
 class FactsGrid;
 class SourceFlowView;
 
@@ -53,7 +54,7 @@ public:
     QAbstractButton* modeButton(DeviceMode mode) const;
     QLabel* countLabel() const { return count_; }
     QToolButton* attentionButton() const { return attention_; }
-    QLabel* nameLabel() const { return name_; }
+    DeviceTitle* title() const { return title_; }
     FactsGrid* facts() const { return facts_; }
 
     // Opens the attention pop-over below its button.
@@ -77,8 +78,7 @@ private:
     Open open_;
     RenderCue renderCue_;
 
-    QLabel* name_ = nullptr;
-    QLabel* makerModel_ = nullptr;
+    DeviceTitle* title_ = nullptr;
     QToolButton* attention_ = nullptr;
     FactsGrid* facts_ = nullptr;
     QButtonGroup* modes_ = nullptr;

@@ -156,14 +156,18 @@ void DeviceTable::resizeEvent(QResizeEvent* event) {
 
 void DeviceTable::fitColumns() {
     // Each resizable column starts at its minimum and some slack; room the
-    // window has beyond that goes to the columns whose texts are cut (an
-    // address with its switch, a long maker and model) before any other.
+    // window has beyond that, and the slack of columns that need less, goes
+    // to the columns whose texts are cut (an address with its switch, a long
+    // maker and model) before any other.
     const QFontMetricsF headerMetrics(horizontalHeader()->font());
     std::vector<SpareColumn> columns;
     columns.reserve(columns_.size());
     for (const auto& spec : columns_) {
         SpareColumn column{spec.width + (spec.resizable ? 20 : 0), 0, spec.resizable};
         if (spec.resizable) {
+            // Short of room, a column with slack (a type, an empty
+            // secondary address) gives it up to its least width.
+            column.least = spec.width;
             const QFontMetricsF metrics(fontOf(spec));
             double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) + headerSlack;
             for (const DeviceRow& row : items_->rows)

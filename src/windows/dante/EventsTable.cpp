@@ -38,12 +38,29 @@ double EventsTable::timeWidth(const EventsPageModel& model) {
     return std::ceil(stamp) + 2 * cellPad + 1;
 }
 
-std::array<EventsTable::Column, 5> EventsTable::columns(double width, double timeWidth) {
+std::array<double, 5> EventsTable::contentWidths(const EventsPageModel& model) {
+    std::array<double, 5> content{};
+    // The kind: its dot, then its title, at its boldest.
+    const QFont kindFace = face(12, Faces::Weight::semibold);
+    for (const auto& toggle : model.kindToggles())
+        content[1] = std::max(content[1], 14 + textWidth(qs(rigmere::title(toggle.kind)), kindFace) + 2 * cellPad + 1);
+    const QFont deviceFace = face(12, Faces::Weight::medium);
+    content[2] = textWidth(QStringLiteral("\u2014"), deviceFace) + 2 * cellPad + 1;
+    for (const auto& device : model.deviceItems())
+        content[2] = std::max(content[2], textWidth(qs(device.name), deviceFace) + 2 * cellPad + 1);
+    return content;
+}
+
+std::array<EventsTable::Column, 5> EventsTable::columns(double width, double timeWidth,
+                                                        const std::array<double, 5>& content) {
     // The time column holds its whole stamp at any width: a stamp cut to
     // "2024-03-01 21:30…" no longer says when.
     std::array<double, 5> wanted = ideal, floors = least;
     wanted[0] = std::max(ideal[0], timeWidth);
     floors[0] = std::max(least[0], timeWidth);
+    // Room a column's texts do not use goes to the message.
+    for (size_t i = 1; i < 3; ++i)
+        if (content[i] > 0) wanted[i] = std::clamp(std::ceil(content[i]), floors[i], wanted[i]);
     double fixed = 0, floor = 0;
     for (size_t i = 0; i < 5; ++i) fixed += wanted[i], floor += floors[i];
     // Shrink the fixed columns, each in proportion to what it can give.
@@ -64,13 +81,15 @@ std::array<EventsTable::Column, 5> EventsTable::columns(double width, double tim
 
 class EventsTable::Header : public QWidget {
 public:
-    explicit Header(const EventsPageModel& model) : model_(model) { setFixedHeight(int(headerHeight)); }
+    Header(const EventsPageModel& model, const std::array<double, 5>& content) : model_(model), content_(content) {
+        setFixedHeight(int(headerHeight));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Tone::ground());
-        const auto spans = columns(width() - scrollBarWidth(), timeWidth(model_));
+        const auto spans = columns(width() - scrollBarWidth(), timeWidth(model_), content_);
         const QFont font = face(11, Faces::Weight::semibold);
         for (size_t i = 0; i < spans.size(); ++i) {
             const LaidText title(QString::fromUtf8(EventsPageModel::columns[i]), font,
@@ -85,11 +104,12 @@ protected:
 private:
     int scrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
     const EventsPageModel& model_;
+    const std::array<double, 5>& content_;
 };
 
 class EventsTable::Rows : public VirtualListRows {
 public:
-    explicit Rows(const EventsPageModel& model) : model_(model) {}
+    Rows(const EventsPageModel& model, const std::array<double, 5>& content) : model_(model), content_(content) {}
 
     int count() const override { return int(model_.rows().size()); }
     double height(int, double) const override { return rowHeight; }
@@ -98,7 +118,7 @@ public:
         if (row % 2 == 1) painter.fillRect(rect, Tone::faded(Tone::cell(), 0.7));
         if (selected) painter.fillRect(rect, Tone::faded(Tone::selection(), 0.22));
         const auto r = model_.row(size_t(row));
-        const auto spans = columns(rect.width(), timeWidth(model_));
+        const auto spans = columns(rect.width(), timeWidth(model_), content_);
         const Query& query = model_.query();
 
         auto cell = [&](size_t column, const QString& text, const QFont& font, const QColor& colour,
@@ -139,6 +159,7 @@ public:
 
 private:
     const EventsPageModel& model_;
+    const std::array<double, 5>& content_;
 };
 
 namespace {
@@ -169,11 +190,12 @@ private:
 }  // namespace
 
 EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open, QWidget* parent)
-    : QWidget(parent), model_(model), open_(std::move(open)), rows_(std::make_unique<Rows>(model)) {
+    : QWidget(parent), model_(model), open_(std::move(open)), rows_(std::make_unique<Rows>(model, content_)) {
+    content_ = contentWidths(model_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    header_ = new Header(model_);
+    header_ = new Header(model_, content_);
     column->addWidget(header_);
     list_ = new GroundList;
     list_->setRows(rows_.get());
@@ -213,6 +235,7 @@ EventsTable::~EventsTable() {
 }
 
 void EventsTable::rowsChanged() {
+    content_ = contentWidths(model_);
     list_->setRows(rows_.get());
     const auto& selection = model_.state().selection;
     if (selection)

@@ -30,9 +30,14 @@ public:
     // The columns across a width: each at its ideal width while the message
     // keeps room, shrinking toward its least width when it does not. The
     // time column never gets less than `timeWidth`: what the model's stamps
-    // need to show whole.
-    static std::array<Column, 5> columns(double width, double timeWidth);
+    // need to show whole. A column whose `content` (when above 0) needs less
+    // than its ideal width takes only that, down to its least, and leaves
+    // the rest to the message.
+    static std::array<Column, 5> columns(double width, double timeWidth, const std::array<double, 5>& content = {});
     static double timeWidth(const EventsPageModel& model);
+    // What the kind and device columns' texts need: the kinds and devices
+    // the log holds, each measured once.
+    static std::array<double, 5> contentWidths(const EventsPageModel& model);
 
     VirtualList* list() const { return list_; }
     // Runs a double-click on the row, as the mouse would.
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<Rows> rows_;
     Header* header_ = nullptr;
     VirtualList* list_ = nullptr;
+    std::array<double, 5> content_{};
 };
 
 }  // namespace rigmere

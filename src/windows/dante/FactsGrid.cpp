@@ -6,7 +6,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
-#include "windows/common/model/SpareWidth.h"
+#include "windows/common/model/GridColumns.h"
 
 namespace rigmere {
 
@@ -14,17 +14,22 @@ namespace {
 
 QFont valueFont() { return face(12.5, Faces::Weight::regular); }
 
+const GridColumns grid{FactsGrid::minColumn, FactsGrid::maxColumn, FactsGrid::columnGap};
+
 }  // namespace
 
 FactsGrid::FactsGrid(std::vector<Fact> facts, QWidget* parent) : QWidget(parent), facts_(std::move(facts)) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    const QFontMetricsF metrics(valueFont());
+    needs_.reserve(facts_.size());
+    for (const Fact& fact : facts_)
+        needs_.push_back(std::max(DraftLabel::width(DraftLabel::caption(QString::fromStdString(fact.label))),
+                                  std::ceil(metrics.horizontalAdvance(QString::fromStdString(fact.value)))));
 }
 
-int FactsGrid::columnsFor(int width) const {
-    return std::max(1, int(std::floor((width + columnGap) / (minColumn + columnGap))));
-}
+int FactsGrid::columnsFor(int width) const { return std::max(1, int(columnWidths(width).size())); }
 
 double FactsGrid::factHeight() const {
     return DraftLabel::height() + captionGap + QFontMetricsF(valueFont()).height();
@@ -41,28 +46,12 @@ QSize FactsGrid::sizeHint() const { return {int(4 * maxColumn), heightForWidth(i
 
 QSize FactsGrid::minimumSizeHint() const { return {int(minColumn), heightForWidth(int(minColumn))}; }
 
-std::vector<double> FactsGrid::columnWidths(int width) const {
-    const int columns = columnsFor(width);
-    const double even = std::min(maxColumn, (width - (columns - 1) * columnGap) / columns);
-    // A column is as wide as the others unless the row has room for a fact
-    // that would be cut (an address with its switch): then it takes that.
-    const QFontMetricsF metrics(valueFont());
-    // Grid columns no fact reaches hold no room.
-    std::vector<SpareColumn> spans(size_t(columns), SpareColumn{0, 0, false});
-    for (size_t c = 0; c < spans.size() && c < facts_.size(); ++c) spans[c] = SpareColumn{even, 0, true};
-    for (size_t i = 0; i < facts_.size(); ++i) {
-        const double needed = std::max(DraftLabel::width(DraftLabel::caption(QString::fromStdString(facts_[i].label))),
-                                       std::ceil(metrics.horizontalAdvance(QString::fromStdString(facts_[i].value))));
-        auto& span = spans[i % size_t(columns)];
-        span.needed = std::max(span.needed, needed);
-    }
-    return shareSpareWidth(spans, width - (columns - 1) * columnGap, Leftover::keep);
-}
+std::vector<double> FactsGrid::columnWidths(int width) const { return grid.widths(needs_, width); }
 
 void FactsGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int columns = columnsFor(width());
     const std::vector<double> widths = columnWidths(width());
+    const int columns = std::max(1, int(widths.size()));
     const QFont font = valueFont();
     const QFontMetricsF metrics(font, this);
     std::vector<double> lefts(widths.size(), 0);

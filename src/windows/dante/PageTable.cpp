@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <cmath>
 
+#include "windows/common/ColumnFit.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/sheet/SheetToolTip.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr double cellPadX = 6;
 constexpr int bandHeight = 24;
+// Room a header title needs beside its text: the sort indicator and margins.
+constexpr double headerSlack = 28;
 
 }  // namespace
 
@@ -111,7 +115,7 @@ PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int s
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
         rows_.sort(column, order == Qt::AscendingOrder);
-        reload();
+        adaptor_->reset();
     });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -125,12 +129,17 @@ PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int s
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && activated) activated(index.row());
     });
+    measureColumns();
     fitColumns();
 }
 
 PageTable::~PageTable() = default;
 
-void PageTable::reload() { adaptor_->reset(); }
+void PageTable::reload() {
+    adaptor_->reset();
+    measureColumns();
+    fitColumns();
+}
 
 void PageTable::fillMenu(int row, QMenu& menu) const {
     if (row >= 0 && row < rows_.count() && menuFor) menuFor(row, menu);
@@ -141,27 +150,30 @@ void PageTable::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
-void PageTable::fitColumns() {
-    // Fixed columns keep their width; the others share what is left over in
-    // proportion to their least widths, and never go below them (the table
-    // scrolls sideways instead).
-    int least = 0, flexible = 0;
-    for (const PageColumn& column : columns_) {
-        least += column.width;
-        if (!column.fixed) flexible += column.width;
-    }
-    const int room = std::max(0, viewport()->width() - least);
-    int given = 0;
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const PageColumn& column = columns_[i];
-        int width = column.width;
-        if (!column.fixed && flexible > 0) {
-            const int share = i + 1 == columns_.size() ? room - given : room * column.width / flexible;
-            given += share;
-            width += share;
+void PageTable::measureColumns() {
+    const QFontMetricsF headerMetrics(horizontalHeader()->font());
+    needed_.assign(columns_.size(), 0);
+    const int count = rows_.count();
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].fixed) continue;
+        double widest = headerMetrics.horizontalAdvance(columns_[c].title) + headerSlack;
+        for (int row = 0; row < count; ++row) {
+            const PageCell cell = rows_.cell(row, int(c));
+            widest = std::max(widest, neededLineWidth(cell.text, cell.font) + 2 * cellPadX);
         }
-        setColumnWidth(int(i), width);
+        needed_[c] = std::ceil(widest);
     }
+}
+
+void PageTable::fitColumns() {
+    // Every column starts at its least width (the table scrolls sideways
+    // below that); the room left over goes first to the columns whose text
+    // is cut, then to every column that is not fixed.
+    std::vector<SpareColumn> spans;
+    spans.reserve(columns_.size());
+    for (size_t c = 0; c < columns_.size(); ++c)
+        spans.push_back({double(columns_[c].width), c < needed_.size() ? needed_[c] : 0, !columns_[c].fixed});
+    fitSections(*horizontalHeader(), spans, viewport()->width());
 }
 
 PageRule::PageRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }

@@ -70,7 +70,12 @@ protected:
 private:
     class Adaptor;
     class CellPainter;
+    // What each column's header and widest cell need, measured when the
+    // rows change; then the columns fitted to the viewport's width.
+    void measureColumns();
     void fitColumns();
+
+    std::vector<double> needed_;
 
     std::vector<PageColumn> columns_;
     PageTableRows& rows_;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -134,6 +136,66 @@ TEST(KitStyle, AnUncheckedBoxHasABorderThatShowsInDark) {
         DarkScope scope(dark);
         // Nothing is drawn in the unchecked box but its border and its fill.
         EXPECT_GE(strongestContrast(shot, indicator, Tone::ground()), 3.0) << dark;
+    }
+}
+
+TEST(KitStyle, AMenuButtonsArrowStandsBesideItsText) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Every device"));
+    QToolButton button;
+    button.setPopupMode(QToolButton::InstantPopup);
+    button.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button.setMenu(&menu);
+    button.setText(QStringLiteral("Every device"));
+    button.resize(button.sizeHint());
+    for (const bool dark : {false, true}) {
+        const QImage shot = test::grabIn(button, "menu-button", dark);
+        DarkScope scope(dark);
+        // Columns with ink in the button's middle band (its frame aside).
+        const QColor ground = shot.pixelColor(shot.width() / 2, 1);
+        std::vector<bool> ink(size_t(shot.width()), false);
+        for (int x = 2; x < shot.width() - 2; ++x)
+            for (int y = 3; y < shot.height() - 3; ++y)
+                if (Tone::contrast(shot.pixelColor(x, y), ground) >= 1.8) ink[size_t(x)] = true;
+        // From the right: the arrow, then a clear gap, then the text.
+        int x = shot.width() - 3;
+        while (x > 0 && !ink[size_t(x)]) --x;
+        const int arrowRight = x;
+        while (x > 0 && ink[size_t(x)]) --x;
+        const int arrowLeft = x + 1;
+        int gap = 0;
+        while (x > 0 && !ink[size_t(x)]) --x, ++gap;
+        EXPECT_GE(arrowRight - arrowLeft, 4) << dark;
+        EXPECT_LE(arrowRight - arrowLeft, 12) << dark;
+        EXPECT_GE(gap, 3) << dark;
+        const int textRight = x;
+        EXPECT_GE(textRight - 2, QFontMetrics(button.font()).horizontalAdvance(button.text()) - 4) << dark;
+    }
+}
+
+TEST(KitStyle, AMultiLineFieldIsFramedAsAOneLineFieldIs) {
+    QWidget pane;
+    auto* column = new QVBoxLayout(&pane);
+    auto* line = new QLineEdit;
+    auto* lines = new QPlainTextEdit;
+    lines->setFixedHeight(64);
+    column->addWidget(line);
+    column->addWidget(lines);
+    pane.resize(300, 120);
+    for (const bool dark : {false, true}) {
+        const QImage shot = test::grabIn(pane, "text-fields", dark);
+        DarkScope scope(dark);
+        // The left edge of each field, half way down, is a border as strong as
+        // a control's; a rounded corner leaves the very corner pixel paler.
+        const auto edge = [&](const QWidget* field) {
+            const QRect r = field->geometry();
+            return strongestContrast(shot, QRect(r.left(), r.center().y(), 2, 1), shot.pixelColor(r.left() - 2, r.center().y()));
+        };
+        EXPECT_GE(edge(lines), 3.0) << dark;
+        EXPECT_NEAR(edge(lines), edge(line), 0.6) << dark;
+        const QRect r = lines->geometry();
+        EXPECT_LT(Tone::contrast(shot.pixelColor(r.topLeft()), shot.pixelColor(r.left() - 2, r.top() - 2)),
+                  edge(lines)) << dark;
     }
 }
 

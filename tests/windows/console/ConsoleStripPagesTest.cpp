@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <set>
 
 #include "Grab.h"
 #include "windows/console/ConsoleChannelsView.h"
@@ -134,5 +135,40 @@ TEST(ConsoleOutputsView, ATablePerFamilyAndSearchesDropTheOthers) {
     grabBoth(window, "console-outputs");
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
     EXPECT_TRUE(page->stripTables().empty());
+    window.hide();
+}
+
+TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
+    auto file = tourShow();
+    ASSERT_TRUE(file);
+    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1440, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    auto* page = dynamic_cast<ConsoleChannelsView*>(window.page());
+    ASSERT_TRUE(page);
+    ConsoleStripTableView* table = page->stripTables().at(0);
+    // Where each column starts: the table's inset, then the fixed widths.
+    const auto& columns = ConsoleStripTableModel::columns(table->model().kind);
+    std::vector<double> starts{10};
+    for (const auto& column : columns) starts.push_back(starts.back() + column.width.value_or(0));
+    // Every insert chip on the page, found by its help text: it ends short of
+    // the next column's start (a chip in that column stands after its text).
+    const std::set<QString> helps{QStringLiteral("The insert is switched in"),
+                                  QStringLiteral("The insert is patched and switched out")};
+    int chips = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].title.rfind("Insert", 0) != 0) continue;
+        for (double y = 0; y < table->height(); y += 2) {
+            double rightmost = -1;
+            for (double x = starts[c]; x < starts[c + 1] + 20; x += 1)
+                if (const auto tip = table->toolTipAt(QPointF(x, y)); tip && helps.count(*tip)) rightmost = x;
+            if (rightmost < 0) continue;
+            ++chips;
+            EXPECT_LE(rightmost, starts[c + 1] - 6) << c << " at " << y;
+        }
+    }
+    EXPECT_GE(chips, 2);
     window.hide();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <cmath>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "windows/dante/DanteTable.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
+#include "windows/dante/DeviceTitle.h"
 #include "windows/dante/FactsGrid.h"
 #include "windows/dante/SourceFlowView.h"
 #include "windows/dante/SourcesPage.h"
@@ -96,9 +98,9 @@ TEST(DevicePage, HeaderModeBarAndModes) {
     EXPECT_EQ(page->model().mode, DeviceMode::receive);
     // The header marks the name only; a "—" or fact value is never marked.
     w.window.searchField()->setText(QStringLiteral("onit"));
-    EXPECT_TRUE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+    EXPECT_TRUE(page->title()->nameMark().has_value());
     w.window.searchField()->clear();
-    EXPECT_FALSE(page->nameLabel()->text().contains(QStringLiteral("<span")));
+    EXPECT_FALSE(page->title()->nameMark().has_value());
 
     // Double-click (Return) on a row opens the transmitter.
     page->receiveTable()->activated(0);
@@ -267,10 +269,40 @@ TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {
     double used = (widths.size() - 1) * FactsGrid::columnGap;
     for (double w : widths) used += w;
     EXPECT_LE(used, wide + 1e-9);
-    // No room: the grid keeps its even columns, and the address is elided.
+    // No room in three columns: fewer, and the address is whole on its own.
     const int narrow = 3 * 120 + 2 * 8;
+    ASSERT_LT(needed, narrow);
     const auto tight = grid.columnWidths(narrow);
-    for (double w : tight) EXPECT_LE(w, FactsGrid::maxColumn);
+    ASSERT_LT(tight.size(), 3u);
+    EXPECT_GE(tight[0], needed);
+    EXPECT_EQ(grid.columnsFor(narrow), int(tight.size()));
     grid.resize(wide, grid.heightForWidth(wide));
     test::grabIn(grid, QStringLiteral("dante-facts-room"), false);
+}
+
+TEST(DeviceTitle, ALongNameIsCutWithAnEllipsisBesideItsMaker) {
+    const std::string name =
+        "FOH-Console-Main-Stage-Front-Of-House-Position-Left-Riser-Northfield-Desk-96-Primary-Engine-A-Spare";
+    DeviceTitle title;
+    title.setTexts(name, "Northfield Audio Desk 96", Query("riser"));
+    const QFont nameFace = face(24, Faces::Weight::semibold), makerFace = face(15, Faces::Weight::regular);
+    const double makerWidth = textWidth(QStringLiteral("Northfield Audio Desk 96"), makerFace);
+    title.resize(760, title.sizeHint().height());
+    ASSERT_TRUE(title.isCut());
+    const TitleLine line = title.shares();
+    // The maker is whole, the name takes the rest of the line and is cut there.
+    EXPECT_GE(line.aside, std::floor(makerWidth));
+    EXPECT_LE(line.title + 10 + line.aside, 760 + 1e-9);
+    EXPECT_GE(line.title, 760 * 2 / 3.0 - 10);
+    const LaidText laid(QString::fromStdString(name), nameFace, line.title + 1, 1);
+    EXPECT_TRUE(laid.isCut());
+    EXPECT_TRUE(laid.usedWidth() <= line.title + 1);
+    EXPECT_TRUE(title.toolTipText().contains(QString::fromStdString(name)));
+    EXPECT_TRUE(title.nameMark().has_value());
+    test::grabIn(title, QStringLiteral("dante-device-title-long"), false);
+    test::grabIn(title, QStringLiteral("dante-device-title-long"), true);
+    // Wide enough: both whole, no tooltip.
+    title.resize(title.sizeHint().width() + 20, title.height());
+    EXPECT_FALSE(title.isCut());
+    EXPECT_TRUE(title.toolTipText().isEmpty());
 }

@@ -16,6 +16,7 @@
 #include "live/SupportParser.h"
 #include "util/FileRead.h"
 #include "windows/common/DraftLabel.h"
+#include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
 #include "windows/dante/ChannelFonts.h"
@@ -253,6 +254,27 @@ TEST(EventsPage, TheTimeColumnHoldsTheStampOfALogOfTwoDays) {
     // A log of one day keeps the usual 150 points: its short stamps need less.
     Page oneDay(smallLog());
     EXPECT_DOUBLE_EQ(EventsTable::columns(1080, EventsTable::timeWidth(oneDay.page.model()))[0].width, 150);
+}
+
+TEST(EventsPage, ShortKindsAndDeviceNamesLeaveTheirRoomToTheMessage) {
+    Page p(shippedExport());
+    const auto& model = p.page.model();
+    const auto content = EventsTable::contentWidths(model);
+    const double time = EventsTable::timeWidth(model);
+    const auto plain = EventsTable::columns(1080, time), fitted = EventsTable::columns(1080, time, content);
+    // The kind and device columns hold their texts whole, within their least
+    // and ideal widths, and the message gets what they give up.
+    const QFont deviceFace = face(12, Faces::Weight::medium);
+    for (const auto& device : model.deviceItems())
+        EXPECT_LE(textWidth(QString::fromStdString(device.name), deviceFace) + 2 * EventsTable::cellPad,
+                  fitted[2].width)
+            << device.name;
+    EXPECT_GE(fitted[1].width, 90);
+    EXPECT_LE(fitted[1].width, plain[1].width);
+    EXPECT_GE(fitted[2].width, 120);
+    EXPECT_LE(fitted[2].width, plain[2].width);
+    EXPECT_GT(fitted[3].width, plain[3].width);
+    EXPECT_DOUBLE_EQ(fitted[4].x + fitted[4].width, plain[4].x + plain[4].width);
 }
 
 TEST(EventsPage, KindTogglesWrapAndTheCaptureLineClearsThePicker) {

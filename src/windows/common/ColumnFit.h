@@ -1,0 +1,21 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <vector>
+
+#include "windows/common/model/SpareWidth.h"
+
+class QHeaderView;
+
+namespace rigmere {
+
+// The width a text set on one line in a face needs, at least: Latin text is
+// summed from its characters' advances with room for kerning to spare, any
+// other text is shaped. Quick enough to ask of every cell of a long table.
+double neededLineWidth(const QString& text, const QFont& font);
+
+// Gives a table's header sections the widths the spare-width rule shares
+// out of `available` (the viewport's width): whole points, never below 1.
+void fitSections(QHeaderView& header, const std::vector<SpareColumn>& columns, double available);
+
+}  // namespace rigmere

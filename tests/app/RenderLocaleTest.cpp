@@ -7,6 +7,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <locale.h>
 #include <map>
@@ -28,7 +29,11 @@ const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
 class RenderLocaleTest : public clitest::CliTest {};
 
 EnvironmentChanges localeOf(const std::string& name) {
-    return {{"LC_ALL", name}, {"LANG", name}, {"LANGUAGE", std::nullopt}, {"QT_QPA_PLATFORM", "offscreen"}};
+    return {{"LC_ALL", name},
+            {"LANG", name},
+            {"LANGUAGE", std::nullopt},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"RIGMERE_SHOT_HEIGHT", "600"}};
 }
 
 // Every picture in a folder by its name, as bytes.
@@ -61,12 +66,22 @@ TEST_F(RenderLocaleTest, EveryWindowKindDrawsTheSameUnderAGermanLocale) {
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        // The two runs side by side: each is a whole program photographing
+        // every page.
+        auto render = [&](std::string locale) {
+            return std::async(std::launch::async, [this, &kind, locale] {
+                return runProgram({"--render", kind.input, path(std::string(kind.name) + "-" + locale)}, Stdout::pipe,
+                                  std::chrono::minutes(5), localeOf(locale));
+            });
+        };
+        auto plainRun = render("C.UTF-8");
+        auto germanRun = render("de_DE.UTF-8");
         std::map<std::string, std::map<std::string, std::string>> pictures;
-        for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
-            const std::string folder = path(std::string(kind.name) + "-" + locale);
-            auto r = runProgram({"--render", kind.input, folder}, Stdout::pipe, std::chrono::minutes(5), localeOf(locale));
+        for (auto* run : {&plainRun, &germanRun}) {
+            const std::string locale = run == &plainRun ? "C.UTF-8" : "de_DE.UTF-8";
+            const auto r = run->get();
             ASSERT_EQ(r.code, 0) << locale << ": " << r.err;
-            pictures[locale] = picturesIn(folder);
+            pictures[locale] = picturesIn(path(std::string(kind.name) + "-" + locale));
         }
         const auto& plain = pictures["C.UTF-8"];
         const auto& german = pictures["de_DE.UTF-8"];

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
 #include "intercom/ArcadiaParse.h"
 #include "intercom/IntercomFileError.h"
 #include "intercom/IntercomSecrets.h"
+#include "intercom/LevelLog.h"
 #include "util/GzipReader.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
@@ -21,9 +23,35 @@ namespace {
 using arcadia::Parse;
 using Json = ArcadiaJson::Value;
 
+bool isLog(std::string_view name) { return name.starts_with("pouchdb/") && name.ends_with(".log"); }
+
+// Follows the archive as it is unpacked and checks each database log's
+// records from what they declare, so a save stating a record of hundreds of
+// megabytes is refused after its first block, not once all of it is in
+// memory. The first member of a name is the one read later.
+class LogSizeWatch {
+public:
+    void operator()(std::string_view soFar) {
+        headers_.advance(soFar, [&](const TarReader::File& member) {
+            if (isLog(member.name) && seen_.insert(member.name).second) logs_.push_back({member, {}});
+        });
+        for (auto& [member, check] : logs_) {
+            if (member.offset >= soFar.size()) continue;
+            const uint64_t arrived = std::min<uint64_t>(member.size, soFar.size() - member.offset);
+            check.advance(soFar.substr(static_cast<size_t>(member.offset), static_cast<size_t>(arrived)));
+        }
+    }
+
+private:
+    TarHeaderWalk headers_;
+    std::set<std::string, std::less<>> seen_;
+    std::vector<std::pair<TarReader::File, LevelLog::DeclaredSizeCheck>> logs_;
+};
+
 std::string unpack(std::string_view data) {
     try {
-        return GzipReader::inflate(data);
+        LogSizeWatch watch;
+        return GzipReader::inflate(data, std::ref(watch));
     } catch (const GzipError& e) {
         switch (e.kind()) {
             case GzipError::Kind::notGzip: throw IntercomFileError::notGzip();
@@ -168,7 +196,7 @@ IntercomSystem parse(std::string_view data, const std::string& fileName, std::op
     std::vector<std::string> tables;
     for (const std::string& name : names) {
         if (!name.starts_with("pouchdb/")) continue;
-        if (name.ends_with(".log")) logs.push_back(name);
+        if (isLog(name)) logs.push_back(name);
         if (name.ends_with(".ldb") || name.ends_with(".sst")) tables.push_back(name);
     }
     std::sort(logs.begin(), logs.end());

@@ -112,7 +112,68 @@ void batchWrites(std::string_view batch,
     }
 }
 
+// The sizes declared by the writes of a record's first fragment, as far
+// as the fragment holds them: a write whose lengths are cut by the
+// fragment's end is left to the whole reading.
+void checkDeclaredWrites(std::string_view fragment) {
+    if (fragment.size() < 12) return;
+    size_t p = 12;
+    auto length = [&](uint64_t& out) {
+        out = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (p >= fragment.size()) return false;
+            uint8_t b = byteAt(fragment, p++);
+            out |= uint64_t{b & 0x7Fu} << (7 * i);
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    };
+    while (p < fragment.size()) {
+        const uint8_t tag = byteAt(fragment, p++);
+        uint64_t keyLength = 0;
+        if (!length(keyLength)) return;
+        if (keyLength > maxKeyBytes) tooLarge("a database key", maxKeyBytes);
+        if (keyLength > fragment.size() - p) return;
+        p += static_cast<size_t>(keyLength);
+        if (tag != 1) continue;
+        uint64_t valueLength = 0;
+        if (!length(valueLength)) return;
+        if (valueLength > maxValueBytes) tooLarge("a database document", maxValueBytes);
+        if (valueLength > fragment.size() - p) return;
+        p += static_cast<size_t>(valueLength);
+    }
+}
+
 }  // namespace
+
+void DeclaredSizeCheck::advance(std::string_view soFar) {
+    const uint64_t size = soFar.size();
+    while (next_ < size) {
+        const uint64_t blockEnd = (next_ / blockSize + 1) * blockSize;
+        if (blockEnd - next_ < headerSize) {
+            next_ = blockEnd;
+            continue;
+        }
+        if (size - next_ < headerSize) return;
+        const uint32_t length = uint32_t{byteAt(soFar, next_ + 4)} | uint32_t{byteAt(soFar, next_ + 5)} << 8;
+        const uint8_t type = byteAt(soFar, next_ + 6);
+        if (length == 0 && type == 0) {
+            next_ = blockEnd;
+            continue;
+        }
+        if (length > size - next_ - headerSize) return;  // not all here yet
+        const std::string_view payload = soFar.substr(static_cast<size_t>(next_ + headerSize), length);
+        if (type == fullType || type == firstType) {
+            checkDeclaredWrites(payload);
+            joined_ = length;
+        } else if (type == middleType || type == lastType) {
+            joined_ += length;
+            if (joined_ > maxRecordBytes) tooLarge("a database record", maxRecordBytes);
+        }
+        // Anything else is refused by the whole reading, with its own sentence.
+        next_ += headerSize + length;
+    }
+}
 
 void forEachWrite(std::string_view log, const std::function<void(std::string_view, const std::string_view*)>& write) {
     std::deque<std::string> joined;

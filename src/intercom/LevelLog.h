@@ -43,4 +43,21 @@ void forEachWrite(std::string_view log, std::deque<std::string>& joined,
 // The same writes collected, for callers that want them all.
 std::vector<Write> writes(std::string_view log);
 
+// Follows a log while its bytes are still being unpacked and refuses it
+// from what its records declare, before the rest arrives: a key or document
+// longer than the limits in a record's first fragment, or fragments joined
+// past the record limit. A hostile save can state hundreds of megabytes in
+// a few hundred kilobytes; this refuses it after its first block. What it
+// lets pass is read whole afterwards, with every check.
+class DeclaredSizeCheck {
+public:
+    // `soFar` is the log's first bytes; each call gives at least as many as
+    // the one before. Throws IntercomFileError::damaged.
+    void advance(std::string_view soFar);
+
+private:
+    uint64_t next_ = 0;    // where the next fragment's header starts
+    uint64_t joined_ = 0;  // bytes of the record being joined
+};
+
 }  // namespace rigmere::LevelLog

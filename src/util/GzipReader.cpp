@@ -53,19 +53,29 @@ uint64_t bodyStart(std::string_view data) {
     return p;
 }
 
+using Watch = std::function<void(std::string_view)>;
+
 // Inflates raw DEFLATE into at most `limit` bytes; false on a broken stream
 // or one that ends before `limit` bytes.
-bool inflateExactly(std::string_view body, uint32_t limit, std::string& out) {
+bool inflateExactly(std::string_view body, uint32_t limit, std::string& out, const Watch* watch) {
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) return false;
     // DEFLATE cannot unpack to more than 1032 times its size: the buffer is
     // the stated size or that bound, whichever is less, taken at once. A
     // sound stream then never grows it by copying, and a small file that
     // claims a large size costs no more than its stream could produce.
+    // Watched, it starts at a few times the packed size (a save's usual
+    // ratio) and doubles, so a refusal comes before the stated size is taken.
     constexpr uint64_t deflateMaxRatio = 1032;
+    constexpr uint64_t watchedStartRatio = 8;
+    const uint64_t ratio = watch ? watchedStartRatio : deflateMaxRatio;
     size_t capacity = static_cast<size_t>(
-        std::min<uint64_t>(limit, std::max<uint64_t>(uint64_t{body.size()} * deflateMaxRatio, 1 << 16)));
+        std::min<uint64_t>(limit, std::max<uint64_t>(uint64_t{body.size()} * ratio, 1 << 16)));
     out.resize(capacity);
+    struct End {
+        z_stream* stream;
+        ~End() { inflateEnd(stream); }
+    } end{&stream};
     size_t produced = 0;
     size_t consumed = 0;
     bool ok = false;
@@ -85,12 +95,12 @@ bool inflateExactly(std::string_view body, uint32_t limit, std::string& out) {
         }
         if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR)) break;
         if (stream.avail_out == 0 && produced == out.size()) {
+            if (watch) (*watch)(std::string_view(out.data(), produced));
             out.resize(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{out.size()} * 2)));
             continue;
         }
         if (rc == Z_BUF_ERROR || consumed == body.size()) break;  // no progress possible
     }
-    inflateEnd(&stream);
     out.resize(produced);
     return ok;
 }
@@ -101,7 +111,9 @@ bool looksLikeGzip(std::string_view data) {
     return data.size() >= minimumSize && byteAt(data, 0) == 0x1F && byteAt(data, 1) == 0x8B;
 }
 
-std::string inflate(std::string_view data) {
+namespace {
+
+std::string inflateWatched(std::string_view data, const Watch* watch) {
     if (!looksLikeGzip(data) || byteAt(data, 2) != 8) throw GzipError(GzipError::Kind::notGzip);
     uint64_t p = bodyStart(data);
     uint64_t bodyEnd = data.size() - trailerSize;
@@ -109,10 +121,17 @@ std::string inflate(std::string_view data) {
     uint32_t stated = le32(data, data.size() - 4);
     if (stated == 0 || stated > maxUnpackedSize) throw GzipError(GzipError::Kind::badStatedSize);
     std::string out;
-    if (!inflateExactly(data.substr(static_cast<size_t>(p), static_cast<size_t>(bodyEnd - p)), stated, out))
+    if (!inflateExactly(data.substr(static_cast<size_t>(p), static_cast<size_t>(bodyEnd - p)), stated, out, watch))
         throw GzipError(GzipError::Kind::wrongUnpackedSize);
+    if (watch) (*watch)(out);
     return out;
 }
+
+}  // namespace
+
+std::string inflate(std::string_view data) { return inflateWatched(data, nullptr); }
+
+std::string inflate(std::string_view data, const Watch& watch) { return inflateWatched(data, &watch); }
 
 }  // namespace GzipReader
 }  // namespace rigmere

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ bool looksLikeGzip(std::string_view data);
 // inflating and never beyond ISIZE, so a small file stating a huge size
 // costs no more memory than it really unpacks to.
 std::string inflate(std::string_view data);
+
+// The same, showing `watch` the contents unpacked so far as they grow (each
+// time the growing output fills, and whole at the end), so that a reader can
+// refuse a member from what its first bytes declare before the rest is
+// unpacked: what `watch` throws ends the inflating. The output then grows
+// with what is unpacked instead of being taken at once for the stated size.
+std::string inflate(std::string_view data, const std::function<void(std::string_view soFar)>& watch);
 
 }  // namespace GzipReader
 }  // namespace rigmere

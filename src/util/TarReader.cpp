@@ -46,6 +46,41 @@ bool allZero(std::string_view block) {
     return std::all_of(block.begin(), block.end(), [](char c) { return c == '\0'; });
 }
 
+// One header block read: what the walk needs to step over the member and name it.
+struct Header {
+    std::string name;
+    char type = 0;
+    uint64_t size = 0;
+};
+
+std::optional<Header> readHeader(std::string_view header) {
+    std::optional<uint64_t> size = octalSize(header);
+    if (!size) return std::nullopt;
+    Header out{field(header, 0, 100), header[156], *size};
+    std::string prefix = field(header, 345, 155);
+    if (!prefix.empty() && header.substr(257, 5) == "ustar") out.name = prefix + "/" + out.name;
+    return out;
+}
+
+bool isRegularFile(char type) { return type == '\0' || type == '0'; }
+
+std::string longNameIn(std::string_view data) {
+    size_t zero = data.find('\0');
+    if (zero != std::string_view::npos) data = data.substr(0, zero);
+    return utf8::repair(data);
+}
+
+std::string memberName(std::optional<std::string>& longName, std::string& name) {
+    std::string out = longName ? std::move(*longName) : std::move(name);
+    if (out.starts_with("./")) out.erase(0, 2);
+    longName.reset();
+    return out;
+}
+
+// The padded data end; at most one block past the archive's end, so a
+// walk's next test stops there without overflow.
+uint64_t paddedEnd(uint64_t dataStart, uint64_t size) { return dataStart + (size + blockSize - 1) / blockSize * blockSize; }
+
 }  // namespace
 
 TarReader::TarReader(std::string bytes) : bytes_(std::move(bytes)) {
@@ -54,34 +89,44 @@ TarReader::TarReader(std::string bytes) : bytes_(std::move(bytes)) {
     std::optional<std::string> longName;
     uint64_t p = 0;
     while (total - p >= blockSize) {
-        std::string_view header = all.substr(static_cast<size_t>(p), blockSize);
-        if (allZero(header)) break;
-        std::optional<uint64_t> size = octalSize(header);
-        if (!size) throw TarError(TarError::Kind::noSize, {});
-        char type = header[156];
-        std::string name = field(header, 0, 100);
-        std::string prefix = field(header, 345, 155);
-        if (!prefix.empty() && header.substr(257, 5) == "ustar") name = prefix + "/" + name;
+        std::string_view block = all.substr(static_cast<size_t>(p), blockSize);
+        if (allZero(block)) break;
+        std::optional<Header> header = readHeader(block);
+        if (!header) throw TarError(TarError::Kind::noSize, {});
         uint64_t dataStart = p + blockSize;
-        if (*size > total - dataStart) throw TarError(TarError::Kind::runsPastEnd, name);
-        if (type == '\0' || type == '0') {
-            std::string memberName = longName ? std::move(*longName) : std::move(name);
-            if (memberName.starts_with("./")) memberName.erase(0, 2);
-            files_.push_back({std::move(memberName), dataStart, *size});
-            longName.reset();
-        } else if (type == 'L') {
-            std::string_view data = all.substr(static_cast<size_t>(dataStart), static_cast<size_t>(*size));
-            size_t zero = data.find('\0');
-            if (zero != std::string_view::npos) data = data.substr(0, zero);
-            longName = utf8::repair(data);
+        if (header->size > total - dataStart) throw TarError(TarError::Kind::runsPastEnd, header->name);
+        if (isRegularFile(header->type)) {
+            files_.push_back({memberName(longName, header->name), dataStart, header->size});
+        } else if (header->type == 'L') {
+            longName = longNameIn(all.substr(static_cast<size_t>(dataStart), static_cast<size_t>(header->size)));
         } else {
             longName.reset();
         }
-        // The padded data end; at most one block past the archive's end, so
-        // the next loop test stops there without overflow.
-        uint64_t padded = (*size + blockSize - 1) / blockSize * blockSize;
-        p = dataStart + padded;
+        p = paddedEnd(dataStart, header->size);
         if (p > total) break;
+    }
+}
+
+void TarHeaderWalk::advance(std::string_view soFar, const std::function<void(const TarReader::File&)>& found) {
+    const uint64_t total = soFar.size();
+    while (!ended_ && next_ <= total && total - next_ >= blockSize) {
+        std::string_view block = soFar.substr(static_cast<size_t>(next_), blockSize);
+        std::optional<Header> header = allZero(block) ? std::nullopt : readHeader(block);
+        if (!header) {
+            ended_ = true;
+            return;
+        }
+        const uint64_t dataStart = next_ + blockSize;
+        if (header->type == 'L') {
+            // The long name is the member's data: wait for all of it.
+            if (header->size > total - dataStart) return;
+            longName_ = longNameIn(soFar.substr(static_cast<size_t>(dataStart), static_cast<size_t>(header->size)));
+        } else if (isRegularFile(header->type)) {
+            found({memberName(longName_, header->name), dataStart, header->size});
+        } else {
+            longName_.reset();
+        }
+        next_ = paddedEnd(dataStart, header->size);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,22 @@ public:
 private:
     std::string bytes_;
     std::vector<File> files_;
+};
+
+// The members of an archive still arriving (as it is unpacked), found as
+// their headers come in: each call looks at the archive's bytes so far and
+// reports the regular files whose headers are now whole, named as
+// TarReader names them. A member's data may still be arriving. Walks no
+// further once the archive ends or a header has no readable size (the
+// whole reading reports that).
+class TarHeaderWalk {
+public:
+    void advance(std::string_view soFar, const std::function<void(const TarReader::File&)>& found);
+
+private:
+    uint64_t next_ = 0;
+    std::optional<std::string> longName_;
+    bool ended_ = false;
 };
 
 }  // namespace rigmere

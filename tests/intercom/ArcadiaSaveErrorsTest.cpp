@@ -238,3 +238,27 @@ TEST(ArcadiaSaveErrors, DocumentsBeyondTheirTotalAreRefusedUndecoded) {
     ASSERT_TRUE(peak);
     EXPECT_LT(*peak, 160 * MiB);
 }
+
+// A record whose first fragment declares a document far beyond the limit,
+// its bytes really there (they pack to almost nothing): refused from the
+// declared length while the save is still being unpacked, not after the
+// whole archive and the joined record are in memory.
+TEST(ArcadiaSaveErrors, DeclaredDocumentSizeRefusedBeforeTheRestIsUnpacked) {
+    using memorytest::MiB;
+    const std::string save = oneLogSave(
+        batchLog(Batch().put(sequenceKey + "1", std::string(48 * MiB, 'P')).bytes()));
+    try {
+        ArcadiaParser::parse(save, "x.cca", std::nullopt);
+        ADD_FAILURE() << "read";
+    } catch (const IntercomFileError& e) {
+        EXPECT_STREQ(e.what(), "The save is damaged: a database document is larger than 16 MiB.");
+    }
+    auto peak = memorytest::peakBytes([&] {
+        try {
+            ArcadiaParser::parse(save, "x.cca", std::nullopt);
+        } catch (const IntercomFileError&) {
+        }
+    });
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, 16 * MiB);
+}

@@ -111,6 +111,39 @@ TEST(TarReader, ListsRegularFilesWithTheirNames) {
     EXPECT_FALSE(reader.file("missing"));
 }
 
+// Walking an archive while it arrives finds each member once, as soon as
+// its header (and a long name's data) is in, named as the whole reading
+// names it.
+TEST(TarReader, HeaderWalkFindsMembersAsTheyArrive) {
+    TarBuilder tar;
+    tar.file("type.txt", "NEP-ARCADIA")
+        .add({"000005.log", std::string(700, 'p'), '0', "pouchdb"})
+        .add({"pouchdb", "", '5'})
+        .longFile("pouchdb/" + std::string(120, 'l') + ".log", "long")
+        .file("./short", "kept");
+    const std::string archive = tar.build();
+    const TarReader whole(archive);
+    TarHeaderWalk walk;
+    std::vector<TarReader::File> found;
+    std::vector<size_t> foundAt;
+    for (size_t arrived = 0; arrived <= archive.size(); arrived += 100) {
+        walk.advance(std::string_view(archive).substr(0, arrived), [&](const TarReader::File& member) {
+            found.push_back(member);
+            foundAt.push_back(arrived);
+        });
+    }
+    walk.advance(archive, [&](const TarReader::File& member) { found.push_back(member); });
+    ASSERT_EQ(found.size(), whole.files().size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].name, whole.files()[i].name);
+        EXPECT_EQ(found[i].offset, whole.files()[i].offset);
+        EXPECT_EQ(found[i].size, whole.files()[i].size);
+    }
+    // A member is found with its header, before its data is all in.
+    ASSERT_GE(foundAt.size(), 2u);
+    EXPECT_LT(foundAt[1], whole.files()[1].offset + whole.files()[1].size);
+}
+
 TEST(TarReader, StopsAtAZeroBlockOrACutHeader) {
     EXPECT_TRUE(TarReader("").names().empty());
     EXPECT_TRUE(TarReader(std::string(1024, '\0') + TarBuilder().file("late", "x").build()).names().empty());

@@ -23,6 +23,30 @@ std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart
 
 double textWidth(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
 
+namespace {
+
+qsizetype visibleBound(const QFontMetricsF& metrics, double width) {
+    const double narrowest = std::max(1.0, metrics.height() / 6);
+    return qsizetype(std::max(0.0, width) / narrowest) + 66;
+}
+
+}  // namespace
+
+QString visiblePart(const QString& text, const QFont& font, double width) {
+    const qsizetype bound = visibleBound(QFontMetricsF(font), width);
+    return text.size() > bound ? text.left(bound) : text;
+}
+
+QString elidedLine(const QString& text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    const qsizetype bound = visibleBound(metrics, width);
+    if (text.size() <= bound) return metrics.elidedText(text, Qt::ElideRight, width);
+    // Characters narrower than the bound assumed may leave the cut text
+    // whole within the width: the "…" still says that more follows.
+    const QString elided = metrics.elidedText(text.left(bound) + QChar(0x2026), Qt::ElideRight, width);
+    return elided.isEmpty() || elided.endsWith(QChar(0x2026)) ? elided : elided + QChar(0x2026);
+}
+
 LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
     : font_(font) {
     const QFontMetricsF metrics(font);

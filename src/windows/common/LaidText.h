@@ -53,4 +53,12 @@ private:
 // The natural one-line width of a text in a font.
 double textWidth(const QString& text, const QFont& font);
 
+// The first characters of a text that could fill `width` (a generous bound:
+// every character at least a sixth of the line's height wide), so a very
+// long text is cut before it is shaped; the text itself when it is short.
+QString visiblePart(const QString& text, const QFont& font, double width);
+
+// One line of text cut with "…" at `width`, shaping only what can be seen.
+QString elidedLine(const QString& text, const QFont& font, double width);
+
 }  // namespace rigmere

@@ -57,12 +57,28 @@ void ToneLabel::setFit(Fit fit) {
     update();
 }
 
+void ToneLabel::setMaxLines(int lines) {
+    maxLines_ = std::max(0, lines);
+    updateGeometry();
+    update();
+}
+
 QString ToneLabel::shownText() const {
     if (fit_ != Fit::elide) return text();
-    const QFontMetricsF metrics(font());
     const double room = contentsRect().width();
+    if (visiblePart(text(), font(), room).size() < text().size()) return elidedLine(text(), font(), room);
+    const QFontMetricsF metrics(font());
     return metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
 }
+
+namespace {
+
+// Past this many characters a label's text is measured only as far as its
+// widest hint could show: the kit's own measure shapes all of it, on every
+// layout pass.
+constexpr qsizetype longText = 2000;
+
+}  // namespace
 
 bool ToneLabel::hasHeightForWidth() const { return fit_ == Fit::wrapAnywhere || QLabel::hasHeightForWidth(); }
 
@@ -70,19 +86,28 @@ int ToneLabel::heightForWidth(int width) const {
     if (fit_ != Fit::wrapAnywhere) return QLabel::heightForWidth(width);
     const QMargins m = contentsMargins();
     const double room = std::max(1, width - m.left() - m.right());
-    return int(std::ceil(LaidText(text(), font(), room, 0).height())) + m.top() + m.bottom();
+    return int(std::ceil(LaidText(text(), font(), room, maxLines_).height())) + m.top() + m.bottom();
 }
 
 QSize ToneLabel::sizeHint() const {
+    if (fit_ == Fit::elide && text().size() > longText) {
+        const QMargins m = contentsMargins();
+        const QFontMetricsF metrics(font());
+        const double widest = longText * metrics.averageCharWidth();
+        return {int(std::ceil(textWidth(visiblePart(text(), font(), widest), font()))) + m.left() + m.right(),
+                int(std::ceil(metrics.height())) + m.top() + m.bottom()};
+    }
     if (fit_ != Fit::wrapAnywhere) return QLabel::sizeHint();
     const QMargins m = contentsMargins();
-    const int natural = int(std::ceil(textWidth(text(), font()))) + m.left() + m.right();
+    const int natural =
+        int(std::ceil(textWidth(visiblePart(text(), font(), wrapHintWidth), font()))) + m.left() + m.right();
     const int width = std::min(natural, wrapHintWidth);
     return {width, heightForWidth(width)};
 }
 
 QSize ToneLabel::minimumSizeHint() const {
-    if (fit_ == Fit::elide) return {0, QLabel::minimumSizeHint().height()};
+    if (fit_ == Fit::elide)
+        return {0, text().size() > longText ? sizeHint().height() : QLabel::minimumSizeHint().height()};
     if (fit_ != Fit::wrapAnywhere) return QLabel::minimumSizeHint();
     // As narrow as one letter: the words break wherever they must.
     const int narrow = int(std::ceil(QFontMetricsF(font()).averageCharWidth() * 2));
@@ -103,7 +128,7 @@ void ToneLabel::paintEvent(QPaintEvent* event) {
         painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText());
         return;
     }
-    LaidText(text(), font(), area.width(), 0).paint(painter, area.topLeft(), colour);
+    LaidText(text(), font(), area.width(), maxLines_).paint(painter, area.topLeft(), colour);
 }
 
 void ToneLabel::changeEvent(QEvent* event) {

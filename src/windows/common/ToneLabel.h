@@ -21,6 +21,9 @@ public:
     enum class Fit { qt, elide, wrapAnywhere };
     void setFit(Fit fit);
     Fit fit() const { return fit_; }
+    // A wrapped label's most lines, the last cut with "…" when text remains
+    // (0: as many as the text needs).
+    void setMaxLines(int lines);
     // The text as painted at the current width: with the "…" when elided.
     QString shownText() const;
 
@@ -38,6 +41,7 @@ private:
     Tone::Choice tone_;
     double opacity_;
     Fit fit_ = Fit::qt;
+    int maxLines_ = 0;
 };
 
 // The thin separator line between a page's heading and its body, or

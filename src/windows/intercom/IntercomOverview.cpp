@@ -53,6 +53,9 @@ public:
         for (const std::string& fact : facts) {
             auto* line = new ToneLabel(qstr(fact), Faces::sans(12.5), Tone::ink);
             line->setFit(ToneLabel::Fit::wrapAnywhere);
+            // A fact quotes names from the file; one very long name must not
+            // push the others out of the card.
+            line->setMaxLines(Model::factLines);
             stack->addWidget(line);
         }
         stack->addStretch(1);

@@ -59,3 +59,37 @@ TEST(ToneLabel, AWrappingLabelBreaksAnUnbrokenWordInsteadOfTakingTheRowsWidth) {
     EXPECT_GE(height, int(LaidText(blob, first->font(), first->contentsRect().width(), 0).height()));
     EXPECT_GT(height, 20 * QFontMetricsF(first->font()).height());
 }
+
+// A text of any length costs a label what it shows: a title is cut from
+// its first characters, and a wrapped label bounded to a few lines ends
+// them with "…" rather than growing with the text.
+TEST(ToneLabel, AVeryLongTextShowsAndMeasuresOnlyWhatFits) {
+    const QString blob(100000, QLatin1Char('P'));
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* title = new ToneLabel(blob, Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    title->setFit(ToneLabel::Fit::elide);
+    auto* fact = new ToneLabel(QStringLiteral("A channel no role has on a key: ") + blob, Faces::sans(12.5), Tone::ink);
+    fact->setFit(ToneLabel::Fit::wrapAnywhere);
+    fact->setMaxLines(6);
+    column->addWidget(title);
+    column->addWidget(fact);
+    column->addStretch(1);
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(420, 400);
+    page.show();
+    QCoreApplication::processEvents();
+    const double lineHeight = QFontMetricsF(fact->font()).height();
+    EXPECT_LE(title->sizeHint().height(), 2 * QFontMetricsF(title->font()).height());
+    const QString shown = title->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LT(shown.size(), 200);
+    EXPECT_LE(QFontMetricsF(title->font()).horizontalAdvance(shown), title->contentsRect().width());
+    EXPECT_EQ(title->text(), blob);
+    // Six lines at most, whatever the width.
+    for (int width : {120, 420, 1400}) EXPECT_LE(fact->heightForWidth(width), std::ceil(6 * lineHeight) + 1) << width;
+    EXPECT_LE(fact->height(), std::ceil(6 * lineHeight) + 1);
+    EXPECT_GE(fact->height(), std::floor(6 * lineHeight));
+    EXPECT_LE(fact->sizeHint().width(), 480);
+    test::grabIn(page, QStringLiteral("tone-label-very-long"), false);
+}

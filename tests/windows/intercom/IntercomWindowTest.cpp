@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLayout>
@@ -20,6 +21,7 @@
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ToneLabel.h"
 #include "windows/intercom/IntercomExporter.h"
 #include "windows/intercom/IntercomNotesCard.h"
 #include "windows/intercom/IntercomOverview.h"
@@ -423,4 +425,54 @@ TEST(IntercomWindow, AnUnbrokenLabelOfThirtyThousandLettersTakesNoWidthFromTheOv
     EXPECT_EQ(overview->title().size(), qsizetype(blob.size()));
     EXPECT_LT(overview->minimumSizeHint().width(), 1440);
     grabBoth(window, QStringLiteral("intercom-overview-unbroken-label"));
+}
+
+// One channel label of 100,000 letters without a break, the case that held
+// the window for seconds: every page of the sidebar, a search typed and
+// erased on the Channels page and on the channel's own page, and the window
+// closed, all well within a bound seconds below what laying the whole label
+// out took; the overview's fact that quotes the label keeps to six lines.
+TEST(IntercomWindow, OneVeryLongLabelCostsEveryPageOnlyWhatItShows) {
+    intercomtest::ShowOptions options;
+    options.firstChannelLabel = std::string(100000, 'P');
+    QElapsedTimer clock;
+    clock.start();
+    auto window = std::make_unique<IntercomWindow>(fileOf(intercomtest::showSave(options), "show.cca"), dispatch(),
+                                                   memoryNotes());
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->resize(1520, 960);
+    window->show();
+    QApplication::processEvents();
+    auto* overview = dynamic_cast<IntercomOverview*>(window->page());
+    ASSERT_TRUE(overview);
+    int quoting = 0;
+    for (const ToneLabel* label : overview->findChildren<ToneLabel*>()) {
+        if (!label->text().contains(QStringLiteral("PPPPPPPP")) || label->fit() != ToneLabel::Fit::wrapAnywhere) continue;
+        ++quoting;
+        EXPECT_LE(label->height(), std::ceil(6 * QFontMetricsF(label->font()).height()) + 1);
+    }
+    EXPECT_GE(quoting, 1);
+    grabBoth(*window, QStringLiteral("intercom-overview-very-long-label"));
+
+    std::vector<IntercomItem> items;
+    for (const auto& section : window->sidebar()->rows().model().sections)
+        for (const auto& row : section.rows) items.push_back(row.item);
+    for (const IntercomItem& item : items) {
+        window->setSelection(item);
+        window->grab();
+    }
+    for (const IntercomItem& item : {IntercomItem::of(Case::channels), IntercomItem::channel(1)}) {
+        window->setSelection(item);
+        for (const char* text : {"p", "pp", "ppp", "pp", "p", ""}) {
+            window->searchField()->setText(QString::fromLatin1(text));
+            window->grab();
+        }
+    }
+    QApplication::processEvents();
+    grabBoth(*window, QStringLiteral("intercom-channel-very-long-label"));
+    window->close();
+    window.reset();
+    // Generous for a sanitizer build on a busy machine: the label laid out
+    // whole took minutes here.
+    EXPECT_LT(clock.elapsed(), 60000);
 }

@@ -1,7 +1,8 @@
 #include "windows/console/model/EQPanelModel.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "console/CFormat.h"
 
 namespace rigmere {
 
@@ -35,10 +36,6 @@ EQPanelModel::BandRow EQPanelModel::bandRow(const DigicoBand& band) {
             EQWords::gain(band.gain),  qText(band.q),       std::fabs(band.gain) >= 0.005f};
 }
 
-std::string EQPanelModel::qText(float q) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Q %.2f", double(q));
-    return text;
-}
+std::string EQPanelModel::qText(float q) { return console::cformat("Q %.2f", double(q)); }
 
 }  // namespace rigmere

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/CFormat.h"
+
 namespace rigmere {
 namespace {
 
@@ -48,9 +50,7 @@ std::string EQPlotModel::frequencyLabel(double hz) {
 
 std::string EQPlotModel::levelLabel(double dB) {
     if (dB == 0) return "0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%+.0f", dB);
-    return text;
+    return console::cformat("%+.0f", dB);
 }
 
 EQPlotModel::EQPlotModel(const DigicoEQSet& eq) : range(rangeOf(eq)) {

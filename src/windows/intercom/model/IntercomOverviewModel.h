@@ -38,6 +38,8 @@ struct IntercomOverviewModel {
 
     static constexpr double tileWidth = 148, departmentWidth = 190, rolesWidth = 70, whatGap = 24;
     static constexpr const char* factsCaption = "Also in the configuration";
+    // The most lines one fact takes in the card before it is cut with "…".
+    static constexpr int factLines = 6;
 
     std::vector<Tile> tiles;
     std::vector<std::string> facts;

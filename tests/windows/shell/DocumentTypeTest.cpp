@@ -88,8 +88,7 @@ TEST(DocumentType, RefusalsCarryTheReadersSentences) {
     EXPECT_EQ(failureOf(example("festival-stage-network.json")),
               "This JSON is not the device list from a Dante Controller support-data export.");
     EXPECT_EQ(failureOf(example("riverside-switches")),
-              "The file \u201Criverside-switches\u201D couldn\u2019t be opened because it isn\u2019t in the correct "
-              "format.");
+              "\u201Criverside-switches\u201D is a folder, not a file.");
     EXPECT_NE(failureOf(dir.filePath(QStringLiteral("gone.xml")).toStdString()).find("gone.xml"), std::string::npos);
 }
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     options.devices = 1000;
     const std::string xml = presetfixture::makePreset(options);
     PresetIndex index(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
-    auto open = [](const std::string&) {};
+    auto open = [](const SidebarItem&) {};
 
     std::unique_ptr<SourcesPage> page;
     std::printf("%-36s %8.2f ms\n", "sources page build", bench::bestMs([&] {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DevicePage> devicePage;
     std::printf("%-36s %8.2f ms\n", "device page build (receive)", bench::bestMs([&] {
                     nav.focus = Navigator::Focus{device.name, DeviceMode::receive, std::nullopt};
-                    devicePage = std::make_unique<DevicePage>(index, device, Query(), nav, open);
+                    devicePage = std::make_unique<DevicePage>(index, device, Query(), nav, [](const std::string&) {}, open);
                 }));
     std::printf("%-36s %8.2f ms\n", "device page transmit view", bench::bestMs([&] {
                     devicePage->setMode(DeviceMode::transmit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <unordered_set>
 
 #include "util/NaturalOrder.h"
@@ -136,6 +137,12 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
         stats.txChannelsInUse = labelsByTxDevice[name];
     }
 
+    ordinalByPlace_.reserve(preset_.devices.size());
+    {
+        TextMap<size_t> seen;
+        for (const Device& d : preset_.devices) ordinalByPlace_.push_back(seen[d.name]++);
+    }
+
     // A live record belongs to the device at its own place among the devices
     // of its name: the export lists both in one order.
     if (preset_.live) {
@@ -202,6 +209,25 @@ std::optional<size_t> PresetIndex::placeOf(const Device& d) const {
     if (!before(&d, first) && before(&d, end)) return static_cast<size_t>(&d - first);
     if (const Device* named = device(d.name)) return static_cast<size_t>(named - first);
     return std::nullopt;
+}
+
+const Device* PresetIndex::device(std::string_view name, size_t ordinal) const {
+    if (ordinal == 0) return device(name);
+    // The sorted list keeps the devices of one name together in file order,
+    // with the names that sort as it does (case variants) among them.
+    auto [it, end] = std::equal_range(devices_.begin(), devices_.end(), name, [](const auto& a, const auto& b) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Device>) return naturalLess(a.name, b);
+        else return naturalLess(a, b.name);
+    });
+    size_t seen = 0;
+    for (; it != end; ++it)
+        if (it->name == name && seen++ == ordinal) return &*it;
+    return nullptr;
+}
+
+size_t PresetIndex::ordinal(const Device& device) const {
+    auto place = placeOf(device);
+    return place ? ordinalByPlace_[*place] : 0;
 }
 
 const Device& PresetIndex::receiver(const Subscription& s) const {

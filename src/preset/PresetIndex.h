@@ -73,6 +73,12 @@ public:
     // The device a name resolves to, the first of that name in the file;
     // null for a name no device has.
     const Device* device(std::string_view name) const;
+    // The ordinal-th device of that name in file order; null when the file
+    // holds fewer.
+    const Device* device(std::string_view name, size_t ordinal) const;
+    // The device's place among the devices of its name, in file order: 0 for
+    // the first (the one the name resolves to).
+    size_t ordinal(const Device& device) const;
     // The device one of this index's subscriptions comes into.
     const Device& receiver(const Subscription& subscription) const;
 
@@ -119,6 +125,7 @@ private:
     std::vector<RefList<Subscription>> byRx_;
     std::vector<DeviceStats> statsByDevice_;
     std::vector<const LiveDevice*> liveByDevice_;
+    std::vector<size_t> ordinalByPlace_;
     TextMap<RefList<Subscription>> feedsByTx_;
     RefList<Subscription> problems_;
     PresetStats stats_;

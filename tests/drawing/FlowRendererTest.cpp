@@ -100,12 +100,12 @@ TEST(FlowRenderer, HitsFollowTheSlotsInDrawingOrder) {
     sheet(layout, false, std::nullopt, &hits);
     // x: source 9, source ports 259, centre 343 (middle 503), destination 747.
     ASSERT_EQ(hits.devices.size(), 5u);  // the absent Ghost gets no device hit
-    EXPECT_EQ(hits.devices[0], std::make_pair(QRectF(343, 9, 320, 34), std::string("Desk")));
+    EXPECT_EQ(hits.devices[0], std::make_pair(QRectF(343, 9, 320, 34), FlowDevice{"Desk"}));
     // Stage A: caption at 43 and two rows, down to 109.
-    EXPECT_EQ(hits.devices[1], std::make_pair(QRectF(9, 43, 250, 66), std::string("Stage A")));
-    EXPECT_EQ(hits.devices[2], std::make_pair(QRectF(747, 43, 250, 20), std::string("Amp 1")));
-    EXPECT_EQ(hits.devices[3], std::make_pair(QRectF(747, 71, 250, 20), std::string("Amp 2")));
-    EXPECT_EQ(hits.devices[4], std::make_pair(QRectF(747, 99, 250, 20), std::string("Amp 1")));
+    EXPECT_EQ(hits.devices[1], std::make_pair(QRectF(9, 43, 250, 66), FlowDevice{"Stage A"}));
+    EXPECT_EQ(hits.devices[2], std::make_pair(QRectF(747, 43, 250, 20), FlowDevice{"Amp 1"}));
+    EXPECT_EQ(hits.devices[3], std::make_pair(QRectF(747, 71, 250, 20), FlowDevice{"Amp 2"}));
+    EXPECT_EQ(hits.devices[4], std::make_pair(QRectF(747, 99, 250, 20), FlowDevice{"Amp 1"}));
 
     std::vector<std::pair<QRectF, std::string>> rows;
     for (const auto& [rect, link] : hits.rows) rows.emplace_back(rect, link.id);
@@ -310,7 +310,7 @@ TEST(FlowRenderer, NamelessDeviceStillHasItsHit) {
     FlowHits hits;
     sheet(layout, false, std::nullopt, &hits);
     ASSERT_FALSE(hits.devices.empty());
-    EXPECT_EQ(hits.devices[0].second, "");
+    EXPECT_EQ(hits.devices[0].second.name, "");
     EXPECT_EQ(hits.devices[0].first, QRectF(343, 9, 320, 34));
 }
 

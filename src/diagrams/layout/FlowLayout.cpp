@@ -33,26 +33,37 @@ void addNetworkPath(FlowLink& link, const Subscription& subscription, const Pres
     link.tooltip += "\nacross the network: " + text::isolated(full);
 }
 
-// Feeds in file-browser order of the receiver, same-named receivers by
-// channel number. Names that differ only in case compare equal and keep
-// their order; within them each exact name's feeds are put in channel order
-// in the places that name holds, which keeps the order well defined.
-void sortFeeds(std::vector<Subscription>& feeds) {
-    std::stable_sort(feeds.begin(), feeds.end(), [](const Subscription& a, const Subscription& b) {
-        return naturalLess(a.rxDevice, b.rxDevice);
+// A subscription a transmit channel feeds, with its receiver's place among
+// the devices of its name.
+struct Feed {
+    Subscription subscription;
+    size_t ordinal = 0;
+};
+
+// Feeds in file-browser order of the receiver, same-named receivers in file
+// order and each by channel number. Names that differ only in case compare
+// equal and keep their order; within them each exact name's feeds are put in
+// that order in the places that name holds, which keeps the order well
+// defined.
+void sortFeeds(std::vector<Feed>& feeds) {
+    std::stable_sort(feeds.begin(), feeds.end(), [](const Feed& a, const Feed& b) {
+        return naturalLess(a.subscription.rxDevice, b.subscription.rxDevice);
     });
     for (size_t start = 0; start < feeds.size();) {
         size_t end = start + 1;
-        while (end < feeds.size() && naturalCompare(feeds[start].rxDevice, feeds[end].rxDevice) == 0) ++end;
+        while (end < feeds.size() &&
+               naturalCompare(feeds[start].subscription.rxDevice, feeds[end].subscription.rxDevice) == 0)
+            ++end;
         std::unordered_map<std::string_view, std::vector<size_t>> places;
-        for (size_t i = start; i < end; ++i) places[feeds[i].rxDevice].push_back(i);
-        std::vector<Subscription> run(feeds.begin() + std::ptrdiff_t(start), feeds.begin() + std::ptrdiff_t(end));
+        for (size_t i = start; i < end; ++i) places[feeds[i].subscription.rxDevice].push_back(i);
+        std::vector<Feed> run(feeds.begin() + std::ptrdiff_t(start), feeds.begin() + std::ptrdiff_t(end));
         for (auto& [name, at] : places) {
-            std::vector<Subscription> same;
+            std::vector<Feed> same;
             same.reserve(at.size());
             for (size_t i : at) same.push_back(run[i - start]);
-            std::stable_sort(same.begin(), same.end(), [](const Subscription& a, const Subscription& b) {
-                return a.rxChannelId < b.rxChannelId;
+            std::stable_sort(same.begin(), same.end(), [](const Feed& a, const Feed& b) {
+                if (a.ordinal != b.ordinal) return a.ordinal < b.ordinal;
+                return a.subscription.rxChannelId < b.subscription.rxChannelId;
             });
             for (size_t k = 0; k < at.size(); ++k) feeds[at[k]] = std::move(same[k]);
         }
@@ -62,7 +73,8 @@ void sortFeeds(std::vector<Subscription>& feeds) {
 
 }  // namespace
 
-FlowLayout::FlowLayout(const Device& device, const PresetIndex& index, bool includeUnused) : device_(device) {
+FlowLayout::FlowLayout(const Device& device, const PresetIndex& index, bool includeUnused)
+    : device_(device), centre_{device.name, index.ordinal(device)} {
     addSourceRows(device, index, includeUnused);
     addDestinationRows(device, index, includeUnused);
     sourceGroups_ = group(sourceLinks_, index);
@@ -113,7 +125,9 @@ void FlowLayout::addSourceRows(const Device& record, const PresetIndex& index, b
 void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& index, bool includeUnused) {
     for (const TxChannel& channel : device_.txChannels) {
         const auto& fed = index.feeds(record, channel.label);
-        std::vector<Subscription> feeds(fed.begin(), fed.end());
+        std::vector<Feed> feeds;
+        feeds.reserve(fed.size());
+        for (const Subscription& s : fed) feeds.push_back({s, index.ordinal(index.receiver(s))});
         if (feeds.empty()) {
             if (!includeUnused) continue;
             lanes_.push_back({channel.id, channel.label, {destLinks_.size()}});
@@ -130,10 +144,13 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
         sortFeeds(feeds);
         Lane lane{channel.id, channel.label, {}};
         lane.rows.reserve(feeds.size());
-        for (const Subscription& feed : feeds) {
+        for (const auto& [feed, ordinal] : feeds) {
             lane.rows.push_back(destLinks_.size());
             FlowLink link;
             link.id = std::string("d") + unitSeparator + feed.rxDevice + unitSeparator + std::to_string(feed.rxChannelId);
+            // A second receiver of one name keeps rows of its own.
+            if (ordinal > 0) link.id += unitSeparator + std::to_string(ordinal);
+            link.otherOrdinal = ordinal;
             link.side = FlowSide::destination;
             link.otherDevice = feed.rxDevice;
             link.otherChannel = feed.rxName;
@@ -153,11 +170,14 @@ std::vector<FlowGroup> FlowLayout::group(const std::vector<FlowLink>& links, con
     std::vector<FlowGroup> groups;
     for (size_t start = 0; start < links.size();) {
         size_t end = start + 1;
-        while (end < links.size() && links[end].otherDevice == links[start].otherDevice) ++end;
+        while (end < links.size() && links[end].otherDevice == links[start].otherDevice &&
+               links[end].otherOrdinal == links[start].otherOrdinal)
+            ++end;
         FlowGroup g;
         g.device = links[start].otherDevice;
         g.inFile = links[start].otherInFile;
-        if (const Device* d = index.device(g.device)) g.makerModel = d->makerAndModel();
+        g.ordinal = links[start].otherOrdinal;
+        if (const Device* d = index.device(g.device, g.ordinal)) g.makerModel = d->makerAndModel();
         g.rows = {start, end};
         groups.push_back(std::move(g));
         start = end;

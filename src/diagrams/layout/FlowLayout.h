@@ -33,6 +33,14 @@ struct FlowRange {
     bool contains(size_t i) const { return i >= begin && i < end; }
 };
 
+// A device the diagram shows: its name and its place among the devices of
+// that name in the file, as two devices may share a name.
+struct FlowDevice {
+    std::string name;
+    size_t ordinal = 0;
+    bool operator==(const FlowDevice&) const = default;
+};
+
 // One row of the diagram.
 struct FlowLink {
     std::string id;  // "s"/"d" and the channel's identity, joined by U+001F
@@ -47,6 +55,9 @@ struct FlowLink {
     std::string tooltip;
     bool unused = false;  // a channel that carries nothing in this save
     std::string path;     // short network path tag, or empty
+    // The far device's place among the devices of its name in the file: a
+    // receiver may share its name with another.
+    size_t otherOrdinal = 0;
     bool operator==(const FlowLink&) const = default;
 };
 
@@ -56,6 +67,7 @@ struct FlowGroup {
     bool inFile = true;
     std::string makerModel;
     FlowRange rows;
+    size_t ordinal = 0;  // the device's place among the devices of its name
     bool operator==(const FlowGroup&) const = default;
 };
 
@@ -106,6 +118,8 @@ public:
     FlowLayout(const Device& device, const PresetIndex& index, bool includeUnused);
 
     const Device& device() const { return device_; }
+    // The centre device as a double-click names it.
+    const FlowDevice& centre() const { return centre_; }
     const std::vector<FlowLink>& sourceLinks() const { return sourceLinks_; }
     const std::vector<FlowGroup>& sourceGroups() const { return sourceGroups_; }
     const std::vector<FlowSlot>& sourceSlots() const { return sourceSlots_; }
@@ -144,6 +158,7 @@ private:
                                       const FlowMetrics& metrics);
 
     Device device_;
+    FlowDevice centre_;
     std::vector<FlowLink> sourceLinks_;
     std::vector<FlowGroup> sourceGroups_;
     std::vector<FlowSlot> sourceSlots_;

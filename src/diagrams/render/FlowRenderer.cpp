@@ -195,7 +195,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         write(qs(makerModel), f.caption, palette.muted,
               QRectF(xC + m.pad, yT + m.centerHeaderH * 0.5, m.centerW - 2 * m.pad, m.centerHeaderH * 0.45),
               TextAlign::center);
-    hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), device.name);
+    hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), layout.centre());
     {
         QColor faded = palette.centerStroke;
         faded.setAlphaF(0.35f);
@@ -229,7 +229,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
             p.strokePath(path, dashed);
         }
         p.restore();
-        if (group.inFile) hits.devices.emplace_back(rect, group.device);
+        if (group.inFile) hits.devices.emplace_back(rect, FlowDevice{group.device, group.ordinal});
     }
 
     // 8–10: the source slots.
@@ -297,7 +297,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         p.fillPath(path, palette.boxFill);
         p.strokePath(path, pen(palette.boxStroke, m.lineWidth));
         p.restore();
-        hits.devices.emplace_back(rect, group.device);
+        hits.devices.emplace_back(rect, FlowDevice{group.device, group.ordinal});
     }
 
     const double labelX = xD + m.pad + m.portR, labelW = m.outerW - 2 * m.pad - m.portR;

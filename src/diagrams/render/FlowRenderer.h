@@ -22,7 +22,7 @@ struct FlowHits {
     // A row, its inner label or a lane label, with the link it stands for.
     std::vector<std::pair<QRectF, FlowLink>> rows;
     // The centre box's title band, then the boxes of other devices.
-    std::vector<std::pair<QRectF, std::string>> devices;
+    std::vector<std::pair<QRectF, FlowDevice>> devices;
 };
 
 // Draws one chunk of a device's flow diagram into any painter (a widget, an

@@ -334,7 +334,7 @@ void DanteWindow::showPage() {
             page = new MapView(*index_, query, openItem, renderSearch_ == std::string("\x01select"), &mapLayouts_);
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
-        case Page::sources: page = new SourcesPage(*index_, query, openAction, RenderCue(renderSearch_)); break;
+        case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
         case Page::search:
@@ -348,7 +348,7 @@ void DanteWindow::showPage() {
             break;
         case Page::device:
             page = new DevicePage(*index_, *DanteWindowModel::deviceOf(*index_, *selection_), query, nav_, openAction,
-                                  RenderCue(renderSearch_));
+                                  openItem, RenderCue(renderSearch_));
             break;
     }
 

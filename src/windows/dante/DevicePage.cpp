@@ -62,8 +62,13 @@ std::vector<DanteColumn> flowColumns() {
 }  // namespace
 
 DevicePage::DevicePage(const PresetIndex& index, const Device& device, Query query, Navigator& nav, Open open,
-                       const RenderCue& renderCue, QWidget* parent)
-    : QWidget(parent), model_(index, device, std::move(query)), nav_(nav), open_(std::move(open)), renderCue_(renderCue) {
+                       OpenItem openItem, const RenderCue& renderCue, QWidget* parent)
+    : QWidget(parent),
+      model_(index, device, std::move(query)),
+      nav_(nav),
+      open_(std::move(open)),
+      openItem_(std::move(openItem)),
+      renderCue_(renderCue) {
     model_.appear(nav_, renderCue_);
 
     auto* layout = new QVBoxLayout(this);
@@ -216,11 +221,15 @@ void DevicePage::showMode() {
     }
     switch (model_.mode) {
         case DeviceMode::flow:
-            modeView_ = new DeviceFlowView(model_.index(), model_.device(), open_, !model_.patchedOnly);
+            modeView_ = new DeviceFlowView(
+                model_.index(), model_.device(),
+                [this](const FlowDevice& device) { openDevice(SidebarItem::device(device.name, device.ordinal)); },
+                !model_.patchedOnly);
             break;
         case DeviceMode::receive: modeView_ = makeReceiveTable(); break;
         case DeviceMode::transmit:
-            modeView_ = new SourceFlowView(model_.txRows(), false, model_.query(), open_, model_.pathOf(),
+            modeView_ = new SourceFlowView(model_.txRows(), false, model_.query(),
+                                           [this](const SidebarItem& device) { openDevice(device); }, model_.pathOf(),
                                            model_.initialSelectedTx(), renderCue_);
             break;
         case DeviceMode::flows: modeView_ = makeFlowsTable(); break;
@@ -316,6 +325,11 @@ QWidget* DevicePage::makeFlowsTable() {
         return cell;
     });
     return table;
+}
+
+void DevicePage::openDevice(const SidebarItem& device) {
+    if (openItem_) openItem_(device);
+    else if (open_) open_(device.name);
 }
 
 void DevicePage::showProblems() {

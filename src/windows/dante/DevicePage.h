@@ -30,9 +30,11 @@ class SourceFlowView;
 class DevicePage : public QWidget {
 public:
     using Open = std::function<void(const std::string& device)>;
+    // A device itself, where the page knows which of a name's devices it means.
+    using OpenItem = std::function<void(const SidebarItem& device)>;
 
     DevicePage(const PresetIndex& index, const Device& device, Query query, Navigator& nav, Open open,
-               const RenderCue& renderCue = {}, QWidget* parent = nullptr);
+               OpenItem openItem = {}, const RenderCue& renderCue = {}, QWidget* parent = nullptr);
     ~DevicePage() override;
 
     const DevicePageModel& model() const { return model_; }
@@ -68,6 +70,8 @@ private:
     QWidget* buildHeader();
     QWidget* buildModeBar();
     void showMode();
+    // A row or box that stands for one device opens that very device.
+    void openDevice(const SidebarItem& device);
     void refreshControls();
     QWidget* makeReceiveTable();
     QWidget* makeFlowsTable();
@@ -76,6 +80,7 @@ private:
     DevicePageModel model_;
     Navigator& nav_;
     Open open_;
+    OpenItem openItem_;
     RenderCue renderCue_;
 
     DeviceTitle* title_ = nullptr;

@@ -118,24 +118,24 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
         fillDestinations();
     };
     if (model_.showDevice()) {
-        auto sourceDevice = [this](int row) -> std::optional<std::string> {
+        auto sourceDevice = [this](int row) -> std::optional<SidebarItem> {
             if (row < 0 || size_t(row) >= model_.count()) return std::nullopt;
             return model_.sourceToOpen(model_.sortedRow(size_t(row)).id);
         };
         sources_->menuItem = [sourceDevice](int row) -> std::optional<QString> {
-            if (auto device = sourceDevice(row)) return QStringLiteral("Show ") + qs(*device);
+            if (auto device = sourceDevice(row)) return QStringLiteral("Show ") + qs(device->name);
             return std::nullopt;
         };
         sources_->menuChosen = sources_->activated = [this, sourceDevice](int row) {
             if (auto device = sourceDevice(row)) open_(*device);
         };
     }
-    auto destDevice = [this](int row) -> std::optional<std::string> {
+    auto destDevice = [this](int row) -> std::optional<SidebarItem> {
         if (row < 0 || size_t(row) >= dests_.size()) return std::nullopt;
         return model_.destinationToOpen(dests_[size_t(row)].id);
     };
     destinations_->menuItem = [destDevice](int row) -> std::optional<QString> {
-        if (auto device = destDevice(row)) return QStringLiteral("Show ") + qs(*device);
+        if (auto device = destDevice(row)) return QStringLiteral("Show ") + qs(device->name);
         return std::nullopt;
     };
     destinations_->menuChosen = destinations_->activated = [this, destDevice](int row) {

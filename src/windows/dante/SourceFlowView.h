@@ -20,7 +20,8 @@ class DanteTableView;
 // own channels without them.
 class SourceFlowView : public QWidget {
 public:
-    using Open = std::function<void(const std::string& device)>;
+    // Rows name the very device, as two may share a name.
+    using Open = std::function<void(const SidebarItem& device)>;
 
     SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Query query, Open open,
                    SourceFlowModel::PathOf pathOf = {}, std::optional<std::string> initialSelected = std::nullopt,

@@ -5,6 +5,7 @@
 
 #include "preset/PresetIndex.h"
 #include "windows/common/model/RenderCue.h"
+#include "windows/dante/model/DanteItem.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +18,7 @@ class SourceFlowView;
 // someone (or every one, with the box cleared), and where the selected one goes.
 class SourcesPage : public QWidget {
 public:
-    using Open = std::function<void(const std::string& device)>;
+    using Open = std::function<void(const SidebarItem& device)>;
 
     SourcesPage(const PresetIndex& index, Query query, Open open, const RenderCue& renderCue = {},
                 QWidget* parent = nullptr);

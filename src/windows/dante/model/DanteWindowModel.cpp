@@ -1,9 +1,6 @@
 #include "windows/dante/model/DanteWindowModel.h"
 
 #include <algorithm>
-#include <type_traits>
-
-#include "util/NaturalOrder.h"
 
 namespace rigmere::DanteWindowModel {
 
@@ -76,44 +73,18 @@ std::optional<SidebarItem> openDevice(const PresetIndex& index, const std::strin
     return std::nullopt;
 }
 
-namespace {
-
-// The devices whose names sort as `name` does: the index keeps them together,
-// in file order, with case variants among them.
-std::pair<RefList<Device>::Iterator, RefList<Device>::Iterator> sameNamed(const PresetIndex& index,
-                                                                         std::string_view name) {
-    const auto& devices = index.devices();
-    return std::equal_range(devices.begin(), devices.end(), name, [](const auto& a, const auto& b) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Device>) return naturalLess(a.name, b);
-        else return naturalLess(a, b.name);
-    });
-}
-
-}  // namespace
-
 const Device* deviceOf(const PresetIndex& index, const SidebarItem& item) {
-    if (!item.isDevice()) return nullptr;
-    auto [it, end] = sameNamed(index, item.name);
-    size_t seen = 0;
-    for (; it != end; ++it)
-        if (it->name == item.name && seen++ == item.ordinal) return &*it;
-    return nullptr;
+    return item.isDevice() ? index.device(item.name, item.ordinal) : nullptr;
 }
 
 SidebarItem itemOf(const PresetIndex& index, const Device& device) {
-    auto [it, end] = sameNamed(index, device.name);
-    size_t ordinal = 0;
-    for (; it != end && &*it != &device; ++it)
-        if (it->name == device.name) ++ordinal;
-    return SidebarItem::device(device.name, ordinal);
+    return SidebarItem::device(device.name, index.ordinal(device));
 }
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);
     if (!device) return item.name;
-    auto [it, end] = sameNamed(index, item.name);
-    const auto named = std::count_if(it, end, [&](const Device& d) { return d.name == item.name; });
-    if (named < 2) return item.name;
+    if (!index.device(item.name, 1)) return item.name;
     const std::string model = device->modelName.empty() ? device->makerAndModel() : device->modelName;
     return model.empty() ? item.name : item.name + " \u00B7 " + model;
 }

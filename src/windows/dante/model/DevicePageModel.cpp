@@ -185,7 +185,7 @@ std::vector<SourceRow> DevicePageModel::txRows() const {
     for (const TxChannel& channel : device_.txChannels) {
         const auto& feeds = index_.feeds(device_, channel.label);
         if (patchedOnly && feeds.empty()) continue;
-        SourceRow row(device_.name, channel.id, channel.label, feeds);
+        SourceRow row(index_, device_, channel, feeds);
         if (!query_.isEmpty() && !query_.matches(row.label) && !query_.matches(row.to) &&
             !query_.matches(number(row.txId)))
             continue;
@@ -196,7 +196,7 @@ std::vector<SourceRow> DevicePageModel::txRows() const {
 
 std::optional<std::string> DevicePageModel::initialSelectedTx() const {
     if (!focusTx) return std::nullopt;
-    return PresetIndex::key(device_.name, number(*focusTx));
+    return SourceRow::idOf(device_.name, index_.ordinal(device_), *focusTx);
 }
 
 SourceFlowModel::PathOf DevicePageModel::pathOf() const {

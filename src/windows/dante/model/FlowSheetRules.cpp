@@ -7,9 +7,9 @@ MapSize sheetSize(const FlowLayout& layout, const FlowMetrics& metrics) {
     return {2 * metrics.pad + metrics.totalWidth(), 2 * metrics.pad + chunk.height};
 }
 
-std::optional<std::string> opens(const FlowLink* row, const std::optional<std::string>& deviceBox) {
+std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDevice>& deviceBox) {
     // An unused row has no far device: it opens nothing itself.
-    if (row && row->otherInFile && !row->otherDevice.empty()) return row->otherDevice;
+    if (row && row->otherInFile && !row->otherDevice.empty()) return FlowDevice{row->otherDevice, row->otherOrdinal};
     return deviceBox;
 }
 

@@ -16,8 +16,8 @@ MapSize sheetSize(const FlowLayout& layout, const FlowMetrics& metrics);
 // preset; otherwise (no row there, a row without a far device, or a far
 // device absent from the preset)
 // the device box under the pointer opens. `row` is the first row hit under
-// the pointer, `deviceBox` the name of the first device hit.
-std::optional<std::string> opens(const FlowLink* row, const std::optional<std::string>& deviceBox);
+// the pointer, `deviceBox` the first device hit.
+std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDevice>& deviceBox);
 
 // The notice shown in place of a diagram with no rows.
 inline constexpr const char* nothingPatchedTitle = "Nothing patched";

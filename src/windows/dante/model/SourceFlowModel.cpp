@@ -70,20 +70,43 @@ bool orderedBefore(const Row& a, const Row& b, const SortOrder& order, Compare c
 
 }  // namespace
 
-SourceRow::SourceRow(std::string device_, int64_t txId_, std::string label_, const RefList<Subscription>& receivers_)
-    : device(std::move(device_)), txId(txId_), label(std::move(label_)) {
-    id = PresetIndex::key(device, std::to_string(txId));
+namespace {
+
+// Two devices may share a name: the second and later of them add their place.
+std::string withOrdinal(std::string id, size_t ordinal) {
+    if (ordinal > 0) id += '\x1F' + std::to_string(ordinal);
+    return id;
+}
+
+}  // namespace
+
+SourceRow::SourceRow(const PresetIndex& index, const Device& device_, const TxChannel& channel,
+                     const RefList<Subscription>& receivers_)
+    : device(device_.name), ordinal(index.ordinal(device_)), txId(channel.id), label(channel.label) {
+    id = idOf(device, ordinal, txId);
     receivers.reserve(receivers_.size());
+    receiverOrdinals.reserve(receivers_.size());
     for (const Subscription& s : receivers_) {
         if (!receivers.empty()) to += ", ";
         to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice);
         receivers.push_back(&s);
+        receiverOrdinals.push_back(index.ordinal(index.receiver(s)));
     }
     feeds = int64_t(receivers.size());
 }
 
-DestRow::DestRow(const Subscription& s, std::string path_)
-    : id(s.id()), rxDevice(s.rxDevice), rxId(s.rxChannelId), rxName(s.rxName), note(s.statusLabel()), path(std::move(path_)) {}
+std::string SourceRow::idOf(const std::string& device, size_t ordinal, int64_t txId) {
+    return withOrdinal(PresetIndex::key(device, std::to_string(txId)), ordinal);
+}
+
+DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string path_)
+    : id(withOrdinal(s.id(), rxOrdinal_)),
+      rxDevice(s.rxDevice),
+      rxOrdinal(rxOrdinal_),
+      rxId(s.rxChannelId),
+      rxName(s.rxName),
+      note(s.statusLabel()),
+      path(std::move(path_)) {}
 
 SortOrder clickedHeading(SortOrder order, int column) {
     if (!order.empty() && order.front().column == column) {
@@ -157,7 +180,10 @@ std::vector<DestRow> SourceFlowModel::dests() const {
     const SourceRow* source = current();
     if (!source) return out;
     out.reserve(source->receivers.size());
-    for (const Subscription* s : source->receivers) out.emplace_back(*s, pathOf_ ? pathOf_(*s) : std::string());
+    for (size_t i = 0; i < source->receivers.size(); ++i) {
+        const Subscription& s = *source->receivers[i];
+        out.emplace_back(s, source->receiverOrdinals[i], pathOf_ ? pathOf_(s) : std::string());
+    }
     std::stable_sort(out.begin(), out.end(),
                      [this](const DestRow& a, const DestRow& b) { return orderedBefore(a, b, destSort_, compareDests); });
     return out;
@@ -173,16 +199,16 @@ void SourceFlowModel::applyRenderCue(const RenderCue& cue) {
     selected_ = sortedRow(0).id;
 }
 
-std::optional<std::string> SourceFlowModel::sourceToOpen(const std::string& id) const {
+std::optional<SidebarItem> SourceFlowModel::sourceToOpen(const std::string& id) const {
     if (!showDevice_) return std::nullopt;
     for (const SourceRow& row : rows_)
-        if (row.id == id) return row.device;
+        if (row.id == id) return SidebarItem::device(row.device, row.ordinal);
     return std::nullopt;
 }
 
-std::optional<std::string> SourceFlowModel::destinationToOpen(const std::string& id) const {
+std::optional<SidebarItem> SourceFlowModel::destinationToOpen(const std::string& id) const {
     for (const DestRow& row : dests())
-        if (row.id == id) return row.rxDevice;
+        if (row.id == id) return SidebarItem::device(row.rxDevice, row.rxOrdinal);
     return std::nullopt;
 }
 

@@ -7,34 +7,46 @@
 
 #include "preset/PresetIndex.h"
 #include "windows/common/model/RenderCue.h"
+#include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
 
 // One transmit channel listed as a source, with the subscriptions it feeds.
 // The receivers point into the index, which outlives the row.
 struct SourceRow {
-    std::string id;  // device U+001F channel number
+    // Device U+001F channel number, and for the second and later devices of
+    // one name U+001F and its place among them.
+    std::string id;
     std::string device;
+    size_t ordinal = 0;  // the device's place among the devices of its name
     int64_t txId = 0;
     std::string label;
     int64_t feeds = 0;
     std::vector<const Subscription*> receivers;
+    std::vector<size_t> receiverOrdinals;  // each receiver's place among the devices of its name
     std::string to;  // every receiver's "name@device", joined by ", "
 
-    SourceRow(std::string device, int64_t txId, std::string label, const RefList<Subscription>& receivers);
+    // The id of the row of a device's transmit channel.
+    static std::string idOf(const std::string& device, size_t ordinal, int64_t txId);
+    // `receivers` are the index's own subscriptions the channel feeds.
+    SourceRow(const PresetIndex& index, const Device& device, const TxChannel& channel,
+              const RefList<Subscription>& receivers);
     bool operator==(const SourceRow&) const = default;
 };
 
 // One receive channel a source feeds.
 struct DestRow {
-    std::string id;  // the subscription's
+    // The subscription's, and for the second and later receivers of one name
+    // U+001F and the receiver's place among them.
+    std::string id;
     std::string rxDevice;
+    size_t rxOrdinal = 0;
     int64_t rxId = 0;
     std::string rxName;
     std::string note;
     std::string path;
 
-    DestRow(const Subscription& subscription, std::string path);
+    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string path);
     bool operator==(const DestRow&) const = default;
 };
 
@@ -93,8 +105,8 @@ public:
 
     // Whom a right-click or double-click opens: the transmitter of a source
     // (only where the transmitter is shown), the receiver of a destination.
-    std::optional<std::string> sourceToOpen(const std::string& id) const;
-    std::optional<std::string> destinationToOpen(const std::string& id) const;
+    std::optional<SidebarItem> sourceToOpen(const std::string& id) const;
+    std::optional<SidebarItem> destinationToOpen(const std::string& id) const;
 
     // The destinations header: "Out 1 @ Amp" ("Tx 3 @ Amp" unlabelled) and
     // "3 destinations", "1 destination" or "feeds nothing in this save".

@@ -10,11 +10,11 @@ std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool i
             const auto& feeds = index.feeds(device, tx.label);
             if (inUseOnly && feeds.empty()) continue;
             if (!deviceMatches && !query.matches(tx.label)) {
-                SourceRow row(device.name, tx.id, tx.label, feeds);
+                SourceRow row(index, device, tx, feeds);
                 if (query.matches(row.to)) out.push_back(std::move(row));
                 continue;
             }
-            out.emplace_back(device.name, tx.id, tx.label, feeds);
+            out.emplace_back(index, device, tx, feeds);
         }
     }
     return out;

@@ -24,7 +24,7 @@ class UnavailableNotice;
 class DeviceFlowView : public ZoomedPane {
     Q_OBJECT
 public:
-    using Open = std::function<void(const std::string& device)>;
+    using Open = std::function<void(const FlowDevice& device)>;
 
     DeviceFlowView(const PresetIndex& index, const Device& device, Open open, bool showUnused, QWidget* parent = nullptr);
     ~DeviceFlowView() override;

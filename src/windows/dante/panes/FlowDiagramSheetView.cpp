@@ -69,13 +69,13 @@ void FlowDiagramSheetView::sheetMouseDown(const SheetPointer& pointer) {
     if (pointer.clickCount != 2) return;
     const QPointF p = sheetPoint(pointer.view);
     const auto* row = rowAt(pointer.view);
-    std::optional<std::string> device;
-    for (const auto& [rect, name] : hits_.devices)
+    std::optional<FlowDevice> device;
+    for (const auto& [rect, box] : hits_.devices)
         if (holds(rect, p)) {
-            device = name;
+            device = box;
             break;
         }
-    if (auto name = FlowSheetRules::opens(row ? &row->second : nullptr, device); name && onOpen) onOpen(*name);
+    if (auto opened = FlowSheetRules::opens(row ? &row->second : nullptr, device); opened && onOpen) onOpen(*opened);
 }
 
 QString FlowDiagramSheetView::sheetToolTip(QPointF view, QRectF& area) {

@@ -24,7 +24,7 @@ public:
     void setLayout(std::shared_ptr<const FlowLayout> layout);
     const FlowMetrics& metrics() const { return metrics_; }
 
-    std::function<void(const std::string&)> onOpen;
+    std::function<void(const FlowDevice&)> onOpen;
 
     const std::optional<std::string>& hovered() const { return hovered_; }
     const FlowHits& hits() const { return hits_; }

@@ -30,12 +30,17 @@ TEST(FlowSheetRules, DoubleClickOpensARowsFarDeviceInThePresetElseTheBoxUnderIt)
     absent.otherInFile = false;
     FlowLink unused;
     unused.unused = true;
-    EXPECT_EQ(FlowSheetRules::opens(&present, std::nullopt), "Desk");
-    EXPECT_EQ(FlowSheetRules::opens(&present, "Amp"), "Desk");
+    FlowLink second = present;
+    second.otherDevice = "Amp 10";
+    second.otherOrdinal = 1;
+    const FlowDevice amp{"Amp", 0}, secondAmp{"Amp", 1};
+    EXPECT_EQ(FlowSheetRules::opens(&present, std::nullopt), (FlowDevice{"Desk", 0}));
+    EXPECT_EQ(FlowSheetRules::opens(&present, amp), (FlowDevice{"Desk", 0}));
+    EXPECT_EQ(FlowSheetRules::opens(&second, amp), (FlowDevice{"Amp 10", 1})) << "a row names its own device";
     EXPECT_EQ(FlowSheetRules::opens(&absent, std::nullopt), std::nullopt);
-    EXPECT_EQ(FlowSheetRules::opens(&absent, "Amp"), "Amp");
+    EXPECT_EQ(FlowSheetRules::opens(&absent, secondAmp), secondAmp);
     EXPECT_EQ(FlowSheetRules::opens(&unused, std::nullopt), std::nullopt);
-    EXPECT_EQ(FlowSheetRules::opens(nullptr, "Amp"), "Amp");
+    EXPECT_EQ(FlowSheetRules::opens(nullptr, amp), amp);
     EXPECT_EQ(FlowSheetRules::opens(nullptr, std::nullopt), std::nullopt);
 }
 

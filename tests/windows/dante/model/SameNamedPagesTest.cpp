@@ -3,7 +3,10 @@
 // the trail tells the two apart by model.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../../../fixtures/live/SameNamedDevices.h"
+#include "diagrams/layout/FlowLayout.h"
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
@@ -12,8 +15,11 @@
 #include "windows/dante/model/PatchPageModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/DevicePageModel.h"
+#include "windows/dante/model/FlowSheetRules.h"
 #include "windows/dante/model/MapSheetRules.h"
 #include "windows/dante/model/RowRecords.h"
+#include "windows/dante/model/SourceFlowModel.h"
+#include "windows/dante/model/SourcesPageModel.h"
 #include "windows/dante/model/TrailStripModel.h"
 
 namespace rigmere {
@@ -125,6 +131,74 @@ TEST(SameNamedPages, RowsOpenTheirOwnDevice) {
         EXPECT_EQ(group.title, group.rx + " · " + device->modelName);
         EXPECT_EQ(rig->stats(*device).problems, 1);
     }
+}
+
+// On a transmitter's flow diagram each same-named receiver keeps its own
+// rows, caption and model, and a double-click on a row or a box opens that
+// receiver; the receiver's own diagram names itself with its place.
+TEST(SameNamedPages, FlowDiagramKeepsSameNamedReceiversApart) {
+    const PresetIndex index = supportIndex();
+    const FlowLayout desk(*index.device("Desk"), index, false);
+    std::vector<std::string> groups;
+    for (const FlowGroup& g : desk.destGroups())
+        groups.push_back(g.device + " #" + std::to_string(g.ordinal) + " " + g.makerModel + " x" +
+                         std::to_string(g.rows.size()));
+    // Lane by lane: Out 1 and Out 2 feed both, Out 3 and Out 4 the first only.
+    EXPECT_EQ(groups, (std::vector<std::string>{"Amp 10 #0 Kestrel D 20:4L x1", "Amp 10 #1 Kestrel D 80:4L x1",
+                                                "Amp 10 #0 Kestrel D 20:4L x1", "Amp 10 #1 Kestrel D 80:4L x1",
+                                                "Amp 10 #0 Kestrel D 20:4L x2"}));
+    std::set<std::string> ids;
+    std::vector<std::string> opened;
+    for (const FlowLink& link : desk.destLinks()) {
+        EXPECT_TRUE(ids.insert(link.id).second) << "two rows share an id";
+        const auto box = FlowSheetRules::opens(&link, std::nullopt);
+        ASSERT_TRUE(box);
+        const Device* device = DanteWindowModel::deviceOf(index, SidebarItem::device(box->name, box->ordinal));
+        ASSERT_NE(device, nullptr);
+        opened.push_back(link.otherChannel + " > " + device->modelName);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"In 1 > D 20:4L", "Left > D 80:4L", "In 2 > D 20:4L",
+                                                "Right > D 80:4L", "In 3 > D 20:4L", "In 4 > D 20:4L"}));
+
+    const Device* second = DanteWindowModel::deviceOf(index, SidebarItem::device("Amp 10", 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FlowLayout(*second, index, false).centre(), (FlowDevice{"Amp 10", 1}));
+    EXPECT_EQ(index.ordinal(*second), 1u);
+    EXPECT_EQ(index.device("Amp 10", 2), nullptr);
+}
+
+// The sources and their destinations keep same-named devices apart: each
+// row has an id of its own and opens its own device.
+TEST(SameNamedPages, SourcesAndDestinationsOpenTheirOwnDevice) {
+    const PresetIndex racks(PresetXmlReader::read(samenamed::presetXml()));
+    SourceFlowModel sources(SourcesPageModel::rows(racks, Query(), false), true);
+    std::vector<std::string> opened;
+    std::set<std::string> ids;
+    for (size_t at = 0; at < sources.count(); ++at) {
+        const SourceRow& row = sources.sortedRow(at);
+        EXPECT_TRUE(ids.insert(row.id).second) << "two sources share an id";
+        const auto item = sources.sourceToOpen(row.id);
+        ASSERT_TRUE(item);
+        const Device* device = DanteWindowModel::deviceOf(racks, *item);
+        ASSERT_NE(device, nullptr);
+        opened.push_back(row.label + " > " + device->modelName);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Mix 1 > Desk 64", "Mix 2 > Desk 64", "Main > SB-32", "Main > SB-16"}));
+
+    const PresetIndex index = supportIndex();
+    SourceFlowModel desk(SourcesPageModel::rows(index, Query("Desk"), true), true);
+    desk.select(PresetIndex::key("Desk", "1"));
+    std::vector<std::string> receivers;
+    ids.clear();
+    for (const DestRow& row : desk.dests()) {
+        EXPECT_TRUE(ids.insert(row.id).second) << "two destinations share an id";
+        const auto item = desk.destinationToOpen(row.id);
+        ASSERT_TRUE(item);
+        const Device* device = DanteWindowModel::deviceOf(index, *item);
+        ASSERT_NE(device, nullptr);
+        receivers.push_back(row.rxName + " > " + device->modelName);
+    }
+    EXPECT_EQ(receivers, (std::vector<std::string>{"In 1 > D 20:4L", "Left > D 80:4L"}));
 }
 
 TEST(SameNamedPages, TrailTellsSameNamedDevicesApartByModel) {

@@ -70,7 +70,7 @@ TEST(SourceFlow, StartingOrdersAndHeadingClicks) {
     EXPECT_EQ(device.sourceColumns().size(), 4u);
     EXPECT_EQ(device.sourceSort(), (SortOrder{{SourceFlowModel::txNumber, true}}));
     EXPECT_FALSE(device.sourceToOpen(key("amp 9", 1)));
-    EXPECT_EQ(model.sourceToOpen(key("amp 9", 1)), "amp 9");
+    EXPECT_EQ(model.sourceToOpen(key("amp 9", 1)), SidebarItem::device("amp 9"));
     EXPECT_FALSE(model.sourceToOpen("nothing"));
 }
 
@@ -93,7 +93,7 @@ TEST(SourceFlow, SelectionDestinationsAndUpkeep) {
     EXPECT_EQ(dests[1].rxName, "");
     EXPECT_EQ(dests[1].path, "SW-1 → Rack 10");
     EXPECT_EQ(dests[1].id, PresetIndex::key("Rack 10", "1"));
-    EXPECT_EQ(model.destinationToOpen(dests[1].id), "Rack 10");
+    EXPECT_EQ(model.destinationToOpen(dests[1].id), SidebarItem::device("Rack 10"));
     model.sortDestinationsBy(SourceFlowModel::receiver);
     EXPECT_EQ(model.dests()[0].rxDevice, "Rack 10");
 
@@ -106,7 +106,8 @@ TEST(SourceFlow, SelectionDestinationsAndUpkeep) {
     EXPECT_FALSE(model.selected());
 
     // An unlabelled source is named by its number.
-    SourceRow unlabelled("A", 3, "", {});
+    const TxChannel spare(3, "audio", "");
+    SourceRow unlabelled(index, *index.device("A"), spare, {});
     EXPECT_EQ(SourceFlowModel::sourceName(unlabelled), "Tx 3");
     EXPECT_EQ(SourceFlowModel::feedText(unlabelled), "feeds nothing in this save");
 }

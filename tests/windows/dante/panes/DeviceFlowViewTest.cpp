@@ -23,7 +23,7 @@ struct Shown {
     Shown(std::unique_ptr<PresetIndex> idx, const std::string& device, bool showUnused = false,
           QSize size = {1200, 800})
         : index(std::move(idx)) {
-        pane = new DeviceFlowView(*index, *index->device(device), [this](const std::string& d) { opened.push_back(d); },
+        pane = new DeviceFlowView(*index, *index->device(device), [this](const FlowDevice& d) { opened.push_back(d.name); },
                                   showUnused);
         ground = std::make_unique<Ground>(pane, size);
         ground->show();

@@ -1,6 +1,7 @@
 // Shows Engage's drawing of a generated site of 20,000 switches (2,000 rows
 // of ten, cabled in columns) on the Topology page's sheet (1600 × 1000
-// visible, offscreen) and prints: the reading and cleaning of the SVG; from
+// visible, offscreen) and prints: the reading, cleaning and cutting of the
+// SVG, and the measuring of its texts apart from the runs; from
 // the moment the drawing is set, the first paint, the paint that first shows
 // some of the drawing, and the paint after which the view holds the whole
 // drawing (every run parsed; the event loop runs meanwhile, as a window's

@@ -1,6 +1,7 @@
 // Shows Engage's drawing of a generated site of 20,000 switches (2,000 rows
 // of ten, cabled in columns) on the Topology page's sheet (1600 × 1000
-// visible, offscreen) and prints: the reading and cleaning of the SVG; from
+// visible, offscreen) and prints: the reading, cleaning and cutting of the
+// SVG, and the measuring of its texts apart from the runs; from
 // the moment the drawing is set, the first paint, the paint that first shows
 // some of the drawing, and the paint after which the view holds the whole
 // drawing (every run parsed; the event loop runs meanwhile, as a window's
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "BestTime.h"
 #include "switches/EngageReader.h"
 #include "switches/EngageGenerator.h"
+#include "windows/switches/EngageDrawingInk.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
@@ -51,10 +55,19 @@ int main(int argc, char** argv) {
         size_t runs = 0;
         const double cutMs =
             bench::bestMs([&] { runs = EngageDrawingChunks::split(topology->svg, 400)->documents.size(); });
+        // The texts measured apart, before any run, on the lanes the runs use.
+        const auto cut = EngageDrawingChunks::split(topology->svg, 400);
+        size_t probes = 0;
+        for (const auto& some : cut->ink->probes) probes += some.size();
+        const std::atomic<bool> stop{false};
+        const size_t lanes = std::max(2u, std::thread::hardware_concurrency()) - 1;
+        const double probesMs = bench::bestMs([&] { (void)EngageDrawingInk::ofProbes(*cut->ink, lanes, stop); });
         std::printf("%s drawing of %zu switches, %zu links, %.1f MB of SVG: read %.0f ms, cleaned alone %.0f ms, "
-                    "cleaned and cut into %zu runs %.0f ms\n",
+                    "cleaned and cut into %zu runs (and %zu text probes in %zu documents) %.0f ms, the probes "
+                    "measured on %zu lanes %.0f ms\n",
                     layered ? "layered" : "flat", topology->switches.size(), topology->links.size(),
-                    double(svg.size()) / 1e6, readMs, cleanMs, runs, cutMs);
+                    double(svg.size()) / 1e6, readMs, cleanMs, runs, probes, cut->ink->documents.size(), cutMs,
+                    lanes, probesMs);
 
         for (const bool fitted : {true, false}) {
             QWidget window;

@@ -2,11 +2,11 @@
 
 #include <QSvgRenderer>
 #include <QThread>
-#include <QTransform>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
+#include "windows/switches/EngageDrawingInk.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
 
 namespace rigmere {
@@ -22,15 +22,10 @@ size_t defaultLanes() {
     return cores > 2 ? cores - 1 : 1;
 }
 
-std::optional<EngageRect> measured(const QSvgRenderer& renderer, const QString& id) {
-    const QRectF own = renderer.boundsOnElement(id);
-    const QRectF bounds = renderer.transformForElement(id).mapRect(own);
-    if (bounds.isEmpty()) return std::nullopt;
-    return EngageRect{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
-}
-
+// Measures the run's elements, and its texts' ink unless `texts` is false
+// (their ink is known already).
 EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<EngageDrawingChunks::Measured>& measures,
-                                QThread* home) {
+                                bool texts, QThread* home) {
     EngageDrawingRuns::Run run;
     // The bytes outlive the parse, which ends in the constructor.
     run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
@@ -40,12 +35,14 @@ EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<E
     // translated texts adds up their translations.
     std::optional<EngageRect> bounds;
     for (const auto& measure : measures) {
+        const bool ink = measure.text && texts;
+        if (!measure.unit && !ink) continue;
         const QString id = QString::fromStdString(measure.id);
         if (!run.renderer->elementExists(id)) continue;
-        const auto rect = measured(*run.renderer, id);
+        const auto rect = EngageDrawingInk::measured(*run.renderer, id);
         if (!rect) continue;
         if (measure.unit) bounds = bounds ? bounds->united(*rect) : *rect;
-        if (measure.text) run.ink = run.ink ? run.ink->united(*rect) : *rect;
+        if (ink) run.ink = run.ink ? run.ink->united(*rect) : *rect;
     }
     if (bounds) run.bounds = bounds->outset(boundsMargin);
     return run;
@@ -59,6 +56,8 @@ struct EngageDrawingRuns::Job {
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::optional<size_t> runCount;  // known once the drawing is cut
+    // The ink of every text, when measured before the runs; taken once.
+    std::optional<std::optional<EngageRect>> ink;
     std::vector<Run> parsed;         // one place per run
     std::vector<size_t> ready;       // parsed, not yet taken
     std::optional<std::vector<Run>> whole;  // replaces every run: the whole document, or nothing
@@ -90,31 +89,63 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t pe
     if (!cut) return end(std::vector<Run>{});
     EngageDrawingChunks::Chunks& chunks = *cut;
     const size_t count = chunks.documents.size();
+    // The texts measured apart come first, so that the sheet has its final
+    // size before any run is drawn: runs parsed meanwhile wait for the ink.
+    // Should a probe not parse, the runs measure the texts' ink themselves.
+    const size_t probeCount = chunks.ink ? chunks.ink->documents.size() : 0;
+    enum class Ink { pending, known, failed };
+    Ink inkState = probeCount ? Ink::pending : Ink::failed;  // under the mutex
+    std::optional<EngageRect> probed;
+    size_t probesLeft = probeCount;
+    bool probeFailed = false;
     {
         std::lock_guard lock(mutex);
         runCount = count;
         parsed.resize(count);
-        tell();
+        if (inkState != Ink::pending) tell();
     }
+    auto measureProbes = [&](size_t k) {
+        const std::string& document = chunks.ink->documents[k];
+        const QSvgRenderer renderer(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
+        const bool valid = renderer.isValid();
+        const auto some = valid ? EngageDrawingInk::ofProbes(renderer, chunks.ink->probes[k]) : std::nullopt;
+        std::lock_guard lock(mutex);
+        probeFailed = probeFailed || !valid;
+        if (some) probed = probed ? probed->united(*some) : some;
+        if (--probesLeft > 0) return;
+        inkState = probeFailed ? Ink::failed : Ink::known;
+        if (inkState == Ink::known) ink = probed;
+        tell();
+    };
     std::atomic<size_t> next{0};
     std::atomic<bool> allValid{true};
-    // Each lane takes the next run in the cut's order, so that the runs of
-    // every layer at the drawing's start, where a view opens, come first.
+    // Each lane takes the next probe document, then the next run in the
+    // cut's order, so that the runs of every layer at the drawing's start,
+    // where a view opens, come first.
     auto lane = [&] {
-        for (size_t k = next++; k < count && !stop; k = next++) {
-            const size_t i = chunks.order[k];
-            Run parsedRun = parseRun(chunks.documents[i], chunks.measured[i], home);
+        for (size_t k = next++; k < probeCount + count && !stop; k = next++) {
+            if (k < probeCount) {
+                measureProbes(k);
+                continue;
+            }
+            const size_t i = chunks.order[k - probeCount];
+            bool texts = true;
+            {
+                std::lock_guard lock(mutex);
+                texts = inkState != Ink::known;
+            }
+            Run parsedRun = parseRun(chunks.documents[i], chunks.measured[i], texts, home);
             std::string().swap(chunks.documents[i]);
             if (!parsedRun.renderer->isValid()) allValid = false;
             std::lock_guard lock(mutex);
             parsed[i] = std::move(parsedRun);
             ready.push_back(i);
-            tell();
+            if (inkState != Ink::pending) tell();
         }
     };
     {
         std::vector<std::thread> others;
-        for (size_t i = 1; i < std::min(lanes, count); ++i) others.emplace_back(lane);
+        for (size_t i = 1; i < std::min(lanes, probeCount + count); ++i) others.emplace_back(lane);
         lane();
         for (std::thread& other : others) other.join();
     }
@@ -124,7 +155,7 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t pe
     // Should a run not parse alone, the drawing is tried whole.
     std::vector<Run> replacement;
     if (const auto whole = EngageDrawingChunks::split(svg, 0, &stop); whole && !stop) {
-        Run run = parseRun(whole->documents.front(), whole->measured.front(), home);
+        Run run = parseRun(whole->documents.front(), whole->measured.front(), true, home);
         if (run.renderer->isValid()) replacement.push_back(std::move(run));
     }
     if (stop) return end(std::nullopt);
@@ -155,6 +186,7 @@ void EngageDrawingRuns::finish() {
 
 void EngageDrawingRuns::take() {
     std::optional<size_t> count;
+    std::optional<std::optional<EngageRect>> ink;
     std::vector<std::pair<size_t, Run>> taken;
     std::optional<std::vector<Run>> whole;
     bool done = false;
@@ -162,6 +194,8 @@ void EngageDrawingRuns::take() {
         std::lock_guard lock(job_->mutex);
         job_->posted = false;
         count = job_->runCount;
+        ink = std::move(job_->ink);
+        job_->ink.reset();
         for (size_t i : job_->ready) taken.emplace_back(i, std::move(job_->parsed[i]));
         job_->ready.clear();
         whole = std::move(job_->whole);
@@ -173,22 +207,33 @@ void EngageDrawingRuns::take() {
         runs_.resize(*count);
         progress_.start(*count);
     }
+    // Measured apart, the ink comes before the runs taken with it, so that
+    // the sheet has its size before it draws any of them.
+    if (ink) {
+        textInk_ = *ink;
+        inkKnown_ = inkApart_ = true;
+        Q_EMIT measured();
+    }
+    const bool knew = inkKnown_;
+    const std::optional<EngageRect> before = textInk_;
     bool stale = false;
     for (auto& [i, run] : taken) {
         if (i >= runs_.size()) continue;
         stale = progress_.arrive(i, run.bounds) || stale;
-        if (run.ink) textInk_ = textInk_ ? textInk_->united(*run.ink) : run.ink;
+        if (run.ink && !inkApart_) textInk_ = textInk_ ? textInk_->united(*run.ink) : run.ink;
         runs_[i] = std::move(run);
     }
     if (whole) {
         whole_ = true;
         runs_ = std::move(*whole);
-        textInk_ = runs_.empty() ? std::nullopt : runs_.front().ink;
+        if (!inkApart_) textInk_ = runs_.empty() ? std::nullopt : runs_.front().ink;
         progress_.start(runs_.size());
         if (!runs_.empty()) progress_.arrive(0, std::nullopt);
         stale = true;
     }
+    inkKnown_ = inkKnown_ || progress_.complete();
     finished_ = done;
+    if (inkKnown_ != knew || textInk_ != before) Q_EMIT measured();
     if (!taken.empty() || whole) Q_EMIT arrived(stale);
     if (done) Q_EMIT settled();
 }

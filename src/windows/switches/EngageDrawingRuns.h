@@ -16,10 +16,12 @@ namespace rigmere {
 
 // One drawing parsed away from the window's thread, so that showing it never
 // waits for it. The drawing is cleaned of outside images and cut into runs of
-// elements; a few threads parse the runs in drawing order, and each parsed
-// run is handed to the window's thread, where `arrived` tells of it. Should a
-// run not parse alone, the drawing is parsed again whole. Destroying the
-// object stops the work and waits only for the runs being parsed.
+// elements; a few threads first measure the ink of every text apart from the
+// runs (`measured` tells of it, before any run arrives), then parse the runs
+// in drawing order, and each parsed run is handed to the window's thread,
+// where `arrived` tells of it. Should a run not parse alone, the drawing is
+// parsed again whole. Destroying the object stops the work and waits only
+// for the runs being parsed.
 class EngageDrawingRuns : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +49,13 @@ public:
     bool finished() const { return finished_; }
     // The drawing could not be parsed at all (known once finished).
     bool failed() const { return finished_ && !progress_.complete(); }
-    // Where the texts of the runs here draw their ink, in the drawing's own
-    // coordinates; none while none has arrived.
+    // Where the texts draw their ink, in the drawing's own coordinates: of
+    // every text once inkKnown(), else of the texts of the runs here; none
+    // while none is measured.
     const std::optional<EngageRect>& textInk() const { return textInk_; }
+    // The ink of every text is measured: apart from the runs, before any of
+    // them arrives, or else with the last of them.
+    bool inkKnown() const { return inkKnown_; }
 
     // Waits for the work to end and takes every run now: for a picture that
     // must show the whole drawing.
@@ -64,6 +70,8 @@ Q_SIGNALS:
     // The drawing was replaced by one whole document, or it failed, or it
     // is complete.
     void settled();
+    // What inkKnown() or textInk() tells changed.
+    void measured();
 
 private:
     struct Job;
@@ -75,6 +83,8 @@ private:
     std::vector<Run> runs_;
     EngageRunProgress progress_;
     std::optional<EngageRect> textInk_;
+    bool inkKnown_ = false;
+    bool inkApart_ = false;  // measured before the runs
     bool whole_ = false;
     bool finished_ = false;
 };

@@ -43,6 +43,7 @@ void EngageDrawingSheet::setTopology(std::shared_ptr<const EngageTopology> topol
         connect(drawing_.get(), &EngageDrawingRuns::arrived, this, [this](bool stale) {
             if (stale) redraw();
         });
+        connect(drawing_.get(), &EngageDrawingRuns::measured, this, [this] { showInk(); });
         connect(drawing_.get(), &EngageDrawingRuns::settled, this, [this] {
             showInk();
             viewport()->update();
@@ -56,8 +57,8 @@ void EngageDrawingSheet::setTopology(std::shared_ptr<const EngageTopology> topol
 
 EngageRect EngageDrawingSheet::shownRect() const {
     if (!topology_) return {};
-    const bool measured = drawing_ && drawing_->finished() && drawing_->progress().complete();
-    return SwitchTopologyPageModel::shownRect(*topology_, measured ? drawing_->textInk() : std::nullopt);
+    return SwitchTopologyPageModel::shownRect(
+        *topology_, drawing_ && drawing_->inkKnown() ? drawing_->textInk() : std::nullopt);
 }
 
 void EngageDrawingSheet::showInk() {

@@ -63,7 +63,8 @@ private:
     void render(QPainter& painter);
     void redraw();
     // The part of the drawing shown: the content, grown to hold every
-    // text's ink once the whole drawing is parsed.
+    // text's ink once that is measured (before any run is drawn, where the
+    // texts can be measured apart).
     EngageRect shownRect() const;
     void showInk();
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,9 +14,11 @@
 #include "switches/EngageReader.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
+#include "windows/switches/EngageDrawingInk.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
+#include "windows/switches/model/EngageDrawingRecord.h"
 #include "windows/switches/model/EngageDrawingSvg.h"
 
 using namespace rigmere;
@@ -51,6 +56,27 @@ int pixelsApart(const QImage& one, const QImage& other, int& worst) {
             worst = std::max(worst, most);
         }
     return apart;
+}
+
+// The ink of every text as the runs measure it, each run parsed alone.
+std::optional<EngageRect> inkOfRuns(const EngageDrawingChunks::Chunks& chunks) {
+    std::optional<EngageRect> ink;
+    for (size_t i = 0; i < chunks.documents.size(); ++i) {
+        const QSvgRenderer renderer(QByteArray::fromStdString(chunks.documents[i]));
+        EXPECT_TRUE(renderer.isValid());
+        for (const auto& measure : chunks.measured[i])
+            if (measure.text)
+                if (const auto rect = EngageDrawingInk::measured(renderer, QString::fromStdString(measure.id)))
+                    ink = ink ? ink->united(*rect) : *rect;
+    }
+    return ink;
+}
+
+void expectNear(const EngageRect& a, const EngageRect& b) {
+    EXPECT_NEAR(a.minX(), b.minX(), 1e-9);
+    EXPECT_NEAR(a.minY(), b.minY(), 1e-9);
+    EXPECT_NEAR(a.maxX(), b.maxX(), 1e-9);
+    EXPECT_NEAR(a.maxY(), b.maxY(), 1e-9);
 }
 
 QImage drawn(const std::vector<std::string>& documents, QSize size) {
@@ -212,6 +238,158 @@ TEST(EngageDrawingChunks, LeavesWholeWhatItCannotCutSafely) {
         EXPECT_EQ(chunks->order, std::vector<size_t>{0});
         EXPECT_EQ(chunks->measured, std::vector<std::vector<EngageDrawingChunks::Measured>>(1));
     }
+}
+
+// Measured apart from the runs, each distinct text once, the texts hold the
+// very ink the runs measure: translations taken off and put back, any
+// other transform, style or font kept as the drawing writes it.
+TEST(EngageTextProbes, TheTextsMeasuredApartHoldTheInkTheRunsMeasure) {
+    const std::string crafted =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 400 300\">"
+        "<defs><style>.label { font: 9px sans-serif; } .big { font: bold 30px serif; }</style></defs>"
+        "<g class=\"site\" transform=\"translate(5,7)\">"
+        "<g transform=\"translate(10 20)\"><rect width=\"4\" height=\"4\"/>"
+        "<text class=\"label\" transform=\"translate(-6,2)\" text-anchor=\"end\">A long name at the left</text></g>"
+        "<g transform=\"translate(200,20)\"><rect width=\"4\" height=\"4\"/>"
+        "<text class=\"label\" transform=\"translate(-6,2)\" text-anchor=\"end\">Right</text></g>"
+        "<text class=\"label\" transform=\"translate(40,60)\"><tspan>49</tspan></text>"
+        "<text class=\"label\" transform=\"translate(140,90)\"><tspan>49</tspan></text>"
+        "<text class=\"label\" transform=\" translate( 390 , 295 ) \"><tspan>49</tspan></text>"
+        "<g style=\"font-size:20px\" transform=\"translate(30,150)\"><text x=\"3\" y=\"4\" "
+        "text-anchor=\"middle\">Middle</text></g>"
+        "<g transform=\"scale(2) translate(10,10)\"><text class=\"big\" transform=\"translate(5)\">Scaled</text></g>"
+        "<g transform=\"rotate(30)\"><text class=\"label\" transform=\"translate(60,0)\">Turned</text></g>"
+        "<a href=\"#x\"><text class=\"label\" transform=\"translate(100,250)\">Linked</text></a>"
+        "<text id=\"own\" class=\"big\" x=\"300\" y=\"280\">Own id</text>"
+        "<text class=\"label\" transform=\"translate(300,10) scale(3)\">Both</text>"
+        "<text class=\"label\" transform=\"translate(1e1,-2.5e1)\">Exponent</text>"
+        "<text class=\"label\" transform=\"translate(-40,2)\"><tspan>49</tspan></text>"
+        "</g></svg>";
+    struct Case {
+        std::string name, svg;
+        size_t perRun, texts, probes;
+    };
+    // The grid's port labels ("49", "1", "50", "2") are measured once each.
+    const Case cases[] = {
+        {"crafted", crafted, 2, 13, 10},
+        {"flat grid", engagetest::gridDrawing(120), 20, 120 + 2 * 132, 120 + 4},
+        {"layered grid", engagetest::gridDrawing(120, true), 20, 120 + 2 * 132, 120 + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chunks = EngageDrawingChunks::split(c.svg, c.perRun);
+        ASSERT_TRUE(chunks);
+        ASSERT_GT(chunks->documents.size(), 3u);
+        ASSERT_TRUE(chunks->ink);
+        size_t texts = 0, probes = 0;
+        for (const auto& some : chunks->measured)
+            texts += size_t(std::count_if(some.begin(), some.end(), [](const auto& m) { return m.text; }));
+        for (const auto& some : chunks->ink->probes) probes += some.size();
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(probes, c.probes);
+        for (const std::string& document : chunks->ink->documents)
+            EXPECT_EQ(document.find("#switch\""), std::string::npos);  // cleaned as the runs are
+        const std::atomic<bool> stop{false};
+        const auto probed = EngageDrawingInk::ofProbes(*chunks->ink, 3, stop);
+        const auto runs = inkOfRuns(*chunks);
+        ASSERT_TRUE(probed && *probed && runs);
+        expectNear(**probed, *runs);
+    }
+}
+
+// Where a text could be styled otherwise alone than in its run, it is not
+// measured apart; the runs measure it, and the ink is known with the last.
+TEST(EngageTextProbes, TextsThatCouldBeStyledOtherwiseAreLeftToTheRuns) {
+    const std::string many = "<rect width=\"1\" height=\"1\"/><rect width=\"1\" height=\"1\"/>";
+    const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><g>";
+    const std::string cases[] = {
+        // a style sheet after the first text
+        open + many + "<text x=\"5\" y=\"9\">a</text>" + many + "</g><style>text { font-size: 40px; }</style></svg>",
+        // a style sheet inside a part of the drawing
+        open + many + "<g><style>text { font-size: 40px; }</style><text x=\"5\" y=\"9\">a</text></g>" + many +
+            "</g></svg>",
+        // two texts of one id
+        open + many + "<text id=\"t\" x=\"5\" y=\"9\">a</text>" + many + "<text id=\"t\" x=\"5\" y=\"9\">bb</text></g></svg>",
+        // a style sheet that transforms
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><style>g { transform: scale(2); }</style><g>" +
+            many + "<text x=\"5\" y=\"9\">a</text>" + many + "</g></svg>",
+    };
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg);
+        const auto chunks = EngageDrawingChunks::split(svg, 2);
+        ASSERT_TRUE(chunks);
+        ASSERT_GT(chunks->documents.size(), 1u);
+        EXPECT_FALSE(chunks->ink);
+        auto topology = std::make_shared<EngageTopology>();
+        topology->viewBox = {0, 0, 100, 100};
+        topology->content = {0, 0, 100, 100};
+        topology->svg = svg;
+        EngageDrawingRuns runs(topology, 2, 2);
+        runs.finish();
+        EXPECT_TRUE(runs.inkKnown());
+        const auto measured = inkOfRuns(*chunks);
+        ASSERT_TRUE(runs.textInk() && measured);
+        expectNear(*runs.textInk(), *measured);
+    }
+}
+
+// The translations the probes take off are only those written plainly.
+TEST(EngageDrawingRecord, TakesOffOnlyAPlainTranslation) {
+    using T = std::optional<std::pair<double, double>>;
+    const std::pair<std::string, T> cases[] = {
+        {"translate(10,20)", T{{10, 20}}},
+        {" translate( -1.5e1 2 ) ", T{{-15, 2}}},
+        {"translate(7)", T{{7, 0}}},
+        {"translate(1,)", std::nullopt},
+        {"translate(+1,2)", std::nullopt},
+        {"translate(1,2) scale(2)", std::nullopt},
+        {"translate(1px,2)", std::nullopt},
+        {"rotate(0)", std::nullopt},
+        {"translate(1,2,3)", std::nullopt},
+        {"translate(nan,2)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [written, expected] : cases) EXPECT_EQ(EngageDrawingRecord::translation(written), expected) << written;
+}
+
+// The sheet takes its final size from the texts measured apart, before any
+// run arrives: the fitted view is final from the first run drawn, and the
+// last run changes neither its size nor its zoom.
+TEST(EngageDrawingSheet, KnowsItsSizeBeforeAnyRunArrives) {
+    const auto topology =
+        std::make_shared<const EngageTopology>(EngageReader::read(engagetest::gridDrawing(1500, true)));
+    // Measured whole, in one document, as a drawing left whole is.
+    auto whole = std::make_shared<EngageDrawingRuns>(topology, 1, 0);
+    whole->finish();
+    ASSERT_TRUE(whole->inkKnown() && whole->textInk());
+    const EngageRect expected = SwitchTopologyPageModel::shownRect(*topology, whole->textInk());
+    ASSERT_LT(expected.minX(), topology->content.minX());  // the names at the left reach past the estimate
+
+    auto runs = std::make_shared<EngageDrawingRuns>(topology, 1);
+    EngageDrawingSheet sheet;
+    sheet.setTopology(topology, runs);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.resize(600, 400);
+    sheet.show();
+    QCoreApplication::processEvents();
+    sheet.fit(false);
+    std::optional<size_t> arrivedThen;
+    EngageRect shownThen;
+    double scaleThen = 0;
+    QObject::connect(runs.get(), &EngageDrawingRuns::measured, &sheet, [&] {
+        if (arrivedThen) return;
+        arrivedThen = runs->progress().arrivedCount();
+        shownThen = sheet.shown();
+        scaleThen = sheet.scale();
+    });
+    ASSERT_TRUE(settles(sheet));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(arrivedThen);
+    EXPECT_EQ(*arrivedThen, 0u);
+    expectNear(shownThen, expected);
+    EXPECT_EQ(sheet.shown(), shownThen);
+    EXPECT_EQ(sheet.scale(), scaleThen);
+    EXPECT_LT(scaleThen, 1.0);  // fitted to the grown sheet
 }
 
 // Zoomed into one corner of a large site, a pass draws only the runs that

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "windows/switches/model/EngageTextProbes.h"
+
 // An SVG renderer walks every element of a drawing whatever part of it is
 // exposed, so a site of thousands of switches costs seconds per zoom step.
 // The drawing is cut into documents that each hold one run of elements: every
@@ -37,6 +39,11 @@ struct Chunks {
     // (none when the drawing was left whole), and every text it draws. Each
     // has an id, given where it had none.
     std::vector<std::vector<Measured>> measured;
+    // Every drawn text once more, in documents of its own, so that the ink
+    // of every text is known before any run is parsed; none when the
+    // drawing is left whole (its one run holds every text) or its texts
+    // cannot be measured apart.
+    std::optional<EngageTextProbes::Probes> ink;
 };
 
 // Cleans the drawing as EngageDrawingSvg::withoutOutsideImages does (every

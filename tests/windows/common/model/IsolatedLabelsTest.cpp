@@ -18,7 +18,9 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "windows/console/model/ConsoleIOModel.h"
+#include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/OverviewModel.h"
+#include "windows/dante/model/SearchHits.h"
 #include "windows/intercom/model/IntercomChannelsModel.h"
 #include "windows/intercom/model/IntercomRolePageModel.h"
 #include "windows/intercom/model/IntercomRolesModel.h"
@@ -261,12 +263,19 @@ TEST(IsolatedLabels, IntercomSidebarShowsAChannelsBellAsAReplacement) {
 TEST(IsolatedLabels, DanteLabelsShowControlsAsReplacementsAndRightToLeftNamesApart) {
     // B listens to two absent transmitters.
     Preset preset = patchrig::preset({"A", "B"}, {{"Old\aRack", "B", 1}, {shalom, "B", 1}});
+    preset.devices[0].name = "Stage\aRack";
     PresetIndex index(std::move(preset));
+    const Device& stage = *index.device("Stage\aRack");
     const std::string absent = fact(OverviewModel::build(index), "Absent when saved").value;
+    const DanteSidebarModel::DeviceRow row = DanteSidebarModel::deviceRow(index, stage, Query("rack"));
     expectShown({
         {"overview, absent transmitters", absent, "Old\uFFFDRack"},
         {"overview, absent transmitters", absent, "\u2068" + shalom + "\u2069"},
+        {"sidebar", row.name.text, "Stage\uFFFDRack"},
+        {"search row", SearchHits::deviceTitle(stage), "Stage\uFFFDRack"},
     });
+    // The mark covers "Rack" after the three bytes of U+FFFD.
+    EXPECT_EQ(row.name.match, (TextRange{8, 12}));
 
     // The lists write the names as the preset does.
     const std::string list = CSV::patchList(index);

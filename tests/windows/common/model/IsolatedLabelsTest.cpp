@@ -18,6 +18,7 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "windows/console/model/ConsoleIOModel.h"
+#include "windows/console/model/ConsoleSidebarModel.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/OverviewModel.h"
 #include "windows/dante/model/SearchHits.h"
@@ -281,6 +282,33 @@ TEST(IsolatedLabels, DanteLabelsShowControlsAsReplacementsAndRightToLeftNamesApa
     const std::string list = CSV::patchList(index);
     EXPECT_NE(list.find("Old\aRack"), std::string::npos) << list;
     EXPECT_EQ(list.find("\u2068"), std::string::npos) << list;
+}
+
+TEST(IsolatedLabels, ConsoleLabelsShowControlsAsReplacementsAndRightToLeftNamesApart) {
+    const Bytes bytes = fixtures::richSession();
+    DigicoSession session = DigicoParser::parse(ByteView(bytes.data(), bytes.size()));
+    for (DigicoDevice& device : session.devices)
+        if (device.name == "Stage Rack 1") device.name = "Stage\aRack " + shalom;
+    const ConsoleIndex index(std::move(session));
+    const DigicoDevice* rack = nullptr;
+    for (const DigicoDevice& device : index.session().devices)
+        if (device.name == "Stage\aRack " + shalom && !device.outputs.empty()) rack = &device;
+    ASSERT_NE(rack, nullptr);
+    const std::string shown = "\u2068Stage\uFFFDRack " + shalom + "\u2069";
+
+    const ConsoleSidebarModel sidebar(*test::richSessionFile(), &index);
+    std::string sidebarRows;
+    for (const auto& section : sidebar.sections)
+        for (const auto& row : section.rows) sidebarRows += row.title + "\n";
+    const ConsoleIOModel io(index, {rack}, Query(""), true);
+    ASSERT_FALSE(io.tables.empty());
+    expectShown({
+        {"sidebar", sidebarRows, shown + "\n"},
+        {"I/O table", io.tables.back().title, shown + " \u00B7 outputs"},
+        {"socket", index.label(rack->outputs.front().id, ConsoleIndex::Names::isolated), shown + " \u00B7 "},
+    });
+    // The lists write the name as the session does.
+    EXPECT_EQ(index.label(rack->outputs.front().id), "Stage\aRack " + shalom + " \u00B7 " + rack->outputs.front().name);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace rigmere::text {
 namespace {
 
+bool printableAscii(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
+
 struct Block {
     char32_t first, last;
 };
@@ -63,6 +65,11 @@ std::string quotedFileText(std::string_view text, size_t maxCharacters) {
 std::string shownFileText(std::string_view text) {
     bool replace = false, isolate = false;
     for (size_t pos = 0; pos < text.size() && !(replace && isolate);) {
+        // Printable ASCII, most of every label, needs no decoding.
+        if (printableAscii(text[pos])) {
+            ++pos;
+            continue;
+        }
         // An ill-formed byte decodes as U+FFFD, so it counts as replaced.
         const char32_t cp = utf8::next(text, pos);
         replace = replace || replacedInLabels(cp);
@@ -77,6 +84,11 @@ std::string shownFileText(std::string_view text) {
         shown += text;
     } else {
         for (size_t pos = 0; pos < text.size();) {
+            if (printableAscii(text[pos])) {
+                shown += text[pos];
+                ++pos;
+                continue;
+            }
             const char32_t cp = utf8::next(text, pos);
             utf8::append(shown, replacedInLabels(cp) ? char32_t(0xFFFD) : cp);
         }

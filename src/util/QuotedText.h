@@ -39,7 +39,7 @@ bool isRightToLeftLetter(char32_t cp);
 // Text holding none of these is returned as it is.
 std::string shownFileText(std::string_view text);
 
-// What composed labels call `shownFileText` by.
+// The same step, by the name the composed labels were written with.
 inline std::string isolated(std::string_view text) { return shownFileText(text); }
 
 }  // namespace rigmere::text

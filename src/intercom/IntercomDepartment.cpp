@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "intercom/IntercomText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -33,7 +34,7 @@ std::vector<IntercomDeviceCount> IntercomDepartment::mix() const {
 std::string IntercomDepartment::summary() const {
     if (isBase()) return "the Central Station's own keys";
     std::string out;
-    if (words) out += *words + " \u00B7 ";
+    if (words) out += text::isolated(*words) + " \u00B7 ";
     out += intercomText::number(static_cast<int64_t>(roles.size())) + " role";
     if (roles.size() != 1) out += 's';
     out += " \u00B7 ";

@@ -100,7 +100,7 @@ std::string settingsSentence(const std::vector<IntercomOddSetting>& odd) {
     if (odd.size() <= 4) {
         std::vector<std::string> parts;
         for (const auto& setting : odd) {
-            std::string part = text::isolated(setting.role) + " (" + setting.setting;
+            std::string part = text::isolated(setting.role) + " (" + text::isolated(setting.setting);
             part += setting.value && setting.usual ? " " + text::isolated(*setting.value) + ", the others " + text::isolated(*setting.usual) + ")"
                                                    : " is set differently from the others)";
             parts.push_back(std::move(part));
@@ -119,7 +119,7 @@ std::string settingsSentence(const std::vector<IntercomOddSetting>& odd) {
     });
     std::vector<std::string> top;
     for (size_t i = 0; i < counts.size() && i < 5; ++i)
-        top.push_back(counts[i].first + " (" + txt::number(counts[i].second) + ")");
+        top.push_back(text::isolated(counts[i].first) + " (" + txt::number(counts[i].second) + ")");
     std::string out = "Apart from their keys, roles of one device type differ in " +
                       txt::number(static_cast<int64_t>(odd.size())) + " other settings: " + joined(top);
     if (counts.size() > 5)

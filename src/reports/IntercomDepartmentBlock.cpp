@@ -9,6 +9,7 @@
 #include "drawing/Ink.h"
 #include "reports/IntercomMarks.h"
 #include "reports/IntercomReportStyles.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::IntercomDepartmentBlock {
@@ -188,7 +189,7 @@ void draw(Composer& c, const IntercomDepartment& department, const IntercomIndex
     const bool headTooLow = heights.empty() ? avail < 36 : avail < heights.front() + 36;
     if (!c.pageOpen() || wholeOnNewPage || headTooLow) IntercomMarks::page(c, index);
 
-    IntercomMarks::band(c, department.title(), department.summary(), 44);
+    IntercomMarks::band(c, text::shownFileText(department.title()), department.summary(), 44);
     headingRow(c);
 
     // The sum of the heights of the last roles, from each role to the end.
@@ -202,7 +203,7 @@ void draw(Composer& c, const IntercomDepartment& department, const IntercomIndex
         const bool lastFewSplit = i > 0 && remaining <= 3 && c.y() + tail[i] > c.contentBottom();
         if (rowOverflows || lastFewSplit) {
             IntercomMarks::page(c, index);
-            IntercomMarks::band(c, department.title() + ", continued", "", 44);
+            IntercomMarks::band(c, text::isolated(department.title()) + ", continued", "", 44);
             headingRow(c);
         }
         roleRow(c, department.roles[i], i, h, index, stations);

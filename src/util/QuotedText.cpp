@@ -1,14 +1,46 @@
 #include "util/QuotedText.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "util/Utf8.h"
 
 namespace rigmere::text {
+namespace {
+
+bool printableAscii(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
+
+struct Block {
+    char32_t first, last;
+};
+
+// Blocks whose letters are strong right-to-left. Blocks are enough here: a
+// wrap around text that also holds a mark or a number of these scripts costs
+// nothing. U+FEFF (the byte order mark) is left out of the last form block.
+constexpr Block rightToLeftBlocks[] = {
+    {0x0590, 0x08FF},    // Hebrew, Arabic, Syriac, Thaana, N'Ko, Samaritan, Mandaic, Arabic extensions
+    {0xFB1D, 0xFDFF},    // Hebrew and Arabic presentation forms A
+    {0xFE70, 0xFEFE},    // Arabic presentation forms B
+    {0x10800, 0x10FFF},  // Cypriot to Elymaic and the other historic right-to-left scripts
+    {0x1E800, 0x1EFFF},  // Mende Kikakui, Adlam, Arabic mathematical letters
+};
+
+// Characters a one-line label cannot show as they are.
+bool replacedInLabels(char32_t cp) { return isControl(cp) || cp == 0x2028 || cp == 0x2029 || cp == 0xFFFD; }
+
+}  // namespace
 
 bool isBidiControl(char32_t cp) {
     return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
            (cp >= 0x2066 && cp <= 0x2069);
+}
+
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+bool isRightToLeftLetter(char32_t cp) {
+    if (cp < rightToLeftBlocks[0].first) return false;
+    return std::any_of(std::begin(rightToLeftBlocks), std::end(rightToLeftBlocks),
+                       [cp](const Block& b) { return cp >= b.first && cp <= b.last; });
 }
 
 std::string quotedFileText(std::string_view text, size_t maxCharacters) {
@@ -23,18 +55,46 @@ std::string quotedFileText(std::string_view text, size_t maxCharacters) {
             shown += "\u2026";
             break;
         }
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) cp = 0xFFFD;
+        if (isControl(cp)) cp = 0xFFFD;
         utf8::append(shown, cp);
         ++count;
     }
     return shown;
 }
 
-std::string isolated(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size())
-        if (isBidiControl(utf8::next(text, pos))) return "\u2068" + std::string(text) + "\u2069";
-    return std::string(text);
+std::string shownFileText(std::string_view text) {
+    bool replace = false, isolate = false;
+    for (size_t pos = 0; pos < text.size() && !(replace && isolate);) {
+        // Printable ASCII, most of every label, needs no decoding.
+        if (printableAscii(text[pos])) {
+            ++pos;
+            continue;
+        }
+        // An ill-formed byte decodes as U+FFFD, so it counts as replaced.
+        const char32_t cp = utf8::next(text, pos);
+        replace = replace || replacedInLabels(cp);
+        isolate = isolate || isBidiControl(cp) || isRightToLeftLetter(cp);
+    }
+    if (!replace && !isolate) return std::string(text);
+
+    std::string shown;
+    shown.reserve(text.size() + 8);
+    if (isolate) shown += "\u2068";
+    if (!replace) {
+        shown += text;
+    } else {
+        for (size_t pos = 0; pos < text.size();) {
+            if (printableAscii(text[pos])) {
+                shown += text[pos];
+                ++pos;
+                continue;
+            }
+            const char32_t cp = utf8::next(text, pos);
+            utf8::append(shown, replacedInLabels(cp) ? char32_t(0xFFFD) : cp);
+        }
+    }
+    if (isolate) shown += "\u2069";
+    return shown;
 }
 
 }  // namespace rigmere::text

@@ -3,7 +3,8 @@
 #include <string_view>
 
 // A file's own text inside the words we compose around it: sentences of
-// errors and alerts, and labels that join a name with other words.
+// errors and alerts, and labels that show a name alone or join it with other
+// words.
 namespace rigmere::text {
 
 // The most characters of a file's own text that one sentence of ours quotes.
@@ -20,10 +21,25 @@ std::string quotedFileText(std::string_view text, size_t maxCharacters = maxQuot
 // (embeddings, overrides, isolates, their terminators, and the marks).
 bool isBidiControl(char32_t cp);
 
-// A file's own text for a label composed with other words: text holding a
-// bidirectional control is wrapped in U+2068 FIRST STRONG ISOLATE and
-// U+2069 POP DIRECTIONAL ISOLATE, which ends any override it opens, so the
-// rest of the label keeps its order. Other text is returned as it is.
-std::string isolated(std::string_view text);
+// Whether the code point is a C0 control, DEL or a C1 control.
+bool isControl(char32_t cp);
+
+// Whether the code point belongs to a block of a right-to-left script
+// (Hebrew, Arabic, Syriac, Thaana, N'Ko and their neighbours, the Hebrew and
+// Arabic presentation forms, and the right-to-left blocks past the BMP).
+bool isRightToLeftLetter(char32_t cp);
+
+// A file's own text as a label shows it, alone or among our words. Each
+// control character, line or paragraph separator and ill-formed byte shows
+// as U+FFFD, so a label never draws a box or breaks onto a second line. Text
+// holding a bidirectional control or a right-to-left letter is then wrapped
+// in U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, which
+// ends any override it opens and keeps its direction from pulling in the
+// neutrals and digits beside it, so the rest of the label keeps its order.
+// Text holding none of these is returned as it is.
+std::string shownFileText(std::string_view text);
+
+// The same step, by the name the composed labels were written with.
+inline std::string isolated(std::string_view text) { return shownFileText(text); }
 
 }  // namespace rigmere::text

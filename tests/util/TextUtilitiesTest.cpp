@@ -233,11 +233,36 @@ TEST(TextUtilities, QuotedFileTextIsBoundedPrintableAndKeepsItsOrder) {
     EXPECT_EQ(quotedFileText("abcdef", 3), "abc\u2026");
 }
 
-TEST(TextUtilities, IsolatedWrapsOnlyTextThatHoldsABidiControl) {
-    using rigmere::text::isolated;
-    EXPECT_EQ(isolated("FOH 1"), "FOH 1");
-    EXPECT_EQ(isolated("\u05E9\u05DC\u05D5\u05DD"), "\u05E9\u05DC\u05D5\u05DD");  // right-to-left letters alone
-    EXPECT_EQ(isolated("1 \u202Egnp.exe"), "\u20681 \u202Egnp.exe\u2069");
-    EXPECT_EQ(isolated("a\u2066b"), "\u2068a\u2066b\u2069");
-    EXPECT_EQ(isolated(""), "");
+TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
+    using rigmere::text::shownFileText;
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";
+    const struct {
+        const char* what;
+        std::string text, expected;
+    } cases[] = {
+        {"plain", "FOH 1", "FOH 1"},
+        {"empty", "", ""},
+        {"Latin letters and marks", "Caf\u00E9 \u00BB 3", "Caf\u00E9 \u00BB 3"},
+        {"byte order mark is no form", "\uFEFFA", "\uFEFFA"},
+        {"BEL", "Main\aStage", "Main\uFFFDStage"},
+        {"C0 controls, tab and line feed", std::string("a\0b\x1B" "c\td\ne\r", 10), "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFD"},
+        {"DEL and C1", "x\x7F" "y\u0085z\u009F", "x\uFFFDy\uFFFDz\uFFFD"},
+        {"line and paragraph separators", "one\u2028two\u2029", "one\uFFFDtwo\uFFFD"},
+        {"ill-formed bytes", "bad\xFF\xE2\x81 end\xC3", "bad\uFFFD\uFFFD end\uFFFD"},
+        {"encoded surrogate", "s\xED\xA0\x80", "s\uFFFD\uFFFD\uFFFD"},
+        {"override", "1 \u202Egnp.exe", "\u20681 \u202Egnp.exe\u2069"},
+        {"isolate", "a\u2066b", "\u2068a\u2066b\u2069"},
+        {"Arabic letter mark", "a\u061Cb", "\u2068a\u061Cb\u2069"},
+        {"Hebrew", shalom, "\u2068" + shalom + "\u2069"},
+        {"Hebrew among Latin and digits", "Desk " + shalom + " 2", "\u2068Desk " + shalom + " 2\u2069"},
+        {"Arabic", "\u0645\u0631\u062D\u0628\u0627", "\u2068\u0645\u0631\u062D\u0628\u0627\u2069"},
+        {"Syriac, Thaana, N'Ko", "\u0710\u0780\u07CA", "\u2068\u0710\u0780\u07CA\u2069"},
+        {"presentation forms", "\uFB1D\uFB50\uFE70\uFEFC", "\u2068\uFB1D\uFB50\uFE70\uFEFC\u2069"},
+        {"Adlam, past the BMP", "\U0001E900", "\u2068\U0001E900\u2069"},
+        {"Hebrew and BEL", shalom + "\a", "\u2068" + shalom + "\uFFFD\u2069"},
+        {"override, DEL and an ill-formed tail", "\u202E\x7F\xE2", "\u2068\u202E\uFFFD\uFFFD\u2069"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownFileText(c.text), c.expected) << c.what;
+    // The older name composes the same text.
+    EXPECT_EQ(rigmere::text::isolated("1\a" + shalom), shownFileText("1\a" + shalom));
 }

@@ -144,7 +144,8 @@ private:
         switch (line.kind) {
             case Line::Kind::device: {
                 const Device& device = *hits.devices[line.hit].device;
-                LaidText name(qs(device.name), face(13, Faces::Weight::medium), width, 1, markOf(device.name, query));
+                const std::string title = SearchHits::deviceTitle(device);
+                LaidText name(qs(title), face(13, Faces::Weight::medium), width, 1, markOf(title, query));
                 LaidText detail(qs(SearchHits::deviceDetail(page_.index_, device)), small(), width);
                 if (painter) {
                     name.paint(*painter, at, Tone::ink());
@@ -154,8 +155,8 @@ private:
             }
             case Line::Kind::tx: {
                 const auto& hit = hits.txHits[line.hit];
-                LaidText label(qs(hit.tx->label), ChannelFonts::channelMedium(), width * 0.6, 1,
-                               markOf(hit.tx->label, query));
+                const std::string title = SearchHits::txTitle(hit);
+                LaidText label(qs(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title, query));
                 LaidText place(qs(SearchHits::txPlace(hit)), small(), std::max(20.0, width - label.usedWidth() - 8));
                 double y = pair(label, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
                 if (hit.feeds.empty()) {

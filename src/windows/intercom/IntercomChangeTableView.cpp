@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -71,11 +72,11 @@ const std::string& IntercomChangeTableView::textOf(const IntercomChange& c, int 
     switch (column) {
     case change: return scratch = std::string(rawValue(c.kind));
     case part: return scratch = std::string(rawValue(c.area));
-    case dept: return c.department;
-    case what: return c.subject;
-    case field: return c.field;
-    case before: return c.before;
-    default: return c.after;
+    case dept: return scratch = text::shownFileText(c.department);
+    case what: return scratch = text::shownFileText(c.subject);
+    case field: return scratch = text::shownFileText(c.field);
+    case before: return scratch = text::shownFileText(c.before);
+    default: return scratch = text::shownFileText(c.after);
     }
 }
 

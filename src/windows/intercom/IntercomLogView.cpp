@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
@@ -87,7 +88,7 @@ QWidget* IntercomLogView::buildHeader() {
     row->setContentsMargins(16, 14, 16, 10);
     row->setSpacing(12);
     auto* title = new ToneLabel(qstr(model_.title()), Faces::sans(22, Faces::Weight::semibold), Tone::ink);
-    auto* path = new ToneLabel(qstr(model_.file().name), Faces::mono(11), Tone::inkFaint);
+    auto* path = new ToneLabel(qstr(text::shownFileText(model_.file().name)), Faces::mono(11), Tone::inkFaint);
     row->addWidget(title, 0, Qt::AlignBaseline);
     row->addWidget(path, 0, Qt::AlignBaseline);
     row->addStretch(1);

@@ -1,5 +1,7 @@
 #include "windows/console/model/ConsoleSidebarModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 ConsoleSidebarModel::ConsoleSidebarModel(const ConsoleFile& file, const ConsoleIndex* index) {
@@ -26,7 +28,7 @@ ConsoleSidebarModel::ConsoleSidebarModel(const ConsoleFile& file, const ConsoleI
     if (index && !index->session().devices.empty()) {
         Section devices{"I/O devices", {}};
         for (const auto& device : index->session().devices)
-            devices.rows.push_back({device.name, "", ConsoleItem::device(device.id())});
+            devices.rows.push_back({text::shownFileText(device.name), "", ConsoleItem::device(device.id())});
         sections.push_back(std::move(devices));
     }
 }

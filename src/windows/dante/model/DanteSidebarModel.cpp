@@ -74,9 +74,9 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
                                                           const Query& query) {
     DeviceRow row;
     row.device = &device;
-    row.name = hl(device.name, query);
+    row.name = hl(text::shownFileText(device.name), query);
     const int64_t hits = PresetIndex::channelHits(device, query);
-    row.subtitle = hits >= 1 ? plural(hits, " matching channel") : device.makerAndModel();
+    row.subtitle = hits >= 1 ? plural(hits, " matching channel") : text::shownFileText(device.makerAndModel());
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;
     if (row.problems >= 1) row.problemsTooltip = plural(row.problems, " subscription") + " need attention";

@@ -48,11 +48,15 @@ std::string SearchHits::sectionTitle(const char* title, size_t count) {
     return std::string(title) + " · " + std::to_string(count);
 }
 
+std::string SearchHits::deviceTitle(const Device& device) { return text::shownFileText(device.name); }
+
 std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
     const DeviceStats stats = index.stats(device);
     return text::isolated(device.makerAndModel()) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
            std::to_string(stats.feedsOut) + " out";
 }
+
+std::string SearchHits::txTitle(const TxHit& hit) { return text::shownFileText(hit.tx->label); }
 
 std::string SearchHits::txPlace(const TxHit& hit) {
     return "@ " + text::isolated(hit.device) + " · tx " + std::to_string(hit.tx->id);
@@ -75,7 +79,9 @@ std::string SearchHits::destinationCount(const TxHit& hit) {
     return std::to_string(n) + " destination" + (n == 1 ? "" : "s");
 }
 
-std::string SearchHits::rxTitle(const RxHit& hit) { return hit.rx->name.empty() ? std::string("—") : hit.rx->name; }
+std::string SearchHits::rxTitle(const RxHit& hit) {
+    return hit.rx->name.empty() ? std::string("—") : text::shownFileText(hit.rx->name);
+}
 
 std::string SearchHits::rxPlace(const RxHit& hit) {
     return "@ " + text::isolated(hit.device) + " · rx " + std::to_string(hit.rx->id);

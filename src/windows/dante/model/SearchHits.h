@@ -91,9 +91,11 @@ struct SearchHits {
     // "Devices · 3"; the caption upper-cases it.
     static std::string sectionTitle(const char* title, size_t count);
 
-    // Device row: maker and model, " · ", n " in · ", m " out".
+    // Device row: the name; maker and model, " · ", n " in · ", m " out".
+    static std::string deviceTitle(const Device& device);
     static std::string deviceDetail(const PresetIndex& index, const Device& device);
-    // Transmit row: "@ A · tx 3"; "→ A Vox · B 7"; "2 destinations".
+    // Transmit row: the label; "@ A · tx 3"; "→ A Vox · B 7"; "2 destinations".
+    static std::string txTitle(const TxHit& hit);
     static std::string txPlace(const TxHit& hit);
     static std::string destinations(const TxHit& hit);
     static std::string destinationCount(const TxHit& hit);

@@ -26,7 +26,9 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
         Row row;
         row.id = channel.id;
         row.number = std::to_string(channel.id);
-        row.name = {channel.name, highlightRange(channel.name, query)};
+        std::string name = text::shownFileText(channel.name);
+        auto nameRange = highlightRange(name, query);
+        row.name = {std::move(name), nameRange};
         row.toolTip = "Every role that has " + text::isolated(channel.name) + ", key by key";
         row.note = std::move(note);
         for (const IntercomPortUse& port : channel.ports) {
@@ -45,7 +47,7 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
 }
 
 IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)
-    : id(channel.id), title(channel.name) {
+    : id(channel.id), title(text::shownFileText(channel.name)) {
     std::string ports;
     for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + portText(port);
     subtitle = "Channel " + std::to_string(channel.id) + " \u00B7 " + (ports.empty() ? "no Arcadia port on it" : ports);
@@ -60,17 +62,17 @@ IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const Int
         if (use.program) programs.insert(use.role.id);
         Row row;
         row.id = use.id();
-        row.department = use.department;
+        row.department = text::shownFileText(use.department);
         row.roleId = use.role.id;
-        row.role = use.role.name;
-        row.device = use.role.device.title();
-        if (use.slot) row.key = use.role.keyTitle(*use.slot);
+        row.role = text::shownFileText(use.role.name);
+        row.device = text::shownFileText(use.role.device.title());
+        if (use.slot) row.key = text::shownFileText(use.role.keyTitle(*use.slot));
         if (const std::optional<IntercomKey> key = use.key()) {
             row.hasKey = true;
-            row.talkText = key->latch();
+            row.talkText = text::shownFileText(key->latch());
             row.talk = key->isLatching() || row.talkText.empty() ? Talk::plain : Talk::chip;
             row.tally = key->tally;
-            row.behaviour = key->behaviour();
+            row.behaviour = text::shownFileText(key->behaviour());
         }
         row.program = use.program;
         rows.push_back(std::move(row));

@@ -2,6 +2,7 @@
 
 #include "intercom/IntercomCompareView.h"
 #include "intercom/IntercomWords.h"
+#include "util/QuotedText.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
 
 namespace rigmere {
@@ -37,7 +38,7 @@ std::optional<std::string> IntercomComparePageModel::notListedLine(const std::ve
     if (keys.empty()) return std::nullopt;
     const size_t n = keys.size();
     std::string words;
-    for (size_t i = 0; i < n && i < 4; ++i) words += (i ? ", " : "") + IntercomSettingWords::label(keys[i]);
+    for (size_t i = 0; i < n && i < 4; ++i) words += (i ? ", " : "") + text::isolated(IntercomSettingWords::label(keys[i]));
     if (n >= 5) words += " \u2026";
     return "Not listed: " + std::to_string(n) + " setting" + (n == 1 ? "" : "s") +
            " that only one of the two saves has (" + words + "). The units' software differs between the saves.";
@@ -47,7 +48,7 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
                                                    const IntercomChangeTargets& targets,
                                                    std::optional<IntercomChangeArea> area, const Query& query) {
     fileChosen = model.other() != nullptr;
-    fileName = fileChosen ? model.other()->system().fileName : noFile;
+    fileName = fileChosen ? text::shownFileText(model.other()->system().fileName) : noFile;
     otherIsOlder = model.otherIsOlder();
     orderEnabled = fileChosen;
     areas.push_back({allChanges, std::nullopt});

@@ -12,6 +12,8 @@ namespace {
 
 const char* const dot = " \u00B7 ";
 
+using text::shownFileText;
+
 // The save's texts listed in one cell or note, each kept to itself so that
 // one holding a direction override cannot reorder the others.
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
@@ -22,7 +24,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 
 // A port's channel as the lists word it, with the channel's name kept to itself.
 std::string channelCell(const IntercomHardwarePort& port) {
-    if (port.channel.empty() || port.mode == "Talk-Listen" || port.mode.empty()) return port.channel;
+    if (port.channel.empty() || port.mode == "Talk-Listen" || port.mode.empty()) return shownFileText(port.channel);
     return text::isolated(port.channel) + " (" + text::isolated(port.mode) + " only)";
 }
 
@@ -131,8 +133,9 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
     for (const IntercomNetworkPort& port : system.networkPorts) {
         if (!interfaceMatches(port, query)) continue;
         if (port.interface.starts_with("dante")) dante = true;
-        network.rows.push_back({port.title(), port.connectorWords(), port.addressing(), port.fixedAddress(),
-                                port.fixedMask(), port.fixedGateway(), joined(port.dns, ", ")});
+        network.rows.push_back({shownFileText(port.title()), shownFileText(port.connectorWords()),
+                                shownFileText(port.addressing()), shownFileText(port.fixedAddress()),
+                                shownFileText(port.fixedMask()), shownFileText(port.fixedGateway()), joined(port.dns, ", ")});
     }
     network.note = count(network.rows.size(), "interface") + " \u00B7 whether each address is fixed or asked for (DHCP)" +
                    (dante ? "; the save holds none for the Dante ones" : "");
@@ -150,15 +153,17 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
     for (const IntercomTransceiver* t : networkTransceivers(system)) {
         if (!index.matches(*t, query)) continue;
         if (!live) {
-            ip.rows.push_back({t->name, t->serial, t->host, t->software, decimal(t->powerLevel), t->address});
+            ip.rows.push_back({shownFileText(t->name), shownFileText(t->serial), shownFileText(t->host),
+                               shownFileText(t->software), decimal(t->powerLevel), shownFileText(t->address)});
             continue;
         }
         std::string ivc, aes67;
         if (const auto found = stations->byTransceiver.find(t->number); found != stations->byTransceiver.end()) {
-            if (found->second.ivc) ivc = found->second.ivc->words();
-            if (found->second.aes67) aes67 = found->second.aes67->words();
+            if (found->second.ivc) ivc = shownFileText(found->second.ivc->words());
+            if (found->second.aes67) aes67 = shownFileText(found->second.aes67->words());
         }
-        ip.rows.push_back({t->name, t->serial, t->host, t->software, decimal(t->powerLevel), stations->status(*t), ivc,
+        ip.rows.push_back({shownFileText(t->name), shownFileText(t->serial), shownFileText(t->host),
+                           shownFileText(t->software), decimal(t->powerLevel), shownFileText(stations->status(*t)), ivc,
                            aes67, joined(stations->packs(*t), ", ")});
     }
     ip.note = count(ip.rows.size(), "transceiver") +
@@ -190,11 +195,13 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
     }
     for (const IntercomTransceiver* t : e1) {
         if (!index.matches(*t, query)) continue;
-        std::vector<std::string> row{t->name, t->connection(), t->software, decimal(t->syncOffset)};
+        std::vector<std::string> row{shownFileText(t->name), shownFileText(t->connection()), shownFileText(t->software),
+                                     decimal(t->syncOffset)};
         if (live) {
             const auto found = stations->byTransceiver.find(t->number);
-            row.push_back(stations->status(*t));
-            row.push_back(found == stations->byTransceiver.end() ? std::string() : found->second.bandWords());
+            row.push_back(shownFileText(stations->status(*t)));
+            row.push_back(found == stations->byTransceiver.end() ? std::string()
+                                                                 : shownFileText(found->second.bandWords()));
             row.push_back(joined(stations->packs(*t), ", "));
         }
         lines.rows.push_back(std::move(row));
@@ -210,12 +217,13 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         helix.columns = {{"Name", 190}, {"Kind", std::nullopt}, {"Serial", 160}, {"Software", 130}};
     for (const IntercomUnit* unit : units(system, false, stations)) {
         if (!unitMatches(*unit, query, stations)) continue;
-        std::vector<std::string> row{unit->name, unit->device.title(), unit->serial, unit->software};
+        std::vector<std::string> row{shownFileText(unit->name), shownFileText(unit->device.title()),
+                                     shownFileText(unit->serial), shownFileText(unit->software)};
         if (live) {
             const IntercomStation* station = liveStation(*unit, stations);
-            row.push_back(stations->status(*unit));
-            row.push_back(station ? station->roleName : std::string());
-            row.push_back(station ? station->address : std::string());
+            row.push_back(shownFileText(stations->status(*unit)));
+            row.push_back(station ? shownFileText(station->roleName) : std::string());
+            row.push_back(station ? shownFileText(station->address) : std::string());
         }
         helix.rows.push_back(std::move(row));
     }
@@ -240,10 +248,11 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         std::string role;
         if (unit->roleSet)
             if (const auto found = roleNames.find(*unit->roleSet); found != roleNames.end()) role = *found->second;
-        std::vector<std::string> row{unit->name, unit->device.title(), unit->serial, unit->software, role};
+        std::vector<std::string> row{shownFileText(unit->name), shownFileText(unit->device.title()),
+                                     shownFileText(unit->serial), shownFileText(unit->software), shownFileText(role)};
         if (live) {
-            row.push_back(stations->status(*unit));
-            row.push_back(stations->transceiver(*unit, system));
+            row.push_back(shownFileText(stations->status(*unit)));
+            row.push_back(shownFileText(stations->transceiver(*unit, system)));
         }
         wireless.rows.push_back(std::move(row));
     }
@@ -265,7 +274,8 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Standard", 110}, {"Line power", 100},
                {"Termination", 110}, {"Call signal", 100}, {"Input gain", 90}, {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, channelCell(p), p.lineMode, Words::onOff(p.power),
+                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+                                                  shownFileText(p.lineMode), Words::onOff(p.power),
                                                   Words::onOff(p.termination), Words::onOff(p.callSignal),
                                                   Words::gain(p.inputGain), Words::gain(p.outputGain)};
               });
@@ -273,15 +283,17 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Call signal", 100}, {"Pinout", 100},
                {"Data pair", 110}, {"Input gain", 90}, {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, channelCell(p), Words::onOff(p.callSignal),
-                                                  Words::pinout(p), Words::dataPair(p), Words::gain(p.inputGain),
+                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+                                                  Words::onOff(p.callSignal), shownFileText(Words::pinout(p)),
+                                                  shownFileText(Words::dataPair(p)), Words::gain(p.inputGain),
                                                   Words::gain(p.outputGain)};
               });
     portTable(7, "Dante ports", {"Dante"},
               {{"Port", 120}, {"Label", 170}, {"Channel", std::nullopt}, {"VOX", 240}, {"Input gain", 90},
                {"Output gain", 90}},
               [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{p.name, p.label, channelCell(p), Words::vox(p),
+                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+                                                  shownFileText(Words::vox(p)),
                                                   Words::gain(p.inputGain), Words::gain(p.outputGain)};
               });
     if (!system.danteLines.empty()) tables[7].note += " \u00B7 network sockets switched on: " + joined(system.danteLines, ", ");

@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 IntercomLogModel::IntercomLogModel(LogFile file) : file_(std::move(file)) {}
 
 std::string IntercomLogModel::title() const {
-    return file_.name == "tmp/firmwareReport.txt" ? "Firmware report" : file_.title();
+    return file_.name == "tmp/firmwareReport.txt" ? "Firmware report" : text::shownFileText(file_.title());
 }
 
 const std::vector<LogLine>& IntercomLogModel::lines() const {

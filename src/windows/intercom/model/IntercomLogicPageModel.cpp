@@ -9,6 +9,8 @@
 namespace rigmere {
 namespace {
 
+using text::shownFileText;
+
 std::string counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
@@ -72,7 +74,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
     for (const IntercomGPIO& entry : system.gpio) {
         const std::string name = entry.name();
         if (!anyMatch(query, {name, entry.label, joined(entry.does, " ")})) continue;
-        gpio.rows.push_back({name, entry.label, entry.kind(), entry.does.empty() ? "Nothing" : listed(entry.does),
+        gpio.rows.push_back({shownFileText(name), shownFileText(entry.label), shownFileText(entry.kind()),
+                             entry.does.empty() ? "Nothing" : listed(entry.does),
                              entry.offDelay ? std::to_string(*entry.offDelay) : ""});
     }
 
@@ -81,7 +84,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
                      "The save holds no logic event.", query);
     for (const IntercomEvent* event : sortedEvents(system.events)) {
         if (!anyMatch(query, {event->role, event->port, event->channel, event->action})) continue;
-        events.rows.push_back({event->role, intercomText::capitalized(event->action), event->port, event->channel});
+        events.rows.push_back({shownFileText(event->role), shownFileText(intercomText::capitalized(event->action)),
+                               shownFileText(event->port), shownFileText(event->channel)});
     }
     events.note = counted(events.rows.size(), "event") + " \u00B7 a role, an action, and the port it acts on";
 
@@ -90,7 +94,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
                           "No station role has anything assigned to an input or a relay.", query);
     for (const auto& pair : pairs) {
         if (!anyMatch(query, {pair.role->name, pair.gpio.name, joined(pair.gpio.does, " ")})) continue;
-        stationGPIO.rows.push_back({pair.role->name, pair.role->device.title(), pair.gpio.name, pair.gpio.kindWords(),
+        stationGPIO.rows.push_back({shownFileText(pair.role->name), shownFileText(pair.role->device.title()),
+                                    shownFileText(pair.gpio.name), shownFileText(pair.gpio.kindWords()),
                                     listed(pair.gpio.does)});
     }
     stationGPIO.note = std::to_string(stationGPIO.rows.size()) + " assigned \u00B7 " +
@@ -100,7 +105,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
                           "No beltpack role has a logic input set.", query);
     for (const auto& input : index.logicInputs()) {
         if (!anyMatch(query, {input.role->name, input.input, input.does})) continue;
-        logicInputs.rows.push_back({input.role->name, input.role->device.title(), input.input, input.does});
+        logicInputs.rows.push_back({shownFileText(input.role->name), shownFileText(input.role->device.title()),
+                                    shownFileText(input.input), shownFileText(input.does)});
     }
     logicInputs.note = counted(logicInputs.rows.size(), "input") + " set";
 }

@@ -29,23 +29,23 @@ std::string IntercomOverviewModel::shortLabel(const IntercomDevice& device) {
     case Kind::freeSpeakBeltpack: return "FreeSpeak pack";
     case Kind::edgeBeltpack: return "Edge pack";
     case Kind::centralStation: return "Central Station";
-    case Kind::other: return device.code;
+    case Kind::other: return text::shownFileText(device.code);
     }
-    return device.code;
+    return text::shownFileText(device.code);
 }
 
 IntercomOverviewModel::Heading IntercomOverviewModel::heading(const std::string& fileName, const IntercomSystem& system,
                                                               const FileNotes& notes) {
     Heading heading;
     if (std::string show = trimmedBlanks(notes.showName); !show.empty())
-        heading.title = std::move(show);
+        heading.title = text::shownFileText(show);
     else if (!system.name.empty())
-        heading.title = system.name;
+        heading.title = text::shownFileText(system.name);
     else
         heading.title = "Intercom";
     std::vector<std::string> parts;
-    if (!system.name.empty() && system.name != heading.title) parts.push_back(text::isolated(system.name));
-    parts.push_back(system.productTitle());
+    if (!system.name.empty() && heading.title != text::shownFileText(system.name)) parts.push_back(text::isolated(system.name));
+    parts.push_back(text::isolated(system.productTitle()));
     parts.push_back(text::isolated(fileName));
     if (system.saved)
         parts.push_back("saved " + Fmt::date(system.saved));
@@ -73,7 +73,9 @@ IntercomOverviewModel::IntercomOverviewModel(const IntercomIndex& index, const I
 
     departments.reserve(index.departments().size());
     for (const IntercomDepartment& department : index.departments()) {
-        Department row{department.code, department.title(), department.words, std::to_string(department.roles.size()), ""};
+        Department row{department.code, text::shownFileText(department.title()), std::nullopt,
+                       std::to_string(department.roles.size()), ""};
+        if (department.words) row.words = text::shownFileText(*department.words);
         if (department.isBase()) {
             row.what = "the Central Station's own keys";
         } else {
@@ -92,7 +94,7 @@ IntercomNotesCardModel IntercomNotesCardModel::of(const FileNotes& notes, const 
     card.exportEnabled = !notes.isEmpty();
     card.exportToolTip = card.exportEnabled ? "Write these notes to a file, to hand to another computer or another person"
                                             : "There are no notes to export yet";
-    card.showNamePlaceholder = systemName.empty() ? "The show" : systemName;
+    card.showNamePlaceholder = systemName.empty() ? "The show" : text::shownFileText(systemName);
     card.keeping = kept ? "Kept by Rigmere on this computer for every save of this system, and printed on the report. Export "
                           "hands them to another computer. The save itself is never written to."
                         : "These notes are not kept: the file names no system to keep them for.";

@@ -5,6 +5,8 @@
 namespace rigmere {
 namespace {
 
+using text::shownFileText;
+
 std::string counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 template <typename Item, typename Name>
@@ -63,7 +65,7 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
         const bool station = source.kind == IntercomProgramSource::Kind::stationInput;
         std::string heard = "Nobody: the input is off";
         if (source.on) heard = source.heardBy.empty() ? "Nobody" : listed(source.heardBy, roleName);
-        sources.rows.push_back({source.name, comesIn, station ? (source.on ? "On" : "Off") : "",
+        sources.rows.push_back({shownFileText(source.name), shownFileText(comesIn), station ? (source.on ? "On" : "Off") : "",
                                 source.channels.empty() ? "No channel" : listed(source.channels, itself), heard});
     }
     sources.note = counted(sources.rows.size(), "source") +
@@ -80,7 +82,7 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
         const auto listenerName = [](const IntercomLiveProgram::Listener& l) { return l.name; };
         for (const IntercomLiveProgram& program : stations->programs) {
             if (!anyMatch(query, {program.name, joined(program.listeners, " ", listenerName)})) continue;
-            live.rows.push_back({program.name, program.listeners.empty()
+            live.rows.push_back({shownFileText(program.name), program.listeners.empty()
                                                    ? std::string("Nobody")
                                                    : listed(program.listeners, [&](const auto& listener) {
                                                          return stations->words(listener);
@@ -97,7 +99,8 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
     keys.wraps = true;
     for (const auto& key : programKeys) {
         if (!anyMatch(query, {key.role->name, key.key, key.takes})) continue;
-        keys.rows.push_back({key.role->name, key.role->device.title(), key.key, key.takes});
+        keys.rows.push_back({shownFileText(key.role->name), shownFileText(key.role->device.title()),
+                             shownFileText(key.key), shownFileText(key.takes)});
     }
     keys.note = counted(keys.rows.size(), "key") + " \u00B7 what a role's unit listens to as program";
 }

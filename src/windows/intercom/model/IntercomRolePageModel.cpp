@@ -39,7 +39,8 @@ StripedTable settingTable(const IntercomRolePageModel::Group& group, const Query
     table.query = query;
     table.rows.reserve(group.settings.size());
     for (const IntercomSetting* setting : group.settings)
-        table.rows.push_back({setting->label(), setting->value, setting->usual.value_or("")});
+        table.rows.push_back({text::shownFileText(setting->label()), text::shownFileText(setting->value),
+                              text::shownFileText(setting->usual.value_or(""))});
     return table;
 }
 
@@ -78,7 +79,7 @@ IntercomRolePageModel::Columns IntercomRolePageModel::columns(const IntercomRole
 
 std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role, size_t slot) {
     using Kind = IntercomKey::Kind;
-    std::vector<std::string> row{role.keyTitle(int64_t(slot)), "", "", "", ""};
+    std::vector<std::string> row{text::shownFileText(role.keyTitle(int64_t(slot))), "", "", "", ""};
     const auto& key = role.keys[slot];
     if (!key) return row;
     switch (key->kind) {
@@ -93,15 +94,15 @@ std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role,
         break;
     case Kind::call:
         row[1] = "Call key";
-        row[2] = key->latch();
+        row[2] = text::shownFileText(key->latch());
         break;
     case Kind::reply: row[1] = "Reply key"; break;
     case Kind::channel:
     case Kind::unknown:
         row[1] = keyNames(*key);
-        row[2] = key->latch();
+        row[2] = text::shownFileText(key->latch());
         row[3] = key->tally ? "On" : "Off";
-        row[4] = key->behaviour();
+        row[4] = text::shownFileText(key->behaviour());
         break;
     }
     return row;
@@ -134,10 +135,10 @@ std::string IntercomRolePageModel::subtitleOf(const IntercomRole& role, const In
 
 IntercomRolePageModel::IntercomRolePageModel(const IntercomIndex& index, const IntercomRole& role, const Query& query,
                                              const IntercomStations* stations)
-    : departmentCode(role.department), title(role.name) {
+    : departmentCode(role.department), title(text::shownFileText(role.name)) {
     const IntercomDepartment* department = index.department(role.department);
     back = "\u2039 " + text::isolated(department ? department->title() : role.department);
-    if (department && department->words) back += " \u00B7 " + *department->words;
+    if (department && department->words) back += " \u00B7 " + text::shownFileText(*department->words);
     subtitle = subtitleOf(role, stations);
 
     const size_t differing = size_t(std::count_if(role.settings.begin(), role.settings.end(),

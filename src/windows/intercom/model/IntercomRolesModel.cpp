@@ -22,8 +22,10 @@ IntercomRolesModel::Text marked(std::string text, const Query& query) {
     return {std::move(text), range};
 }
 
+// What a key points at, its names joined by " + " and each kept to itself.
 void names(Cell& cell, const IntercomKey& key, const Query& query) {
-    cell.text = key.names();
+    for (size_t i = 0; i < key.targets.size(); ++i)
+        cell.text += (i ? " + " : "") + text::shownFileText(key.targets[i].name());
     cell.highlight = highlightRange(cell.text, query);
 }
 
@@ -41,11 +43,12 @@ IntercomKeyCellModel IntercomKeyCellModel::of(const std::optional<IntercomKey>& 
         cell.body = Body::names;
         cell.warn = key->kind == Kind::unknown;
         names(cell, *key, query);
-        cell.latchText = key->latch();
+        cell.latchText = text::shownFileText(key->latch());
         if (!cell.latchText.empty()) cell.latch = key->isLatching() ? Latch::plain : Latch::chip;
         cell.tally = key->tally;
         // Only channel keys carry an activation worth showing.
-        if (key->kind == Kind::channel) cell.activation = index.behaviourShown(*key);
+        if (key->kind == Kind::channel)
+            if (auto shown = index.behaviourShown(*key)) cell.activation = text::shownFileText(*shown);
         break;
     }
     case Kind::program:
@@ -82,7 +85,7 @@ std::vector<IntercomRolesModel::KeyLine> IntercomRolesModel::keyLines(const Inte
             const size_t slot = first + c;
             if (slot >= n || slot >= slots) continue;
             std::optional<std::string> caption;
-            if (role.namesItsKeys()) caption = role.keyTitle(int64_t(slot));
+            if (role.namesItsKeys()) caption = text::shownFileText(role.keyTitle(int64_t(slot)));
             line[c] = IntercomKeyCellModel::of(role.keys[slot], std::move(caption), index, query);
         }
         lines.push_back(std::move(line));
@@ -101,13 +104,13 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
             if (index.matches(role, query)) kept.roles.push_back(role);
         if (kept.roles.empty()) continue;
         shown += kept.roles.size();
-        Block block{kept.code, kept.title(), kept.summary(), {}};
+        Block block{kept.code, text::shownFileText(kept.title()), kept.summary(), {}};
         block.rows.reserve(kept.roles.size());
         for (const IntercomRole& role : kept.roles) {
             Row row;
             row.roleId = role.id;
-            row.name = marked(role.name, query);
-            row.device = role.device.title();
+            row.name = marked(text::shownFileText(role.name), query);
+            row.device = text::shownFileText(role.device.title());
             if (!role.units.empty()) {
                 row.units = marked(joined(role.units), query);
             } else if (stations) {
@@ -120,8 +123,8 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
         blocks.push_back(std::move(block));
     }
     if (departments.size() == 1) {
-        title = departments.front()->title();
-        words = departments.front()->words;
+        title = text::shownFileText(departments.front()->title());
+        if (const auto& shown = departments.front()->words) words = text::shownFileText(*shown);
     } else {
         title = "Roles";
     }
@@ -132,7 +135,7 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
     if (stations)
         stationNote = "A station named under a wired role is the one that held it when this snapshot was made (" +
                       std::to_string(stations->holding()) + " reported a role). A configuration alone never says.";
-    if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = std::move(usual);
+    if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = text::shownFileText(usual);
     noMatch = "No role matches \u201C" + query.raw() + "\u201D.";
 }
 

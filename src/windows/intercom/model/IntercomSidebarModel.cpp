@@ -48,8 +48,8 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
         Section departments{"Departments", {}};
         for (const IntercomDepartment& department : index->departments()) {
             if (!anyRoleMatches(*index, department, query)) continue;
-            std::string text = department.title();
-            if (department.words) text = text::isolated(text) + " \u00B7 " + text::isolated(*department.words);
+            std::string text = text::shownFileText(department.title());
+            if (department.words) text += " \u00B7 " + text::shownFileText(*department.words);
             departments.rows.push_back({std::move(text), {}, IntercomItem::department(department.code)});
         }
         sections.push_back(std::move(departments));
@@ -58,15 +58,16 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
         for (const IntercomChannel& channel : index->system().channels) {
             // The notes kept for a channel are not searched here.
             if (!index->matches(channel, query, {})) continue;
-            channels.rows.push_back({channel.name, {}, IntercomItem::channel(channel.id), {},
-                                     highlightRange(channel.name, query)});
+            std::string name = text::shownFileText(channel.name);
+            auto range = highlightRange(name, query);
+            channels.rows.push_back({std::move(name), {}, IntercomItem::channel(channel.id), {}, range});
         }
         sections.push_back(std::move(channels));
     }
     if (file.snapshot() && !file.snapshot()->files().empty()) {
         Section logs{"Logs", {}};
         for (const LogFile& log : file.snapshot()->files())
-            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), log.name});
+            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), text::shownFileText(log.name)});
         sections.push_back(std::move(logs));
     }
 }
@@ -79,7 +80,7 @@ std::optional<std::pair<size_t, size_t>> IntercomSidebarModel::find(const Interc
 }
 
 std::string IntercomSidebarModel::logText(const LogFile& log) {
-    return log.name == firmwareReport ? "Firmware report" : log.title();
+    return log.name == firmwareReport ? "Firmware report" : text::shownFileText(log.title());
 }
 
 std::string IntercomSidebarModel::logSymbol(const LogFile& log) {

@@ -1,5 +1,7 @@
 #include "windows/switches/model/SwitchSidebarModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 bool SwitchSidebarModel::passes(const SwitchConfig& sw, const Query& query) {
@@ -31,7 +33,7 @@ SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query)
 
     Section switches{"Switches", {}};
     for (const auto& sw : rig.switches())
-        if (passes(sw, query)) switches.rows.push_back({hl(sw.name(), query), "", SwitchItem::device(sw.key)});
+        if (passes(sw, query)) switches.rows.push_back({hl(text::shownFileText(sw.name()), query), "", SwitchItem::device(sw.key)});
     sections.push_back(std::move(switches));
 }
 

@@ -18,9 +18,14 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "windows/console/model/ConsoleIOModel.h"
+#include "windows/console/model/ConsoleSidebarModel.h"
+#include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/OverviewModel.h"
+#include "windows/dante/model/SearchHits.h"
 #include "windows/intercom/model/IntercomChannelsModel.h"
 #include "windows/intercom/model/IntercomRolePageModel.h"
+#include "windows/intercom/model/IntercomRolesModel.h"
+#include "windows/intercom/model/IntercomSidebarModel.h"
 #include "windows/switches/model/SwitchPageModel.h"
 
 namespace rigmere {
@@ -149,6 +154,161 @@ TEST(IsolatedLabels, ConsoleAndSwitchLabelsKeepEachNameToItself) {
 
     // The lists write the names as the session does.
     EXPECT_EQ(index.label(socket), "Stage \u202ERack \u00B7 " + rack->outputs.front().name);
+}
+
+// A name holding a control character (a bell, an escape) or written in a
+// right-to-left script, as the pages show it: the control as U+FFFD, never a
+// box or a line break, and a right-to-left name kept to itself so the words
+// and numbers after it stay where they are. Search marks land on the text as
+// shown.
+const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";  // Hebrew letters, no control
+
+struct Shown {
+    const char* where;
+    std::string text;
+    std::string expected;  // a part of `text`
+};
+
+void expectShown(const std::vector<Shown>& labels) {
+    for (const Shown& label : labels) {
+        EXPECT_NE(label.text.find(label.expected), std::string::npos) << label.where << ": " << label.text;
+        EXPECT_EQ(label.text.find('\a'), std::string::npos) << label.where << ": " << label.text;
+        EXPECT_EQ(label.text.find('\x1B'), std::string::npos) << label.where << ": " << label.text;
+    }
+}
+
+TEST(IsolatedLabels, IntercomPagesShowControlsAsReplacementsAndRightToLeftNamesApart) {
+    IntercomSystem system = testing::exampleSystem();
+    system.channels[1].name = "Stage\aMain";
+    system.channels[2].name = shalom;
+    system.roles[0].name = "LX\x1B" "Desk";
+    system.roles[0].keys[0]->targets[0].text = "Stage\aMain";
+    system.roles[2].units = {"Pack\a7", shalom + " 8"};
+    const IntercomRole follow = system.roles[2];
+    const IntercomIndex index(system);
+    const IntercomChannel& stage = index.system().channels[1];
+    const IntercomChannel& hebrew = index.system().channels[2];
+
+    const auto rowOf = [](const IntercomChannelsModel& model, int64_t id) {
+        for (const auto& row : model.rows)
+            if (row.id == id) return row;
+        return IntercomChannelsModel::Row{};
+    };
+    const IntercomChannelsModel all(index, FileNotes{}, Query(""));
+    const IntercomChannelsModel::Row stageRow = rowOf(all, stage.id);
+    const IntercomChannelsModel::Row hebrewRow = rowOf(all, hebrew.id);
+    const IntercomChannelModel stagePage(index, stage);
+    std::string roleCells;
+    for (const auto& row : stagePage.rows) roleCells += row.role + "\n";
+
+    std::vector<const IntercomDepartment*> departments;
+    for (const IntercomDepartment& department : index.departments()) departments.push_back(&department);
+    const IntercomRolesModel roles(index, departments, Query(""), nullptr);
+    std::string roleNames, keyTexts;
+    for (const auto& block : roles.blocks)
+        for (const auto& row : block.rows) {
+            roleNames += row.name.text + "\n";
+            for (const auto& line : row.keys)
+                for (const auto& cell : line)
+                    if (cell) keyTexts += cell->text + "\n";
+        }
+
+    expectShown({
+        {"channel list", stageRow.name.text, "Stage\uFFFDMain"},
+        {"channel list", hebrewRow.name.text, "\u2068" + shalom + "\u2069"},
+        {"channel tooltip", stageRow.toolTip, "has Stage\uFFFDMain, key by key"},
+        {"channel tooltip", hebrewRow.toolTip, "has \u2068" + shalom + "\u2069, key by key"},
+        {"channel page title", stagePage.title, "Stage\uFFFDMain"},
+        {"channel page roles", roleCells, "LX\uFFFDDesk\n"},
+        {"roles page names", roleNames, "LX\uFFFDDesk\n"},
+        {"roles page keys", keyTexts, "Stage\uFFFDMain"},
+        {"role page subtitle", IntercomRolePageModel::subtitleOf(follow, nullptr),
+         "Pack\uFFFD7, \u2068" + shalom + " 8\u2069"},
+    });
+    EXPECT_EQ(stagePage.title, "Stage\uFFFDMain");
+
+    // Searched, the mark covers the query in the text as shown: after the
+    // replacement character, and inside the isolate marks.
+    const IntercomChannelsModel main(index, FileNotes{}, Query("main"));
+    EXPECT_EQ(rowOf(main, stage.id).name.highlight, (Utf16Range{6, 4}));
+    const IntercomChannelsModel hebrewSearch(index, FileNotes{}, Query(shalom));
+    EXPECT_EQ(rowOf(hebrewSearch, hebrew.id).name.highlight, (Utf16Range{1, 4}));
+
+    // The lists write the names as the save does.
+    const std::string list = CSV::intercomChannels(index, FileNotes{});
+    EXPECT_NE(list.find("Stage\aMain"), std::string::npos);
+    EXPECT_EQ(list.find("\uFFFD"), std::string::npos);
+    EXPECT_EQ(list.find("\u2068"), std::string::npos);
+}
+
+TEST(IsolatedLabels, IntercomSidebarShowsAChannelsBellAsAReplacement) {
+    intercomtest::ShowOptions options;
+    options.firstChannelLabel = "Production\a1";
+    const auto file = test::saveFile(options);
+    const struct {
+        const char* query;
+        std::optional<Utf16Range> highlight;
+    } cases[] = {{"", std::nullopt}, {"production", Utf16Range{0, 10}}, {"1", Utf16Range{11, 1}}};
+    for (const auto& c : cases) {
+        const IntercomSidebarModel sidebar(*file, Query(c.query), std::nullopt);
+        const IntercomSidebarModel::Row* row = nullptr;
+        for (const auto& section : sidebar.sections)
+            for (const auto& each : section.rows)
+                if (each.item == IntercomItem::channel(1)) row = &each;
+        ASSERT_NE(row, nullptr) << c.query;
+        EXPECT_EQ(row->text, "Production\uFFFD1") << c.query;
+        EXPECT_EQ(row->highlight, c.highlight) << c.query;
+    }
+}
+
+TEST(IsolatedLabels, DanteLabelsShowControlsAsReplacementsAndRightToLeftNamesApart) {
+    // B listens to two absent transmitters.
+    Preset preset = patchrig::preset({"A", "B"}, {{"Old\aRack", "B", 1}, {shalom, "B", 1}});
+    preset.devices[0].name = "Stage\aRack";
+    PresetIndex index(std::move(preset));
+    const Device& stage = *index.device("Stage\aRack");
+    const std::string absent = fact(OverviewModel::build(index), "Absent when saved").value;
+    const DanteSidebarModel::DeviceRow row = DanteSidebarModel::deviceRow(index, stage, Query("rack"));
+    expectShown({
+        {"overview, absent transmitters", absent, "Old\uFFFDRack"},
+        {"overview, absent transmitters", absent, "\u2068" + shalom + "\u2069"},
+        {"sidebar", row.name.text, "Stage\uFFFDRack"},
+        {"search row", SearchHits::deviceTitle(stage), "Stage\uFFFDRack"},
+    });
+    // The mark covers "Rack" after the three bytes of U+FFFD.
+    EXPECT_EQ(row.name.match, (TextRange{8, 12}));
+
+    // The lists write the names as the preset does.
+    const std::string list = CSV::patchList(index);
+    EXPECT_NE(list.find("Old\aRack"), std::string::npos) << list;
+    EXPECT_EQ(list.find("\u2068"), std::string::npos) << list;
+}
+
+TEST(IsolatedLabels, ConsoleLabelsShowControlsAsReplacementsAndRightToLeftNamesApart) {
+    const Bytes bytes = fixtures::richSession();
+    DigicoSession session = DigicoParser::parse(ByteView(bytes.data(), bytes.size()));
+    for (DigicoDevice& device : session.devices)
+        if (device.name == "Stage Rack 1") device.name = "Stage\aRack " + shalom;
+    const ConsoleIndex index(std::move(session));
+    const DigicoDevice* rack = nullptr;
+    for (const DigicoDevice& device : index.session().devices)
+        if (device.name == "Stage\aRack " + shalom && !device.outputs.empty()) rack = &device;
+    ASSERT_NE(rack, nullptr);
+    const std::string shown = "\u2068Stage\uFFFDRack " + shalom + "\u2069";
+
+    const ConsoleSidebarModel sidebar(*test::richSessionFile(), &index);
+    std::string sidebarRows;
+    for (const auto& section : sidebar.sections)
+        for (const auto& row : section.rows) sidebarRows += row.title + "\n";
+    const ConsoleIOModel io(index, {rack}, Query(""), true);
+    ASSERT_FALSE(io.tables.empty());
+    expectShown({
+        {"sidebar", sidebarRows, shown + "\n"},
+        {"I/O table", io.tables.back().title, shown + " \u00B7 outputs"},
+        {"socket", index.label(rack->outputs.front().id, ConsoleIndex::Names::isolated), shown + " \u00B7 "},
+    });
+    // The lists write the name as the session does.
+    EXPECT_EQ(index.label(rack->outputs.front().id), "Stage\aRack " + shalom + " \u00B7 " + rack->outputs.front().name);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::string quotedFileText(std::string_view text, size_t maxCharacters) {
             shown += "\u2026";
             break;
         }
-        if (isControl(cp)) cp = 0xFFFD;
+        if (replacedInLabels(cp)) cp = 0xFFFD;
         utf8::append(shown, cp);
         ++count;
     }

@@ -11,7 +11,8 @@ namespace rigmere::text {
 inline constexpr size_t maxQuotedCharacters = 200;
 
 // A file's own text as one of our sentences quotes it: a control character
-// (a NUL would end the sentence where it is printed) or an ill-formed byte
+// (a NUL would end the sentence where it is printed), a line or paragraph
+// separator (it would break the sentence's line) or an ill-formed byte
 // shows as U+FFFD, a bidirectional control is left out so it cannot reorder
 // the sentence around it, and past `maxCharacters` the text is cut and ends
 // in "…". A hostile file cannot fill an alert or an error line.

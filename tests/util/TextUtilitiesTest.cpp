@@ -220,6 +220,7 @@ TEST(TextUtilities, QuotedFileTextIsBoundedPrintableAndKeepsItsOrder) {
         {"", ""},
         {std::string("A\0B\x7f" "C\xc2\x85" "D", 8), "A\uFFFDB\uFFFDC\uFFFDD"},
         {"bad\xff", "bad\uFFFD"},
+        {"A\u2028B\u2029C", "A\uFFFDB\uFFFDC"},
         {"FOH \u202Egnp.exe", "FOH gnp.exe"},
         {"\u2067x\u2069\u200F", "x"},
         {std::string(200, 'x'), std::string(200, 'x')},

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "windows/switches/EngageDrawingInk.h"
@@ -22,8 +23,20 @@ size_t defaultLanes() {
     return cores > 2 ? cores - 1 : 1;
 }
 
+// Measures the ink of the run's texts.
+void measureTexts(EngageDrawingRuns::Run& run, const std::vector<EngageDrawingChunks::Measured>& measures) {
+    if (!run.renderer->isValid()) return;
+    for (const auto& measure : measures) {
+        if (!measure.text) continue;
+        const QString id = QString::fromStdString(measure.id);
+        if (!run.renderer->elementExists(id)) continue;
+        if (const auto rect = EngageDrawingInk::measured(*run.renderer, id))
+            run.ink = run.ink ? run.ink->united(*rect) : *rect;
+    }
+}
+
 // Measures the run's elements, and its texts' ink unless `texts` is false
-// (their ink is known already).
+// (their ink is known already, or is being measured apart).
 EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<EngageDrawingChunks::Measured>& measures,
                                 bool texts, QThread* home) {
     EngageDrawingRuns::Run run;
@@ -35,16 +48,14 @@ EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<E
     // translated texts adds up their translations.
     std::optional<EngageRect> bounds;
     for (const auto& measure : measures) {
-        const bool ink = measure.text && texts;
-        if (!measure.unit && !ink) continue;
+        if (!measure.unit) continue;
         const QString id = QString::fromStdString(measure.id);
         if (!run.renderer->elementExists(id)) continue;
-        const auto rect = EngageDrawingInk::measured(*run.renderer, id);
-        if (!rect) continue;
-        if (measure.unit) bounds = bounds ? bounds->united(*rect) : *rect;
-        if (ink) run.ink = run.ink ? run.ink->united(*rect) : *rect;
+        if (const auto rect = EngageDrawingInk::measured(*run.renderer, id))
+            bounds = bounds ? bounds->united(*rect) : *rect;
     }
     if (bounds) run.bounds = bounds->outset(boundsMargin);
+    if (texts) measureTexts(run, measures);
     return run;
 }
 
@@ -84,20 +95,28 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t pe
         done = true;
         tell();
     };
-    auto cut = EngageDrawingChunks::split(svg, perRun, &stop);
+    auto cutting = EngageDrawingChunks::Cutting::read(svg, perRun, &stop);
     if (stop) return end(std::nullopt);
-    if (!cut) return end(std::vector<Run>{});
-    EngageDrawingChunks::Chunks& chunks = *cut;
-    const size_t count = chunks.documents.size();
-    // The texts measured apart come first, so that the sheet has its final
-    // size before any run is drawn: runs parsed meanwhile wait for the ink.
-    // Should a probe not parse, the runs measure the texts' ink themselves.
-    const size_t probeCount = chunks.ink ? chunks.ink->documents.size() : 0;
+    if (!cutting) return end(std::vector<Run>{});
+    const size_t count = cutting->runCount();
+    // The texts are measured apart, so that the sheet has its final size
+    // before any run is drawn: their probes are written first, and the lanes
+    // measure them while the runs' documents are written, then parse the
+    // runs. Runs parsed before the ink is known wait for it. Should the texts
+    // not be measurable apart, or a probe not parse, the runs measure the
+    // texts' ink themselves.
+    std::optional<EngageTextProbes::Probes> probes = count > 1 ? cutting->probes() : std::nullopt;
+    if (stop) return end(std::nullopt);
     enum class Ink { pending, known, failed };
-    Ink inkState = probeCount ? Ink::pending : Ink::failed;  // under the mutex
+    // Under the mutex, as is all that follows up to the lanes.
+    Ink inkState = probes ? Ink::pending : Ink::failed;
     std::optional<EngageRect> probed;
-    size_t probesLeft = probeCount;
+    size_t probesLeft = probes ? probes->documents.size() : 0;
     bool probeFailed = false;
+    std::vector<size_t> waiting;  // parsed while the ink was pending
+    bool written = false;
+    EngageDrawingChunks::Chunks chunks;  // the runs' documents, once written
+    std::condition_variable documentsWritten;
     {
         std::lock_guard lock(mutex);
         runCount = count;
@@ -105,47 +124,76 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t pe
         if (inkState != Ink::pending) tell();
     }
     auto measureProbes = [&](size_t k) {
-        const std::string& document = chunks.ink->documents[k];
+        const std::string& document = probes->documents[k];
         const QSvgRenderer renderer(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
         const bool valid = renderer.isValid();
-        const auto some = valid ? EngageDrawingInk::ofProbes(renderer, chunks.ink->probes[k]) : std::nullopt;
-        std::lock_guard lock(mutex);
+        const auto some = valid ? EngageDrawingInk::ofProbes(renderer, probes->probes[k]) : std::nullopt;
+        std::unique_lock lock(mutex);
         probeFailed = probeFailed || !valid;
         if (some) probed = probed ? probed->united(*some) : some;
         if (--probesLeft > 0) return;
         inkState = probeFailed ? Ink::failed : Ink::known;
         if (inkState == Ink::known) ink = probed;
+        std::vector<size_t> late;
+        late.swap(waiting);
+        if (inkState == Ink::failed) {
+            // Only this lane holds the places of the runs that waited.
+            lock.unlock();
+            for (size_t i : late) measureTexts(parsed[i], chunks.measured[i]);
+            lock.lock();
+        }
+        ready.insert(ready.end(), late.begin(), late.end());
         tell();
     };
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> nextProbe{0};
+    std::atomic<size_t> nextRun{0};
     std::atomic<bool> allValid{true};
-    // Each lane takes the next probe document, then the next run in the
-    // cut's order, so that the runs of every layer at the drawing's start,
-    // where a view opens, come first.
+    // Each lane measures the next probe while there is one, then parses the
+    // next run in the cut's order, so that the runs of every layer at the
+    // drawing's start, where a view opens, come first.
     auto lane = [&] {
-        for (size_t k = next++; k < probeCount + count && !stop; k = next++) {
-            if (k < probeCount) {
-                measureProbes(k);
-                continue;
-            }
-            const size_t i = chunks.order[k - probeCount];
+        for (size_t k = nextProbe++; k < (probes ? probes->documents.size() : 0) && !stop; k = nextProbe++)
+            measureProbes(k);
+        {
+            std::unique_lock lock(mutex);
+            documentsWritten.wait(lock, [&] { return written || stop; });
+        }
+        for (size_t k = nextRun++; k < count && !stop; k = nextRun++) {
+            const size_t i = chunks.order[k];
             bool texts = true;
             {
                 std::lock_guard lock(mutex);
-                texts = inkState != Ink::known;
+                texts = inkState == Ink::failed;
             }
             Run parsedRun = parseRun(chunks.documents[i], chunks.measured[i], texts, home);
             std::string().swap(chunks.documents[i]);
             if (!parsedRun.renderer->isValid()) allValid = false;
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            if (!texts && inkState == Ink::failed) {
+                // The probes failed while this run was parsed.
+                lock.unlock();
+                measureTexts(parsedRun, chunks.measured[i]);
+                lock.lock();
+            }
             parsed[i] = std::move(parsedRun);
-            ready.push_back(i);
-            if (inkState != Ink::pending) tell();
+            if (inkState == Ink::pending) {
+                waiting.push_back(i);
+            } else {
+                ready.push_back(i);
+                tell();
+            }
         }
     };
     {
         std::vector<std::thread> others;
-        for (size_t i = 1; i < std::min(lanes, probeCount + count); ++i) others.emplace_back(lane);
+        for (size_t i = 1; i < std::min(lanes, count + probesLeft); ++i) others.emplace_back(lane);
+        EngageDrawingChunks::Chunks documents = cutting->documents();
+        {
+            std::lock_guard lock(mutex);
+            chunks = std::move(documents);
+            written = true;
+        }
+        documentsWritten.notify_all();
         lane();
         for (std::thread& other : others) other.join();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <optional>
 #include <string_view>
@@ -57,5 +58,29 @@ struct Chunks {
 // declaration, nesting past 512 levels), or once `stop` is set (checked at
 // every element).
 std::optional<Chunks> split(std::string_view svg, size_t elementsPerRun, const std::atomic<bool>* stop = nullptr);
+
+// The same in steps, so that the runs can be parsed while the texts' probes
+// are still being written: the drawing read and dealt out into runs (none on
+// the same terms as `split`), then the documents of the runs, then the
+// probes. The drawing's bytes must outlive it.
+class Cutting {
+public:
+    static std::optional<Cutting> read(std::string_view svg, size_t elementsPerRun,
+                                       const std::atomic<bool>* stop = nullptr);
+    Cutting(Cutting&&) noexcept;
+    Cutting& operator=(Cutting&&) noexcept;
+    ~Cutting();
+
+    size_t runCount() const;
+    // The runs' documents, as `split` gives them, less the probes.
+    Chunks documents() const;
+    // The probes `split` gives.
+    std::optional<EngageTextProbes::Probes> probes() const;
+
+private:
+    struct State;
+    explicit Cutting(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace rigmere::EngageDrawingChunks

@@ -218,8 +218,31 @@ TEST(EngageDrawingChunks, DealsOutWhatEachLargeGroupHoldsAndKeepsDefinitionsEver
         EXPECT_EQ(d, expected);
         EXPECT_EQ(chunks.measured[i], measured[i]);
     }
-    // The first run of each group, then those further into their groups.
-    EXPECT_EQ(chunks.order, (std::vector<size_t>{0, 1, 2, 4, 3}));
+    // The first run of each layer (the rectangle, the circles, the text
+    // after them), then those further into their layers.
+    EXPECT_EQ(chunks.order, (std::vector<size_t>{0, 1, 4, 2, 3}));
+}
+
+// Switches, then the cables between them, in one group: the runs of each
+// name are parsed in step, so the cables over the first switches come early,
+// as they do where each is a group of its own.
+TEST(EngageDrawingChunks, ParsesTheRunsOfEachLayerInStep) {
+    auto drawing = [](bool grouped) {
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><g>";
+        svg += grouped ? "<g>" : "";
+        for (int i = 0; i < 6; ++i) svg += "<g><rect width=\"1\" height=\"1\"/></g>";
+        svg += grouped ? "</g><g>" : "";
+        for (int i = 0; i < 3; ++i) svg += "<path d=\"M0 0L1 1\"/><svg:text xmlns:svg=\"http://www.w3.org/2000/svg\">1</svg:text>";
+        svg += grouped ? "</g>" : "";
+        return svg + "</g></svg>";
+    };
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        const auto chunks = EngageDrawingChunks::split(drawing(grouped), 2);
+        ASSERT_TRUE(chunks);
+        ASSERT_EQ(chunks->documents.size(), 6u);
+        EXPECT_EQ(chunks->order, (std::vector<size_t>{0, 3, 1, 4, 2, 5}));
+    }
 }
 
 // What a run cut apart could break stays whole.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "windows/switches/model/EngageDrawingRecord.h"
 
@@ -53,11 +54,10 @@ struct Cutting::State {
     struct Run {
         size_t parent = 0;    // the opened group that holds it
         size_t size = 0;
-        size_t inParent = 0;  // its place among the runs of its group
         size_t bytes = 0;     // of its elements, and the ids given to them
+        size_t kind = 0;      // the name its elements most often have, by number
     };
     std::vector<Run> runs;
-    std::vector<size_t> runsOf;  // per opened group
     std::vector<size_t> runOf;   // per element dealt out
     size_t common = 0;           // the bytes every document holds
 };
@@ -102,8 +102,30 @@ std::optional<Cutting> Cutting::read(std::string_view svg, size_t elementsPerRun
     for (size_t i = 1; i < elements.size(); ++i)
         if (const size_t at = c.openedAs[elements[i].parent]; at != closed) c.childrenOf[at].push_back(i);
 
-    c.runsOf.assign(c.opened.size(), 0);
     c.runOf.assign(elements.size(), closed);
+    // Each element's name, by number, tallied for the run it is dealt to.
+    std::unordered_map<std::string_view, size_t> names;
+    std::vector<size_t> tally;
+    std::vector<size_t> tallied;  // the names counted in the run being dealt
+    auto nameOf = [&](const Element& e) {
+        std::string_view name = r.svg.substr(e.begin + 1, e.startEnd - e.begin - 1);
+        name = name.substr(0, name.find_first_of(" \t\r\n/>"));
+        if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        const size_t number = names.try_emplace(name, names.size()).first->second;
+        if (number >= tally.size()) tally.resize(number + 1, 0);
+        return number;
+    };
+    auto close = [&] {
+        if (c.runs.empty()) return;
+        size_t most = 0;
+        for (size_t name : tallied)
+            if (tally[name] > most) {
+                most = tally[name];
+                c.runs.back().kind = name;
+            }
+        for (size_t name : tallied) tally[name] = 0;
+        tallied.clear();
+    };
     auto deal = [&](auto& self, size_t at) -> void {
         const Element& group = elements[c.opened[at]];
         c.common += (group.startEnd - group.begin) + (group.end - group.close);
@@ -117,17 +139,21 @@ std::optional<Cutting> Cutting::read(std::string_view svg, size_t elementsPerRun
                 c.common += e.end - e.begin;
                 broken = true;
             } else {
-                if (broken || c.runs.back().size == elementsPerRun)
-                    c.runs.push_back(State::Run{at, 0, c.runsOf[at]++});
+                if (broken || c.runs.back().size == elementsPerRun) {
+                    close();
+                    c.runs.push_back(State::Run{at});
+                }
                 broken = false;
                 State::Run& run = c.runs.back();
                 ++run.size;
+                if (const size_t name = nameOf(e); tally[name]++ == 0) tallied.push_back(name);
                 run.bytes += (e.end - e.begin) + idRoom * (1 + textsWithin(r, e.begin, e.end));
                 c.runOf[child] = c.runs.size() - 1;
             }
         }
     };
     deal(deal, 0);
+    close();
     c.whole = c.runs.size() <= 1;
     return Cutting(std::move(state));
 }
@@ -197,12 +223,30 @@ Chunks Cutting::documents() const {
     };
     write(write, 0);
 
+    // A layer: the runs of one group in a row whose elements are mostly of
+    // one name (a group of cables, then one of switches; or the switches,
+    // then the cables, in one group).
+    std::vector<size_t> layerOf(count), place(count), layerSize;
+    {
+        // Per group: the layer its last run is in, and that layer's name.
+        std::vector<size_t> layerOfGroup(c.opened.size(), closed), kindOfGroup(c.opened.size(), 0);
+        for (size_t i = 0; i < count; ++i) {
+            const State::Run& run = c.runs[i];
+            size_t& layer = layerOfGroup[run.parent];
+            if (layer == closed || kindOfGroup[run.parent] != run.kind) {
+                layer = layerSize.size();
+                layerSize.push_back(0);
+                kindOfGroup[run.parent] = run.kind;
+            }
+            layerOf[i] = layer;
+            place[i] = layerSize[layer]++;
+        }
+    }
     std::vector<size_t> order(count);
     for (size_t i = 0; i < count; ++i) order[i] = i;
-    // The k-th of n runs of a group lies k/n of the way through it.
-    const auto& runs = c.runs;
+    // The k-th of n runs of a layer lies k/n of the way through it.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return runs[a].inParent * c.runsOf[runs[b].parent] < runs[b].inParent * c.runsOf[runs[a].parent];
+        return place[a] * layerSize[layerOf[b]] < place[b] * layerSize[layerOf[a]];
     });
     return Chunks{std::move(documents), std::move(order), std::move(measured), std::nullopt};
 }

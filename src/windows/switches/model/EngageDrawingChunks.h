@@ -31,10 +31,13 @@ struct Measured {
 
 struct Chunks {
     std::vector<std::string> documents;
-    // The order to parse the documents in: the runs of each group in step
-    // with those of the others (the first run of each group, then the
+    // The order to parse the documents in: the runs of each layer in step
+    // with those of the others (the first run of each layer, then the
     // second…), as a drawing's layers list the site in the same order, so
-    // that a part of the site is complete early.
+    // that a part of the site is complete early. A layer is a group's runs
+    // in a row whose elements mostly bear one name: Engage's groups of
+    // cables, labels and switches, or the switches, then the cables, of one
+    // group.
     std::vector<size_t> order;
     // For each document, what to measure of it: the elements of its run
     // (none when the drawing was left whole), and every text it draws. Each

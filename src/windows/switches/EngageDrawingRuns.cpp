@@ -188,6 +188,7 @@ void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t pe
         std::vector<std::thread> others;
         for (size_t i = 1; i < std::min(lanes, count + probesLeft); ++i) others.emplace_back(lane);
         EngageDrawingChunks::Chunks documents = cutting->documents();
+        cutting.reset();  // the drawing's record is not needed while the runs are parsed
         {
             std::lock_guard lock(mutex);
             chunks = std::move(documents);

@@ -174,9 +174,9 @@ Chunks Cutting::documents() const {
 
     const size_t count = c.runs.size();
     std::vector<std::string> documents(count);
-    // Each document is written once into room of its own size: grown as it
-    // is written, a large drawing's documents would take half as much again,
-    // all of it memory the process touches for the first time.
+    // Each document is written into room of its own size: grown as it is
+    // written, it would be copied at each step, into memory the process
+    // touches for the first time.
     for (size_t i = 0; i < count; ++i) documents[i].reserve(c.common + c.runs[i].bytes);
     std::vector<std::vector<Measured>> measured(count);
     auto toEvery = [&](size_t from, size_t to) {

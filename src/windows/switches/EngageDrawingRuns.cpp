@@ -23,16 +23,25 @@ size_t defaultLanes() {
     return cores > 2 ? cores - 1 : 1;
 }
 
+// The union of what the renderer measures of each element `kind` picks,
+// each measured alone: measuring a group that holds translated texts adds up
+// their translations.
+std::optional<EngageRect> unionOf(const QSvgRenderer& renderer,
+                                  const std::vector<EngageDrawingChunks::Measured>& measures,
+                                  bool EngageDrawingChunks::Measured::*kind) {
+    std::optional<EngageRect> all;
+    for (const auto& measure : measures) {
+        if (!(measure.*kind)) continue;
+        const QString id = QString::fromStdString(measure.id);
+        if (!renderer.elementExists(id)) continue;
+        if (const auto rect = EngageDrawingInk::measured(renderer, id)) all = all ? all->united(*rect) : *rect;
+    }
+    return all;
+}
+
 // Measures the ink of the run's texts.
 void measureTexts(EngageDrawingRuns::Run& run, const std::vector<EngageDrawingChunks::Measured>& measures) {
-    if (!run.renderer->isValid()) return;
-    for (const auto& measure : measures) {
-        if (!measure.text) continue;
-        const QString id = QString::fromStdString(measure.id);
-        if (!run.renderer->elementExists(id)) continue;
-        if (const auto rect = EngageDrawingInk::measured(*run.renderer, id))
-            run.ink = run.ink ? run.ink->united(*rect) : *rect;
-    }
+    if (run.renderer->isValid()) run.ink = unionOf(*run.renderer, measures, &EngageDrawingChunks::Measured::text);
 }
 
 // Measures the run's elements, and its texts' ink unless `texts` is false
@@ -44,17 +53,8 @@ EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<E
     run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
     if (run.renderer->thread() != home) run.renderer->moveToThread(home);
     if (!run.renderer->isValid()) return run;
-    // Each element is measured alone: measuring a group that holds
-    // translated texts adds up their translations.
-    std::optional<EngageRect> bounds;
-    for (const auto& measure : measures) {
-        if (!measure.unit) continue;
-        const QString id = QString::fromStdString(measure.id);
-        if (!run.renderer->elementExists(id)) continue;
-        if (const auto rect = EngageDrawingInk::measured(*run.renderer, id))
-            bounds = bounds ? bounds->united(*rect) : *rect;
-    }
-    if (bounds) run.bounds = bounds->outset(boundsMargin);
+    if (const auto bounds = unionOf(*run.renderer, measures, &EngageDrawingChunks::Measured::unit))
+        run.bounds = bounds->outset(boundsMargin);
     if (texts) measureTexts(run, measures);
     return run;
 }

@@ -167,6 +167,13 @@ TEST(SameNamedPages, FlowDiagramKeepsSameNamedReceiversApart) {
     EXPECT_EQ(index.device("Amp 10", 2), nullptr);
 }
 
+// The model of the device a row opens, or what is missing.
+std::string modelOpened(const PresetIndex& index, const std::optional<SidebarItem>& item) {
+    if (!item) return "(opens nothing)";
+    const Device* device = DanteWindowModel::deviceOf(index, *item);
+    return device ? device->modelName : "(no such device)";
+}
+
 // The sources and their destinations keep same-named devices apart: each
 // row has an id of its own and opens its own device.
 TEST(SameNamedPages, SourcesAndDestinationsOpenTheirOwnDevice) {
@@ -177,11 +184,7 @@ TEST(SameNamedPages, SourcesAndDestinationsOpenTheirOwnDevice) {
     for (size_t at = 0; at < sources.count(); ++at) {
         const SourceRow& row = sources.sortedRow(at);
         EXPECT_TRUE(ids.insert(row.id).second) << "two sources share an id";
-        const auto item = sources.sourceToOpen(row.id);
-        ASSERT_TRUE(item);
-        const Device* device = DanteWindowModel::deviceOf(racks, *item);
-        ASSERT_NE(device, nullptr);
-        opened.push_back(row.label + " > " + device->modelName);
+        opened.push_back(row.label + " > " + modelOpened(racks, sources.sourceToOpen(row.id)));
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"Mix 1 > Desk 64", "Mix 2 > Desk 64", "Main > SB-32", "Main > SB-16"}));
 
@@ -192,11 +195,7 @@ TEST(SameNamedPages, SourcesAndDestinationsOpenTheirOwnDevice) {
     ids.clear();
     for (const DestRow& row : desk.dests()) {
         EXPECT_TRUE(ids.insert(row.id).second) << "two destinations share an id";
-        const auto item = desk.destinationToOpen(row.id);
-        ASSERT_TRUE(item);
-        const Device* device = DanteWindowModel::deviceOf(index, *item);
-        ASSERT_NE(device, nullptr);
-        receivers.push_back(row.rxName + " > " + device->modelName);
+        receivers.push_back(row.rxName + " > " + modelOpened(index, desk.destinationToOpen(row.id)));
     }
     EXPECT_EQ(receivers, (std::vector<std::string>{"In 1 > D 20:4L", "Left > D 80:4L"}));
 }

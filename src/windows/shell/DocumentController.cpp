@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/QuotedText.h"
 #include "windows/common/Panels.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
@@ -55,7 +56,10 @@ DocumentController::DocumentController(Dispatch dispatch, ShellParts parts, Rece
 DocumentController::~DocumentController() = default;
 
 QString DocumentController::openFailureTitle(const std::string& fileName) {
-    return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(fileName));
+    // The name is the file system's text: a control character or a bidi
+    // override in it would break or reorder the sentence.
+    const std::string name = text::shownFileText(text::quotedFileText(fileName));
+    return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(name));
 }
 
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {

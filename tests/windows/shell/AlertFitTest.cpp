@@ -152,6 +152,7 @@ TEST_F(AlertFitTest, EveryTextOfEveryFailureAlertIsWhole) {
         {"long.cca", longType},
         {longName.substr(0, longName.size() - 4) + ".cca", longType},
         {"a-long-folder-for-the-second-stage/and-one-for-the-monitor-world/gone.xml", std::nullopt},
+        {"bad-\u202Edenepo\a\x1b\n.xml", ""},
     };
     auto& shell = make();
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "switches/SwitchFile.h"
 #include "util/QuotedText.h"
 #include "windows/common/Panels.h"
+#include "windows/common/WindowOrder.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
 #include "windows/shell/FolderPanel.h"
@@ -32,12 +33,6 @@ std::string canonical(const std::string& path) {
     std::error_code error;
     fs::path result = fs::weakly_canonical(fs::absolute(path, error), error);
     return error ? fs::absolute(path).lexically_normal().string() : result.string();
-}
-
-void bringForward(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 QString placeholderText(ViewedDocument::Kind kind) {
@@ -75,7 +70,7 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
     const std::string file = canonical(path);
     const QString key = fromPath(file);
     if (auto it = documents_.find(key); it != documents_.end() && it->second) {
-        bringForward(it->second);
+        WindowOrder::bringForward(it->second);
         done({true, std::nullopt});
         return;
     }
@@ -94,7 +89,7 @@ void DocumentController::openFolder(const std::string& path) {
     const std::string folder = canonical(path);
     const QString key = fromPath(folder);
     if (auto it = folders_.find(key); it != folders_.end() && it->second) {
-        bringForward(it->second);
+        WindowOrder::bringForward(it->second);
         return;
     }
     show(folders_, key, QStringLiteral("Switch configurations"), folderPage(folder))
@@ -134,7 +129,7 @@ void DocumentController::showWelcome() {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             welcome_->move(screen->availableGeometry().center() - welcome_->rect().center());
     }
-    bringForward(welcome_);
+    WindowOrder::bringForward(welcome_);
 }
 
 void DocumentController::chooseDocument(QWidget* asking) {
@@ -238,7 +233,7 @@ DocumentWindow* DocumentController::show(std::map<QString, QPointer<DocumentWind
                                          const QString& title, DocumentPage* page) {
     auto* window = new DocumentWindow(*this, title, page, key);
     windows[key] = window;
-    bringForward(window);
+    WindowOrder::bringForward(window);
     return window;
 }
 

@@ -8,6 +8,7 @@
 #include "switches/SwitchFile.h"
 #include "util/QuotedText.h"
 #include "windows/common/Panels.h"
+#include "windows/common/WindowKeys.h"
 #include "windows/common/WindowOrder.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
@@ -149,10 +150,7 @@ void DocumentController::perform(QWidget* window, DocumentPage* page, const Comm
         case MenuCommand::openRecent: return;  // the menu opens the path it showed
         case MenuCommand::openSwitchFolder: chooseSwitchFolder(window); return;
         case MenuCommand::close: window->close(); return;
-        case MenuCommand::quit:
-            QApplication::closeAllWindows();
-            QCoreApplication::quit();
-            return;
+        case MenuCommand::quit: WindowKeys::quit(); return;
         case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:
             if (page) page->perform(command);

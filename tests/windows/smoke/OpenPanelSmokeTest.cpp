@@ -376,8 +376,10 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
         QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(curveAt()); }, patience));
     const QPoint curve = curveAt();
 
-    enum class Close { escape, returnKey, done };
-    for (const Close how : {Close::escape, Close::returnKey, Close::done}) {
+    // Ctrl+W as the keyboard sends it: the sheet holds the keyboard over the
+    // window's menus.
+    enum class Close { escape, returnKey, done, controlW };
+    for (const Close how : {Close::escape, Close::returnKey, Close::done, Close::controlW}) {
         clickOnServer(table, curve);
         QPointer<QDialog> sheet;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
@@ -388,10 +390,23 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
                 QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return);
                 break;
             case Close::done: ASSERT_TRUE(click(sheet, QStringLiteral("Done"))); break;
+            case Close::controlW:
+                ASSERT_TRUE(QTest::qWaitFor([&] { return holdsServerKeyboard(sheet); }, patience));
+                xserver::typeKeyToFocus('w', xserver::keys::control);
+                break;
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, patience)) << "the sheet stayed";
         EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
     }
+
+    // Ctrl+Q over the sheet quits: every window closes.
+    clickOnServer(table, curve);
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsServerKeyboard(sheet); }, patience));
+    xserver::typeKeyToFocus('q', xserver::keys::control);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, patience))
+        << "Ctrl+Q left the window open";
 }
 
 TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {

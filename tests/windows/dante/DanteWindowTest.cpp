@@ -16,6 +16,7 @@
 #include "PatchRig.h"
 #include "preset/PresetCsv.h"
 #include "windows/common/EmptyState.h"
+#include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
@@ -356,13 +357,21 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
     window.chooseCompare();
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Could not read that file"));
-    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a chosen file opens the compare page";
+    EXPECT_EQ(window.selection(), before) << "a file that cannot be read leaves the page as it was";
     EXPECT_FALSE(window.compare().errorMessage());
     EXPECT_FALSE(window.compare().diff());
 
     panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/preset/small-rig-before.xml"));
     window.chooseCompare();
     EXPECT_TRUE(window.compare().diff());
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a file read opens the compare page";
+
+    // Over a comparison, a file that cannot be read keeps it and its page.
+    panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/no-such-file.xml"));
+    window.chooseCompare();
+    EXPECT_EQ(panels.alerts.size(), 2u);
+    EXPECT_TRUE(window.compare().diff());
+    EXPECT_NE(dynamic_cast<ComparePage*>(window.page()), nullptr);
     const auto items = exportItems(window);
     EXPECT_EQ(items[1], "Patch Changes PDF…");
     EXPECT_EQ(items.back(), "Patch Changes CSV…");

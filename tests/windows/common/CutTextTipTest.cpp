@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <QTextDocument>
+
+#include "windows/common/CutTextTip.h"
+
+using namespace rigmere;
+
+TEST(CutTextTip, TheTipReadsTheFileTextAsPlainTextWhateverItHolds) {
+    const auto shown = [](const QString& plain) {
+        const QString tip = CutTextTip::markup(plain);
+        EXPECT_TRUE(Qt::mightBeRichText(tip)) << plain.toStdString();
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    };
+    // Qt would read "&amp;" alone as plain text and "<b>" as markup.
+    for (const QString& text : {QStringLiteral("Rack & Stage"), QStringLiteral("<b>Desk</b> 1"),
+                                QStringLiteral("two  blanks"), QStringLiteral("line one\nline two")})
+        EXPECT_EQ(shown(text), text) << text.toStdString();
+    // A pasted blob is cut, never between a surrogate pair.
+    QString blob(int(CutTextTip::mostShown) - 1, QLatin1Char('x'));
+    blob += QString::fromUtf8("\U0001F3B8") + QString(5000, QLatin1Char('y'));
+    const QString tip = shown(blob);
+    EXPECT_EQ(tip, QString(int(CutTextTip::mostShown) - 1, QLatin1Char('x')) + QChar(0x2026));
+}

@@ -4,15 +4,19 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 
 #include "Grab.h"
 #include "PatchRig.h"
+#include "preset/PresetParser.h"
+#include "util/FileRead.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/StatTile.h"
+#include "windows/common/VirtualList.h"
 #include "windows/dante/AttentionList.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
@@ -311,4 +315,35 @@ TEST(OverviewPage, TheFirmwareColumnsGiveTheirSlackToCutNamesAndACutCellShowsItW
     EXPECT_EQ(tipAt(0, at(DeviceTableModel::Column::name)), QString());
     QToolTip::hideText();
     test::grabIn(table, QStringLiteral("dante-device-table-narrow"), false);
+}
+
+TEST(OverviewPage, AnAttentionListALittlePastItsCapShowsWholeAndALongOneScrolls) {
+    // The shipped festival preset: six receivers with a problem each, a few
+    // lines more than the list's usual height.
+    const FileContents file = readWholeFile(RIGMERE_EXAMPLES "/festival-stage.xml");
+    Shown festival(std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(file.bytes), file.fileName,
+                                                                           file.modified)));
+    festival.page()->attentionClicked();
+    AttentionPopover* popover = festival.page()->attentionPopover();
+    ASSERT_TRUE(popover);
+    QCoreApplication::processEvents();
+    const VirtualList* list = popover->list()->list();
+    EXPECT_GT(list->height(), 422);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    grabBoth(*popover, QStringLiteral("dante-attention-list-festival"));
+
+    // Forty receivers scroll within the usual height.
+    std::vector<std::string> names;
+    std::vector<patchrig::Feed> feeds;
+    for (int i = 1; i <= 40; ++i) {
+        names.push_back("Rack " + std::to_string(i));
+        feeds.push_back({"Absent Box", names.back(), 1});
+    }
+    Shown many(std::make_shared<const PresetIndex>(patchrig::preset(names, feeds)));
+    many.page()->attentionClicked();
+    ASSERT_TRUE(many.page()->attentionPopover());
+    QCoreApplication::processEvents();
+    const VirtualList* long_ = many.page()->attentionPopover()->list()->list();
+    EXPECT_EQ(long_->height(), 422);
+    EXPECT_GT(long_->verticalScrollBar()->maximum(), 0);
 }

@@ -260,6 +260,19 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
               SwitchTopologyPageModel::caption(*drawing->engage()));
     EXPECT_FALSE(page->header()->selectionButton()->isVisible());
 
+    // A narrower window cuts the caption's place, never its counts, and the
+    // caption ends inside the bar.
+    window.resize(1200, 800);
+    settle();
+    const QString counts = QString::fromStdString(SwitchTopologyPageModel::captionCounts(*drawing->engage()));
+    EXPECT_TRUE(page->header()->shownSummary().endsWith(counts)) << page->header()->shownSummary().toStdString();
+    const QLabel* summary = page->header()->summary();
+    EXPECT_LE(summary->geometry().right(), page->header()->width() - 16);
+    EXPECT_GE(summary->width(), QFontMetricsF(summary->font()).horizontalAdvance(counts));
+    grabBoth(window, "switch-window-topology-narrow");
+    window.resize(1440, 900);
+    settle();
+
     window.perform({shell::MenuCommand::zoomActual});
     window.perform({shell::MenuCommand::zoomIn});
     EXPECT_DOUBLE_EQ(page->zoom().scale, 1.25);

@@ -9,15 +9,8 @@
 namespace rigmere::CutTextTip {
 
 QString markup(const QString& plain) {
-    QString shown = plain;
-    if (shown.size() > mostShown) {
-        qsizetype end = mostShown;
-        // Never between the two halves of a surrogate pair.
-        if (shown.at(end - 1).isHighSurrogate()) --end;
-        shown = shown.left(end) + QChar(0x2026);
-    }
     // A paragraph makes Qt read the tip as markup whatever it holds.
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + shown.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + plain.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 std::optional<QString> ifCut(const LaidText& laid, const QString& whole) {

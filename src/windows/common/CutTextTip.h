@@ -15,10 +15,6 @@ class LaidText;
 // tip of its own. Every table goes through here, so the tips read alike.
 namespace CutTextTip {
 
-// The most characters a tip shows: a pasted blob of tens of thousands
-// would fill the screen; the rest is cut with "…".
-inline constexpr qsizetype mostShown = 2000;
-
 // The tip's markup for a plain text: escaped (a name like "<b>x</b>" keeps
 // its brackets, "&" stays "&"), its line breaks and runs of blanks kept, and
 // wrapped at the tip's width.

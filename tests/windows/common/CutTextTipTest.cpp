@@ -18,9 +18,7 @@ TEST(CutTextTip, TheTipReadsTheFileTextAsPlainTextWhateverItHolds) {
     for (const QString& text : {QStringLiteral("Rack & Stage"), QStringLiteral("<b>Desk</b> 1"),
                                 QStringLiteral("two  blanks"), QStringLiteral("line one\nline two")})
         EXPECT_EQ(shown(text), text) << text.toStdString();
-    // A pasted blob is cut, never between a surrogate pair.
-    QString blob(int(CutTextTip::mostShown) - 1, QLatin1Char('x'));
-    blob += QString::fromUtf8("\U0001F3B8") + QString(5000, QLatin1Char('y'));
-    const QString tip = shown(blob);
-    EXPECT_EQ(tip, QString(int(CutTextTip::mostShown) - 1, QLatin1Char('x')) + QChar(0x2026));
+    // However long, the text is whole.
+    const QString blob = QString(5000, QLatin1Char('x')) + QString::fromUtf8("\U0001F3B8") + QString(5000, QLatin1Char('y'));
+    EXPECT_EQ(shown(blob), blob);
 }

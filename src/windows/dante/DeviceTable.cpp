@@ -177,7 +177,8 @@ void DeviceTable::fitColumns() {
     const QFontMetricsF headerMetrics(header->font());
     std::vector<SpareColumn> columns;
     columns.reserve(columns_.size());
-    for (const auto& spec : columns_) {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const auto& spec = columns_[i];
         SpareColumn column{spec.width + (spec.resizable ? 20 : 0), 0, spec.resizable};
         if (spec.resizable) {
             // Short of room, a column with slack (a type, an empty
@@ -187,7 +188,7 @@ void DeviceTable::fitColumns() {
             // counted on every column, a short firmware number's heading
             // would keep a band of blank beside it while names are cut.
             const QFontMetricsF metrics(fontOf(spec));
-            const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == int(columns.size());
+            const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == int(i);
             double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) +
                             (sorted ? headerSlack : headerMargin - 2 * cellPad);
             for (const DeviceRow& row : items_->rows)

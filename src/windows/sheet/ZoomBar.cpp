@@ -40,9 +40,10 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent) {
 }
 
 // The counts at the right of the bar, against its trailing edge: as wide as
-// the text where the row has room, at least the width kept for them; short
-// of room the leading part is cut with "…" and the kept part (the counts)
-// stays whole, the whole text in the tooltip.
+// the text where the row has room, at least the width kept for them; a
+// summary in two parts goes below that when the row is short, its leading
+// part cut with "…" and the kept part (the counts) whole, the whole text in
+// the tooltip.
 class Summary : public QLabel {
 public:
     Summary(int keptWidth, QWidget* parent) : QLabel(parent), keptWidth_(keptWidth) {
@@ -72,9 +73,11 @@ public:
         const double whole = textWidth(visiblePart(text(), font(), 4 * keptWidth_), font());
         return {std::max(keptWidth_, int(std::ceil(whole)) + 1), QLabel::sizeHint().height()};
     }
+    // A summary whose lead may give way needs only its kept part and an
+    // ellipsis; one given whole keeps the width set aside for it.
     QSize minimumSizeHint() const override {
-        const QFontMetricsF metrics(font());
-        const double least = kept_.isEmpty() ? 0 : metrics.horizontalAdvance(QString(QChar(0x2026)) + kept_);
+        if (kept_.isEmpty() || lead_.isEmpty()) return {keptWidth_, QLabel::sizeHint().height()};
+        const double least = QFontMetricsF(font()).horizontalAdvance(QString(QChar(0x2026)) + kept_);
         return {int(std::ceil(least)) + 1, QLabel::sizeHint().height()};
     }
 

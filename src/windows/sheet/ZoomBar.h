@@ -15,7 +15,8 @@ class ZoomBar : public QWidget {
     Q_OBJECT
 public:
     // `summaryWidth`: the width kept for the counts, in points: the least
-    // they ask for, more when their text is wider and the row has room.
+    // they ask for (a summary in two parts goes below it in a short row),
+    // more when their text is wider and the row has room.
     explicit ZoomBar(int summaryWidth, QWidget* parent = nullptr);
 
     // Shows a scale without reporting it back.

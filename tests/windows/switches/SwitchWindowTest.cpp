@@ -264,11 +264,14 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     // caption ends inside the bar.
     window.resize(1200, 800);
     settle();
+    EXPECT_EQ(window.width(), 1200);
     const QString counts = QString::fromStdString(SwitchTopologyPageModel::captionCounts(*drawing->engage()));
     EXPECT_TRUE(page->header()->shownSummary().endsWith(counts)) << page->header()->shownSummary().toStdString();
     const QLabel* summary = page->header()->summary();
-    EXPECT_LE(summary->geometry().right(), page->header()->width() - 16);
+    EXPECT_LE(summary->mapTo(&window, QPoint(summary->width(), 0)).x(), window.width() - 16);
     EXPECT_GE(summary->width(), QFontMetricsF(summary->font()).horizontalAdvance(counts));
+    // What is drawn fits the label: no letter is cut at either edge.
+    EXPECT_LE(QFontMetricsF(summary->font()).horizontalAdvance(page->header()->shownSummary()), summary->width());
     grabBoth(window, "switch-window-topology-narrow");
     window.resize(1440, 900);
     settle();

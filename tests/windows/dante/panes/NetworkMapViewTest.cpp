@@ -137,6 +137,7 @@ TEST(NetworkMapView, ADoubleClickOpensThatVeryDeviceOfAName) {
     s.paint();
     EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), "1 switches \u00B7 3 devices \u00B7 0 uplinks \u00B7 0 not placed");
     const std::string second = std::string("dev:Twin\x1F") + "1";
+    ASSERT_TRUE(s.pane->layout()->node(second));
     click(s.sheet(), s.centreOf(second), true);
     click(s.sheet(), s.centreOf("dev:Twin"), true);
     EXPECT_EQ(s.opened, (std::vector<SidebarItem>{SidebarItem::device("Twin", 1), SidebarItem::device("Twin")}));

@@ -55,7 +55,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
     }
 
     if (const auto& network = index.network()) {
-        if (auto info = network->info(d.name)) {
+        if (auto info = network->info(index, d)) {
             std::vector<std::string> ports;
             for (const PortInfo& p : info->ports) ports.push_back(p.text());
             kv.push_back({"Switch \u00B7 port", ports.empty() ? std::string("not placed on a port") : join(ports, "; ")});

@@ -116,7 +116,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
 
     std::vector<std::string> beyond;
     for (const Device& d : index.devices()) {
-        auto info = network.info(d.name);
+        auto info = network.info(index, d);
         if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(d.name);
     }
     if (!beyond.empty())

@@ -47,14 +47,14 @@ std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, st
 std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + text::isolated(device.makerAndModel()); }
 
 // The address the monitor saw a device at, empty without one.
-std::string knownAddress(const PresetIndex& index, const std::string& device) {
+std::string knownAddress(const PresetIndex& index, const Device& device) {
     if (!index.network()) return {};
-    auto info = index.network()->info(device);
+    auto info = index.network()->info(index, device);
     return info ? info->ip : std::string();
 }
 
 std::string primaryCell(const PresetIndex& index, const Device& device) {
-    const std::string known = knownAddress(index, device.name);
+    const std::string known = knownAddress(index, device);
     if (auto primary = device.primary()) {
         if (!primary->address.empty()) return primary->summary();
         if (!known.empty()) return text::isolated(known) + " (DHCP)";
@@ -175,7 +175,7 @@ void devices(Composer& c, const PresetIndex& index) {
                                            {secondary ? secondary->summary() : std::string(Fmt::missing)}})
             row.push_back(std::move(cell));
         if (network) {
-            auto info = network->info(d.name);
+            auto info = network->info(index, d);
             if (!info) {
                 row.push_back({"not placed", K::muted});
             } else if (auto port = info->port()) {
@@ -290,7 +290,7 @@ void patchList(Composer& c, const PresetIndex& index) {
         rows.reserve(subs.size());
         for (const Subscription& s : subs) {
             Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
-                                            : Cell(network ? network->pathText(s) : std::string(), K::muted);
+                                            : Cell(network ? network->pathText(index, s) : std::string(), K::muted);
             rows.push_back({{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {s.txDevice}, {s.txChannel}, note});
         }
         c.table({{"Rx #", 30, 1, R},

@@ -338,7 +338,7 @@ void DanteWindow::showPage() {
         case Page::map:
             page = new MapView(*index_, query, openItem, renderSearch_ == std::string("\x01select"), &mapLayouts_);
             break;
-        case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
+        case Page::network: page = new NetworkMapView(*index_, query, openItem); break;
         case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../../fixtures/network/HandMatch.h"
 #include "../PaneKit.h"
 #include "../PatchRig.h"
 #include "Grab.h"
@@ -140,7 +141,7 @@ TEST(DeviceFlowView, ANetworkAttachedWhileShownLaysThePathTagsOutAgain) {
     for (auto [name, sw] : {std::pair<std::string, std::string>{"Desk", "Core 1"}, {"Stage", "Edge B"}}) {
         NetworkInfo info;
         info.ports.push_back(PortInfo{sw});
-        match.byDevice.insert_or_assign(name, info);
+        handmatch::put(match, s.index->preset(), name, info);
     }
     s.index->setNetwork(match);
     s.pane->networkChanged();

@@ -382,6 +382,37 @@ TEST(SwitchTopologyView, ADrawingThatCannotBeDrawnSaysSoOnceParsed) {
     EXPECT_EQ(page->notice()->text().toStdString(), SwitchTopologyPageModel::notDrawable);
 }
 
+// A view box of "0 0 0 0" is no view box: the drawing, with no width and
+// height either, is read over what it draws and shown, with no notice.
+TEST(SwitchTopologyView, ADrawingWithAZeroViewBoxIsDrawnWithoutANotice) {
+    engagetest::TopologyDrawing d;
+    d.add({"Core", "4XN0000000AA", false, 400, 0}).add({"Stage", "4XN0000000BB", false, 100, 200}).cable(0, "1", 1, "24");
+    std::string svg = d.svg();
+    const std::string frame = "width=\"1200\" height=\"800\" viewBox=\"0 0 1200 800\"";
+    ASSERT_NE(svg.find(frame), std::string::npos);
+    svg.replace(svg.find(frame), frame.size(), "viewBox=\"0 0 0 0\"");
+    const EngageTopology drawing = EngageReader::read(svg);
+    ASSERT_EQ(drawing.switches.size(), 2u);
+    EXPECT_EQ(drawing.viewBox, drawing.content);
+    EXPECT_TRUE(SwitchTopologyPageModel::drawable(drawing));
+
+    auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(drawing));
+    SwitchWindow window(rig, SwitchItem::of(Case::topology), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sheet()->settled(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->sheet()->drawable());
+    EXPECT_FALSE(page->notice()->isVisible());
+    // The switches' frames are drawn on the white page.
+    const QImage picture = test::grabIn(*page->sheet(), QStringLiteral("engage-zero-view-box"), false);
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ink += picture.pixelColor(x, y).lightness() < 120;
+    EXPECT_GT(ink, 50);
+}
+
 // A window closed while its large drawing is still being parsed stops the
 // work and leaves nothing behind that outlives it (the sanitizer build
 // proves it); so does the drawing it replaces.

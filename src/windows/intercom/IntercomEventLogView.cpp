@@ -1,19 +1,18 @@
 #include "windows/common/SegmentedPicker.h"
 #include "windows/intercom/IntercomEventLogView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "windows/common/PageFrame.h"
+#include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
@@ -39,23 +38,7 @@ IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query qu
     list_ = new VirtualList(this);
     list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
     // A row shows at most so many lines of its event; Copy gives it whole.
-    list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const auto row = list_->rowAt(list_->viewport()->mapFrom(list_, at));
-        if (!row) return;
-        list_->setSelectedRow(*row);
-        selectedEvent_ = model_.shown()[size_t(*row)];
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Copy"), this, [this, row] { copyRow(*row); });
-        menu.exec(list_->mapToGlobal(at));
-    });
-    auto* copy = new QAction(list_);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, [this] {
-        if (const auto row = list_->selectedRow()) copyRow(*row);
-    });
-    list_->addAction(copy);
+    offerRowCopy(*list_, [this](int row) { copyRow(row); });
     column->addWidget(list_, 1);
 
     auto* noEvent = new ToneLabel(QString::fromUtf8(IntercomEventLogModel::noEvent), Faces::sans(13), Tone::inkContext);

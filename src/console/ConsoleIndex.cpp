@@ -378,7 +378,7 @@ std::string ConsoleIndex::midiText(const DigicoCue& cue) const {
     return joined(items, dot);
 }
 
-std::string ConsoleIndex::commandText(const Bytes& c) const {
+std::string ConsoleIndex::commandText(const Bytes& c, Names names) const {
     size_t n = c.size();
     if (n < 6) return hexBytes(c);
     int64_t family = c[2] | c[3] << 8;
@@ -389,9 +389,9 @@ std::string ConsoleIndex::commandText(const Bytes& c) const {
             float v;
             std::memcpy(&v, &bits, sizeof v);
             bool on = v >= 0.5f;
-            std::string strips = ": " + stripsText(*sec, c[7], c[9]);
+            std::string strips = ": " + stripsText(*sec, c[7], c[9], names);
             switch (parameter) {
-                case 256: return "Input from " + label(int64_t(c[16] | c[17] << 8)) + strips;
+                case 256: return "Input from " + label(int64_t(c[16] | c[17] << 8), names) + strips;
                 case 270: return (on ? "Alt input" : "Main input") + strips;
                 case 2050: return std::string("Insert ") + (c[6] ? "B" : "A") + " " + (on ? "in" : "out") + strips;
                 case 3074: return (on ? "Mute on" : "Mute off") + strips;
@@ -408,7 +408,7 @@ std::string ConsoleIndex::commandText(const Bytes& c) const {
         }
     }
     if (family == 209 && n >= 15 && n >= 15 + size_t(c[14]))
-        return "OSC " + latin1(ByteView(c).subspan(15, c[14]));
+        return "OSC " + named(latin1(ByteView(c).subspan(15, c[14])), names);
     if (family == 205 && n >= 17) {
         int channel = c[9] + 1, status = c[4] & 0xF0;
         if (status == 0xB0) return fmt::format("MIDI CC{}={} ch{}", c[16], c[14], channel);
@@ -419,7 +419,7 @@ std::string ConsoleIndex::commandText(const Bytes& c) const {
     return fmt::format("Command {:04X} \u00B7 {:02X}", family, c[4]) + (n >= 15 ? " = " + std::to_string(c[14]) : "");
 }
 
-std::string ConsoleIndex::stripsText(const DigicoSection& sec, int64_t from, int64_t to) const {
+std::string ConsoleIndex::stripsText(const DigicoSection& sec, int64_t from, int64_t to, Names names) const {
     int64_t lo = std::min(from, to), hi = std::max(from, to);
     std::string p = ConsoleWords::prefix(sec.family).value_or("");
     std::vector<const DigicoStrip*> covered;
@@ -427,10 +427,12 @@ std::string ConsoleIndex::stripsText(const DigicoSection& sec, int64_t from, int
         if (s.number >= lo && s.number <= hi) covered.push_back(&s);
     std::stable_sort(covered.begin(), covered.end(), [](auto* a, auto* b) { return a->number < b->number; });
     std::string range = p + std::to_string(lo) + "\u2013" + p + std::to_string(hi);
-    if (covered.empty()) return sec.name + " " + p + std::to_string(lo) + (from != to ? "\u2013" + p + std::to_string(hi) : "");
+    if (covered.empty())
+        return named(sec.name, names) + " " + p + std::to_string(lo) +
+               (from != to ? "\u2013" + p + std::to_string(hi) : "");
     if (covered.size() <= 3) {
         std::vector<std::string> labels;
-        for (auto* s : covered) labels.push_back(stripLabel(*s));
+        for (auto* s : covered) labels.push_back(stripLabel(*s, names));
         return joined(labels, ", ");
     }
     const DigicoStrip *firstNamed = nullptr, *lastNamed = nullptr;
@@ -439,7 +441,7 @@ std::string ConsoleIndex::stripsText(const DigicoSection& sec, int64_t from, int
             if (!firstNamed) firstNamed = s;
             lastNamed = s;
         }
-    if (firstNamed) range += " (" + firstNamed->name + " \u2026 " + lastNamed->name + ")";
+    if (firstNamed) range += " (" + named(firstNamed->name, names) + " \u2026 " + named(lastNamed->name, names) + ")";
     return range;
 }
 

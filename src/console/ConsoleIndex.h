@@ -106,8 +106,9 @@ public:
     std::string groupName(const DigicoCue& cue) const;
     std::string midiText(const DigicoCue& cue) const;
     static std::string midiText(const Bytes& message);
-    std::string commandText(const Bytes& command) const;
-    std::string stripsText(const DigicoSection& section, int64_t from, int64_t to) const;
+    std::string commandText(const Bytes& command, Names names = Names::asWritten) const;
+    std::string stripsText(const DigicoSection& section, int64_t from, int64_t to,
+                           Names names = Names::asWritten) const;
     std::vector<MacroKey> macroKeys() const;
     std::vector<DigicoMacro> macrosOnNoKey() const;
 

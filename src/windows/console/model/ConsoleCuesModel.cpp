@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 const std::vector<ConsoleCuesModel::Column>& ConsoleCuesModel::columns() {
@@ -25,16 +27,18 @@ ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query
         for (size_t i = 0; i < session.groups.size(); ++i) {
             const int64_t number = int64_t(i) + 1;
             const auto it = perGroup.find(number);
-            groupItems.push_back({session.groups[i] + "  (" + std::to_string(it == perGroup.end() ? 0 : it->second) + ")",
-                                  number});
+            const size_t count = it == perGroup.end() ? 0 : it->second;
+            groupItems.push_back({text::isolated(session.groups[i]) + "  (" + std::to_string(count) + ")", number});
         }
     }
     for (const auto& cue : session.cues) {
         if (group != 0 && cue.group != group) continue;
         if (!index.matches(cue, query.raw())) continue;
         const bool unnamed = cue.name.empty();
-        rows.push_back({cue.numberText(), unnamed ? "(no name)" : cue.name, index.groupName(cue), cue.note,
-                        index.midiText(cue), cue.stored, unnamed});
+        // The note keeps the lines its user typed; every other text is one line.
+        rows.push_back({cue.numberText(), unnamed ? "(no name)" : text::shownFileText(cue.name),
+                        text::shownFileText(index.groupName(cue)), text::shownFileLines(cue.note), index.midiText(cue),
+                        cue.stored, unnamed});
     }
 }
 

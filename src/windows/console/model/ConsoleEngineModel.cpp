@@ -5,9 +5,12 @@
 namespace rigmere {
 namespace {
 
+// Every text the report writes is shown as a label shows it.
+std::string shown(const std::string& text) { return text::shownFileText(text); }
+
 std::string setting(const ConsoleEngine& engine, const std::string& name) {
     const auto it = engine.settings.find(name);
-    return it == engine.settings.end() ? "" : it->second;
+    return it == engine.settings.end() ? "" : shown(it->second);
 }
 
 std::string yesNo(bool on) { return on ? "yes" : "no"; }
@@ -29,18 +32,18 @@ StripedTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
     StripedTable t = table("Identity", "report.json and SD7Q.INI", {{"Field", 220}, {"Value", std::nullopt}});
     std::string software = setting(engine, "SoftwareVersion");
     if (file.log())
-        if (const auto start = file.log()->lastStart()) software = start->first;
+        if (const auto start = file.log()->lastStart()) software = shown(start->first);
     std::string networkID = setting(engine, "NetworkID");
     if (!networkID.empty())
         if (const auto letter = engine.engineLetter()) networkID += " (engine " + *letter + ")";
-    t.rows = {{"Serial", engine.serial},
-              {"Host name", engine.hostName},
+    t.rows = {{"Serial", shown(engine.serial)},
+              {"Host name", shown(engine.hostName)},
               {"Software", software},
               {"NetworkID", networkID},
               {"OptocoreID", setting(engine, "OptocoreID")},
               {"OptocoreVersion", setting(engine, "OptocoreVersion")},
               {"EngineIPAddress", setting(engine, "EngineIPAddress")},
-              {"EnginePC", engine.manufacturer}};
+              {"EnginePC", shown(engine.manufacturer)}};
     return t;
 }
 
@@ -49,14 +52,15 @@ StripedTable network(const ConsoleEngine& engine) {
                             {{"Adapter", 220}, {"Address", 140}, {"Mask", 130}, {"MAC", 150}, {"DHCP", std::nullopt}},
                             "No adapter in the report.");
     for (const auto& a : engine.adapters)
-        t.rows.push_back({a.description.empty() ? a.name : a.description, a.address, a.mask, a.mac, a.dhcp});
+        t.rows.push_back({shown(a.description.empty() ? a.name : a.description), shown(a.address), shown(a.mask),
+                          shown(a.mac), shown(a.dhcp)});
     return t;
 }
 
 StripedTable talkingTo(const ConsoleEngine& engine) {
     StripedTable t = table("Talking to", "the addresses in its ARP table when the report was made",
                             {{"Address", 160}, {"MAC", std::nullopt}});
-    for (const auto& n : engine.neighbours) t.rows.push_back({n.address, n.mac});
+    for (const auto& n : engine.neighbours) t.rows.push_back({shown(n.address), shown(n.mac)});
     return t;
 }
 
@@ -67,15 +71,16 @@ StripedTable health(const ConsoleEngine& engine) {
     if (engine.hostVersion) host += " (version " + std::to_string(*engine.hostVersion) + ")";
     t.rows.push_back({host, "", "", optionalNumber(engine.hostTemperature)});
     for (const auto& p : engine.fpgas)
-        t.rows.push_back({"FPGA " + std::to_string(p.id), yesNo(p.present), p.date, optionalNumber(p.temperature)});
+        t.rows.push_back(
+            {"FPGA " + std::to_string(p.id), yesNo(p.present), shown(p.date), optionalNumber(p.temperature)});
     for (const auto& p : engine.sharcs)
-        t.rows.push_back({"SHARC " + std::to_string(p.id), yesNo(p.present), p.date, ""});
+        t.rows.push_back({"SHARC " + std::to_string(p.id), yesNo(p.present), shown(p.date), ""});
     for (const auto& [slot, present] : engine.dmiSlots)
         t.rows.push_back({"DMI slot " + std::to_string(slot), yesNo(present), "", ""});
     for (const auto& loop : engine.loops) {
-        std::string date = loop.speed;
+        std::string date = shown(loop.speed);
         if (loop.rate) date += (date.empty() ? "" : " \u00B7 ") + std::to_string(*loop.rate) + " Hz";
-        t.rows.push_back({"Optocore loop " + loop.loop, yesNo(loop.present), date, ""});
+        t.rows.push_back({"Optocore loop " + text::isolated(loop.loop), yesNo(loop.present), date, ""});
     }
     return t;
 }
@@ -84,7 +89,8 @@ StripedTable settings(const ConsoleEngine& engine) {
     StripedTable t = table("Settings", "SD7Q.INI, names and values as the file writes them",
                             {{"Setting", 260}, {"Value", std::nullopt}});
     for (const auto& name : ConsoleEngineModel::shownSettings())
-        if (const auto it = engine.settings.find(name); it != engine.settings.end()) t.rows.push_back({name, it->second});
+        if (const auto it = engine.settings.find(name); it != engine.settings.end())
+            t.rows.push_back({name, shown(it->second)});
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/console/model/ConsoleLoadsModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -62,8 +64,10 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& 
             continue;
         Row row;
         row.stamp = load->stamp;
-        row.session = load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName();
-        row.how = load->fromPartner ? "received from " + other : "from its own disk (" + folder(load->file) + ")";
+        row.session =
+            text::shownFileText(load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName());
+        row.how = load->fromPartner ? "received from " + other
+                                    : "from its own disk (" + text::isolated(folder(load->file)) + ")";
         row.role = roleChip(load->role);
         if (load->role == ConsoleSessionLoad::Role::powerUp) row.remark = "both engines claim it until the switcher settles";
         rows.push_back(std::move(row));

@@ -1,5 +1,7 @@
 #include "windows/console/model/ConsoleMacrosModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -62,9 +64,11 @@ ConsoleMacrosModel::Macro ConsoleMacrosModel::macro(const ConsoleIndex& index, c
     Macro out;
     out.id = m.id;
     out.nameLines = nameLines(m.name);
+    for (std::string& line : out.nameLines) line = text::shownFileText(line);
     if (m.colour.size() >= 3) out.colour = std::array<uint8_t, 3>{m.colour[0], m.colour[1], m.colour[2]};
     out.commands.reserve(m.commands.size());
-    for (const auto& command : m.commands) out.commands.push_back(index.commandText(command));
+    for (const auto& command : m.commands)
+        out.commands.push_back(index.commandText(command, ConsoleIndex::Names::isolated));
     out.noCommands = m.commands.empty();
     if (m.more && *m.more >= 1)
         out.unread = "and " + std::to_string(*m.more) + " more " + (*m.more == 1 ? "entry" : "entries") +

@@ -15,9 +15,9 @@ namespace rigmere {
 struct ConsoleMacrosModel {
     struct Macro {
         int64_t id = 0;
-        std::vector<std::string> nameLines;          // the name split at its commas, each trimmed
+        std::vector<std::string> nameLines;          // the name split at its commas, each trimmed, as labels show it
         std::optional<std::array<uint8_t, 3>> colour;  // none: fewer than three colour bytes
-        std::vector<std::string> commands;            // in words, in the order the console runs them
+        std::vector<std::string> commands;            // in words, in the order the console runs them, names as shown
         bool noCommands = false;
         std::string unread;  // "and <n> more entries Rigmere does not read yet", or empty
         bool operator==(const Macro&) const = default;

@@ -61,14 +61,14 @@ std::string lastPiece(const std::string& path) {
 }
 
 std::string loadedSession(const ConsoleSessionLoad& load) {
-    if (!load.fromPartner) return load.fileName();
-    return (load.savedAs ? lastPiece(*load.savedAs) : load.fileName()) + " (from the other engine)";
+    if (!load.fromPartner) return text::shownFileText(load.fileName());
+    return text::isolated(load.savedAs ? lastPiece(*load.savedAs) : load.fileName()) + " (from the other engine)";
 }
 
 }  // namespace
 
 ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const ConsoleIndex* index)
-    : title(file.fileName()), subtitle(subtitleOf(file, index)) {
+    : title(text::shownFileText(file.fileName())), subtitle(subtitleOf(file, index)) {
     if (index) {
         const DigicoSession& session = index->session();
         int64_t sockets = 0;
@@ -88,7 +88,8 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
             unreadNote = Note{"Not read from this session: " + joined(session.unread, ", ") +
                                   ". Its records for them do not line up with its channels by name" +
                                   // A session that gives no version has no clause for it.
-                                  (session.format.empty() ? std::string() : " (file format v" + session.format + ")") +
+                                  (session.format.empty() ? std::string()
+                                                          : " (file format v" + text::isolated(session.format) + ")") +
                                   ", so Rigmere leaves them out rather than guess.",
                               true};
         StripedTable table;
@@ -116,7 +117,7 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
         };
         const int64_t alerts = count(ConsoleLogKind::alert), errors = count(ConsoleLogKind::error);
         logTiles = {
-            {start->first, "Software", false, true},
+            {text::shownFileText(start->first), "Software", false, true},
             {std::to_string(log.boots), "Starts logged"},
             {std::to_string(log.loads.size()), "Session loads"},
             {std::to_string(alerts), "Alerts", alerts > 0},
@@ -151,7 +152,9 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
             if ((line.kind == ConsoleLogKind::alert || line.kind == ConsoleLogKind::error) && line.day == lastDay)
                 picked.push_back(&line);
         const size_t from = picked.size() > lastDayAlertsShown ? picked.size() - lastDayAlertsShown : 0;
-        for (size_t i = from; i < picked.size(); ++i) alerts.rows.push_back({picked[i]->time, picked[i]->text});
+        // A line reads as the log page shows it.
+        for (size_t i = from; i < picked.size(); ++i)
+            alerts.rows.push_back({picked[i]->time, text::shownFileLines(picked[i]->text)});
     }
     lastDayAlerts = std::move(alerts);
 }

@@ -17,7 +17,12 @@
 #include "intercom/IntercomCsv.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
+#include "windows/common/model/Utf16Range.h"
+#include "windows/console/model/ConsoleCuesModel.h"
+#include "windows/console/model/ConsoleEngineModel.h"
 #include "windows/console/model/ConsoleIOModel.h"
+#include "windows/console/model/ConsoleLoadsModel.h"
+#include "windows/console/model/ConsoleMacrosModel.h"
 #include "windows/console/model/ConsoleOverviewModel.h"
 #include "windows/console/model/ConsoleSidebarModel.h"
 #include "windows/console/model/ConsoleStripPagesModel.h"
@@ -375,6 +380,151 @@ TEST(IsolatedLabels, ConsolePagesShowEveryControlInANameAsAReplacement) {
     // What the lists read keeps the session's own names.
     EXPECT_EQ(index.nameText(index.session().sections[0].strips[0]), "Ki\ak\u0085In");
     EXPECT_EQ(index.label(0x5001), "Stage\aRack \u00B7 Out\u0085" "1");
+}
+
+
+// Cues, groups, macros, an engine's report and a log's loads holding a bell,
+// NEL, CSI, DEL, a right-to-left override and a line feed, as the Cues,
+// Macros, Engine, Session loads and overview pages show them: each control as
+// U+FFFD, each text with an override kept to itself so our words after it
+// keep their order, and a cue's note keeping the lines its user typed.
+TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplacement) {
+    const auto strip = [](int64_t number, std::string name) {
+        DigicoStrip s;
+        s.id = 0x0100 + number;
+        s.number = number;
+        s.name = std::move(name);
+        return s;
+    };
+    const auto cue = [](int64_t number, std::string name, int64_t group, std::string note) {
+        DigicoCue c;
+        c.id = c.number = number;
+        c.name = std::move(name);
+        c.group = group;
+        c.note = std::move(note);
+        c.stored = "2024-03-14 09:00";
+        return c;
+    };
+    const Bytes osc = {0, 0, 209, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, '/', 'a', '\a', '\n', 'b'};
+    DigicoSession session;
+    session.devices.push_back({"Stage\aRack", 30, std::nullopt, {{0x1E01, 1, "In\x7F" "1"}}, {}});
+    session.sections.push_back({ConsoleWords::channels, "Input\u009BChannels",
+                                {strip(1, "Ki\u202Eck"), strip(2, ""), strip(3, ""), strip(4, "Sn\aare")}});
+    session.groups = {"Band\u0085" "A", "Old \u202EGroup"};
+    session.cues = {cue(100, "Walk\ain", 1, "house\x7F" "half\nthen \u009Bgo"), cue(200, "Spe\nech", 2, "")};
+    DigicoMacro drums;
+    drums.id = 1;
+    drums.name = "Drums\u0085on, Mute\x7F" "all";
+    drums.mark = 3;
+    using fixtures::controlCommand;
+    drums.commands = {controlCommand(1, 3074, 0, 1, 4, 1.0f), controlCommand(1, 270, 0, 1, 1, 1.0f),
+                      controlCommand(1, 256, 0, 4, 4, 0.0f, 0x1E01), controlCommand(1, 3074, 0, 7, 8, 0.0f), osc};
+    session.macros = {drums};
+    const ConsoleIndex index(std::move(session));
+
+    ConsoleEngine engine;
+    engine.serial = "SD7Q\a1";
+    engine.hostName = "ENGINE \u202EA";
+    engine.manufacturer = "Adv\x7F" "antech";
+    engine.settings = {{"NetworkID", "0"}, {"SessionFileName", "D:\\Show\n.ses"}};
+    engine.adapters = {{"eth0", "Intel\u009BLAN", "00:11", "10.0.0.2\a", "255.0.0.0", "", "no"}};
+    engine.neighbours = {{"10.0.0.9", "aa\u0085" "bb"}};
+    engine.fpgas = {{1, true, "2021\a03", 55}};
+    engine.loops = {{"A\u202E", true, "2.5G\x7F", std::nullopt}};
+
+    // Loads as the log reads them (Latin-1: no override, no line feed in a
+    // line), and written by hand with both.
+    const std::string logText =
+        test::logLine("14/03/2024", "08:00:00", "starting software version 14\a45 on Engine A") +
+        test::logLine("14/03/2024", "09:00:00", "loading session D:\\Sh\x85ows\\Gala\x9B.ses") +
+        test::logLine("14/03/2024", "09:30:00", "** System Alert: fan\x7F" "2\tstopped");
+    const auto logFile = test::logFileOf(logText, "show\u202E\n.log");
+    ASSERT_TRUE(logFile && logFile->log());
+    ConsoleLog written;
+    written.loads.push_back({1, "2024-03-14 09:00:00", "D:\\Sh\aows\\Tour\u202E\\Ga\nla\u0085.ses", std::nullopt,
+                             ConsoleSessionLoad::Role::standby, false, std::nullopt});
+    written.loads.push_back({2, "2024-03-14 10:00:00", "d:\\sd7q\\_session.ses", std::nullopt,
+                             ConsoleSessionLoad::Role::master, true, "D:\\Shows\\Ga\x7F" "la.ses"});
+
+    const ConsoleCuesModel cues(index, Query(""), 0);
+    const ConsoleMacrosModel macros(index, Query(""));
+    const ConsoleEngineModel enginePage(*logFile, engine);
+    const ConsoleLoadsModel loads(*logFile, written, Query(""));
+    const ConsoleLoadsModel loggedLoads(*logFile, *logFile->log(), Query(""));
+    const ConsoleOverviewModel overview(*logFile, nullptr);
+    ASSERT_EQ(cues.rows.size(), 2u);
+    ASSERT_EQ(cues.groupItems.size(), 3u);
+    ASSERT_EQ(macros.banks.size(), 1u);
+    ASSERT_EQ(macros.banks[0].keys.size(), 1u);
+    ASSERT_EQ(macros.banks[0].keys[0].on.size(), 1u);
+    const ConsoleMacrosModel::Macro& macro = macros.banks[0].keys[0].on[0];
+    ASSERT_EQ(macro.nameLines.size(), 2u);
+    ASSERT_EQ(macro.commands.size(), 5u);
+    ASSERT_EQ(enginePage.tables.size(), 5u);
+    ASSERT_EQ(enginePage.tables[4].rows.size(), 1u);
+    ASSERT_EQ(loads.rows.size(), 2u);
+    ASSERT_EQ(loggedLoads.rows.size(), 1u);
+    ASSERT_TRUE(overview.latestLoads && overview.lastDayAlerts);
+    ASSERT_EQ(overview.latestLoads->rows.size(), 1u);
+    ASSERT_EQ(overview.lastDayAlerts->rows.size(), 1u);
+    ASSERT_EQ(overview.logTiles.size(), 5u);
+
+    const std::string kick = "\u2068Ki\u202Eck\u2069";
+    const struct {
+        const char* where;
+        std::string text, shown;
+    } cases[] = {
+        {"cue name", cues.rows[0].name, "Walk\uFFFDin"},
+        {"cue name with a line feed", cues.rows[1].name, "Spe\uFFFDech"},
+        {"cue group", cues.rows[0].group, "Band\uFFFDA"},
+        {"cue group with an override", cues.rows[1].group, "\u2068Old \u202EGroup\u2069"},
+        {"cue note", cues.rows[0].note, "house\uFFFDhalf\nthen \uFFFDgo"},
+        {"group picker", cues.groupItems[1].title, "Band\uFFFDA  (1)"},
+        {"group picker with an override", cues.groupItems[2].title, "\u2068Old \u202EGroup\u2069  (1)"},
+        {"macro name", macro.nameLines[0], "Drums\uFFFDon"},
+        {"macro name, second line", macro.nameLines[1], "Mute\uFFFDall"},
+        {"macro mute", macro.commands[0], "Mute on: 1\u20134 (" + kick + " \u2026 Sn\uFFFDare)"},
+        {"macro alt input", macro.commands[1], "Alt input: 1 " + kick},
+        {"macro input", macro.commands[2], "Input from Stage\uFFFDRack \u00B7 In\uFFFD1: 4 Sn\uFFFDare"},
+        {"macro strips on no strip", macro.commands[3], "Mute off: Input\uFFFDChannels 7\u20138"},
+        {"macro OSC", macro.commands[4], "OSC /a\uFFFD\uFFFDb"},
+        {"engine title", enginePage.title, "Engine A \u00B7 SD7Q\uFFFD1"},
+        {"engine serial", enginePage.tables[0].rows[0][1], "SD7Q\uFFFD1"},
+        {"engine host", enginePage.tables[0].rows[1][1], "\u2068ENGINE \u202EA\u2069"},
+        {"engine software", enginePage.tables[0].rows[2][1], "14\uFFFD45"},
+        {"engine PC", enginePage.tables[0].rows[7][1], "Adv\uFFFDantech"},
+        {"adapter", enginePage.tables[1].rows[0][0], "Intel\uFFFDLAN"},
+        {"adapter address", enginePage.tables[1].rows[0][1], "10.0.0.2\uFFFD"},
+        {"neighbour", enginePage.tables[2].rows[0][1], "aa\uFFFDbb"},
+        {"FPGA date", enginePage.tables[3].rows[1][2], "2021\uFFFD03"},
+        {"loop", enginePage.tables[3].rows[2][0], "Optocore loop \u2068A\u202E\u2069"},
+        {"loop speed", enginePage.tables[3].rows[2][2], "2.5G\uFFFD"},
+        {"setting", enginePage.tables[4].rows[0][1], "D:\\Show\uFFFD.ses"},
+        {"load received", loads.rows[0].session, "Ga\uFFFDla.ses"},
+        {"load", loads.rows[1].session, "Ga\uFFFDla\uFFFD.ses"},
+        {"load folder", loads.rows[1].how, "from its own disk (\u2068D:\\Sh\uFFFDows\\Tour\u202E\u2069)"},
+        {"logged load", loggedLoads.rows[0].session, "Gala\uFFFD.ses"},
+        {"logged load folder", loggedLoads.rows[0].how, "from its own disk (D:\\Sh\uFFFDows)"},
+        {"overview title", overview.title, "\u2068show\u202E\uFFFD.log\u2069"},
+        {"overview software", overview.logTiles[0].value, "14\uFFFD45"},
+        {"overview load", overview.latestLoads->rows[0][1], "Gala\uFFFD.ses"},
+        {"overview alert", overview.lastDayAlerts->rows[0][1], "** System Alert: fan\uFFFD2\uFFFDstopped"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.shown) << c.where;
+
+    // Searched, the mark covers the query in the text as shown: after the
+    // replacement character, and inside the isolate marks.
+    const ConsoleCuesModel walk(index, Query("in"), 0);
+    ASSERT_EQ(walk.rows.size(), 1u);
+    EXPECT_EQ(highlightRange(walk.rows[0].name, Query("in")), (Utf16Range{5, 2}));
+    const ConsoleCuesModel group(index, Query("group"), 0);
+    ASSERT_EQ(group.rows.size(), 1u);
+    EXPECT_EQ(highlightRange(group.rows[0].group, Query("group")), (Utf16Range{6, 5}));
+
+    // What the lists read keeps the session's own texts.
+    EXPECT_EQ(index.commandText(osc), "OSC /a\a\nb");
+    EXPECT_EQ(index.commandText(drums.commands[0]), "Mute on: 1\u20134 (Ki\u202Eck \u2026 Sn\aare)");
+    EXPECT_EQ(index.groupName(index.session().cues[1]), "Old \u202EGroup");
 }
 
 }  // namespace

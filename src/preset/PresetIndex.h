@@ -108,6 +108,9 @@ public:
     // The live record of this device of the index's: of the records of its
     // name, the one at its own place among the devices of that name.
     const LiveDevice* liveDevice(const Device& device) const;
+    // The other way: the device a record of this index's snapshot belongs
+    // to; null for a record no device takes or one of another snapshot.
+    const Device* deviceOf(const LiveDevice& record) const;
 
 private:
     static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
@@ -125,6 +128,7 @@ private:
     std::vector<RefList<Subscription>> byRx_;
     std::vector<DeviceStats> statsByDevice_;
     std::vector<const LiveDevice*> liveByDevice_;
+    std::vector<const Device*> deviceByLive_;  // by the record's place in the snapshot
     std::vector<size_t> ordinalByPlace_;
     TextMap<RefList<Subscription>> feedsByTx_;
     RefList<Subscription> problems_;

@@ -250,8 +250,8 @@ QWidget* DevicePage::makeReceiveTable() {
         if (row < 0 || size_t(row) >= rxRows_.size()) return std::nullopt;
         return model_.rxToOpen(rxRows_[size_t(row)].id);
     };
-    table->menuItem = [sourceOf](int row) -> std::optional<QString> {
-        if (auto device = sourceOf(row)) return QStringLiteral("Show ") + qs(*device);
+    table->menuItem = [this, sourceOf](int row) -> std::optional<QString> {
+        if (sourceOf(row)) return QStringLiteral("Show ") + qs(rxRows_[size_t(row)].fromTitle);
         return std::nullopt;
     };
     table->menuChosen = table->activated = [this, sourceOf](int row) {
@@ -283,7 +283,7 @@ void DevicePage::fillReceiveTable() {
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromDevice:
-                cell.text = qs(r.fromDevice);
+                cell.text = qs(r.fromTitle);
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromChannel:

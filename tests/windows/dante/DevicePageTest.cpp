@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "../../fixtures/live/SameNamedDevices.h"
 #include "Grab.h"
 #include "PaneKit.h"
 #include "PatchRig.h"
+#include "live/SupportParser.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -235,6 +237,33 @@ TEST(SourcesPage, ListsSelectsAndOpens) {
     EXPECT_EQ(w.window.selection(), SidebarItem::of(C::sources));
     page->flow()->sourcesTable()->activated(0);
     EXPECT_EQ(w.window.selection(), SidebarItem::device("FOH"));
+}
+
+// Two amplifiers named "Amp 10": the "To" text, the destination rows and
+// their menu items carry each one's model, and a destination opens its own.
+TEST(SourcesPage, TwoDevicesOfOneNameAreToldApartByModel) {
+    const std::string json = samenamed::supportDevices();
+    Window w(std::make_shared<const PresetIndex>(SupportParser::parseDevices(
+                 std::as_bytes(std::span<const char>(json.data(), json.size())), "devices.json", std::nullopt)),
+             {}, SidebarItem::of(C::sources));
+    SourceFlowView* flow = w.sources()->flow();
+    ASSERT_TRUE(flow);
+    DanteTableView& sources = *flow->sourcesTable();
+    ASSERT_GE(sources.model()->rowCount(), 1);
+    EXPECT_EQ(sources.model()->index(0, 0).data().toString().toStdString(), "Desk");
+    EXPECT_EQ(sources.model()->index(0, 4).data().toString().toStdString(),
+              "In 1@Amp 10 · D 20:4L, Left@Amp 10 · D 80:4L");
+    sources.selectRow(0);
+    DanteTableView& dests = *flow->destinationsTable();
+    ASSERT_EQ(dests.model()->rowCount(), 2);
+    std::vector<std::string> rows;
+    for (int row = 0; row < 2; ++row)
+        rows.push_back(dests.model()->index(row, 0).data().toString().toStdString() + " | " +
+                       dests.menuFor(row).value_or(QString()).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Amp 10 · D 20:4L | Show Amp 10 · D 20:4L",
+                                              "Amp 10 · D 80:4L | Show Amp 10 · D 80:4L"}));
+    dests.activated(1);
+    EXPECT_EQ(w.window.selection(), SidebarItem::device("Amp 10", 1));
 }
 
 TEST(SourcesPage, FestivalPictures) {

@@ -9,6 +9,7 @@
 #include "util/NaturalOrder.h"
 #include "util/Text.h"
 #include "windows/dante/model/CaseInsensitiveWords.h"
+#include "windows/dante/model/DanteWindowModel.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -241,16 +242,17 @@ std::string EventsPageModel::linesCaption() const {
 }
 
 std::optional<std::string> EventsPageModel::leaderCaption() const {
-    std::string leader = snapshot_.leaderName();
-    if (leader.empty()) return std::nullopt;
-    return "clock leader at capture · " + text::isolated(leader);
+    const LiveDevice* leader = snapshot_.leaderDevice();
+    if (!leader || leader->name.empty()) return std::nullopt;
+    return "clock leader at capture · " + text::isolated(DanteWindowModel::deviceTitle(index_, *leader));
 }
 
 std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
-    const auto names = snapshot_.outOfSync();
-    if (names.empty()) return std::nullopt;
+    const auto records = snapshot_.outOfSyncDevices();
+    if (records.empty()) return std::nullopt;
     std::string out = "out of sync at capture · ";
-    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + text::isolated(names[i]);
+    for (size_t i = 0; i < records.size(); ++i)
+        out += (i ? ", " : "") + text::isolated(DanteWindowModel::deviceTitle(index_, *records[i]));
     return out;
 }
 

@@ -11,12 +11,17 @@
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
 #include "windows/dante/model/AttentionListModel.h"
+#include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DeviceTableModel.h"
+#include "windows/dante/model/EventsPageModel.h"
 #include "windows/dante/model/PatchPageModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/DevicePageModel.h"
 #include "windows/dante/model/FlowSheetRules.h"
 #include "windows/dante/model/MapSheetRules.h"
+#include "windows/dante/model/OverviewModel.h"
+#include "windows/dante/model/SearchHits.h"
+#include "windows/dante/model/SearchTable.h"
 #include "windows/dante/model/RowRecords.h"
 #include "windows/dante/model/SourceFlowModel.h"
 #include "windows/dante/model/SourcesPageModel.h"
@@ -210,6 +215,101 @@ TEST(SameNamedPages, TrailTellsSameNamedDevicesApartByModel) {
                               {"Desk", desk, false, "Back to Desk"},
                               {"Stage-Rack-A · SB-16", second, true, "You are here"},
                               {"Ghost", ghost, false, "Back to Ghost"}}));
+}
+
+// Where only a device's name would show, two devices of one name carry their
+// models; a name no other device shares stays as it is.
+TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
+    const PresetIndex amps = supportIndex();
+    Preset racksPreset = PresetXmlReader::read(samenamed::presetXml());
+    // The desk also asks the first rack for a channel it does not have.
+    racksPreset.devices[1].rxChannels.emplace_back(2, "audio", "Talk", "Stage-Rack-A", "Nope");
+    const PresetIndex racks(std::move(racksPreset));
+
+    std::vector<std::string> labels;
+    auto add = [&](const std::string& where, const std::string& text) { labels.push_back(where + ": " + text); };
+
+    for (const DeviceRow& row : DeviceTableModel::rows(amps, Query(), DeviceTableModel::initialOrder()))
+        add("overview menu", DeviceTableModel::showItem(row));
+
+    PatchPageModel patch(racks);
+    for (size_t at = 0; at < patch.rowCount(); ++at) {
+        const PatchRow row = patch.row(at);
+        std::string menu;
+        for (const auto& item : patch.menu(at)) menu += " [" + item.title + "]";
+        add("patch", row.rxTitle + " " + row.rxName + " < " + row.txTitle + menu);
+    }
+
+    const SearchTable ampsTable(amps), racksTable(racks);
+    for (const auto& hit : SearchHits::find(ampsTable, Query("Left")).rxHits) add("search rx", SearchHits::rxPlace(hit));
+    for (const auto& hit : SearchHits::find(ampsTable, Query("Out 1")).txHits)
+        add("search tx", SearchHits::txPlace(hit) + " " + SearchHits::destinations(hit));
+    for (const auto& hit : SearchHits::find(racksTable, Query("Main")).txHits) add("search tx", SearchHits::txPlace(hit));
+    for (const auto& hit : SearchHits::find(racksTable, Query("Return")).rxHits) add("search rx", SearchHits::rxSource(hit));
+
+    for (const SourceRow& row : SourcesPageModel::rows(racks, Query("Main"), true)) add("sources", row.title + " > " + row.to);
+    SourceFlowModel desk(SourcesPageModel::rows(amps, Query("Desk"), true), true);
+    desk.select(PresetIndex::key("Desk", "1"));
+    add("sources", desk.current()->to);
+    for (const DestRow& row : desk.dests()) add("destinations", row.rxTitle + " " + row.rxName);
+
+    const DevicePageModel deskPage(racks, *racks.device("Desk"), Query());
+    for (const RxRow& row : deskPage.rxRows()) add("receive", row.name + " < " + row.fromTitle);
+    for (const auto& group : AttentionListModel::build(racks.problems(), racks).groups)
+        for (const auto& tx : group.txGroups) add("attention", group.title + " < " + tx.title + " (" + tx.tooltip + ")");
+
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "overview menu: Show Amp 10 · D 20:4L",
+                          "overview menu: Show Amp 10 · D 80:4L",
+                          "overview menu: Show Desk",
+                          "patch: Desk Return < Stage-Rack-A · SB-32 [Show Desk] [Show Stage-Rack-A · SB-32]",
+                          "patch: Desk Talk < Stage-Rack-A · SB-32 [Show Desk] [Show Stage-Rack-A · SB-32]",
+                          "patch: Stage-Rack-A · SB-32 Vox < Desk [Show Stage-Rack-A · SB-32] [Show Desk]",
+                          "patch: Stage-Rack-A · SB-32 Gtr < Desk [Show Stage-Rack-A · SB-32] [Show Desk]",
+                          "patch: Stage-Rack-A · SB-16 Spare < Ghost [Show Stage-Rack-A · SB-16]",
+                          "search rx: @ Amp 10 · D 80:4L · rx 1",
+                          "search tx: @ Desk · tx 1 → Amp 10 · D 20:4L In 1 · Amp 10 · D 80:4L Left",
+                          "search tx: @ Stage-Rack-A · SB-32 · tx 1",
+                          "search tx: @ Stage-Rack-A · SB-16 · tx 1",
+                          "search rx: ← Main @ Stage-Rack-A · SB-32",
+                          "sources: Stage-Rack-A · SB-32 > Return@Desk",
+                          "sources: In 1@Amp 10 · D 20:4L, Left@Amp 10 · D 80:4L",
+                          "destinations: Amp 10 · D 20:4L In 1",
+                          "destinations: Amp 10 · D 80:4L Left",
+                          "receive: Return < Stage-Rack-A · SB-32",
+                          "receive: Talk < Stage-Rack-A · SB-32",
+                          "attention: Desk < Stage-Rack-A · SB-32 (Open Stage-Rack-A · SB-32)",
+                          "attention: Stage-Rack-A · SB-16 < Ghost (Ghost was absent when this preset was saved)",
+                      }));
+}
+
+// The sidebar while a search is typed, and the overview's and events page's
+// lists of names, tell two devices of one name apart by model.
+TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
+    const PresetIndex amps = supportIndex();
+    auto sidebar = [&](const Query& query) {
+        std::vector<std::string> rows;
+        for (const auto& section : DanteSidebarModel::build(amps, query, SidebarGrouping::none).sections)
+            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle);
+        return rows;
+    };
+    EXPECT_EQ(sidebar(Query()), (std::vector<std::string>{"Amp 10 / Kestrel D 20:4L", "Amp 10 / Kestrel D 80:4L",
+                                                          "Desk / Halden Desk 64"}));
+    EXPECT_EQ(sidebar(Query("Out 1")),
+              (std::vector<std::string>{"Amp 10 · D 20:4L / 1 matching channel", "Amp 10 · D 80:4L / 1 matching channel",
+                                        "Desk / 1 matching channel"}));
+
+    const OverviewModel overview = OverviewModel::build(amps);
+    std::vector<std::string> facts;
+    for (const auto& fact : overview.facts)
+        if (fact.caption == "Clock at capture" || fact.caption == "Links") facts.push_back(fact.value);
+    EXPECT_EQ(facts, (std::vector<std::string>{
+                         "leader unknown · out of sync: Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk",
+                         "all up · at 100 Mb: Amp 10 · D 80:4L",
+                     }));
+    const EventsPageModel events(amps, Query());
+    EXPECT_EQ(events.outOfSyncCaption(),
+              "out of sync at capture · Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk");
 }
 
 }  // namespace

@@ -301,6 +301,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             NetNode box;
             box.id = "dev:" + device->name;
             box.name = device->name;
+            box.ordinal = index.ordinal(*device);
             box.subtitle = device->makerAndModel();
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {

@@ -35,6 +35,7 @@ const char* linkKindName(NetLinkKind kind);
 struct NetNode {
     std::string id;  // "sw:" + switch name or "dev:" + device name
     std::string name;
+    size_t ordinal = 0;  // a device's place among the devices of its name, in file order
     bool isSwitch = false;
     std::string subtitle;
     std::string detail;

@@ -41,10 +41,10 @@ TEST(NetMapSheetRules, SelectionFramesTheBoxItsFarEndsAndItsBuses) {
 
 TEST(NetMapSheetRules, DoubleClickOpensDevicesNeverSwitches) {
     Net n;
-    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "dev:Console", std::nullopt), "Console");
+    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "dev:Console", std::nullopt), SidebarItem::device("Console"));
     // A switch box opens the device whose link passes there, if any.
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", std::nullopt), std::nullopt);
-    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", "dev:Stage Rack 1"), "Stage Rack 1");
+    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", "dev:Stage Rack 1"), SidebarItem::device("Stage Rack 1"));
     // An uplink runs between switches: nothing opens.
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, std::nullopt, "sw:SW-A"), std::nullopt);
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, "nothing", "nothing"), std::nullopt);

@@ -10,7 +10,9 @@
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
+#include "../../../fixtures/network/NetMapRig.h"
 #include "windows/dante/model/AttentionListModel.h"
+#include "windows/dante/model/ComparePageModel.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DeviceTableModel.h"
 #include "windows/dante/model/EventsPageModel.h"
@@ -19,6 +21,7 @@
 #include "windows/dante/model/DevicePageModel.h"
 #include "windows/dante/model/FlowSheetRules.h"
 #include "windows/dante/model/MapSheetRules.h"
+#include "windows/dante/model/NetMapSheetRules.h"
 #include "windows/dante/model/OverviewModel.h"
 #include "windows/dante/model/SearchHits.h"
 #include "windows/dante/model/SearchTable.h"
@@ -215,6 +218,91 @@ TEST(SameNamedPages, TrailTellsSameNamedDevicesApartByModel) {
                               {"Desk", desk, false, "Back to Desk"},
                               {"Stage-Rack-A · SB-16", second, true, "You are here"},
                               {"Ghost", ghost, false, "Back to Ghost"}}));
+}
+
+// A rename that leaves this save two devices of one name, and a device of
+// that name only the other save holds. Each row opens the device it is about
+// in the window's own save, found by its place there, or nothing.
+TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
+    Preset older = PresetXmlReader::read(samenamed::presetXml());
+    older.fileName = "monday.xml";
+    older.devices[0].deviceId = "0001";
+    older.devices[2].deviceId = "0002";
+    older.devices[2].name = "Stage-Rack-B";
+    Preset newer = older;
+    newer.fileName = "tuesday.xml";
+    newer.devices[2].name = "Stage-Rack-A";
+    Device spare = newer.devices[0];
+    spare.deviceId.clear();
+    spare.modelName = "SB-8";
+    spare.rxChannels.clear();
+    newer.devices.push_back(std::move(spare));
+
+    struct Case {
+        bool otherIsOlder;
+        std::vector<std::string> rows;  // kind, device: what it opens and its menu item
+    };
+    for (const Case& c : std::vector<Case>{
+             {true,
+              {"Added Stage-Rack-A: SB-8 #2 | Show Stage-Rack-A · SB-8",
+               "Renamed Stage-Rack-A: SB-16 #1 | Show Stage-Rack-A · SB-16"}},
+             // The window holds the older save: the rename's device is its
+             // Stage-Rack-B, and the added rack is not in it.
+             {false, {"Added Stage-Rack-A: (opens nothing) | (no item)", "Renamed Stage-Rack-A: SB-16 #0 | Show Stage-Rack-B"}},
+         }) {
+        SCOPED_TRACE(c.otherIsOlder ? "the window holds the newer save" : "the window holds the older save");
+        const Preset& self = c.otherIsOlder ? newer : older;
+        const Preset& other = c.otherIsOlder ? older : newer;
+        CompareModel compare(std::make_shared<const PresetIndex>(self), [other](const std::string&) { return other; });
+        compare.setOtherIsOlder(c.otherIsOlder);
+        compare.load("other");
+        ComparePageModel page(compare);
+        page.setCategory(ChangeCategory::device);
+        std::vector<std::string> rows;
+        for (size_t at = 0; at < page.rowCount(); ++at) {
+            const Change& change = page.row(at);
+            std::string text = std::string(rawValue(change.kind)) + " " + change.device + ": ";
+            const auto item = page.deviceAt(at);
+            if (item) text += modelOpened(compare.self(), item) + " #" + std::to_string(item->ordinal);
+            else text += "(opens nothing)";
+            text += " | " + page.menuItem(at).value_or("(no item)");
+            rows.push_back(text);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// The network map's double-click opens the device of the box by its place,
+// never the first of its name.
+TEST(SameNamedPages, NetworkMapDoubleClickOpensTheBoxesOwnDevice) {
+    netmapfixture::Rig rig;
+    rig.addSwitch("SW-A");
+    rig.addDevice("Amp 10", "Kestrel", "D 20:4L");
+    rig.addDevice("Desk", "Halden", "Desk 64");
+    rig.addDevice("Amp 10", "Kestrel", "D 80:4L");
+    rig.seen("Amp 10", netmapfixture::port("SW-A", 3));
+    rig.seen("Desk", netmapfixture::port("SW-A", 1));
+    const auto index = rig.index();
+    const NetMapLayout layout(*index, *index->network(), NetMapMetrics::screen);
+    size_t boxes = 0;
+    for (const NetNode& box : layout.nodes()) {
+        if (box.isSwitch) continue;
+        ++boxes;
+        // The box the id finds, and the device its double-click opens.
+        const NetNode* found = layout.node(box.id);
+        ASSERT_NE(found, nullptr);
+        const auto item = NetMapSheetRules::opens(layout, box.id, std::nullopt);
+        ASSERT_TRUE(item);
+        const Device* device = DanteWindowModel::deviceOf(*index, *item);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->makerAndModel(), found->subtitle) << box.id;
+    }
+    EXPECT_GE(boxes, 2u);
+    const auto second = DanteWindowModel::deviceOf(*index, SidebarItem::device("Amp 10", 1));
+    bool secondHasABox = false;
+    for (const NetNode& box : layout.nodes())
+        if (layout.node(box.id) == &box && box.subtitle == second->makerAndModel()) secondHasABox = true;
+    EXPECT_TRUE(secondHasABox) << "the case that goes wrong by name: the second of the name's box";
 }
 
 // Where only a device's name would show, two devices of one name carry their

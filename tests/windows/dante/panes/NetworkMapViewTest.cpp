@@ -5,6 +5,7 @@
 #include "../../../fixtures/network/NetMapRig.h"
 #include "../PaneKit.h"
 #include "windows/common/Appearance.h"
+#include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NetMapSheetRules.h"
 #include "windows/dante/panes/NetMapSheetView.h"
 #include "windows/dante/panes/NetworkMapView.h"
@@ -20,10 +21,14 @@ struct Shown {
     std::unique_ptr<PresetIndex> index;
     NetworkMapView* pane;
     std::vector<std::string> opened;
+    std::vector<SidebarItem> openedItems;
     std::unique_ptr<Ground> ground;
 
     explicit Shown(std::unique_ptr<PresetIndex> idx, QSize size = {1200, 800}) : index(std::move(idx)) {
-        pane = new NetworkMapView(*index, Query(), [this](const std::string& d) { opened.push_back(d); });
+        pane = new NetworkMapView(*index, Query(), [this](const SidebarItem& d) {
+            opened.push_back(d.name);
+            openedItems.push_back(d);
+        });
         ground = std::make_unique<Ground>(pane, size);
         ground->show();
         settle();
@@ -144,4 +149,33 @@ TEST(NetworkMapView, AQueryRedrawsButKeepsLayoutZoomAndSelection) {
     EXPECT_EQ(s.pane->layout().get(), layout);
     EXPECT_EQ(s.sheet().scale(), 1.3);
     EXPECT_EQ(s.sheet().selected(), "dev:Console");
+}
+
+// Two amplifiers of one name: a double-click on a device's box opens the
+// device that box stands for, by its place among the devices of its name.
+TEST(NetworkMapView, DoubleClicksOpenTheBoxesOwnDevice) {
+    netmapfixture::Rig rig;
+    rig.addSwitch("SW-A");
+    rig.addDevice("Amp 10", "Kestrel", "D 20:4L");
+    rig.addDevice("Desk", "Halden", "Desk 64");
+    rig.addDevice("Amp 10", "Kestrel", "D 80:4L");
+    rig.seen("Amp 10", netmapfixture::port("SW-A", 3));
+    rig.seen("Desk", netmapfixture::port("SW-A", 1));
+    Shown s(rig.index());
+    s.paint();
+    std::vector<std::string> shownModels, openedModels;
+    for (const auto& [rect, id] : s.sheet().hits().nodes) {
+        // The boxes an id finds: while one record went to two devices of one
+        // name, the boxes it gave them shared an id and a place.
+        const NetNode* box = s.pane->layout()->node(id);
+        if (!box || box->isSwitch || !(box->frame == rect)) continue;
+        shownModels.push_back(box->subtitle);
+        click(s.sheet(), {rect.midX(), rect.y + rect.height / 2}, true);
+        ASSERT_FALSE(s.openedItems.empty());
+        const Device* device = DanteWindowModel::deviceOf(*s.index, s.openedItems.back());
+        openedModels.push_back(device ? device->makerAndModel() : "(no device)");
+    }
+    EXPECT_EQ(openedModels, shownModels);
+    EXPECT_NE(std::find(openedModels.begin(), openedModels.end(), "Kestrel D 80:4L"), openedModels.end())
+        << "the second of the name has a box of its own and opens itself";
 }

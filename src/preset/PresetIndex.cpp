@@ -138,10 +138,8 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     }
 
     ordinalByPlace_.reserve(preset_.devices.size());
-    {
-        TextMap<size_t> seen;
-        for (const Device& d : preset_.devices) ordinalByPlace_.push_back(seen[d.name]++);
-    }
+    countByName_.reserve(preset_.devices.size());
+    for (const Device& d : preset_.devices) ordinalByPlace_.push_back(countByName_[d.name]++);
 
     // A live record belongs to the device at its own place among the devices
     // of its name: the export lists both in one order.
@@ -232,6 +230,11 @@ const Device* PresetIndex::device(std::string_view name, size_t ordinal) const {
 size_t PresetIndex::ordinal(const Device& device) const {
     auto place = placeOf(device);
     return place ? ordinalByPlace_[*place] : 0;
+}
+
+size_t PresetIndex::countNamed(std::string_view name) const {
+    auto it = countByName_.find(name);
+    return it == countByName_.end() ? 0 : it->second;
 }
 
 const Device& PresetIndex::receiver(const Subscription& s) const {

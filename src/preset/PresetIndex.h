@@ -79,6 +79,8 @@ public:
     // The device's place among the devices of its name, in file order: 0 for
     // the first (the one the name resolves to).
     size_t ordinal(const Device& device) const;
+    // How many devices of the file bear this name.
+    size_t countNamed(std::string_view name) const;
     // The device one of this index's subscriptions comes into.
     const Device& receiver(const Subscription& subscription) const;
 
@@ -130,6 +132,7 @@ private:
     std::vector<const LiveDevice*> liveByDevice_;
     std::vector<const Device*> deviceByLive_;  // by the record's place in the snapshot
     std::vector<size_t> ordinalByPlace_;
+    TextMap<size_t> countByName_;
     TextMap<RefList<Subscription>> feedsByTx_;
     RefList<Subscription> problems_;
     PresetStats stats_;

@@ -82,7 +82,7 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
 }
 
 std::string deviceTitle(const PresetIndex& index, const Device& device) {
-    if (!index.device(device.name, 1)) return device.name;
+    if (index.countNamed(device.name) < 2) return device.name;
     const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
     return model.empty() ? device.name : device.name + " \u00B7 " + model;
 }

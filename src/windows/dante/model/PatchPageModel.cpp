@@ -44,7 +44,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     // Only devices that share their name are titled apart; the others show
     // the name the subscription holds.
     for (const Device& device : index_.devices())
-        if (index_.device(device.name, 1)) sharedTitles_.emplace(&device, DanteWindowModel::deviceTitle(index_, device));
+        if (index_.countNamed(device.name) >= 2) sharedTitles_.emplace(&device, DanteWindowModel::deviceTitle(index_, device));
     std::vector<std::string_view> names;
     names.reserve(2 * subscriptions.size());
     for (const Subscription& subscription : subscriptions) {

@@ -530,16 +530,26 @@ TEST(DanteWindow, SelectingADeviceTheSaveDoesNotHoldHidesNoOtherBox) {
     std::vector<std::string> every = names;
     std::sort(every.begin(), every.end());
     EXPECT_EQ(filled(), every);
+    // Each device's box hovered, then selected under the pointer, then
+    // selected with the pointer gone, then left.
+    const QPointF away{-300, -300};
     for (const std::string& chosen : {std::string("Ghost-Box"), std::string("Old Rack")}) {
         SCOPED_TRACE(chosen);
         const MapRect& f = layout.node(chosen)->frame;
-        panekit::move(sheet, {f.midX(), f.y + f.height / 2});
-        panekit::click(sheet, {f.midX(), f.y + f.height / 2});
-        ASSERT_EQ(sheet.selected(), chosen);
+        const QPointF middle{f.midX(), f.y + f.height / 2};
+        panekit::move(sheet, middle);
         ASSERT_EQ(sheet.hovered(), chosen);
-        EXPECT_EQ(filled(), every);
+        ASSERT_FALSE(sheet.selected());
+        EXPECT_EQ(filled(), every) << "hovered";
+        panekit::click(sheet, middle);
+        ASSERT_EQ(sheet.selected(), chosen);
+        EXPECT_EQ(filled(), every) << "selected and hovered";
         panekit::shot(shown.window, "map-selected-" + chosen);
+        panekit::move(sheet, away);
+        ASSERT_FALSE(sheet.hovered());
+        EXPECT_EQ(filled(), every) << "selected";
+        panekit::click(sheet, away);
+        ASSERT_FALSE(sheet.selected());
+        EXPECT_EQ(filled(), every) << "left";
     }
-    panekit::click(sheet, {-300, -300});
-    EXPECT_EQ(filled(), every);
 }

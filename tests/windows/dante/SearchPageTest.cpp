@@ -61,7 +61,7 @@ TEST(SearchPage, ThousandsOfHitsShowMeasuringOnlyTheLinesNearTheScreen) {
 TEST(SearchPage, HitsOpenTheirOwnDevice) {
     const PresetIndex index(patchrig::twins());
     const auto table = std::make_shared<const SearchTable>(index);
-    for (const char* text : {"FOH", "In 1"}) {
+    for (const char* text : {"FOH", "In 1", "Out 8"}) {
         SCOPED_TRACE(text);
         Navigator nav;
         std::vector<std::string> opened;
@@ -80,6 +80,10 @@ TEST(SearchPage, HitsOpenTheirOwnDevice) {
                 const auto hit = page.hits().rxHits[line.hit];
                 expected.push_back(hit.record->name + " " + hit.record->modelName);
                 if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::rxPlace(hit), "@ FOH · Stagebox 32 · rx 1");
+            } else if (line.kind == SearchPage::Line::Kind::tx) {
+                const auto hit = page.hits().txHits[line.hit];
+                expected.push_back(hit.record->name + " " + hit.record->modelName);
+                if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::txPlace(hit), "@ FOH · Stagebox 32 · tx 8");
             } else {
                 continue;
             }

@@ -400,5 +400,40 @@ TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
               "out of sync at capture · Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk");
 }
 
+// The same rig where the second amplifier leads the clock with its link
+// down, the first is out of sync, and both are preferred leaders: every list
+// that names devices names each amplifier with its model.
+TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
+    const std::string json = samenamed::supportDevices();
+    Preset preset = SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
+                                                "devices.json", std::nullopt);
+    ASSERT_TRUE(preset.live);
+    ASSERT_EQ(preset.live->devices.size(), 3u);
+    for (LiveDevice& live : preset.live->devices) live.clock.grandmasterUuid = "001dc1000011";
+    LivePTPPort leading;
+    leading.version = 1;
+    leading.state = "MASTER";
+    preset.live->devices[2].clock.ports.push_back(leading);
+    preset.live->devices[2].interfaces.at(0).up = false;
+    preset.live->devices[1].clock.state = "DISCIPLINED";
+    preset.live->devices[1].clock.servo = "SYNC";
+    preset.devices[0].clockPriority.preferred = "true";
+    preset.devices[2].clockPriority.preferred = "true";
+    const PresetIndex amps(std::move(preset));
+
+    std::vector<std::string> facts;
+    for (const auto& fact : OverviewModel::build(amps).facts)
+        if (fact.caption == "Preferred leader" || fact.caption == "Clock at capture" || fact.caption == "Links")
+            facts.push_back(fact.caption + ": " + fact.value);
+    const EventsPageModel events(amps, Query());
+    facts.push_back("events: " + events.leaderCaption().value_or("(none)"));
+    EXPECT_EQ(facts, (std::vector<std::string>{
+                         "Preferred leader: Amp 10 · D 20:4L, Amp 10 · D 80:4L",
+                         "Clock at capture: leader Amp 10 · D 80:4L · out of sync: Amp 10 · D 20:4L",
+                         "Links: down: Amp 10 · D 80:4L primary",
+                         "events: clock leader at capture · Amp 10 · D 80:4L",
+                     }));
+}
+
 }  // namespace
 }  // namespace rigmere

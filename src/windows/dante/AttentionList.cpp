@@ -289,6 +289,7 @@ void AttentionList::clickName(int line) {
         nav_.focus = Navigator::Focus{name, DeviceMode::receive, std::nullopt};
     } else if (l.kind == Line::Kind::transmitter) {
         name = model_.groups[l.group].txGroups[l.tx].tx;
+        if (openItem) item = SidebarItem::device(name);
     } else {
         return;
     }

@@ -13,6 +13,7 @@
 #include "PatchRig.h"
 #include "live/SupportParser.h"
 #include "windows/common/EmptyState.h"
+#include "windows/dante/AttentionList.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/dante/DanteTable.h"
@@ -180,6 +181,72 @@ TEST(DevicePage, FocusIsTakenEvenForTheDeviceShown) {
     w.window.open("Monitor");
     w.device()->attentionButton()->click();
     EXPECT_TRUE(w.device()->model().showProblems);
+}
+
+// The second of two devices named "FOH" listens to the first by its name,
+// once to a channel it has and once to one it lacks, and to the absent
+// "Ghost". On its page each link opens the device it names: "FOH" the first
+// of that name, as the labels say, and its own name in the attention list
+// this device again, on its Receive view.
+TEST(DevicePage, LinksOnASameNamedDevicesPageOpenTheDeviceTheyName) {
+    Preset twins = patchrig::twins();
+    Device& second = twins.devices.at(2);
+    second.rxChannels.emplace_back(2, "audio", "In 2", "FOH", "Out 1");
+    second.rxChannels.emplace_back(3, "audio", "In 3", "FOH", "Out 99");
+    const auto index = std::make_shared<const PresetIndex>(std::move(twins));
+    const SidebarItem first = SidebarItem::device("FOH"), self = SidebarItem::device("FOH", 1);
+
+    struct Case {
+        std::string link;
+        SidebarItem opens;
+        std::optional<DeviceMode> mode;
+    };
+    for (const Case& c : std::vector<Case>{{"receive row In 2", first, std::nullopt},
+                                           {"attention receiver", self, DeviceMode::receive},
+                                           {"attention transmitter FOH", first, std::nullopt}}) {
+        SCOPED_TRACE(c.link);
+        Window w(index, {}, self);
+        ASSERT_TRUE(w.device());
+        if (c.link == "receive row In 2") {
+            w.device()->setMode(DeviceMode::receive);
+            DanteTableView* table = w.device()->receiveTable();
+            ASSERT_TRUE(table);
+            std::optional<int> row;
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->model()->index(r, 1).data().toString() == QStringLiteral("In 2")) row = r;
+            ASSERT_TRUE(row);
+            EXPECT_EQ(table->menuFor(*row), QStringLiteral("Show FOH · IO-8"));
+            table->activated(*row);
+        } else {
+            ASSERT_TRUE(w.device()->attentionButton());
+            w.device()->attentionButton()->click();
+            AttentionList* list = nullptr;
+            for (QWidget* child : w.device()->findChildren<QWidget*>())
+                if (auto* found = dynamic_cast<AttentionList*>(child)) list = found;
+            ASSERT_TRUE(list);
+            std::optional<int> line;
+            for (size_t l = 0; l < list->lines().size(); ++l) {
+                const AttentionList::Line& at = list->lines()[l];
+                const auto& group = list->model().groups[at.group];
+                if (c.link == "attention receiver" && at.kind == AttentionList::Line::Kind::receiver) {
+                    EXPECT_EQ(group.title, "FOH · Stagebox 32");
+                    line = int(l);
+                }
+                if (c.link == "attention transmitter FOH" && at.kind == AttentionList::Line::Kind::transmitter &&
+                    group.txGroups[at.tx].tx == "FOH") {
+                    EXPECT_EQ(group.txGroups[at.tx].title, "FOH · IO-8");
+                    line = int(l);
+                }
+            }
+            ASSERT_TRUE(line);
+            list->clickName(*line);
+        }
+        EXPECT_EQ(w.window.selection(), c.opens);
+        ASSERT_TRUE(w.device());
+        if (c.mode) {
+            EXPECT_EQ(w.device()->model().mode, *c.mode);
+        }
+    }
 }
 
 TEST(DevicePage, RenderCues) {

@@ -319,7 +319,10 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
     if (!event || event->device().empty()) return {};
     std::vector<MenuItem> items;
     const std::string device(event->device());
-    if (index_.device(device)) items.push_back({MenuItem::Action::show, "Show " + device, device});
+    // A log names a device by its name alone, which opens the first of that
+    // name: where another shares it, the item says which by its model.
+    if (index_.device(device))
+        items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::titleOfName(index_, device), device});
     items.push_back({MenuItem::Action::only, "Only " + device, device});
     return items;
 }

@@ -11,6 +11,7 @@
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
 #include "../../../fixtures/network/NetMapRig.h"
+#include "EventLog.h"
 #include "windows/dante/model/AttentionListModel.h"
 #include "windows/dante/model/ComparePageModel.h"
 #include "windows/dante/model/DanteSidebarModel.h"
@@ -402,7 +403,8 @@ TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
 
 // The same rig where the second amplifier leads the clock with its link
 // down, the first is out of sync, and both are preferred leaders: every list
-// that names devices names each amplifier with its model.
+// that names devices names each amplifier with its model, and an event's
+// "Show" item the amplifier its name opens, the first.
 TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
     const std::string json = samenamed::supportDevices();
     Preset preset = SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
@@ -417,6 +419,7 @@ TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
     preset.live->devices[2].interfaces.at(0).up = false;
     preset.live->devices[1].clock.state = "DISCIPLINED";
     preset.live->devices[1].clock.servo = "SYNC";
+    preset.live->events = eventlog::events({{LogEvent::Kind::info, "Amp 10", 0}, {LogEvent::Kind::info, "Desk", 1}});
     preset.devices[0].clockPriority.preferred = "true";
     preset.devices[2].clockPriority.preferred = "true";
     const PresetIndex amps(std::move(preset));
@@ -427,11 +430,17 @@ TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
             facts.push_back(fact.caption + ": " + fact.value);
     const EventsPageModel events(amps, Query());
     facts.push_back("events: " + events.leaderCaption().value_or("(none)"));
+    for (int64_t line : {1, 2})
+        for (const auto& item : events.menu(line)) facts.push_back("event menu: " + item.title);
     EXPECT_EQ(facts, (std::vector<std::string>{
                          "Preferred leader: Amp 10 · D 20:4L, Amp 10 · D 80:4L",
                          "Clock at capture: leader Amp 10 · D 80:4L · out of sync: Amp 10 · D 20:4L",
                          "Links: down: Amp 10 · D 80:4L primary",
                          "events: clock leader at capture · Amp 10 · D 80:4L",
+                         "event menu: Show Amp 10 · D 20:4L",
+                         "event menu: Only Amp 10",
+                         "event menu: Show Desk",
+                         "event menu: Only Desk",
                      }));
 }
 

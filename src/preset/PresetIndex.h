@@ -81,6 +81,9 @@ public:
     size_t ordinal(const Device& device) const;
     // How many devices of the file bear this name.
     size_t countNamed(std::string_view name) const;
+    // The device's place in the file, the key of every per-device table; a
+    // device not of this index stands for the device its name resolves to.
+    std::optional<size_t> placeOf(const Device& device) const;
     // The device one of this index's subscriptions comes into.
     const Device& receiver(const Subscription& subscription) const;
 
@@ -116,9 +119,6 @@ public:
 
 private:
     static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
-    // The device's place in the file; a device not of this index stands for
-    // the device its name resolves to.
-    std::optional<size_t> placeOf(const Device& device) const;
 
     Preset preset_;
     std::optional<NetworkMatch> network_;

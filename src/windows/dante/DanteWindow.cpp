@@ -249,7 +249,12 @@ void DanteWindow::forward() {
 
 void DanteWindow::chooseCompare() {
     exporter_->chooseCompareFile(this, [this] {
-        if (compare_->errorMessage()) showCompareError();
+        // A file that could not be read changes nothing: the user stays on
+        // the page they were on, with the alert.
+        if (compare_->errorMessage()) {
+            showCompareError();
+            return;
+        }
         // The compare page keeps its category and sort order over another file.
         if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
         else if (route().page == Page::compare) showPage();

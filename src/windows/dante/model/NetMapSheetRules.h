@@ -14,9 +14,9 @@ namespace rigmere::NetMapSheetRules {
 std::optional<MapRect> selectionRect(const NetMapLayout& layout, const std::optional<std::string>& selected);
 
 // A double-click opens the device of the box under it (not a switch), or
-// else the device at the start of the link under it: that box's own device,
-// by its place among the devices of its name. `box` is the id of the first
-// box under the pointer, `linkFrom` the `from` of the first link within reach.
+// else the device at the start of the link under it: that very device, also
+// where another shares its name. `box` is the id of the first box under the
+// pointer, `linkFrom` the `from` of the first link within reach.
 std::optional<SidebarItem> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& linkFrom);
 

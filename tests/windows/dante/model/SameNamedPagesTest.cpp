@@ -10,7 +10,6 @@
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
-#include "../../../fixtures/network/NetMapRig.h"
 #include "EventLog.h"
 #include "windows/dante/model/AttentionListModel.h"
 #include "windows/dante/model/ComparePageModel.h"
@@ -22,7 +21,6 @@
 #include "windows/dante/model/DevicePageModel.h"
 #include "windows/dante/model/FlowSheetRules.h"
 #include "windows/dante/model/MapSheetRules.h"
-#include "windows/dante/model/NetMapSheetRules.h"
 #include "windows/dante/model/OverviewModel.h"
 #include "windows/dante/model/SearchHits.h"
 #include "windows/dante/model/SearchTable.h"
@@ -271,39 +269,6 @@ TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
         }
         EXPECT_EQ(rows, c.rows);
     }
-}
-
-// The network map's double-click opens the device of the box by its place,
-// never the first of its name.
-TEST(SameNamedPages, NetworkMapDoubleClickOpensTheBoxesOwnDevice) {
-    netmapfixture::Rig rig;
-    rig.addSwitch("SW-A");
-    rig.addDevice("Amp 10", "Kestrel", "D 20:4L");
-    rig.addDevice("Desk", "Halden", "Desk 64");
-    rig.addDevice("Amp 10", "Kestrel", "D 80:4L");
-    rig.seen("Amp 10", netmapfixture::port("SW-A", 3));
-    rig.seen("Desk", netmapfixture::port("SW-A", 1));
-    const auto index = rig.index();
-    const NetMapLayout layout(*index, *index->network(), NetMapMetrics::screen);
-    size_t boxes = 0;
-    for (const NetNode& box : layout.nodes()) {
-        if (box.isSwitch) continue;
-        ++boxes;
-        // The box the id finds, and the device its double-click opens.
-        const NetNode* found = layout.node(box.id);
-        ASSERT_NE(found, nullptr);
-        const auto item = NetMapSheetRules::opens(layout, box.id, std::nullopt);
-        ASSERT_TRUE(item);
-        const Device* device = DanteWindowModel::deviceOf(*index, *item);
-        ASSERT_NE(device, nullptr);
-        EXPECT_EQ(device->makerAndModel(), found->subtitle) << box.id;
-    }
-    EXPECT_GE(boxes, 2u);
-    const auto second = DanteWindowModel::deviceOf(*index, SidebarItem::device("Amp 10", 1));
-    bool secondHasABox = false;
-    for (const NetNode& box : layout.nodes())
-        if (layout.node(box.id) == &box && box.subtitle == second->makerAndModel()) secondHasABox = true;
-    EXPECT_TRUE(secondHasABox) << "the case that goes wrong by name: the second of the name's box";
 }
 
 // Where only a device's name would show, two devices of one name carry their

@@ -5,7 +5,6 @@
 #include "../../../fixtures/network/NetMapRig.h"
 #include "../PaneKit.h"
 #include "windows/common/Appearance.h"
-#include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NetMapSheetRules.h"
 #include "windows/dante/panes/NetMapSheetView.h"
 #include "windows/dante/panes/NetworkMapView.h"
@@ -20,15 +19,11 @@ namespace {
 struct Shown {
     std::unique_ptr<PresetIndex> index;
     NetworkMapView* pane;
-    std::vector<std::string> opened;
-    std::vector<SidebarItem> openedItems;
+    std::vector<SidebarItem> opened;
     std::unique_ptr<Ground> ground;
 
     explicit Shown(std::unique_ptr<PresetIndex> idx, QSize size = {1200, 800}) : index(std::move(idx)) {
-        pane = new NetworkMapView(*index, Query(), [this](const SidebarItem& d) {
-            opened.push_back(d.name);
-            openedItems.push_back(d);
-        });
+        pane = new NetworkMapView(*index, Query(), [this](const SidebarItem& d) { opened.push_back(d); });
         ground = std::make_unique<Ground>(pane, size);
         ground->show();
         settle();
@@ -129,12 +124,23 @@ TEST(NetworkMapView, BoxesBeatLinksAndDoubleClicksOpenDevicesOnly) {
     EXPECT_FALSE(s.sheet().selected());
 
     click(s.sheet(), s.centreOf("dev:Amp 1"), true);
-    EXPECT_EQ(s.opened, std::vector<std::string>{"Amp 1"});  // the name, not the id
+    EXPECT_EQ(s.opened, std::vector<SidebarItem>{SidebarItem::device("Amp 1")});  // the device, not the id
     click(s.sheet(), s.onLink("sw:SW-A", "sw:Core-1"), true);  // an uplink opens nothing
     click(s.sheet(), s.centreOf("sw:Core-1"), true);
     EXPECT_EQ(s.opened.size(), 1u);
     click(s.sheet(), s.onLink("dev:Stage Rack 2", "sw:SW-B"), true);
-    EXPECT_EQ(s.opened.back(), "Stage Rack 2");
+    EXPECT_EQ(s.opened.back(), SidebarItem::device("Stage Rack 2"));
+}
+
+TEST(NetworkMapView, ADoubleClickOpensThatVeryDeviceOfAName) {
+    Shown s(netmapfixture::twinRig().index());
+    s.paint();
+    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), "1 switches \u00B7 3 devices \u00B7 0 uplinks \u00B7 0 not placed");
+    const std::string second = std::string("dev:Twin\x1F") + "1";
+    ASSERT_TRUE(s.pane->layout()->node(second));
+    click(s.sheet(), s.centreOf(second), true);
+    click(s.sheet(), s.centreOf("dev:Twin"), true);
+    EXPECT_EQ(s.opened, (std::vector<SidebarItem>{SidebarItem::device("Twin", 1), SidebarItem::device("Twin")}));
 }
 
 TEST(NetworkMapView, AQueryRedrawsButKeepsLayoutZoomAndSelection) {
@@ -149,33 +155,4 @@ TEST(NetworkMapView, AQueryRedrawsButKeepsLayoutZoomAndSelection) {
     EXPECT_EQ(s.pane->layout().get(), layout);
     EXPECT_EQ(s.sheet().scale(), 1.3);
     EXPECT_EQ(s.sheet().selected(), "dev:Console");
-}
-
-// Two amplifiers of one name: a double-click on a device's box opens the
-// device that box stands for, by its place among the devices of its name.
-TEST(NetworkMapView, DoubleClicksOpenTheBoxesOwnDevice) {
-    netmapfixture::Rig rig;
-    rig.addSwitch("SW-A");
-    rig.addDevice("Amp 10", "Kestrel", "D 20:4L");
-    rig.addDevice("Desk", "Halden", "Desk 64");
-    rig.addDevice("Amp 10", "Kestrel", "D 80:4L");
-    rig.seen("Amp 10", netmapfixture::port("SW-A", 3));
-    rig.seen("Desk", netmapfixture::port("SW-A", 1));
-    Shown s(rig.index());
-    s.paint();
-    std::vector<std::string> shownModels, openedModels;
-    for (const auto& [rect, id] : s.sheet().hits().nodes) {
-        // The boxes an id finds: while one record went to two devices of one
-        // name, the boxes it gave them shared an id and a place.
-        const NetNode* box = s.pane->layout()->node(id);
-        if (!box || box->isSwitch || !(box->frame == rect)) continue;
-        shownModels.push_back(box->subtitle);
-        click(s.sheet(), {rect.midX(), rect.y + rect.height / 2}, true);
-        ASSERT_FALSE(s.openedItems.empty());
-        const Device* device = DanteWindowModel::deviceOf(*s.index, s.openedItems.back());
-        openedModels.push_back(device ? device->makerAndModel() : "(no device)");
-    }
-    EXPECT_EQ(openedModels, shownModels);
-    EXPECT_NE(std::find(openedModels.begin(), openedModels.end(), "Kestrel D 80:4L"), openedModels.end())
-        << "the second of the name has a box of its own and opens itself";
 }

@@ -251,6 +251,12 @@ struct LiveSnapshot {
     // Interfaces that are down / up below 1000 Mb/s, by device name (stable).
     std::vector<LinkDown> linksDown() const;
     std::vector<SlowLink> slowLinks() const;
+    // The records of the devices these name, entry by entry in the same
+    // order, for a view that tells two devices of one name apart.
+    const LiveDevice* leaderDevice() const;
+    std::vector<const LiveDevice*> outOfSyncDevices() const;
+    std::vector<const LiveDevice*> linksDownDevices() const;
+    std::vector<const LiveDevice*> slowLinkDevices() const;
     int64_t problemEvents() const;
 };
 

@@ -34,12 +34,6 @@ std::string withoutColons(std::string_view mac) {
     return out;
 }
 
-template <typename Row>
-void sortByDevice(std::vector<Row>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return naturalCompare(a.device, b.device) < 0; });
-}
-
 // The devices by name in byte order, devices of one name in list order.
 std::vector<const LiveDevice*> byName(const std::vector<LiveDevice>& devices) {
     std::vector<const LiveDevice*> sorted;
@@ -112,7 +106,7 @@ std::string LiveSnapshot::summary() const {
     return first + std::string(dot) + "interface " + text::isolated(interfaceName);
 }
 
-std::string LiveSnapshot::leaderName() const {
+const LiveDevice* LiveSnapshot::leaderDevice() const {
     const std::vector<const LiveDevice*> walk = byName(devices);
     // Count each reported grandmaster, remembering the order of first
     // appearance so that of equal counts the first met wins.
@@ -123,47 +117,87 @@ std::string LiveSnapshot::leaderName() const {
         std::string id = text::upper(device->clock.grandmasterUuid);
         if (counts[id]++ == 0) order.push_back(std::move(id));
     }
-    if (order.empty()) return {};
+    if (order.empty()) return nullptr;
     const std::string* pick = &order.front();
     for (const auto& id : order)
         if (counts[id] > counts[*pick]) pick = &id;
 
     for (const LiveDevice* device : walk) {
-        if (text::upper(device->mac) == *pick) return device->name;
+        if (text::upper(device->mac) == *pick) return device;
         for (const auto& interface : device->interfaces)
-            if (text::upper(withoutColons(interface.mac)) == *pick) return device->name;
+            if (text::upper(withoutColons(interface.mac)) == *pick) return device;
     }
-    return {};
+    return nullptr;
+}
+
+std::string LiveSnapshot::leaderName() const {
+    const LiveDevice* leader = leaderDevice();
+    return leader ? leader->name : std::string();
+}
+
+std::vector<const LiveDevice*> LiveSnapshot::outOfSyncDevices() const {
+    std::vector<const LiveDevice*> found;
+    for (const LiveDevice* device : byName(devices))
+        if (device->clockIsProblem()) found.push_back(device);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const LiveDevice* a, const LiveDevice* b) { return naturalLess(a->name, b->name); });
+    return found;
 }
 
 std::vector<std::string> LiveSnapshot::outOfSync() const {
-    const std::vector<const LiveDevice*> walk = byName(devices);
     std::vector<std::string> names;
-    for (const LiveDevice* device : walk)
-        if (device->clockIsProblem()) names.push_back(device->name);
-    std::stable_sort(names.begin(), names.end(), naturalLess);
+    for (const LiveDevice* device : outOfSyncDevices()) names.push_back(device->name);
     return names;
 }
 
-std::vector<LiveSnapshot::LinkDown> LiveSnapshot::linksDown() const {
-    const std::vector<const LiveDevice*> walk = byName(devices);
-    std::vector<LinkDown> rows;
-    for (const LiveDevice* device : walk)
+namespace {
+
+// The interfaces that pass `keep`, each with its device, by device name in
+// natural order, devices of one name in list order.
+template <typename Keep>
+std::vector<std::pair<const LiveDevice*, const LiveInterface*>> interfacesWhere(const std::vector<LiveDevice>& devices,
+                                                                                Keep keep) {
+    std::vector<std::pair<const LiveDevice*, const LiveInterface*>> found;
+    for (const LiveDevice* device : byName(devices))
         for (const auto& interface : device->interfaces)
-            if (!interface.up) rows.push_back({device->name, interface.roleName()});
-    sortByDevice(rows);
+            if (keep(interface)) found.emplace_back(device, &interface);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return naturalCompare(a.first->name, b.first->name) < 0; });
+    return found;
+}
+
+bool isDown(const LiveInterface& interface) { return !interface.up; }
+
+bool isSlow(const LiveInterface& interface) {
+    return interface.up && interface.linkSpeed >= 1 && interface.linkSpeed <= 999;
+}
+
+}  // namespace
+
+std::vector<LiveSnapshot::LinkDown> LiveSnapshot::linksDown() const {
+    std::vector<LinkDown> rows;
+    for (const auto& [device, interface] : interfacesWhere(devices, isDown))
+        rows.push_back({device->name, interface->roleName()});
     return rows;
 }
 
+std::vector<const LiveDevice*> LiveSnapshot::linksDownDevices() const {
+    std::vector<const LiveDevice*> records;
+    for (const auto& found : interfacesWhere(devices, isDown)) records.push_back(found.first);
+    return records;
+}
+
 std::vector<LiveSnapshot::SlowLink> LiveSnapshot::slowLinks() const {
-    const std::vector<const LiveDevice*> walk = byName(devices);
     std::vector<SlowLink> rows;
-    for (const LiveDevice* device : walk)
-        for (const auto& interface : device->interfaces)
-            if (interface.up && interface.linkSpeed >= 1 && interface.linkSpeed <= 999)
-                rows.push_back({device->name, interface.roleName(), interface.linkSpeed});
-    sortByDevice(rows);
+    for (const auto& [device, interface] : interfacesWhere(devices, isSlow))
+        rows.push_back({device->name, interface->roleName(), interface->linkSpeed});
     return rows;
+}
+
+std::vector<const LiveDevice*> LiveSnapshot::slowLinkDevices() const {
+    std::vector<const LiveDevice*> records;
+    for (const auto& found : interfacesWhere(devices, isSlow)) records.push_back(found.first);
+    return records;
 }
 
 int64_t LiveSnapshot::problemEvents() const {

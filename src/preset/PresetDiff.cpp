@@ -129,20 +129,41 @@ class RowWriter {
 public:
     std::vector<Change> rows;
 
+    RowWriter(const Preset& older, const Preset& newer) : older_(older), newer_(newer) {}
+
+    // The device the rows added next are about, in the older and the newer
+    // save; null for the save that does not hold it.
+    void about(const Device* older, const Device* newer) {
+        olderPlace_ = placeIn(older_, older);
+        newerPlace_ = placeIn(newer_, newer);
+    }
+
     void add(ChangeCategory category, ChangeKind kind, const std::string& device, std::optional<int64_t> channelId,
              std::string channel, std::string field, std::string before, std::string after) {
         rows.push_back(Change{static_cast<int64_t>(rows.size()), category, kind, device, channelId,
-                              std::move(channel), std::move(field), std::move(before), std::move(after)});
+                              std::move(channel), std::move(field), std::move(before), std::move(after),
+                              olderPlace_, newerPlace_});
     }
 
     void comparePair(const Device& older, const Device& newer);
 
 private:
+    static std::optional<size_t> placeIn(const Preset& preset, const Device* device) {
+        if (!device) return std::nullopt;
+        return static_cast<size_t>(device - preset.devices.data());
+    }
+
+    const Preset& older_;
+    const Preset& newer_;
+    std::optional<size_t> olderPlace_;
+    std::optional<size_t> newerPlace_;
+
     void compareInterfaces(const Device& older, const Device& newer);
     void compareChannels(const Device& older, const Device& newer);
 };
 
 void RowWriter::comparePair(const Device& older, const Device& newer) {
+    about(&older, &newer);
     const std::string& name = newer.name;
     if (older.name != newer.name)
         add(ChangeCategory::device, ChangeKind::renamed, name, std::nullopt, "", "Name", older.name, newer.name);
@@ -324,14 +345,18 @@ PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
             added.push_back(&device);
     }
 
-    RowWriter writer;
-    for (const Device* device : added)
+    RowWriter writer(older, newer);
+    for (const Device* device : added) {
+        writer.about(nullptr, device);
         writer.add(ChangeCategory::device, ChangeKind::added, device->name, std::nullopt, "", "Device", "",
                    describe(*device));
+    }
     for (size_t i = 0; i < older.devices.size(); ++i)
-        if (!paired[i])
+        if (!paired[i]) {
+            writer.about(&older.devices[i], nullptr);
             writer.add(ChangeCategory::device, ChangeKind::removed, older.devices[i].name, std::nullopt, "", "Device",
                        describe(older.devices[i]), "");
+        }
     for (const auto& [before, after] : pairs) writer.comparePair(*before, *after);
 
     sortRows(writer.rows);
@@ -352,5 +377,7 @@ size_t std::hash<rigmere::Change>::operator()(const rigmere::Change& change) con
     hasher.feed(change.field);
     hasher.feed(change.before);
     hasher.feed(change.after);
+    hasher.feed(change.olderPlace);
+    hasher.feed(change.newerPlace);
     return hasher.finish();
 }

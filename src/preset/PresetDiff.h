@@ -50,6 +50,11 @@ struct Change {
     std::string field;
     std::string before;
     std::string after;
+    // Where the device stands in each save: its place among that file's
+    // devices, none in the file that does not hold it. Names repeat, so a
+    // row finds its device by these, never by `device`.
+    std::optional<size_t> olderPlace;
+    std::optional<size_t> newerPlace;
 
     bool operator==(const Change&) const = default;
 };

@@ -138,10 +138,8 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
     }
 
     ordinalByPlace_.reserve(preset_.devices.size());
-    {
-        TextMap<size_t> seen;
-        for (const Device& d : preset_.devices) ordinalByPlace_.push_back(seen[d.name]++);
-    }
+    countByName_.reserve(preset_.devices.size());
+    for (const Device& d : preset_.devices) ordinalByPlace_.push_back(countByName_[d.name]++);
 
     // A live record belongs to the device at its own place among the devices
     // of its name: the export lists both in one order.
@@ -150,11 +148,15 @@ PresetIndex::PresetIndex(Preset preset) : preset_(std::move(preset)) {
         for (const LiveDevice& live : preset_.live->devices) liveByName[live.name].push_back(&live);
         TextMap<size_t> taken;
         liveByDevice_.resize(preset_.devices.size(), nullptr);
+        deviceByLive_.resize(preset_.live->devices.size(), nullptr);
         for (size_t i = 0; i < preset_.devices.size(); ++i) {
             auto it = liveByName.find(preset_.devices[i].name);
             if (it == liveByName.end()) continue;
             size_t& next = taken[preset_.devices[i].name];
-            if (next < it->second.size()) liveByDevice_[i] = it->second[next++];
+            if (next >= it->second.size()) continue;
+            const LiveDevice* record = it->second[next++];
+            liveByDevice_[i] = record;
+            deviceByLive_[static_cast<size_t>(record - preset_.live->devices.data())] = &preset_.devices[i];
         }
     }
 
@@ -228,6 +230,11 @@ const Device* PresetIndex::device(std::string_view name, size_t ordinal) const {
 size_t PresetIndex::ordinal(const Device& device) const {
     auto place = placeOf(device);
     return place ? ordinalByPlace_[*place] : 0;
+}
+
+size_t PresetIndex::countNamed(std::string_view name) const {
+    auto it = countByName_.find(name);
+    return it == countByName_.end() ? 0 : it->second;
 }
 
 const Device& PresetIndex::receiver(const Subscription& s) const {
@@ -318,6 +325,14 @@ const LiveDevice* PresetIndex::liveDevice(const Device& device) const {
     if (liveByDevice_.empty()) return nullptr;
     auto place = placeOf(device);
     return place ? liveByDevice_[*place] : nullptr;
+}
+
+const Device* PresetIndex::deviceOf(const LiveDevice& record) const {
+    if (!preset_.live) return nullptr;
+    const LiveDevice* first = preset_.live->devices.data();
+    const std::less<const LiveDevice*> before;
+    if (before(&record, first) || !before(&record, first + deviceByLive_.size())) return nullptr;
+    return deviceByLive_[static_cast<size_t>(&record - first)];
 }
 
 }  // namespace rigmere

@@ -79,6 +79,8 @@ public:
     // The device's place among the devices of its name, in file order: 0 for
     // the first (the one the name resolves to).
     size_t ordinal(const Device& device) const;
+    // How many devices of the file bear this name.
+    size_t countNamed(std::string_view name) const;
     // The device's place in the file, the key of every per-device table; a
     // device not of this index stands for the device its name resolves to.
     std::optional<size_t> placeOf(const Device& device) const;
@@ -111,6 +113,9 @@ public:
     // The live record of this device of the index's: of the records of its
     // name, the one at its own place among the devices of that name.
     const LiveDevice* liveDevice(const Device& device) const;
+    // The other way: the device a record of this index's snapshot belongs
+    // to; null for a record no device takes or one of another snapshot.
+    const Device* deviceOf(const LiveDevice& record) const;
 
 private:
     static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
@@ -125,7 +130,9 @@ private:
     std::vector<RefList<Subscription>> byRx_;
     std::vector<DeviceStats> statsByDevice_;
     std::vector<const LiveDevice*> liveByDevice_;
+    std::vector<const Device*> deviceByLive_;  // by the record's place in the snapshot
     std::vector<size_t> ordinalByPlace_;
+    TextMap<size_t> countByName_;
     TextMap<RefList<Subscription>> feedsByTx_;
     RefList<Subscription> problems_;
     PresetStats stats_;

@@ -598,8 +598,15 @@ bool meets(const MapRect& a, const MapRect& b) {
 // The part of the map the painter's device shows (its clip, if any), in map
 // points; none on anything but a raster device, which shows it all.
 std::optional<MapRect> shownArea(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    if (!device || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    // The device the engine draws into: a widget's painting goes to its
+    // window's backing store, or to the picture a grab takes, where the
+    // widget stands at an offset that the device transform carries. Measured
+    // by the widget's own size, the offset's width at its right and bottom
+    // would count as out of sight.
+    const QPaintDevice* device = engine->paintDevice();
+    if (!device) return std::nullopt;
     // An image or pixmap counts its own pixels; a widget counts points.
     const bool pixels = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap;
     const double ratio = pixels ? 1 : device->devicePixelRatioF();

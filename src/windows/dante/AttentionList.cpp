@@ -136,7 +136,7 @@ public:
                 laid.pieces.push_back({QStringLiteral("←"), face(12, Faces::Weight::regular), Tone::inkFaint(), x,
                                        QFontMetricsF(face(12, Faces::Weight::regular)).horizontalAdvance(QStringLiteral("←"))});
                 x += laid.pieces.back().width;
-                add(qs(tx.tx), face(12, Faces::Weight::medium), tx.absent ? Tone::warn() : Tone::ink());
+                add(qs(tx.title), face(12, Faces::Weight::medium), tx.absent ? Tone::warn() : Tone::ink());
                 laid.name = 1;
                 add(qs(tx.count), small, Tone::inkFaint());
                 add(qs(tx.state), small, toneOf(tx.stateTone));
@@ -294,6 +294,7 @@ void AttentionList::clickName(int line) {
         nav_.focus = Navigator::Focus{name, DeviceMode::receive, std::nullopt};
     } else if (l.kind == Line::Kind::transmitter) {
         name = model_.groups[l.group].txGroups[l.tx].tx;
+        if (openItem) item = SidebarItem::device(name);
     } else {
         return;
     }

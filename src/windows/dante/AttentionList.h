@@ -45,7 +45,9 @@ public:
 
     // Called after a click has sent the user away (the pop-over closes).
     std::function<void()> left;
-    // Opens a receiver's own page; without it a receiver opens by its name.
+    // Opens the page of the device a name button stands for: a receiver's
+    // own, a transmitter's the first of its name (the one a subscription
+    // means). Without it a name opens by the name alone.
     std::function<void(const SidebarItem& device)> openItem;
 
 private:

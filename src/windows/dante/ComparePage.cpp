@@ -211,10 +211,11 @@ QWidget* ComparePage::buildComparison() {
     };
     table_->menuFor = [this](int row, QMenu& menu) {
         const auto device = model_.deviceAt(size_t(row));
-        if (!device) return;
-        QAction* action = menu.addAction(qs("Show " + *device).replace('&', QStringLiteral("&&")));
-        connect(action, &QAction::triggered, this, [this, name = *device] {
-            if (open_) open_(name);
+        const auto title = model_.menuItem(size_t(row));
+        if (!device || !title) return;
+        QAction* action = menu.addAction(qs(*title).replace('&', QStringLiteral("&&")));
+        connect(action, &QAction::triggered, this, [this, item = *device] {
+            if (open_) open_(item);
         });
     };
     changesStack_->addWidget(table_);

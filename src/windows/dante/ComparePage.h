@@ -22,7 +22,8 @@ class PageTable;
 // read; the category and the sort are the page's own.
 class ComparePage : public QWidget {
 public:
-    using Open = std::function<void(const std::string& device)>;
+    // Opens a device of the window's own save.
+    using Open = std::function<void(const SidebarItem& device)>;
 
     // `choose` opens the panel for another save (the window's exporter).
     ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,

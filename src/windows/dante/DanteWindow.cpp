@@ -341,7 +341,7 @@ void DanteWindow::showPage() {
         case Page::network: page = new NetworkMapView(*index_, query, openItem); break;
         case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
-        case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;
+        case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openItem); break;
         case Page::search:
             if (!searchTable_ || &searchTable_->index() != index_.get())
                 searchTable_ = std::make_shared<const SearchTable>(*index_);

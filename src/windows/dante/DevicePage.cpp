@@ -250,12 +250,14 @@ QWidget* DevicePage::makeReceiveTable() {
         if (row < 0 || size_t(row) >= rxRows_.size()) return std::nullopt;
         return model_.rxToOpen(rxRows_[size_t(row)].id);
     };
-    table->menuItem = [sourceOf](int row) -> std::optional<QString> {
-        if (auto device = sourceOf(row)) return QStringLiteral("Show ") + qs(*device);
+    table->menuItem = [this, sourceOf](int row) -> std::optional<QString> {
+        if (sourceOf(row)) return QStringLiteral("Show ") + qs(rxRows_[size_t(row)].fromTitle);
         return std::nullopt;
     };
     table->menuChosen = table->activated = [this, sourceOf](int row) {
-        if (auto device = sourceOf(row)) open_(*device);
+        // A subscription names its transmitter, and a name means the first
+        // device of that name, also where this device shares it.
+        if (auto device = sourceOf(row)) openDevice(SidebarItem::device(*device));
     };
     modeView_ = table;
     fillReceiveTable();
@@ -283,7 +285,7 @@ void DevicePage::fillReceiveTable() {
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromDevice:
-                cell.text = qs(r.fromDevice);
+                cell.text = qs(r.fromTitle);
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromChannel:
@@ -342,10 +344,16 @@ void DevicePage::showProblems() {
     popover->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(popover);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeDeviceAttention(model_.index(), model_.problems(), nav_, [this, popover](const std::string& name) {
-        popover->close();
-        open_(name);
-    }));
+    layout->addWidget(makeDeviceAttention(
+        model_.index(), model_.problems(), nav_,
+        [this, popover](const std::string& name) {
+            popover->close();
+            open_(name);
+        },
+        [this, popover](const SidebarItem& device) {
+            popover->close();
+            openDevice(device);
+        }));
     connect(popover, &QObject::destroyed, this, [this] { model_.showProblems = false; });
     popover->adjustSize();
     popover->move(attention_->mapToGlobal(QPoint(attention_->width() / 2 - popover->width() / 2, attention_->height())));

@@ -10,8 +10,11 @@ QWidget* makeDeviceDetails(const PresetIndex& index, const Device& device) {
 }
 
 QWidget* makeDeviceAttention(const PresetIndex& index, const RefList<Subscription>& problems, Navigator& nav,
-                             std::function<void(const std::string&)> open) {
-    return new AttentionList(problems, index, nav, std::move(open));
+                             std::function<void(const std::string&)> open,
+                             std::function<void(const SidebarItem&)> openItem) {
+    auto* list = new AttentionList(problems, index, nav, std::move(open));
+    list->openItem = std::move(openItem);
+    return list;
 }
 
 }  // namespace rigmere

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "preset/PresetIndex.h"
+#include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
 
@@ -14,8 +15,10 @@ class Navigator;
 QWidget* makeDeviceDetails(const PresetIndex& index, const Device& device);
 
 // `problems` are the device's own subscriptions that need attention, in
-// index order. A row of the list sets `nav.focus` and calls `open`.
+// index order. A row of the list sets `nav.focus` and calls `openItem` with
+// the device it names (`open` with its name where there is no `openItem`).
 QWidget* makeDeviceAttention(const PresetIndex& index, const RefList<Subscription>& problems, Navigator& nav,
-                             std::function<void(const std::string&)> open);
+                             std::function<void(const std::string&)> open,
+                             std::function<void(const SidebarItem&)> openItem = {});
 
 }  // namespace rigmere

@@ -239,7 +239,9 @@ void DeviceTable::activate(int row) {
 }
 
 void DeviceTable::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    // A mouse's menu event comes through the viewport, a key's to the table
+    // itself: the global point is the one both agree on.
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
     QMenu* menu = menuFor(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (menu->actions().isEmpty()) {

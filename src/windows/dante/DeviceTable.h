@@ -16,7 +16,7 @@ namespace rigmere {
 // The overview's table of devices: one row per device the search leaves,
 // sortable by any column, a double-click or the row's "Show …" item opening
 // that device's page. Rows are told apart by their place, so two devices of
-// one name are two rows, each opening its own name.
+// one name are two rows, each opening its own device.
 class DeviceTable : public QTableView {
 public:
     using Open = std::function<void(const std::string& device)>;

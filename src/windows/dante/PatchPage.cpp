@@ -38,10 +38,10 @@ public:
         const QFont body = face(13, Faces::Weight::regular);
         const QFont name = face(13, Faces::Weight::medium);
         switch (PatchPageModel::allColumns[size_t(column)]) {
-            case Column::receiver: return marked(row.rxDevice, name, Tone::ink);
+            case Column::receiver: return marked(row.rxTitle, name, Tone::ink);
             case Column::rxId: return PageCell{QString::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
             case Column::rxName: return marked(row.rxName, ChannelFonts::channel(), Tone::ink);
-            case Column::transmitter: return marked(row.txDevice, name, Tone::ink);
+            case Column::transmitter: return marked(row.txTitle, name, Tone::ink);
             case Column::txChannel: return marked(row.txChannel, ChannelFonts::channel(), Tone::ink);
             case Column::note: return PageCell{qs(row.note), body, Tone::warn, {}, {}};
             case Column::path: return marked(row.path, body, Tone::inkContext);

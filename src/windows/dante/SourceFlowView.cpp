@@ -122,8 +122,8 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
             if (row < 0 || size_t(row) >= model_.count()) return std::nullopt;
             return model_.sourceToOpen(model_.sortedRow(size_t(row)).id);
         };
-        sources_->menuItem = [sourceDevice](int row) -> std::optional<QString> {
-            if (auto device = sourceDevice(row)) return QStringLiteral("Show ") + qs(device->name);
+        sources_->menuItem = [this, sourceDevice](int row) -> std::optional<QString> {
+            if (sourceDevice(row)) return QStringLiteral("Show ") + qs(model_.sortedRow(size_t(row)).title);
             return std::nullopt;
         };
         sources_->menuChosen = sources_->activated = [this, sourceDevice](int row) {
@@ -134,8 +134,8 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
         if (row < 0 || size_t(row) >= dests_.size()) return std::nullopt;
         return model_.destinationToOpen(dests_[size_t(row)].id);
     };
-    destinations_->menuItem = [destDevice](int row) -> std::optional<QString> {
-        if (auto device = destDevice(row)) return QStringLiteral("Show ") + qs(device->name);
+    destinations_->menuItem = [this, destDevice](int row) -> std::optional<QString> {
+        if (destDevice(row)) return QStringLiteral("Show ") + qs(dests_[size_t(row)].rxTitle);
         return std::nullopt;
     };
     destinations_->menuChosen = destinations_->activated = [this, destDevice](int row) {
@@ -174,7 +174,7 @@ void SourceFlowView::fillSources() {
         cell.font = body();
         switch (model_.sourceColumns()[size_t(column)]) {
             case SourceFlowModel::transmitter:
-                cell.text = qs(r.device);
+                cell.text = qs(r.title);
                 cell.font = medium();
                 cell.highlight = true;
                 break;
@@ -212,7 +212,7 @@ void SourceFlowView::fillDestinations() {
         cell.font = body();
         switch (column) {
             case SourceFlowModel::receiver:
-                cell.text = qs(r.rxDevice);
+                cell.text = qs(r.rxTitle);
                 cell.font = medium();
                 cell.highlight = true;
                 break;
@@ -258,7 +258,7 @@ void SourceFlowView::showSelection() {
     const SourceRow* current = model_.current();
     if (current) {
         sourceName_->setText(qs(text::isolated(SourceFlowModel::sourceName(*current))) + QStringLiteral(" @ ") +
-                             qs(text::isolated(current->device)));
+                             qs(text::isolated(current->title)));
         feedText_->setText(qs(SourceFlowModel::feedText(*current)));
     }
     static_cast<QStackedLayout*>(headerNone_->parentWidget()->layout())->setCurrentWidget(current ? headerSource_ : headerNone_);

@@ -11,7 +11,9 @@
 
 #include "FakePanels.h"
 #include "Grab.h"
+#include "../../fixtures/live/SameNamedDevices.h"
 #include "PatchRig.h"
+#include "preset/PresetXmlReader.h"
 #include "preset/PresetParser.h"
 #include "util/FileRead.h"
 #include "windows/common/EmptyState.h"
@@ -43,7 +45,10 @@ std::vector<T*> all(QWidget& root) {
 struct Page {
     explicit Page(std::shared_ptr<const PresetIndex> self)
         : compare(std::move(self)),
-          page(compare, [this] { ++chooses; }, Query(), [this](const std::string& name) { opened.push_back(name); }) {
+          page(compare, [this] { ++chooses; }, Query(), [this](const SidebarItem& item) {
+              opened.push_back(item.name);
+              openedItems.push_back(item);
+          }) {
         page.resize(1200, 560);
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.show();
@@ -57,6 +62,7 @@ struct Page {
     CompareModel compare;
     int chooses = 0;
     std::vector<std::string> opened;
+    std::vector<SidebarItem> openedItems;
     ComparePage page;
 };
 
@@ -167,4 +173,59 @@ TEST(ComparePage, TheWindowLoadsTheFileAndKeepsThePageState) {
     window.searchField()->clear();
     test::grabIn(window, QStringLiteral("dante-window-compare"), false);
     test::grabIn(window, QStringLiteral("dante-window-compare"), true);
+}
+
+// A save where a rename left two racks of one name, held against the save
+// before it, and the other way round: a row's double-click and menu item open
+// the rack it is about in this window's save, and a row about a rack only the
+// other save holds offers and opens nothing.
+TEST(ComparePage, RowsOpenTheirDeviceOfThisSaveByItsPlace) {
+    Preset monday = PresetXmlReader::read(samenamed::presetXml());
+    monday.fileName = "monday.xml";
+    monday.devices[0].deviceId = "0001";
+    monday.devices[2].deviceId = "0002";
+    monday.devices[2].name = "Stage-Rack-B";
+    Preset tuesday = monday;
+    tuesday.fileName = "tuesday.xml";
+    tuesday.devices[2].name = "Stage-Rack-A";
+    tuesday.devices.push_back(tuesday.devices[1]);
+    tuesday.devices.back().name = "Spare Desk";
+    tuesday.devices.back().deviceId.clear();
+
+    struct Case {
+        bool selfIsNewer;
+        ChangeKind kind;
+        std::optional<SidebarItem> opens;
+        QString item;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, ChangeKind::renamed, SidebarItem::device("Stage-Rack-A", 1), QStringLiteral("Show Stage-Rack-A · SB-16")},
+             {false, ChangeKind::renamed, SidebarItem::device("Stage-Rack-B"), QStringLiteral("Show Stage-Rack-B")},
+             {true, ChangeKind::added, SidebarItem::device("Spare Desk"), QStringLiteral("Show Spare Desk")},
+             {false, ChangeKind::added, std::nullopt, QString()},
+         }) {
+        SCOPED_TRACE(std::string(rawValue(c.kind)) + (c.selfIsNewer ? " in the newer" : " in the older"));
+        Page p(std::make_shared<const PresetIndex>(c.selfIsNewer ? tuesday : monday));
+        p.compare.setOther(std::make_shared<const PresetIndex>(c.selfIsNewer ? monday : tuesday));
+        p.compare.setOtherIsOlder(c.selfIsNewer);
+        p.page.comparisonChanged();
+        PageTable& table = *p.page.table();
+        std::optional<int> row;
+        for (size_t at = 0; at < p.page.model().rowCount(); ++at)
+            if (p.page.model().row(at).category == ChangeCategory::device && p.page.model().row(at).kind == c.kind)
+                row = int(at);
+        ASSERT_TRUE(row);
+        QMenu menu;
+        table.fillMenu(*row, menu);
+        Q_EMIT table.doubleClicked(table.model()->index(*row, 0));
+        if (c.opens) {
+            ASSERT_EQ(menu.actions().size(), 1);
+            EXPECT_EQ(menu.actions()[0]->text(), c.item);
+            menu.actions()[0]->trigger();
+            EXPECT_EQ(p.openedItems, (std::vector<SidebarItem>{*c.opens, *c.opens}));
+        } else {
+            EXPECT_TRUE(menu.actions().isEmpty());
+            EXPECT_TRUE(p.openedItems.empty());
+        }
+    }
 }

@@ -24,6 +24,8 @@
 #include "windows/dante/PDFOptionsAccessory.h"
 #include "windows/dante/SearchPage.h"
 #include "windows/dante/TrailStrip.h"
+#include "diagrams/render/FlowPalette.h"
+#include "windows/dante/panes/MapSheetView.h"
 #include "windows/dante/panes/MapView.h"
 #include "windows/dante/panes/NetMapSheetView.h"
 #include "windows/dante/panes/NetworkMapView.h"
@@ -496,6 +498,70 @@ TEST(DanteWindow, TwoDevicesOfOneNameEachOpenTheirOwnPage) {
     window.back();
     EXPECT_EQ(window.selection(), first);
     EXPECT_EQ(shownModel(), "IO-8");
+}
+
+// Selecting a box fades the boxes it is not wired to and hides none. The box
+// of a device the save only names is unfilled, so while the pointer rests on
+// it the map is drawn straight onto the window, where the page stands beside
+// the sidebar and below the header.
+TEST(DanteWindow, SelectingADeviceTheSaveDoesNotHoldHidesNoOtherBox) {
+    // A column of amplifiers tall enough that the map, fitted, reaches the
+    // bottom of the page, where the unpatched boxes stand.
+    std::vector<std::string> names{"Desk", "Spare-Box", "Old Rack"};
+    std::vector<patchrig::Feed> feeds{{"Ghost-Box", "Amp 1", 1}};
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("Amp " + std::to_string(i));
+        feeds.push_back({"Desk", names.back(), 2});
+    }
+    Shown shown(std::make_shared<const PresetIndex>(patchrig::preset(names, feeds)), SidebarItem::of(C::map));
+    panekit::settle();
+    auto* map = dynamic_cast<MapView*>(shown.window.page());
+    ASSERT_TRUE(map && map->layout() && map->sheet());
+    MapSheetView& sheet = *map->sheet();
+    const MapLayout& layout = *map->layout();
+    ASSERT_EQ(layout.unpatched().size(), 2u);
+    const QColor fill = FlowPalette::screen(false).boxFill;
+    // Which boxes in the file show their fill in a picture of the window.
+    auto filled = [&] {
+        sheet.viewport()->repaint();
+        panekit::settle();
+        const QImage picture = shown.window.grab().toImage();
+        std::vector<std::string> out;
+        for (const MapNode& node : layout.nodes()) {
+            if (!node.inFile) continue;
+            const QPointF inside = panekit::at(sheet, {node.frame.x + 0.2 * node.frame.width,
+                                                       node.frame.y + 0.75 * node.frame.height});
+            const QPoint point = sheet.viewport()->mapTo(&shown.window, inside.toPoint());
+            if (panekit::alike(picture.pixelColor(point), fill)) out.push_back(node.name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> every = names;
+    std::sort(every.begin(), every.end());
+    EXPECT_EQ(filled(), every);
+    // Each device's box hovered, then selected under the pointer, then
+    // selected with the pointer gone, then left.
+    const QPointF away{-300, -300};
+    for (const std::string& chosen : {std::string("Ghost-Box"), std::string("Old Rack")}) {
+        SCOPED_TRACE(chosen);
+        const MapRect& f = layout.node(chosen)->frame;
+        const QPointF middle{f.midX(), f.y + f.height / 2};
+        panekit::move(sheet, middle);
+        ASSERT_EQ(sheet.hovered(), chosen);
+        ASSERT_FALSE(sheet.selected());
+        EXPECT_EQ(filled(), every) << "hovered";
+        panekit::click(sheet, middle);
+        ASSERT_EQ(sheet.selected(), chosen);
+        EXPECT_EQ(filled(), every) << "selected and hovered";
+        panekit::shot(shown.window, "map-selected-" + chosen);
+        panekit::move(sheet, away);
+        ASSERT_FALSE(sheet.hovered());
+        EXPECT_EQ(filled(), every) << "selected";
+        panekit::click(sheet, away);
+        ASSERT_FALSE(sheet.selected());
+        EXPECT_EQ(filled(), every) << "left";
+    }
 }
 
 TEST(DanteWindow, LongTrailNamesAreCutInTheMiddleAndTheStripScrollsByWheelAndKeys) {

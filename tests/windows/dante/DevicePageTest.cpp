@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "../../fixtures/live/SameNamedDevices.h"
 #include "Grab.h"
 #include "PaneKit.h"
 #include "PatchRig.h"
+#include "live/SupportParser.h"
 #include "windows/common/EmptyState.h"
+#include "windows/dante/AttentionList.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/dante/DanteTable.h"
@@ -180,6 +183,72 @@ TEST(DevicePage, FocusIsTakenEvenForTheDeviceShown) {
     EXPECT_TRUE(w.device()->model().showProblems);
 }
 
+// The second of two devices named "FOH" listens to the first by its name,
+// once to a channel it has and once to one it lacks, and to the absent
+// "Ghost". On its page each link opens the device it names: "FOH" the first
+// of that name, as the labels say, and its own name in the attention list
+// this device again, on its Receive view.
+TEST(DevicePage, LinksOnASameNamedDevicesPageOpenTheDeviceTheyName) {
+    Preset twins = patchrig::twins();
+    Device& second = twins.devices.at(2);
+    second.rxChannels.emplace_back(2, "audio", "In 2", "FOH", "Out 1");
+    second.rxChannels.emplace_back(3, "audio", "In 3", "FOH", "Out 99");
+    const auto index = std::make_shared<const PresetIndex>(std::move(twins));
+    const SidebarItem first = SidebarItem::device("FOH"), self = SidebarItem::device("FOH", 1);
+
+    struct Case {
+        std::string link;
+        SidebarItem opens;
+        std::optional<DeviceMode> mode;
+    };
+    for (const Case& c : std::vector<Case>{{"receive row In 2", first, std::nullopt},
+                                           {"attention receiver", self, DeviceMode::receive},
+                                           {"attention transmitter FOH", first, std::nullopt}}) {
+        SCOPED_TRACE(c.link);
+        Window w(index, {}, self);
+        ASSERT_TRUE(w.device());
+        if (c.link == "receive row In 2") {
+            w.device()->setMode(DeviceMode::receive);
+            DanteTableView* table = w.device()->receiveTable();
+            ASSERT_TRUE(table);
+            std::optional<int> row;
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->model()->index(r, 1).data().toString() == QStringLiteral("In 2")) row = r;
+            ASSERT_TRUE(row);
+            EXPECT_EQ(table->menuFor(*row), QStringLiteral("Show FOH · IO-8"));
+            table->activated(*row);
+        } else {
+            ASSERT_TRUE(w.device()->attentionButton());
+            w.device()->attentionButton()->click();
+            AttentionList* list = nullptr;
+            for (QWidget* child : w.device()->findChildren<QWidget*>())
+                if (auto* found = dynamic_cast<AttentionList*>(child)) list = found;
+            ASSERT_TRUE(list);
+            std::optional<int> line;
+            for (size_t l = 0; l < list->lines().size(); ++l) {
+                const AttentionList::Line& at = list->lines()[l];
+                const auto& group = list->model().groups[at.group];
+                if (c.link == "attention receiver" && at.kind == AttentionList::Line::Kind::receiver) {
+                    EXPECT_EQ(group.title, "FOH · Stagebox 32");
+                    line = int(l);
+                }
+                if (c.link == "attention transmitter FOH" && at.kind == AttentionList::Line::Kind::transmitter &&
+                    group.txGroups[at.tx].tx == "FOH") {
+                    EXPECT_EQ(group.txGroups[at.tx].title, "FOH · IO-8");
+                    line = int(l);
+                }
+            }
+            ASSERT_TRUE(line);
+            list->clickName(*line);
+        }
+        EXPECT_EQ(w.window.selection(), c.opens);
+        ASSERT_TRUE(w.device());
+        if (c.mode) {
+            EXPECT_EQ(w.device()->model().mode, *c.mode);
+        }
+    }
+}
+
 TEST(DevicePage, RenderCues) {
     Window transmit(rig(), "\x01transmit", SidebarItem::device("Stage Box"));
     ASSERT_TRUE(transmit.device());
@@ -235,6 +304,33 @@ TEST(SourcesPage, ListsSelectsAndOpens) {
     EXPECT_EQ(w.window.selection(), SidebarItem::of(C::sources));
     page->flow()->sourcesTable()->activated(0);
     EXPECT_EQ(w.window.selection(), SidebarItem::device("FOH"));
+}
+
+// Two amplifiers named "Amp 10": the "To" text, the destination rows and
+// their menu items carry each one's model, and a destination opens its own.
+TEST(SourcesPage, TwoDevicesOfOneNameAreToldApartByModel) {
+    const std::string json = samenamed::supportDevices();
+    Window w(std::make_shared<const PresetIndex>(SupportParser::parseDevices(
+                 std::as_bytes(std::span<const char>(json.data(), json.size())), "devices.json", std::nullopt)),
+             {}, SidebarItem::of(C::sources));
+    SourceFlowView* flow = w.sources()->flow();
+    ASSERT_TRUE(flow);
+    DanteTableView& sources = *flow->sourcesTable();
+    ASSERT_GE(sources.model()->rowCount(), 1);
+    EXPECT_EQ(sources.model()->index(0, 0).data().toString().toStdString(), "Desk");
+    EXPECT_EQ(sources.model()->index(0, 4).data().toString().toStdString(),
+              "In 1@Amp 10 · D 20:4L, Left@Amp 10 · D 80:4L");
+    sources.selectRow(0);
+    DanteTableView& dests = *flow->destinationsTable();
+    ASSERT_EQ(dests.model()->rowCount(), 2);
+    std::vector<std::string> rows;
+    for (int row = 0; row < 2; ++row)
+        rows.push_back(dests.model()->index(row, 0).data().toString().toStdString() + " | " +
+                       dests.menuFor(row).value_or(QString()).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Amp 10 · D 20:4L | Show Amp 10 · D 20:4L",
+                                              "Amp 10 · D 80:4L | Show Amp 10 · D 80:4L"}));
+    dests.activated(1);
+    EXPECT_EQ(w.window.selection(), SidebarItem::device("Amp 10", 1));
 }
 
 TEST(SourcesPage, FestivalPictures) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -9,7 +11,9 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "../../fixtures/live/SameNamedDevices.h"
 #include "Grab.h"
+#include "live/SupportParser.h"
 #include "PatchRig.h"
 #include "preset/PresetParser.h"
 #include "util/FileRead.h"
@@ -137,6 +141,41 @@ TEST(OverviewPage, TwoDevicesOfOneNameAreTwoRows) {
     page.table()->activate(1);
     page.table()->activate(2);
     EXPECT_EQ(opened, (std::vector<std::string>{"Twin", "Twin"}));
+}
+
+// A right-click comes to the table through its viewport, below the header:
+// the menu is the clicked row's, and its item opens that row's device.
+TEST(OverviewPage, ARightClickOffersAndOpensTheClickedRowsDevice) {
+    const std::string json = samenamed::supportDevices();
+    Shown shown(std::make_shared<const PresetIndex>(SupportParser::parseDevices(
+        std::as_bytes(std::span<const char>(json.data(), json.size())), "devices.json", std::nullopt)));
+    DeviceTable* table = shown.page()->table();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(rowNames(*table), (std::vector<std::string>{"Amp 10", "Amp 10", "Desk"}));
+    struct Case {
+        int row;
+        std::string item;
+        SidebarItem opens;
+    };
+    for (const Case& c : std::vector<Case>{{1, "Show Amp 10 · D 80:4L", SidebarItem::device("Amp 10", 1)},
+                                           {0, "Show Amp 10 · D 20:4L", SidebarItem::device("Amp 10", 0)},
+                                           {2, "Show Desk", SidebarItem::device("Desk")}}) {
+        SCOPED_TRACE(c.row);
+        shown.window.setSelection(SidebarItem::of(C::overview));
+        table = shown.page()->table();
+        const QPoint point = table->visualRect(table->model()->index(c.row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, table->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(table->viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text().toStdString(), c.item);
+        menu->actions()[0]->trigger();
+        menu->close();
+        ASSERT_TRUE(shown.window.selection());
+        EXPECT_EQ(shown.window.selection()->name + " #" + std::to_string(shown.window.selection()->ordinal),
+                  c.opens.name + " #" + std::to_string(c.opens.ordinal));
+    }
 }
 
 TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {

@@ -107,6 +107,24 @@ TEST(PatchPage, HeaderClicksSortAndDoubleClickOpensTheReceiver) {
     test::grabIn(p.page, QStringLiteral("dante-patch-page-search"), false);
 }
 
+// Two devices named "FOH": the receiver and transmitter cells and the menu
+// items carry the model, and each receiver keeps its rows together.
+TEST(PatchPage, TwoDevicesOfOneNameAreToldApartByModel) {
+    const PresetIndex index(patchrig::twins());
+    Page p(index);
+    std::vector<std::string> rows;
+    for (int row = 0; row < p.page.table()->model()->rowCount(); ++row)
+        rows.push_back((p.cell(row, 0) + " " + p.cell(row, 2) + " < " + p.cell(row, 3) + " | " +
+                        menuOf(*p.page.table(), row).join(QStringLiteral(" | ")))
+                           .toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "FOH · Stagebox 32 In 1 < Ghost | Show FOH · Stagebox 32",
+                        "Mon In 1 < FOH · IO-8 | Show Mon | Show FOH · IO-8",
+                        "Mon In 2 < FOH · IO-8 | Show Mon | Show FOH · IO-8",
+                    }));
+    test::grabIn(p.page, QStringLiteral("dante-patch-page-twins"), false);
+}
+
 TEST(PatchPage, MarksOnlyTheQueryInVisibleCellsAndShowsPaths) {
     auto index = panekit::festival(true);
     Page p(*index, Query("vox"));

@@ -3,8 +3,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "PatchRig.h"
 #include "preset/PresetIndex.h"
 #include "windows/dante/SearchPage.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 using namespace rigmere;
 
@@ -52,4 +54,42 @@ TEST(SearchPage, ThousandsOfHitsShowMeasuringOnlyTheLinesNearTheScreen) {
     EXPECT_EQ(list->rowAt(QPoint(10, list->viewport()->height() - 1)), last);
     EXPECT_LT(list->measuredRows(), 400);
     page.hide();
+}
+
+// Two devices named "FOH": each hit opens its own device, by its place among
+// the devices of its name, and its row names the device with its model.
+TEST(SearchPage, HitsOpenTheirOwnDevice) {
+    const PresetIndex index(patchrig::twins());
+    const auto table = std::make_shared<const SearchTable>(index);
+    for (const char* text : {"FOH", "In 1", "Out 8"}) {
+        SCOPED_TRACE(text);
+        Navigator nav;
+        std::vector<std::string> opened;
+        SearchPage page(table, Query(text), nav, [&](const std::string& name) { opened.push_back("by name: " + name); },
+                        [&](const SidebarItem& item) {
+                            const Device* device = DanteWindowModel::deviceOf(index, item);
+                            opened.push_back(device ? device->name + " " + device->modelName : "(none)");
+                        });
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < page.lineCount(); ++i) {
+            const auto line = page.line(i);
+            if (line.kind == SearchPage::Line::Kind::device) {
+                const Device& device = *page.hits().devices[line.hit].device;
+                expected.push_back(device.name + " " + device.modelName);
+            } else if (line.kind == SearchPage::Line::Kind::rx) {
+                const auto hit = page.hits().rxHits[line.hit];
+                expected.push_back(hit.record->name + " " + hit.record->modelName);
+                if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::rxPlace(hit), "@ FOH · Stagebox 32 · rx 1");
+            } else if (line.kind == SearchPage::Line::Kind::tx) {
+                const auto hit = page.hits().txHits[line.hit];
+                expected.push_back(hit.record->name + " " + hit.record->modelName);
+                if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::txPlace(hit), "@ FOH · Stagebox 32 · tx 8");
+            } else {
+                continue;
+            }
+            page.click(int(i));
+        }
+        EXPECT_EQ(opened, expected);
+        EXPECT_NE(std::find(expected.begin(), expected.end(), "FOH Stagebox 32"), expected.end());
+    }
 }

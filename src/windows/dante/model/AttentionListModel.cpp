@@ -89,8 +89,9 @@ AttentionListModel AttentionListModel::build(const RefList<Subscription>& proble
                              [](const Subscription& a, const Subscription& b) { return a.rxChannelId < b.rxChannelId; });
             TxGroup txGroup;
             txGroup.tx = tx;
+            txGroup.title = DanteWindowModel::titleOfName(index, tx);
             txGroup.absent = index.device(tx) == nullptr;
-            txGroup.tooltip = txGroup.absent ? tx + " was absent when this preset was saved" : "Open " + tx;
+            txGroup.tooltip = txGroup.absent ? tx + " was absent when this preset was saved" : "Open " + txGroup.title;
             txGroup.count = plural(int64_t(subs.size()), " channel");
             std::set<std::string> labels;
             for (const Subscription& sub : subs) labels.insert(sub.statusLabel());

@@ -25,6 +25,7 @@ struct AttentionListModel {
     };
     struct TxGroup {
         std::string tx;
+        std::string title;  // tx, with the model of the device it names where two devices share the name
         bool absent = false;
         std::string tooltip;
         std::string count;  // "2 channels"

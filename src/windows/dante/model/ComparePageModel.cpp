@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "preset/Fmt.h"
+#include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
 #include "util/QuotedText.h"
 
@@ -56,6 +57,20 @@ void ComparePageModel::refresh(const CompareModel& compare) {
     if (compare.diff()) {
         summary_ = compare.diff()->summary;
         changes_ = compare.diff()->changes;
+    }
+    // The window's own save is the newer one when the other is the older.
+    const PresetIndex& self = compare.self();
+    const std::vector<Device>& held = self.preset().devices;
+    opens_.clear();
+    opens_.reserve(changes_.size());
+    for (const Change& change : changes_) {
+        const std::optional<size_t> place = otherIsOlder_ ? change.newerPlace : change.olderPlace;
+        if (!place || *place >= held.size()) {
+            opens_.emplace_back();
+            continue;
+        }
+        const Device& device = held[*place];
+        opens_.push_back(Opens{DanteWindowModel::itemOf(self, device), DanteWindowModel::deviceTitle(self, device)});
     }
     std::vector<std::string_view> devices;
     devices.reserve(changes_.size());
@@ -148,9 +163,14 @@ void ComparePageModel::refilter() {
     }
 }
 
-std::optional<std::string> ComparePageModel::deviceAt(size_t at) const {
-    if (at >= shown_.size()) return std::nullopt;
-    return row(at).device;
+std::optional<SidebarItem> ComparePageModel::deviceAt(size_t at) const {
+    if (at >= shown_.size() || !opens_[shown_[at]]) return std::nullopt;
+    return opens_[shown_[at]]->item;
+}
+
+std::optional<std::string> ComparePageModel::menuItem(size_t at) const {
+    if (at >= shown_.size() || !opens_[shown_[at]]) return std::nullopt;
+    return "Show " + opens_[shown_[at]]->title;
 }
 
 std::string ComparePageModel::cellText(const Change& change, Column column) {

@@ -8,6 +8,7 @@
 #include "preset/PresetDiff.h"
 #include "preset/Query.h"
 #include "windows/dante/model/CompareModel.h"
+#include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
 
@@ -80,8 +81,13 @@ public:
 
     size_t rowCount() const { return shown_.size(); }
     const Change& row(size_t at) const { return changes_[shown_[at]]; }
-    // The device a row's menu item and double-click open; none past the rows.
-    std::optional<std::string> deviceAt(size_t at) const;
+    // The device a row's menu item and double-click open: the row's device
+    // in this window's own save, found by its place there; none past the
+    // rows and none for a device only the other save holds.
+    std::optional<SidebarItem> deviceAt(size_t at) const;
+    // The row's menu item: "Show " and that device as the window names it
+    // (with its model where two devices share the name); none where nothing opens.
+    std::optional<std::string> menuItem(size_t at) const;
 
     // A cell's text as the table shows it: raw values of the enums, "—" for
     // an empty Before or After.
@@ -98,6 +104,12 @@ private:
     std::string namesLine_;
     std::optional<DiffSummary> summary_;  // none without a comparison
     std::vector<Change> changes_;
+    // Per change: the device it is about in the window's own save, and its title.
+    struct Opens {
+        SidebarItem item;
+        std::string title;
+    };
+    std::vector<std::optional<Opens>> opens_;
     std::optional<ChangeCategory> category_;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();

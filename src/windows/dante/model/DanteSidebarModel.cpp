@@ -6,6 +6,7 @@
 
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -74,8 +75,11 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
                                                           const Query& query) {
     DeviceRow row;
     row.device = &device;
-    row.name = hl(text::shownFileText(device.name), query);
     const int64_t hits = PresetIndex::channelHits(device, query);
+    // Where the count of matching channels stands in for the maker and
+    // model, the name carries the model if another device shares it.
+    const std::string name = hits >= 1 ? DanteWindowModel::deviceTitle(index, device) : device.name;
+    row.name = hl(text::shownFileText(name), query);
     row.subtitle = hits >= 1 ? plural(hits, " matching channel") : text::shownFileText(device.makerAndModel());
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;

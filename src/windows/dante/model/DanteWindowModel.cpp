@@ -81,12 +81,25 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
     return SidebarItem::device(device.name, index.ordinal(device));
 }
 
+std::string deviceTitle(const PresetIndex& index, const Device& device) {
+    if (index.countNamed(device.name) < 2) return device.name;
+    const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
+    return model.empty() ? device.name : device.name + " \u00B7 " + model;
+}
+
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);
-    if (!device) return item.name;
-    if (!index.device(item.name, 1)) return item.name;
-    const std::string model = device->modelName.empty() ? device->makerAndModel() : device->modelName;
-    return model.empty() ? item.name : item.name + " \u00B7 " + model;
+    return device ? deviceTitle(index, *device) : item.name;
+}
+
+std::string deviceTitle(const PresetIndex& index, const LiveDevice& record) {
+    const Device* device = index.deviceOf(record);
+    return device ? deviceTitle(index, *device) : record.name;
+}
+
+std::string titleOfName(const PresetIndex& index, std::string_view name) {
+    const Device* device = index.device(name);
+    return device ? deviceTitle(index, *device) : std::string(name);
 }
 
 std::optional<std::string> searchFromRender(const std::string& renderSearch) {

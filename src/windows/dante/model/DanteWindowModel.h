@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "preset/PresetIndex.h"
 #include "windows/dante/model/DanteItem.h"
@@ -49,10 +50,19 @@ const Device* deviceOf(const PresetIndex& index, const SidebarItem& item);
 // The item that names this device of the index's.
 SidebarItem itemOf(const PresetIndex& index, const Device& device);
 
-// How a device item is named where only its name would show (the trail):
-// the name, and where the index holds two devices of that name, its model
-// after " · " ("Amp 10 · D 20:4L") to tell them apart.
+// How a device is named where only its name would show (the trail, rows,
+// lists, menu items): the name, and where the index holds two devices of
+// that name, its model after " · " ("Amp 10 · D 20:4L") to tell them apart.
+std::string deviceTitle(const PresetIndex& index, const Device& device);
+// The same for a device item; an item of no device is its name.
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item);
+// The same for a device's record in the index's live snapshot; a record no
+// device takes is its name.
+std::string deviceTitle(const PresetIndex& index, const LiveDevice& record);
+// The same for a name by which one device refers to another (a
+// subscription's transmitter): that of the device the name resolves to, the
+// first of that name; a name no device holds as it is.
+std::string titleOfName(const PresetIndex& index, std::string_view name);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

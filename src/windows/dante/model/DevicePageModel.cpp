@@ -4,6 +4,7 @@
 
 #include "preset/Fmt.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -144,6 +145,7 @@ std::vector<RxRow> DevicePageModel::rxRows() const {
         row.id = channel.id;
         row.name = channel.name;
         row.fromDevice = channel.subscribedDevice;
+        row.fromTitle = DanteWindowModel::titleOfName(index_, row.fromDevice);
         row.fromChannel = channel.subscribedChannel;
         row.note = sub ? sub->statusLabel() : std::string();
         row.isSubscribed = channel.isSubscribed();

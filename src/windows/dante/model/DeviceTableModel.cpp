@@ -122,6 +122,6 @@ std::vector<DeviceRow> rows(const PresetIndex& index, const Query& query, const 
     return list;
 }
 
-std::string showItem(const DeviceRow& row) { return "Show " + row.name; }
+std::string showItem(const DeviceRow& row) { return "Show " + row.title; }
 
 }  // namespace rigmere::DeviceTableModel

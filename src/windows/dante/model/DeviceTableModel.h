@@ -59,7 +59,8 @@ void sort(std::vector<DeviceRow>& rows, const SortOrder& order);
 // Every device the query matches, in the index's order, then sorted.
 std::vector<DeviceRow> rows(const PresetIndex& index, const Query& query, const SortOrder& order);
 
-// The context menu's one item for a row: "Show " and the name.
+// The context menu's one item for a row: "Show " and the name, with the
+// model where two devices share the name.
 std::string showItem(const DeviceRow& row);
 
 }  // namespace rigmere::DeviceTableModel

@@ -9,6 +9,7 @@
 #include "util/NaturalOrder.h"
 #include "util/Text.h"
 #include "windows/dante/model/CaseInsensitiveWords.h"
+#include "windows/dante/model/DanteWindowModel.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -241,16 +242,17 @@ std::string EventsPageModel::linesCaption() const {
 }
 
 std::optional<std::string> EventsPageModel::leaderCaption() const {
-    std::string leader = snapshot_.leaderName();
-    if (leader.empty()) return std::nullopt;
-    return "clock leader at capture · " + text::isolated(leader);
+    const LiveDevice* leader = snapshot_.leaderDevice();
+    if (!leader || leader->name.empty()) return std::nullopt;
+    return "clock leader at capture · " + text::isolated(DanteWindowModel::deviceTitle(index_, *leader));
 }
 
 std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
-    const auto names = snapshot_.outOfSync();
-    if (names.empty()) return std::nullopt;
+    const auto records = snapshot_.outOfSyncDevices();
+    if (records.empty()) return std::nullopt;
     std::string out = "out of sync at capture · ";
-    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + text::isolated(names[i]);
+    for (size_t i = 0; i < records.size(); ++i)
+        out += (i ? ", " : "") + text::isolated(DanteWindowModel::deviceTitle(index_, *records[i]));
     return out;
 }
 
@@ -317,7 +319,10 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
     if (!event || event->device().empty()) return {};
     std::vector<MenuItem> items;
     const std::string device(event->device());
-    if (index_.device(device)) items.push_back({MenuItem::Action::show, "Show " + device, device});
+    // A log names a device by its name alone, which opens the first of that
+    // name: where another shares it, the item says which by its model.
+    if (index_.device(device))
+        items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::titleOfName(index_, device), device});
     items.push_back({MenuItem::Action::only, "Only " + device, device});
     return items;
 }

@@ -5,6 +5,7 @@
 #include "preset/Fmt.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -40,27 +41,38 @@ std::string subtitleOf(const Preset& preset) {
     return text;
 }
 
-void addLiveFacts(const LiveSnapshot& live, std::vector<OverviewModel::Fact>& facts) {
+// Each record as the window names its device: two of one name by their model.
+std::vector<std::string> titles(const PresetIndex& index, const std::vector<const LiveDevice*>& records) {
+    std::vector<std::string> out;
+    out.reserve(records.size());
+    for (const LiveDevice* record : records) out.push_back(DanteWindowModel::deviceTitle(index, *record));
+    return out;
+}
+
+std::string leaderTitle(const PresetIndex& index, const LiveSnapshot& live) {
+    const LiveDevice* leader = live.leaderDevice();
+    return leader ? DanteWindowModel::deviceTitle(index, *leader) : std::string();
+}
+
+void addLiveFacts(const PresetIndex& index, const LiveSnapshot& live, std::vector<OverviewModel::Fact>& facts) {
     using Tone = OverviewModel::Tone;
     facts.push_back({"Dante interface", live.interfaceLine(), live.interfaceStatus == "inactive" ? Tone::warn : Tone::ink});
     if (live.isEmpty()) return;
-    const std::string leader = live.leaderName();
-    const auto outOfSync = live.outOfSync();
+    const std::string leader = leaderTitle(index, live);
+    const auto outOfSync = titles(index, live.outOfSyncDevices());
     facts.push_back({"Clock at capture",
                      (leader.empty() ? std::string("leader unknown") : "leader " + text::isolated(leader)) +
                          (outOfSync.empty() ? std::string(" · every other device in sync")
                                             : " · out of sync: " + joined(outOfSync, ", ")),
                      outOfSync.empty() ? Tone::ink : Tone::warn});
     const auto down = live.linksDown();
+    const auto downTitles = titles(index, live.linksDownDevices());
     std::vector<std::string> downNames;
-    for (const auto& link : down) downNames.push_back(text::isolated(link.device) + " " + lowered(link.role));
+    for (size_t i = 0; i < down.size(); ++i)
+        downNames.push_back(text::isolated(downTitles[i]) + " " + lowered(down[i].role));
     std::string links = down.empty() ? std::string("all up") : "down: " + text::join(downNames, ", ");
-    const auto slow = live.slowLinks();
-    if (!slow.empty()) {
-        std::vector<std::string> slowNames;
-        for (const auto& link : slow) slowNames.push_back(link.device);
-        links += " · at 100 Mb: " + joined(slowNames, ", ");
-    }
+    const auto slow = titles(index, live.slowLinkDevices());
+    if (!slow.empty()) links += " · at 100 Mb: " + joined(slow, ", ");
     facts.push_back({"Links", links, down.empty() ? Tone::ink : Tone::warn});
 }
 
@@ -91,7 +103,7 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     };
     model.attentionOpens = stats.problems >= 1;
     if (live) {
-        const std::string leader = live->leaderName();
+        const std::string leader = leaderTitle(index, *live);
         const size_t outOfSync = live->outOfSync().size();
         const size_t linksDown = live->linksDown().size();
         const int64_t alarms = live->problemEvents();
@@ -105,10 +117,11 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     auto& facts = model.facts;
     facts.push_back({"Sample rates", tallies(stats.sampleRates, Fmt::sampleRate), Tone::ink});
     facts.push_back({"Latencies", tallies(stats.latencies, Fmt::latency), Tone::ink});
-    facts.push_back({"Preferred leader",
-                     stats.preferredLeaders.empty() ? std::string("None set") : joined(stats.preferredLeaders, ", "),
-                     Tone::ink});
-    if (live) addLiveFacts(*live, facts);
+    std::vector<std::string> leaders;
+    for (const Device& device : index.devices())
+        if (device.isPreferredLeader()) leaders.push_back(DanteWindowModel::deviceTitle(index, device));
+    facts.push_back({"Preferred leader", leaders.empty() ? std::string("None set") : joined(leaders, ", "), Tone::ink});
+    if (live) addLiveFacts(index, *live, facts);
     if (!stats.missingDevices.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : stats.missingDevices) {

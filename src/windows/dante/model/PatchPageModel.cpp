@@ -38,8 +38,13 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     const auto& subscriptions = index_.subscriptions();
     const NetworkMatch* network = index_.network() ? &*index_.network() : nullptr;
     notes_.reserve(subscriptions.size());
+    rxOrdinal_.reserve(subscriptions.size());
     problem_.reserve(subscriptions.size());
     if (network) paths_.reserve(subscriptions.size());
+    // Only devices that share their name are titled apart; the others show
+    // the name the subscription holds.
+    for (const Device& device : index_.devices())
+        if (index_.countNamed(device.name) >= 2) sharedTitles_.emplace(&device, DanteWindowModel::deviceTitle(index_, device));
     std::vector<std::string_view> names;
     names.reserve(2 * subscriptions.size());
     for (const Subscription& subscription : subscriptions) {
@@ -47,6 +52,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
         problem_.push_back(isProblem(subscription.status));
         if (network) paths_.push_back(network->pathText(index_, subscription));
         names.push_back(subscription.rxDevice);
+        rxOrdinal_.push_back(uint32_t(index_.ordinal(index_.receiver(subscription))));
     }
     // One ranking for both ends, so a receiver and a transmitter of one name
     // share a place.
@@ -60,7 +66,25 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
 
 PatchRow PatchPageModel::row(size_t at) const {
     const uint32_t i = shown_[at];
-    return PatchRow(index_.subscriptions()[i], paths_.empty() ? std::string() : paths_[i]);
+    const Subscription& subscription = index_.subscriptions()[i];
+    PatchRow row(subscription, paths_.empty() ? std::string() : paths_[i]);
+    row.rxTitle = rxTitle(subscription);
+    row.txTitle = txTitle(subscription);
+    return row;
+}
+
+std::string_view PatchPageModel::titleOf(const Device* device, std::string_view name) const {
+    if (device)
+        if (auto it = sharedTitles_.find(device); it != sharedTitles_.end()) return it->second;
+    return name;
+}
+
+std::string_view PatchPageModel::rxTitle(const Subscription& subscription) const {
+    return titleOf(&index_.receiver(subscription), subscription.rxDevice);
+}
+
+std::string_view PatchPageModel::txTitle(const Subscription& subscription) const {
+    return titleOf(index_.device(subscription.txDevice), subscription.txDevice);
 }
 
 void PatchPageModel::setFilter(Filter filter) {
@@ -93,7 +117,11 @@ int PatchPageModel::compare(uint32_t a, uint32_t b, const SortKey& key) const {
     const Subscription& y = index_.subscriptions()[b];
     auto three = [](const auto& l, const auto& r) { return l < r ? -1 : (r < l ? 1 : 0); };
     switch (key.column) {
-        case Column::receiver: return three(rxRank_[a], rxRank_[b]);
+        case Column::receiver: {
+            // Two receivers of one name each keep their rows together.
+            const int byName = three(rxRank_[a], rxRank_[b]);
+            return byName != 0 ? byName : three(rxOrdinal_[a], rxOrdinal_[b]);
+        }
         case Column::rxId: return three(x.rxChannelId, y.rxChannelId);
         case Column::rxName: return x.rxName.compare(y.rxName);
         case Column::transmitter: return three(txRank_[a], txRank_[b]);
@@ -143,9 +171,9 @@ std::vector<PatchPageModel::MenuItem> PatchPageModel::menu(size_t at) const {
     if (at >= shown_.size()) return {};
     const PatchRow shown = row(at);
     const SidebarItem receiver = *activate(at);
-    std::vector<MenuItem> items{{"Show " + shown.rxDevice, shown.rxDevice, receiver.ordinal}};
+    std::vector<MenuItem> items{{"Show " + shown.rxTitle, shown.rxDevice, receiver.ordinal}};
     // A transmitter absent when the preset was saved has no page to show.
-    if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txDevice, shown.txDevice});
+    if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txTitle, shown.txDevice});
     return items;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "preset/PresetIndex.h"
@@ -80,6 +81,10 @@ public:
     int sorts() const { return sorts_; }
 
 private:
+    // A row's device as the table names it.
+    std::string_view titleOf(const Device* device, std::string_view name) const;
+    std::string_view rxTitle(const Subscription& subscription) const;
+    std::string_view txTitle(const Subscription& subscription) const;
     int compare(uint32_t a, uint32_t b, const SortKey& key) const;
     void sort();
     void refilter();
@@ -91,6 +96,8 @@ private:
     std::vector<std::string> paths_;  // empty without a network match
     std::vector<uint8_t> problem_;
     std::vector<uint32_t> rxRank_, txRank_;  // natural places of the device names
+    std::vector<uint32_t> rxOrdinal_;        // the receiver's place among the devices of its name
+    std::unordered_map<const Device*, std::string> sharedTitles_;  // of the devices that share a name
     Filter filter_ = Filter::all;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();

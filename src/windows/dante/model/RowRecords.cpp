@@ -36,6 +36,7 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
         if (const LiveDevice* live = index.liveDevice(device)) dante = live->danteVersion;
     danteFirmware = Fmt::dash(dante);
     item = DanteWindowModel::itemOf(index, device);
+    title = DanteWindowModel::deviceTitle(index, device);
 }
 
 PatchRow::PatchRow(const Subscription& subscription, std::string pathText)
@@ -47,6 +48,8 @@ PatchRow::PatchRow(const Subscription& subscription, std::string pathText)
       txChannel(subscription.txChannel),
       note(subscription.statusLabel()),
       path(std::move(pathText)),
-      problem(isProblem(subscription.status)) {}
+      problem(isProblem(subscription.status)),
+      rxTitle(subscription.rxDevice),
+      txTitle(subscription.txDevice) {}
 
 }  // namespace rigmere

@@ -29,7 +29,8 @@ struct DeviceRow {
     std::string liveIP;
     std::string firmware;
     std::string danteFirmware;
-    SidebarItem item;  // the device's own page
+    SidebarItem item;   // the device's own page
+    std::string title;  // the name, with the model where two devices share it
 
     DeviceRow(const Device& device, const PresetIndex& index);
     bool operator==(const DeviceRow&) const = default;
@@ -39,6 +40,7 @@ struct RxRow {
     int64_t id = 0;
     std::string name;
     std::string fromDevice;
+    std::string fromTitle;  // the transmitter as the table names it: with its model where two devices share the name
     std::string fromChannel;
     std::string note;
     bool isSubscribed = false;
@@ -56,6 +58,10 @@ struct PatchRow {
     std::string note;
     std::string path;
     bool problem = false;
+    // The two devices as the table shows them: the names, each with its
+    // device's model where two devices share the name.
+    std::string rxTitle;
+    std::string txTitle;
 
     PatchRow(const Subscription& subscription, std::string path);
     bool operator==(const PatchRow&) const = default;

@@ -2,6 +2,7 @@
 
 #include "util/Fold.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/SearchTable.h"
 
 namespace rigmere {
@@ -58,8 +59,19 @@ std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& dev
 
 std::string SearchHits::txTitle(const TxHit& hit) { return text::shownFileText(hit.tx->label); }
 
+namespace {
+
+// A hit's device as the window names it.
+template <typename Hit>
+std::string titleOf(const Hit& hit) {
+    if (!hit.index || !hit.record) return std::string(hit.device);
+    return DanteWindowModel::deviceTitle(*hit.index, *hit.record);
+}
+
+}  // namespace
+
 std::string SearchHits::txPlace(const TxHit& hit) {
-    return "@ " + text::isolated(hit.device) + " · tx " + std::to_string(hit.tx->id);
+    return "@ " + text::isolated(titleOf(hit)) + " · tx " + std::to_string(hit.tx->id);
 }
 
 std::string SearchHits::destinations(const TxHit& hit) {
@@ -68,7 +80,9 @@ std::string SearchHits::destinations(const TxHit& hit) {
     for (const Subscription* feed : hit.feeds) {
         if (!first) text += " · ";
         first = false;
-        text += text::isolated(feed->rxDevice) + " " +
+        const std::string receiver =
+            hit.index ? DanteWindowModel::deviceTitle(*hit.index, hit.index->receiver(*feed)) : feed->rxDevice;
+        text += text::isolated(receiver) + " " +
                 (feed->rxName.empty() ? std::to_string(feed->rxChannelId) : text::isolated(feed->rxName));
     }
     return text;
@@ -84,11 +98,13 @@ std::string SearchHits::rxTitle(const RxHit& hit) {
 }
 
 std::string SearchHits::rxPlace(const RxHit& hit) {
-    return "@ " + text::isolated(hit.device) + " · rx " + std::to_string(hit.rx->id);
+    return "@ " + text::isolated(titleOf(hit)) + " · rx " + std::to_string(hit.rx->id);
 }
 
 std::string SearchHits::rxSource(const RxHit& hit) {
-    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + text::isolated(hit.rx->subscribedDevice);
+    const std::string& name = hit.rx->subscribedDevice;
+    const std::string transmitter = hit.index ? DanteWindowModel::titleOfName(*hit.index, name) : name;
+    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + text::isolated(transmitter);
 }
 
 std::string SearchHits::rxProblem(const RxHit& hit) {

@@ -29,6 +29,7 @@ struct SearchHits {
         const TxChannel* tx = nullptr;
         Feeds feeds;
         const Device* record = nullptr;  // the device itself, one of the index's
+        const PresetIndex* index = nullptr;  // which names the devices of the texts
         std::string id() const;
     };
     struct RxHit {
@@ -36,6 +37,7 @@ struct SearchHits {
         const RxChannel* rx = nullptr;
         const Subscription* sub = nullptr;
         const Device* record = nullptr;
+        const PresetIndex* index = nullptr;
         std::string id() const;
     };
 
@@ -95,6 +97,8 @@ struct SearchHits {
     static std::string deviceTitle(const Device& device);
     static std::string deviceDetail(const PresetIndex& index, const Device& device);
     // Transmit row: the label; "@ A · tx 3"; "→ A Vox · B 7"; "2 destinations".
+    // Each device there (and in the receive row's texts) is named with its
+    // model where two devices share the name ("@ A · SB-32 · tx 3").
     static std::string txTitle(const TxHit& hit);
     static std::string txPlace(const TxHit& hit);
     static std::string destinations(const TxHit& hit);

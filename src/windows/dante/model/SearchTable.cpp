@@ -162,13 +162,13 @@ SearchHits::TxHit SearchTable::txHit(uint32_t channel) const {
     const Device& device = index_.devices()[d];
     const auto [begin, end] = txFeeds_[channel];
     return {device.name, &device.txChannels[channel - txStart_[d]],
-            SearchHits::Feeds(feedRefs_.data() + begin, end - begin), &device};
+            SearchHits::Feeds(feedRefs_.data() + begin, end - begin), &device, &index_};
 }
 
 SearchHits::RxHit SearchTable::rxHit(uint32_t channel) const {
     const uint32_t d = rxDevice_[channel];
     const Device& device = index_.devices()[d];
-    return {device.name, &device.rxChannels[channel - rxStart_[d]], rxSubscription_[channel], &device};
+    return {device.name, &device.rxChannels[channel - rxStart_[d]], rxSubscription_[channel], &device, &index_};
 }
 
 }  // namespace rigmere

@@ -6,6 +6,7 @@
 
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
 
@@ -33,8 +34,11 @@ std::vector<size_t> transmitterRanks(const std::vector<SourceRow>& rows) {
         if (i > 0 && naturalCompare(names[order[i - 1]], names[order[i]]) != 0) ++rank;
         rankOfName[order[i]] = rank;
     }
+    // Two transmitters of one name each keep their rows together, in file order.
+    size_t places = 1;
+    for (const SourceRow& row : rows) places = std::max(places, row.ordinal + 1);
     std::vector<size_t> ranks(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) ranks[i] = rankOfName[slot[rows[i].device]];
+    for (size_t i = 0; i < rows.size(); ++i) ranks[i] = rankOfName[slot[rows[i].device]] * places + rows[i].ordinal;
     return ranks;
 }
 
@@ -50,7 +54,11 @@ int compareSources(const SourceRow& a, const SourceRow& b, int column) {
 
 int compareDests(const DestRow& a, const DestRow& b, int column) {
     switch (column) {
-        case SourceFlowModel::receiver: return naturalCompare(a.rxDevice, b.rxDevice);
+        case SourceFlowModel::receiver: {
+            // Two receivers of one name each keep their rows together.
+            const int byName = naturalCompare(a.rxDevice, b.rxDevice);
+            return byName != 0 ? byName : compareValues(a.rxOrdinal, b.rxOrdinal);
+        }
         case SourceFlowModel::rxNumber: return compareValues(a.rxId, b.rxId);
         case SourceFlowModel::receiveChannel: return a.rxName.compare(b.rxName);
         case SourceFlowModel::note: return a.note.compare(b.note);
@@ -82,15 +90,24 @@ std::string withOrdinal(std::string id, size_t ordinal) {
 
 SourceRow::SourceRow(const PresetIndex& index, const Device& device_, const TxChannel& channel,
                      const RefList<Subscription>& receivers_)
-    : device(device_.name), ordinal(index.ordinal(device_)), txId(channel.id), label(channel.label) {
+    : device(device_.name),
+      ordinal(index.ordinal(device_)),
+      title(DanteWindowModel::deviceTitle(index, device_)),
+      txId(channel.id),
+      label(channel.label) {
     id = idOf(device, ordinal, txId);
     receivers.reserve(receivers_.size());
     receiverOrdinals.reserve(receivers_.size());
+    receiverTitles.reserve(receivers_.size());
     for (const Subscription& s : receivers_) {
+        const Device& receiver = index.receiver(s);
+        std::string receiverTitle = DanteWindowModel::deviceTitle(index, receiver);
         if (!receivers.empty()) to += ", ";
-        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice);
+        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
+              text::isolated(receiverTitle);
         receivers.push_back(&s);
-        receiverOrdinals.push_back(index.ordinal(index.receiver(s)));
+        receiverOrdinals.push_back(index.ordinal(receiver));
+        receiverTitles.push_back(std::move(receiverTitle));
     }
     feeds = int64_t(receivers.size());
 }
@@ -99,10 +116,11 @@ std::string SourceRow::idOf(const std::string& device, size_t ordinal, int64_t t
     return withOrdinal(PresetIndex::key(device, std::to_string(txId)), ordinal);
 }
 
-DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string path_)
+DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string rxTitle_, std::string path_)
     : id(withOrdinal(s.id(), rxOrdinal_)),
       rxDevice(s.rxDevice),
       rxOrdinal(rxOrdinal_),
+      rxTitle(std::move(rxTitle_)),
       rxId(s.rxChannelId),
       rxName(s.rxName),
       note(s.statusLabel()),
@@ -182,7 +200,7 @@ std::vector<DestRow> SourceFlowModel::dests() const {
     out.reserve(source->receivers.size());
     for (size_t i = 0; i < source->receivers.size(); ++i) {
         const Subscription& s = *source->receivers[i];
-        out.emplace_back(s, source->receiverOrdinals[i], pathOf_ ? pathOf_(s) : std::string());
+        out.emplace_back(s, source->receiverOrdinals[i], source->receiverTitles[i], pathOf_ ? pathOf_(s) : std::string());
     }
     std::stable_sort(out.begin(), out.end(),
                      [this](const DestRow& a, const DestRow& b) { return orderedBefore(a, b, destSort_, compareDests); });

@@ -19,12 +19,14 @@ struct SourceRow {
     std::string id;
     std::string device;
     size_t ordinal = 0;  // the device's place among the devices of its name
+    std::string title;   // the device as the table names it: with its model where two devices share the name
     int64_t txId = 0;
     std::string label;
     int64_t feeds = 0;
     std::vector<const Subscription*> receivers;
     std::vector<size_t> receiverOrdinals;  // each receiver's place among the devices of its name
-    std::string to;  // every receiver's "name@device", joined by ", "
+    std::vector<std::string> receiverTitles;  // each receiver as the tables name it
+    std::string to;  // every receiver's "name@device", joined by ", ", each device named as in its title
 
     // The id of the row of a device's transmit channel.
     static std::string idOf(const std::string& device, size_t ordinal, int64_t txId);
@@ -41,12 +43,13 @@ struct DestRow {
     std::string id;
     std::string rxDevice;
     size_t rxOrdinal = 0;
+    std::string rxTitle;  // the receiver as the table names it
     int64_t rxId = 0;
     std::string rxName;
     std::string note;
     std::string path;
 
-    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string path);
+    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string rxTitle, std::string path);
     bool operator==(const DestRow&) const = default;
 };
 

@@ -26,6 +26,7 @@ class ZoomBar;
 class NetworkMapView : public ZoomedPane {
     Q_OBJECT
 public:
+    // Opens a device of the window's, by its place among the devices of its name.
     using Open = std::function<void(const SidebarItem& device)>;
 
     NetworkMapView(const PresetIndex& index, Query query, Open open, QWidget* parent = nullptr);

@@ -73,7 +73,7 @@ TEST(ComparePageModel, TilesNamesAndTheStartingOrder) {
     // Device, then category in its declared order, then channel number.
     EXPECT_EQ(rows(page), (std::vector<std::string>{"A Transmit label Changed", "A Setting Changed",
                                                     "B Subscription Changed", "C Device Added"}));
-    EXPECT_EQ(page.deviceAt(2), "B");
+    EXPECT_EQ(page.deviceAt(2), SidebarItem::device("B"));
 }
 
 TEST(ComparePageModel, SwappingTheSavesSwapsTilesAndNames) {

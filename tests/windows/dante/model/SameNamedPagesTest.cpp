@@ -10,13 +10,20 @@
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
 #include "preset/PresetXmlReader.h"
+#include "EventLog.h"
 #include "windows/dante/model/AttentionListModel.h"
+#include "windows/dante/model/ComparePageModel.h"
+#include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DeviceTableModel.h"
+#include "windows/dante/model/EventsPageModel.h"
 #include "windows/dante/model/PatchPageModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/DevicePageModel.h"
 #include "windows/dante/model/FlowSheetRules.h"
 #include "windows/dante/model/MapSheetRules.h"
+#include "windows/dante/model/OverviewModel.h"
+#include "windows/dante/model/SearchHits.h"
+#include "windows/dante/model/SearchTable.h"
 #include "windows/dante/model/RowRecords.h"
 #include "windows/dante/model/SourceFlowModel.h"
 #include "windows/dante/model/SourcesPageModel.h"
@@ -210,6 +217,196 @@ TEST(SameNamedPages, TrailTellsSameNamedDevicesApartByModel) {
                               {"Desk", desk, false, "Back to Desk"},
                               {"Stage-Rack-A · SB-16", second, true, "You are here"},
                               {"Ghost", ghost, false, "Back to Ghost"}}));
+}
+
+// A rename that leaves this save two devices of one name, and a device of
+// that name only the other save holds. Each row opens the device it is about
+// in the window's own save, found by its place there, or nothing.
+TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
+    Preset older = PresetXmlReader::read(samenamed::presetXml());
+    older.fileName = "monday.xml";
+    older.devices[0].deviceId = "0001";
+    older.devices[2].deviceId = "0002";
+    older.devices[2].name = "Stage-Rack-B";
+    Preset newer = older;
+    newer.fileName = "tuesday.xml";
+    newer.devices[2].name = "Stage-Rack-A";
+    Device spare = newer.devices[0];
+    spare.deviceId.clear();
+    spare.modelName = "SB-8";
+    spare.rxChannels.clear();
+    newer.devices.push_back(std::move(spare));
+
+    struct Case {
+        bool otherIsOlder;
+        std::vector<std::string> rows;  // kind, device: what it opens and its menu item
+    };
+    for (const Case& c : std::vector<Case>{
+             {true,
+              {"Added Stage-Rack-A: SB-8 #2 | Show Stage-Rack-A · SB-8",
+               "Renamed Stage-Rack-A: SB-16 #1 | Show Stage-Rack-A · SB-16"}},
+             // The window holds the older save: the rename's device is its
+             // Stage-Rack-B, and the added rack is not in it.
+             {false, {"Added Stage-Rack-A: (opens nothing) | (no item)", "Renamed Stage-Rack-A: SB-16 #0 | Show Stage-Rack-B"}},
+         }) {
+        SCOPED_TRACE(c.otherIsOlder ? "the window holds the newer save" : "the window holds the older save");
+        const Preset& self = c.otherIsOlder ? newer : older;
+        const Preset& other = c.otherIsOlder ? older : newer;
+        CompareModel compare(std::make_shared<const PresetIndex>(self), [other](const std::string&) { return other; });
+        compare.setOtherIsOlder(c.otherIsOlder);
+        compare.load("other");
+        ComparePageModel page(compare);
+        page.setCategory(ChangeCategory::device);
+        std::vector<std::string> rows;
+        for (size_t at = 0; at < page.rowCount(); ++at) {
+            const Change& change = page.row(at);
+            std::string text = std::string(rawValue(change.kind)) + " " + change.device + ": ";
+            const auto item = page.deviceAt(at);
+            if (item) text += modelOpened(compare.self(), item) + " #" + std::to_string(item->ordinal);
+            else text += "(opens nothing)";
+            text += " | " + page.menuItem(at).value_or("(no item)");
+            rows.push_back(text);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Where only a device's name would show, two devices of one name carry their
+// models; a name no other device shares stays as it is.
+TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
+    const PresetIndex amps = supportIndex();
+    Preset racksPreset = PresetXmlReader::read(samenamed::presetXml());
+    // The desk also asks the first rack for a channel it does not have.
+    racksPreset.devices[1].rxChannels.emplace_back(2, "audio", "Talk", "Stage-Rack-A", "Nope");
+    const PresetIndex racks(std::move(racksPreset));
+
+    std::vector<std::string> labels;
+    auto add = [&](const std::string& where, const std::string& text) { labels.push_back(where + ": " + text); };
+
+    for (const DeviceRow& row : DeviceTableModel::rows(amps, Query(), DeviceTableModel::initialOrder()))
+        add("overview menu", DeviceTableModel::showItem(row));
+
+    PatchPageModel patch(racks);
+    for (size_t at = 0; at < patch.rowCount(); ++at) {
+        const PatchRow row = patch.row(at);
+        std::string menu;
+        for (const auto& item : patch.menu(at)) menu += " [" + item.title + "]";
+        add("patch", row.rxTitle + " " + row.rxName + " < " + row.txTitle + menu);
+    }
+
+    const SearchTable ampsTable(amps), racksTable(racks);
+    for (const auto& hit : SearchHits::find(ampsTable, Query("Left")).rxHits) add("search rx", SearchHits::rxPlace(hit));
+    for (const auto& hit : SearchHits::find(ampsTable, Query("Out 1")).txHits)
+        add("search tx", SearchHits::txPlace(hit) + " " + SearchHits::destinations(hit));
+    for (const auto& hit : SearchHits::find(racksTable, Query("Main")).txHits) add("search tx", SearchHits::txPlace(hit));
+    for (const auto& hit : SearchHits::find(racksTable, Query("Return")).rxHits) add("search rx", SearchHits::rxSource(hit));
+
+    for (const SourceRow& row : SourcesPageModel::rows(racks, Query("Main"), true)) add("sources", row.title + " > " + row.to);
+    SourceFlowModel desk(SourcesPageModel::rows(amps, Query("Desk"), true), true);
+    desk.select(PresetIndex::key("Desk", "1"));
+    add("sources", desk.current()->to);
+    for (const DestRow& row : desk.dests()) add("destinations", row.rxTitle + " " + row.rxName);
+
+    const DevicePageModel deskPage(racks, *racks.device("Desk"), Query());
+    for (const RxRow& row : deskPage.rxRows()) add("receive", row.name + " < " + row.fromTitle);
+    for (const auto& group : AttentionListModel::build(racks.problems(), racks).groups)
+        for (const auto& tx : group.txGroups) add("attention", group.title + " < " + tx.title + " (" + tx.tooltip + ")");
+
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "overview menu: Show Amp 10 · D 20:4L",
+                          "overview menu: Show Amp 10 · D 80:4L",
+                          "overview menu: Show Desk",
+                          "patch: Desk Return < Stage-Rack-A · SB-32 [Show Desk] [Show Stage-Rack-A · SB-32]",
+                          "patch: Desk Talk < Stage-Rack-A · SB-32 [Show Desk] [Show Stage-Rack-A · SB-32]",
+                          "patch: Stage-Rack-A · SB-32 Vox < Desk [Show Stage-Rack-A · SB-32] [Show Desk]",
+                          "patch: Stage-Rack-A · SB-32 Gtr < Desk [Show Stage-Rack-A · SB-32] [Show Desk]",
+                          "patch: Stage-Rack-A · SB-16 Spare < Ghost [Show Stage-Rack-A · SB-16]",
+                          "search rx: @ Amp 10 · D 80:4L · rx 1",
+                          "search tx: @ Desk · tx 1 → Amp 10 · D 20:4L In 1 · Amp 10 · D 80:4L Left",
+                          "search tx: @ Stage-Rack-A · SB-32 · tx 1",
+                          "search tx: @ Stage-Rack-A · SB-16 · tx 1",
+                          "search rx: ← Main @ Stage-Rack-A · SB-32",
+                          "sources: Stage-Rack-A · SB-32 > Return@Desk",
+                          "sources: In 1@Amp 10 · D 20:4L, Left@Amp 10 · D 80:4L",
+                          "destinations: Amp 10 · D 20:4L In 1",
+                          "destinations: Amp 10 · D 80:4L Left",
+                          "receive: Return < Stage-Rack-A · SB-32",
+                          "receive: Talk < Stage-Rack-A · SB-32",
+                          "attention: Desk < Stage-Rack-A · SB-32 (Open Stage-Rack-A · SB-32)",
+                          "attention: Stage-Rack-A · SB-16 < Ghost (Ghost was absent when this preset was saved)",
+                      }));
+}
+
+// The sidebar while a search is typed, and the overview's and events page's
+// lists of names, tell two devices of one name apart by model.
+TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
+    const PresetIndex amps = supportIndex();
+    auto sidebar = [&](const Query& query) {
+        std::vector<std::string> rows;
+        for (const auto& section : DanteSidebarModel::build(amps, query, SidebarGrouping::none).sections)
+            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle);
+        return rows;
+    };
+    EXPECT_EQ(sidebar(Query()), (std::vector<std::string>{"Amp 10 / Kestrel D 20:4L", "Amp 10 / Kestrel D 80:4L",
+                                                          "Desk / Halden Desk 64"}));
+    EXPECT_EQ(sidebar(Query("Out 1")),
+              (std::vector<std::string>{"Amp 10 · D 20:4L / 1 matching channel", "Amp 10 · D 80:4L / 1 matching channel",
+                                        "Desk / 1 matching channel"}));
+
+    const OverviewModel overview = OverviewModel::build(amps);
+    std::vector<std::string> facts;
+    for (const auto& fact : overview.facts)
+        if (fact.caption == "Clock at capture" || fact.caption == "Links") facts.push_back(fact.value);
+    EXPECT_EQ(facts, (std::vector<std::string>{
+                         "leader unknown · out of sync: Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk",
+                         "all up · at 100 Mb: Amp 10 · D 80:4L",
+                     }));
+    const EventsPageModel events(amps, Query());
+    EXPECT_EQ(events.outOfSyncCaption(),
+              "out of sync at capture · Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk");
+}
+
+// The same rig where the second amplifier leads the clock with its link
+// down, the first is out of sync, and both are preferred leaders: every list
+// that names devices names each amplifier with its model, and an event's
+// "Show" item the amplifier its name opens, the first.
+TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
+    const std::string json = samenamed::supportDevices();
+    Preset preset = SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
+                                                "devices.json", std::nullopt);
+    ASSERT_TRUE(preset.live);
+    ASSERT_EQ(preset.live->devices.size(), 3u);
+    for (LiveDevice& live : preset.live->devices) live.clock.grandmasterUuid = "001dc1000011";
+    LivePTPPort leading;
+    leading.version = 1;
+    leading.state = "MASTER";
+    preset.live->devices[2].clock.ports.push_back(leading);
+    preset.live->devices[2].interfaces.at(0).up = false;
+    preset.live->devices[1].clock.state = "DISCIPLINED";
+    preset.live->devices[1].clock.servo = "SYNC";
+    preset.live->events = eventlog::events({{LogEvent::Kind::info, "Amp 10", 0}, {LogEvent::Kind::info, "Desk", 1}});
+    preset.devices[0].clockPriority.preferred = "true";
+    preset.devices[2].clockPriority.preferred = "true";
+    const PresetIndex amps(std::move(preset));
+
+    std::vector<std::string> facts;
+    for (const auto& fact : OverviewModel::build(amps).facts)
+        if (fact.caption == "Preferred leader" || fact.caption == "Clock at capture" || fact.caption == "Links")
+            facts.push_back(fact.caption + ": " + fact.value);
+    const EventsPageModel events(amps, Query());
+    facts.push_back("events: " + events.leaderCaption().value_or("(none)"));
+    for (int64_t line : {1, 2})
+        for (const auto& item : events.menu(line)) facts.push_back("event menu: " + item.title);
+    EXPECT_EQ(facts, (std::vector<std::string>{
+                         "Preferred leader: Amp 10 · D 20:4L, Amp 10 · D 80:4L",
+                         "Clock at capture: leader Amp 10 · D 80:4L · out of sync: Amp 10 · D 20:4L",
+                         "Links: down: Amp 10 · D 80:4L primary",
+                         "events: clock leader at capture · Amp 10 · D 80:4L",
+                         "event menu: Show Amp 10 · D 20:4L",
+                         "event menu: Only Amp 10",
+                         "event menu: Show Desk",
+                         "event menu: Only Desk",
+                     }));
 }
 
 }  // namespace

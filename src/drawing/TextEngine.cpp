@@ -299,10 +299,21 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
     drawScaled(painter, layout, rect.topLeft(), QPointF(0, 0), 0, shown);
 }
 
+namespace {
+thread_local const TextEngine* scopedEngine = nullptr;
+}  // namespace
+
 const TextEngine& TextEngine::shared() {
+    if (scopedEngine) return *scopedEngine;
     static const TextEngine engine;
     return engine;
 }
+
+TextEngine::ThreadScope::ThreadScope() : engine_(std::make_unique<const TextEngine>()), outer_(scopedEngine) {
+    scopedEngine = engine_.get();
+}
+
+TextEngine::ThreadScope::~ThreadScope() { scopedEngine = outer_; }
 
 QFont trackedFont(const TextStyle& style) {
     QFont font = style.font;

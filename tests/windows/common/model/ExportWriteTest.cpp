@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "util/FileRead.h"
 #include "util/UserError.h"
 #include "windows/common/model/ExportWrite.h"
 #include "windows/common/model/ReadFiles.h"
@@ -119,4 +120,40 @@ TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
     // Once the last holder has gone, the file is only a file.
     EXPECT_EQ(ExportWrite::run(shown.string(), make), std::nullopt);
     EXPECT_EQ(contents(shown), "a,b\n");
+}
+
+TEST_F(ExportWriteTest, AFileMovedWhileOpenIsKnownByWhatItIsAndWhereItWasRead) {
+    const std::string refusal = ", and Rigmere never writes over a file it reads.";
+    const fs::path read = folder / "r2.xml";
+    std::ofstream(read) << "<preset/>";
+    // The identity is the read file's, even when the file moves before the
+    // window claims it and another takes its place.
+    const FileContents readContents = readWholeFile(read.string());
+    fs::rename(read, folder / "r2-renamed.xml");
+    std::ofstream(read) << "<other/>";
+    fs::create_directories(folder / "rig");
+    std::ofstream(folder / "rig" / "core.cfg") << "!Current Configuration";
+    const auto make = [] { return std::string("a,b\n"); };
+    {
+        const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), readContents.identity);
+        const ReadFiles::Claim configurations = ReadFiles::claim("the folder", (folder / "rig").string());
+        fs::rename(folder / "rig", folder / "rig-moved");
+        const struct {
+            fs::path target;
+            std::optional<std::string> message;
+        } cases[] = {
+            {folder / "r2-renamed.xml", "Could not write r2-renamed.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
+            {read, "Could not write r2.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
+            {folder / "rig-moved" / "core.cfg", "Could not write core.cfg: it is the folder\u2019s file \u201C" +
+                                                    (folder / "rig" / "core.cfg").string() + "\u201D" + refusal},
+            // New names stay free: inside the moved folder, and beside the files.
+            {folder / "rig-moved" / "ports.csv", std::nullopt},
+            {folder / "list.csv", std::nullopt},
+        };
+        for (const auto& c : cases) EXPECT_EQ(ExportWrite::run(c.target.string(), make), c.message) << c.target;
+        EXPECT_EQ(contents(folder / "r2-renamed.xml"), "<preset/>");
+        EXPECT_EQ(contents(read), "<other/>");
+        EXPECT_EQ(contents(folder / "rig-moved" / "core.cfg"), "!Current Configuration");
+    }
+    EXPECT_EQ(ExportWrite::run((folder / "r2-renamed.xml").string(), make), std::nullopt);
 }

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "FakePanels.h"
+#include "intercom/NotesStore.h"
 #include "windows/common/Exports.h"
 
 using namespace rigmere;
@@ -63,4 +65,38 @@ TEST(Exports, NothingHappensWhenTheWindowHasGoneBeforeThePanelCloses) {
     EXPECT_FALSE(made);
     EXPECT_FALSE(failed);
     EXPECT_FALSE(QFile::exists(late.path));
+}
+
+namespace {
+
+QString contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const std::filesystem::path notes(NotesStore::folder());
+    std::filesystem::create_directories(notes);
+    const QString kept = QString::fromStdString((notes / "intercom-sys-4f2a.json").string());
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    QWidget window;
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(kept);
+    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, [] { return std::string("a,b\r\n"); },
+               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
+        << failures[0].toStdString();
+    EXPECT_EQ(contents(kept), QStringLiteral("{}"));
 }

@@ -14,10 +14,11 @@ namespace rigmere {
 
 // The save panel of an export, then its write step: cancelling does nothing;
 // confirming a place that is a file an open window read, or inside
-// Rigmere's own data, is refused; otherwise the bytes are made and written
-// atomically; a refusal or failure comes back through `failed` with the
-// alert's message. Nothing is called when the window has gone by the time
-// the panel closes.
+// Rigmere's own data, is refused at once; a file that may be replaced is
+// asked about ("Replace?"); then the bytes are made and written atomically;
+// a refusal or failure comes back through `failed` with the alert's
+// message. Nothing is called when the window has gone by the time the
+// panel or the question closes.
 void saveExport(QWidget* window, SavePanelRequest request, std::function<std::string()> make,
                 ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed);
 
@@ -27,5 +28,9 @@ void showExportFailure(QWidget* window, const QString& message, std::function<vo
 // Where Rigmere keeps its own data now: the notes folder, the feedback
 // store and the settings file.
 std::vector<OwnData::Place> ownDataPlaces();
+
+// The question asked before an export replaces the file at `path`; its
+// first button replaces.
+AlertRequest replaceQuestion(const std::string& path);
 
 }  // namespace rigmere

@@ -10,6 +10,7 @@
 #include "FakePanels.h"
 #include "intercom/NotesStore.h"
 #include "windows/common/Exports.h"
+#include "windows/common/model/ReadFiles.h"
 
 using namespace rigmere;
 
@@ -27,9 +28,10 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, [] { return std::string(); },
                ExportWrite::EmptyResult::failure, failed);
     EXPECT_EQ(failure, QStringLiteral("Could not write Show - Patch Report.pdf: the export came out empty, so nothing was written."));
-    ASSERT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
-    EXPECT_EQ(fake.alerts[0].message, failure);
+    ASSERT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201CShow - Patch Report.pdf\u201D already exists. Do you want to replace it?"));
+    EXPECT_EQ(fake.alerts[1].title, QStringLiteral("Export failed"));
+    EXPECT_EQ(fake.alerts[1].message, failure);
 
     failure.clear();
     bool made = false;
@@ -95,8 +97,63 @@ TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
     saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, [] { return std::string("a,b\r\n"); },
                ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
     qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fake.alerts.empty()) << "no question before the refusal";
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
         << failures[0].toStdString();
     EXPECT_EQ(contents(kept), QStringLiteral("{}"));
+}
+
+TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const QString shown = dir.filePath(QStringLiteral("show.xml"));
+    const QString other = dir.filePath(QStringLiteral("list.csv"));
+    for (const QString& path : {shown, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("before");
+    }
+    const ReadFiles::Claim read = ReadFiles::claim("the document", shown.toStdString());
+    std::vector<QString> failures;
+    const auto failed = [&](const QString& message) { failures.push_back(message); };
+    const auto save = [&](const QString& path, const std::string& text, bool* made = nullptr) {
+        fake.pathReplies.push_back(path);
+        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()},
+                   [text, made] {
+                       if (made) *made = true;
+                       return text;
+                   },
+                   ExportWrite::EmptyResult::allowed, failed);
+        return true;
+    };
+
+    // A file read: refused, and nothing asked first.
+    bool made = false;
+    ASSERT_TRUE(save(shown, "a,b\r\n", &made));
+    EXPECT_TRUE(fake.alerts.empty()) << fake.alerts[0].title.toStdString();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write show.xml: it is the document ")));
+    EXPECT_FALSE(made);
+
+    // Another file is asked about; "Cancel" keeps it, "Replace" replaces it.
+    fake.buttonReplies = {1};
+    ASSERT_TRUE(save(other, "a,b\r\n", &made));
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201Clist.csv\u201D already exists. Do you want to replace it?"));
+    EXPECT_EQ(fake.alerts[0].buttons, (QStringList{QStringLiteral("Replace"), QStringLiteral("Cancel")}));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(contents(other), QStringLiteral("before"));
+    fake.buttonReplies = {0};
+    ASSERT_TRUE(save(other, "a,b\r\n"));
+    EXPECT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(contents(other), QStringLiteral("a,b\r\n"));
+
+    // A new name: no question.
+    ASSERT_TRUE(save(dir.filePath(QStringLiteral("new.csv")), "c\r\n"));
+    EXPECT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(contents(shown), QStringLiteral("before"));
+    EXPECT_EQ(failures.size(), 1u);
 }

@@ -495,7 +495,7 @@ TEST(IntercomWindow, TheNotesFileIsNeverExportedOverAndADamagedOneIsReported) {
         ASSERT_TRUE(QFile::exists(notesFile));
         fake.pathReplies.push_back(notesFile);
         window.exporter().exportCSV(IntercomCSVKind::channels);
-        ASSERT_EQ(fake.alerts.size(), 1u);
+        ASSERT_EQ(fake.alerts.size(), 1u) << "the refusal, and no question before it";
         EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
         EXPECT_TRUE(fake.alerts[0].message.contains(QStringLiteral("it is inside Rigmere\u2019s notes folder")))
             << fake.alerts[0].message.toStdString();

@@ -83,7 +83,7 @@ private:
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
 
     QString fontKey(const QFont& font) const;
-    static bool keepsDrawnLines();
+    bool keepsDrawnLines() const;
     static std::shared_ptr<const QTextLayout> singleLine(const QString& text, const QFont& font, bool forDrawing);
     void keepDrawnLine(const QString& key, std::shared_ptr<const QTextLayout> layout) const;
 

@@ -7,12 +7,31 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "intercom/NotesStore.h"
 #include "windows/common/Exports.h"
 #include "windows/common/model/ReadFiles.h"
 
 using namespace rigmere;
+
+namespace {
+
+std::function<ExportMaker()> bytes(std::string text, bool* made = nullptr) {
+    return [text, made]() -> ExportMaker {
+        return [text, made] {
+            if (made) *made = true;
+            return text;
+        };
+    };
+}
+
+QString contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
 
 TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     test::FakePanels fake;
@@ -25,8 +44,9 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     QString failure;
     const auto failed = [&](const QString& message) { showExportFailure(&window, message); failure = message; };
     fake.pathReplies = {target, std::nullopt};
-    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, [] { return std::string(); },
+    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, bytes(std::string()),
                ExportWrite::EmptyResult::failure, failed);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_EQ(failure, QStringLiteral("Could not write Show - Patch Report.pdf: the export came out empty, so nothing was written."));
     ASSERT_EQ(fake.alerts.size(), 2u);
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201CShow - Patch Report.pdf\u201D already exists. Do you want to replace it?"));
@@ -35,8 +55,9 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
 
     failure.clear();
     bool made = false;
-    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), QString()}, [&] { made = true; return std::string("x"); },
+    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), QString()}, bytes("x", &made),
                ExportWrite::EmptyResult::failure, failed);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(made);  // cancelled: nothing is made or written
     EXPECT_TRUE(failure.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
@@ -61,47 +82,13 @@ TEST(Exports, NothingHappensWhenTheWindowHasGoneBeforeThePanelCloses) {
     late.path = dir.filePath(QStringLiteral("late.csv"));
     QPointer<QWidget> guard(late.window);
     bool made = false, failed = false;
-    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), QString()}, [&] { made = true; return std::string("a\n"); },
+    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), QString()}, bytes("a\n", &made),
                ExportWrite::EmptyResult::allowed, [&](const QString&) { failed = true; });
+    ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(made);
     EXPECT_FALSE(failed);
     EXPECT_FALSE(QFile::exists(late.path));
-}
-
-namespace {
-
-QString contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-}  // namespace
-
-TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
-    test::FakePanels fake;
-    test::PanelsScope scope(fake);
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    const std::filesystem::path notes(NotesStore::folder());
-    std::filesystem::create_directories(notes);
-    const QString kept = QString::fromStdString((notes / "intercom-sys-4f2a.json").string());
-    {
-        QFile file(kept);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
-    }
-    QWidget window;
-    std::vector<QString> failures;
-    fake.pathReplies.push_back(kept);
-    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, [] { return std::string("a,b\r\n"); },
-               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
-    qunsetenv("XDG_DATA_HOME");
-    EXPECT_TRUE(fake.alerts.empty()) << "no question before the refusal";
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
-        << failures[0].toStdString();
-    EXPECT_EQ(contents(kept), QStringLiteral("{}"));
 }
 
 TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
@@ -121,13 +108,9 @@ TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
     const auto failed = [&](const QString& message) { failures.push_back(message); };
     const auto save = [&](const QString& path, const std::string& text, bool* made = nullptr) {
         fake.pathReplies.push_back(path);
-        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()},
-                   [text, made] {
-                       if (made) *made = true;
-                       return text;
-                   },
+        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes(text, made),
                    ExportWrite::EmptyResult::allowed, failed);
-        return true;
+        return test::finishExports();
     };
 
     // A file read: refused, and nothing asked first.
@@ -156,4 +139,31 @@ TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
     EXPECT_EQ(fake.alerts.size(), 2u);
     EXPECT_EQ(contents(shown), QStringLiteral("before"));
     EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const std::filesystem::path notes(NotesStore::folder());
+    std::filesystem::create_directories(notes);
+    const QString kept = QString::fromStdString((notes / "intercom-sys-4f2a.json").string());
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    QWidget window;
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(kept);
+    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
+               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    ASSERT_TRUE(test::finishExports());
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fake.alerts.empty()) << "no question before the refusal";
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
+        << failures[0].toStdString();
+    EXPECT_EQ(contents(kept), QStringLiteral("{}"));
 }

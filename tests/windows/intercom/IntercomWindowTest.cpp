@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
@@ -252,6 +253,7 @@ TEST(IntercomWindow, ExportsWriteAndReportThroughTheAlert) {
 
     fake.pathReplies.push_back(dir.filePath("roles.csv"));
     window.exporter().exportCSV(IntercomCSVKind::settings);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].suggestedName, QStringLiteral("Riverside Arena - Intercom Role Settings.csv"));
     EXPECT_EQ(written(dir.filePath("roles.csv")), CSV::intercom(IntercomCSVKind::settings, *file->index(), {}, nullptr));
@@ -266,6 +268,7 @@ TEST(IntercomWindow, ExportsWriteAndReportThroughTheAlert) {
     // A folder that cannot be written into.
     fake.pathReplies.push_back(dir.filePath("missing/folder/x.csv"));
     window.exporter().exportCSV(IntercomCSVKind::roles);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.alerts.size(), 2u);
     EXPECT_EQ(fake.alerts[1].title, QStringLiteral("Export failed"));
     EXPECT_TRUE(fake.alerts[1].message.startsWith(QStringLiteral("Could not write x.csv: ")));
@@ -495,6 +498,7 @@ TEST(IntercomWindow, TheNotesFileIsNeverExportedOverAndADamagedOneIsReported) {
         ASSERT_TRUE(QFile::exists(notesFile));
         fake.pathReplies.push_back(notesFile);
         window.exporter().exportCSV(IntercomCSVKind::channels);
+        ASSERT_TRUE(test::finishExports());
         ASSERT_EQ(fake.alerts.size(), 1u) << "the refusal, and no question before it";
         EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
         EXPECT_TRUE(fake.alerts[0].message.contains(QStringLiteral("it is inside Rigmere\u2019s notes folder")))

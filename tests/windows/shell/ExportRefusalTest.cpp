@@ -112,6 +112,7 @@ TEST_F(ExportRefusalTest, NoWindowExportsOverTheDocumentItOrAnotherWindowShows) 
     const std::string before = bytes(preset);
     fakePanels.pathReplies.push_back(QString::fromStdString(preset));
     shell().perform(windowOf("tour-show.ses"), windowOf("tour-show.ses")->page(), consoleCSV);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_NE(bytes(preset), before);
     EXPECT_FALSE(bytes(preset).empty());
 }
@@ -166,4 +167,5 @@ TEST_F(ExportRefusalTest, AFileRenamedWhileItsWindowIsOpenIsStillNeverWrittenOve
     EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(opened)));
     fs::copy_file(renamed, opened);
     expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::patch), opened, opened, "its old path");
+    ASSERT_TRUE(test::finishExports());
 }

@@ -16,6 +16,12 @@ std::string failure(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
+Bytes::Bytes(std::string text) {
+    auto kept = std::make_shared<const std::string>(std::move(text));
+    bytes = *kept;
+    keeper = std::move(kept);
+}
+
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -27,10 +33,11 @@ std::optional<std::string> refusal(const std::string& path, const std::vector<Ow
     return std::nullopt;
 }
 
-std::optional<std::string> write(const std::string& path, const std::function<std::string()>& make, EmptyResult empty,
+std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make, EmptyResult empty,
                                  WorkProgress* progress) {
     try {
-        const std::string bytes = make();
+        const Bytes made = make();
+        const std::string_view bytes = made.bytes;
         if (bytes.empty() && empty == EmptyResult::failure)
             return failure(path, "the export came out empty, so nothing was written.");
         if (progress) {

@@ -2,7 +2,8 @@
 // through the window's export: how soon the progress shows, how the window
 // answers while the report is made (the longest the event loop waited, and a
 // page switch painted), how soon Cancel stops it, how long the whole export
-// takes, and the process's peak memory.
+// takes, and the process's peak memory. On the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise (xcb under xvfb-run shows a real window).
 //   ui_long_export_bench [--dense | --rig-like] [devices] [--cancel-at <page>]
 // --dense: each receiver hears 64 devices (the report runs to tens of
 // thousands of map sheets, so it is cancelled; page 2,000 of the first pass
@@ -102,7 +103,6 @@ int main(int argc, char** argv) {
     setPanels(&panels);
 
     DanteWindow window(index);
-    window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
     QImage screen(1440, 900, QImage::Format_ARGB32_Premultiplied);

@@ -4,15 +4,36 @@
 #include <QSettings>
 #include <QWidget>
 #include <sys/stat.h>
+#include <vector>
 
 #include "feedback/FeedbackStore.h"
 #include "intercom/NotesStore.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/ExportProgressSheet.h"
+#include "windows/common/model/OwnData.h"
 
 namespace rigmere {
 
 namespace {
+
+// Where Rigmere keeps its own data now: the notes folder, the feedback
+// store and the settings file.
+std::vector<OwnData::Place> ownDataPlaces() {
+    const QSettings settings(QStringLiteral("Rigmere"), QStringLiteral("Rigmere"));
+    return {{"Rigmere\u2019s notes folder", NotesStore::folder(), true},
+            {"the feedback store", FeedbackStore::standard().root(), true},
+            {"Rigmere\u2019s settings file", settings.fileName().toStdString(), false}};
+}
+
+// The question asked before an export replaces the file at `path`; its
+// first button replaces.
+AlertRequest replaceQuestion(const std::string& path) {
+    const QString name = QString::fromStdString(ExportWrite::fileNameOf(path));
+    return {QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(name),
+            QStringLiteral("Replacing it overwrites what it holds now."),
+            AlertRequest::Style::warning,
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}};
+}
 
 bool replacesAFile(const std::string& path) {
     struct stat info {};
@@ -31,21 +52,6 @@ void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& pa
 }
 
 }  // namespace
-
-std::vector<OwnData::Place> ownDataPlaces() {
-    const QSettings settings(QStringLiteral("Rigmere"), QStringLiteral("Rigmere"));
-    return {{"Rigmere\u2019s notes folder", NotesStore::folder(), true},
-            {"the feedback store", FeedbackStore::standard().root(), true},
-            {"Rigmere\u2019s settings file", settings.fileName().toStdString(), false}};
-}
-
-AlertRequest replaceQuestion(const std::string& path) {
-    const QString name = QString::fromStdString(ExportWrite::fileNameOf(path));
-    return {QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(name),
-            QStringLiteral("Replacing it overwrites what it holds now."),
-            AlertRequest::Style::warning,
-            {QStringLiteral("Replace"), QStringLiteral("Cancel")}};
-}
 
 void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportMaker()> confirmed,
                 ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed) {

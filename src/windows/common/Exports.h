@@ -3,11 +3,9 @@
 #include <QString>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "windows/common/Panels.h"
 #include "windows/common/model/ExportWrite.h"
-#include "windows/common/model/OwnData.h"
 
 class QWidget;
 
@@ -35,13 +33,5 @@ ExportWrite::Bytes pdfBytes(QByteArray pdf);
 
 // The "Export failed" alert with the message; `dismissed` runs when it closes.
 void showExportFailure(QWidget* window, const QString& message, std::function<void()> dismissed = {});
-
-// Where Rigmere keeps its own data now: the notes folder, the feedback
-// store and the settings file.
-std::vector<OwnData::Place> ownDataPlaces();
-
-// The question asked before an export replaces the file at `path`; its
-// first button replaces.
-AlertRequest replaceQuestion(const std::string& path);
 
 }  // namespace rigmere

@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PresetIndex& index = presetIndex();
     NetworkMatch match = NetworkSource::match(source, index.preset());
     for (const auto& device : index.preset().devices) {
-        (void)match.primaryPort(device.name);
-        (void)match.secondaryPort(device.name);
-        (void)match.switchName(device.name);
+        (void)match.primaryPort(index, device);
+        (void)match.secondaryPort(index, device);
+        (void)match.switchName(index, device);
     }
     (void)match.switchLoads(index);
     (void)match.interSwitch(index);

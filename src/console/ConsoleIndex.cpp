@@ -221,8 +221,8 @@ std::string ConsoleIndex::shortLabel(const DigicoStrip& s) const {
     return prefix ? *prefix + std::to_string(s.number) : "";
 }
 
-std::string ConsoleIndex::nameText(const DigicoStrip& s) const {
-    return displayName(s) + (s.stereo ? " (stereo)" : "");
+std::string ConsoleIndex::nameText(const DigicoStrip& s, Names names) const {
+    return named(displayName(s), names) + (s.stereo ? " (stereo)" : "");
 }
 
 std::string ConsoleIndex::insertLabel(const DigicoInsert& insert, bool stereo, Names names) const {

@@ -85,7 +85,7 @@ public:
     std::string stripLabel(const DigicoStrip& strip, Names names = Names::asWritten) const;
     std::string label(std::optional<int64_t> id, bool stereo, Names names = Names::asWritten) const;
     std::string shortLabel(const DigicoStrip& strip) const;
-    std::string nameText(const DigicoStrip& strip) const;
+    std::string nameText(const DigicoStrip& strip, Names names = Names::asWritten) const;
     std::string insertLabel(const DigicoInsert& insert, bool stereo, Names names = Names::asWritten) const;
     std::string insertLabel(const DigicoStrip& strip, int which, Names names = Names::asWritten) const;
     std::optional<bool> insertIn(const DigicoStrip& strip, int which) const;

@@ -365,6 +365,16 @@ QString shortenLongWords(const QString& s) {
 QString displayText(std::string_view utf8, const TextStyle& style) {
     QString s = style.uppercase ? QString::fromStdString(text::upper(utf8))
                                 : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    // A control that reached a report unchanged would draw a box or a gap,
+    // and a separator of the file's own would break its line: the reports
+    // pass file texts through the label step, and this keeps any that slips
+    // by to one mark. Line feeds and returns stay: the reports break lines
+    // with them, in their own texts and between the lines of notes.
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if ((u < 0x20 && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            s[i] = QChar(0xFFFD);
+    }
     // QTextLayout breaks lines only at U+2028.
     s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     s.replace(QLatin1Char('\n'), QChar::LineSeparator);

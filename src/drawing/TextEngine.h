@@ -111,7 +111,8 @@ private:
 // style's points after every letter, in place of the face's pair kerning.
 QFont trackedFont(const TextStyle& style);
 // The text as a style shows it: upper-cased when the style says so, with
-// line breaks that the layout honours, and every word longer than
+// line breaks (LF, CR, CR LF) that the layout honours, every other control
+// character and each line or paragraph separator as U+FFFD, and every word longer than
 // `longestWord` characters cut to that length ending in "…", since no
 // reader follows such a word and laying it out costs more than its length.
 QString displayText(std::string_view utf8, const TextStyle& style);

@@ -88,6 +88,8 @@ struct FeedbackClient::Outgoing {
     QByteArray contentType;
     std::optional<QByteArray> body;
     std::optional<FeedbackTransportError> problem;
+    // The service files something as soon as the request arrives.
+    bool actsOnArrival = false;
 };
 
 FeedbackClient::FeedbackClient(QUrl server, FeedbackSession session)
@@ -112,7 +114,8 @@ FeedbackCall FeedbackClient::exchange(Outgoing outgoing, std::function<std::opti
         session_, request, outgoing.method, outgoing.body,
         [decode = std::move(decode), done = std::move(done)](const FeedbackExchange::Answer& answer) {
             done(interpret<T>(answer, decode));
-        });
+        },
+        outgoing.actsOnArrival);
     return FeedbackCall(running);
 }
 
@@ -193,7 +196,7 @@ FeedbackCall FeedbackClient::upload(const QByteArray& data, const std::string& f
 }
 
 FeedbackCall FeedbackClient::submit(const FeedbackReport& report, const FeedbackAuth& auth, Done<int64_t> done) const {
-    Outgoing out{"POST", "/api/v1/feedback/native", auth, "application/json", {}, {}};
+    Outgoing out{"POST", "/api/v1/feedback/native", auth, "application/json", {}, {}, true};
     setJsonBody(report.toJson(), out.body, out.problem);
     auto decode = [](const QByteArray& body) -> std::optional<int64_t> {
         json answer = parsed(body);

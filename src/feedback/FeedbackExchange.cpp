@@ -10,6 +10,8 @@
 #include <limits>
 #include <set>
 
+#include "feedback/FeedbackConnections.h"
+
 namespace rigmere {
 
 namespace {
@@ -85,7 +87,7 @@ constexpr int64_t networkLayerBuffer = 64 * 1024;
 // The most a TCP socket's send buffer grows to on its own, the third value
 // of the system's setting; nothing when it cannot be read, and then the
 // whole body counts as held.
-std::optional<int64_t> sendBufferCeiling() {
+std::optional<int64_t> readSendBufferCeiling() {
     std::ifstream settings("/proc/sys/net/ipv4/tcp_wmem");
     int64_t least = 0;
     int64_t initial = 0;
@@ -94,9 +96,20 @@ std::optional<int64_t> sendBufferCeiling() {
     return most;
 }
 
+// The time `bytes` take at the session's floor rate.
+std::chrono::milliseconds atFloorRate(const FeedbackSession& session, int64_t bytes) {
+    int64_t rate = std::max<int64_t>(session.floorRate, 1);
+    return std::chrono::milliseconds(std::max<int64_t>(bytes, 0) * 1000 / rate);
+}
+
 std::set<FeedbackExchange*>& running() {
     static std::set<FeedbackExchange*> exchanges;
     return exchanges;
+}
+
+bool& closingState() {
+    static bool closing = false;
+    return closing;
 }
 
 }  // namespace
@@ -118,6 +131,32 @@ void FeedbackExchange::endAll() {
     }
 }
 
+void FeedbackExchange::closeAll(std::chrono::milliseconds grace) {
+    closingState() = true;
+    std::set<FeedbackExchange*> all = running();
+    for (FeedbackExchange* exchange : all) {
+        if (exchange->finished_) continue;
+        if (!exchange->actsOnArrival_) {
+            exchange->close();
+        } else if (!exchange->clock_->isActive() || exchange->clock_->remainingTimeAsDuration() > grace) {
+            exchange->clock_->start(grace);
+        }
+    }
+}
+
+bool FeedbackExchange::closing() {
+    return closingState();
+}
+
+void FeedbackExchange::reopen() {
+    closingState() = false;
+}
+
+std::optional<int64_t> FeedbackExchange::sendBufferCeiling() {
+    static const std::optional<int64_t> ceiling = readSendBufferCeiling();
+    return ceiling;
+}
+
 int64_t FeedbackExchange::heldBytesCeiling() {
     static const int64_t ceiling = [] {
         std::optional<int64_t> system = sendBufferCeiling();
@@ -126,14 +165,27 @@ int64_t FeedbackExchange::heldBytesCeiling() {
     return ceiling;
 }
 
+std::chrono::milliseconds FeedbackExchange::progressAllowance(const FeedbackSession& session, int64_t bodyBytes) {
+    // The system's send buffer holds no more than the body, and never more
+    // than its ceiling.
+    int64_t buffered = std::max<int64_t>(bodyBytes, 0);
+    if (std::optional<int64_t> ceiling = sendBufferCeiling()) buffered = std::min(buffered, *ceiling);
+    return session.timeout + atFloorRate(session, (buffered + 2) / 3);
+}
+
 std::chrono::milliseconds FeedbackExchange::answerAllowance(const FeedbackSession& session, int64_t bodyBytes) {
-    int64_t held = std::min(std::max<int64_t>(bodyBytes, 0), heldBytesCeiling());
-    int64_t rate = std::max<int64_t>(session.floorRate, 1);
-    return session.timeout + std::chrono::milliseconds(held * 1000 / rate);
+    return session.timeout + atFloorRate(session, std::min(std::max<int64_t>(bodyBytes, 0), heldBytesCeiling()));
 }
 
 FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetworkRequest request,
-                                          const QByteArray& method, const std::optional<QByteArray>& body, Done done) {
+                                          const QByteArray& method, const std::optional<QByteArray>& body, Done done,
+                                          bool actsOnArrival) {
+    if (closing()) {
+        auto* closed = new FeedbackExchange(session, std::move(done));
+        closed->finished_ = true;
+        closed->answerLater(Answer{});
+        return closed;
+    }
     // Peers are always verified, and no certificate error is ever ignored.
     QSslConfiguration tls = session.tls;
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -148,6 +200,7 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, connectionReuseSeconds);
 
     auto* exchange = new FeedbackExchange(session, std::move(done));
+    exchange->actsOnArrival_ = actsOnArrival;
     QNetworkAccessManager* manager = session.manager();
     if (method == "GET") {
         exchange->reply_ = manager->get(request);
@@ -165,10 +218,7 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
 
     exchange->clock_ = new QTimer(exchange);
     exchange->clock_->setSingleShot(true);
-    QObject::connect(exchange->clock_, &QTimer::timeout, exchange, [exchange] {
-        exchange->timedOut_ = true;
-        exchange->reply_->abort();
-    });
+    QObject::connect(exchange->clock_, &QTimer::timeout, exchange, [exchange] { exchange->close(); });
     QObject::connect(exchange->reply_, &QNetworkReply::uploadProgress, exchange,
                      [exchange](qint64 sent, qint64) { exchange->bodyProgressed(sent); });
     QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange] { exchange->readSome(); });
@@ -176,9 +226,19 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
     if (exchange->bodyBytes_ == 0) {
         exchange->bodyHandedOver(0);
     } else {
-        exchange->clock_->start(session.timeout);
+        exchange->clock_->start(progressAllowance(session, exchange->bodyBytes_));
     }
     return exchange;
+}
+
+void FeedbackExchange::close() {
+    if (finished_) return;
+    timedOut_ = true;
+    // At the application's end what the system still holds of the request
+    // is not delivered: the report goes into the outbox and is sent whole
+    // again by the next start.
+    if (closing()) FeedbackConnections::dropUnsentOnClose(reply_->url().port(443));
+    reply_->abort();
 }
 
 void FeedbackExchange::bodyProgressed(qint64 sent) {
@@ -186,7 +246,7 @@ void FeedbackExchange::bodyProgressed(qint64 sent) {
     // The body is read once, as it goes, so the network layer knows no total
     // of its own.
     if (sent >= bodyBytes_) return bodyHandedOver(bodyBytes_);
-    clock_->start(session_.timeout);
+    clock_->start(progressAllowance(session_, bodyBytes_));
 }
 
 void FeedbackExchange::bodyHandedOver(int64_t bytes) {
@@ -249,9 +309,11 @@ void FeedbackExchange::finish() {
     if (finished_) return;
     finished_ = true;
     clock_->stop();
-    Answer answer = classify();
-    // Answered from the event loop, so that a cancel never calls back into
-    // its caller.
+    answerLater(classify());
+}
+
+void FeedbackExchange::answerLater(const Answer& answer) {
+    // From the event loop, so that a cancel never calls back into its caller.
     QTimer::singleShot(0, this, [this, answer] {
         Done done = std::move(done_);
         deleteLater();

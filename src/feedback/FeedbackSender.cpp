@@ -4,8 +4,11 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "feedback/FeedbackDelivery.h"
+#include "feedback/FeedbackExchange.h"
 #include "feedback/FeedbackFlush.h"
 
 namespace rigmere {
@@ -56,6 +59,14 @@ std::string FeedbackSender::notKeptMessage() {
 
 namespace {
 
+class SendJob;
+
+// Sends that have begun in this process; those gone are passed over.
+std::vector<std::weak_ptr<SendJob>>& begun() {
+    static std::vector<std::weak_ptr<SendJob>> jobs;
+    return jobs;
+}
+
 // One report on its way: a fresh copy of the sender for each attempt, so
 // that a retry without the application's token leaves the caller's alone.
 class SendJob : public std::enable_shared_from_this<SendJob> {
@@ -69,14 +80,30 @@ public:
           done_(std::move(done)) {}
 
     void start() {
+        if (FeedbackExchange::closing()) return keepForLater();
         auto self = shared_from_this();
+        std::erase_if(begun(), [](const std::weak_ptr<SendJob>& job) { return job.expired(); });
+        begun().push_back(self);
+        awaitingAuth_ = true;
         sender_.findAuth([self](const std::optional<FeedbackAuth>& auth) {
+            self->awaitingAuth_ = false;
+            if (self->kept_) return;
             if (!auth) return self->answerLater(FeedbackSender::Outcome::needsVerifying());
             FeedbackDelivery::deliver(self->sender_.client(), *auth, self->report_, self->screenshot_, self->log_,
                                       [self, auth = *auth](const FeedbackResult<int64_t>& result) {
                                           self->finished(auth, result);
                                       });
         });
+    }
+
+    bool awaitingAuth() const { return awaitingAuth_ && !kept_; }
+
+    // The application is ending before the keyring has answered: the report
+    // goes into the outbox now.
+    void keepForLater() {
+        kept_ = true;
+        auto self = shared_from_this();
+        QTimer::singleShot(0, QCoreApplication::instance(), [self] { self->queue(); });
     }
 
 private:
@@ -87,11 +114,7 @@ private:
             return done_(Outcome::refused(error->description));
         }
         const FeedbackFailure& failure = *result.failure();
-        if (failure.isOffline()) {
-            if (sender_.store().enqueue(report_, screenshot_, log_)) return done_(Outcome::queued());
-            std::optional<std::string> fault = sender_.store().fault();
-            return done_(Outcome::refused(fault ? *fault : FeedbackSender::notKeptMessage()));
-        }
+        if (failure.isOffline()) return queue();
         if (failure.status == 401 && auth.kind == FeedbackAuth::Kind::bearer) {
             auto retry = std::make_shared<SendJob>(sender_.withoutAppSignIn(), report_, screenshot_, log_,
                                                    std::move(done_));
@@ -104,6 +127,15 @@ private:
         done_(Outcome::refused(failure.message));
     }
 
+    // The report as it was given, with its screenshot and log, into the
+    // outbox; when even that fails the caller hears so and keeps the draft.
+    void queue() {
+        using Outcome = FeedbackSender::Outcome;
+        if (sender_.store().enqueue(report_, screenshot_, log_)) return done_(Outcome::queued());
+        std::optional<std::string> fault = sender_.store().fault();
+        done_(Outcome::refused(fault ? *fault : FeedbackSender::notKeptMessage()));
+    }
+
     void answerLater(const FeedbackSender::Outcome& outcome) {
         QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done_), outcome] { done(outcome); });
     }
@@ -113,6 +145,8 @@ private:
     std::optional<QByteArray> screenshot_;
     std::optional<std::string> log_;
     std::function<void(const FeedbackSender::Outcome&)> done_;
+    bool awaitingAuth_ = false;
+    bool kept_ = false;
 };
 
 }  // namespace
@@ -170,6 +204,17 @@ bool FeedbackSender::waitForSends(std::chrono::milliseconds limit) {
     loop.exec();
     waitingLoop() = nullptr;
     return underWay() == 0;
+}
+
+bool FeedbackSender::finishAtQuit(std::chrono::milliseconds grace) {
+    FeedbackExchange::closeAll(grace);
+    for (const std::weak_ptr<SendJob>& job : begun()) {
+        auto held = job.lock();
+        if (held && held->awaitingAuth()) held->keepForLater();
+    }
+    // Everything left answers from the event loop, a submit within its
+    // grace; the rest of the limit is for writing the reports to the outbox.
+    return waitForSends(grace + std::chrono::seconds(5));
 }
 
 void FeedbackSender::flush(std::function<void(const std::vector<int64_t>&)> done) const {

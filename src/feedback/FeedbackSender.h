@@ -68,9 +68,21 @@ public:
     // in this process.
     static int sendsUnderWay();
     // Runs the event loop until no send is under way, or `limit` has passed;
-    // whether none is. The application calls it before it ends, so that a
-    // report whose form was closed while it went is filed or queued.
+    // whether none is.
     static bool waitForSends(std::chrono::milliseconds limit);
+
+    // How long the application's end waits for the answer to a report's
+    // submit already on its way: the service may have filed it, and
+    // queuing it then would have it filed twice.
+    static constexpr std::chrono::milliseconds submitGraceAtQuit{2000};
+    // The application is ending. Every send under way goes into the outbox
+    // whole at once (report, screenshot and log, as given), and every
+    // connection is closed so that nothing more of it reaches the service;
+    // the next flush files the report. Only a submit already on its way is
+    // first given `grace` for its answer. A flush under way stops and keeps
+    // its reports, and nothing is sent from then on. Runs the event loop
+    // until every send has been filed or queued; whether each has.
+    static bool finishAtQuit(std::chrono::milliseconds grace = submitGraceAtQuit);
 
     // Sends the application's outbox, oldest first, and answers the numbers
     // of the reports filed, in order. One flush runs at a time in the process

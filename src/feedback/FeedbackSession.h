@@ -13,7 +13,8 @@ namespace rigmere {
 struct FeedbackSession {
     static constexpr std::chrono::milliseconds standardTimeout{30'000};
     // Slow enough for a venue's shared link: 2.5 MB still in the system's
-    // send buffer are given 76 s on top of the time-out.
+    // send buffer are given 76 s on top of the time-out, and a write waiting
+    // for a third of a 4 MiB send buffer to leave is given 43 s.
     static constexpr int64_t standardFloorRate = 32 * 1024;
     // An answer is a small JSON object; nothing the service says needs more.
     static constexpr int64_t answerLimit = 1 << 20;
@@ -23,10 +24,13 @@ struct FeedbackSession {
     QNetworkAccessManager* network = nullptr;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     // The time a request may go without handing a byte of its body to the
-    // network, and the time its answer is given once the body is handed over.
+    // network, and the time its answer is given once the body is handed
+    // over, each on top of what the floor rate allows the system's send
+    // buffer (see FeedbackExchange).
     std::chrono::milliseconds timeout = standardTimeout;
     // Bytes per second: the slowest link the exchange waits for while the
-    // system still holds body bytes it has taken but not sent.
+    // system still holds body bytes it has taken but not sent, or takes no
+    // more of them until a third of its buffer is free.
     int64_t floorRate = standardFloorRate;
 
     // The session every client gets unless it is given another. Tests point

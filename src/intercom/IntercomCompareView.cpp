@@ -9,7 +9,7 @@ std::string line(const IntercomSystem& system) {
     if (system.saved) return text::isolated(system.fileName) + " \u00B7 saved " + Fmt::date(system.saved);
     if (system.fileModified)
         return text::isolated(system.fileName) + " \u00B7 file dated " + Fmt::date(system.fileModified);
-    return system.fileName;
+    return text::isolated(system.fileName);
 }
 
 }  // namespace rigmere::IntercomCompareView

@@ -15,6 +15,7 @@
 #include "intercom/IntercomIndex.h"
 #include "preset/ChangeKind.h"
 #include "util/Hash.h"
+#include "util/UnpairedByKey.h"
 
 // The comparison of two saves of an intercom configuration: one row per
 // difference, tagged by area, in the order the areas are compared.
@@ -61,7 +62,10 @@ struct IntercomDiffSummary {
 };
 
 // Items of two lists matched one to one: by key first, then by name, each
-// older item used at most once. Pairs come in the order they were formed.
+// older item used at most once. The n-th newer item of a key or name meets
+// the first older item of it not yet used, so a save compared with itself
+// pairs every item with itself even where keys and names repeat. Pairs come
+// in the order they were formed.
 template <typename T>
 struct IntercomPairing {
     std::vector<std::pair<const T*, const T*>> pairs;
@@ -71,14 +75,11 @@ struct IntercomPairing {
 
 template <typename T, typename KeyOf, typename NameOf>
 IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, NameOf nameOf) {
-    std::unordered_map<std::string, size_t> byKey;
-    std::unordered_map<std::string, size_t> byName;
-    byKey.reserve(older.size());
-    byName.reserve(older.size());
+    UnpairedByKey byKey, byName;
     for (size_t i = 0; i < older.size(); ++i) {
         std::optional<std::string> key = keyOf(older[i]);
-        if (key && !key->empty()) byKey.try_emplace(std::move(*key), i);
-        byName.try_emplace(nameOf(older[i]), i);
+        if (key && !key->empty()) byKey.add(*key, i);
+        byName.add(nameOf(older[i]), i);
     }
     std::vector<bool> used(older.size(), false);
     IntercomPairing<T> result;
@@ -86,23 +87,18 @@ IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& 
     for (const T& item : newer) {
         std::optional<std::string> key = keyOf(item);
         if (key && !key->empty()) {
-            auto found = byKey.find(*key);
-            if (found != byKey.end() && !used[found->second]) {
-                used[found->second] = true;
-                result.pairs.emplace_back(&older[found->second], &item);
+            if (std::optional<size_t> found = byKey.take(*key, used)) {
+                result.pairs.emplace_back(&older[*found], &item);
                 continue;
             }
         }
         waiting.push_back(&item);
     }
     for (const T* item : waiting) {
-        auto found = byName.find(nameOf(*item));
-        if (found != byName.end() && !used[found->second]) {
-            used[found->second] = true;
-            result.pairs.emplace_back(&older[found->second], item);
-        } else {
+        if (std::optional<size_t> found = byName.take(nameOf(*item), used))
+            result.pairs.emplace_back(&older[*found], item);
+        else
             result.added.push_back(item);
-        }
     }
     for (size_t i = 0; i < older.size(); ++i)
         if (!used[i]) result.removed.push_back(&older[i]);

@@ -5,6 +5,7 @@
 #include "intercom/IntercomSystem.h"
 #include "intercom/IntercomText.h"
 #include "intercom/IntercomWords.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -40,6 +41,15 @@ std::string IntercomKey::names() const {
     for (size_t i = 0; i < targets.size(); ++i) {
         if (i) out += " + ";
         out += targets[i].name();
+    }
+    return out;
+}
+
+std::string IntercomKey::shownNames() const {
+    std::string out;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (i) out += " + ";
+        out += text::shownFileText(targets[i].name());
     }
     return out;
 }

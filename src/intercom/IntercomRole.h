@@ -51,6 +51,8 @@ struct IntercomKey {
 
     // Every target's name, joined with " + ".
     std::string names() const;
+    // The same with each name as a label shows it (text::shownFileText).
+    std::string shownNames() const;
     bool isLatching() const { return talkMode == "latching"; }
     // The talk mode and the activation state in words.
     std::string latch() const;

@@ -1,6 +1,7 @@
 #include "network/NetworkMatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <unordered_map>
@@ -17,20 +18,58 @@ namespace rigmere {
 
 // ---- Building the match ----
 
-const NetworkInfo* NetworkSource::lookup(const Device& device) const {
+namespace {
+
+// The record lookups of a device, strongest first: its own id, MAC address
+// and host name, then its name alone.
+enum class LookupStep { deviceId, mac, defaultName, danteName, hostname };
+constexpr LookupStep kLookupSteps[] = {LookupStep::deviceId, LookupStep::mac, LookupStep::defaultName,
+                                       LookupStep::danteName, LookupStep::hostname};
+
+const NetworkInfo* lookupStep(const NetworkSource& source, const Device& device, LookupStep step) {
     auto in = [](const TextMap<NetworkInfo>& table, const std::string& key) -> const NetworkInfo* {
         auto found = table.find(key);
         return found == table.end() ? nullptr : &found->second;
     };
-    if (!device.deviceId.empty())
-        if (auto* found = in(byDeviceId, text::lower(device.deviceId))) return found;
-    if (auto mac = device.macAddress())
-        if (auto* found = in(byMAC, *mac)) return found;
-    if (!device.defaultName.empty())
-        if (auto* found = in(byHostname, text::lower(device.defaultName))) return found;
-    std::string name = text::lower(device.name);
-    if (auto* found = in(byDanteName, name)) return found;
-    return in(byHostname, name);
+    switch (step) {
+        case LookupStep::deviceId:
+            return device.deviceId.empty() ? nullptr : in(source.byDeviceId, text::lower(device.deviceId));
+        case LookupStep::mac: {
+            auto mac = device.macAddress();
+            return mac ? in(source.byMAC, *mac) : nullptr;
+        }
+        case LookupStep::defaultName:
+            return device.defaultName.empty() ? nullptr : in(source.byHostname, text::lower(device.defaultName));
+        case LookupStep::danteName: return in(source.byDanteName, text::lower(device.name));
+        case LookupStep::hostname: return in(source.byHostname, text::lower(device.name));
+    }
+    return nullptr;
+}
+
+// The device a subscription comes into; null when the index holds none of
+// its name.
+const Device* receiverOf(const PresetIndex& index, const Subscription& subscription) {
+    const Device& receiver = index.receiver(subscription);
+    return receiver.name == subscription.rxDevice ? &receiver : nullptr;
+}
+
+// What tells one monitored interface from another. The readers file a copy
+// of a record under each of its keys, so the copies are told apart by the
+// MAC address they were seen with, or by their names where none was; a
+// record with neither stands for itself alone.
+std::string recordIdentity(const NetworkInfo& info) {
+    if (!info.mac.empty()) return "mac:" + info.mac;
+    if (!info.danteName.empty()) return "dante:" + text::lower(info.danteName);
+    if (!info.hostname.empty()) return "host:" + text::lower(info.hostname);
+    return "at:" + std::to_string(reinterpret_cast<std::uintptr_t>(&info));
+}
+
+}  // namespace
+
+const NetworkInfo* NetworkSource::lookup(const Device& device) const {
+    for (LookupStep step : kLookupSteps)
+        if (const NetworkInfo* found = lookupStep(*this, device, step)) return found;
+    return nullptr;
 }
 
 const NetworkInfo* NetworkSource::lookup(std::string_view name) const {
@@ -91,17 +130,43 @@ std::optional<PortInfo> NetworkSource::secondaryPort(std::string_view primaryMAC
 }
 
 NetworkMatch NetworkSource::match(const std::shared_ptr<const NetworkSource>& source, const Preset& preset) {
+    const size_t count = preset.devices.size();
     NetworkMatch result;
     result.source = source;
-    result.byDevice.reserve(preset.devices.size());
-    for (const Device& device : preset.devices) {
-        if (const NetworkInfo* info = source->lookup(device)) result.byDevice.insert_or_assign(device.name, *info);
-        else result.unmatched.push_back(device.name);
+    result.records.resize(count);
+    result.primaryPorts.resize(count);
+    result.secondaryPorts.resize(count);
+
+    // Each record goes to one device. The lookups run step by step over all
+    // the devices, so a record that a device's own id, MAC address or host
+    // name finds is never given to another device by its name alone; where
+    // only a name tells, the first device of it takes the record. A name
+    // alone does not give a device another interface's record of a Dante
+    // device already placed either.
+    TextSet given;
+    TextSet placedDanteNames;
+    for (LookupStep step : kLookupSteps) {
+        const bool byNameAlone = step == LookupStep::danteName || step == LookupStep::hostname;
+        for (size_t place = 0; place < count; ++place) {
+            if (result.records[place]) continue;
+            const NetworkInfo* info = lookupStep(*source, preset.devices[place], step);
+            if (!info || given.contains(recordIdentity(*info))) continue;
+            const std::string danteName = text::lower(info->danteName);
+            if (byNameAlone && !danteName.empty() && placedDanteNames.contains(danteName)) continue;
+            given.insert(recordIdentity(*info));
+            if (!danteName.empty()) placedDanteNames.insert(danteName);
+            result.records[place] = *info;
+        }
+    }
+
+    for (size_t place = 0; place < count; ++place) {
+        const Device& device = preset.devices[place];
+        if (!result.records[place]) result.unmatched.push_back(device.name);
         auto mac = device.macAddress();
         if (!mac) continue;
         if (auto port = source->portByMAC.find(*mac); port != source->portByMAC.end())
-            result.primaryByDevice.insert_or_assign(device.name, port->second);
-        if (auto secondary = source->secondaryPort(*mac)) result.secondaryByDevice.insert_or_assign(device.name, *secondary);
+            result.primaryPorts[place] = port->second;
+        result.secondaryPorts[place] = source->secondaryPort(*mac);
     }
     return result;
 }
@@ -124,40 +189,51 @@ std::optional<NetworkMatch> NetworkSource::bestMatch(const Preset& preset) {
 
 // ---- Queries ----
 
-const NetworkInfo* NetworkMatch::record(std::string_view device) const {
-    auto found = byDevice.find(device);
-    return found == byDevice.end() ? nullptr : &found->second;
+size_t NetworkMatch::matched() const {
+    return static_cast<size_t>(
+        std::count_if(records.begin(), records.end(), [](const std::optional<NetworkInfo>& r) { return r.has_value(); }));
 }
 
-const PortInfo* NetworkMatch::firstPort(std::string_view device) const {
-    const NetworkInfo* info = record(device);
+const NetworkInfo* NetworkMatch::record(size_t place) const {
+    return place < records.size() && records[place] ? &*records[place] : nullptr;
+}
+
+const NetworkInfo* NetworkMatch::record(const PresetIndex& index, const Device& device) const {
+    auto place = index.placeOf(device);
+    return place ? record(*place) : nullptr;
+}
+
+const PortInfo* NetworkMatch::firstPort(const PresetIndex& index, const Device* device) const {
+    const NetworkInfo* info = device ? record(index, *device) : nullptr;
     return info && !info->ports.empty() ? &info->ports.front() : nullptr;
 }
 
-std::optional<NetworkInfo> NetworkMatch::info(std::string_view device) const {
-    const NetworkInfo* info = record(device);
+std::optional<NetworkInfo> NetworkMatch::info(const PresetIndex& index, const Device& device) const {
+    const NetworkInfo* info = record(index, device);
     if (!info) return std::nullopt;
     return *info;
 }
 
-std::optional<PortInfo> NetworkMatch::primaryPort(std::string_view device) const {
-    if (auto found = primaryByDevice.find(device); found != primaryByDevice.end()) return found->second;
-    return port(device);
+std::optional<PortInfo> NetworkMatch::primaryPort(const PresetIndex& index, const Device& device) const {
+    auto place = index.placeOf(device);
+    if (place && *place < primaryPorts.size() && primaryPorts[*place]) return primaryPorts[*place];
+    return port(index, device);
 }
 
-std::optional<PortInfo> NetworkMatch::secondaryPort(std::string_view device) const {
-    if (auto found = secondaryByDevice.find(device); found != secondaryByDevice.end()) return found->second;
+std::optional<PortInfo> NetworkMatch::secondaryPort(const PresetIndex& index, const Device& device) const {
+    auto place = index.placeOf(device);
+    if (place && *place < secondaryPorts.size()) return secondaryPorts[*place];
     return std::nullopt;
 }
 
-std::optional<PortInfo> NetworkMatch::port(std::string_view device) const {
-    const PortInfo* first = firstPort(device);
+std::optional<PortInfo> NetworkMatch::port(const PresetIndex& index, const Device& device) const {
+    const PortInfo* first = firstPort(index, &device);
     if (!first) return std::nullopt;
     return *first;
 }
 
-std::optional<std::string> NetworkMatch::switchName(std::string_view device) const {
-    const PortInfo* first = firstPort(device);
+std::optional<std::string> NetworkMatch::switchName(const PresetIndex& index, const Device& device) const {
+    const PortInfo* first = firstPort(index, &device);
     if (!first) return std::nullopt;
     return first->switchName;
 }
@@ -169,9 +245,9 @@ std::optional<NetworkInfo> NetworkMatch::absentDevice(std::string_view name) con
     return *info;
 }
 
-std::string NetworkMatch::pathText(const Subscription& subscription) const {
-    const PortInfo* tx = firstPort(subscription.txDevice);
-    const PortInfo* rx = firstPort(subscription.rxDevice);
+std::string NetworkMatch::pathText(const PresetIndex& index, const Subscription& subscription) const {
+    const PortInfo* tx = firstPort(index, index.device(subscription.txDevice));
+    const PortInfo* rx = firstPort(index, receiverOf(index, subscription));
     if (!tx || !rx || tx->switchName == rx->switchName) return "";
     return tx->switchName + " \u2192 " + rx->switchName;
 }
@@ -183,7 +259,7 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
     TextMap<DeviceStats> channels;
     std::vector<std::string> names;
     for (const Device& d : index.devices()) {
-        const PortInfo* first = firstPort(d.name);
+        const PortInfo* first = firstPort(index, &d);
         if (!first) continue;
         auto [it, fresh] = groups.try_emplace(first->switchName);
         if (fresh) names.push_back(first->switchName);
@@ -220,8 +296,8 @@ std::vector<NetworkMatch::Crossing> NetworkMatch::interSwitch(const PresetIndex&
     std::vector<Crossing> crossings;
     for (const Subscription& s : index.subscriptions()) {
         if (s.status != SubscriptionStatus::ok) continue;
-        const PortInfo* tx = firstPort(s.txDevice);
-        const PortInfo* rx = firstPort(s.rxDevice);
+        const PortInfo* tx = firstPort(index, index.device(s.txDevice));
+        const PortInfo* rx = firstPort(index, receiverOf(index, s));
         if (!tx || !rx || tx->switchName == rx->switchName) continue;
         auto [it, fresh] = positions.try_emplace(tx->switchName + '\x1F' + rx->switchName, crossings.size());
         if (fresh) crossings.push_back(Crossing{tx->switchName, rx->switchName, 0});
@@ -238,7 +314,7 @@ std::vector<NetworkMatch::Crossing> NetworkMatch::interSwitch(const PresetIndex&
 std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& index) const {
     std::vector<SlowPort> slow;
     for (const Device& d : index.devices()) {
-        const PortInfo* first = firstPort(d.name);
+        const PortInfo* first = firstPort(index, &d);
         if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
         DeviceStats stats = index.stats(d);
         int64_t channels = stats.subscriptionsIn + stats.feedsOut;
@@ -250,7 +326,7 @@ std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& i
 std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const PresetIndex& index) const {
     std::vector<SameSwitchPair> pairs;
     for (const Device& d : index.devices()) {
-        const NetworkInfo* info = record(d.name);
+        const NetworkInfo* info = record(index, d);
         if (!info) continue;
         std::vector<PortInfo> direct;
         for (const PortInfo& p : info->ports)
@@ -268,7 +344,7 @@ std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const Pr
 std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(const PresetIndex& index) const {
     std::vector<UnreliableLabels> list;
     for (const Device& d : index.devices()) {
-        const NetworkInfo* info = record(d.name);
+        const NetworkInfo* info = record(index, d);
         if (!info) continue;
         auto entries = static_cast<int64_t>(info->liveTx.size());
         auto channels = static_cast<int64_t>(d.txChannels.size());
@@ -280,34 +356,41 @@ std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(c
 std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex& index) const {
     std::vector<LabelDrift> drift;
     for (const Device& d : index.devices()) {
-        const NetworkInfo* info = record(d.name);
-        if (!info || info->liveTx.empty() || d.txChannels.size() < info->liveTx.size()) continue;
-        bool sameCount = d.txChannels.size() == info->liveTx.size();
-        std::unordered_map<int64_t, std::vector<const std::string*>> filed;
-        for (const LiveChannel& live : info->liveTx) {
-            if (sameCount) {
-                filed[live.number].push_back(&live.label);
-            } else if (auto number = NetworkSource::leadingNumber(live.label)) {
-                filed[*number].push_back(&live.label);
+        std::vector<LabelDrift> own = labelDrift(index, d);
+        drift.insert(drift.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    }
+    return drift;
+}
+
+std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex& index, const Device& d) const {
+    std::vector<LabelDrift> drift;
+    const NetworkInfo* info = record(index, d);
+    if (!info || info->liveTx.empty() || d.txChannels.size() < info->liveTx.size()) return drift;
+    bool sameCount = d.txChannels.size() == info->liveTx.size();
+    std::unordered_map<int64_t, std::vector<const std::string*>> filed;
+    for (const LiveChannel& live : info->liveTx) {
+        if (sameCount) {
+            filed[live.number].push_back(&live.label);
+        } else if (auto number = NetworkSource::leadingNumber(live.label)) {
+            filed[*number].push_back(&live.label);
+        }
+    }
+    for (const TxChannel& tx : d.txChannels) {
+        auto labels = filed.find(tx.id);
+        if (labels == filed.end() || labels->second.empty()) continue;
+        bool equal = std::any_of(labels->second.begin(), labels->second.end(),
+                                 [&](const std::string* l) { return *l == tx.label; });
+        if (equal) continue;
+        const std::string* longest = labels->second.front();
+        size_t longestLength = utf8::graphemeCount(*longest);
+        for (const std::string* l : labels->second) {
+            size_t length = utf8::graphemeCount(*l);
+            if (length > longestLength) {
+                longest = l;
+                longestLength = length;
             }
         }
-        for (const TxChannel& tx : d.txChannels) {
-            auto labels = filed.find(tx.id);
-            if (labels == filed.end() || labels->second.empty()) continue;
-            bool equal = std::any_of(labels->second.begin(), labels->second.end(),
-                                     [&](const std::string* l) { return *l == tx.label; });
-            if (equal) continue;
-            const std::string* longest = labels->second.front();
-            size_t longestLength = utf8::graphemeCount(*longest);
-            for (const std::string* l : labels->second) {
-                size_t length = utf8::graphemeCount(*l);
-                if (length > longestLength) {
-                    longest = l;
-                    longestLength = length;
-                }
-            }
-            drift.push_back(LabelDrift{d.name, tx.id, tx.label, *longest});
-        }
+        drift.push_back(LabelDrift{d.name, tx.id, tx.label, *longest});
     }
     return drift;
 }
@@ -315,7 +398,7 @@ std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex
 std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const PresetIndex& index) const {
     std::vector<SettingDrift> drift;
     for (const Device& d : index.devices()) {
-        const NetworkInfo* info = record(d.name);
+        const NetworkInfo* info = record(index, d);
         if (!info) continue;
         auto check = [&](const char* field, int64_t live, const std::string& saved, std::string (*format)(std::string_view)) {
             if (live <= 0 || saved.empty()) return;
@@ -332,8 +415,8 @@ std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const Preset
 
 std::string NetworkMatch::summary() const {
     TextSet switches;
-    for (const auto& [name, info] : byDevice)
-        if (!info.ports.empty()) switches.insert(info.ports.front().switchName);
+    for (const auto& info : records)
+        if (info && !info->ports.empty()) switches.insert(info->ports.front().switchName);
     return "Portolan system " + (source ? text::isolated(source->systemName) : std::string()) + " \u00B7 " + std::to_string(matched()) +
            " of " + std::to_string(matched() + unmatched.size()) + " devices placed \u00B7 " + std::to_string(switches.size()) +
            " switches";

@@ -14,30 +14,45 @@
 namespace rigmere {
 
 class PresetIndex;
+struct Device;
 
 // A preset's devices joined to one Portolan system: the monitor's record of
 // each device and the switch ports of its primary and secondary interfaces.
-// Built once by NetworkSource::match, then only read.
+// Built once by NetworkSource::match, then only read. Names repeat in real
+// rigs, so every table is kept by the device's place in its preset, and each
+// device is asked about as itself.
 struct NetworkMatch {
     std::shared_ptr<const NetworkSource> source;
-    TextMap<NetworkInfo> byDevice;  // preset device name → the monitor's record
+    // Per device, by its place in the preset: the monitor's record, each
+    // record given to one device only.
+    std::vector<std::optional<NetworkInfo>> records;
+    // The names of the devices without a record, in preset order.
     std::vector<std::string> unmatched;
-    TextMap<PortInfo> primaryByDevice;
-    TextMap<PortInfo> secondaryByDevice;
+    // Per device, by its place: the ports its own MAC address and the one
+    // above it were seen on.
+    std::vector<std::optional<PortInfo>> primaryPorts;
+    std::vector<std::optional<PortInfo>> secondaryPorts;
 
-    size_t matched() const { return byDevice.size(); }
+    size_t matched() const;
 
-    std::optional<NetworkInfo> info(std::string_view device) const;
+    // The record of the device at this place in the preset; null for none.
+    const NetworkInfo* record(size_t place) const;
+
+    // One device of `index`, the index of the preset this match joined; a
+    // device not of it stands for the first device of its name.
+    std::optional<NetworkInfo> info(const PresetIndex& index, const Device& device) const;
     // The port of the device's own MAC address, else the record's first port.
-    std::optional<PortInfo> primaryPort(std::string_view device) const;
-    std::optional<PortInfo> secondaryPort(std::string_view device) const;
+    std::optional<PortInfo> primaryPort(const PresetIndex& index, const Device& device) const;
+    std::optional<PortInfo> secondaryPort(const PresetIndex& index, const Device& device) const;
     // The record's first port only.
-    std::optional<PortInfo> port(std::string_view device) const;
-    std::optional<std::string> switchName(std::string_view device) const;
+    std::optional<PortInfo> port(const PresetIndex& index, const Device& device) const;
+    std::optional<std::string> switchName(const PresetIndex& index, const Device& device) const;
     // The monitor's record of a device the preset names but does not hold.
     std::optional<NetworkInfo> absentDevice(std::string_view name) const;
     // "SW-1 → SW-2" when the two ends sit on different switches, else "".
-    std::string pathText(const Subscription& subscription) const;
+    // The receiver is the subscription's own device; the transmitter the
+    // first device of the name it gives.
+    std::string pathText(const PresetIndex& index, const Subscription& subscription) const;
 
     struct SwitchLoad {
         std::string name;
@@ -95,13 +110,15 @@ struct NetworkMatch {
     std::vector<SameSwitchPair> sameSwitchPairs(const PresetIndex& index) const;
     std::vector<UnreliableLabels> unreliableLiveLabels(const PresetIndex& index) const;
     std::vector<LabelDrift> labelDrift(const PresetIndex& index) const;
+    // The label drift of one device of the index.
+    std::vector<LabelDrift> labelDrift(const PresetIndex& index, const Device& device) const;
     std::vector<SettingDrift> settingsDrift(const PresetIndex& index) const;
     // "Portolan system <name> · 5 of 7 devices placed · 1 switches"
     std::string summary() const;
 
 private:
-    const NetworkInfo* record(std::string_view device) const;
-    const PortInfo* firstPort(std::string_view device) const;
+    const NetworkInfo* record(const PresetIndex& index, const Device& device) const;
+    const PortInfo* firstPort(const PresetIndex& index, const Device* device) const;
 };
 
 }  // namespace rigmere

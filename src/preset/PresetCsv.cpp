@@ -54,11 +54,12 @@ std::string makerAndModel(const PresetIndex& index, std::string_view name) {
     return d ? d->makerAndModel() : std::string();
 }
 
-// "Switch" and "Port" cells of one device's main port; empty when unplaced.
-void appendPlacement(Row& row, const NetworkMatch& network, std::string_view device) {
-    auto switchName = network.switchName(std::string(device));
-    auto port = network.port(std::string(device));
-    row.push_back(switchName ? *switchName : std::string());
+// "Switch" and "Port" cells of one device's main port; empty when unplaced
+// or when the file holds no such device.
+void appendPlacement(Row& row, const PresetIndex& index, const Device* device) {
+    const NetworkMatch& network = *index.network();
+    auto port = device ? network.port(index, *device) : std::nullopt;
+    row.push_back(port ? port->switchName : std::string());
     row.push_back(port ? port->shortText() : std::string());
 }
 
@@ -84,8 +85,8 @@ std::string patchList(const PresetIndex& index) {
         Row row{s.rxDevice, std::to_string(s.rxChannelId), s.rxName, s.txDevice, s.txChannel, s.statusLabel(),
                 index.receiver(s).makerAndModel(), makerAndModel(index, s.txDevice)};
         if (index.network()) {
-            appendPlacement(row, *index.network(), s.rxDevice);
-            appendPlacement(row, *index.network(), s.txDevice);
+            appendPlacement(row, index, &index.receiver(s));
+            appendPlacement(row, index, index.device(s.txDevice));
         }
         writer.row(row);
     }
@@ -104,8 +105,8 @@ std::string sources(const PresetIndex& index) {
                 Row row{d.name, std::to_string(tx.id), tx.label, s.rxDevice, std::to_string(s.rxChannelId), s.rxName,
                         txMakerAndModel, index.receiver(s).makerAndModel()};
                 if (index.network()) {
-                    appendPlacement(row, *index.network(), d.name);
-                    appendPlacement(row, *index.network(), s.rxDevice);
+                    appendPlacement(row, index, &d);
+                    appendPlacement(row, index, &index.receiver(s));
                 }
                 writer.row(row);
             }
@@ -153,7 +154,7 @@ std::string devices(const PresetIndex& index) {
         row.push_back(Fmt::yesNo(d.externalWordClock));
         row.push_back(d.rtp.interopMode);
         if (index.network()) {
-            auto info = index.network()->info(d.name);
+            auto info = index.network()->info(index, d);
             auto port = info ? info->port() : std::nullopt;
             row.push_back(port ? port->switchName : std::string());
             row.push_back(port ? std::to_string(port->port) : std::string());

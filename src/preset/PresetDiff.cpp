@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "preset/Fmt.h"
 #include "util/Hash.h"
 #include "util/NaturalOrder.h"
+#include "util/UnpairedByKey.h"
 
 namespace rigmere {
 
@@ -300,43 +300,38 @@ DiffSummary summarise(const std::vector<Change>& rows) {
 }  // namespace
 
 PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
-    std::unordered_map<std::string_view, const Device*> olderById, olderByName;
-    olderById.reserve(older.devices.size());
-    olderByName.reserve(older.devices.size());
-    for (const Device& device : older.devices) {
-        if (!device.deviceId.empty()) olderById[device.deviceId] = &device;
-        olderByName[device.name] = &device;
+    // A newer device takes the first older device of its id not yet paired,
+    // else the first of its name not yet paired. Ids and names repeat in real
+    // rigs; this way the n-th device of one meets the n-th older one, and a
+    // preset compared with itself pairs every device with itself.
+    UnpairedByKey olderById, olderByName;
+    for (size_t i = 0; i < older.devices.size(); ++i) {
+        const Device& device = older.devices[i];
+        if (!device.deviceId.empty()) olderById.add(device.deviceId, i);
+        olderByName.add(device.name, i);
     }
 
-    std::unordered_set<std::string_view> pairedNames;
+    std::vector<bool> paired(older.devices.size(), false);
     std::vector<std::pair<const Device*, const Device*>> pairs;
     std::vector<const Device*> added;
     for (const Device& device : newer.devices) {
-        const Device* partner = nullptr;
-        if (!device.deviceId.empty()) {
-            auto it = olderById.find(device.deviceId);
-            if (it != olderById.end() && !pairedNames.count(it->second->name)) partner = it->second;
-        }
-        if (!partner) {
-            auto it = olderByName.find(device.name);
-            if (it != olderByName.end() && !pairedNames.count(it->second->name)) partner = it->second;
-        }
-        if (partner) {
-            pairs.emplace_back(partner, &device);
-            pairedNames.insert(partner->name);
-        } else {
+        std::optional<size_t> partner;
+        if (!device.deviceId.empty()) partner = olderById.take(device.deviceId, paired);
+        if (!partner) partner = olderByName.take(device.name, paired);
+        if (partner)
+            pairs.emplace_back(&older.devices[*partner], &device);
+        else
             added.push_back(&device);
-        }
     }
 
     RowWriter writer;
     for (const Device* device : added)
         writer.add(ChangeCategory::device, ChangeKind::added, device->name, std::nullopt, "", "Device", "",
                    describe(*device));
-    for (const Device& device : older.devices)
-        if (!pairedNames.count(device.name))
-            writer.add(ChangeCategory::device, ChangeKind::removed, device.name, std::nullopt, "", "Device",
-                       describe(device), "");
+    for (size_t i = 0; i < older.devices.size(); ++i)
+        if (!paired[i])
+            writer.add(ChangeCategory::device, ChangeKind::removed, older.devices[i].name, std::nullopt, "", "Device",
+                       describe(older.devices[i]), "");
     for (const auto& [before, after] : pairs) writer.comparePair(*before, *after);
 
     sortRows(writer.rows);

@@ -79,6 +79,9 @@ public:
     // The device's place among the devices of its name, in file order: 0 for
     // the first (the one the name resolves to).
     size_t ordinal(const Device& device) const;
+    // The device's place in the file, the key of every per-device table; a
+    // device not of this index stands for the device its name resolves to.
+    std::optional<size_t> placeOf(const Device& device) const;
     // The device one of this index's subscriptions comes into.
     const Device& receiver(const Subscription& subscription) const;
 
@@ -111,9 +114,6 @@ public:
 
 private:
     static std::vector<std::pair<std::string, int64_t>> tally(const std::vector<std::string>& texts);
-    // The device's place in the file; a device not of this index stands for
-    // the device its name resolves to.
-    std::optional<size_t> placeOf(const Device& device) const;
 
     Preset preset_;
     std::optional<NetworkMatch> network_;

@@ -21,43 +21,46 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
-std::string orDash(const std::string& text) { return text.empty() ? std::string(Fmt::missing) : text; }
+// A file's own text in a cell or a title, as a label shows it.
+std::string shown(std::string_view text) { return text::shownFileText(text); }
+
+std::string orDash(const std::string& text) { return text.empty() ? std::string(Fmt::missing) : shown(text); }
 
 std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index, const Device& d) {
     auto primary = d.primary();
     auto secondary = d.secondary();
     std::vector<std::pair<std::string, std::string>> kv{
-        {"Type", d.deviceTypeString},
-        {"Default name", d.defaultName},
-        {"Device id", d.deviceId},
-        {"Sample rate", Fmt::sampleRate(d.sampleRate)},
-        {"Encoding", Fmt::encoding(d.encoding)},
-        {"Latency", Fmt::latency(d.unicastLatency)},
-        {"Primary", primary ? primary->detail() : std::string(Fmt::missing)},
-        {"Secondary", secondary ? secondary->detail() : std::string(Fmt::missing)},
-        {"Redundancy", Fmt::yesNo(d.redundancy)},
-        {"Switch VLAN", Fmt::dash(d.switchVLAN.value_or(""))},
-        {"Preferred leader", Fmt::yesNo(d.preferredMaster)},
-        {"Clock", text::isolated(Fmt::dash(d.clock.subdomain)) + " \u00B7 v1 " + Fmt::yesNo(d.clock.v1Enabled) + " \u00B7 v2 " +
-                      Fmt::yesNo(d.clock.v2Enabled)},
+        {"Type", shown(d.deviceTypeString)},
+        {"Default name", shown(d.defaultName)},
+        {"Device id", shown(d.deviceId)},
+        {"Sample rate", shown(Fmt::sampleRate(d.sampleRate))},
+        {"Encoding", shown(Fmt::encoding(d.encoding))},
+        {"Latency", shown(Fmt::latency(d.unicastLatency))},
+        {"Primary", primary ? shown(primary->detail()) : std::string(Fmt::missing)},
+        {"Secondary", secondary ? shown(secondary->detail()) : std::string(Fmt::missing)},
+        {"Redundancy", shown(Fmt::yesNo(d.redundancy))},
+        {"Switch VLAN", shown(Fmt::dash(d.switchVLAN.value_or("")))},
+        {"Preferred leader", shown(Fmt::yesNo(d.preferredMaster))},
+        {"Clock", text::isolated(Fmt::dash(d.clock.subdomain)) + " \u00B7 v1 " + text::isolated(Fmt::yesNo(d.clock.v1Enabled)) +
+                      " \u00B7 v2 " + text::isolated(Fmt::yesNo(d.clock.v2Enabled))},
     };
-    if (!d.modelVersionString.empty()) kv.push_back({"Firmware", d.modelVersionString});
+    if (!d.modelVersionString.empty()) kv.push_back({"Firmware", shown(d.modelVersionString)});
 
     if (const LiveDevice* live = index.liveDevice(d)) {
-        std::string clock = live->clockLabel();
+        std::string clock = shown(live->clockLabel());
         if (!live->clock.source.empty() && live->clock.source != "INTERNAL") clock += " \u00B7 " + text::isolated(live->clock.source);
         std::vector<std::string> links;
         for (const LiveInterface& i : live->interfaces)
-            links.push_back(i.roleName() + " " + i.linkText() + " " + text::isolated(i.mac));
+            links.push_back(shown(i.roleName()) + " " + shown(i.linkText()) + " " + text::isolated(i.mac));
         kv.push_back({"Clock at capture", clock});
         kv.push_back({"Links", join(links, " \u00B7 ")});
-        kv.push_back({"Dante firmware", Fmt::dash(live->danteVersion)});
+        kv.push_back({"Dante firmware", shown(Fmt::dash(live->danteVersion))});
     }
 
     if (const auto& network = index.network()) {
-        if (auto info = network->info(d.name)) {
+        if (auto info = network->info(index, d)) {
             std::vector<std::string> ports;
-            for (const PortInfo& p : info->ports) ports.push_back(p.text());
+            for (const PortInfo& p : info->ports) ports.push_back(shown(p.text()));
             kv.push_back({"Switch \u00B7 port", ports.empty() ? std::string("not placed on a port") : join(ports, "; ")});
             kv.push_back({"Live address", orDash(info->ip)});
             std::string seen = Fmt::date(info->lastSeen);
@@ -76,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
 void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t position,
                 const PatchReportOptions& options) {
     if (position > 0 || !c.pageOpen() || c.y() > 210) c.beginPage();
-    c.sectionBand(d.name, d.makerAndModel(), 60);
+    c.sectionBand(shown(d.name), shown(d.makerAndModel()), 60);
     c.keyValues(facts(index, d), 3);
     const DeviceStats stats = index.stats(d);
 
@@ -96,7 +99,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         rx.push_back({{num(ch.id)},
                       {orDash(ch.name), K::strong},
                       {orDash(ch.subscribedDevice), ch.isSubscribed() ? K::normal : K::muted},
-                      {ch.subscribedChannel},
+                      {shown(ch.subscribedChannel)},
                       {problem ? sub->statusLabel() : std::string(), problem ? K::warn : K::normal}});
     }
     c.subhead("Receive", num(stats.subscriptionsIn) + " of " + num(d.rxChannels.size()) + " channels subscribed", 30);
@@ -131,7 +134,8 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     if (!d.txFlows.empty()) {
         std::vector<std::vector<Cell>> flows;
         for (const TxFlow& f : d.txFlows)
-            flows.push_back({{num(f.id)}, {f.kind()}, {PresetIndex::flowChannels(d, f)}, {orDash(f.destination())}});
+            flows.push_back({{num(f.id)}, {shown(f.kind())}, {shown(PresetIndex::flowChannels(d, f))},
+                             {orDash(f.destination())}});
         c.subhead("Multicast flows", num(d.txFlows.size()), 30);
         c.table({{"Flow", 34, 1, R}, {"Kind", 52}, {"Channels", std::nullopt, 3}, {"Destination", std::nullopt, 1.2}},
                 flows, true, {});

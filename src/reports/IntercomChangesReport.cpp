@@ -29,7 +29,7 @@ Cell changeCell(const IntercomChange& change) {
 }
 
 Cell valueCell(const std::string& value) {
-    return value.empty() ? Cell("\u2014", Cell::Kind::muted) : Cell(value);
+    return value.empty() ? Cell("\u2014", Cell::Kind::muted) : Cell(text::shownFileText(value));
 }
 
 void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes) {
@@ -41,9 +41,9 @@ void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes
     std::vector<std::vector<Cell>> rows;
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
-        rows.push_back({changeCell(*change), Cell(change->department, Cell::Kind::muted),
-                        Cell(change->subject, Cell::Kind::strong), Cell(change->field), valueCell(change->before),
-                        valueCell(change->after)});
+        rows.push_back({changeCell(*change), Cell(text::shownFileText(change->department), Cell::Kind::muted),
+                        Cell(text::shownFileText(change->subject), Cell::Kind::strong),
+                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
     c.table(columns, rows, true, {});
 }
 
@@ -57,8 +57,8 @@ void areaSection(Composer& c, IntercomChangeArea area, const std::vector<const I
     std::vector<std::vector<Cell>> rows;
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
-        rows.push_back({changeCell(*change), Cell(change->subject, Cell::Kind::strong), Cell(change->field),
-                        valueCell(change->before), valueCell(change->after)});
+        rows.push_back({changeCell(*change), Cell(text::shownFileText(change->subject), Cell::Kind::strong),
+                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
     c.table(columns, rows, true, {});
 }
 
@@ -110,7 +110,8 @@ void intercomChangesBody(Composer& c, const IntercomDiff& diff, const std::strin
     if (!diff.settingsOnlyInOne.empty()) {
         std::vector<std::string> words;
         words.reserve(diff.settingsOnlyInOne.size());
-        for (const std::string& key : diff.settingsOnlyInOne) words.push_back(IntercomSettingWords::label(key));
+        for (const std::string& key : diff.settingsOnlyInOne)
+            words.push_back(text::isolated(IntercomSettingWords::label(key)));
         c.paragraph("Not listed: " + counted(diff.settingsOnlyInOne.size(), "setting") +
                     " that only one of the two saves has (" + text::join(words, ", ") +
                     "). The units' software differs between the saves.");
@@ -122,10 +123,15 @@ QByteArray intercomChangesReport(const IntercomDiff& diff, const FileNotes& note
     const IntercomSystem& older = diff.older->system();
     const IntercomSystem& newer = diff.newer->system();
     const std::optional<Instant> moment = newer.moment();
-    const ReportMeta meta{"Intercom changes", name,        text::isolated(older.fileName) + " \u2192 " + text::isolated(newer.fileName),
-                          generatedNow(),     appVersion(), moment ? Fmt::dateOnly(*moment) : ""};
+    const std::string shownName = text::shownFileText(name);
+    const ReportMeta meta{"Intercom changes",
+                          shownName,
+                          text::isolated(older.fileName) + " \u2192 " + text::isolated(newer.fileName),
+                          generatedNow(),
+                          appVersion(),
+                          moment ? Fmt::dateOnly(*moment) : ""};
     return PDFRender::render(
-        meta, name + " \u2014 Intercom changes", true, [&](Composer& c) { intercomChangesBody(c, diff, name); },
+        meta, shownName + " \u2014 Intercom changes", true, [&](Composer& c) { intercomChangesBody(c, diff, name); },
         passes);
 }
 

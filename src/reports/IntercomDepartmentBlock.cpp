@@ -84,22 +84,23 @@ void keyCell(Composer& c, const IntercomRole& role, size_t slot, double kx, doub
     const double k = keyWidth(c);
     double t = ct;
     if (role.namesItsKeys()) {
-        c.text(role.keyTitle(int64_t(slot)), S::keyLabel(), QRectF(kx, ct - 1, k - 8, 8));
+        c.text(text::shownFileText(role.keyTitle(int64_t(slot))), S::keyLabel(), QRectF(kx, ct - 1, k - 8, 8));
         t = ct + 7;
     }
     switch (key->kind) {
         case IntercomKey::Kind::channel:
         case IntercomKey::Kind::unknown: {
             const bool unknown = key->kind == IntercomKey::Kind::unknown;
-            c.text(key->names(), unknown ? S::keyNameWarn() : S::keyName(), QRectF(kx, t, k - 12, 11));
+            c.text(key->shownNames(), unknown ? S::keyNameWarn() : S::keyName(), QRectF(kx, t, k - 12, 11));
             const double lw = IntercomMarks::latchMark(c, *key, kx, t + 10.5);
             if (key->tally) IntercomMarks::tallyMark(c, kx, t + 10.5, lw);
             t += 19.5;
             if (unknown) break;
-            if (std::optional<std::string> behaviour = index.behaviourShown(*key)) {
-                const double bw = IntercomMarks::width(c, *behaviour, S::markStrong());
+            if (std::optional<std::string> shown = index.behaviourShown(*key)) {
+                const std::string behaviour = text::shownFileText(*shown);
+                const double bw = IntercomMarks::width(c, behaviour, S::markStrong());
                 c.roundedRect(QRectF(kx, t - 0.5, bw + 6, 9), 1.6, std::nullopt, Ink::ink(), 0.5);
-                c.text(*behaviour, S::markStrong(), QRectF(kx + 3, t + 0.5, bw + 6, 9));
+                c.text(behaviour, S::markStrong(), QRectF(kx + 3, t + 0.5, bw + 6, 9));
             }
             break;
         }
@@ -107,7 +108,7 @@ void keyCell(Composer& c, const IntercomRole& role, size_t slot, double kx, doub
             if (key->targets.empty()) {
                 c.text("No program", S::quiet(), QRectF(kx, t + 4, k - 8, 11));
             } else {
-                c.text(key->names(), S::keyName(), QRectF(kx, t, k - 12, 11));
+                c.text(key->shownNames(), S::keyName(), QRectF(kx, t, k - 12, 11));
                 c.text("Program", S::mark(), QRectF(kx, t + 10.5, k - 8, 9));
             }
             break;
@@ -131,12 +132,13 @@ void roleRow(Composer& c, const IntercomRole& role, size_t i, double h, const In
     const double xk = mL + roleWidth + deviceWidth;
     const double y0 = c.y();
     if (i % 2 == 1) c.fill(QRectF(mL, y0, cw, h), Ink::zebra());
-    c.text(role.name, S::roleName(), QRectF(mL + 5, y0 + 5.5, 78, h - 5));
+    c.text(text::shownFileText(role.name), S::roleName(), QRectF(mL + 5, y0 + 5.5, 78, h - 5));
 
     std::vector<std::string> units = role.units;
     if (units.empty() && stations) units = stations->names(role);
-    const std::string device = role.device.title();
+    const std::string device = text::shownFileText(role.device.title());
     if (!units.empty()) {
+        for (std::string& unit : units) unit = text::isolated(unit);
         c.text(device, S::deviceName(), QRectF(mL + 91, y0 + 3, 98, 11));
         c.text(text::join(units, ", "), S::unitName(), QRectF(mL + 91, y0 + 12.5, 98, 9));
     } else {

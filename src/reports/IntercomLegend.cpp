@@ -9,6 +9,7 @@
 #include "drawing/Ink.h"
 #include "reports/IntercomMarks.h"
 #include "reports/IntercomReportStyles.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::IntercomLegend {
 namespace {
@@ -24,8 +25,8 @@ double keySample(Composer& c, double x, double top, const IntercomKey& key) {
     if (key.kind == IntercomKey::Kind::program)
         m = width(c, "Program", S::mark());
     else
-        m = width(c, key.latch(), S::markStrong()) + 6 + (key.tally ? 30 : 0);
-    const std::string names = key.names();
+        m = width(c, text::shownFileText(key.latch()), S::markStrong()) + 6 + (key.tally ? 30 : 0);
+    const std::string names = key.shownNames();
     const double n = std::min(width(c, names, S::keyName()), 56.0);
     const double b = std::max(m, n) + 8;
     const QRectF box(x - 4, top - 1, b, 21);
@@ -102,7 +103,7 @@ void draw(Composer& c, const IntercomIndex& index) {
     }
 
     std::string closing;
-    const std::string usual = index.usualBehaviourName();
+    const std::string usual = text::shownFileText(index.usualBehaviourName());
     if (!usual.empty())
         closing = "FreeSpeak II keys are " + usual +
                   " (always listening; the key turns talk on) unless the key says otherwise. ";

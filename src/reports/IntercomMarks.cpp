@@ -6,6 +6,7 @@
 
 #include "drawing/Ink.h"
 #include "reports/IntercomReportStyles.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::IntercomMarks {
 
@@ -56,7 +57,7 @@ void bullet(Composer& c, std::string_view text) {
 }
 
 double latchMark(Composer& c, const IntercomKey& key, double x, double top) {
-    const std::string wording = key.latch();
+    const std::string wording = text::shownFileText(key.latch());
     if (wording.empty()) return 0;
     if (!key.isLatching()) {
         const double w = width(c, wording, S::markStrong()) + 6;
@@ -90,7 +91,7 @@ void page(Composer& c, const IntercomIndex& index) {
     x += 6.4;
     piece("Tally", S::keyLineStrong(), 3);
     piece("In-Use Tally is on  \u00B7", S::keyLine(), 9);
-    const std::string usual = index.usualBehaviourName();
+    const std::string usual = text::shownFileText(index.usualBehaviourName());
     if (!usual.empty()) piece("FreeSpeak II keys are " + usual + " unless the key says otherwise", S::keyLine(), 0);
     c.spacer(4);
 }

@@ -21,7 +21,7 @@ std::string counted(size_t n, std::string_view noun) {
 std::string subtitle(const IntercomSystem& system, bool titleIsShowName) {
     std::vector<std::string> parts;
     if (titleIsShowName && !system.name.empty()) parts.push_back(text::isolated(system.name));
-    parts.push_back(system.productTitle());
+    parts.push_back(text::shownFileText(system.productTitle()));
     parts.push_back(counted(system.roles.size(), "role"));
     parts.push_back(counted(system.channels.size(), "channel"));
     if (system.saved)
@@ -57,14 +57,16 @@ void channelsPage(Composer& c, const IntercomIndex& index, const FileNotes& note
     for (const IntercomChannel& channel : system.channels) {
         const int64_t n = index.roleCount(channel.id);
         std::vector<Cell> row{Cell(std::to_string(channel.id), Cell::Kind::muted),
-                              Cell(channel.name, Cell::Kind::strong)};
-        if (usedFor) row.emplace_back(notes.channel(channel.id));
+                              Cell(text::shownFileText(channel.name), Cell::Kind::strong)};
+        // A note keeps the lines its user typed.
+        if (usedFor) row.emplace_back(text::shownFileLines(notes.channel(channel.id)));
         if (channel.ports.empty()) {
             row.emplace_back("\u2014", Cell::Kind::muted);
         } else {
             std::vector<std::string> ports;
             ports.reserve(channel.ports.size());
-            for (const IntercomPortUse& port : channel.ports) ports.push_back(port.text());
+            for (const IntercomPortUse& port : channel.ports) ports.push_back(text::shownFileText(port.text()));
+            // One port a line.
             row.emplace_back(text::join(ports, "\n"));
         }
         if (n == 0)
@@ -94,7 +96,7 @@ void intercomReportBody(Composer& c, const IntercomIndex& index, const FileNotes
 
     c.beginPage();
     if (options.approvalMark) IntercomMarks::stamp(c, "FOR APPROVAL");
-    c.titleBlock(name, subtitle(system, titleIsShowName));
+    c.titleBlock(text::shownFileText(name), subtitle(system, titleIsShowName));
     IntercomLegend::draw(c, index);
     for (const IntercomDepartment& department : index.departments())
         IntercomDepartmentBlock::draw(c, department, index, stations);
@@ -106,11 +108,12 @@ void intercomReportBody(Composer& c, const IntercomIndex& index, const FileNotes
         c.spacer(4);
         IntercomMarks::band(c, "Notes", "", 44);
         c.spacer(6);
-        c.paragraph(freeText, TextStyle::body());
+        // The notes keep the lines their user typed.
+        c.paragraph(text::shownFileLines(freeText), TextStyle::body());
     }
 
     c.spacer(4);
-    IntercomMarks::band(c, "Also in the configuration", "read from " + system.fileName, 44);
+    IntercomMarks::band(c, "Also in the configuration", "read from " + text::isolated(system.fileName), 44);
     c.spacer(6);
     for (const std::string& fact : index.facts(stations)) IntercomMarks::bullet(c, fact);
 }
@@ -118,9 +121,9 @@ void intercomReportBody(Composer& c, const IntercomIndex& index, const FileNotes
 QByteArray intercomReport(const IntercomIndex& index, const FileNotes& notes, const IntercomReportOptions& options,
                           const IntercomStations* stations, PDFRender::Passes* passes) {
     const std::optional<Instant> moment = index.system().moment();
-    const std::string name = intercomReportName(index, notes);
-    const ReportMeta meta{"Intercom roles by department", name,      index.system().fileName,
-                          generatedNow(),                 appVersion(), moment ? Fmt::dateOnly(*moment) : ""};
+    const std::string name = text::shownFileText(intercomReportName(index, notes));
+    const ReportMeta meta{"Intercom roles by department", name, text::shownFileText(index.system().fileName),
+                          generatedNow(), appVersion(), moment ? Fmt::dateOnly(*moment) : ""};
     return PDFRender::render(
         meta, name + " \u2014 Intercom roles by department", true,
         [&](Composer& c) { intercomReportBody(c, index, notes, options, stations); }, passes);

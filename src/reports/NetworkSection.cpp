@@ -21,6 +21,9 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
+// A file's own text in a cell or a title, as a label shows it.
+std::string shown(std::string_view text) { return text::shownFileText(text); }
+
 // The file's names listed in one of our sentences, each kept to itself.
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -33,7 +36,7 @@ std::string joinNames(const std::vector<std::string>& names) {
 void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex& index) {
     const TextStyle& muted = TextStyle::bodyMuted();
     const std::string systemName = network.source ? text::isolated(network.source->systemName) : std::string();
-    c.sectionBand("Network", network.summary(), 40);
+    c.sectionBand("Network", shown(network.summary()), 40);
     std::string placed = "Placed by MAC address from Portolan system " + systemName;
     if (network.source && network.source->createdAt)
         placed += " (system created " + Fmt::date(network.source->createdAt) + ")";
@@ -43,10 +46,10 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     c.subhead("Switches", num(loads.size()) + " switches carry this preset's devices", 30);
     std::vector<std::vector<Cell>> rows;
     for (const auto& s : loads)
-        rows.push_back({{s.name, K::strong},
-                        {s.model.empty() ? std::string(Fmt::missing) : s.model, K::muted},
-                        {s.ip},
-                        {join(s.devices, ", ")},
+        rows.push_back({{shown(s.name), K::strong},
+                        {s.model.empty() ? std::string(Fmt::missing) : shown(s.model), K::muted},
+                        {shown(s.ip)},
+                        {joinNames(s.devices)},
                         {num(s.channelsIn)},
                         {num(s.channelsOut)}});
     c.table({{"Switch", std::nullopt, 1.4},
@@ -62,7 +65,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     rows.clear();
     for (const auto& x : crossings) {
         total += x.channels;
-        rows.push_back({{x.from, K::strong}, {x.to, K::strong}, {num(x.channels)}});
+        rows.push_back({{shown(x.from), K::strong}, {shown(x.to), K::strong}, {num(x.channels)}});
     }
     c.subhead("Channels crossing between switches", num(total) + " channels", 30);
     c.paragraph("Every subscription whose transmitter and receiver sit on different switches, transmitter's switch to "
@@ -74,10 +77,10 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     const auto slow = network.slowPorts(index);
     rows.clear();
     for (const auto& p : slow)
-        rows.push_back({{p.device, K::strong},
-                        {p.port.switchName},
+        rows.push_back({{shown(p.device), K::strong},
+                        {shown(p.port.switchName)},
                         {num(p.port.port)},
-                        {p.port.speedText(), K::warn},
+                        {shown(p.port.speedText()), K::warn},
                         {num(p.channels)}});
     c.subhead("Ports under a gigabit carrying channels", num(slow.size()), 30);
     c.table({{"Device", std::nullopt, 1.4},
@@ -91,9 +94,9 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     rows.clear();
     for (const auto& p : pairs) {
         std::vector<std::string> ports;
-        for (const PortInfo& port : p.ports) ports.push_back(num(port.port) + " \u00B7 " + port.speedText());
-        rows.push_back({{p.device, K::strong},
-                        {p.ports.empty() ? std::string() : p.ports.front().switchName},
+        for (const PortInfo& port : p.ports) ports.push_back(num(port.port) + " \u00B7 " + shown(port.speedText()));
+        rows.push_back({{shown(p.device), K::strong},
+                        {p.ports.empty() ? std::string() : shown(p.ports.front().switchName)},
                         {join(ports, ", "), K::warn}});
     }
     c.subhead("Both network ports on one switch", num(pairs.size()), 30);
@@ -105,7 +108,8 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     const auto settings = network.settingsDrift(index);
     if (!settings.empty()) {
         rows.clear();
-        for (const auto& s : settings) rows.push_back({{s.device, K::strong}, {s.field}, {s.saved}, {s.live, K::warn}});
+        for (const auto& s : settings)
+            rows.push_back({{shown(s.device), K::strong}, {shown(s.field)}, {shown(s.saved)}, {shown(s.live), K::warn}});
         c.subhead("Live settings that differ from this save", num(settings.size()), 30);
         c.table({{"Device", std::nullopt, 1.3},
                  {"Setting", std::nullopt, 0.9},
@@ -116,7 +120,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
 
     std::vector<std::string> beyond;
     for (const Device& d : index.devices()) {
-        auto info = network.info(d.name);
+        auto info = network.info(index, d);
         if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(d.name);
     }
     if (!beyond.empty())
@@ -138,7 +142,10 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     if (!drift.empty()) {
         rows.clear();
         for (size_t i = 0; i < drift.size() && i < labelDriftRows; ++i)
-            rows.push_back({{drift[i].device, K::strong}, {num(drift[i].number)}, {drift[i].saved}, {drift[i].live, K::warn}});
+            rows.push_back({{shown(drift[i].device), K::strong},
+                            {num(drift[i].number)},
+                            {shown(drift[i].saved)},
+                            {shown(drift[i].live), K::warn}});
         c.subhead("Live transmit labels that differ from this save", num(drift.size()), 30);
         c.table({{"Device", std::nullopt, 1.3},
                  {"Tx #", 30, 1, R},
@@ -149,7 +156,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
             c.paragraph("\u2026 and " + num(drift.size() - labelDriftRows) + " more.", muted);
     }
 
-    if (!network.unmatched.empty()) c.paragraph("Not placed by Portolan: " + join(network.unmatched, ", "), muted);
+    if (!network.unmatched.empty()) c.paragraph("Not placed by Portolan: " + joinNames(network.unmatched), muted);
 }
 
 }  // namespace rigmere::PatchSections

@@ -60,7 +60,7 @@ void body(Composer& c, const PresetIndex& index, const PatchReportOptions& optio
 }
 
 static std::string savedLine(const Preset& preset) {
-    if (!preset.fileModified) return preset.fileName;
+    if (!preset.fileModified) return text::isolated(preset.fileName);
     return text::isolated(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
 }
 
@@ -87,7 +87,7 @@ void changes(Composer& c, const PresetDiff& diff) {
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
     auto valueCell = [](const std::string& text) {
-        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text);
+        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text::shownFileText(text));
     };
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
@@ -100,9 +100,9 @@ void changes(Composer& c, const PresetDiff& diff) {
                            : change->kind == ChangeKind::removed ? K::removed
                                                                  : K::strong;
             rows.push_back({{std::string(rawValue(change->kind)), kind},
-                            {change->device, K::strong},
-                            {change->channel},
-                            {change->field},
+                            {text::shownFileText(change->device), K::strong},
+                            {text::shownFileText(change->channel)},
+                            {text::shownFileText(change->field)},
                             valueCell(change->before),
                             valueCell(change->after)});
         }
@@ -131,31 +131,32 @@ QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& optio
     return patchReport(index, options, now());
 }
 
-QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now) {
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now,
+                       PDFRender::Passes* passes) {
     const Preset& preset = index.preset();
     ReportMeta meta;
     meta.reportTitle = "Patch report";
-    meta.subject = preset.name;
-    meta.fileName = preset.fileName;
+    meta.subject = text::shownFileText(preset.name);
+    meta.fileName = text::shownFileText(preset.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     meta.revision = preset.fileModified ? Fmt::dateOnly(*preset.fileModified) : std::string();
     const std::string drawn = Fmt::dateOnly(now);
-    return PDFRender::render(meta, preset.name + " \u2014 Patch report", false,
-                             [&](Composer& c) { PatchSections::body(c, index, options, drawn); });
+    return PDFRender::render(meta, meta.subject + " \u2014 Patch report", false,
+                             [&](Composer& c) { PatchSections::body(c, index, options, drawn); }, passes);
 }
 
 QByteArray compareReport(const PresetDiff& diff) { return compareReport(diff, now()); }
 
-QByteArray compareReport(const PresetDiff& diff, Instant now) {
+QByteArray compareReport(const PresetDiff& diff, Instant now, PDFRender::Passes* passes) {
     ReportMeta meta;
     meta.reportTitle = "Patch changes";
-    meta.subject = diff.newer.name;
+    meta.subject = text::shownFileText(diff.newer.name);
     meta.fileName = text::isolated(diff.older.fileName) + " \u2192 " + text::isolated(diff.newer.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
-    return PDFRender::render(meta, diff.newer.name + " \u2014 Patch changes", false,
-                             [&](Composer& c) { PatchSections::changes(c, diff); });
+    return PDFRender::render(meta, meta.subject + " \u2014 Patch changes", false,
+                             [&](Composer& c) { PatchSections::changes(c, diff); }, passes);
 }
 
 }  // namespace Reports

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <string>
 
+#include "drawing/PdfRender.h"
 #include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
 #include "reports/ReportStamps.h"
@@ -27,12 +28,14 @@ struct PatchReportOptions {
 // bytes when no PDF could be made.
 namespace Reports {
 
-// The running clock is read once per report, before its two passes.
+// The running clock is read once per report, before its two passes. With
+// `passes`, the render tells what it did (tests read its recordings).
 QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options);
-QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now);
+QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& options, Instant now,
+                       PDFRender::Passes* passes = nullptr);
 
 QByteArray compareReport(const PresetDiff& diff);
-QByteArray compareReport(const PresetDiff& diff, Instant now);
+QByteArray compareReport(const PresetDiff& diff, Instant now, PDFRender::Passes* passes = nullptr);
 
 // A moment as the reports print their generation time.
 std::string generated(Instant now);

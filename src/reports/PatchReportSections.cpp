@@ -35,7 +35,10 @@ std::string joinNames(const std::vector<std::string>& names, std::string_view se
     return out;
 }
 
-std::string orDash(std::string_view text) { return std::string(text.empty() ? Fmt::missing : text); }
+// A file's own text in a cell or a title, as a label shows it.
+std::string shown(std::string_view text) { return text::shownFileText(text); }
+
+std::string orDash(std::string_view text) { return text.empty() ? std::string(Fmt::missing) : shown(text); }
 
 std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, std::string (*format)(std::string_view)) {
     std::vector<std::string> items;
@@ -47,18 +50,18 @@ std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, st
 std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + text::isolated(device.makerAndModel()); }
 
 // The address the monitor saw a device at, empty without one.
-std::string knownAddress(const PresetIndex& index, const std::string& device) {
+std::string knownAddress(const PresetIndex& index, const Device& device) {
     if (!index.network()) return {};
-    auto info = index.network()->info(device);
+    auto info = index.network()->info(index, device);
     return info ? info->ip : std::string();
 }
 
 std::string primaryCell(const PresetIndex& index, const Device& device) {
-    const std::string known = knownAddress(index, device.name);
+    const std::string known = knownAddress(index, device);
     if (auto primary = device.primary()) {
-        if (!primary->address.empty()) return primary->summary();
+        if (!primary->address.empty()) return shown(primary->summary());
         if (!known.empty()) return text::isolated(known) + " (DHCP)";
-        return primary->summary();
+        return shown(primary->summary());
     }
     return orDash(known);
 }
@@ -67,12 +70,12 @@ std::string primaryCell(const PresetIndex& index, const Device& device) {
 
 void titleAndTiles(Composer& c, const PresetIndex& index) {
     const Preset& preset = index.preset();
-    std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + preset.live->summary()
+    std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + shown(preset.live->summary())
                                        : std::string("Dante Controller preset");
     if (!preset.fileName.empty()) subtitle += std::string(dot) + text::isolated(preset.fileName);
     if (preset.fileModified)
         subtitle += std::string(dot) + preset.momentVerb() + " " + Fmt::date(preset.fileModified);
-    c.titleBlock(preset.name.empty() ? "Untitled preset" : preset.name, subtitle);
+    c.titleBlock(preset.name.empty() ? "Untitled preset" : shown(preset.name), subtitle);
 
     const PresetStats& stats = index.stats();
     std::vector<std::pair<std::string, std::string>> tiles{
@@ -91,8 +94,8 @@ void titleAndTiles(Composer& c, const PresetIndex& index) {
 }
 
 void noDevices(Composer& c, const LiveSnapshot& live) {
-    c.sectionBand("No devices in this export", live.interfaceTitle(), 40);
-    for (const std::string& line : live.emptyLines()) c.paragraph(line, TextStyle::body());
+    c.sectionBand("No devices in this export", shown(live.interfaceTitle()), 40);
+    for (const std::string& line : live.emptyLines()) c.paragraph(shown(line), TextStyle::body());
 }
 
 void summaryLines(Composer& c, const PresetIndex& index) {
@@ -114,7 +117,7 @@ void summaryLines(Composer& c, const PresetIndex& index) {
             links += "all up";
         } else {
             std::vector<std::string> items;
-            for (const auto& d : down) items.push_back(text::isolated(d.device) + " " + text::lower(d.role));
+            for (const auto& d : down) items.push_back(text::isolated(d.device) + " " + shown(text::lower(d.role)));
             links += "down \u2014 " + join(items, ", ");
         }
         const auto slow = live->slowLinks();
@@ -130,12 +133,13 @@ void summaryLines(Composer& c, const PresetIndex& index) {
         for (const std::string& name : stats.missingDevices) {
             std::string item = text::isolated(name);
             if (index.network())
-                if (auto info = index.network()->absentDevice(name)) item += " (" + info->placement() + ")";
+                if (auto info = index.network()->absentDevice(name)) item += " (" + shown(info->placement()) + ")";
             names.push_back(item);
         }
         lines.push_back("Transmitters absent when this preset was saved (subscriptions still name them): " +
                         join(names, ", "));
     }
+    // One line each.
     c.paragraph(join(lines, "\n"), TextStyle::bodyMuted());
 }
 
@@ -162,24 +166,24 @@ void devices(Composer& c, const PresetIndex& index) {
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
         const DeviceStats s = index.stats(d);
-        std::vector<Cell> row{{d.name, K::strong}, {d.makerAndModel()}};
-        if (!network) row.push_back({d.deviceTypeString, K::muted});
+        std::vector<Cell> row{{shown(d.name), K::strong}, {shown(d.makerAndModel())}};
+        if (!network) row.push_back({shown(d.deviceTypeString), K::muted});
         auto secondary = d.secondary();
         for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
                                            {num(d.rxChannels.size())},
                                            {num(s.subscriptionsIn)},
                                            {num(s.feedsOut)},
-                                           {Fmt::sampleRate(d.sampleRate)},
-                                           {Fmt::latency(d.unicastLatency)},
+                                           {shown(Fmt::sampleRate(d.sampleRate))},
+                                           {shown(Fmt::latency(d.unicastLatency))},
                                            {primaryCell(index, d)},
-                                           {secondary ? secondary->summary() : std::string(Fmt::missing)}})
+                                           {secondary ? shown(secondary->summary()) : std::string(Fmt::missing)}})
             row.push_back(std::move(cell));
         if (network) {
-            auto info = network->info(d.name);
+            auto info = network->info(index, d);
             if (!info) {
                 row.push_back({"not placed", K::muted});
             } else if (auto port = info->port()) {
-                row.push_back({port->switchName});
+                row.push_back({shown(port->switchName)});
             } else {
                 row.push_back({info->locatedNote.empty() ? std::string(Fmt::missing) : "beyond an uplink", K::muted});
             }
@@ -187,7 +191,7 @@ void devices(Composer& c, const PresetIndex& index) {
             K kind = K::normal;
             if (info) {
                 std::vector<std::string> parts;
-                for (const PortInfo& p : info->ports) parts.push_back(p.shortText());
+                for (const PortInfo& p : info->ports) parts.push_back(shown(p.shortText()));
                 ports = join(parts, ", ");
                 if (!info->ports.empty() && info->ports.front().speedMb >= 1 && info->ports.front().speedMb <= 999)
                     kind = K::warn;
@@ -215,11 +219,11 @@ void needsAttention(Composer& c, const PresetIndex& index) {
     std::vector<std::vector<Cell>> rows;
     rows.reserve(problems.size());
     for (const Subscription& s : problems)
-        rows.push_back({{s.rxDevice, K::strong},
+        rows.push_back({{shown(s.rxDevice), K::strong},
                         {num(s.rxChannelId)},
-                        {s.rxName},
-                        {s.txDevice},
-                        {s.txChannel},
+                        {shown(s.rxName)},
+                        {shown(s.txDevice)},
+                        {shown(s.txChannel)},
                         {s.statusLabel(), K::warn}});
     c.table({{"Receiver", std::nullopt, 1.3},
              {"Rx #", 30, 1, R},
@@ -237,7 +241,7 @@ void events(Composer& c, const LiveSnapshot& live) {
         rows.push_back({{time::format(e.time(), LiveFmt::stampPattern)},
                         {std::string(title(e.kind())), severity(e.kind()) >= 2 ? K::warn : K::normal},
                         {orDash(e.device()), K::strong},
-                        {std::string(e.message())}});
+                        {shown(e.message())}});
     }
     c.sectionBand("Events", num(rows.size()) + " lines \u00B7 " + num(live.problemEvents()) + " alarms", 40);
     c.paragraph("Dante Controller's event log as captured: every mute, lost or regained sync, clock leader change "
@@ -290,8 +294,9 @@ void patchList(Composer& c, const PresetIndex& index) {
         rows.reserve(subs.size());
         for (const Subscription& s : subs) {
             Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
-                                            : Cell(network ? network->pathText(s) : std::string(), K::muted);
-            rows.push_back({{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {s.txDevice}, {s.txChannel}, note});
+                                            : Cell(network ? shown(network->pathText(index, s)) : std::string(), K::muted);
+            rows.push_back(
+                {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {shown(s.txDevice)}, {shown(s.txChannel)}, note});
         }
         c.table({{"Rx #", 30, 1, R},
                  {"Receive channel", std::nullopt, 1.2},

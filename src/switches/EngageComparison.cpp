@@ -12,6 +12,7 @@
 #include "util/Numbers.h"
 #include "util/Regex.h"
 #include "util/Text.h"
+#include "util/UnpairedByKey.h"
 
 namespace rigmere {
 
@@ -242,13 +243,23 @@ private:
         std::stable_sort(drawn.begin(), drawn.end(),
                          [](const EngageSwitch* x, const EngageSwitch* y) { return naturalLess(x->name, y->name); });
 
-        std::unordered_set<std::string> foundNames;
+        // Each configuration stands beside one drawn switch of its name: the
+        // n-th drawn switch of a name takes the n-th configuration of it. A
+        // configuration beside no drawn switch is listed as not drawn, at its
+        // own place.
+        UnpairedByKey configsByName;
+        for (size_t i = 0; i < names_.size(); ++i) configsByName.add(names_[i], i);
+        std::vector<bool> paired(names_.size(), false);
+        std::vector<bool> beside(names_.size(), false);
         for (const EngageSwitch* s : drawn) {
             EngageComparison::SwitchRow row{s->name, s->serial, s->greyed, "", "Not in these configurations"};
-            if (const SwitchConfig* c = config(s->name)) {
+            const SwitchConfig* c = nullptr;
+            if (!byName_.contains(s->name)) c = config(s->name);  // Engage's shortened form
+            else if (auto place = configsByName.take(s->name, paired)) c = &rig_.switches()[*place];
+            if (c) {
+                beside[static_cast<size_t>(c - rig_.switches().data())] = true;
                 row.configuration = nameOf(c);
                 row.status = "In both";
-                foundNames.insert(row.configuration);
                 std::optional<std::string> configured =
                     c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
                 if (configured && *configured != s->serial) {
@@ -258,8 +269,8 @@ private:
             }
             out.switches.push_back(std::move(row));
         }
-        for (const auto& name : names_)
-            if (!foundNames.contains(name)) out.switches.push_back({"", "", false, name, "Not in Engage's drawing"});
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (!beside[i]) out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing"});
     }
 
     const EngageTopology& topology_;

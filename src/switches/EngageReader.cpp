@@ -291,9 +291,11 @@ EngageTopology readDrawing(std::string_view svg, std::string_view name) {
 
     topology.svg = std::string(svg);
     topology.canvas = walk.canvas;
-    topology.viewBox = walk.viewBox;
     topology.links = buildLinks(tied);
     topology.content = contentOf(walk);
+    // With neither a view box nor a width and height, the drawing's extent
+    // is that of what it draws.
+    topology.viewBox = walk.viewBox.width > 0 && walk.viewBox.height > 0 ? walk.viewBox : topology.content;
     topology.switches = std::move(walk.nodes);
     return topology;
 }

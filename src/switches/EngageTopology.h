@@ -83,6 +83,8 @@ struct EngageTopology {
     std::string drawn;  // "2024-05-17 14:03:59"; empty when no copy carries a date
     std::string svg;    // the document exactly as stored
     EngageSize canvas;
+    // The drawing's view box; one with no area stands for none, and then the
+    // width and height, else the content, give it.
     EngageRect viewBox;
     std::vector<EngageSwitch> switches;  // document order
     std::vector<EngageLink> links;

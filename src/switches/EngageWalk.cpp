@@ -113,8 +113,10 @@ void Walk::start(std::string_view name, const Attributes& attributes) {
         canvas = {number(attributes["width"]), number(attributes["height"])};
         std::vector<double> box;
         if (auto v = attributes["viewBox"]) box = numbers(*v);
-        viewBox = box.size() == 4 ? EngageRect{box[0], box[1], box[2], box[3]}
-                                  : EngageRect{0, 0, canvas.width, canvas.height};
+        // A view box with no area ("0 0 0 0") is read as none at all: the
+        // drawing then stands in its own units over its width and height.
+        viewBox = box.size() == 4 && box[2] > 0 && box[3] > 0 ? EngageRect{box[0], box[1], box[2], box[3]}
+                                                              : EngageRect{0, 0, canvas.width, canvas.height};
     } else if (name == "g") {
         offsets.push_back(at(translation(attributes["transform"]).value_or(EngagePoint{})));
         if (std::any_of(classes.begin(), classes.end(), [](auto c) { return c.starts_with("topology-node"); })) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
+#include "util/UnpairedByKey.h"
 
 namespace rigmere {
 
@@ -219,28 +219,32 @@ std::vector<SwitchChange> compare(const SwitchConfig& older, const SwitchConfig&
 }
 
 std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer) {
-    // Names are worked out once per switch; the first switch of a name is
-    // the one each side pairs.
-    auto byName = [](const SwitchRig& rig, std::vector<std::string>& names) {
-        std::unordered_map<std::string_view, const SwitchConfig*> map;
-        names.reserve(rig.switches().size());
-        for (const auto& s : rig.switches()) names.push_back(s.name());
-        for (size_t i = 0; i < names.size(); ++i) map.try_emplace(names[i], &rig.switches()[i]);
-        return map;
-    };
+    // The n-th switch of a name meets the n-th older switch of that name, so
+    // a rig compared with itself pairs every switch with itself even where a
+    // name repeats. Names are worked out once per switch.
+    const auto& olderSwitches = older.switches();
+    const auto& newerSwitches = newer.switches();
     std::vector<std::string> olderNames, newerNames;
-    auto olderMap = byName(older, olderNames);
-    auto newerMap = byName(newer, newerNames);
+    olderNames.reserve(olderSwitches.size());
+    newerNames.reserve(newerSwitches.size());
+    for (const auto& s : olderSwitches) olderNames.push_back(s.name());
+    for (const auto& s : newerSwitches) newerNames.push_back(s.name());
+
+    UnpairedByKey olderByName;
+    for (size_t i = 0; i < olderNames.size(); ++i) olderByName.add(olderNames[i], i);
+    std::vector<bool> paired(olderSwitches.size(), false);
+    std::vector<std::optional<size_t>> partners;
+    partners.reserve(newerSwitches.size());
+    for (const auto& name : newerNames) partners.push_back(olderByName.take(name, paired));
 
     std::vector<SwitchChange> out;
-    for (const auto& name : olderNames)
-        if (!newerMap.contains(name)) out.push_back({Kind::removed, name, "Switch", name, "", ""});
-    for (const auto& name : newerNames)
-        if (!olderMap.contains(name)) out.push_back({Kind::added, name, "Switch", name, "", ""});
+    for (size_t i = 0; i < olderNames.size(); ++i)
+        if (!paired[i]) out.push_back({Kind::removed, olderNames[i], "Switch", olderNames[i], "", ""});
+    for (size_t i = 0; i < newerNames.size(); ++i)
+        if (!partners[i]) out.push_back({Kind::added, newerNames[i], "Switch", newerNames[i], "", ""});
     for (size_t i = 0; i < newerNames.size(); ++i) {
-        auto found = olderMap.find(newerNames[i]);
-        if (found == olderMap.end()) continue;
-        auto rows = compare(*found->second, newer.switches()[i]);
+        if (!partners[i]) continue;
+        auto rows = compare(olderSwitches[*partners[i]], newerSwitches[i]);
         out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
     return out;

@@ -62,7 +62,11 @@ std::string quotedFileText(std::string_view text, size_t maxCharacters) {
     return shown;
 }
 
-std::string shownFileText(std::string_view text) {
+namespace {
+
+// The label step; `keepTabs`: a tab is left as it is.
+std::string shown(std::string_view text, bool keepTabs) {
+    const auto replaced = [keepTabs](char32_t cp) { return replacedInLabels(cp) && !(keepTabs && cp == '\t'); };
     bool replace = false, isolate = false;
     for (size_t pos = 0; pos < text.size() && !(replace && isolate);) {
         // Printable ASCII, most of every label, needs no decoding.
@@ -72,29 +76,49 @@ std::string shownFileText(std::string_view text) {
         }
         // An ill-formed byte decodes as U+FFFD, so it counts as replaced.
         const char32_t cp = utf8::next(text, pos);
-        replace = replace || replacedInLabels(cp);
+        replace = replace || replaced(cp);
         isolate = isolate || isBidiControl(cp) || isRightToLeftLetter(cp);
     }
     if (!replace && !isolate) return std::string(text);
 
-    std::string shown;
-    shown.reserve(text.size() + 8);
-    if (isolate) shown += "\u2068";
+    std::string out;
+    out.reserve(text.size() + 8);
+    if (isolate) out += "\u2068";
     if (!replace) {
-        shown += text;
+        out += text;
     } else {
         for (size_t pos = 0; pos < text.size();) {
             if (printableAscii(text[pos])) {
-                shown += text[pos];
+                out += text[pos];
                 ++pos;
                 continue;
             }
             const char32_t cp = utf8::next(text, pos);
-            utf8::append(shown, replacedInLabels(cp) ? char32_t(0xFFFD) : cp);
+            utf8::append(out, replaced(cp) ? char32_t(0xFFFD) : cp);
         }
     }
-    if (isolate) shown += "\u2069";
-    return shown;
+    if (isolate) out += "\u2069";
+    return out;
+}
+
+}  // namespace
+
+std::string shownFileText(std::string_view text) { return shown(text, false); }
+
+std::string shownLogLine(std::string_view text) { return shown(text, true); }
+
+std::string shownFileLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find_first_of("\r\n", start);
+        out += shownFileText(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return out;
 }
 
 }  // namespace rigmere::text

@@ -43,4 +43,13 @@ std::string shownFileText(std::string_view text);
 // The same step, by the name the composed labels were written with.
 inline std::string isolated(std::string_view text) { return shownFileText(text); }
 
+// One line of a log as its row shows it: the same step, except that a tab
+// stays a tab and keeps its tab stop, as the log's own columns rely on.
+std::string shownLogLine(std::string_view text);
+
+// A file's own text of several lines (notes a user typed, the text of an
+// event), where the text's own line breaks are its lines: each line (ended by
+// LF, CR or CR LF) goes through the label step, and the lines are joined by LF.
+std::string shownFileLines(std::string_view text);
+
 }  // namespace rigmere::text

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "../fixtures/network/HandMatch.h"
 #include "diagrams/layout/FlowLayout.h"
 #include "network/NetworkMatch.h"
 #include "preset/PresetIndex.h"
@@ -230,7 +231,7 @@ TEST(FlowLayout, NetworkPathTagAndTooltipLine) {
         PortInfo port;
         port.switchName = sw;
         info.ports.push_back(port);
-        match.byDevice.insert_or_assign(name, info);
+        handmatch::put(match, index->preset(), name, info);
     };
     on("Desk", "Core 1");
     on("Stage", "Edge B");

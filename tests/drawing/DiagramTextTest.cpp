@@ -173,3 +173,18 @@ TEST(DiagramText, FlagZoneFitsTheWidestNodeFlag) {
     MapLayout none(empty, MapMetrics::screen);
     EXPECT_DOUBLE_EQ(MapRenderer::flagZone(none, FlowPalette::print(), 3, fake), 8 + 0.14 * MapMetrics::screen.layerGap);
 }
+
+TEST(DiagramText, ALongNameGivesWayToTheTextKeptBesideItHoweverLong) {
+    // Tens of thousands of characters measure past what a layout's numbers
+    // hold; the kept text (a channel's number) must stay all the same.
+    const QFont f = sized(8);
+    const QString kept = QStringLiteral(" 12");
+    for (const int length : {10'000, 60'000}) {
+        const QString name(length, QLatin1Char('W'));
+        const QString fitted = MapRenderer::fitName(name, kept, f, 200, 0);
+        EXPECT_TRUE(fitted.endsWith(QChar(0x2026))) << length;
+        EXPECT_LE(MapRenderer::measure(fitted + kept, f), 200.0) << length;
+    }
+    // A short name that fits is left as it is.
+    EXPECT_EQ(MapRenderer::fitName(QStringLiteral("Tx"), kept, f, 200, 0), QStringLiteral("Tx"));
+}

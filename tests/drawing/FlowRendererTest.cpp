@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "../fixtures/network/HandMatch.h"
 #include "diagrams/layout/FlowLayout.h"
 #include "diagrams/render/DiagramText.h"
 #include "diagrams/render/FlowRenderer.h"
@@ -281,7 +282,7 @@ TEST(FlowRenderer, PathTagsStandInTheGapOnlyWhenTheyFit) {
         for (auto [name, sw] : {std::pair<std::string, std::string>{"Desk", "Core 1"}, {"Stage A", c.stageSwitch}}) {
             NetworkInfo info;
             info.ports.push_back(PortInfo{sw});
-            match.byDevice.insert_or_assign(name, info);
+            handmatch::put(match, index->preset(), name, info);
         }
         index->setNetwork(match);
         FlowLayout layout(*index->device("Desk"), *index, true);

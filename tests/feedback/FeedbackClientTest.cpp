@@ -286,10 +286,13 @@ TEST_F(FeedbackClientTest, ASlowLinkIsNotCutWhileBytesMoveButAStalledOneIs) {
     EXPECT_TRUE(server.requests()[0].body.contains(screenshot));
 
     // The same link stops after a megabyte and never answers: offline once
-    // a time-out passes with nothing moving.
+    // nothing has moved for the time-out and the time a third of the
+    // system's send buffer takes at the floor rate, here 1 MiB/s.
     TestHttpsServer stalling;
     stalling.readSlowly(perTick, tickMs, 1024 * 1024);
-    c = FeedbackClient(stalling.url(), network.session(timeoutMs));
+    FeedbackSession stalledSession = network.session(timeoutMs);
+    stalledSession.floorRate = 1024 * 1024;
+    c = FeedbackClient(stalling.url(), stalledSession);
     std::optional<FeedbackResult<std::string>> stalled = upload();
     ASSERT_TRUE(stalled);
     EXPECT_TRUE(stalled->isOffline());

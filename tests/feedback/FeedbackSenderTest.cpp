@@ -172,7 +172,7 @@ TEST_F(FeedbackSenderTest, AScreenshotOverASlowLinkIsFiled) {
 // still moves, so it is filed.
 TEST_F(FeedbackSenderTest, AnUploadIsFiledWhileTheSystemsSendBufferDrains) {
     FeedbackSession::setShared(network.session(2000));
-    server.readSlowly(8 * 1024, 12, -1, test::TestHttpsServer::Segments::loopback);
+    server.readSlowly(8 * 1024, 12, -1, test::TestHttpsServer::Socket::loopbackSegments);
     confirmReporter();
     QByteArray screenshot(2'500'000, 'p');
     auto outcome = test::await<Outcome>(
@@ -205,7 +205,7 @@ TEST_F(FeedbackSenderTest, AStalledUploadOrADrippingAnswerEndsQueued) {
     };
 
     test::TestHttpsServer stalling;
-    stalling.readSlowly(8 * 1024, 8, 1024 * 1024, test::TestHttpsServer::Segments::loopback);
+    stalling.readSlowly(8 * 1024, 8, 1024 * 1024, test::TestHttpsServer::Socket::loopbackSegments);
     KelvaneFeedback::Config toStalling("rigmere", "Rigmere", stalling.url());
     QByteArray screenshot(2'500'000, 'p');
     auto [stalled, stalledAfter] = timedSend(FeedbackSender(toStalling, store), screenshot);
@@ -240,6 +240,146 @@ TEST_F(FeedbackSenderTest, AStalledUploadOrADrippingAnswerEndsQueued) {
     ASSERT_TRUE(filed);
     EXPECT_THAT(*filed, ElementsAre(41, 42));
     EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
+// The system takes more of a body only once a third of its send buffer is
+// free. A body larger than that buffer, read just above the floor rate on a
+// socket the system sets up as it does by default, hands nothing over for
+// longer than the time-out at a time, and is still filed; one the server
+// stops reading is cut within the time-out and that third's time at the
+// floor rate. Rates and time-out are scaled down from the real ones so that
+// each case takes seconds; the body stays larger than the buffer can grow.
+TEST_F(FeedbackSenderTest, AnUploadLargerThanTheSendBufferIsFiledWhileItMovesAndCutWhenItStalls) {
+    ASSERT_TRUE(FeedbackExchange::sendBufferCeiling()) << "the system's send buffer ceiling is unknown";
+    const int64_t ceiling = *FeedbackExchange::sendBufferCeiling();
+    FeedbackSession session = network.session(1000);
+    session.floorRate = ceiling / 8;
+    FeedbackSession::setShared(session);
+    confirmReporter();
+    const QByteArray screenshot(ceiling * 3 / 2, 'p');
+    // 30 % above the floor: a third of the buffer leaves in about twice the
+    // time-out.
+    const qint64 perTick = session.floorRate * 13 / 10 / 50;
+
+    server.readSlowly(perTick, 20, -1, test::TestHttpsServer::Socket::systemDefaults);
+    auto moving = test::await<Outcome>(
+        [&](auto done) { FeedbackSender(config(), store).send(report("Moving"), screenshot, std::nullopt, done); },
+        120'000);
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(*moving, Outcome::filed(41));
+    ASSERT_EQ(requestsTo("/native/attachment").size(), 1u);
+    EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+
+    test::TestHttpsServer stalling;
+    const qint64 readBeforeStall = ceiling / 2;
+    stalling.readSlowly(perTick, 20, readBeforeStall, test::TestHttpsServer::Socket::systemDefaults);
+    KelvaneFeedback::Config toStalling("rigmere", "Rigmere", stalling.url());
+    QElapsedTimer clock;
+    clock.start();
+    auto stalled = test::await<Outcome>(
+        [&](auto done) { FeedbackSender(toStalling, store).send(report("Stalled"), screenshot, std::nullopt, done); },
+        120'000);
+    const auto stalledTook = std::chrono::milliseconds(clock.elapsed());
+    ASSERT_TRUE(stalled);
+    EXPECT_EQ(*stalled, Outcome::queued());
+    EXPECT_TRUE(stalling.requests().empty());
+    // What was read before the stall, at the pace, then the allowance; the
+    // rest is room for a loaded machine.
+    const auto readingTook = std::chrono::milliseconds(readBeforeStall * 1000 / (perTick * 50));
+    EXPECT_LT(stalledTook,
+              readingTook + FeedbackExchange::progressAllowance(session, screenshot.size()) + std::chrono::seconds(15));
+    ASSERT_EQ(store.queued("rigmere").size(), 1u);
+    EXPECT_EQ(store.load(store.queued("rigmere")[0])->screenshot, screenshot);
+}
+
+// Quitting while a report is on its way: the report goes into the outbox
+// whole at once; the upload's connection is reset, so that the service
+// never gets what the system had taken of it; and the next start's flush
+// files the report once.
+TEST_F(FeedbackSenderTest, AQuitWhileSendingQueuesTheReportWholeAndTheNextFlushFilesItOnce) {
+    FeedbackSession::setShared(network.session(20'000));
+    // About 800 KB/s: the upload takes seconds.
+    server.readSlowly(16 * 1024, 20, -1, test::TestHttpsServer::Socket::systemDefaults);
+    confirmReporter();
+    const QByteArray screenshot(2'500'000, 's');
+    const qint64 uploadBytes =
+        FeedbackClient::multipartBody(FeedbackClient::newBoundary(), screenshot, "screenshot.png", "image/png").size();
+    const FeedbackReport given = report("Quit while sending");
+    std::optional<Outcome> outcome;
+    FeedbackSender(config(), store).send(given, screenshot, "the log", [&](const Outcome& o) { outcome = o; });
+    // The system has taken the whole upload; the server has read little of it.
+    ASSERT_TRUE(test::waitUntil([&] { return network.mostBodyBytesHandedOver() == uploadBytes; }, 30'000));
+    ASSERT_LT(server.bytesReceived(), screenshot.size());
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(FeedbackSender::finishAtQuit(std::chrono::seconds(10)));
+    // Neither the grace a submit would get nor the upload's own time.
+    EXPECT_LT(clock.elapsed(), 10'000);
+    EXPECT_EQ(outcome, Outcome::queued());
+    std::vector<std::string> folders = store.queued("rigmere");
+    ASSERT_EQ(folders.size(), 1u);
+    std::optional<FeedbackStore::Loaded> loaded = store.load(folders[0]);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->queued.report, given);
+    EXPECT_EQ(loaded->screenshot, screenshot);
+    EXPECT_EQ(loaded->log, "the log");
+
+    // The server reads on at its pace until the connection ends, and never
+    // gets the upload whole.
+    ASSERT_TRUE(test::waitUntil([&] { return server.connectionsEnded() == 1; }, 30'000));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_LT(server.bytesReceived(), screenshot.size());
+
+    // Nothing is sent once the application is ending.
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), IsEmpty());
+    EXPECT_EQ(store.queued("rigmere").size(), 1u);
+
+    FeedbackExchange::reopen();
+    EXPECT_THAT(flush(FeedbackSender(config(), store)), ElementsAre(41));
+    ASSERT_EQ(requestsTo("/native/attachment").size(), 2u);
+    EXPECT_TRUE(requestsTo("/native/attachment")[0].body.contains(screenshot));
+    EXPECT_TRUE(requestsTo("/native/attachment")[1].body.contains("the log"));
+    EXPECT_THAT(submittedTitles(), ElementsAre("Quit while sending"));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+}
+
+// A submit already sent may have been filed: the quit waits a moment for
+// its answer, and a service that keeps it longer has the report queued. A
+// send still waiting for the keyring is queued at once.
+TEST_F(FeedbackSenderTest, AQuitWaitsAMomentOnlyForASubmitOnItsWay) {
+    confirmReporter();
+    auto sendThenQuit = [&](std::chrono::milliseconds grace) {
+        std::optional<Outcome> outcome;
+        size_t submitsBefore = requestsTo("/native").size();
+        FeedbackSender(config(), store).send(report("Last moment"), std::nullopt, std::nullopt,
+                                             [&](const Outcome& o) { outcome = o; });
+        EXPECT_TRUE(test::waitUntil([&] { return requestsTo("/native").size() > submitsBefore; }, 10'000));
+        EXPECT_TRUE(FeedbackSender::finishAtQuit(grace));
+        FeedbackExchange::reopen();
+        return outcome;
+    };
+    submitAnswers.push_back(HttpResponse::later(201, "{\"id\":41}", 300));
+    EXPECT_EQ(sendThenQuit(std::chrono::seconds(20)), Outcome::filed(41));
+    EXPECT_THAT(store.queued("rigmere"), IsEmpty());
+
+    submitAnswers.push_back(HttpResponse::silence());
+    EXPECT_EQ(sendThenQuit(std::chrono::milliseconds(300)), Outcome::queued());
+    EXPECT_THAT(queuedTitles(), ElementsAre("Last moment"));
+
+    struct Reset {
+        ~Reset() { FeedbackSecrets::useKeyringRead({}); }
+    } reset;
+    FeedbackSecrets::useKeyringRead([](const std::string&, auto) {});
+    std::optional<Outcome> outcome;
+    size_t requestsBefore = server.requests().size();
+    FeedbackSender(config(), store).send(report("Keyring"), QByteArray("PNG"), std::nullopt,
+                                         [&](const Outcome& o) { outcome = o; });
+    EXPECT_TRUE(FeedbackSender::finishAtQuit(std::chrono::seconds(20)));
+    EXPECT_EQ(outcome, Outcome::queued());
+    EXPECT_THAT(queuedTitles(), ElementsAre("Last moment", "Keyring"));
+    EXPECT_EQ(server.requests().size(), requestsBefore);
 }
 
 // The keyring answers through the event loop: a flush that needs the

@@ -1,8 +1,11 @@
 #pragma once
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +40,34 @@ inline void spin(int ms) {
     loop.exec();
 }
 
+// Runs the event loop until `done` holds or `limitMs` has passed; whether it
+// holds.
+inline bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs) return false;
+        spin(10);
+    }
+    return true;
+}
+
 enum class Trust { testCertificate, system };
+
+// A network access manager that notes how much of their bodies its requests
+// have handed to the system.
+class ObservingNetwork : public QNetworkAccessManager {
+public:
+    qint64 mostBodyBytesHandedOver = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+        connect(reply, &QNetworkReply::uploadProgress, this,
+                [this](qint64 sent, qint64) { mostBodyBytesHandedOver = std::max(mostBodyBytesHandedOver, sent); });
+        return reply;
+    }
+};
 
 // A network access manager of one test's own. The network layer keys its
 // cached connections by host and port alone, and a later test's server may
@@ -45,9 +75,11 @@ enum class Trust { testCertificate, system };
 // settings must not serve another's.
 class TestNetwork {
 public:
-    TestNetwork() : manager_(new QNetworkAccessManager) {}
+    TestNetwork() : manager_(new ObservingNetwork) {}
     ~TestNetwork() {
         FeedbackExchange::endAll();
+        // A test that ended the application's sends leaves the next free to send.
+        FeedbackExchange::reopen();
         QCoreApplication::sendPostedEvents();
         delete manager_;
     }
@@ -65,8 +97,11 @@ public:
         return session;
     }
 
+    // The most body bytes a request has handed to the system.
+    qint64 mostBodyBytesHandedOver() const { return manager_->mostBodyBytesHandedOver; }
+
 private:
-    QNetworkAccessManager* manager_;
+    ObservingNetwork* manager_;
 };
 
 }  // namespace rigmere::test

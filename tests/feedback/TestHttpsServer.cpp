@@ -1,5 +1,6 @@
 #include "TestHttpsServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -86,8 +87,9 @@ void TestHttpsServer::answer(HttpResponse response) {
     handler_ = [response](const HttpRequest&) { return response; };
 }
 
-void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter, Segments segments) {
-    pace_ = Pace{bytesPerTick, tickMs, stopAfter};
+void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter, Socket socket) {
+    pace_ = Pace{bytesPerTick, tickMs, stopAfter, socket};
+    if (socket == Socket::systemDefaults) return;
     // A receive buffer the size a real link has, and with narrow segments
     // the segments too: loopback's 64 KB segments let the client's kernel
     // take megabytes at once, which the client counts as sent long before
@@ -95,7 +97,7 @@ void TestHttpsServer::readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAft
     int fd = int(server_->socketDescriptor());
     int segment = 1460;
     int receiveBuffer = int(bytesPerTick);
-    if ((segments == Segments::narrow && ::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment) != 0) ||
+    if ((socket == Socket::narrow && ::setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment) != 0) ||
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0) {
         throw std::runtime_error("cannot narrow the test server's connections");
     }
@@ -119,6 +121,10 @@ void TestHttpsServer::received(QSslSocket* socket, QByteArray& buffer, const QBy
             drip(socket, response.body, response.dripMs);
             return;
         }
+        if (response.mode == HttpResponse::Mode::later) {
+            QTimer::singleShot(response.dripMs, socket, [socket, out = out + response.body] { socket->write(out); });
+            return;
+        }
         out += response.body;
         socket->write(out);
         request = {};
@@ -140,24 +146,58 @@ void TestHttpsServer::accept() {
         auto* socket = static_cast<QSslSocket*>(plain);
         socket->setParent(server_.get());
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        auto ended = [this, socket] {
+            ++connectionsEnded_;
+            socket->deleteLater();
+        };
         if (!pace_) {
+            QObject::connect(socket, &QAbstractSocket::disconnected, socket, ended);
             QObject::connect(socket, &QIODevice::readyRead, socket,
                              [this, socket, buffer] { received(socket, *buffer, socket->readAll()); });
             continue;
         }
         // A small buffer in this process too, so that what the client has
-        // sent is close to what this server has read.
+        // sent is close to what this server has read; on a socket left as
+        // the system sets it, room for a few ticks, so that late ticks make
+        // up for lost time.
         Pace pace = *pace_;
-        socket->setReadBufferSize(pace.bytesPerTick);
+        const qint64 catchUp = pace.socket == Socket::systemDefaults ? 4 : 1;
+        socket->setReadBufferSize(catchUp * pace.bytesPerTick);
         auto taken = std::make_shared<qint64>(0);
+        // Bytes the pace allows now: they build up with time, a few ticks'
+        // worth at most.
+        auto allowed = std::make_shared<qint64>(0);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
         auto* tick = new QTimer(socket);
-        QObject::connect(tick, &QTimer::timeout, socket, [this, socket, buffer, pace, taken, tick] {
-            qint64 most = pace.bytesPerTick;
+        // What the client sent before it closed the connection is still read,
+        // at the pace, as a server reading its socket would; one that was
+        // reset leaves nothing more to read.
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, [tick, ended] {
+            if (!tick->isActive()) ended();
+        });
+        auto gone = [socket] {
+            return socket->state() == QAbstractSocket::UnconnectedState && socket->bytesAvailable() == 0;
+        };
+        QObject::connect(tick, &QTimer::timeout, socket,
+                         [this, socket, buffer, pace, catchUp, taken, allowed, since, tick, ended, gone] {
+            if (gone()) {
+                tick->stop();
+                return ended();
+            }
+            qint64 gained = pace.bytesPerTick * since->nsecsElapsed() / (qint64(pace.tickMs) * 1'000'000);
+            if (gained > 0) since->start();
+            *allowed = std::min(*allowed + gained, catchUp * pace.bytesPerTick);
+            qint64 most = *allowed;
             if (pace.stopAfter >= 0) most = std::min(most, pace.stopAfter - *taken);
-            if (most <= 0) return tick->stop();
+            if (pace.stopAfter >= 0 && most <= 0) {
+                tick->stop();
+                if (socket->state() == QAbstractSocket::UnconnectedState) ended();
+                return;
+            }
             QByteArray bytes = socket->read(most);
             *taken += bytes.size();
+            *allowed -= bytes.size();
             received(socket, *buffer, bytes);
         });
         tick->start(pace.tickMs);

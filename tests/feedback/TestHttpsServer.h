@@ -26,14 +26,14 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    enum class Mode { answer, silent, hangUp, drip };
+    enum class Mode { answer, silent, hangUp, drip, later };
 
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     // `silent` keeps the connection open and never answers; `hangUp` closes
     // it without a word; `drip` sends the status and headers at once, then
-    // the body a byte every `dripMs`.
+    // the body a byte every `dripMs`; `later` answers whole after `dripMs`.
     Mode mode = Mode::answer;
     int dripMs = 0;
 
@@ -44,6 +44,9 @@ struct HttpResponse {
     static HttpResponse hangUp() { return {0, {}, {}, Mode::hangUp}; }
     static HttpResponse drip(int status, QByteArray body, int everyMs) {
         return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::drip, everyMs};
+    }
+    static HttpResponse later(int status, QByteArray body, int afterMs) {
+        return {status, std::move(body), {{"Content-Type", "application/json"}}, Mode::later, afterMs};
     }
 };
 
@@ -61,22 +64,27 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // Every request gets this answer.
     void answer(HttpResponse response);
-    // How a slow connection's segments are sized: as a real link's, which
-    // keeps the client's kernel from taking much more than is read, or as
-    // loopback's, which lets it take megabytes at once.
-    enum class Segments { narrow, loopback };
+    // How a slow connection's socket is set up: with a real link's segments
+    // and a receive buffer of one tick's bytes, which keep the client's
+    // kernel from taking much more than is read; with loopback's own
+    // segments and that buffer, which let it take megabytes at once; or as
+    // the system sets up any socket, its buffers growing on their own.
+    enum class Socket { narrow, loopbackSegments, systemDefaults };
 
-    // From now on each new connection is read `bytesPerTick` at a time every
-    // `tickMs`, with its buffers kept that small, so that a client sending
-    // more is held back as on a slow link; after `stopAfter` bytes (when not
+    // From now on each new connection is read `bytesPerTick` every `tickMs`
+    // on average (a late tick makes up for the time lost), with this
+    // process's buffer for it kept small, so that a client sending more is
+    // held back as on a slow link; after `stopAfter` bytes (when not
     // negative) the connection is never read again.
-    void readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter = -1, Segments segments = Segments::narrow);
+    void readSlowly(qint64 bytesPerTick, int tickMs, qint64 stopAfter = -1, Socket socket = Socket::narrow);
 
     const std::vector<HttpRequest>& requests() const { return requests_; }
     // Connections that began a TLS handshake, and application bytes received
     // over finished ones.
     int handshakesStarted() const { return handshakesStarted_; }
     qint64 bytesReceived() const { return bytesReceived_; }
+    // Connections the client closed or reset.
+    int connectionsEnded() const { return connectionsEnded_; }
 
     // The TLS settings a client needs to trust this server and nothing else.
     static QSslConfiguration trustingClientTls();
@@ -86,6 +94,7 @@ private:
         qint64 bytesPerTick;
         int tickMs;
         qint64 stopAfter;
+        Socket socket;
     };
 
     void accept();
@@ -98,6 +107,7 @@ private:
     std::vector<HttpRequest> requests_;
     int handshakesStarted_ = 0;
     qint64 bytesReceived_ = 0;
+    int connectionsEnded_ = 0;
 };
 
 // A port on 127.0.0.1 where nothing listens.

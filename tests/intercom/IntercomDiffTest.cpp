@@ -93,6 +93,65 @@ TEST(IntercomDiff, DuplicateNamesPairFirstWithFirst) {
     EXPECT_EQ(diff.changes[0].kind, ChangeKind::removed);
 }
 
+// A role set serving two kinds of beltpack holds a role of one id and one
+// name for each, as real saves do; units, transceivers, ports and GPIO may
+// repeat a name or key as well. The n-th of each meets the n-th older one.
+IntercomSystem twins(std::string systemId) {
+    auto s = base(std::move(systemId));
+    s.roles.push_back(role(7, "PM Producer", "FSII-BP", {channelKey(1)}));
+    s.roles.push_back(role(7, "PM Producer", "E-BP", {channelKey(2)}));
+    s.channels.push_back(channel(4, "Sound"));
+    IntercomUnit pack;
+    pack.name = "Pack";
+    pack.device = IntercomDevice("E-BP");
+    pack.software = "1.0";
+    s.units = {pack, pack};
+    IntercomTransceiver tx;
+    tx.name = "Antenna";
+    tx.e1Line = 1;
+    tx.e1Position = 1;
+    s.transceivers = {tx, tx};
+    IntercomHardwarePort port;
+    port.kind = "2-wire";
+    port.name = "2W-1";
+    s.hardwarePorts = {port, port};
+    IntercomGPIO gpio;
+    gpio.number = 1;
+    s.gpio = {gpio, gpio};
+    return s;
+}
+
+TEST(IntercomDiff, RepeatedKeysAndNamesPairTheNthWithTheNth) {
+    for (const char* systemId : {"SYS-1", ""}) {
+        SCOPED_TRACE(systemId);
+        auto diff = diffOf(twins(systemId), twins(systemId));
+        EXPECT_EQ(fieldsOf(diff), std::vector<std::string>{});
+        EXPECT_EQ(diff.summary, IntercomDiffSummary{});
+    }
+
+    // The second of each pair changes alone: only its own rows show.
+    auto newer = twins("SYS-1");
+    newer.roles.back().units = {"Pack 2"};
+    newer.channels.back().ports = {IntercomPortUse{"2W-1", ""}};
+    newer.units.back().software = "1.1";
+    newer.transceivers.back().powerLevel = 3;
+    newer.hardwarePorts.back().label = "Truck";
+    newer.gpio.back().label = "Door";
+    auto diff = diffOf(twins("SYS-1"), newer);
+    EXPECT_EQ(fieldsOf(diff), (std::vector<std::string>{
+                        "Role/Changed/PM Producer/Beltpack//Pack 2",
+                        "Channel/Changed/Sound/Arcadia ports//2W-1",
+                        "Transceiver/Changed/Antenna/Power level//3",
+                        "Unit/Changed/Pack/Software/1.0/1.1",
+                        "Port/Changed/2W-1/Label//Truck",
+                        "Port/Changed/GPI 1/Label//Door",
+                    }));
+    ASSERT_FALSE(diff.changes.empty());
+    EXPECT_EQ(diff.changes[0].roleId, 7);
+    EXPECT_EQ(diff.summary.rolesAdded + diff.summary.rolesRemoved, 0);
+    EXPECT_EQ(diff.summary.rolesChanged, 1);
+}
+
 TEST(IntercomDiff, KeysCompareThroughChannelPairs) {
     // Channel 3 renumbered to 7 and paired by name: the key on it is unchanged.
     auto older = base("A");

@@ -70,35 +70,37 @@ TEST(NetworkMatch, RecordLookupOrderAndPorts) {
         {"Six", "001dc1fffe000006", {}, {}, ""},
         {"Eight", "001dc10000080000", {}, {}, ""},
     });
-    NetworkMatch match = NetworkSource::match(source, preset);
-    EXPECT_EQ(match.info("One")->mac, "by-id");
-    EXPECT_EQ(match.info("Two")->mac, "by-mac");
-    EXPECT_EQ(match.info("Three")->mac, "by-default-name");
-    EXPECT_EQ(match.info("FOUR")->mac, "by-dante-name");
-    EXPECT_EQ(match.info("Five")->mac, "by-hostname");
+    PresetIndex index(std::move(preset));
+    NetworkMatch match = NetworkSource::match(source, index.preset());
+    auto at = [&](const char* name) -> const Device& { return *index.device(name); };
+    EXPECT_EQ(match.info(index, at("One"))->mac, "by-id");
+    EXPECT_EQ(match.info(index, at("Two"))->mac, "by-mac");
+    EXPECT_EQ(match.info(index, at("Three"))->mac, "by-default-name");
+    EXPECT_EQ(match.info(index, at("FOUR"))->mac, "by-dante-name");
+    EXPECT_EQ(match.info(index, at("Five"))->mac, "by-hostname");
     EXPECT_EQ(match.matched(), 5u);
     EXPECT_EQ(match.unmatched, (std::vector<std::string>{"Six", "Eight"}));
 
     // Six is unmatched yet has a primary port through its MAC, and a secondary one above it.
-    EXPECT_FALSE(match.port("Six"));
-    EXPECT_FALSE(match.switchName("Six"));
-    EXPECT_EQ(match.primaryPort("Six"), portOn("A", 6));
-    EXPECT_EQ(match.secondaryPort("Six"), portOn("B", 7));
+    EXPECT_FALSE(match.port(index, at("Six")));
+    EXPECT_FALSE(match.switchName(index, at("Six")));
+    EXPECT_EQ(match.primaryPort(index, at("Six")), portOn("A", 6));
+    EXPECT_EQ(match.secondaryPort(index, at("Six")), portOn("B", 7));
     // The address above Eight's was seen on Eight's own port: no separate interface.
-    EXPECT_EQ(match.primaryPort("Eight"), portOn("A", 8));
-    EXPECT_FALSE(match.secondaryPort("Eight"));
+    EXPECT_EQ(match.primaryPort(index, at("Eight")), portOn("A", 8));
+    EXPECT_FALSE(match.secondaryPort(index, at("Eight")));
     // Without a MAC port the primary port is the record's first port.
-    EXPECT_EQ(match.primaryPort("Five"), portOn("B", 5));
-    EXPECT_EQ(match.switchName("Two"), "A");
+    EXPECT_EQ(match.primaryPort(index, at("Five")), portOn("B", 5));
+    EXPECT_EQ(match.switchName(index, at("Two")), "A");
 
     Subscription s;
     s.txDevice = "Two";
     s.rxDevice = "Five";
-    EXPECT_EQ(match.pathText(s), "A \u2192 B");
+    EXPECT_EQ(match.pathText(index, s), "A \u2192 B");
     s.rxDevice = "Two";
-    EXPECT_EQ(match.pathText(s), "");
+    EXPECT_EQ(match.pathText(index, s), "");
     s.rxDevice = "Six";
-    EXPECT_EQ(match.pathText(s), "");
+    EXPECT_EQ(match.pathText(index, s), "");
 
     EXPECT_EQ(match.absentDevice("Four")->mac, "by-dante-name");
     EXPECT_EQ(match.summary(), "Portolan system Rig \u00B7 5 of 7 devices placed \u00B7 2 switches");
@@ -205,6 +207,85 @@ TEST(NetworkChecks, LiveDrift) {
     auto settingsDrift = match.settingsDrift(index);
     ASSERT_EQ(settingsDrift.size(), 1u) << "latency 0 and equal encoding give no rows; '48 kHz' is not a plain number";
     EXPECT_EQ(settingsDrift[0], (NetworkMatch::SettingDrift{"Same Count", "Sample rate", "48 kHz", "96 kHz"}));
+}
+
+// Two devices of one name, "Twin": each is looked up as itself. A record one
+// of them finds by its own id, MAC address or host name is never given to the
+// other by the name alone; where only the name tells, the first takes it.
+TEST(NetworkMatch, EachDeviceOfANameIsLookedUpAsItself) {
+    enum class Found { byId, byMAC, byHostName, byNameOnly };
+    struct Case {
+        const char* what;
+        Found first, second;
+        std::vector<std::string> records;  // per Twin in file order, "" when unmatched
+        bool nameFindsOtherInterface = false;  // of the device found first
+    } cases[] = {
+        {"the first by its id, the second by the name only", Found::byId, Found::byNameOnly, {"own-1", ""}},
+        {"the first by its MAC address", Found::byMAC, Found::byNameOnly, {"own-1", ""}},
+        {"the first by its host name", Found::byHostName, Found::byNameOnly, {"own-1", ""}},
+        {"the second by its host name, the first by the name only", Found::byNameOnly, Found::byHostName, {"", "own-2"}},
+        {"each by its own id", Found::byId, Found::byId, {"own-1", "own-2"}},
+        {"both by the name only", Found::byNameOnly, Found::byNameOnly, {"by-name", ""}},
+        {"the name finds the first's other interface", Found::byMAC, Found::byNameOnly, {"own-1", ""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = std::make_shared<NetworkSource>();
+        std::vector<DeviceSpec> specs{{"Desk", "", {"Mix"}, {}, ""}};
+        int n = 0;
+        for (Found found : {c.first, c.second}) {
+            ++n;
+            const std::string digit = std::to_string(n);
+            DeviceSpec twin{"Twin", "001dc1fffe00000" + digit, {"Out"}, {{"Desk", "Mix"}}, ""};
+            twin.extra = "<default_name>twin-" + digit + "</default_name>";
+            // The record the monitor has of this one, one above its own MAC
+            // address (its secondary interface), on a port of its own.
+            NetworkInfo own = deviceAt("own-" + digit, {portOn("SW", 10 + n)});
+            own.danteName = "Twin";
+            if (found == Found::byId) source->byDeviceId["001dc1fffe00000" + digit] = own;
+            if (found == Found::byMAC) source->byMAC["00:1d:c1:00:00:0" + digit] = own;
+            if (found == Found::byHostName) source->byHostname["twin-" + digit] = own;
+            if (found != Found::byNameOnly) source->byDanteName["twin"] = own;
+            specs.push_back(twin);
+        }
+        if (c.nameFindsOtherInterface) {
+            NetworkInfo other = deviceAt("own-1-secondary", {portOn("SW", 30)});
+            other.danteName = "twin";
+            source->byDanteName["twin"] = other;
+        }
+        if (c.first == Found::byNameOnly && c.second == Found::byNameOnly) {
+            NetworkInfo byName = deviceAt("by-name", {portOn("SW", 20)});
+            byName.danteName = "Twin";
+            source->byDanteName["twin"] = byName;
+        }
+        source->byDanteName["desk"] = deviceAt("desk", {portOn("CORE", 1)});
+        // Each twin's own MAC address was seen on a port of its own.
+        source->portByMAC["00:1d:c1:00:00:01"] = portOn("SW", 1);
+        source->portByMAC["00:1d:c1:00:00:02"] = portOn("SW", 2);
+
+        PresetIndex index(presetOf(specs));
+        NetworkMatch match = NetworkSource::match(source, index.preset());
+        std::vector<std::string> records;
+        std::vector<std::string> unmatched;
+        for (size_t ordinal = 0; ordinal < 2; ++ordinal) {
+            const Device& twin = *index.device("Twin", ordinal);
+            auto info = match.info(index, twin);
+            records.push_back(info ? info->mac : "");
+            if (!info) unmatched.push_back("Twin");
+            EXPECT_EQ(match.primaryPort(index, twin), portOn("SW", static_cast<int64_t>(ordinal) + 1))
+                << "a device's own MAC address places it";
+            EXPECT_EQ(match.port(index, twin), info ? info->port() : std::nullopt);
+        }
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(match.unmatched, unmatched);
+        EXPECT_EQ(match.matched(), 3u - unmatched.size());
+
+        // A subscription's path runs to its own receiver's switch.
+        for (size_t ordinal = 0; ordinal < 2; ++ordinal) {
+            const Subscription& in = index.subscriptions(*index.device("Twin", ordinal)).front();
+            EXPECT_EQ(match.pathText(index, in), c.records[ordinal].empty() ? "" : "CORE \u2192 SW");
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../fixtures/network/HandMatch.h"
 #include "SmallRig.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
@@ -70,13 +71,13 @@ const std::vector<std::string>* findRow(const Table& t, size_t column, const std
     return nullptr;
 }
 
-NetworkMatch stage10OnSwitch() {
+NetworkMatch stage10OnSwitch(const Preset& preset) {
     NetworkMatch match;
-    match.byDevice["Stage 10"] = NetworkInfo{.ip = "10.0.1.20",
+    handmatch::put(match, preset, "Stage 10", NetworkInfo{.ip = "10.0.1.20",
                                              .lastSeen = Instant::fromMillis(1709644029000),
                                              .danteVersion = "4.2.1",
-                                             .ports = {PortInfo{.switchName = "SW-Stage", .port = 12, .speedMb = 1000}}};
-    match.byDevice["FOH-Console"] = NetworkInfo{.ip = "192.168.1.10"};  // seen, but on no port
+                                             .ports = {PortInfo{.switchName = "SW-Stage", .port = 12, .speedMb = 1000}}});
+    handmatch::put(match, preset, "FOH-Console", NetworkInfo{.ip = "192.168.1.10"});  // seen, but on no port
     return match;
 }
 
@@ -125,7 +126,7 @@ TEST(DanteLists, EmptyIndexGivesHeaderOnly) {
 
 TEST(DanteLists, NetworkColumnsSayWhereEachEndIsPlugged) {
     PresetIndex index{smallRig()};
-    index.setNetwork(stage10OnSwitch());
+    index.setNetwork(stage10OnSwitch(index.preset()));
 
     Table patch = parse(CSV::patchList(index));
     EXPECT_EQ(std::vector<std::string>(patch[0].begin() + 8, patch[0].end()),

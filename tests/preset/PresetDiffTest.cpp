@@ -77,29 +77,28 @@ TEST(PresetDiff, ARenameByDeviceIdIsOneRowAndLaterRowsCarryTheNewName) {
 }
 
 TEST(PresetDiff, PairingPrefersDeviceIdThenNameAndPairsEachOlderDeviceOnce) {
-    // Two older devices share the id; the by-id map holds the later one (B).
+    // Two older devices share the id: each newer device of that id takes the
+    // first of them not yet paired, X takes A and Y takes B. The newer A
+    // (empty id) finds the older A already paired by id, so it is added.
     Preset older = preset({device("A", "id1"), device("B", "id1"), device("C")});
-    // X takes B by id; Y has the same id but B is taken, and no older device
-    // is called Y, so it is added; A (empty id on the newer side) pairs by name.
     Preset newer = preset({device("X", "id1"), device("Y", "id1"), device("A")});
     PresetDiff diff = PresetDiff::compare(older, newer);
     EXPECT_EQ(rows(diff), (Rows{
-                              "Setting|Changed|A||Device id|id1|",
+                              "Device|Added|A||Device||0 tx / 0 rx",
                               "Device|Removed|C||Device|0 tx / 0 rx|",
-                              "Device|Renamed|X||Name|B|X",
-                              "Device|Added|Y||Device||0 tx / 0 rx",
+                              "Device|Renamed|X||Name|A|X",
+                              "Device|Renamed|Y||Name|B|Y",
                           }));
 }
 
-TEST(PresetDiff, AnOlderNameThatWasPairedIsNeverListedAsRemoved) {
-    // Two older devices called Mixer: the newer Mixer pairs with one of them,
-    // and the other shares the paired name, so neither is removed.
+TEST(PresetDiff, AnOlderDeviceIsRemovedUnlessItselfPaired) {
+    // Two older devices called Mixer and one newer: the newer pairs with the
+    // first, and the second, never paired, is removed with its own text.
     Device first = device("Mixer");
     Device second = device("Mixer");
     second.modelName = "Desk";
     PresetDiff diff = PresetDiff::compare(preset({first, second}), preset({device("Mixer")}));
-    // The by-name map holds the later one, so its model is what changed.
-    EXPECT_EQ(rows(diff), (Rows{"Setting|Changed|Mixer||Model|Desk|"}));
+    EXPECT_EQ(rows(diff), (Rows{"Device|Removed|Mixer||Device|Desk \u00B7 0 tx / 0 rx|"}));
 }
 
 TEST(PresetDiff, DescribesAddedAndRemovedDevices) {

@@ -8,6 +8,7 @@
 #include "../fixtures/live/SameNamedDevices.h"
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
+#include "network/NetworkMatch.h"
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetXmlReader.h"
@@ -194,6 +195,33 @@ TEST(SameNamedDevices, MapGivesEachDeviceItsOwnBox) {
         }
         EXPECT_TRUE(layout.selfPatched().empty());
     }
+}
+
+// A network record goes to the device it was found for: the SB-32, known to
+// the monitor by its host name, is placed; the SB-16 of the same name, which
+// only the name would find, is not, in the lists and on the map alike.
+TEST(SameNamedDevices, EachDeviceReadsItsOwnNetworkRecord) {
+    PresetIndex index(PresetXmlReader::read(samenamed::twinRacksWithIdsXml()));
+    const std::string system = samenamed::twinRacksSystemJson();
+    index.setNetwork(NetworkSource::match(NetworkSource::read(system, "system.json"), index.preset()));
+    EXPECT_EQ(index.network()->unmatched, std::vector<std::string>{"Stage-Rack-A"});
+    EXPECT_EQ(index.network()->summary(), "Portolan system system \u00B7 2 of 3 devices placed \u00B7 1 switches");
+
+    const Rows devices = cells(CSV::devices(index));
+    ASSERT_EQ(devices.size(), 4u);
+    const size_t model = column(devices, "Model"), sw = column(devices, "Switch"), port = column(devices, "Port"),
+                 ip = column(devices, "Live IP"), firmware = column(devices, "Firmware");
+    std::vector<std::string> placed;
+    for (size_t r = 1; r < devices.size(); ++r)
+        placed.push_back(devices[r][model] + ": " + devices[r][sw] + " " + devices[r][port] + " " + devices[r][ip] + " " +
+                         devices[r][firmware]);
+    EXPECT_EQ(placed, (std::vector<std::string>{"Desk 64: STAGE-SW1 5 192.168.20.20 ",
+                                                "SB-32: STAGE-SW1 2 192.168.20.11 4.2.1", "SB-16:    "}));
+
+    const MapLayout layout(index, MapMetrics::screen);
+    ASSERT_TRUE(layout.node("Stage-Rack-A") && layout.node(std::string("Stage-Rack-A\x1F") + "1"));
+    EXPECT_EQ(layout.node("Stage-Rack-A")->network, "STAGE-SW1 \u00B7 PORT 2 \u00B7 1G");
+    EXPECT_EQ(layout.node(std::string("Stage-Rack-A\x1F") + "1")->network, "NOT PLACED");
 }
 
 }  // namespace

@@ -287,3 +287,44 @@ TEST(EngageComparison, SwitchRowsAndSerialNumbers) {
     ASSERT_EQ(result.serialsDiffer.size(), 1u);
     EXPECT_EQ(result.serialsDiffer[0], (EngageComparison::SerialDiffers{"sw10", "DRAWN0001", "CONFIGURED1"}));
 }
+
+TEST(EngageComparison, EachConfigurationStandsBesideOneDrawnSwitch) {
+    auto stage = [](std::string serial) {
+        SwitchConfig c = sw("Stage", fourPorts());
+        c.serial = std::move(serial);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<EngageSwitch> drawn;
+        std::vector<SwitchConfig> configs;
+        std::vector<std::string> rows;
+        size_t serialsDiffer;
+    } cases[] = {
+        {"two of one name drawn and configured",
+         {drawnSwitch("Stage", "S1"), drawnSwitch("Stage", "S2")},
+         {stage("S1"), stage("S2")},
+         {"Stage|S1||Stage|In both", "Stage|S2||Stage|In both"},
+         0},
+        {"two configured, one drawn",
+         {drawnSwitch("Stage", "S1")},
+         {stage("S1"), stage("S2")},
+         {"Stage|S1||Stage|In both", "|||Stage|Not in Engage's drawing"},
+         0},
+        {"two drawn, one configured",
+         {drawnSwitch("Stage", "S1"), drawnSwitch("Stage", "S2")},
+         {stage("S1")},
+         {"Stage|S1||Stage|In both", "Stage|S2|||Not in these configurations"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = EngageComparison::compare(topologyOf(c.drawn, {}), rigOf(c.configs));
+        std::vector<std::string> rows;
+        for (const auto& r : result.switches)
+            rows.push_back(r.drawn + "|" + r.serial + "|" + (r.greyed ? "grey" : "") + "|" + r.configuration + "|" +
+                           r.status);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(result.serialsDiffer.size(), c.serialsDiffer);
+    }
+}

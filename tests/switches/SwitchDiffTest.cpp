@@ -62,15 +62,22 @@ TEST(SwitchDiff, PairsSwitchesByNameAndOrdersRemovedAddedThenPaired) {
     // A renamed switch is one removed and one added switch, nothing compared.
     EXPECT_EQ(rows(SwitchDiff::compare(rigOf({a, b, c}), rigOf({renamed, b2, c}))),
               (Lines{"Removed|ALPHA|Switch|ALPHA||", "Added|DELTA|Switch|DELTA||", "Added|BRAVO|Switch|Firmware||2.0"}));
-    // Two newer switches of one name are both compared with the one older switch.
+    // Switches of one name pair in order, the n-th with the n-th: a second
+    // newer switch of a name is added, a second older one removed, and a rig
+    // compared with itself or with only the second changed shows just that.
     auto twin = b2;
     twin.fileName = "other.cfg";
     twin.firmware = "";
-    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b}), rigOf({b2, twin}))), (Lines{"Added|BRAVO|Switch|Firmware||2.0"}));
-    // The first older switch of a name is the one paired.
+    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b}), rigOf({b2, twin}))),
+              (Lines{"Added|BRAVO|Switch|BRAVO||", "Added|BRAVO|Switch|Firmware||2.0"}));
     auto oldTwin = b;
     oldTwin.firmware = "1.0";
-    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b, oldTwin}), rigOf({b}))), Lines{});
+    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b, oldTwin}), rigOf({b}))), (Lines{"Removed|BRAVO|Switch|BRAVO||"}));
+    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({a, b, oldTwin}), rigOf({a, b, oldTwin}))), Lines{});
+    auto newTwin = oldTwin;
+    newTwin.firmware = "1.1";
+    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b, oldTwin}), rigOf({b, newTwin}))),
+              (Lines{"Changed|BRAVO|Switch|Firmware|1.0|1.1"}));
     EXPECT_EQ(SwitchChange::kindFromWord("Removed"), SwitchChange::Kind::removed);
     EXPECT_FALSE(SwitchChange::kindFromWord("removed"));
 }

@@ -267,3 +267,30 @@ TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
     // The older name composes the same text.
     EXPECT_EQ(rigmere::text::isolated("1\a" + shalom), shownFileText("1\a" + shalom));
 }
+
+// A log line keeps its tabs and a text of lines keeps its line breaks; every
+// other control shows as in a label, and each line is a label of its own.
+TEST(TextUtilities, LogLinesKeepTabsAndTextsOfLinesKeepTheirBreaks) {
+    using rigmere::text::shownFileLines;
+    using rigmere::text::shownLogLine;
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";
+    const struct {
+        const char* what;
+        std::string text, logLine, lines;
+    } cases[] = {
+        {"plain", "GPO 1 closed", "GPO 1 closed", "GPO 1 closed"},
+        {"empty", "", "", ""},
+        {"tab and bell", "port\t3\a", "port\t3\uFFFD", "port\uFFFD3\uFFFD"},
+        {"line ends", "one\ntwo\r\nthree\rfour", "one\uFFFDtwo\uFFFD\uFFFDthree\uFFFDfour",
+         "one\ntwo\nthree\nfour"},
+        {"blank lines and a last break", "\n\nend\n", "\uFFFD\uFFFDend\uFFFD", "\n\nend\n"},
+        {"DEL, NEL, CSI and separators", "a\x7F" "b\u0085c\u009Bd\u2028e", "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe",
+         "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
+        {"right to left on one line of two", "Desk\n" + shalom + " 2", "\u2068Desk\uFFFD" + shalom + " 2\u2069",
+         "Desk\n\u2068" + shalom + " 2\u2069"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownLogLine(c.text), c.logLine) << c.what;
+        EXPECT_EQ(shownFileLines(c.text), c.lines) << c.what;
+    }
+}

@@ -27,7 +27,7 @@ std::string at(std::string_view channel, std::string_view device) {
 // a network match and the two ends sit on different switches.
 void addNetworkPath(FlowLink& link, const Subscription& subscription, const PresetIndex& index) {
     if (!index.network()) return;
-    const std::string full = index.network()->pathText(subscription);
+    const std::string full = index.network()->pathText(index, subscription);
     if (full.empty()) return;
     link.path = FlowLayout::shortPath(full);
     link.tooltip += "\nacross the network: " + text::isolated(full);
@@ -36,7 +36,7 @@ void addNetworkPath(FlowLink& link, const Subscription& subscription, const Pres
 // A subscription a transmit channel feeds, with its receiver's place among
 // the devices of its name.
 struct Feed {
-    Subscription subscription;
+    const Subscription* subscription;  // one of the index's, so its receiver is known
     size_t ordinal = 0;
 };
 
@@ -47,15 +47,15 @@ struct Feed {
 // defined.
 void sortFeeds(std::vector<Feed>& feeds) {
     std::stable_sort(feeds.begin(), feeds.end(), [](const Feed& a, const Feed& b) {
-        return naturalLess(a.subscription.rxDevice, b.subscription.rxDevice);
+        return naturalLess(a.subscription->rxDevice, b.subscription->rxDevice);
     });
     for (size_t start = 0; start < feeds.size();) {
         size_t end = start + 1;
         while (end < feeds.size() &&
-               naturalCompare(feeds[start].subscription.rxDevice, feeds[end].subscription.rxDevice) == 0)
+               naturalCompare(feeds[start].subscription->rxDevice, feeds[end].subscription->rxDevice) == 0)
             ++end;
         std::unordered_map<std::string_view, std::vector<size_t>> places;
-        for (size_t i = start; i < end; ++i) places[feeds[i].subscription.rxDevice].push_back(i);
+        for (size_t i = start; i < end; ++i) places[feeds[i].subscription->rxDevice].push_back(i);
         std::vector<Feed> run(feeds.begin() + std::ptrdiff_t(start), feeds.begin() + std::ptrdiff_t(end));
         for (auto& [name, at] : places) {
             std::vector<Feed> same;
@@ -63,7 +63,7 @@ void sortFeeds(std::vector<Feed>& feeds) {
             for (size_t i : at) same.push_back(run[i - start]);
             std::stable_sort(same.begin(), same.end(), [](const Feed& a, const Feed& b) {
                 if (a.ordinal != b.ordinal) return a.ordinal < b.ordinal;
-                return a.subscription.rxChannelId < b.subscription.rxChannelId;
+                return a.subscription->rxChannelId < b.subscription->rxChannelId;
             });
             for (size_t k = 0; k < at.size(); ++k) feeds[at[k]] = std::move(same[k]);
         }
@@ -127,7 +127,7 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
         const auto& fed = index.feeds(record, channel.label);
         std::vector<Feed> feeds;
         feeds.reserve(fed.size());
-        for (const Subscription& s : fed) feeds.push_back({s, index.ordinal(index.receiver(s))});
+        for (const Subscription& s : fed) feeds.push_back({&s, index.ordinal(index.receiver(s))});
         if (feeds.empty()) {
             if (!includeUnused) continue;
             lanes_.push_back({channel.id, channel.label, {destLinks_.size()}});
@@ -144,7 +144,8 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
         sortFeeds(feeds);
         Lane lane{channel.id, channel.label, {}};
         lane.rows.reserve(feeds.size());
-        for (const auto& [feed, ordinal] : feeds) {
+        for (const auto& [subscription, ordinal] : feeds) {
+            const Subscription& feed = *subscription;
             lane.rows.push_back(destLinks_.size());
             FlowLink link;
             link.id = std::string("d") + unitSeparator + feed.rxDevice + unitSeparator + std::to_string(feed.rxChannelId);

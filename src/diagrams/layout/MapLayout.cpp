@@ -71,11 +71,11 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         node.makerModel = device.makerAndModel();
         node.inFile = true;
         if (network) {
-            if (auto port = network->port(device.name)) {
+            if (auto port = network->port(index, device)) {
                 std::string line = text::isolated(port->switchName) + " · " + (port->behind ? "behind " : "") +
                                    "port " + std::to_string(port->port) + " · " + port->speedText();
                 node.network = text::upper(line);
-            } else if (auto info = network->info(device.name); info && !info->locatedNote.empty()) {
+            } else if (auto info = network->info(index, device); info && !info->locatedNote.empty()) {
                 node.network = "BEYOND AN UPLINK";
             } else {
                 node.network = "NOT PLACED";

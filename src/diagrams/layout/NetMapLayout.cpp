@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -145,20 +146,30 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     };
 
     // ---- Places of the devices, and the switches they reach ----
+    // Each device is drawn as itself: its place, box and links are kept by
+    // its place in the file, since names repeat in real rigs.
+    auto placeInFile = [&](const Device& device) { return index.placeOf(device).value_or(0); };
+    std::vector<std::string> boxIds(index.preset().devices.size());
+    for (const Device& device : devices) {
+        const size_t ordinal = index.ordinal(device);
+        std::string& id = boxIds[placeInFile(device)];
+        id = "dev:" + device.name;
+        if (ordinal > 0) id += '\x1F' + std::to_string(ordinal);
+    }
+    auto boxId = [&](const Device& device) -> const std::string& { return boxIds[placeInFile(device)]; };
+
     OrderedSet switchSet;
     for (const SwitchInfo& s : source.switches) switchSet.add(s.name);
-    TextMap<Place> places;
-    places.reserve(devices.size());
+    std::vector<Place> places(index.preset().devices.size());
+    auto placeOfDevice = [&](const Device& device) -> const Place& { return places[placeInFile(device)]; };
     TextMap<PortInfo> phantoms;  // phantom switch name → the managed port it hangs off
     for (const Device& device : devices) {
-        std::optional<NetworkInfo> info = network.info(device.name);
-        std::vector<PortInfo> ports = info ? info->ports : std::vector<PortInfo>{};
+        const NetworkInfo* info = network.record(placeInFile(device));
+        const std::vector<PortInfo> noPorts;
+        const std::vector<PortInfo>& ports = info ? info->ports : noPorts;
         Place place;
-        if (auto found = network.primaryByDevice.find(device.name); found != network.primaryByDevice.end())
-            place.primary = found->second;
-        else if (!ports.empty())
-            place.primary = ports.front();
-        place.secondary = network.secondaryPort(device.name);
+        place.primary = network.primaryPort(index, device);
+        place.secondary = network.secondaryPort(index, device);
         for (const PortInfo& p : ports) {
             if (place.primary && samePort(p, *place.primary)) continue;
             if (place.secondary && samePort(p, *place.secondary)) continue;
@@ -172,13 +183,13 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         if (place.primary) switchSet.add(place.primary->switchName);
         if (place.secondary) switchSet.add(place.secondary->switchName);
         for (const PortInfo& p : place.others) switchSet.add(p.switchName);
-        places.insert_or_assign(device.name, std::move(place));
+        places[placeInFile(device)] = std::move(place);
     }
     auto isPhantom = [&](std::string_view name) { return phantoms.find(name) != phantoms.end(); };
 
     std::vector<std::string> primaryVLANs, secondaryVLANs;
     for (const Device& device : devices) {
-        const Place& place = places.at(device.name);
+        const Place& place = placeOfDevice(device);
         if (place.primary) primaryVLANs.push_back(place.primary->vlan);
         if (place.secondary) secondaryVLANs.push_back(place.secondary->vlan);
     }
@@ -186,12 +197,12 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     const std::string secondaryMajority = majority(secondaryVLANs);
 
     // ---- Device lists and tiers ----
-    TextMap<std::vector<std::string>> primaryList, secondaryList, otherList;
+    TextMap<std::vector<const Device*>> primaryList, secondaryList, otherList;
     for (const Device& device : devices) {
-        const Place& place = places.at(device.name);
-        if (place.primary) primaryList[place.primary->switchName].push_back(device.name);
-        for (const PortInfo& p : place.others) otherList[p.switchName].push_back(device.name);
-        if (place.secondary) secondaryList[place.secondary->switchName].push_back(device.name);
+        const Place& place = placeOfDevice(device);
+        if (place.primary) primaryList[place.primary->switchName].push_back(&device);
+        for (const PortInfo& p : place.others) otherList[p.switchName].push_back(&device);
+        if (place.secondary) secondaryList[place.secondary->switchName].push_back(&device);
     }
     TextMap<NetTier> tiers;
     for (const std::string& name : switchSet.order) {
@@ -215,7 +226,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             deviceMACs.insert(*mac);
             if (auto next = NetworkSource::nextMAC(*mac)) deviceMACs.insert(*next);
         }
-        if (std::optional<NetworkInfo> info = network.info(device.name); info && !info->mac.empty())
+        if (const NetworkInfo* info = network.record(placeInFile(device)); info && !info->mac.empty())
             deviceMACs.insert(info->mac);
     }
     TextMap<const SwitchInfo*> switchRecords;
@@ -238,7 +249,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             if (!record->second->ip.empty()) parts.push_back(text::isolated(record->second->ip));
             box.subtitle = text::join(parts, " · ");
         }
-        TextSet dante;
+        std::unordered_set<const Device*> dante;
         for (const auto* list : {&primaryList, &secondaryList, &otherList})
             if (auto found = list->find(name); found != list->end()) dante.insert(found->second.begin(), found->second.end());
         std::vector<std::string> counts;
@@ -258,7 +269,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     // ---- Device columns and the group order ----
     TextMap<std::vector<const Device*>> primaryColumns, secondaryColumns;
     for (const Device& device : devices) {
-        const Place& place = places.at(device.name);
+        const Place& place = placeOfDevice(device);
         if (place.primary) primaryColumns[place.primary->switchName].push_back(&device);
         else if (!place.others.empty()) primaryColumns[place.others.front().switchName].push_back(&device);
         else if (place.secondary) secondaryColumns[place.secondary->switchName].push_back(&device);
@@ -266,7 +277,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     }
     auto portSort = [&](const Device* a, const Device* b) {
         auto key = [&](const Device* d) -> int64_t {
-            const Place& place = places.at(d->name);
+            const Place& place = placeOfDevice(*d);
             if (place.primary) return place.primary->port;
             if (!place.others.empty()) return place.others.front().port;
             return 0;
@@ -275,32 +286,38 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         if (ka != kb) return ka < kb;
         return naturalLess(a->name, b->name);
     };
-    std::vector<GroupEntry> groupOrder;
+    // Columns of devices in port order, each device once.
+    std::vector<std::pair<std::string, std::vector<const Device*>>> columnOrder;
     for (const std::string& name : switchList) {
         if (tiers.at(name) != NetTier::primary) continue;
-        GroupEntry entry{"sw:" + name, {}};
-        if (auto found = primaryColumns.find(name); found != primaryColumns.end()) entry.devices = found->second;
-        std::stable_sort(entry.devices.begin(), entry.devices.end(), portSort);
-        groupOrder.push_back(std::move(entry));
+        std::vector<const Device*> column;
+        if (auto found = primaryColumns.find(name); found != primaryColumns.end()) column = found->second;
+        std::stable_sort(column.begin(), column.end(), portSort);
+        columnOrder.emplace_back("sw:" + name, std::move(column));
     }
     for (const std::string& name : switchList) {
         auto found = secondaryColumns.find(name);
         if (found == secondaryColumns.end()) continue;
-        GroupEntry entry{"sec:" + name, found->second};
-        std::stable_sort(entry.devices.begin(), entry.devices.end(), portSort);
-        groupOrder.push_back(std::move(entry));
+        std::vector<const Device*> column = found->second;
+        std::stable_sort(column.begin(), column.end(), portSort);
+        columnOrder.emplace_back("sec:" + name, std::move(column));
     }
 
     // ---- Device boxes ----
     auto portLine = [&](const PortInfo& p) {
         return text::isolated(p.switchName) + " · port " + text::isolated(portName(p)) + " · " + p.speedText();
     };
-    for (const GroupEntry& entry : groupOrder)
-        for (const Device* device : entry.devices) {
-            const Place& place = places.at(device->name);
+    std::vector<GroupEntry> groupOrder;
+    groupOrder.reserve(columnOrder.size());
+    for (const auto& [switchId, column] : columnOrder) {
+        GroupEntry entry{switchId, {}};
+        entry.devices.reserve(column.size());
+        for (const Device* device : column) {
+            const Place& place = placeOfDevice(*device);
             NetNode box;
-            box.id = "dev:" + device->name;
+            box.id = boxId(*device);
             box.name = device->name;
+            box.ordinal = index.ordinal(*device);
             box.subtitle = device->makerAndModel();
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
@@ -320,14 +337,17 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
                 lines.push_back(line);
             }
             box.tooltip = text::join(lines, "\n");
+            entry.devices.push_back(box.id);
             addNode(std::move(box));
         }
+        groupOrder.push_back(std::move(entry));
+    }
 
     // ---- Device links ----
     for (const Device& device : devices) {
-        const std::string id = "dev:" + device.name;
+        const std::string& id = boxId(device);
         if (indexOf(id) < 0) continue;
-        const Place& place = places.at(device.name);
+        const Place& place = placeOfDevice(device);
         if (place.primary) {
             const PortInfo& p = *place.primary;
             bool phantom = isPhantom(p.switchName);

@@ -33,8 +33,11 @@ enum class NetLinkKind { primary, secondary, other, beyond, uplink };
 const char* linkKindName(NetLinkKind kind);
 
 struct NetNode {
-    std::string id;  // "sw:" + switch name or "dev:" + device name
+    // "sw:" + switch name, or "dev:" + device name with U+001F and a count
+    // added for the second and later devices of one name.
+    std::string id;
     std::string name;
+    size_t ordinal = 0;  // a device's place among the devices of its name, in file order
     bool isSwitch = false;
     std::string subtitle;
     std::string detail;
@@ -99,10 +102,11 @@ struct NetGroupSpan {
 // once by the constructor, then only read.
 class NetMapLayout {
 public:
-    // One column handed to the placement: its switch id and its devices in port order.
+    // One column handed to the placement: its switch id and the ids of its
+    // device boxes in port order.
     struct GroupEntry {
         std::string switchId;
-        std::vector<const Device*> devices;
+        std::vector<std::string> devices;
     };
 
     NetMapLayout(const PresetIndex& index, const NetworkMatch& network, const NetMapMetrics& metrics);

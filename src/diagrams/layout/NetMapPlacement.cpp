@@ -90,8 +90,8 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     for (const GroupEntry& entry : groupOrder) {
         Column column;
         column.switchId = entry.switchId;
-        for (const Device* device : entry.devices)
-            if (int d = indexOf("dev:" + device->name); d >= 0) column.devices.push_back(d);
+        for (const std::string& device : entry.devices)
+            if (int d = indexOf(device); d >= 0) column.devices.push_back(d);
         const int c = static_cast<int>(columns.size());
         TextMap<int> busByTarget;
         for (int d : column.devices) {

@@ -44,11 +44,12 @@ void text(QPainter& painter, std::string_view utf8, const QFont& font, const QCo
 
 QString fitName(const QString& name, const QString& kept, const QFont& font, double width, double leastShare,
                 const TextEngine& engine) {
-    const double whole = measure(name, font, engine);
+    // The name is never measured whole: the advance of tens of thousands of
+    // characters overflows the layout's fixed-point numbers and may come out
+    // small, so the cut would keep the name and lose the kept text. Eliding
+    // measures only starts that can fit, and gives back a name that fits whole.
     const double room = width - measure(kept, font, engine);
-    if (whole <= room) return name;
-    const double share = std::min(whole, std::max(room, width * leastShare));
-    return engine.elide(name, font, share, QStringLiteral("\u2026"));
+    return engine.elide(name, font, std::max(room, width * leastShare), QStringLiteral("\u2026"));
 }
 
 double measure(const QString& string, const QFont& font, const TextEngine& engine) {

@@ -15,17 +15,64 @@ namespace rigmere {
 namespace {
 
 constexpr QChar breakOpportunity(0x200B);
+constexpr QChar wordJoiner(0x2060);
 // A sentence this narrow or narrower stays on one line.
 constexpr qreal oneLineWidth = 260;
 
-QString brokenEverywhere(const QString& word) {
+bool isOpening(QChar c) {
+    return c.category() == QChar::Punctuation_Open || c.category() == QChar::Punctuation_InitialQuote ||
+           c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// `part` with a break opportunity between its characters (graphemes), none
+// within its first `kept` code units or right after them.
+QString brokenEverywhere(const QString& part, qsizetype kept) {
     QString broken;
-    broken.reserve(word.size() * 2);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+    broken.reserve(part.size() * 2);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, part);
     qsizetype start = 0;
     for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        if (start > kept) broken += breakOpportunity;
+        broken += part.mid(start, end - start);
+        start = end;
+    }
+    return broken;
+}
+
+// A part of a path that fits on a line, its dashes kept from ending one.
+QString joinedAtDashes(const QString& part) {
+    QString joined;
+    joined.reserve(part.size() + 4);
+    for (const QChar c : part) {
+        joined += c;
+        if (c.category() == QChar::Punctuation_Dash) joined += wordJoiner;
+    }
+    return joined;
+}
+
+// `word` with break opportunities where it may end a line. A path (a word
+// that starts with "/" or "~/", maybe quoted) breaks after its "/"s only;
+// another word only when it is wider than the line, after its "/"s too; and
+// a part still wider than the line between any two of its characters. What
+// opens the word (a quote, and the "/" or "~/" of a path after it) stays
+// with the character that follows, so no line ends on a lone "“/".
+QString brokenWord(const QString& word, const QFontMetricsF& metrics, qreal width) {
+    qsizetype kept = 0;
+    while (kept < word.size() && isOpening(word[kept])) ++kept;
+    const QStringView opened = QStringView(word).mid(kept);
+    const bool path = opened.startsWith(QLatin1Char('/')) || opened.startsWith(QLatin1String("~/"));
+    if (!path && metrics.horizontalAdvance(word) <= width) return word;
+    if (path) kept += opened.startsWith(QLatin1Char('/')) ? 1 : 2;
+    QString broken;
+    broken.reserve(word.size() + 8);
+    qsizetype start = 0;
+    while (start < word.size()) {
+        qsizetype end = word.indexOf(QLatin1Char('/'), std::max(start, kept));
+        end = end < 0 ? word.size() : end + 1;
+        const QString part = word.mid(start, end - start);
         if (start > 0) broken += breakOpportunity;
-        broken += word.mid(start, end - start);
+        if (metrics.horizontalAdvance(part) > width) broken += brokenEverywhere(part, start == 0 ? kept : 0);
+        else broken += path ? joinedAtDashes(part) : part;
         start = end;
     }
     return broken;
@@ -44,6 +91,27 @@ int linesAt(const QString& text, const QFont& font, qreal width) {
     }
     layout.endLayout();
     return lines;
+}
+
+// `text` as it lays out in `font` at `width`, each line ended by a line
+// break of its own.
+QString withLineBreaks(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QString broken;
+    broken.reserve(text.size() + 4);
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString shown = text.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+        if (line.textStart() > 0) broken += QLatin1Char('\n');
+        broken += shown;
+    }
+    layout.endLayout();
+    return broken;
 }
 
 // What the box spends beside its texts: its margins, the icon and the gaps
@@ -72,7 +140,7 @@ QString breakableText(const QString& text, const QFont& font, qreal width) {
     qsizetype start = 0;
     const auto flush = [&](qsizetype end) {
         const QString word = text.mid(start, end - start);
-        result += metrics.horizontalAdvance(word) > width ? brokenEverywhere(word) : word;
+        result += brokenWord(word, metrics, width);
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!text[i].isSpace()) continue;
@@ -103,14 +171,28 @@ qreal twoLineWidth(const QString& text, const QFont& font, qreal limit, qreal on
 
 void fitAlert(QMessageBox* box) {
     const int budget = maxAlertWidth - besideTexts(box);
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
-        if (!label || label->text().isEmpty()) continue;
-        const QFont font = label->font();
-        label->setText(breakableText(label->text(), font, budget));
-        label->setWordWrap(true);
+    // The box gives its informative text the width the texts ask for and
+    // the height it needs there.
+    qreal informativeWidth = 0;
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        informative && !informative->text().isEmpty()) {
+        const QFont font = informative->font();
+        informative->setText(breakableText(informative->text(), font, budget));
+        informative->setWordWrap(true);
         // The box takes its width from its texts' least widths.
-        label->setMinimumWidth(int(twoLineWidth(label->text(), font, budget, oneLineWidth)));
+        informativeWidth = twoLineWidth(informative->text(), font, budget, oneLineWidth);
+        informative->setMinimumWidth(int(informativeWidth));
+    }
+    // The box turns its headline's wrapping off whenever the box is narrower
+    // than half the screen, and keeps it the height of one line: the
+    // headline carries its own line breaks, at the width it keeps (at least
+    // the informative text's, which the box has anyway).
+    if (auto* headline = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); headline && !headline->text().isEmpty()) {
+        const QFont font = headline->font();
+        const QString text = breakableText(headline->text(), font, budget);
+        const qreal width = std::max(twoLineWidth(text, font, budget, oneLineWidth), informativeWidth);
+        headline->setText(withLineBreaks(text, font, width));
+        headline->setMinimumWidth(int(std::ceil(width)));
     }
 }
 

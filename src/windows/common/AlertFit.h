@@ -10,9 +10,13 @@ namespace rigmere {
 // attaches to (the welcome window is 780 wide).
 inline constexpr int maxAlertWidth = 560;
 
-// `text` with a break opportunity (U+200B) between the characters of each
-// word wider than `width` in `font`, so a long unbroken file text wraps
-// inside the word instead of widening or overflowing the alert.
+// `text` with break opportunities (U+200B) inside each path and each word
+// wider than `width` in `font`, so a long unbroken file text wraps inside
+// the word instead of widening or overflowing the alert. A path (a word
+// starting with "/" or "~/", maybe after a quote) breaks after its "/"s only
+// (its dashes joined by U+2060), a part of a word still wider than the line
+// between any two characters, and never right after the quote (or the quote
+// and "/") that opens the word.
 QString breakableText(const QString& text, const QFont& font, qreal width);
 
 // The narrowest width (at most `limit`) at which `text` takes at most two
@@ -21,8 +25,9 @@ QString breakableText(const QString& text, const QFont& font, qreal width);
 qreal twoLineWidth(const QString& text, const QFont& font, qreal limit, qreal oneLineUpTo);
 
 // Sizes a message box whose texts are set: never wider than maxAlertWidth,
-// each sentence on as few as two lines where that width allows, and long
-// words broken. Call before the box is shown; the box keeps its own layout.
+// each sentence on as few as two lines where that width allows and on every
+// line it needs beyond, and long words broken. Call before the box is shown;
+// the box keeps its own layout.
 void fitAlert(QMessageBox* box);
 
 }  // namespace rigmere

@@ -50,6 +50,13 @@ private:
     bool cut_ = false;
 };
 
+// The most lines one row of a log or event table lays out, about a tall
+// screen of them. Past them the row's text is cut with "…", so a row costs
+// at most a screen's worth of layout to measure and to paint whatever the
+// length of its text (an event may hold a hundred thousand characters); the
+// page's Copy still gives the whole text.
+inline constexpr int mostRowLines = 40;
+
 // The natural one-line width of a text in a font.
 double textWidth(const QString& text, const QFont& font);
 

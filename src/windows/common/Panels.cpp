@@ -45,8 +45,9 @@ QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
     return dialog;
 }
 
-// Qt's own dialog has no place for an accessory, so the non-native file
-// chooser is embedded in a dialog of ours with the accessory below it.
+// Qt's own dialog has no place for a message or an accessory, so the
+// non-native file chooser is embedded in a dialog of ours, titled as every
+// save panel, with the message above it and the accessory below.
 void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathChosen done) {
     auto* frame = new QDialog(parent);
     frame->setWindowTitle(QStringLiteral("Save"));
@@ -54,6 +55,8 @@ void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathCh
     if (!request.message.isEmpty()) {
         auto* message = new QLabel(request.message, frame);
         message->setTextFormat(Qt::PlainText);
+        // A sentence wraps at the chooser's width instead of widening the panel.
+        message->setWordWrap(true);
         layout->addWidget(message);
     }
     auto* chooser = makeFileDialog(frame, QFileDialog::AcceptSave);
@@ -63,8 +66,10 @@ void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathCh
     chooser->setDefaultSuffix(request.type.suffix);
     chooser->selectFile(request.suggestedName);
     layout->addWidget(chooser);
-    request.accessory->setParent(frame);
-    layout->addWidget(request.accessory);
+    if (request.accessory) {
+        request.accessory->setParent(frame);
+        layout->addWidget(request.accessory);
+    }
     QObject::connect(chooser, &QFileDialog::accepted, frame, &QDialog::accept);
     QObject::connect(chooser, &QFileDialog::rejected, frame, &QDialog::reject);
     QObject::connect(frame, &QDialog::finished, frame, [frame, chooser, done = std::move(done)](int result) {
@@ -80,10 +85,11 @@ class QtPanels final : public Panels {
 public:
     void save(QWidget* asking, SavePanelRequest request, PathChosen done) override {
         QWidget* parent = sheetParent(asking);
-        if (request.accessory) return saveWithAccessory(parent, std::move(request), std::move(done));
+        if (request.accessory || !request.message.isEmpty())
+            return saveWithAccessory(parent, std::move(request), std::move(done));
         auto* dialog = makeFileDialog(parent, QFileDialog::AcceptSave);
         dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Save as:"));
-        dialog->setWindowTitle(request.message.isEmpty() ? QStringLiteral("Save") : request.message);
+        dialog->setWindowTitle(QStringLiteral("Save"));
         dialog->setNameFilter(request.type.nameFilter());
         dialog->setDefaultSuffix(request.type.suffix);
         dialog->selectFile(request.suggestedName);

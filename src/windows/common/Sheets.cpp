@@ -9,6 +9,8 @@
 #include <deque>
 #include <vector>
 
+#include "windows/common/WindowOrder.h"
+
 namespace rigmere::Sheets {
 
 namespace {
@@ -25,12 +27,7 @@ Stage& stage() {
     return instance;
 }
 
-void giveKeyboard(QWidget* window) {
-    window->raise();
-    // With no window manager this sets the server's input focus itself; on a
-    // window not mapped yet it does so once the window is.
-    window->activateWindow();
-}
+using WindowOrder::giveKeyboard;
 
 bool isWithin(const QWidget* widget, const QWidget* ancestor) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -95,37 +92,30 @@ void watchFocusOnce() {
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, &keepKeyboardInSheets);
 }
 
-// Gives the keyboard back to a small window's home window when it hides.
-class ReturnKeyboard : public QObject {
+// What the windows' order of use said as a sheet went, before its answer
+// ran: the answer brought a window forward when the order moved on since.
+class AnswerMark : public QObject {
 public:
-    static constexpr const char* name = "rigmere-return-keyboard";
-    explicit ReturnKeyboard(QWidget* window) : QObject(window), window_(window) {
-        setObjectName(QString::fromLatin1(name));
-        window->installEventFilter(this);
+    explicit AnswerMark(QDialog* sheet) : QObject(sheet) { sheet->installEventFilter(this); }
+
+    // The window the answer brought forward, while it is on screen.
+    QWidget* broughtForward() const {
+        return marked_ && WindowOrder::broughtForwardCount() != count_ ? WindowOrder::lastBroughtForward() : nullptr;
     }
-    QPointer<QWidget> home;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Hide)
-            QTimer::singleShot(0, this, [this] { giveBack(); });
+        // A sheet hides before its answer runs.
+        if (watched == parent() && event->type() == QEvent::Hide) {
+            count_ = WindowOrder::broughtForwardCount();
+            marked_ = true;
+        }
         return false;
     }
 
 private:
-    void giveBack() {
-        if (window_->isVisible()) return;
-        // The user went to another window meanwhile: it keeps the keyboard.
-        if (QWidget* active = QApplication::activeWindow(); active && active != window_) return;
-        QWidget* target = home && home->isVisible() ? home.data() : nullptr;
-        if (!target)
-            for (QWidget* candidate : QApplication::topLevelWidgets())
-                if (candidate != window_ && candidate->isVisible() && candidate->windowType() == Qt::Window)
-                    target = candidate;
-        if (target) giveKeyboard(target);
-    }
-
-    QWidget* window_;
+    unsigned long long count_ = 0;
+    bool marked_ = false;
 };
 
 }  // namespace
@@ -140,12 +130,16 @@ void present(QDialog* sheet) {
     watchFocusOnce();
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(sheet->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-    // Connected after the sheet's own answer, so a sheet that answer opened
-    // is up by now and keeps the keyboard.
+    // Connected after the sheet's own answer, so a sheet or a window that
+    // answer opened is up by now and keeps the keyboard; the asking window
+    // gets it back only when nothing new came.
     QPointer<QWidget> window = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
-    QObject::connect(sheet, &QDialog::finished, sheet, [window] {
+    auto* mark = new AnswerMark(sheet);
+    QObject::connect(sheet, &QDialog::finished, sheet, [window, mark] {
         showNext();
-        if (window && window->isVisible() && !QApplication::activeModalWidget()) giveKeyboard(window);
+        if (QApplication::activeModalWidget()) return;
+        if (QWidget* opened = mark->broughtForward()) giveKeyboard(opened);
+        else if (window && window->isVisible()) giveKeyboard(window);
     });
     // A sheet that goes with its window never finishes; those waiting go on.
     QObject::connect(sheet, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, &showNext); });
@@ -156,13 +150,11 @@ void present(QDialog* sheet) {
 }
 
 void presentWindow(QWidget* window, QWidget* from) {
-    auto* returner = dynamic_cast<ReturnKeyboard*>(
-        window->findChild<QObject*>(QString::fromLatin1(ReturnKeyboard::name), Qt::FindDirectChildrenOnly));
-    if (!returner) returner = new ReturnKeyboard(window);
+    // The window it came from is the one used before it, where the keyboard
+    // goes back when it hides.
     if (QWidget* home = from ? from->window() : QApplication::activeWindow(); home && home != window)
-        returner->home = home;
-    window->show();
-    giveKeyboard(window);
+        WindowOrder::noteUsed(home);
+    WindowOrder::bringForward(window);
 }
 
 }  // namespace rigmere::Sheets

@@ -19,12 +19,14 @@ QWidget* parentFor(QWidget* asking);
 // Shows `sheet` window-modal over its parent (application-modal without one)
 // and deletes it once it closes. Sheets come one at a time: one presented
 // while another is up waits until that one has gone. An answer that opens a
-// sheet as the last one closes keeps the keyboard for it.
+// sheet as the last one closes keeps the keyboard for it; one that brings a
+// window forward (a file it opened) leaves that window in front with the
+// keyboard. Otherwise the keyboard goes back to the sheet's window.
 void present(QDialog* sheet);
 
 // Shows a small window of its own (not modal) in front with the keyboard;
-// when it hides, the keyboard goes back to `from`'s window, or to another
-// visible window when that one has gone.
+// when it hides, the keyboard goes back to `from`'s window, or to the window
+// used last when that one has gone.
 void presentWindow(QWidget* window, QWidget* from);
 
 }  // namespace rigmere::Sheets

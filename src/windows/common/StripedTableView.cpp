@@ -1,6 +1,7 @@
 #include "windows/common/StripedTableView.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,12 +12,13 @@
 #include <memory>
 #include <unordered_map>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
 #include "windows/common/Tone.h"
-#include "windows/common/model/SpareWidth.h"
+#include "windows/common/model/TableColumns.h"
 
 namespace rigmere {
 
@@ -32,6 +34,9 @@ const QString dash = QStringLiteral("\u2014");
 constexpr double fitMargin = 2;
 // Room after a header title or a cell's word before the next column.
 constexpr double headerGap = 6;
+// Room beyond the header gap that a given column keeps when it gives up
+// room to a cut one.
+constexpr double yieldGap = 6;
 // How far a fixed column may grow past its given width to hold a word whole.
 constexpr double maxGrowth = 2;
 // Tables of up to this many rows are measured whole at once: too few for
@@ -153,6 +158,7 @@ void StripedTableView::measureColumnFloors() {
         }
         columnLeast_[c] = least;
         columnFloors_[c] = std::max(given, least);
+        columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
     }
 }
 
@@ -258,47 +264,30 @@ double StripedTableView::bandHeight(size_t row, const std::vector<ColumnSpan>& c
 
 std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double width, double& bandWidth) const {
     const size_t count = table_.columns.size();
-    double fixed = 0, titles = 0, yielding = 0;
-    int flexible = 0;
+    // Given columns keep their widths where there is room (a long text in
+    // one wraps or is cut there, its tooltip whole); a shared column whose
+    // text would wrap or be cut takes the room left, then what the given
+    // columns hold beyond their texts, down to their titles and words.
+    std::vector<TableColumn> columns;
+    columns.reserve(count);
+    bool shared = false;
     for (size_t c = 0; c < count; ++c) {
-        if (table_.columns[c].width) {
-            fixed += columnFloors_[c];
-            yielding += columnFloors_[c] - columnLeast_[c];
-        } else {
-            ++flexible;
-            titles += columnLeast_[c];
-        }
+        // A given column gives up room only down to its title or word with
+        // a gap beside it, so it never reads as one with the next.
+        const double yieldsTo = std::min(columnFloors_[c], columnLeast_[c] + yieldGap);
+        if (table_.columns[c].width) columns.push_back({columnFloors_[c], columnNeeds_[c], yieldsTo, false});
+        else columns.push_back({std::nullopt, columnNeeds_[c], columnLeast_[c], true});
+        shared = shared || !table_.columns[c].width;
     }
-    const double inner = std::max(0.0, width - 2 * padX);
-    // The shared columns get at least their titles' width: the fixed ones
-    // give up room they do not need for a title or a word, as far as they can.
-    const double short_ = flexible ? std::max(0.0, titles - (inner - fixed)) : 0;
-    const double given = yielding > 0 ? std::min(short_, yielding) / yielding : 0;
-    std::vector<double> widths(count, 0);
-    double used = 0;
-    for (size_t c = 0; c < count; ++c) {
-        if (!table_.columns[c].width) continue;
-        widths[c] = columnFloors_[c] - (columnFloors_[c] - columnLeast_[c]) * given;
-        used += widths[c];
-    }
-    // The shared columns split what is left by what their texts need: a
-    // short column takes only that, and a column whose text would wrap or
-    // be cut gets the rest first.
-    std::vector<double> needs;
-    needs.reserve(size_t(flexible));
-    for (size_t c = 0; c < count; ++c)
-        if (!table_.columns[c].width) needs.push_back(columnNeeds_[c]);
-    const std::vector<double> shares = shareByNeed(needs, inner - used);
-    size_t nextShare = 0;
+    const std::vector<double> widths = fitTableColumns(columns, std::max(0.0, width - 2 * padX));
     std::vector<ColumnSpan> spans;
     spans.reserve(count);
     double x = padX;
     for (size_t c = 0; c < count; ++c) {
-        const double w = table_.columns[c].width ? widths[c] : shares[nextShare++];
-        spans.push_back({x, w});
-        x += w;
+        spans.push_back({x, widths[c]});
+        x += widths[c];
     }
-    bandWidth = flexible ? width : std::min(width, x + padX);
+    bandWidth = shared ? width : std::min(width, x + padX);
     return spans;
 }
 
@@ -415,6 +404,45 @@ QRectF StripedTableView::rowRect(int row) const {
         if (layout.rows.total() != total) heightChanged();
     }
     return QRectF(0, layout.rowsTop() + layout.rows.top(r), layout.bandWidth, layout.rows.height(r));
+}
+
+std::optional<QString> StripedTableView::toolTipAt(const QPointF& point) const {
+    const Layout& layout = layoutFor(width());
+    if (point.y() < 0 || point.x() < 0 || point.x() >= layout.width) return std::nullopt;
+    if (point.y() < layout.titleHeight) {
+        const double noteX = padX + layout.titleWidth + titleGap;
+        const double noteWidth = layout.width - padX - noteX;
+        if (table_.note.empty() || point.x() < noteX || noteWidth <= 0) return std::nullopt;
+        const QString note = qstr(table_.note);
+        return CutTextTip::ifCut(LaidText(note, faces_.note, noteWidth, 1), note);
+    }
+    const auto columnAt = [&]() -> std::optional<size_t> {
+        for (size_t c = 0; c < layout.columns.size(); ++c)
+            if (point.x() >= layout.columns[c].x && point.x() < layout.columns[c].x + layout.columns[c].width) return c;
+        return std::nullopt;
+    };
+    if (point.y() < layout.rowsTop()) {
+        const auto c = columnAt();
+        if (!c) return std::nullopt;
+        const QString title = qstr(table_.columns[*c].title);
+        if (DraftLabel::width(DraftLabel::caption(title)) <= layout.columns[*c].width) return std::nullopt;
+        return title;
+    }
+    const auto cell = cellAt(point);
+    if (!cell || table_.wraps) return std::nullopt;
+    const auto& cells = table_.rows[size_t(cell->row)];
+    const size_t c = size_t(cell->column);
+    if (c >= cells.size() || cells[c].empty()) return std::nullopt;
+    const QString text = qstr(cells[c]);
+    return CutTextTip::ifCut(LaidText(text, c == 0 ? faces_.first : faces_.other, layout.columns[c].width, 2), text);
+}
+
+bool StripedTableView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        return CutTextTip::show(*help, this, toolTipAt(help->pos()));
+    }
+    return QWidget::event(event);
 }
 
 void StripedTableView::changeEvent(QEvent* event) {

@@ -39,6 +39,9 @@ public:
     // header and empty text are no row), and the cell under it.
     std::optional<int> rowAt(double y) const;
     std::optional<Cell> cellAt(const QPointF& point) const;
+    // The tooltip at a point: the whole text of a cut cell, header title or
+    // note; none where the text shows whole.
+    std::optional<QString> toolTipAt(const QPointF& point) const;
     // The band of a row, for scrolling to it: the row is measured exactly.
     QRectF rowRect(int row) const;
     // How many rows are measured exactly at the present width; the rest are
@@ -53,6 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Faces {
@@ -76,11 +80,12 @@ private:
     };
 
     // The width of each fixed column: its given width, or more when its
-    // header title or the longest word of one of its cells needs it; and the
+    // header title or the longest word of one of its cells needs it; the
     // least any column can have (title and words), down to which a fixed
-    // column gives up room when the shared columns would cut their titles.
+    // column gives up room it does not fill when another column's text is
+    // cut; and what each column's widest cell needs on one line.
     void measureColumnFloors();
-    // What a shared column's widest cell needs on one line.
+    // What a column's widest cell needs on one line.
     double sharedNeed(size_t column) const;
     // The layout at a width, the last used first; a reference valid until a
     // layout at another width is asked for.
@@ -120,7 +125,7 @@ private:
     mutable std::vector<bool> exact_;
     std::vector<double> columnFloors_;  // by column; 0 for the shared ones
     std::vector<double> columnLeast_;
-    std::vector<double> columnNeeds_;  // by column; the shared ones only
+    std::vector<double> columnNeeds_;  // by column: the widest cell on one line, or the title
     mutable std::vector<Layout> layouts_;
     mutable bool geometryPending_ = false;
 };

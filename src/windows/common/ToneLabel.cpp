@@ -128,7 +128,9 @@ void ToneLabel::paintEvent(QPaintEvent* event) {
         painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText());
         return;
     }
-    LaidText(text(), font(), area.width(), maxLines_).paint(painter, area.topLeft(), colour);
+    const LaidText laid(text(), font(), area.width(), maxLines_);
+    if (alignment() & Qt::AlignHCenter) laid.paintCentred(painter, area.topLeft(), area.width(), colour);
+    else laid.paint(painter, area.topLeft(), colour);
 }
 
 void ToneLabel::changeEvent(QEvent* event) {

@@ -17,7 +17,8 @@ public:
     // cut with "…" on one line (titles of long names, which never widen
     // their page), or wrapped, breaking inside a word when the word alone
     // is wider than the label, so no unbroken word takes the layout's width
-    // from its neighbours. text() stays the whole text either way.
+    // from its neighbours (each line centred when the label's alignment
+    // says so). text() stays the whole text either way.
     enum class Fit { qt, elide, wrapAnywhere };
     void setFit(Fit fit);
     Fit fit() const { return fit_; }

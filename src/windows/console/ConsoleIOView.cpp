@@ -6,7 +6,7 @@ namespace rigmere {
 
 ConsoleIOView::ConsoleIOView(const ConsoleIndex& index, std::vector<const DigicoDevice*> devices, Query query,
                              QWidget* parent)
-    : ConsoleTogglePage(QString::fromStdString(devices.size() == 1 ? devices[0]->name : "I/O"),
+    : ConsoleTogglePage(QString::fromStdString(ConsoleIOModel::titleOf(devices)),
                         QString::fromUtf8(ConsoleIOModel::subtitle), std::move(query), parent),
       index_(index), devices_(std::move(devices)) {
     setUnusedLabel(QString::fromUtf8(ConsoleIOModel::toggleLabel));

@@ -1,11 +1,13 @@
 #include "windows/console/ConsoleLoadsTable.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
@@ -82,6 +84,35 @@ QSize ConsoleLoadsTable::minimumSizeHint() const {
 QSize ConsoleLoadsTable::sizeHint() const {
     const int w = std::max(width(), minimumSizeHint().width());
     return {w, heightForWidth(w)};
+}
+
+std::optional<QString> ConsoleLoadsTable::toolTipAt(const QPointF& point) const {
+    const Layout& layout = layoutFor(width());
+    if (model_.rows.empty() || point.y() < layout.rowTops.front() || point.y() >= layout.rowTops.back()) return std::nullopt;
+    const size_t r = size_t(std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), point.y()) - layout.rowTops.begin()) - 1;
+    const auto& row = model_.rows[r];
+    const double flexible = flexibleWidth(layout.width);
+    const auto cut = [](const std::string& text, const QFont& font, double room) {
+        const QString whole = qstr(text);
+        return CutTextTip::ifCut(LaidText(whole, font, std::max(0.0, room), 1), whole);
+    };
+    double x = padX + columnWidth(0, flexible);
+    if (point.x() < x) return std::nullopt;
+    if (point.x() < x + columnWidth(1, flexible)) return cut(row.session, text_, columnWidth(1, flexible));
+    x += columnWidth(1, flexible);
+    if (point.x() < x + columnWidth(2, flexible)) return cut(row.how, text_, columnWidth(2, flexible));
+    x += columnWidth(2, flexible);
+    const double rx = x + TextChip::size(qstr(row.role.text)).width() + chipGap;
+    if (row.remark.empty() || point.x() < rx) return std::nullopt;
+    return cut(row.remark, remark_, layout.width - padX - rx);
+}
+
+bool ConsoleLoadsTable::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        return CutTextTip::show(*help, this, toolTipAt(help->pos()));
+    }
+    return QWidget::event(event);
 }
 
 void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "windows/console/model/ConsoleLoadsModel.h"
@@ -15,6 +16,8 @@ public:
 
     // After the model it shows changed its rows.
     void modelChanged();
+    // The whole text of a cell or remark cut on its one line; none where it shows whole.
+    std::optional<QString> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -23,6 +26,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Layout {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
@@ -57,7 +58,8 @@ double ConsoleLogRows::height(int row, double width) const {
     const auto estimate = (semibold ? boldWidth_ : regularWidth_).estimate(text.text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, g.textWidth) && text.text.find('\n') == std::string::npos)) {
         ++laidOut_;
-        content = std::max(content, LaidText(qstr(text.text), textFace(semibold), g.textWidth, 0).height());
+        const LaidText laid(qstr(shownText(row)), textFace(semibold), g.textWidth, mostRowLines);
+        content = std::max(content, laid.height());
     }
     const float h = float(std::ceil(padY + content + padY));
     heights_[line] = h;
@@ -76,12 +78,11 @@ double ConsoleLogRows::estimate(int row, double width) const {
     const int lines = latin && text.text.find('\n') == std::string::npos
                           ? std::max(1, int(std::ceil(*latin / textWidth)))
                           : RowHeights::estimatedLines(text.text, averageAdvance_, textWidth);
-    return std::ceil(padY + std::max(stampHeight_, lines * lineHeight_) + padY);
+    return std::ceil(padY + std::max(stampHeight_, std::min(lines, mostRowLines) * lineHeight_) + padY);
 }
 
 void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
     const size_t line = model_.shown()[size_t(row)];
-    const ConsoleLogLine& text = model_.log().lines[line];
     const auto words = model_.row(line);
     const Geometry g = geometry(words.loadChip, rect.width());
 
@@ -108,7 +109,8 @@ void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool 
     if (words.kindChip)
         TextChip::paint(painter, QPointF(rect.left() + padX + stampWidth, baseline - chipAscent),
                             qstr(words.kindChip->text), colourOf(words.kindChip->tone), words.kindChip->filled);
-    const LaidText shown(qstr(text.text), face, g.textWidth, 0, highlightRange(text.text, model_.query()));
+    const std::string shownLine = shownText(row);
+    const LaidText shown(qstr(shownLine), face, g.textWidth, mostRowLines, highlightRange(shownLine, model_.query()));
     shown.paint(painter, QPointF(rect.left() + g.textX, baseline - QFontMetricsF(face).ascent()), colourOf(words.textTone));
     // The load chip follows the text, 10 points after its widest line.
     if (words.loadChip)
@@ -125,11 +127,17 @@ std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, cons
     const QFont& face = textFace(words.semibold);
     const double baseline = rect.top() + padY + QFontMetricsF(face).ascent();
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
-    const double used = LaidText(qstr(model_.log().lines[line].text), face, g.textWidth, 0).usedWidth();
+    const double used =
+        LaidText(qstr(shownText(row)), face, g.textWidth, mostRowLines).usedWidth();
     const QRectF chip(QPointF(rect.left() + g.textX + used + chipGap, baseline - chipAscent),
                       TextChip::size(qstr(words.loadChip->text)));
     if (!chip.contains(point)) return std::nullopt;
     return qstr(words.loadChip->help);
+}
+
+std::string ConsoleLogRows::shownText(int row) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return {};
+    return text::shownFileLines(model_.log().lines[model_.shown()[size_t(row)]].text);
 }
 
 QString ConsoleLogRows::copyText(int row) const {

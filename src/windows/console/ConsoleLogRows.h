@@ -12,7 +12,9 @@ namespace rigmere {
 // The rows of the log page's list: one per line shown, painted on demand.
 // A line's height is measured once per width and kept by the line, so a
 // change of the filters only looks the heights up again; lines not yet
-// measured are estimated from their characters.
+// measured are estimated from their characters. A row shows at most
+// `mostRowLines` lines of its text, the last cut with "…", whatever the
+// text's length; Copy gives the whole text.
 class ConsoleLogRows : public VirtualListRows {
 public:
     explicit ConsoleLogRows(const ConsoleLogPageModel& model);
@@ -25,6 +27,9 @@ public:
 
     // The load chip's help text when `point` (in the row's coordinates) is on it.
     std::optional<QString> toolTip(int row, const QRectF& rect, const QPointF& point) const;
+    // The line's text as the row shows it: its own line breaks kept, every
+    // other control as U+FFFD.
+    std::string shownText(int row) const;
     QString copyText(int row) const;
 
     // How many lines were laid out to be measured, for the benchmark.

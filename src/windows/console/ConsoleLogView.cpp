@@ -1,7 +1,6 @@
 #include "windows/common/SegmentedPicker.h"
 #include "windows/console/ConsoleLogView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,13 +8,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "windows/common/PageFrame.h"
+#include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
@@ -64,22 +63,7 @@ ConsoleLogView::ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Q
 
     rows_ = std::make_unique<ConsoleLogRows>(model_);
     list_ = new VirtualList(this);
-    list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const auto row = list_->rowAt(list_->viewport()->mapFrom(list_, at));
-        if (!row) return;
-        list_->setSelectedRow(*row);
-        QMenu menu(this);
-        menu.addAction(QStringLiteral("Copy"), this, [this, row] { copyRow(*row); });
-        menu.exec(list_->mapToGlobal(at));
-    });
-    auto* copy = new QAction(list_);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, [this] {
-        if (const auto row = list_->selectedRow()) copyRow(*row);
-    });
-    list_->addAction(copy);
+    offerRowCopy(*list_, [this](int row) { copyRow(row); });
     list_->viewport()->installEventFilter(new ListToolTips(list_, *rows_));
     column->addWidget(list_, 1);
 

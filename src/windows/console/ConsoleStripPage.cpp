@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/Sheets.h"
+#include "windows/common/WindowKeys.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleStripTableView.h"
 #include "windows/console/model/ConsoleStripPagesModel.h"
@@ -43,6 +44,9 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
     // Dismissed by the window's own means (the close box): the page's
     // selection goes with it.
     connect(sheet, &QDialog::finished, this, [this] { eqStrip_.reset(); });
+    // It holds the keyboard over the window's menus: Ctrl+W closes the
+    // sheet, Ctrl+Q still quits.
+    WindowKeys::install(sheet, [this] { closeEQ(); });
     sheet_ = sheet;
     Sheets::present(sheet);
 }

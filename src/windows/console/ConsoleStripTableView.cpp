@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
@@ -16,6 +16,7 @@
 #include "windows/common/model/Utf16Range.h"
 #include "windows/console/ConsoleEQMini.h"
 #include "windows/console/ConsoleTones.h"
+#include "windows/console/model/ConsoleStripColumns.h"
 
 namespace rigmere {
 namespace {
@@ -29,6 +30,9 @@ constexpr double nameChipGap = 3, insertChipGap = 6;
 // never runs into the next column's text.
 constexpr double cellGutter = 10;
 constexpr int textLines = 2;
+// Points by which a text's measured advance must clear its room to be laid
+// on one line.
+constexpr double fitMargin = 2;
 const QString dash = QStringLiteral("\u2014");
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -91,16 +95,29 @@ double ConsoleStripTableView::cellHeight(const Cell& cell, double columnWidth) c
     return 0;
 }
 
+double ConsoleStripTableView::oneLineWidth(const Cell& cell) const {
+    const auto known = oneLineWidths_.find(&cell);
+    if (known != oneLineWidths_.end()) return known->second;
+    double width = cell.text.empty() ? textWidth(dash, dash_) : textWidth(qstr(cell.text), textFace(cell));
+    if (cell.chip) {
+        const double chip = TextChip::size(qstr(cell.chip->text)).width();
+        // A name's chip stands below it; an insert's after its label.
+        width = cell.kind == Cell::Kind::name ? std::max(width, chip) : width + insertChipGap + chip;
+    }
+    oneLineWidths_.emplace(&cell, width);
+    return width;
+}
+
 const ConsoleStripTableView::Layout& ConsoleStripTableView::layoutFor(double width) const {
     if (layout_.width == width) return layout_;
     Layout layout;
     layout.width = width;
-    const auto& columns = ConsoleStripTableModel::columns(model_.kind);
-    const double flexible =
-        std::max(smallestFlexible, width - 2 * padX - ConsoleStripTableModel::fixedWidth(model_.kind));
+    // A cut insert label takes the room the flexible column does not fill.
+    const auto widths = ConsoleStripColumns::widths(
+        model_, std::max(0.0, width - 2 * padX), [this](const Cell& cell) { return oneLineWidth(cell); },
+        cellGutter + fitMargin, smallestFlexible);
     double x = padX;
-    for (const auto& column : columns) {
-        const double w = column.width.value_or(flexible);
+    for (double w : widths) {
         layout.columns.push_back({x, w});
         x += w;
     }
@@ -153,7 +170,34 @@ QRectF ConsoleStripTableView::eqRect(int row) const {
     return QRectF(span.x, middle - EQMiniModel::height / 2, EQMiniModel::width, EQMiniModel::height);
 }
 
+QRectF ConsoleStripTableView::cellRect(int row, size_t column) const {
+    const Layout& layout = layoutFor(width());
+    if (row < 0 || size_t(row) >= model_.rows.size() || column >= layout.columns.size()) return {};
+    const Span& span = layout.columns[column];
+    return QRectF(span.x, layout.rowTops[size_t(row)], span.width,
+                  layout.rowTops[size_t(row) + 1] - layout.rowTops[size_t(row)]);
+}
+
 std::optional<QString> ConsoleStripTableView::toolTipAt(const QPointF& point) const {
+    const Layout& shown = layoutFor(width());
+    if (point.y() >= 0 && point.y() < shown.titleHeight) {
+        // The note, when the title leaves it too little room.
+        const LaidText title(qstr(model_.title), title_, std::max(0.0, shown.width - 2 * padX), 1);
+        const double noteX = padX + title.usedWidth() + titleGap;
+        if (point.x() < padX + title.usedWidth()) return CutTextTip::ifCut(title, qstr(model_.title));
+        if (point.x() < noteX || noteX >= shown.width - padX) return std::nullopt;
+        return CutTextTip::ifCut(LaidText(qstr(model_.note), note_, shown.width - padX - noteX, 1), qstr(model_.note));
+    }
+    if (point.y() >= shown.titleHeight && point.y() < rowsTop(shown)) {
+        const auto& columns = ConsoleStripTableModel::columns(model_.kind);
+        for (size_t c = 0; c < columns.size() && c < shown.columns.size(); ++c) {
+            const Span& span = shown.columns[c];
+            if (point.x() < span.x || point.x() >= span.x + span.width) continue;
+            const QString title = QString::fromStdString(columns[c].title);
+            if (DraftLabel::width(DraftLabel::caption(title)) > span.width) return title;
+        }
+        return std::nullopt;
+    }
     const auto row = rowAt(point.y());
     if (!row) return std::nullopt;
     const auto& cells = model_.rows[size_t(*row)].cells;
@@ -161,11 +205,23 @@ std::optional<QString> ConsoleStripTableView::toolTipAt(const QPointF& point) co
     const Layout& layout = layoutFor(width());
     const double top = layout.rowTops[size_t(*row)], bottom = layout.rowTops[size_t(*row) + 1];
     for (size_t c = 0; c < cells.size() && c < layout.columns.size(); ++c) {
-        if (!cells[c].chip) continue;
-        const auto chipped = paintCell(nullptr, cells[c], layout.columns[c], top, bottom, minis_[size_t(*row)]);
-        if (chipped && chipped->rect.contains(point)) return chipped->help;
+        const Span& span = layout.columns[c];
+        if (cells[c].chip) {
+            const auto chipped = paintCell(nullptr, cells[c], span, top, bottom, minis_[size_t(*row)]);
+            if (chipped && chipped->rect.contains(point)) return chipped->help;
+        }
+        if (point.x() >= span.x && point.x() < span.x + span.width) return cutText(cells[c], span);
     }
     return std::nullopt;
+}
+
+std::optional<QString> ConsoleStripTableView::cutText(const Cell& cell, const Span& span) const {
+    if (cell.text.empty() || cell.kind == Cell::Kind::number || cell.kind == Cell::Kind::eq) return std::nullopt;
+    const QString text = qstr(cell.text);
+    double room = std::max(0.0, span.width - cellGutter);
+    if (cell.kind == Cell::Kind::name) return CutTextTip::ifCut(LaidText(text, name_, room, textLines), text);
+    if (cell.chip) room = std::max(0.0, room - TextChip::size(qstr(cell.chip->text)).width() - insertChipGap);
+    return CutTextTip::ifCut(LaidText(text, text_, room, textLines), text);
 }
 
 std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(QPainter* painter, const Cell& cell,
@@ -282,11 +338,12 @@ void ConsoleStripTableView::mouseMoveEvent(QMouseEvent* event) {
 bool ConsoleStripTableView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (const auto text = toolTipAt(help->pos())) QToolTip::showText(help->globalPos(), text->toHtmlEscaped(), this);
-        else QToolTip::hideText();
-        return true;
+        return CutTextTip::show(*help, this, toolTipAt(help->pos()));
     }
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layout_ = Layout{};
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) {
+        layout_ = Layout{};
+        oneLineWidths_.clear();
+    }
     return QWidget::event(event);
 }
 

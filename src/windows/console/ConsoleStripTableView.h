@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "console/ConsoleIndex.h"
@@ -25,8 +26,11 @@ public:
     // Called with the strip id of the row whose EQ thumbnail is clicked.
     std::function<void(int64_t stripId)> openEQ;
 
-    // Where a row's EQ thumbnail lies, and the tooltip at a point.
+    // Where a row's EQ thumbnail lies, and the tooltip at a point: a chip's
+    // or the EQ's help, or the whole text of a cut cell, caption or note.
     QRectF eqRect(int row) const;
+    // A row's band within one column.
+    QRectF cellRect(int row, size_t column) const;
     std::optional<QString> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -58,6 +62,8 @@ private:
     };
 
     const Layout& layoutFor(double width) const;
+    // What a cell's text and chip take on one line; measured once per cell.
+    double oneLineWidth(const ConsoleStripTableModel::Cell& cell) const;
     double cellHeight(const ConsoleStripTableModel::Cell& cell, double width) const;
     double rowsTop(const Layout& layout) const { return layout.titleHeight + layout.headerHeight; }
     std::optional<int> rowAt(double y) const;
@@ -65,12 +71,15 @@ private:
     std::optional<Chipped> paintCell(QPainter* painter, const ConsoleStripTableModel::Cell& cell, const Span& span,
                                      double top, double bottom, const EQMiniModel& mini) const;
     const QFont& textFace(const ConsoleStripTableModel::Cell& cell) const;
+    // The whole text of a cell shown cut in its column; none when it shows whole.
+    std::optional<QString> cutText(const ConsoleStripTableModel::Cell& cell, const Span& span) const;
 
     ConsoleStripTableModel model_;
     // Worked out once per table: the thumbnails are painted many times.
     std::vector<EQMiniModel> minis_;
     QFont number_, name_, text_, dash_, title_, note_, emptyText_;
     mutable Layout layout_;
+    mutable std::unordered_map<const ConsoleStripTableModel::Cell*, double> oneLineWidths_;
 };
 
 }  // namespace rigmere

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -22,6 +23,8 @@ namespace rigmere {
 namespace {
 
 constexpr double outerPad = 12, partGap = 8, minWidth = 540, maxWidth = 720, maxListHeight = 420;
+// The tallest list shown without scrolling.
+constexpr double wholeListHeight = maxListHeight * 1.25;
 constexpr double gap = 8;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -247,10 +250,12 @@ AttentionList::AttentionList(const RefList<Subscription>& problems, const Preset
     double natural = minWidth - 2 * outerPad;
     for (int i = 0; i < int(lines_.size()); ++i) natural = std::max(natural, rows_->lay(i, 0).natural);
     const double width = std::clamp(natural + 2 * outerPad + 16, minWidth, maxWidth);
+    // A list a little past the cap is shown whole: a scroll bar for its
+    // last few points would scroll next to nothing.
     double height = 0;
     const double listWidth = width - 2 * outerPad - 16;
-    for (int i = 0; i < int(lines_.size()) && height < maxListHeight; ++i) height += rows_->height(i, listWidth);
-    list_->setFixedHeight(int(std::min(maxListHeight, height) + 2));
+    for (int i = 0; i < int(lines_.size()) && height <= wholeListHeight; ++i) height += rows_->height(i, listWidth);
+    list_->setFixedHeight(int(std::ceil(height <= wholeListHeight ? height : maxListHeight)) + 2);
     column->addWidget(list_);
     setFixedWidth(int(width));
 }

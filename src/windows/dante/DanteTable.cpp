@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,7 +13,9 @@
 #include <cmath>
 
 #include "windows/common/ColumnFit.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
@@ -97,6 +100,19 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, 24}; }
+
+    // A cut cell's tip gives its whole text, before the cell's own tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const DanteCell cell = view_.model_->cell(index.row(), index.column());
+        const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
+        const bool cut = !cell.text.isEmpty() && elidedLine(cell.text, cell.font, box.width()) != cell.text;
+        QString tip = cut ? cell.text : QString();
+        if (!cell.tooltip.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n\n")) + cell.tooltip;
+        return CutTextTip::show(*event, view->viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+    }
 
 private:
     DanteTableView& view_;

@@ -249,7 +249,12 @@ void DanteWindow::forward() {
 
 void DanteWindow::chooseCompare() {
     exporter_->chooseCompareFile(this, [this] {
-        if (compare_->errorMessage()) showCompareError();
+        // A file that could not be read changes nothing: the user stays on
+        // the page they were on, with the alert.
+        if (compare_->errorMessage()) {
+            showCompareError();
+            return;
+        }
         // The compare page keeps its category and sort order over another file.
         if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
         else if (route().page == Page::compare) showPage();
@@ -333,7 +338,7 @@ void DanteWindow::showPage() {
         case Page::map:
             page = new MapView(*index_, query, openItem, renderSearch_ == std::string("\x01select"), &mapLayouts_);
             break;
-        case Page::network: page = new NetworkMapView(*index_, query, openAction); break;
+        case Page::network: page = new NetworkMapView(*index_, query, openItem); break;
         case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
         case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openAction); break;

@@ -3,11 +3,13 @@
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
@@ -21,8 +23,9 @@ using DeviceTableModel::Look;
 
 constexpr int tableRowHeight = 24;
 constexpr double cellPad = 6;
-// Room a header title needs beside its text: the sort indicator and margins.
-constexpr double headerSlack = 28;
+// Room a header title needs beside its text: the sort indicator and margins,
+// or the margins alone.
+constexpr double headerSlack = 28, headerMargin = 12;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -88,6 +91,17 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {0, tableRowHeight}; }
+
+    // A cut cell's tip gives its whole text.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const auto& spec = table_.columns_[size_t(index.column())];
+        const QString text = qs(DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column));
+        const LaidText laid(text, fontOf(spec), std::max(1.0, option.rect.width() - 2 * cellPad), 1);
+        return CutTextTip::show(*event, view->viewport(), CutTextTip::ifCut(laid, text));
+    }
     void setQuery(const Query& query) { query_ = query; }
 
 private:
@@ -159,17 +173,24 @@ void DeviceTable::fitColumns() {
     // window has beyond that, and the slack of columns that need less, goes
     // to the columns whose texts are cut (an address with its switch, a long
     // maker and model) before any other.
-    const QFontMetricsF headerMetrics(horizontalHeader()->font());
+    QHeaderView* header = horizontalHeader();
+    const QFontMetricsF headerMetrics(header->font());
     std::vector<SpareColumn> columns;
     columns.reserve(columns_.size());
-    for (const auto& spec : columns_) {
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const auto& spec = columns_[i];
         SpareColumn column{spec.width + (spec.resizable ? 20 : 0), 0, spec.resizable};
         if (spec.resizable) {
             // Short of room, a column with slack (a type, an empty
             // secondary address) gives it up to its least width.
             column.least = spec.width;
+            // The heading asks room for the sort arrow only where it shows:
+            // counted on every column, a short firmware number's heading
+            // would keep a band of blank beside it while names are cut.
             const QFontMetricsF metrics(fontOf(spec));
-            double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) + headerSlack;
+            const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == int(i);
+            double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) +
+                            (sorted ? headerSlack : headerMargin - 2 * cellPad);
             for (const DeviceRow& row : items_->rows)
                 widest = std::max(widest, metrics.horizontalAdvance(qs(DeviceTableModel::text(row, spec.column))));
             column.needed = std::ceil(widest + 2 * cellPad + 1);
@@ -192,6 +213,8 @@ void DeviceTable::showSortOrder(const DeviceTableModel::SortOrder& order) {
     for (size_t i = 0; i < columns_.size(); ++i)
         if (columns_[i].column == order.front().column)
             horizontalHeader()->setSortIndicator(int(i), order.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    // The arrow's room moves with it.
+    fitColumns();
 }
 
 QMenu* DeviceTable::menuFor(std::optional<int> row) {

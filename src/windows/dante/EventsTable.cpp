@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
@@ -46,8 +47,12 @@ std::array<double, 5> EventsTable::contentWidths(const EventsPageModel& model) {
         content[1] = std::max(content[1], 14 + textWidth(qs(rigmere::title(toggle.kind)), kindFace) + 2 * cellPad + 1);
     const QFont deviceFace = face(12, Faces::Weight::medium);
     content[2] = textWidth(QStringLiteral("\u2014"), deviceFace) + 2 * cellPad + 1;
-    for (const auto& device : model.deviceItems())
-        content[2] = std::max(content[2], textWidth(qs(device.name), deviceFace) + 2 * cellPad + 1);
+    // A name is measured only as far as the column could show it: the
+    // column stops at its ideal width whatever the name's length.
+    for (const auto& device : model.deviceItems()) {
+        const QString name = visiblePart(qs(text::shownFileText(device.name)), deviceFace, ideal[2]);
+        content[2] = std::max(content[2], std::min(ideal[2], textWidth(name, deviceFace) + 2 * cellPad + 1));
+    }
     return content;
 }
 
@@ -147,13 +152,17 @@ public:
                 cell(2, qs(r.device), face(12, Faces::Weight::medium), Tone::inkFaint());
                 break;
             case EventsPageModel::DeviceTone::held:
-            case EventsPageModel::DeviceTone::absent:
-                cell(2, qs(r.device), face(12, Faces::Weight::medium),
+            case EventsPageModel::DeviceTone::absent: {
+                const std::string device = text::shownFileText(r.device);
+                cell(2, qs(device), face(12, Faces::Weight::medium),
                      r.deviceTone == EventsPageModel::DeviceTone::held ? Tone::ink() : Tone::inkContext(),
-                     highlightRange(r.device, query));
+                     highlightRange(device, query));
                 break;
+            }
         }
-        cell(3, qs(r.message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(r.message, query));
+        // The log's controls show as U+FFFD; a tab keeps its tab stop.
+        const std::string message = text::shownLogLine(r.message);
+        cell(3, qs(message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(message, query));
         cell(4, qs(r.level), face(11, Faces::Weight::regular), Tone::inkFaint());
     }
 
@@ -175,7 +184,8 @@ protected:
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = list_->rowAt(help->pos());
         if (row && size_t(*row) < model_.rows().size())
-            QToolTip::showText(help->globalPos(), qs(model_.rows()[size_t(*row)]->message()).toHtmlEscaped(),
+            QToolTip::showText(help->globalPos(),
+                               qs(text::shownLogLine(model_.rows()[size_t(*row)]->message())).toHtmlEscaped(),
                                list_->viewport());
         else
             QToolTip::hideText();

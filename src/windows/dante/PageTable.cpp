@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "windows/common/ColumnFit.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/sheet/SheetToolTip.h"
@@ -80,6 +82,19 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {80, bandHeight}; }
+
+    // A cut cell's tip gives its whole text, before the cell's own tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const PageCell cell = rows_.cell(index.row(), index.column());
+        const QRectF box = QRectF(option.rect).adjusted(cellPadX, 0, -cellPadX, 0);
+        QString tip;
+        if (!cell.text.isEmpty()) tip = CutTextTip::ifCut(LaidText(cell.text, cell.font, std::max(1.0, box.width()), 1), cell.text).value_or(QString());
+        if (!cell.tooltip.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n\n")) + cell.tooltip;
+        return CutTextTip::show(*event, view->viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+    }
 
 private:
     PageTableRows& rows_;

@@ -1,11 +1,16 @@
 #include "windows/dante/TrailStrip.h"
 
+#include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -21,7 +26,34 @@ QFont chipFont() { return Faces::tracked(Faces::mono(9.5, Faces::Weight::semibol
 QFont separatorFont() { return Faces::mono(10, Faces::Weight::regular); }
 QString caption() { return DraftLabel::caption(QString::fromUtf8(TrailStripModel::caption)); }
 
+// The widest a device's own name is drawn in its chip: a long name is cut
+// in its middle, so its start and its numbered end both stay.
+constexpr double mostNameWidth = 220;
+// A long name keeps this many characters at each end before it is measured:
+// the cut takes its middle anyway.
+constexpr qsizetype keptEnds = 160;
+
+QString middleCut(QString name, const QFont& font) {
+    if (name.size() > 2 * keptEnds) {
+        qsizetype head = keptEnds, tail = keptEnds;
+        if (name.at(head - 1).isHighSurrogate()) --head;
+        if (name.at(name.size() - tail).isLowSurrogate()) --tail;
+        name = name.left(head) + QChar(0x2026) + name.right(tail);
+    }
+    return QFontMetricsF(font).elidedText(name, Qt::ElideMiddle, mostNameWidth);
+}
+
 }  // namespace
+
+QString TrailStrip::chipLabel(const TrailStripModel::Entry& entry) {
+    // What the title adds after the device's own name (the model, beside a
+    // name two devices share) stays whole; the name gives way.
+    const QString title = QString::fromStdString(entry.name);
+    const QString name = QString::fromStdString(entry.item.name);
+    const bool named = !name.isEmpty() && title.startsWith(name);
+    const QString tail = named ? title.mid(name.size()) : QString();
+    return middleCut(named ? name : title, chipFont()) + tail;
+}
 
 class TrailStrip::Content : public QWidget {
 public:
@@ -33,7 +65,8 @@ public:
         const double sep = textWidth(QString::fromUtf8(TrailStripModel::separator), separatorFont());
         for (size_t i = 0; i < strip_.entries_.size(); ++i) {
             if (i > 0) x += sep + spacing;
-            const double w = textWidth(QString::fromStdString(strip_.entries_[i].name), chipFont()) + 2 * chipPadX;
+            strip_.labels_.push_back(chipLabel(strip_.entries_[i]));
+            const double w = textWidth(strip_.labels_.back(), chipFont()) + 2 * chipPadX;
             strip_.chips_.emplace_back(x, (height_ - chipHeight) / 2, w, chipHeight);
             x += w + spacing;
         }
@@ -45,6 +78,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Tone::ground());
+        if (strip_.hasFocus()) {
+            // The keyboard is on the strip: a rule along its visible part.
+            const QRect shown = visibleRegion().boundingRect();
+            painter.fillRect(QRectF(shown.left(), height_ - 2, shown.width(), 2), Tone::faded(Tone::selection(), 0.8));
+        }
         DraftLabel::paint(painter, QRectF(padX, (height_ - DraftLabel::height()) / 2, 200, DraftLabel::height()),
                           caption(), Tone::inkFaint());
         const QFont sepFont = separatorFont();
@@ -68,7 +106,7 @@ protected:
             painter.setFont(font);
             painter.setPen(entry.current ? Tone::ground() : Tone::inkContext());
             painter.drawText(QPointF(chip.left() + chipPadX, chip.top() + chipPadY + metrics.ascent()),
-                             QString::fromStdString(entry.name));
+                             strip_.labels_[i]);
         }
     }
 
@@ -86,11 +124,15 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            if (auto chip = chipAt(help->pos()))
-                QToolTip::showText(help->globalPos(),
-                                   QString::fromStdString(strip_.entries_[*chip].tooltip).toHtmlEscaped(), this);
-            else QToolTip::hideText();
-            return true;
+            std::optional<QString> tip;
+            if (auto chip = chipAt(help->pos())) {
+                const auto& entry = strip_.entries_[*chip];
+                tip = QString::fromStdString(entry.tooltip);
+                // "Back to" names the device whole; "You are here" does not.
+                if (entry.current && strip_.labels_[*chip] != QString::fromStdString(entry.name))
+                    *tip += QLatin1Char('\n') + QString::fromStdString(entry.name);
+            }
+            return CutTextTip::show(*help, this, tip);
         }
         return QWidget::event(event);
     }
@@ -109,10 +151,68 @@ TrailStrip::TrailStrip(const std::vector<SidebarItem>& trail, const std::optiona
     auto* content = new Content(*this);
     setWidget(content);
     setFixedHeight(content->height());
+    // Tab reaches the strip, and the arrow keys, Home and End move it.
+    setFocusPolicy(Qt::TabFocus);
+    horizontalScrollBar()->setSingleStep(24);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Tone::ground());
     setPalette(palette);
+}
+
+void TrailStrip::keepCurrentInView() {
+    for (size_t i = 0; i < entries_.size() && i < chips_.size(); ++i) {
+        if (!entries_[i].current) continue;
+        const QRectF chip = chips_[i];
+        ensureVisible(int(chip.center().x()), int(chip.center().y()), int(std::ceil(chip.width() / 2 + padX)), 0);
+        return;
+    }
+}
+
+void TrailStrip::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    keepCurrentInView();
+}
+
+void TrailStrip::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    keepCurrentInView();
+}
+
+void TrailStrip::wheelEvent(QWheelEvent* event) {
+    // The strip goes one way only, so an ordinary wheel turns it too.
+    QScrollBar* bar = horizontalScrollBar();
+    const QPoint pixels = event->pixelDelta(), angle = event->angleDelta();
+    const auto along = [](QPoint delta) { return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y(); };
+    const int step = !pixels.isNull() ? along(pixels)
+                                      : along(angle) * QApplication::wheelScrollLines() * bar->singleStep() / 120;
+    const int before = bar->value();
+    bar->setValue(before - (event->inverted() ? -step : step));
+    event->setAccepted(bar->value() != before);
+}
+
+void TrailStrip::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = horizontalScrollBar();
+    switch (event->key()) {
+        case Qt::Key_Left: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case Qt::Key_Right: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+        case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+        default: QScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void TrailStrip::focusInEvent(QFocusEvent* event) {
+    QScrollArea::focusInEvent(event);
+    widget()->update();
+}
+
+void TrailStrip::focusOutEvent(QFocusEvent* event) {
+    QScrollArea::focusOutEvent(event);
+    widget()->update();
 }
 
 void TrailStrip::press(size_t entry) {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/Sheets.h"
+#include "windows/common/WindowKeys.h"
 #include "windows/common/model/OutputFolder.h"
 #include "windows/feedback/FeedbackView.h"
 
@@ -33,15 +33,7 @@ FeedbackWindow::FeedbackWindow(FeedbackModel* model)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // The keys every window of the application answers; the form has no
-    // menu bar to carry them.
-    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, qApp, [] {
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    WindowKeys::install(this, [this] { close(); });
 }
 
 FeedbackWindow* FeedbackWindow::make(FeedbackModel* model) { return new FeedbackWindow(model); }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "util/QuotedText.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -181,6 +183,31 @@ void IntercomChangeTableView::mouseReleaseEvent(QMouseEvent* event) {
             return;
         }
     QWidget::mouseReleaseEvent(event);
+}
+
+std::optional<QString> IntercomChangeTableView::toolTipAt(const QPointF& point) const {
+    const auto row = rowAt(point.y());
+    if (!row) return std::nullopt;
+    const Layout& layout = layoutFor(width());
+    for (int column = 0; column < columnCount; ++column) {
+        const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
+        if (point.x() < x || point.x() >= x + w) continue;
+        std::string scratch;
+        const std::string& text = textOf(*rows_[size_t(*row)].change, column, scratch);
+        const Face& f = faces_[size_t(column)];
+        if (text.empty() || f.maxLines == 0) return std::nullopt;
+        const QString whole = qstr(text);
+        return CutTextTip::ifCut(LaidText(whole, f.font, w, f.maxLines), whole);
+    }
+    return std::nullopt;
+}
+
+bool IntercomChangeTableView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        return CutTextTip::show(*help, this, toolTipAt(help->pos()));
+    }
+    return QWidget::event(event);
 }
 
 void IntercomChangeTableView::changeEvent(QEvent* event) {

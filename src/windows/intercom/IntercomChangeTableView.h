@@ -32,6 +32,8 @@ public:
     std::optional<int> rowAt(double y) const;
     std::optional<IntercomItem> linkAt(const QPointF& point) const;
     QRectF cellRect(int row, Column column) const;
+    // The whole text of a cell cut at its most lines; none where it shows whole.
+    std::optional<QString> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -43,6 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Layout {

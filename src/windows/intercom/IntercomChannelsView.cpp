@@ -8,11 +8,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/Faces.h"
@@ -284,11 +284,7 @@ bool IntercomChannelsCanvas::event(QEvent* event) {
                 tip = qstr(shown.holders);
             }
         }
-        if (!tip.isEmpty())
-            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
-        else
-            QToolTip::hideText();
-        return true;
+        return CutTextTip::show(*help, this, tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
     }
     return QWidget::event(event);
 }

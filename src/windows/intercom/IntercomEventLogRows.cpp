@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
@@ -15,7 +16,8 @@ namespace {
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-constexpr double minimumTimeWidth = 178, timeGap = 12;
+
+constexpr double minimumTimeWidth = 178, maximumTimeWidth = 320, timeGap = 12;
 
 }  // namespace
 
@@ -28,8 +30,13 @@ IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
     const std::string* longest = nullptr;
     for (const auto& event : model_.log().events())
         if (!longest || event.stamp.size() > longest->size()) longest = &event.stamp;
-    const double stamp = longest ? rigmere::textWidth(qstr(IntercomEventLogModel::clock(*longest)), time_) : 0;
-    timeWidth_ = std::max(minimumTimeWidth, std::ceil(stamp) + timeGap);
+    // A stamp is measured only as far as a time could reach: a hostile one
+    // of any length is cut in its column.
+    const double stamp =
+        longest ? rigmere::textWidth(visiblePart(qstr(IntercomEventLogModel::clock(*longest)), time_, maximumTimeWidth),
+                                     time_)
+                : 0;
+    timeWidth_ = std::max(minimumTimeWidth, std::min(maximumTimeWidth, std::ceil(stamp)) + timeGap);
 }
 
 double IntercomEventLogRows::height(int row, double width) const {
@@ -47,7 +54,8 @@ double IntercomEventLogRows::height(int row, double width) const {
     const auto estimate = textLatin_.estimate(text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, textWidth(width)))) {
         ++laidOut_;
-        content = std::max(content, LaidText(qstr(text), text_, textWidth(width), 0).height());
+        const LaidText laid(qstr(shownText(row)), text_, textWidth(width), mostRowLines);
+        content = std::max(content, laid.height());
     }
     const float h = float(std::ceil(padY + content + padY));
     heights_[event] = h;
@@ -65,7 +73,7 @@ double IntercomEventLogRows::estimate(int row, double width) const {
     const int lines = latin && text.find('\n') == std::string::npos
                           ? std::max(1, int(std::ceil(*latin / textWidth(width))))
                           : RowHeights::estimatedLines(text, averageAdvance_, textWidth(width));
-    return std::ceil(padY + lines * lineHeight_ + padY);
+    return std::ceil(padY + std::min(lines, mostRowLines) * lineHeight_ + padY);
 }
 
 void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
@@ -76,7 +84,7 @@ void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect,
     // The parts stand on the text's first baseline.
     const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
     double x = rect.left() + padX;
-    LaidText(qstr(IntercomEventLogModel::clock(event.stamp)), time_, timeWidth_, 1)
+    LaidText(qstr(text::shownFileText(IntercomEventLogModel::clock(event.stamp))), time_, timeWidth_, 1)
         .paint(painter, QPointF(x, baseline - QFontMetricsF(time_).ascent()), Tone::inkContext());
     x += timeWidth_;
     const auto badge = IntercomEventLogModel::badge(event.level);
@@ -87,8 +95,20 @@ void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect,
                             error ? Tone::alarm() : Tone::warn(), true);
     }
     x += levelWidth;
-    const LaidText text(qstr(event.text), text_, textWidth(rect.width()), 0, highlightRange(event.text, model_.query()));
+    const std::string shown = shownText(row);
+    const LaidText text(qstr(shown), text_, textWidth(rect.width()), mostRowLines,
+                        highlightRange(shown, model_.query()));
     text.paint(painter, QPointF(x, baseline - QFontMetricsF(text_).ascent()), event.level >= 2 ? Tone::alarm() : Tone::ink());
+}
+
+std::string IntercomEventLogRows::shownText(int row) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return {};
+    return text::shownFileLines(model_.log().events()[model_.shown()[size_t(row)]].text);
+}
+
+QString IntercomEventLogRows::copyText(int row) const {
+    if (row < 0 || size_t(row) >= model_.shown().size()) return {};
+    return qstr(model_.log().events()[model_.shown()[size_t(row)]].text);
 }
 
 }  // namespace rigmere

@@ -11,7 +11,8 @@ namespace rigmere {
 // The event list's rows: one per event shown, painted on demand. An event's
 // height is measured once per width and kept by the event, so a change of
 // the filters only looks the heights up again; events not yet measured are
-// estimated from their characters.
+// estimated from their characters. A row shows at most `mostRowLines` lines
+// of its text, the last cut with "…", whatever the text's length.
 class IntercomEventLogRows : public VirtualListRows {
 public:
     explicit IntercomEventLogRows(const IntercomEventLogModel& model);
@@ -21,6 +22,12 @@ public:
     bool estimates() const override { return true; }
     double estimate(int row, double width) const override;
     void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
+
+    // The event's text as the row shows it: its own line breaks kept, every
+    // other control as U+FFFD.
+    std::string shownText(int row) const;
+    // The event's text as written, for Copy.
+    QString copyText(int row) const;
 
     // How many events were laid out to be measured, for the benchmark.
     long laidOut() const { return laidOut_; }

@@ -1,8 +1,10 @@
 #include "windows/common/SegmentedPicker.h"
 #include "windows/intercom/IntercomEventLogView.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <algorithm>
 
 #include "windows/common/PageFrame.h"
+#include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
@@ -34,6 +37,8 @@ IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query qu
     rows_ = std::make_unique<IntercomEventLogRows>(model_);
     list_ = new VirtualList(this);
     list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
+    // A row shows at most so many lines of its event; Copy gives it whole.
+    offerRowCopy(*list_, [this](int row) { copyRow(row); });
     column->addWidget(list_, 1);
 
     auto* noEvent = new ToneLabel(QString::fromUtf8(IntercomEventLogModel::noEvent), Faces::sans(13), Tone::inkContext);
@@ -114,6 +119,8 @@ QWidget* IntercomEventLogView::buildControls() {
     row->addWidget(count_);
     return controls;
 }
+
+void IntercomEventLogView::copyRow(int row) const { QApplication::clipboard()->setText(rows_->copyText(row)); }
 
 void IntercomEventLogView::setQuery(Query query) {
     if (query == query_) return;

@@ -18,7 +18,8 @@ class VirtualList;
 // The event log page: the title, the tiles and the filters at the top, then
 // the events shown in one virtual list. The filters are page state: they
 // start afresh each time the window makes the page. A clicked event stays
-// selected while the filters keep it.
+// selected while the filters keep it; Copy (its menu item or the keys) puts
+// the selected event's whole text on the clipboard.
 class IntercomEventLogView : public QWidget {
 public:
     IntercomEventLogView(const IntercomEventLog& log, Query query, QWidget* parent = nullptr);
@@ -43,6 +44,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildControls();
     void refilter();
+    void copyRow(int row) const;
 
     IntercomEventLogModel model_;
     IntercomEventLogModel::Filters filters_;

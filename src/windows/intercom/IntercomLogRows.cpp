@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -63,19 +64,32 @@ void IntercomLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool
 
     const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
     const double monoTop = baseline - QFontMetricsF(mono_).ascent();
-    const auto cell = [&](int column, const std::string& text, const QFont& font, const QColor& colour) {
+    const auto cell = [&](int column, const QFont& font, const QColor& colour) {
+        const std::string text = shownCell(row, column);
         if (text.empty()) return;
         LaidText(qstr(text), font, width(column) - titleGap, 1)
             .paint(painter, QPointF(rect.left() + left(column), monoTop), colour);
     };
-    cell(0, line.stamp, mono_, Tone::inkContext());
-    cell(1, line.level, monoMedium_, levelColour(IntercomLogModel::levelTone(line)));
-    cell(2, line.source, mono_, Tone::inkContext());
+    cell(0, mono_, Tone::inkContext());
+    cell(1, monoMedium_, levelColour(IntercomLogModel::levelTone(line)));
+    cell(2, mono_, Tone::inkContext());
     const double x = left(3);
-    const LaidText text(qstr(line.text), text_, std::max(20.0, rect.width() - x - padX), 1,
-                        highlightRange(line.text, model_.query()));
+    const std::string shown = shownCell(row, 3);
+    const LaidText text(qstr(shown), text_, std::max(20.0, rect.width() - x - padX), 1,
+                        highlightRange(shown, model_.query()));
     text.paint(painter, QPointF(rect.left() + x, baseline - QFontMetricsF(text_).ascent()),
                line.isError() ? Tone::alarm() : Tone::ink());
+}
+
+std::string IntercomLogRows::shownCell(int row, int column) const {
+    const LogLine* shown = line(row);
+    if (!shown) return {};
+    switch (column) {
+        case 0: return text::shownLogLine(shown->stamp);
+        case 1: return text::shownLogLine(shown->level);
+        case 2: return text::shownLogLine(shown->source);
+        default: return text::shownLogLine(shown->text);
+    }
 }
 
 IntercomLogHeader::IntercomLogHeader(QWidget* parent) : QWidget(parent) {

@@ -23,6 +23,9 @@ public:
     static double left(int column);
     // The log line under a point of a row, for its tooltip: the whole text.
     const LogLine* line(int row) const;
+    // A cell's text as the row shows it (columns 0 to 3: time, level, from,
+    // line): every control but the tab as U+FFFD.
+    std::string shownCell(int row, int column) const;
 
 private:
     const IntercomLogModel& model_;

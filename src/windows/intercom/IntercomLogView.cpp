@@ -24,7 +24,10 @@ namespace {
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 // Menu and button texts read "&" as a mnemonic: a mark from a file keeps its own.
-QString actionText(const std::string& s) { return qstr(s).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+// Its controls show as U+FFFD, as in the rows.
+QString actionText(const std::string& s) {
+    return qstr(text::shownFileText(s)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 // The whole line as the Line cell's tooltip.
 class LineToolTips : public QObject {
@@ -39,7 +42,8 @@ protected:
         if (const auto row = list_->rowAt(help->pos()); row && help->pos().x() >= IntercomLogRows::left(3))
             line = rows_.line(*row);
         if (line && !line->text.empty())
-            QToolTip::showText(help->globalPos(), qstr(line->text).toHtmlEscaped(), list_->viewport());
+            QToolTip::showText(help->globalPos(), qstr(text::shownLogLine(line->text)).toHtmlEscaped(),
+                               list_->viewport());
         else
             QToolTip::hideText();
         return true;

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <algorithm>
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomKeyCellPaint.h"
@@ -198,15 +198,13 @@ bool IntercomRolesCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto line = lineAt(help->pos());
+        std::optional<QString> tip;
         if (line && lines_[*line].name.contains(help->pos())) {
             const auto& row = model_->blocks[lines_[*line].block].rows[lines_[*line].row];
-            const QString tip = QString::fromStdString(row.name.text) +
-                                QStringLiteral(": its keys in full, mic type, sidetone and its other settings");
-            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
-        } else {
-            QToolTip::hideText();
+            tip = QString::fromStdString(row.name.text) +
+                  QStringLiteral(": its keys in full, mic type, sidetone and its other settings");
         }
-        return true;
+        return CutTextTip::show(*help, this, tip);
     }
     return QWidget::event(event);
 }

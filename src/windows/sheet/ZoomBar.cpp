@@ -2,13 +2,19 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
+#include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
 #include "windows/sheet/model/PaneZoom.h"
 
@@ -32,6 +38,69 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent) {
     tint(label);
     return label;
 }
+
+// The counts at the right of the bar, against its trailing edge: as wide as
+// the text where the row has room, at least the width kept for them; a
+// summary in two parts goes below that when the row is short, its leading
+// part cut with "…" and the kept part (the counts) whole, the whole text in
+// the tooltip.
+class Summary : public QLabel {
+public:
+    Summary(int keptWidth, QWidget* parent) : QLabel(parent), keptWidth_(keptWidth) {
+        setTextFormat(Qt::PlainText);
+        setFont(Faces::sans(13));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        tint(this);
+    }
+
+    void setParts(const QString& lead, const QString& kept) {
+        lead_ = lead;
+        kept_ = kept;
+        setText(lead + kept);
+        updateGeometry();
+        update();
+    }
+
+    // The text as drawn at the present width.
+    QString shown() const {
+        const QFontMetricsF metrics(font());
+        const double room = contentsRect().width() - metrics.horizontalAdvance(kept_);
+        if (lead_.isEmpty()) return kept_.isEmpty() ? QString() : elidedLine(kept_, font(), contentsRect().width());
+        return elidedLine(lead_, font(), std::max(0.0, room)) + kept_;
+    }
+
+    QSize sizeHint() const override {
+        const double whole = textWidth(visiblePart(text(), font(), 4 * keptWidth_), font());
+        return {std::max(keptWidth_, int(std::ceil(whole)) + 1), QLabel::sizeHint().height()};
+    }
+    // A summary whose lead may give way needs only its kept part and an
+    // ellipsis; one given whole keeps the width set aside for it.
+    QSize minimumSizeHint() const override {
+        if (kept_.isEmpty() || lead_.isEmpty()) return {keptWidth_, QLabel::sizeHint().height()};
+        const double least = QFontMetricsF(font()).horizontalAdvance(QString(QChar(0x2026)) + kept_);
+        return {int(std::ceil(least)) + 1, QLabel::sizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), int(Qt::AlignRight | Qt::AlignVCenter) | Qt::TextSingleLine, shown());
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            const QString now = shown();
+            return CutTextTip::show(*static_cast<QHelpEvent*>(event), this,
+                                    now == text() ? std::nullopt : std::optional<QString>(text()));
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    int keptWidth_;
+    QString lead_, kept_;
+};
 
 }  // namespace
 
@@ -81,8 +150,7 @@ ZoomBar::ZoomBar(int summaryWidth, QWidget* parent) : QWidget(parent) {
 
     row->addStretch(1);
 
-    summary_ = secondaryLabel(QString(), this);
-    summary_->setFixedWidth(summaryWidth);
+    summary_ = new Summary(summaryWidth, this);
     summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     summary_->hide();
     row->addWidget(summary_, 0, Qt::AlignVCenter);
@@ -98,9 +166,13 @@ void ZoomBar::showScale(double scale) {
     percent_->setText(QString::fromStdString(PaneZoom::percent(scale)));
 }
 
-void ZoomBar::showSummary(const QString& summary) {
-    summary_->setText(summary);
-    summary_->setVisible(!summary.isEmpty());
+void ZoomBar::showSummary(const QString& summary) { showSummary(summary, QString()); }
+
+QString ZoomBar::shownSummary() const { return static_cast<const Summary*>(summary_)->shown(); }
+
+void ZoomBar::showSummary(const QString& lead, const QString& kept) {
+    static_cast<Summary*>(summary_)->setParts(lead, kept);
+    summary_->setVisible(!lead.isEmpty() || !kept.isEmpty());
 }
 
 }  // namespace rigmere

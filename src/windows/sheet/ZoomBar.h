@@ -14,13 +14,19 @@ namespace rigmere {
 class ZoomBar : public QWidget {
     Q_OBJECT
 public:
-    // `summaryWidth`: the width kept for the counts, in points.
+    // `summaryWidth`: the width kept for the counts, in points: the least
+    // they ask for (a summary in two parts goes below it in a short row),
+    // more when their text is wider and the row has room.
     explicit ZoomBar(int summaryWidth, QWidget* parent = nullptr);
 
     // Shows a scale without reporting it back.
     void showScale(double scale);
-    // The counts; empty hides them.
+    // The counts; empty hides them. A long summary is cut at its end, and
+    // one given in two parts only in its lead: the kept part stays whole.
     void showSummary(const QString& summary);
+    void showSummary(const QString& lead, const QString& kept);
+    // The summary as drawn at its present width.
+    QString shownSummary() const;
 
     std::function<void(double)> onScale;  // the user moved the slider
     std::function<void()> onFit;

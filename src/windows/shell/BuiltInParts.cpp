@@ -1,7 +1,6 @@
 #include "windows/shell/ShellParts.h"
 
 #include "feedback/FeedbackSender.h"
-#include "feedback/FeedbackSession.h"
 #include "feedback/KelvaneFeedback.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
@@ -37,8 +36,9 @@ ShellParts builtInParts(const Dispatch& dispatch) {
         if (!title.isEmpty()) config.whereText = [where = title.toStdString()] { return std::optional(where); };
         KelvaneFeedback::present(config, window);
     };
-    // No longer than one exchange may take: the user has asked to quit.
-    parts.finishFeedback = [] { FeedbackSender::waitForSends(FeedbackSession::shared().timeout); };
+    // The user has asked to quit: what is still on its way is queued for the
+    // next start instead of waited for.
+    parts.finishFeedback = [] { FeedbackSender::finishAtQuit(); };
     return parts;
 }
 

@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/QuotedText.h"
 #include "windows/common/Panels.h"
+#include "windows/common/WindowKeys.h"
+#include "windows/common/WindowOrder.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
 #include "windows/shell/FolderPanel.h"
@@ -33,12 +36,6 @@ std::string canonical(const std::string& path) {
     return error ? fs::absolute(path).lexically_normal().string() : result.string();
 }
 
-void bringForward(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 QString placeholderText(ViewedDocument::Kind kind) {
     static const char* const kinds[] = {"a Dante preset", "an intercom file", "a console file",
                                         "switch configurations"};
@@ -55,7 +52,10 @@ DocumentController::DocumentController(Dispatch dispatch, ShellParts parts, Rece
 DocumentController::~DocumentController() = default;
 
 QString DocumentController::openFailureTitle(const std::string& fileName) {
-    return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(fileName));
+    // The name is the file system's text: a control character or a bidi
+    // override in it would break or reorder the sentence.
+    const std::string name = text::shownFileText(text::quotedFileText(fileName));
+    return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(name));
 }
 
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {
@@ -71,7 +71,7 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
     const std::string file = canonical(path);
     const QString key = fromPath(file);
     if (auto it = documents_.find(key); it != documents_.end() && it->second) {
-        bringForward(it->second);
+        WindowOrder::bringForward(it->second);
         done({true, std::nullopt});
         return;
     }
@@ -90,7 +90,7 @@ void DocumentController::openFolder(const std::string& path) {
     const std::string folder = canonical(path);
     const QString key = fromPath(folder);
     if (auto it = folders_.find(key); it != folders_.end() && it->second) {
-        bringForward(it->second);
+        WindowOrder::bringForward(it->second);
         return;
     }
     show(folders_, key, QStringLiteral("Switch configurations"), folderPage(folder))
@@ -130,7 +130,7 @@ void DocumentController::showWelcome() {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             welcome_->move(screen->availableGeometry().center() - welcome_->rect().center());
     }
-    bringForward(welcome_);
+    WindowOrder::bringForward(welcome_);
 }
 
 void DocumentController::chooseDocument(QWidget* asking) {
@@ -150,10 +150,7 @@ void DocumentController::perform(QWidget* window, DocumentPage* page, const Comm
         case MenuCommand::openRecent: return;  // the menu opens the path it showed
         case MenuCommand::openSwitchFolder: chooseSwitchFolder(window); return;
         case MenuCommand::close: window->close(); return;
-        case MenuCommand::quit:
-            QApplication::closeAllWindows();
-            QCoreApplication::quit();
-            return;
+        case MenuCommand::quit: WindowKeys::quit(); return;
         case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:
             if (page) page->perform(command);
@@ -234,7 +231,7 @@ DocumentWindow* DocumentController::show(std::map<QString, QPointer<DocumentWind
                                          const QString& title, DocumentPage* page) {
     auto* window = new DocumentWindow(*this, title, page, key);
     windows[key] = window;
-    bringForward(window);
+    WindowOrder::bringForward(window);
     return window;
 }
 

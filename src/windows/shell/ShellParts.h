@@ -35,7 +35,7 @@ struct ShellParts {
     // Opens the feedback form for the window in front.
     std::function<void(QWidget* window)> presentFeedback;
     // Called when the application's event loop has ended: a report whose
-    // form was closed while it went is filed or queued before the end.
+    // form was closed while it went is queued before the end.
     std::function<void()> finishFeedback;
 };
 

@@ -74,7 +74,10 @@ bool SwitchTopologyView::showsEmptyState() const { return stack_->currentWidget(
 void SwitchTopologyView::modelChanged() {
     const EngageTopology* engage = model_.engage();
     stack_->setCurrentWidget(engage ? content_ : emptyPage_);
-    if (engage) header_->showSummary(QString::fromStdString(SwitchTopologyPageModel::caption(*engage)));
+    if (engage)
+        header_->showSummary(QString::fromStdString(SwitchTopologyPageModel::captionPlace(*engage)),
+                             QString::fromUtf8(SwitchTopologyPageModel::captionSeparator) +
+                                 QString::fromStdString(SwitchTopologyPageModel::captionCounts(*engage)));
     // A drawing opens fitted to the window; another load keeps the zoom.
     if (engage && !showedDrawing_) {
         showedDrawing_ = true;

@@ -139,19 +139,36 @@ TEST(Panels, OpenPanelListsEveryKindItsPageReads) {
     dialog->reject();
 }
 
-TEST(Panels, EverySavePanelHasOneTitle) {
-    std::vector<QString> titles;
-    for (QWidget* accessory : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(new QCheckBox(QStringLiteral("x")))}) {
-        panels().save(nullptr, {QStringLiteral("list.csv"), FileType::csv(), QString(), accessory},
+// Every save panel is titled "Save"; a panel's message (the notes export's
+// sentence) shows inside it, whole, never as its title.
+TEST(Panels, EverySavePanelHasOneTitleAndShowsItsMessageInside) {
+    const QString notes = QString::fromUtf8(IntercomExportModel::notesMessage);
+    struct Case {
+        QString message;
+        bool accessory;
+    };
+    for (const Case& each : {Case{QString(), false}, Case{QString(), true}, Case{notes, false}, Case{notes, true}}) {
+        SCOPED_TRACE(each.message.toStdString() + (each.accessory ? " with an accessory" : ""));
+        QWidget* accessory = each.accessory ? new QCheckBox(QStringLiteral("x")) : nullptr;
+        panels().save(nullptr, {QStringLiteral("notes.json"), FileType::json(), each.message, accessory},
                       [](std::optional<QString>) {});
         QDialog* panel = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) panel = dialog;
         ASSERT_NE(panel, nullptr);
-        titles.push_back(panel->windowTitle());
+        EXPECT_EQ(panel->windowTitle(), QStringLiteral("Save"));
+        if (!each.message.isEmpty()) {
+            QLabel* shown = nullptr;
+            for (auto* label : panel->findChildren<QLabel*>())
+                if (label->text() == each.message) shown = label;
+            ASSERT_NE(shown, nullptr) << "the message is not shown";
+            EXPECT_TRUE(shown->isVisible());
+            EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+            EXPECT_LE(shown->heightForWidth(shown->width()), shown->height()) << "the message is cut";
+        }
         panel->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Save"), QStringLiteral("Save")}));
 }
 
 // A save panel hands an existing file back without asking: the export asks

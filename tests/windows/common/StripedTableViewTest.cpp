@@ -345,3 +345,52 @@ TEST(StripedTableView, RowsMeasuredOnScreenLeaveTheRowsAboveWhereTheyWere) {
     for (int k = 0; k <= 60; ++k) EXPECT_EQ(view->rowAt(screenTop - 11.5 * k), above[size_t(k)]) << k;
     page.hide();
 }
+
+TEST(StripedTableView, ASharedColumnTakesWhatTheGivenColumnsHoldBeyondTheirTexts) {
+    // Links checked against a drawing, at the narrowest window: short texts
+    // in wide given columns beside notes that would break mid-word.
+    StripedTable table;
+    table.columns = {{"Check", 100.0}, {"Switch", 145.0}, {"Ports", 118.0}, {"LAG", 88.0},
+                     {"Switch", 145.0}, {"Ports", 118.0}, {"LAG", 88.0}, {"VLANs", 150.0},
+                     {"Drawn", 55.0}, {"Notes", std::nullopt}};
+    table.wraps = true;
+    table.rows = {{"Differs", "FOH-Core", "49", "", "Stage-A", "1", "", "Differ", "blue",
+                   "The configurations name port 49 for Stage-A while Engage drew the cable on port 50 of FOH-Core"}};
+    StripedTableView view(table);
+    const int width = 10 + 1007 + 45 + 10;  // before, the notes had 45 points
+    view.resize(width, view.heightForWidth(width));
+    const double y = view.rowRect(0).center().y();
+    const auto columnAt = [&](double x) {
+        const auto cell = view.cellAt(QPointF(x, y));
+        return cell ? cell->column : -1;
+    };
+    double notesFrom = width;
+    for (double x = width - 11; x > 10 && columnAt(x) == 9; --x) notesFrom = x;
+    EXPECT_LT(notesFrom, width - 10 - 300);
+    // A given column still holds its title and its text whole.
+    const double check = QFontMetricsF(Faces::sans(13, Faces::Weight::semibold)).horizontalAdvance(QStringLiteral("Differs"));
+    EXPECT_EQ(columnAt(10 + check), 0);
+    // One row no longer fills a screen: the notes take a few lines.
+    EXPECT_LT(view.rowRect(0).height(), 6 * QFontMetricsF(Faces::sans(12.5)).height());
+    test::grabIn(view, "switch-links-narrow", false);
+    test::grabIn(view, "switch-links-narrow", true);
+}
+
+TEST(StripedTableView, ACutCellTitleOrNoteShowsItsWholeTextAsATooltip) {
+    StripedTable table;
+    table.title = "Switches";
+    table.note = "5 switches in the drawing \u00B7 a long name is cut short as Engage drew it, <b>not</b> here & there";
+    table.columns = {{"Serial in the drawing", 40.0}, {"Name", std::nullopt}};
+    const std::string longName = "Stage <Left> & Right distribution switch of the upstage riser, second of four, "
+                                 "racked beside the monitor world's patch bay behind the amplifiers";
+    table.rows = {{"1", "Core"}, {"2", longName}};
+    StripedTableView view(table);
+    view.resize(300, view.heightForWidth(300));
+    const double rowY = view.rowRect(1).center().y();
+    EXPECT_EQ(view.toolTipAt(QPointF(200, rowY)), QString::fromStdString(longName));
+    EXPECT_EQ(view.toolTipAt(QPointF(200, view.rowRect(0).center().y())), std::nullopt);  // "Core" is whole
+    EXPECT_EQ(view.toolTipAt(QPointF(20, rowY)), std::nullopt);
+    // The note beside the title is cut on its one line.
+    EXPECT_EQ(view.toolTipAt(QPointF(290, 8)), QString::fromStdString(table.note));
+    test::grabIn(view, "intercom-table-cut-tips", false);
+}

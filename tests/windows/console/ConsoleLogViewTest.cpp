@@ -7,12 +7,17 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "Grab.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
 #include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogRows.h"
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
 
@@ -91,4 +96,41 @@ TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     EXPECT_TRUE(page->model().rows.empty());
     EXPECT_EQ(page->model().countText(), "0 of " + std::to_string(file->log()->loads.size()));
     window.hide();
+}
+
+// A log line with a bell shows it as U+FFFD; one line of 100,000 characters
+// takes at most a screen of lines, the rest cut, and copies whole.
+TEST(ConsoleLogView, ABellShowsAsAReplacementAndOneLongLineStaysAScreenHigh) {
+    std::string longText;
+    while (longText.size() < 100000) longText += "the engine reported a fault on its second link ";
+    longText.resize(99999);
+    longText += '.';
+    const std::string log = "14/03/2024 09:00:00 0000001000 Bell\a rings\tthere\n"
+                            "14/03/2024 09:00:01 0000001000 " + longText + "\n"
+                            "14/03/2024 09:00:02 0000001000 after\n";
+    auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()), "Log.txt",
+                                  std::nullopt);
+    ASSERT_TRUE(file && file->log());
+    ConsoleLogView page(*file, *file->log(), Query());
+    page.setFilters({ConsoleLogPageModel::Show::everything, std::nullopt, "", false});
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(1190, 900);
+    page.show();
+    ASSERT_EQ(page.model().shown().size(), 3u);
+    test::grabIn(page, "console-log-long-line", false);
+    test::grabIn(page, "console-log-long-line", true);
+
+    page.copyRow(0);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "Bell\a rings\tthere");
+    page.copyRow(1);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), longText);
+
+    const double line = std::max(QFontMetricsF(Faces::sans(13)).height(),
+                                 QFontMetricsF(Faces::sans(13, Faces::Weight::semibold)).height());
+    const double tall = page.list()->rowRect(1).height();
+    EXPECT_GE(tall, mostRowLines * line);
+    EXPECT_LE(tall, std::ceil(mostRowLines * line + 2 * ConsoleLogRows::padY));
+    const ConsoleLogRows rows(page.model());
+    EXPECT_EQ(rows.shownText(0), "Bell\uFFFD rings\uFFFDthere");
+    page.hide();
 }

@@ -149,10 +149,12 @@ TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
     auto* page = dynamic_cast<ConsoleChannelsView*>(window.page());
     ASSERT_TRUE(page);
     ConsoleStripTableView* table = page->stripTables().at(0);
-    // Where each column starts: the table's inset, then the fixed widths.
+    // Where each column starts, as the table lays them out (a cut insert
+    // may take room from the direct outputs).
     const auto& columns = ConsoleStripTableModel::columns(table->model().kind);
-    std::vector<double> starts{10};
-    for (const auto& column : columns) starts.push_back(starts.back() + column.width.value_or(0));
+    std::vector<double> starts;
+    for (size_t c = 0; c < columns.size(); ++c) starts.push_back(table->cellRect(0, c).left());
+    starts.push_back(table->cellRect(0, columns.size() - 1).right());
     // Every insert chip on the page, found by its help text: it ends short of
     // the next column's start (a chip in that column stands after its text).
     const std::set<QString> helps{QStringLiteral("The insert is switched in"),
@@ -170,5 +172,41 @@ TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
         }
     }
     EXPECT_GE(chips, 2);
+    window.hide();
+}
+
+TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWholeTextAsATooltip) {
+    auto file = tourShow();
+    ASSERT_TRUE(file);
+    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1220, 900);  // the detail at its narrowest
+    window.show();
+    QCoreApplication::processEvents();
+    auto* page = dynamic_cast<ConsoleChannelsView*>(window.page());
+    ASSERT_TRUE(page);
+    ConsoleStripTableView* table = page->stripTables().at(0);
+    const size_t insertA = 4;
+    int row = -1;
+    for (size_t r = 0; r < table->model().rows.size(); ++r)
+        if (table->model().rows[r].cells[insertA].text.rfind("send ", 0) == 0) row = int(r);
+    ASSERT_GE(row, 0);
+    const QString label = QString::fromStdString(table->model().rows[size_t(row)].cells[insertA].text);
+    const auto onLabel = [&] {
+        const QRectF cell = table->cellRect(row, insertA);
+        return QPointF(cell.left() + 4, cell.center().y());
+    };
+    // Too narrow for the whole label: it is cut, and its tooltip gives it whole.
+    EXPECT_EQ(table->cellRect(row, insertA).width(), 150);
+    EXPECT_EQ(table->toolTipAt(onLabel()), label);
+
+    // A wide window: the insert takes what the direct outputs leave, and reads whole.
+    window.resize(1900, 900);
+    QCoreApplication::processEvents();
+    EXPECT_GT(table->cellRect(row, insertA).width(), 150);
+    EXPECT_EQ(table->toolTipAt(onLabel()), std::nullopt);
+    const QRectF directOut = table->cellRect(row, 6);
+    EXPECT_GE(directOut.width(), ConsoleStripTableView::smallestFlexible);
+    grabBoth(window, "console-channels-wide");
     window.hide();
 }

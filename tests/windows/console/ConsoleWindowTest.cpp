@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <set>
 
 #include "ExportWaits.h"
 #include "FakePanels.h"
@@ -17,6 +18,7 @@
 #include "windows/common/Faces.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleEQPlot.h"
+#include "windows/console/ConsoleLoadsTable.h"
 #include "windows/console/ConsoleOverview.h"
 #include "windows/console/ConsoleSidebar.h"
 #include "windows/console/ConsoleWindow.h"
@@ -210,4 +212,25 @@ TEST(ConsoleEQPanel, LongBandAndShapeNamesWrapInTheirCells) {
     EXPECT_GE(wrapped.sizeHint().height() - short_.sizeHint().height(), int(2 * line));
     wrapped.resize(int(ConsoleEQPanel::width), wrapped.sizeHint().height());
     grabBoth(wrapped, "console-eq-panel-long-names");
+}
+
+TEST(ConsoleLoadsTable, ACutSessionShowsItsWholeNameAsATooltip) {
+    QFile in(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray data = in.readAll();
+    const auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())),
+                                        "Log.txt", std::nullopt);
+    ASSERT_TRUE(file && file->log());
+    ConsoleLoadsModel model(*file, *file->log(), Query());
+    ASSERT_GE(model.rows.size(), 2u);
+    model.rows[0].session = "Festival main stage, evening show with the support act's inputs folded in & <spares>";
+    ConsoleLoadsTable table(model);
+    table.resize(1000, table.heightForWidth(1000));
+    // Down the session column (after the padding and the 160-point stamps),
+    // only the cut name has a tip, and it is the whole name.
+    std::set<QString> tips;
+    for (int y = 0; y < table.height(); ++y)
+        if (const auto tip = table.toolTipAt(QPointF(10 + 160 + 4, y))) tips.insert(*tip);
+    EXPECT_EQ(tips, (std::set<QString>{QString::fromStdString(model.rows[0].session)}));
+    test::grabIn(table, QStringLiteral("console-loads-cut"), false);
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "ExportWaits.h"
 #include "FakePanels.h"
@@ -17,6 +18,7 @@
 #include "PatchRig.h"
 #include "preset/PresetCsv.h"
 #include "windows/common/EmptyState.h"
+#include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
@@ -360,13 +362,21 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
     window.chooseCompare();
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Could not read that file"));
-    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a chosen file opens the compare page";
+    EXPECT_EQ(window.selection(), before) << "a file that cannot be read leaves the page as it was";
     EXPECT_FALSE(window.compare().errorMessage());
     EXPECT_FALSE(window.compare().diff());
 
     panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/preset/small-rig-before.xml"));
     window.chooseCompare();
     EXPECT_TRUE(window.compare().diff());
+    EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a file read opens the compare page";
+
+    // Over a comparison, a file that cannot be read keeps it and its page.
+    panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/no-such-file.xml"));
+    window.chooseCompare();
+    EXPECT_EQ(panels.alerts.size(), 2u);
+    EXPECT_TRUE(window.compare().diff());
+    EXPECT_NE(dynamic_cast<ComparePage*>(window.page()), nullptr);
     const auto items = exportItems(window);
     EXPECT_EQ(items[1], "Patch Changes PDF…");
     EXPECT_EQ(items.back(), "Patch Changes CSV…");
@@ -490,4 +500,55 @@ TEST(DanteWindow, TwoDevicesOfOneNameEachOpenTheirOwnPage) {
     window.back();
     EXPECT_EQ(window.selection(), first);
     EXPECT_EQ(shownModel(), "IO-8");
+}
+
+TEST(DanteWindow, LongTrailNamesAreCutInTheMiddleAndTheStripScrollsByWheelAndKeys) {
+    // A name of two devices keeps the model beside it; the name gives way in its middle.
+    const std::string longName = "Upstage wireless receiver rack " + std::string(200, 'x') + " unit 7";
+    TrailStripModel::Entry twin{longName + " \u00B7 IO-8", SidebarItem::device(longName, 1), false, ""};
+    const QString label = TrailStrip::chipLabel(twin);
+    EXPECT_TRUE(label.startsWith(QStringLiteral("Upstage"))) << label.toStdString();
+    EXPECT_TRUE(label.endsWith(QStringLiteral(" unit 7 \u00B7 IO-8"))) << label.toStdString();
+    EXPECT_TRUE(label.contains(QChar(0x2026)));
+    TrailStripModel::Entry plain{"Amp 1", SidebarItem::device("Amp 1"), false, ""};
+    EXPECT_EQ(TrailStrip::chipLabel(plain), QStringLiteral("Amp 1"));
+
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) names.push_back("Stage rack " + std::string(150, 'x') + " " + std::to_string(i));
+    Preset preset = patchrig::preset(names, {{names[0], names[1], 2}});
+    Shown shown(std::make_shared<const PresetIndex>(std::move(preset)));
+    DanteWindow& window = shown.window;
+    for (const auto& name : names) window.open(name);
+    TrailStrip* strip = window.trailStrip();
+    ASSERT_NE(strip, nullptr);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "six chips overflow the strip";
+    // The current device, the last one opened, shows whole.
+    const QRectF current = strip->chips().back().translated(-bar->value(), 0);
+    EXPECT_GE(current.left(), 0);
+    EXPECT_LE(current.right(), strip->viewport()->width());
+    for (const QString& shownLabel : strip->labels()) EXPECT_TRUE(shownLabel.contains(QChar(0x2026)));
+    grabBoth(window, QStringLiteral("dante-window-long-trail"));
+
+    // An ordinary wheel turns it back, and on again.
+    const auto wheel = [&](int dy) {
+        const QPointF at(20, strip->height() / 2.0);
+        QWheelEvent event(at, strip->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip->viewport(), &event);
+    };
+    const int end = bar->value();
+    wheel(120);
+    EXPECT_LT(bar->value(), end);
+    wheel(-120);
+    EXPECT_EQ(bar->value(), end);
+    // Tab reaches it; Home and End go to either end, the arrows step.
+    EXPECT_TRUE(strip->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(strip, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(strip, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }

@@ -32,7 +32,7 @@ TEST(DeviceDetailsView, FestivalDeviceWithItsPortolanSystem) {
     auto index = panekit::festival(true);
     const Device* placed = nullptr;
     for (const Device& d : index->devices())
-        if (index->network()->info(d.name)) {
+        if (index->network()->info(*index, d)) {
             placed = &d;
             break;
         }

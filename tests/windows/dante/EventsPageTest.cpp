@@ -277,6 +277,21 @@ TEST(EventsPage, ShortKindsAndDeviceNamesLeaveTheirRoomToTheMessage) {
     EXPECT_DOUBLE_EQ(fitted[4].x + fitted[4].width, plain[4].x + plain[4].width);
 }
 
+// A device named with 100,000 characters asks no more than the column's
+// ideal width, measured only as far as it could show.
+TEST(EventsPage, AVeryLongDeviceNameAsksNoMoreThanTheIdealWidth) {
+    Preset preset = patchrig::preset({"Stage"}, {});
+    preset.live = LiveSnapshot{};
+    preset.live->events.emplace_back(1, fixedNow(), "WARN", std::string(100000, 'D'), "lost clock sync", K::syncLost,
+                                     "events");
+    Page p(std::make_shared<const PresetIndex>(std::move(preset)));
+    const auto& model = p.page.model();
+    const auto content = EventsTable::contentWidths(model);
+    const auto plain = EventsTable::columns(1080, EventsTable::timeWidth(model));
+    EXPECT_LE(content[2], plain[2].width);
+    EXPECT_GE(content[2], 120);
+}
+
 TEST(EventsPage, KindTogglesWrapAndTheCaptureLineClearsThePicker) {
     Page p(shippedExport());
     EventsPage& page = p.page;

@@ -2,13 +2,21 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "Grab.h"
 #include "PatchRig.h"
+#include "preset/PresetParser.h"
+#include "util/FileRead.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/StatTile.h"
+#include "windows/common/VirtualList.h"
 #include "windows/dante/AttentionList.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/DevicePage.h"
@@ -256,4 +264,86 @@ TEST(OverviewPage, SpareWidthGoesToTheDeviceTablesCutColumns) {
     for (size_t i = 0; i < specs.size(); ++i) EXPECT_GE(table.columnWidth(int(i)), int(specs[i].width)) << i;
     EXPECT_NEAR(total(), table.viewport()->width(), int(specs.size()));
     test::grabIn(table, QStringLiteral("dante-device-table-room"), false);
+}
+
+TEST(OverviewPage, TheFirmwareColumnsGiveTheirSlackToCutNamesAndACutCellShowsItWhole) {
+    Shown shown(rig());
+    std::vector<DeviceRow> rows = shown.page()->table()->rows();
+    ASSERT_FALSE(rows.empty());
+    rows[0].makerModel = "Audinate Professional Audio Interface Stage Rack 3224-D2 with redundant supplies";
+    rows[0].primary = "192.168.10.16 (stage-switch-a port 14, upstage left riser)";
+    rows[0].firmware = "4.2.1.3";
+    DeviceTable table(Query(), false, {});
+    table.setAttribute(Qt::WA_DontShowOnScreen);
+    table.setRows(rows);
+    table.resize(1000, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    const auto& specs = table.columnSpecs();
+    const auto at = [&](DeviceTableModel::Column c) {
+        for (size_t i = 0; i < specs.size(); ++i)
+            if (specs[i].column == c) return int(i);
+        return -1;
+    };
+    const int maker = at(DeviceTableModel::Column::makerModel);
+    // The names are still cut, so the firmware columns hold no more than
+    // their headings and numbers need, and never less than their least.
+    const QFontMetricsF heading(table.horizontalHeader()->font());
+    for (const auto column : {DeviceTableModel::Column::firmware, DeviceTableModel::Column::danteFirmware}) {
+        const int i = at(column);
+        const double needs = std::max(heading.horizontalAdvance(QString::fromUtf8(specs[size_t(i)].header)) + 13,
+                                      textWidth(QStringLiteral("4.2.1.3"), Faces::sans(13)) + 13);
+        EXPECT_LE(table.columnWidth(i), std::max(specs[size_t(i)].width, std::ceil(needs)) + 1) << i;
+        EXPECT_GE(table.columnWidth(i), int(specs[size_t(i)].width)) << i;
+    }
+    EXPECT_GT(table.columnWidth(maker), int(specs[size_t(maker)].width) + 20);
+
+    // The cut maker and model reads whole in its tooltip; a whole cell has none.
+    const auto tipAt = [&](int row, int column) {
+        // A tip hides a moment after it is told to.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table.viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(table.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString tip = tipAt(0, maker);
+    QTextDocument document;
+    document.setHtml(tip);
+    EXPECT_EQ(document.toPlainText(), QString::fromStdString(rows[0].makerModel));
+    EXPECT_EQ(tipAt(0, at(DeviceTableModel::Column::name)), QString());
+    QToolTip::hideText();
+    test::grabIn(table, QStringLiteral("dante-device-table-narrow"), false);
+}
+
+TEST(OverviewPage, AnAttentionListALittlePastItsCapShowsWholeAndALongOneScrolls) {
+    // The shipped festival preset: six receivers with a problem each, a few
+    // lines more than the list's usual height.
+    const FileContents file = readWholeFile(RIGMERE_EXAMPLES "/festival-stage.xml");
+    Shown festival(std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(file.bytes), file.fileName,
+                                                                           file.modified)));
+    festival.page()->attentionClicked();
+    AttentionPopover* popover = festival.page()->attentionPopover();
+    ASSERT_TRUE(popover);
+    QCoreApplication::processEvents();
+    const VirtualList* list = popover->list()->list();
+    EXPECT_GT(list->height(), 422);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    grabBoth(*popover, QStringLiteral("dante-attention-list-festival"));
+
+    // Forty receivers scroll within the usual height.
+    std::vector<std::string> names;
+    std::vector<patchrig::Feed> feeds;
+    for (int i = 1; i <= 40; ++i) {
+        names.push_back("Rack " + std::to_string(i));
+        feeds.push_back({"Absent Box", names.back(), 1});
+    }
+    Shown many(std::make_shared<const PresetIndex>(patchrig::preset(names, feeds)));
+    many.page()->attentionClicked();
+    ASSERT_TRUE(many.page()->attentionPopover());
+    QCoreApplication::processEvents();
+    const VirtualList* long_ = many.page()->attentionPopover()->list()->list();
+    EXPECT_EQ(long_->height(), 422);
+    EXPECT_GT(long_->verticalScrollBar()->maximum(), 0);
 }

@@ -113,7 +113,7 @@ TEST(PatchPage, MarksOnlyTheQueryInVisibleCellsAndShowsPaths) {
     ASSERT_GT(p.page.model().rowCount(), 0u);
     bool pathSeen = false;
     for (size_t i = 0; i < index->subscriptions().size() && !pathSeen; ++i)
-        pathSeen = !index->network()->pathText(index->subscriptions()[i]).empty();
+        pathSeen = !index->network()->pathText(*index, index->subscriptions()[i]).empty();
     test::grabIn(p.page, QStringLiteral("dante-patch-page-festival"), false);
     test::grabIn(p.page, QStringLiteral("dante-patch-page-festival"), true);
     p.page.setQuery(Query());

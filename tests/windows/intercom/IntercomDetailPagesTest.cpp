@@ -213,3 +213,20 @@ TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {
     QApplication::processEvents();
     EXPECT_EQ(fake.alerts.size(), 1u);
 }
+
+TEST(IntercomDetailPages, ACutChangeShowsItsWholeTextAsATooltip) {
+    IntercomChange change;
+    change.subject = "Director";
+    change.field = "Label";
+    change.before = "Key 1";
+    change.after = "Production talkback to the stage managers, the follow spots, the flys and the band's monitor "
+                   "engineer & the <b>two</b> wardrobe assistants waiting in the wings for the second act to begin "
+                   "after the interval, which on a matinee runs a little shorter than the evening's";
+    IntercomChangeTableView table;
+    table.setRows({{&change, false, std::nullopt}}, Query());
+    table.resize(900, table.heightForWidth(900));
+    const QPointF after = table.cellRect(0, IntercomChangeTableView::after).center();
+    EXPECT_EQ(table.toolTipAt(after), QString::fromStdString(change.after));
+    EXPECT_EQ(table.toolTipAt(table.cellRect(0, IntercomChangeTableView::before).center()), std::nullopt);
+    test::grabIn(table, QStringLiteral("intercom-change-table-cut"), false);
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -193,4 +196,60 @@ TEST(IntercomLogPages, TimeColumnsHoldTheirStampsAndTitles) {
                               IntercomLogRows::width(0) - IntercomLogRows::titleGap, 1)
                          .isCut())
             << line.stamp;
+}
+
+// An event or a log line holding a bell (and a tab, a DEL) shows each as
+// U+FFFD: the event log keeps the text's own line breaks, the unit log its
+// tabs. One event of 100,000 characters takes at most a screen of lines, the
+// rest cut; Copy still gives it whole.
+TEST(IntercomLogPages, ControlsShowAsReplacementsAndOneLongEventStaysAScreenHigh) {
+    const std::string longText = [] {
+        std::string text;
+        while (text.size() < 100000) text += "the unit reported a fault on its second link ";
+        return text.substr(0, 100000);
+    }();
+    const std::string csv = "Event Log Export - 2024-05-01\r\n"
+                            "timestamp,level,eventCode,description\r\n"
+                            "2024-05-01T12:00:00.000Z,0,100,\"Bell\a rings\tthere\x7F\"\r\n"
+                            "2024-05-01T12:01:00.000Z,0,100,\"two\nlines\"\r\n"
+                            "2024-05-01T12:02:00.000Z,0,100,\"" + longText + "\"\r\n"
+                            "2024-05-01T12:03:00.000Z,0,100,after\r\n";
+    ShownWindow events(fileOf(csv, "EventLogExport.csv"));
+    auto* page = dynamic_cast<IntercomEventLogView*>(events.window.page());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->model().shown().size(), 4u);
+    EXPECT_EQ(page->rows().shownText(0), "Bell\uFFFD rings\uFFFDthere\uFFFD");
+    EXPECT_EQ(page->rows().shownText(1), "two\nlines");
+    grabBoth(events.window, QStringLiteral("intercom-event-log-long-text"));
+
+    // A screen of lines, no more and no fewer, whatever the text's length.
+    const double line = std::max(QFontMetricsF(Faces::sans(13)).height(), QFontMetricsF(Faces::mono(11.5)).height());
+    const double tall = page->list()->rowRect(2).height();
+    EXPECT_GE(tall, mostRowLines * line);
+    EXPECT_LE(tall, std::ceil(mostRowLines * line + 2 * IntercomEventLogRows::padY));
+    EXPECT_LE(page->list()->rowRect(3).height(), std::ceil(line + 2 * IntercomEventLogRows::padY));
+
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, rowPoint(page->list(), 2));
+    ASSERT_EQ(page->selectedEvent(), 2u);
+    QAction* copy = nullptr;
+    for (QAction* action : page->list()->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy)) copy = action;
+    ASSERT_TRUE(copy);
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), longText);
+
+    // The unit log: a tab keeps its stop, a bell and a DEL do not draw.
+    ziptest::ZipBuilder zip;
+    zip.stored("etc/versionSW", "5.1.0\n")
+        .deflated("var/log/neptune.log",
+                  "2024-05-01T12:34:56.789012+00:00 arcadia neptune[812]: INF:: port\t3 rang\a\x7F\n");
+    ShownWindow log(fileOf(zip.build(), "support.zip"), IntercomItem::log("var/log/neptune.log"));
+    auto* unit = dynamic_cast<IntercomLogView*>(log.window.page());
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->model().shown().size(), 1u);
+    const IntercomLogRows rows(unit->model());
+    EXPECT_EQ(rows.shownCell(0, 3), " port\t3 rang\uFFFD\uFFFD");
+    // Copy keeps the line as written.
+    EXPECT_NE(unit->model().text({unit->model().lines()[0].id}).find("rang\a\x7F"), std::string::npos);
 }

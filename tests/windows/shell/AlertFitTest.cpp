@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include "../../fixtures/intercom/SaveBuilder.h"
@@ -35,11 +39,17 @@ protected:
         return box->findChild<QLabel*>(QString::fromLatin1(name));
     }
 
-    // The label shows its whole text: every line it lays out at its width
-    // lies within its height and the label within the box.
-    static void expectWhole(QMessageBox* box, QLabel* text, const char* what) {
+    // The label shows its whole text: laid out at the label's width, wrapped
+    // where it may wrap, every line lies within its height, and the label
+    // within the box. A label that does not wrap and is narrower than its
+    // line needs more lines than it has room for.
+    static void expectWhole(QMessageBox* box, QLabel* text, const std::string& what) {
         ASSERT_TRUE(text) << what;
-        EXPECT_LE(text->heightForWidth(text->width()), text->height()) << what;
+        const QRect room = text->contentsRect();
+        const QRect needed =
+            QFontMetrics(text->font()).boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, text->text());
+        EXPECT_LE(needed.height(), room.height()) << what << ": " << text->text().toStdString();
+        EXPECT_LE(needed.width(), room.width()) << what << ": " << text->text().toStdString();
         EXPECT_TRUE(box->rect().contains(text->geometry())) << what;
     }
 
@@ -116,4 +126,98 @@ TEST(AlertFit, BreaksOnlyWordsWiderThanTheLine) {
     EXPECT_GE(two, QFontMetricsF(font).horizontalAdvance(sentence) / 2);
     EXPECT_EQ(twoLineWidth(sentence, font, 120, 100), 120);
     EXPECT_LE(twoLineWidth(QStringLiteral("Short."), font, 480, 100), 100);
+}
+
+// Every "could not be opened" alert at the welcome window, with short and
+// long reasons and short and long names: each text whole, the alert within
+// its cap. The pictures are kept as alert-table-<n>[@2x]-light.png.
+TEST_F(AlertFitTest, EveryTextOfEveryFailureAlertIsWhole) {
+    // The run at scale 2 is this test in a process of its own (below).
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+    const std::string longType =
+        intercomtest::gzip(intercomtest::TarBuilder().file("type.txt", std::string(12000, 'X')).build());
+    const std::string longName = "Riverside arena load-in with the second stage, the broadcast truck and the spare "
+                                 "desk, saved after soundcheck.xml";
+    const std::string unbrokenName = std::string(160, 'n') + ".xml";
+    struct Case {
+        std::string name;
+        std::optional<std::string> bytes;  // none: no such file, its path quoted
+    };
+    const std::vector<Case> cases = {
+        {"empty.xml", ""},
+        {"two-roots.xml", "<a/><b/>"},
+        {"fake.zip", std::string("PK\x03\x04") + " not a zip at all"},
+        {longName, ""},
+        {unbrokenName, ""},
+        {"long.cca", longType},
+        {longName.substr(0, longName.size() - 4) + ".cca", longType},
+        {"a-long-folder-for-the-second-stage/and-one-for-the-monitor-world/gone.xml", std::nullopt},
+        {"bad-\u202Edenepo\a\x1b\n.xml", ""},
+    };
+    auto& shell = make();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Case& each = cases[i];
+        shell.openAtStart({each.bytes ? scratch(each.name.c_str(), *each.bytes)
+                                      : dir.filePath(QString::fromStdString(each.name)).toStdString()});
+        shell::WelcomeWindow* welcome = shell.welcomeWindow();
+        ASSERT_TRUE(welcome && welcome->isVisible());
+        QMessageBox* box = alertOver(welcome);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->devicePixelRatio(), scale);
+        EXPECT_LE(box->width(), maxAlertWidth);
+        expectWhole(box, label(box, "qt_msgbox_label"), "the headline");
+        expectWhole(box, label(box, "qt_msgbox_informativelabel"), "the reason");
+        test::grabIn(*box, QStringLiteral("alert-table-%1%2").arg(i).arg(scale == 1 ? "" : "@2x"), false);
+        box->reject();
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Qt scales a process once, as it starts. The screen is a laptop's at
+// twice its points (the offscreen platform's own is 400 points wide at
+// scale 2, narrower than an alert may grow).
+TEST(AlertFitAtScaleTwo, EveryTextOfEveryFailureAlertIsWhole) {
+    QTemporaryDir dir;
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile file(screens);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 2880, "height": 1800}]})");
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=AlertFitTest.EveryTextOfEveryFailureAlertIsWhole")});
+    ASSERT_TRUE(run.waitForFinished(300000));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// A path breaks after its "/"s only (not at its dashes), and a part too
+// wide for the line anywhere but right after the quote and "/" that open
+// it: no line ends on a lone "“/".
+TEST(AlertFit, APathBreaksAfterItsSlashes) {
+    QFont font;
+    font.setPixelSize(13);
+    const QString path = QStringLiteral("\u201C/srv/shows/riverside-arena/second-stage/soundcheck.xml\u201D.");
+    for (const qreal width : {QFontMetricsF(font).horizontalAdvance(path) / 3, qreal(2000)})
+        EXPECT_EQ(breakableText(QStringLiteral("Could not read ") + path, font, width),
+                  QStringLiteral("Could not read \u201C/srv/\u200Bshows/\u200Briverside-\u2060arena/\u200B"
+                                 "second-\u2060stage/\u200Bsoundcheck.xml\u201D."));
+    // Words that are no paths keep their slashes and dashes as they are.
+    EXPECT_EQ(breakableText(QStringLiteral("<b>x</b> 2024/05/01 and/or left-right"), font, 400),
+              QStringLiteral("<b>x</b> 2024/05/01 and/or left-right"));
+
+    for (const QString& opening :
+         {QStringLiteral("\u201C/"), QStringLiteral("\u201C"), QStringLiteral("/"), QStringLiteral("\u201C~/")}) {
+        const QString broken = breakableText(opening + QString(300, QLatin1Char('a')), font, 200);
+        EXPECT_TRUE(broken.startsWith(opening + QStringLiteral("a\u200Ba"))) << broken.left(8).toStdString();
+    }
 }

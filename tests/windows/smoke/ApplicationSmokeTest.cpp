@@ -14,23 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "XServer.h"
+
 // The program itself on the suite's X server: started as a desktop starts
 // it, its windows found and closed the way a window manager closes them.
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name) {
-    auto cookie = xcb_intern_atom(connection(), 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection(), cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
+using namespace rigmere::xserver;
 
 std::optional<std::string> property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
     auto cookie = xcb_get_property(connection(), 0, window, name, type, 0, 1024);
@@ -42,30 +33,18 @@ std::optional<std::string> property(xcb_window_t window, xcb_atom_t name, xcb_at
     return value;
 }
 
-// The titles of the program's windows on screen now, by window.
+// The program's windows on screen now with their titles, from the bottom of
+// the stack to its top.
 std::vector<std::pair<xcb_window_t, std::string>> shownWindowsOf(qint64 pid) {
     std::vector<std::pair<xcb_window_t, std::string>> found;
-    xcb_connection_t* c = connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (!tree) return found;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        const xcb_window_t window = children[i];
+    for (const xcb_window_t window : stackedWindows()) {
         auto pidValue = property(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
         if (!pidValue || pidValue->size() != 4) continue;
         uint32_t owner = 0;
         std::memcpy(&owner, pidValue->data(), 4);
-        if (owner != uint32_t(pid)) continue;
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-        // Menus and tooltips stand outside what a window manager manages.
-        const bool viewable =
-            attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect;
-        std::free(attributes);
-        if (viewable) found.emplace_back(window, property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")).value_or(""));
+        if (owner == uint32_t(pid))
+            found.emplace_back(window, property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")).value_or(""));
     }
-    std::free(tree);
     return found;
 }
 
@@ -98,56 +77,11 @@ void askToClose(xcb_window_t window) {
     xcb_flush(connection());
 }
 
-// The keycode that types `keysym` on the server's keyboard; 0 for none.
-xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
-    const xcb_setup_t* setup = xcb_get_setup(connection());
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
-        connection(), xcb_get_keyboard_mapping(connection(), setup->min_keycode, uint8_t(count)), nullptr);
-    if (!mapping) return 0;
-    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
-    const int perKey = mapping->keysyms_per_keycode;
-    xcb_keycode_t found = 0;
-    for (int key = 0; key < count && !found; ++key)
-        for (int column = 0; column < perKey; ++column)
-            if (symbols[key * perKey + column] == keysym) {
-                found = xcb_keycode_t(setup->min_keycode + key);
-                break;
-            }
-    std::free(mapping);
-    return found;
-}
-
-// A key pressed and let go in `window` with the modifiers held (a state
-// mask such as XCB_MOD_MASK_CONTROL), as the keyboard's events reach it.
-void typeKey(xcb_window_t window, xcb_keysym_t keysym, uint16_t modifiers = 0) {
-    const xcb_keycode_t keycode = keycodeOf(keysym);
-    ASSERT_NE(keycode, 0) << "no key types keysym " << keysym;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-    for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-        xcb_key_press_event_t event{};
-        event.response_type = type;
-        event.detail = keycode;
-        event.time = XCB_CURRENT_TIME;
-        event.root = root;
-        event.event = window;
-        event.child = XCB_NONE;
-        event.same_screen = 1;
-        event.state = modifiers;
-        xcb_send_event(connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    }
-    xcb_flush(connection());
-}
-
 // Waits until the server gives `window` the keyboard.
 bool waitForKeyboard(const QProcess& program, xcb_window_t window) {
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        xcb_get_input_focus_reply_t* focus =
-            xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr);
-        const bool has = focus && focus->focus == window;
-        std::free(focus);
-        if (has) return true;
+        if (inputFocus() == window) return true;
         QThread::msleep(100);
     }
     return false;
@@ -175,11 +109,6 @@ bool waitUntilGone(const QProcess& program, xcb_window_t window) {
     }
     return false;
 }
-
-namespace keys {
-constexpr xcb_keysym_t returnKey = 0xff0d, escape = 0xff1b, f10 = 0xffc7;
-constexpr uint16_t control = XCB_MOD_MASK_CONTROL, alt = XCB_MOD_MASK_1;
-}  // namespace keys
 
 // Ctrl+Q in `window`, which holds the keyboard: the run ends, and well.
 void quitFrom(QProcess& program, xcb_window_t window) {
@@ -376,4 +305,35 @@ TEST(ProgramSmoke, AlertsFromOneStartComeOneAtATimeEachWithTheKeyboard) {
         seen.push_back(*shown);
     }
     quitFrom(run.program, *document);
+}
+
+// With no window manager to hand the keyboard on, a window that closes
+// leaves it to the window the user used last, in front, so Ctrl+W and
+// Ctrl+Q go on working without a click.
+TEST(ProgramSmoke, AClosedWindowLeavesTheKeyboardToTheWindowUsedLast) {
+    ProgramRun run({QStringLiteral(RIGMERE_EXAMPLES "/tour-show.ses"), QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"),
+                    preset});
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto show = waitForWindow(run.program, "tour-show.ses");
+    auto log = waitForWindow(run.program, "Log.txt");
+    auto stage = waitForWindow(run.program, "festival-stage.xml");
+    ASSERT_TRUE(show && log && stage);
+    ASSERT_TRUE(waitForKeyboard(run.program, *stage)) << "the window opened last has no keyboard";
+
+    // Used in this order: the preset, the log, the show.
+    for (const xcb_window_t window : {*log, *show}) {
+        click(window, 40, 400);
+        ASSERT_TRUE(waitForKeyboard(run.program, window)) << "a click did not give the window the keyboard";
+    }
+    const auto inFront = [&](xcb_window_t window) {
+        const auto shown = shownWindowsOf(run.program.processId());
+        return !shown.empty() && shown.back().first == window;
+    };
+    for (const auto& [closing, next] : {std::pair{*show, *log}, std::pair{*log, *stage}}) {
+        typeKeyToFocus('w', keys::control);
+        ASSERT_TRUE(waitUntilGone(run.program, closing)) << "Ctrl+W did not close the window with the keyboard";
+        ASSERT_TRUE(waitForKeyboard(run.program, next)) << "the keyboard did not go to the window used last";
+        EXPECT_TRUE(inFront(next)) << "the window with the keyboard is hidden";
+    }
+    quitFrom(run.program, *stage);
 }

@@ -37,6 +37,7 @@
 #include "windows/shell/WelcomeWindow.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/switches/SwitchWindow.h"
+#include "XServer.h"
 
 // Every open panel of every window kind, confirmed as a user confirms it:
 // the path typed into the panel's name field and Return pressed. The panel
@@ -52,41 +53,15 @@ constexpr int patience = 30000;  // ms; generous, for a loaded machine
 // Whether the X server gives the keyboard to `window` now: what decides where
 // a key goes, whatever Qt believes is active.
 bool holdsServerKeyboard(QWidget* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window) return false;
-    xcb_connection_t* c = x11->connection();
-    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const bool holds = focus && focus->focus == xcb_window_t(window->winId());
-    std::free(focus);
-    return holds;
+    return window && xserver::inputFocus() == xcb_window_t(window->winId());
 }
 
 // A left click at `at` in `widget`, sent through the X server as the
 // pointer's press and release reach the window.
 void clickOnServer(QWidget* widget, QPoint at) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(x11, nullptr);
-    xcb_connection_t* c = x11->connection();
     QWidget* window = widget->window();
     const QPoint local = widget->mapTo(window, at) * window->devicePixelRatio();
-    const QPoint global = widget->mapToGlobal(at) * window->devicePixelRatio();
-    for (uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
-        xcb_button_press_event_t event{};
-        event.response_type = type;
-        event.detail = 1;
-        event.time = XCB_CURRENT_TIME;
-        event.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        event.event = xcb_window_t(window->winId());
-        event.child = XCB_NONE;
-        event.root_x = int16_t(global.x());
-        event.root_y = int16_t(global.y());
-        event.event_x = int16_t(local.x());
-        event.event_y = int16_t(local.y());
-        event.state = type == XCB_BUTTON_RELEASE ? uint16_t(XCB_BUTTON_MASK_1) : uint16_t(0);
-        event.same_screen = 1;
-        xcb_send_event(c, 0, event.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    }
-    xcb_flush(c);
+    xserver::click(xcb_window_t(window->winId()), local.x(), local.y());
 }
 
 // Waits until `window` is active and holds the server's keyboard.
@@ -404,8 +379,10 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
         QTest::qWaitFor([&] { return table->isVisible() && table->visibleRegion().contains(curveAt()); }, patience));
     const QPoint curve = curveAt();
 
-    enum class Close { escape, returnKey, done };
-    for (const Close how : {Close::escape, Close::returnKey, Close::done}) {
+    // Ctrl+W as the keyboard sends it: the sheet holds the keyboard over the
+    // window's menus.
+    enum class Close { escape, returnKey, done, controlW };
+    for (const Close how : {Close::escape, Close::returnKey, Close::done, Close::controlW}) {
         clickOnServer(table, curve);
         QPointer<QDialog> sheet;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
@@ -416,10 +393,23 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
                 QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet.data(), Qt::Key_Return);
                 break;
             case Close::done: ASSERT_TRUE(click(sheet, QStringLiteral("Done"))); break;
+            case Close::controlW:
+                ASSERT_TRUE(QTest::qWaitFor([&] { return holdsServerKeyboard(sheet); }, patience));
+                xserver::typeKeyToFocus('w', xserver::keys::control);
+                break;
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, patience)) << "the sheet stayed";
         EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
     }
+
+    // Ctrl+Q over the sheet quits: every window closes.
+    clickOnServer(table, curve);
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsServerKeyboard(sheet); }, patience));
+    xserver::typeKeyToFocus('q', xserver::keys::control);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, patience))
+        << "Ctrl+Q left the window open";
 }
 
 TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
@@ -498,4 +488,96 @@ TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
     ASSERT_TRUE(test::finishExports());
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+namespace {
+
+// Whether `window` stands over every other window on the server and holds
+// its keyboard: where the user sees their keys go.
+bool inFrontWithTheKeyboard(QWidget* window) {
+    return window && window->isVisible() && xserver::topWindow() == xcb_window_t(window->winId()) &&
+           holdsServerKeyboard(window) && window->isActiveWindow();
+}
+
+}  // namespace
+
+// A file chosen in a panel, from any window and by any route, opens in a
+// window in front of the one that asked, with the keyboard: the next key
+// goes to what the user sees.
+TEST_F(OpenPanelSmoke, AWindowThePanelsAnswerOpensComesToTheFrontWithTheKeyboard) {
+    enum class Route { documentOpen, welcomeOpen, welcomeOpenButton, welcomeFolder, openRecent, alreadyOpen };
+    for (const Route route : {Route::documentOpen, Route::welcomeOpen, Route::welcomeOpenButton, Route::welcomeFolder,
+                              Route::openRecent, Route::alreadyOpen}) {
+        SCOPED_TRACE(int(route));
+        QString chosen = example("Log.txt");
+        QPointer<QWidget> asking;
+        switch (route) {
+            case Route::welcomeOpen:
+            case Route::welcomeOpenButton:
+            case Route::welcomeFolder:
+                controller->showWelcome();
+                asking = controller->welcomeWindow();
+                // Its check for documents already open, half a second after
+                // it shows, passes before anything opens.
+                QTest::qWait(600);
+                break;
+            case Route::alreadyOpen:
+                ASSERT_NE(open(chosen), nullptr);
+                [[fallthrough]];
+            default: asking = open(example("tour-show.ses")); break;
+        }
+        ASSERT_TRUE(asking);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inFrontWithTheKeyboard(asking); }, patience));
+
+        switch (route) {
+            case Route::documentOpen:
+            case Route::welcomeOpen:
+            case Route::alreadyOpen:
+                QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
+                confirmWithReturn(chosen);
+                break;
+            case Route::welcomeOpenButton:
+                ASSERT_TRUE(click(asking, QStringLiteral("Open\u2026")));
+                confirmWithReturn(chosen);
+                break;
+            case Route::welcomeFolder:
+                chosen = example("riverside-switches");
+                QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+                confirmWithReturn(chosen);
+                break;
+            case Route::openRecent:
+                recents->note(QFile::encodeName(chosen).toStdString());
+                ASSERT_TRUE(choose(static_cast<QMainWindow*>(asking.data()),
+                                   {QStringLiteral("File"), QStringLiteral("Open Recent"), QStringLiteral("Log.txt")}));
+                break;
+        }
+        QPointer<QWidget> opened;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto all = controller->documentWindows();
+                for (auto* folder : controller->folderWindows()) all.push_back(folder);
+                for (auto* window : all)
+                    if (window->key() == QFileInfo(chosen).canonicalFilePath()) opened = window;
+                return opened != nullptr;
+            },
+            patience))
+            << "nothing opened";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inFrontWithTheKeyboard(opened); }, patience))
+            << "the window opened is not in front with the keyboard";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inFrontWithTheKeyboard(opened)) << "the window that asked took the keyboard back";
+
+        // The next key goes to the window in front: Ctrl+W closes it, and the
+        // keyboard goes back to the one that asked.
+        xserver::typeKeyToFocus('w', xserver::keys::control);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.isNull() || !opened->isVisible(); }, patience))
+            << "Ctrl+W closed another window";
+        EXPECT_TRUE(asking && asking->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inFrontWithTheKeyboard(asking); }, patience))
+            << "the keyboard did not come back";
+
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }

@@ -126,6 +126,25 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     QCoreApplication::processEvents();
     grabBoth(window, "switch-window-links-checked");
 
+    // At the window's least width the notes keep a column to read: the given
+    // columns beside them give up what they hold beyond their texts.
+    window.resize(1184, 900);
+    QCoreApplication::processEvents();
+    const auto checked = std::find_if(page->tables().begin(), page->tables().end(), [](const StripedTableView* t) {
+        return t->table().title == "Links Engage drew";
+    });
+    ASSERT_NE(checked, page->tables().end());
+    const StripedTableView& links = **checked;
+    ASSERT_EQ(links.table().columns.size(), 10u);
+    ASSERT_FALSE(links.table().rows.empty());
+    const double y = links.rowRect(0).center().y();
+    const auto notesAt = [&](double x) {
+        const auto cell = links.cellAt(QPointF(x, y));
+        return cell && cell->column == 9;
+    };
+    EXPECT_TRUE(notesAt(links.width() - 10 - 200));
+    grabBoth(window, "switch-window-links-checked-narrow");
+
     // Typing marks matches in place and removes no row.
     const auto rowsBefore = page->tables()[0]->table().rows;
     window.searchField()->setText(QStringLiteral("no such text"));

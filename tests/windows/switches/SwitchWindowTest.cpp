@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSvgRenderer>
 #include <set>
@@ -23,6 +24,7 @@
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 #include "windows/common/EmptyState.h"
+#include "windows/common/Faces.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/VirtualList.h"
 #include "windows/sheet/ZoomBar.h"
@@ -86,6 +88,25 @@ TEST(SwitchWindow, FolderOpensOnTheOverviewAndSwitchRowsOpenTheirPages) {
     EXPECT_EQ(overview->tables().size(), 3u);  // switches, checks, not read
     EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search switches, ports and VLANs"));
     grabBoth(window, "switch-window-overview");
+
+    // At the window's least width no file name breaks inside a word: the
+    // given columns give up what they hold beyond their texts, so the file
+    // column holds each part of a name between its hyphens.
+    window.resize(1184, 900);
+    QCoreApplication::processEvents();
+    const StripedTableView& switches = *overview->tables().at(0);
+    ASSERT_EQ(switches.table().columns.back().title, "File");
+    const QFontMetricsF cellFace(Faces::sans(12.5));
+    const double y = switches.rowRect(0).center().y();
+    double fileFrom = switches.width() - 10;
+    while (fileFrom > 10 && switches.cellAt(QPointF(fileFrom - 1, y))->column == 8) --fileFrom;
+    const double fileWidth = switches.width() - 10 - fileFrom;
+    for (const auto& row : switches.table().rows)
+        for (const QString& part : QString::fromStdString(row.back()).split(QLatin1Char('-')))
+            EXPECT_GE(fileWidth, cellFace.horizontalAdvance(part + QLatin1Char('-')) + 2) << row.back();
+    grabBoth(window, "switch-window-overview-narrow");
+    window.resize(1440, 900);
+    QCoreApplication::processEvents();
 
     const auto& sw = rig->switches()[2];
     auto row = window.sidebar()->rowOf(SwitchItem::device(sw.key));
@@ -242,6 +263,22 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
               SwitchTopologyPageModel::caption(*drawing->engage()));
     EXPECT_FALSE(page->header()->selectionButton()->isVisible());
 
+    // A narrower window cuts the caption's place, never its counts, and the
+    // caption ends inside the bar.
+    window.resize(1200, 800);
+    settle();
+    EXPECT_EQ(window.width(), 1200);
+    const QString counts = QString::fromStdString(SwitchTopologyPageModel::captionCounts(*drawing->engage()));
+    EXPECT_TRUE(page->header()->shownSummary().endsWith(counts)) << page->header()->shownSummary().toStdString();
+    const QLabel* summary = page->header()->summary();
+    EXPECT_LE(summary->mapTo(&window, QPoint(summary->width(), 0)).x(), window.width() - 16);
+    EXPECT_GE(summary->width(), QFontMetricsF(summary->font()).horizontalAdvance(counts));
+    // What is drawn fits the label: no letter is cut at either edge.
+    EXPECT_LE(QFontMetricsF(summary->font()).horizontalAdvance(page->header()->shownSummary()), summary->width());
+    grabBoth(window, "switch-window-topology-narrow");
+    window.resize(1440, 900);
+    settle();
+
     window.perform({shell::MenuCommand::zoomActual});
     window.perform({shell::MenuCommand::zoomIn});
     EXPECT_DOUBLE_EQ(page->zoom().scale, 1.25);
@@ -346,6 +383,37 @@ TEST(SwitchTopologyView, ADrawingThatCannotBeDrawnSaysSoOnceParsed) {
     EXPECT_FALSE(page->sheet()->drawable());
     EXPECT_TRUE(page->notice()->isVisible());
     EXPECT_EQ(page->notice()->text().toStdString(), SwitchTopologyPageModel::notDrawable);
+}
+
+// A view box of "0 0 0 0" is no view box: the drawing, with no width and
+// height either, is read over what it draws and shown, with no notice.
+TEST(SwitchTopologyView, ADrawingWithAZeroViewBoxIsDrawnWithoutANotice) {
+    engagetest::TopologyDrawing d;
+    d.add({"Core", "4XN0000000AA", false, 400, 0}).add({"Stage", "4XN0000000BB", false, 100, 200}).cable(0, "1", 1, "24");
+    std::string svg = d.svg();
+    const std::string frame = "width=\"1200\" height=\"800\" viewBox=\"0 0 1200 800\"";
+    ASSERT_NE(svg.find(frame), std::string::npos);
+    svg.replace(svg.find(frame), frame.size(), "viewBox=\"0 0 0 0\"");
+    const EngageTopology drawing = EngageReader::read(svg);
+    ASSERT_EQ(drawing.switches.size(), 2u);
+    EXPECT_EQ(drawing.viewBox, drawing.content);
+    EXPECT_TRUE(SwitchTopologyPageModel::drawable(drawing));
+
+    auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(drawing));
+    SwitchWindow window(rig, SwitchItem::of(Case::topology), nullptr, dispatchOpener());
+    show(window);
+    auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->sheet()->settled(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->sheet()->drawable());
+    EXPECT_FALSE(page->notice()->isVisible());
+    // The switches' frames are drawn on the white page.
+    const QImage picture = test::grabIn(*page->sheet(), QStringLiteral("engage-zero-view-box"), false);
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ink += picture.pixelColor(x, y).lightness() < 120;
+    EXPECT_GT(ink, 50);
 }
 
 // A window closed while its large drawing is still being parsed stops the

@@ -28,7 +28,9 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
     for (const auto& socket : sockets) {
         if (!showUnused && !patched(socket.id)) continue;
         if (!index.matches(socket, input, query.raw())) continue;
-        table.rows.push_back({socket.name, input ? index.usesText(socket.id, ConsoleIndex::Names::isolated) : index.sourcesText(socket.id, ConsoleIndex::Names::isolated)});
+        table.rows.push_back({text::shownFileText(socket.name),
+                              input ? index.usesText(socket.id, ConsoleIndex::Names::isolated)
+                                    : index.sourcesText(socket.id, ConsoleIndex::Names::isolated)});
     }
     if (table.rows.empty() && !query.isEmpty()) return std::nullopt;
     table.note = std::to_string(table.rows.size()) + " of " + std::to_string(sockets.size());
@@ -39,10 +41,14 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
 
 ConsoleIOModel::ConsoleIOModel(const ConsoleIndex& index, const std::vector<const DigicoDevice*>& devices,
                                const Query& query, bool showUnused)
-    : title(devices.size() == 1 ? devices[0]->name : "I/O") {
+    : title(titleOf(devices)) {
     for (const DigicoDevice* device : devices)
         for (bool input : {true, false})
             if (auto table = sideTable(index, *device, input, query, showUnused)) tables.push_back(std::move(*table));
+}
+
+std::string ConsoleIOModel::titleOf(const std::vector<const DigicoDevice*>& devices) {
+    return devices.size() == 1 ? text::shownFileText(devices[0]->name) : "I/O";
 }
 
 }  // namespace rigmere

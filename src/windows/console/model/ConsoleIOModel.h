@@ -21,6 +21,9 @@ struct ConsoleIOModel {
 
     ConsoleIOModel(const ConsoleIndex& index, const std::vector<const DigicoDevice*>& devices, const Query& query,
                    bool showUnused);
+
+    // The page's title for these devices, the same before the tables are made.
+    static std::string titleOf(const std::vector<const DigicoDevice*>& devices);
 };
 
 }  // namespace rigmere

@@ -97,7 +97,8 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
         table.columns = {{"Device", 220}, {"Inputs", 120}, {"Outputs", 120}, {"In use", std::nullopt}};
         for (const auto& device : session.devices) {
             auto [in, out] = index->socketsInUse(device);
-            table.rows.push_back({device.name, std::to_string(device.inputs.size()), std::to_string(device.outputs.size()),
+            table.rows.push_back({text::shownFileText(device.name), std::to_string(device.inputs.size()),
+                                  std::to_string(device.outputs.size()),
                                   std::to_string(in) + " in \u00B7 " + std::to_string(out) + " out"});
         }
         devices = std::move(table);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 namespace {
 
@@ -9,7 +11,7 @@ std::string shown(size_t count) { return std::to_string(count) + " shown"; }
 
 std::string sectionTitle(const ConsoleIndex& index, int64_t family, const char* fallback) {
     const DigicoSection* section = index.section(family);
-    return section ? section->name : fallback;
+    return section ? text::shownFileText(section->name) : fallback;
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             "No matrix input matches.",
                             false};
         for (const DigicoStrip* strip : matrix)
-            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip), index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
+            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip, ConsoleIndex::Names::isolated),
+                                  index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
                                   index.label(strip->alt, strip->stereo, ConsoleIndex::Names::isolated)});
         matrixInputs = std::move(table);
     }
@@ -70,9 +73,10 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             StripedTable::defaultEmpty,
                             false};
         for (const DigicoStrip* strip : talkback)
-            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip),
+            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip, ConsoleIndex::Names::isolated),
                                   index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
-                                  index.insertLabel(*strip, 0, ConsoleIndex::Names::isolated), index.insertLabel(*strip, 1, ConsoleIndex::Names::isolated)});
+                                  index.insertLabel(*strip, 0, ConsoleIndex::Names::isolated),
+                                  index.insertLabel(*strip, 1, ConsoleIndex::Names::isolated)});
         talkbackInput = std::move(table);
     }
 }
@@ -85,7 +89,7 @@ ConsoleOutputsModel::ConsoleOutputsModel(const ConsoleIndex& index, const Query&
         // During a search a family without a match goes; without one it
         // stays, to say that none of its busses is set up.
         if (strips.empty() && !query.isEmpty()) continue;
-        tables.emplace_back(index, section->name, shown(strips.size()), strips, query,
+        tables.emplace_back(index, text::shownFileText(section->name), shown(strips.size()), strips, query,
                             ConsoleStripTableModel::Kind::outputs);
     }
 }

@@ -10,7 +10,7 @@ using Chip = ConsoleStripTableModel::Chip;
 using Kind = ConsoleStripTableModel::Kind;
 
 Cell nameCell(const ConsoleIndex& index, const DigicoStrip& strip) {
-    Cell cell{Cell::Kind::name, index.nameText(strip), std::nullopt, false};
+    Cell cell{Cell::Kind::name, index.nameText(strip, ConsoleIndex::Names::isolated), std::nullopt, false};
     if (auto safety = index.safety(strip)) cell.chip = Chip{safety->first, ConsoleTone::warn, true, safety->second};
     return cell;
 }

@@ -46,7 +46,7 @@ std::optional<std::set<std::string>> AttentionListModel::liveLabels(const Preset
         if (!record) return std::nullopt;
         return labelsOf(*record);
     }
-    auto record = match.info(tx);
+    auto record = match.info(index, *device);
     if (!record || record->liveTx.size() > device->txChannels.size()) return std::nullopt;
     return labelsOf(*record);
 }

@@ -97,7 +97,7 @@ Section placement(const PresetIndex& index, const Device& d) {
     const NetworkMatch& match = *index.network();
     const std::string systemName = match.source ? match.source->systemName : std::string();
     Section s{"Network \u00B7 Portolan system " + text::isolated(systemName), {}, {}};
-    const auto info = match.info(d.name);
+    const auto info = match.info(index, d);
     if (!info) {
         s.placeholder = notPlaced;
         return s;
@@ -124,8 +124,8 @@ Section placement(const PresetIndex& index, const Device& d) {
     s.rows.push_back({"First seen", Fmt::date(info->firstSeen)});
     s.rows.push_back({"Last seen", Fmt::date(info->lastSeen)});
     std::vector<std::string> drifts;
-    for (const auto& drift : match.labelDrift(index))
-        if (drift.device == d.name) drifts.push_back("Tx " + std::to_string(drift.number) + ": " + text::isolated(drift.live));
+    for (const auto& drift : match.labelDrift(index, d))
+        drifts.push_back("Tx " + std::to_string(drift.number) + ": " + text::isolated(drift.live));
     if (!drifts.empty()) s.rows.push_back({"Live labels differ", joined(drifts, " \u00B7 ")});
     return s;
 }

@@ -115,7 +115,7 @@ std::vector<Fact> DevicePageModel::facts() const {
     };
     if (const LiveDevice* live = index_.liveDevice(d)) addLiveFacts(*live, facts);
     if (index_.network())
-        if (auto info = index_.network()->info(d.name)) addNetworkFacts(*info, facts);
+        if (auto info = index_.network()->info(index_, d)) addNetworkFacts(*info, facts);
     return facts;
 }
 
@@ -201,7 +201,7 @@ std::optional<std::string> DevicePageModel::initialSelectedTx() const {
 
 SourceFlowModel::PathOf DevicePageModel::pathOf() const {
     const PresetIndex& index = index_;
-    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(s) : std::string(); };
+    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(index, s) : std::string(); };
 }
 
 std::vector<FlowRow> DevicePageModel::flowRows() const {

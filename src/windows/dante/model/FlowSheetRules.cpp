@@ -1,5 +1,7 @@
 #include "windows/dante/model/FlowSheetRules.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere::FlowSheetRules {
 
 MapSize sheetSize(const FlowLayout& layout, const FlowMetrics& metrics) {
@@ -14,7 +16,9 @@ std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDev
 }
 
 std::string nothingPatchedText(const std::string& deviceName) {
-    return deviceName + " neither subscribes to anything nor feeds anything in this save.";
+    // A name of thousands of characters would push the sentence's point out of sight.
+    return text::isolated(text::quotedFileText(deviceName)) +
+           " neither subscribes to anything nor feeds anything in this save.";
 }
 
 }  // namespace rigmere::FlowSheetRules

@@ -27,12 +27,12 @@ std::optional<MapRect> selectionRect(const NetMapLayout& layout, const std::opti
     return SheetRects::grown(r, m.groupGap / 2, m.nodeGap);
 }
 
-std::optional<std::string> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
+std::optional<SidebarItem> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& linkFrom) {
-    if (box)
-        if (const NetNode* node = layout.node(*box); node && !node->isSwitch) return node->name;
-    if (linkFrom)
-        if (const NetNode* node = layout.node(*linkFrom); node && !node->isSwitch) return node->name;
+    for (const auto& id : {box, linkFrom})
+        if (id)
+            if (const NetNode* node = layout.node(*id); node && !node->isSwitch)
+                return SidebarItem::device(node->name, node->ordinal);
     return std::nullopt;
 }
 

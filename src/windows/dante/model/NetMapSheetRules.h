@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagrams/layout/NetMapLayout.h"
+#include "windows/dante/model/DanteItem.h"
 
 // What the network map's sheet and pane decide from the layout alone.
 namespace rigmere::NetMapSheetRules {
@@ -13,9 +14,10 @@ namespace rigmere::NetMapSheetRules {
 std::optional<MapRect> selectionRect(const NetMapLayout& layout, const std::optional<std::string>& selected);
 
 // A double-click opens the device of the box under it (not a switch), or
-// else the device at the start of the link under it. `box` is the id of the
-// first box under the pointer, `linkFrom` the `from` of the first link within reach.
-std::optional<std::string> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
+// else the device at the start of the link under it: that very device, also
+// where another shares its name. `box` is the id of the first box under the
+// pointer, `linkFrom` the `from` of the first link within reach.
+std::optional<SidebarItem> opens(const NetMapLayout& layout, const std::optional<std::string>& box,
                                  const std::optional<std::string>& linkFrom);
 
 // "3 switches · 12 devices · 2 uplinks · 0 not placed".

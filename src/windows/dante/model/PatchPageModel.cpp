@@ -45,7 +45,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     for (const Subscription& subscription : subscriptions) {
         notes_.push_back(subscription.statusLabel());
         problem_.push_back(isProblem(subscription.status));
-        if (network) paths_.push_back(network->pathText(subscription));
+        if (network) paths_.push_back(network->pathText(index_, subscription));
         names.push_back(subscription.rxDevice);
     }
     // One ranking for both ends, so a receiver and a transmitter of one name

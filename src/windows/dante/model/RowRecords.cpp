@@ -24,7 +24,7 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
     problems = stats.problems;
 
     std::optional<NetworkInfo> record;
-    if (index.network()) record = index.network()->info(device.name);
+    if (index.network()) record = index.network()->info(index, device);
     std::optional<PortInfo> firstPort;
     if (record) firstPort = record->port();
     switchName = firstPort ? firstPort->switchName : "—";

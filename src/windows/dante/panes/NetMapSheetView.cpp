@@ -100,7 +100,7 @@ void NetMapSheetView::sheetMouseDown(const SheetPointer& pointer) {
         std::optional<std::string> boxId, linkFrom;
         if (box) boxId = hits_.nodes[*box].second;
         if (const NetLink* link = linkAt(pointer.view)) linkFrom = link->from;
-        if (auto name = NetMapSheetRules::opens(*layout_, boxId, linkFrom); name && onOpen) onOpen(*name);
+        if (auto device = NetMapSheetRules::opens(*layout_, boxId, linkFrom); device && onOpen) onOpen(*device);
     }
 }
 

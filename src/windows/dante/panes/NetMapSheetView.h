@@ -7,6 +7,7 @@
 #include "diagrams/layout/NetMapLayout.h"
 #include "diagrams/render/NetMapRenderer.h"
 #include "preset/Query.h"
+#include "windows/dante/model/DanteItem.h"
 #include "windows/sheet/SheetView.h"
 
 namespace rigmere {
@@ -17,7 +18,7 @@ namespace rigmere {
 // the last pass's hit lists (boxes before links, the first listed first,
 // links within 5 screen points at any zoom). A single click selects a box,
 // which is outlined and framed by zoom-to-selection with what it is wired
-// to; a double-click on a device's box or link tells `onOpen` its name.
+// to; a double-click on a device's box or link tells `onOpen` that device.
 class NetMapSheetView : public SheetView {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
     const Query& query() const { return query_; }
     void setQuery(const Query& query);
 
-    std::function<void(const std::string&)> onOpen;
+    std::function<void(const SidebarItem&)> onOpen;
 
     const std::optional<std::string>& hovered() const { return hovered_; }
     const std::optional<std::string>& selected() const { return selected_; }

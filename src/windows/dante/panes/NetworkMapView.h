@@ -5,6 +5,7 @@
 
 #include "diagrams/layout/NetMapLayout.h"
 #include "preset/Query.h"
+#include "windows/dante/model/DanteItem.h"
 #include "windows/sheet/ZoomedPane.h"
 
 class QStackedLayout;
@@ -25,7 +26,7 @@ class ZoomBar;
 class NetworkMapView : public ZoomedPane {
     Q_OBJECT
 public:
-    using Open = std::function<void(const std::string& device)>;
+    using Open = std::function<void(const SidebarItem& device)>;
 
     NetworkMapView(const PresetIndex& index, Query query, Open open, QWidget* parent = nullptr);
     ~NetworkMapView() override;

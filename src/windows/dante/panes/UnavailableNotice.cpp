@@ -9,6 +9,7 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
+#include "windows/common/ToneLabel.h"
 
 namespace rigmere {
 
@@ -40,9 +41,12 @@ UnavailableNotice::UnavailableNotice(const QString& title, const QString& iconNa
     title_->setText(title);
     title_->setFont(Faces::sans(18, Faces::Weight::semibold));
     column->addWidget(title_, 0, Qt::AlignHCenter);
-    description_ = plainLabel(this);
-    description_->setFont(Faces::sans(13));
-    description_->setWordWrap(true);
+    // A word longer than the line (a pasted name) breaks inside itself
+    // rather than running past both edges of the centred line.
+    auto* description = new ToneLabel(QString(), Faces::sans(13), Tone::inkFaint, 1.0, this);
+    description->setFit(ToneLabel::Fit::wrapAnywhere);
+    description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    description_ = description;
     description_->setFixedWidth(420);
     column->addWidget(description_, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -61,7 +65,6 @@ QString UnavailableNotice::description() const { return description_->text(); }
 
 void UnavailableNotice::applyTones() {
     colour(title_, Tone::inkContext());
-    colour(description_, Tone::inkFaint());
     // The symbol is drawn from the icon set in the faint tone, when the set holds it.
     const QString path = QStringLiteral(":/icons/%1.svg").arg(iconName_);
     if (iconName_.isEmpty() || !QFile::exists(path)) {

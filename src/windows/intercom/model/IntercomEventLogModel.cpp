@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
 IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_(log) {
-    subtitle_ = "Exported " + log.exported() +
+    subtitle_ = "Exported " + text::isolated(log.exported()) +
                 " \u00B7 times are the unit's own clock, in UTC, and only as right as that clock was set";
     const int64_t warnings = log.warnings(), errors = log.errors();
     const std::vector<std::string> units = log.units();
@@ -14,7 +16,7 @@ IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_
               {std::to_string(errors), "Errors", errors > 0},
               {std::to_string(units.size()), "Units named", false}};
     unitItems_.push_back({"Every unit", ""});
-    for (const std::string& unit : units) unitItems_.push_back({unit, unit});
+    for (const std::string& unit : units) unitItems_.push_back({text::shownFileText(unit), unit});
     apply(Filters{}, Query());
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/QuotedText.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -55,7 +56,9 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
 }
 
 std::string WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
-    return PathText::lastComponent(path) + ": " + reason;
+    // The lines are joined by line feeds, so a name's own line break or
+    // bidi override must not reach them.
+    return text::shownFileText(text::quotedFileText(PathText::lastComponent(path))) + ": " + reason;
 }
 
 void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {

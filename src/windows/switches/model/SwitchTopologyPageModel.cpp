@@ -8,12 +8,20 @@
 namespace rigmere::SwitchTopologyPageModel {
 
 std::string caption(const EngageTopology& engage) {
+    return captionPlace(engage) + captionSeparator + captionCounts(engage);
+}
+
+std::string captionPlace(const EngageTopology& engage) {
+    return joinPresent({"Engage's drawing" + (engage.site.empty() ? "" : " of " + text::isolated(engage.site)),
+                        text::isolated(engage.drawn)},
+                       ", ");
+}
+
+std::string captionCounts(const EngageTopology& engage) {
     int64_t greyed = 0;
     for (const auto& sw : engage.switches)
         if (sw.greyed) ++greyed;
-    return joinPresent({"Engage's drawing" + (engage.site.empty() ? "" : " of " + text::isolated(engage.site)), text::isolated(engage.drawn)},
-                       ", ") +
-           " \u00B7 " + SwitchHeading::count(int64_t(engage.switches.size()), "switch") + " \u00B7 " +
+    return SwitchHeading::count(int64_t(engage.switches.size()), "switch") + " \u00B7 " +
            SwitchHeading::count(int64_t(engage.links.size()), "link") + " \u00B7 " + std::to_string(greyed) +
            " greyed out";
 }

@@ -23,6 +23,11 @@ inline constexpr const char* notDrawable = "Rigmere cannot draw this drawing: it
 
 // "Engage's drawing of Arena, 2024-05-17 14:03:59 · 5 switches · 4 links · 0 greyed out"
 std::string caption(const EngageTopology& engage);
+// The caption in two parts joined by the separator: the drawing's site and
+// date, which give way when the row is short, and the counts, which stay.
+inline constexpr const char* captionSeparator = " \u00B7 ";
+std::string captionPlace(const EngageTopology& engage);
+std::string captionCounts(const EngageTopology& engage);
 
 struct Size {
     double width = 0, height = 0;

@@ -18,7 +18,9 @@
 #include "preset/PresetCsv.h"
 #include "preset/PresetIndex.h"
 #include "windows/console/model/ConsoleIOModel.h"
+#include "windows/console/model/ConsoleOverviewModel.h"
 #include "windows/console/model/ConsoleSidebarModel.h"
+#include "windows/console/model/ConsoleStripPagesModel.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/OverviewModel.h"
 #include "windows/dante/model/SearchHits.h"
@@ -309,6 +311,70 @@ TEST(IsolatedLabels, ConsoleLabelsShowControlsAsReplacementsAndRightToLeftNamesA
     });
     // The lists write the name as the session does.
     EXPECT_EQ(index.label(rack->outputs.front().id), "Stage\aRack " + shalom + " \u00B7 " + rack->outputs.front().name);
+}
+
+
+// Strips, sections and sockets named with a bell, NEL, CSI, DEL and a tab,
+// as the Channels, Outputs, I/O and overview pages show them: each control
+// as U+FFFD, as the EQ sheet's title already did, never a box or a tab's gap.
+TEST(IsolatedLabels, ConsolePagesShowEveryControlInANameAsAReplacement) {
+    const auto strip = [](int64_t id, int64_t number, std::string name, std::optional<int64_t> main = std::nullopt) {
+        DigicoStrip s;
+        s.id = id;
+        s.number = number;
+        s.name = std::move(name);
+        s.main = main;
+        return s;
+    };
+    DigicoSession session;
+    session.devices.push_back({"Stage\aRack", 30, 80, {{0x1E01, 1, "In\x7F" "1"}}, {{0x5001, 1, "Out\u0085" "1"}}});
+    DigicoStrip hihat = strip(0x0102, 2, "Hi\tH\x7Ft", 0x1E01);
+    hihat.stereo = true;
+    session.sections.push_back({ConsoleWords::channels, "Input\u009BChannels",
+                                {strip(0x0101, 1, "Ki\ak\u0085In", 0x1E01), hihat}});
+    session.sections.push_back({ConsoleWords::matrixIn, "Matrix\aInputs", {strip(0x0F01, 1, "Mx\aIn", 0x1E01)}});
+    session.sections.push_back({ConsoleWords::talkbackIn, "Talkback\aInput", {strip(0x0C01, 1, "Tb\x7FIn", 0x1E01)}});
+    session.sections.push_back({ConsoleWords::aux, "Aux\tOutputs", {strip(0x0501, 1, "Mon\u009B" "2")}});
+    const ConsoleIndex index(std::move(session));
+    const DigicoDevice& rack = index.session().devices.front();
+
+    const ConsoleChannelsModel channels(index, Query(""), true);
+    const ConsoleOutputsModel outputs(index, Query(""), true);
+    const ConsoleIOModel io(index, {&rack}, Query(""), true);
+    const ConsoleOverviewModel overview(*test::richSessionFile(), &index);
+    ASSERT_EQ(channels.channels.rows.size(), 2u);
+    ASSERT_TRUE(channels.matrixInputs && channels.talkbackInput);
+    ASSERT_EQ(outputs.tables.size(), 1u);
+    ASSERT_EQ(io.tables.size(), 2u);
+    ASSERT_TRUE(overview.devices);
+
+    const struct {
+        const char* where;
+        std::string text, shown;
+    } cases[] = {
+        {"channel name", channels.channels.rows[0].cells[1].text, "Ki\uFFFDk\uFFFDIn"},
+        {"stereo channel name", channels.channels.rows[1].cells[1].text, "Hi\uFFFDH\uFFFDt (stereo)"},
+        {"channel input", channels.channels.rows[0].cells[2].text, "Stage\uFFFDRack \u00B7 In\uFFFD1"},
+        {"channels title", channels.channels.title, "Input\uFFFDChannels"},
+        {"matrix input name", channels.matrixInputs->rows[0][1], "Mx\uFFFDIn"},
+        {"matrix inputs title", channels.matrixInputs->title, "Matrix\uFFFDInputs"},
+        {"talkback name", channels.talkbackInput->rows[0][1], "Tb\uFFFDIn"},
+        {"talkback title", channels.talkbackInput->title, "Talkback\uFFFDInput"},
+        {"aux name", outputs.tables[0].rows[0].cells[1].text, "Mon\uFFFD2"},
+        {"aux title", outputs.tables[0].title, "Aux\uFFFDOutputs"},
+        {"input socket", io.tables[0].rows[0][0], "In\uFFFD1"},
+        {"output socket", io.tables[1].rows[0][0], "Out\uFFFD1"},
+        {"I/O page title", io.title, "Stage\uFFFDRack"},
+        {"I/O table title", io.tables[0].title, "Stage\uFFFDRack \u00B7 inputs"},
+        {"overview devices", overview.devices->rows[0][0], "Stage\uFFFDRack"},
+        {"EQ sheet title", consoleEQTitle(index, index.session().sections[0].strips[1]), "2 Hi\uFFFDH\uFFFDt \u00B7 EQ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, c.shown) << c.where;
+    EXPECT_EQ(ConsoleIOModel::titleOf({&rack}), io.title);
+
+    // What the lists read keeps the session's own names.
+    EXPECT_EQ(index.nameText(index.session().sections[0].strips[0]), "Ki\ak\u0085In");
+    EXPECT_EQ(index.label(0x5001), "Stage\aRack \u00B7 Out\u0085" "1");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "../../../fixtures/network/HandMatch.h"
 #include "windows/dante/model/DeviceDetailsModel.h"
 
 #include <gtest/gtest.h>
@@ -122,11 +123,11 @@ TEST(DeviceDetailsModel, PlacedDeviceRows) {
     // Three of eight labels drifted, and one of another device.
     for (int i = 1; i <= 8; ++i)
         info.liveTx.push_back({i, i == 2 || i == 5 || i == 7 ? "Live " + std::to_string(i) : "Out " + std::to_string(i)});
-    p.match.byDevice.insert_or_assign("Desk", info);
+    handmatch::put(p.match, p.index.preset(), "Desk", info);
     NetworkInfo stage;
     stage.liveTx.push_back({1, "Other"});
     for (int i = 2; i <= 8; ++i) stage.liveTx.push_back({i, "Out " + std::to_string(i)});
-    p.match.byDevice.insert_or_assign("Stage", stage);
+    handmatch::put(p.match, p.index.preset(), "Stage", stage);
 
     const Section s = p.sections()[4];
     EXPECT_EQ(value(s, "Switch"), "Core 1");
@@ -145,7 +146,7 @@ TEST(DeviceDetailsModel, PlacedDeviceWithoutPortsOrLiveFigures) {
     NetworkInfo info;
     info.liveBits = 24;  // alone it makes no "Live on the network" row
     info.liveChannels = 1;
-    p.match.byDevice.insert_or_assign("Desk", info);
+    handmatch::put(p.match, p.index.preset(), "Desk", info);
     Section s = p.sections()[4];
     EXPECT_EQ(value(s, "Switch"), "\u2014");
     EXPECT_EQ(value(s, "Ports"), "\u2014");
@@ -155,7 +156,7 @@ TEST(DeviceDetailsModel, PlacedDeviceWithoutPortsOrLiveFigures) {
 
     info.liveChannels = 0;
     info.locatedNote = "under the stage";
-    p.match.byDevice.insert_or_assign("Desk", info);
+    handmatch::put(p.match, p.index.preset(), "Desk", info);
     s = p.sections()[4];
     EXPECT_EQ(value(s, "Live on the network"), "(absent)");
     EXPECT_EQ(value(s, "Switch"), "under the stage");

@@ -1,3 +1,4 @@
+#include "../../../fixtures/network/HandMatch.h"
 #include "windows/dante/model/DevicePageModel.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(DevicePage, LiveAndNetworkFacts) {
     NetworkMatch match;
     NetworkInfo beyond;
     beyond.locatedNote = "seen past SW-2's uplink";
-    match.byDevice.insert_or_assign("A", beyond);
+    handmatch::put(match, index.preset(), "A", beyond);
     index.setNetwork(match);
     facts = DevicePageModel(index, *index.device("A"), Query()).facts();
     ASSERT_EQ(facts.size(), 17u);
@@ -123,7 +124,7 @@ TEST(DevicePage, LiveAndNetworkFacts) {
     placed.ip = "10.0.0.9";
     placed.ports = {PortInfo{.switchName = "SW-1", .port = 12, .speedMb = 1000},
                     PortInfo{.switchName = "SW-2", .port = 3, .vlan = "Dante", .beyond = true}};
-    match.byDevice.insert_or_assign("A", placed);
+    handmatch::put(match, index.preset(), "A", placed);
     index.setNetwork(match);
     facts = DevicePageModel(index, *index.device("A"), Query()).facts();
     EXPECT_EQ(valueOf(facts, "Switch"), "SW-1");

@@ -1,3 +1,4 @@
+#include "../../../fixtures/network/HandMatch.h"
 #include "windows/dante/model/DeviceTableModel.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +96,10 @@ TEST(DeviceTableModel, NetworkPlacementDashes) {
     NetworkInfo placed;
     placed.ip = "10.0.0.5";
     placed.ports.push_back(PortInfo{"SW-1", "", 3, 1000, "", false, false, ""});
-    match.byDevice["Placed"] = placed;
+    handmatch::put(match, index.preset(), "Placed", placed);
     NetworkInfo known;
     known.ip = "10.0.0.6";
-    match.byDevice["Known"] = known;
+    handmatch::put(match, index.preset(), "Known", known);
     index.setNetwork(match);
     // The index holds its devices in name order: Known, Placed, Unknown.
     const auto rows = DeviceTableModel::rows(index, Query(), {});

@@ -47,4 +47,7 @@ TEST(FlowSheetRules, DoubleClickOpensARowsFarDeviceInThePresetElseTheBoxUnderIt)
 TEST(FlowSheetRules, TheNoticeNamesTheDevice) {
     EXPECT_EQ(FlowSheetRules::nothingPatchedText("Spare <1>"),
               "Spare <1> neither subscribes to anything nor feeds anything in this save.");
+    // A name of thousands of characters is quoted short, so the sentence's point shows.
+    const std::string notice = FlowSheetRules::nothingPatchedText(std::string(30'000, 'N'));
+    EXPECT_EQ(notice, std::string(200, 'N') + "\u2026 neither subscribes to anything nor feeds anything in this save.");
 }

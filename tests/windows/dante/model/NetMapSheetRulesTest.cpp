@@ -41,10 +41,10 @@ TEST(NetMapSheetRules, SelectionFramesTheBoxItsFarEndsAndItsBuses) {
 
 TEST(NetMapSheetRules, DoubleClickOpensDevicesNeverSwitches) {
     Net n;
-    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "dev:Console", std::nullopt), "Console");
+    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "dev:Console", std::nullopt), SidebarItem::device("Console"));
     // A switch box opens the device whose link passes there, if any.
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", std::nullopt), std::nullopt);
-    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", "dev:Stage Rack 1"), "Stage Rack 1");
+    EXPECT_EQ(NetMapSheetRules::opens(n.layout, "sw:SW-A", "dev:Stage Rack 1"), SidebarItem::device("Stage Rack 1"));
     // An uplink runs between switches: nothing opens.
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, std::nullopt, "sw:SW-A"), std::nullopt);
     EXPECT_EQ(NetMapSheetRules::opens(n.layout, "nothing", "nothing"), std::nullopt);
@@ -68,4 +68,35 @@ TEST(NetMapSheetRules, SummaryCountsSwitchesDevicesUplinksAndUnplaced) {
     NetMapLayout layout(*index, *index->network(), NetMapMetrics::screen);
     const std::string summary = NetMapSheetRules::summary(layout);
     EXPECT_TRUE(summary.ends_with(" \u00B7 0 not placed")) << summary;
+}
+
+// Two devices of one name are two boxes, each its own device's: its model,
+// its port, and a double-click on it or its link opens that very device. The
+// header counts the boxes drawn.
+TEST(NetMapSheetRules, EachDeviceOfANameIsABoxOfItsOwn) {
+    auto index = netmapfixture::twinRig().index();
+    const NetMapLayout layout(*index, *index->network(), NetMapMetrics::screen);
+    const NetNode* big = layout.node("dev:Twin");
+    const NetNode* small = layout.node(std::string("dev:Twin\x1F") + "1");
+    ASSERT_TRUE(big && small);
+    EXPECT_EQ(big->subtitle, "Halden Big");
+    EXPECT_EQ(small->subtitle, "Halden Small");
+    EXPECT_EQ(big->detail, "1 \u00B7 1G");
+    EXPECT_EQ(small->detail, "2 \u00B7 1G");
+
+    std::vector<MapRect> boxes;
+    for (const NetNode& n : layout.nodes())
+        if (!n.isSwitch) boxes.push_back(n.frame);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+            EXPECT_FALSE(boxes[a].minX() < boxes[b].maxX() && boxes[b].minX() < boxes[a].maxX() &&
+                         boxes[a].minY() < boxes[b].maxY() && boxes[b].minY() < boxes[a].maxY())
+                << "boxes " << a << " and " << b << " overlap";
+    EXPECT_EQ(NetMapSheetRules::summary(layout), "1 switches \u00B7 3 devices \u00B7 0 uplinks \u00B7 0 not placed");
+    EXPECT_EQ(layout.switchNode("SW-A")->detail, "3 DANTE");
+
+    EXPECT_EQ(NetMapSheetRules::opens(layout, big->id, std::nullopt), SidebarItem::device("Twin"));
+    EXPECT_EQ(NetMapSheetRules::opens(layout, small->id, std::nullopt), SidebarItem::device("Twin", 1));
+    EXPECT_EQ(NetMapSheetRules::opens(layout, "sw:SW-A", small->id), SidebarItem::device("Twin", 1));
 }

@@ -1,3 +1,4 @@
+#include "../../../fixtures/network/HandMatch.h"
 #include "windows/dante/model/OverviewModel.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,7 @@ TEST(OverviewModel, NetworkMatchAddsSwitchesAndPlacement) {
     NetworkInfo a;
     a.ip = "10.0.0.5";
     a.ports.push_back(PortInfo{"SW-1", "", 3, 1000, "", false, false, ""});
-    match.byDevice["A"] = a;
+    handmatch::put(match, index.preset(), "A", a);
     match.unmatched = {"B"};
     index.setNetwork(match);
     const auto model = OverviewModel::build(index);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "../../../fixtures/network/HandMatch.h"
 #include "../PaneKit.h"
 #include "../PatchRig.h"
+#include "Grab.h"
 #include "windows/common/Appearance.h"
 #include "windows/dante/panes/DeviceFlowView.h"
 #include "windows/dante/panes/FlowDiagramSheetView.h"
+#include "windows/common/ToneLabel.h"
 #include "windows/dante/panes/UnavailableNotice.h"
 #include "windows/sheet/SheetToolTip.h"
 
@@ -138,7 +141,7 @@ TEST(DeviceFlowView, ANetworkAttachedWhileShownLaysThePathTagsOutAgain) {
     for (auto [name, sw] : {std::pair<std::string, std::string>{"Desk", "Core 1"}, {"Stage", "Edge B"}}) {
         NetworkInfo info;
         info.ports.push_back(PortInfo{sw});
-        match.byDevice.insert_or_assign(name, info);
+        handmatch::put(match, s.index->preset(), name, info);
     }
     s.index->setNetwork(match);
     s.pane->networkChanged();
@@ -173,4 +176,24 @@ TEST(DeviceFlowView, FestivalDevicePictureInBothAppearances) {
         EXPECT_TRUE(alike(picture.pixelColor(corner), Tone::ground(), 12)) << dark;
     }
     Appearance::setDark(false);
+}
+
+TEST(DeviceFlowView, ANoticeForALongNameQuotesItShortAndBreaksItWithinItsLine) {
+    const std::string name(30'000, 'N');
+    Shown s(std::make_unique<PresetIndex>(patchrig::preset({"Desk", name}, {})), name);
+    ASSERT_TRUE(s.pane->showsNotice());
+    const QString description = s.pane->notice()->description();
+    EXPECT_TRUE(description.endsWith(QStringLiteral("\u2026 neither subscribes to anything nor feeds anything in this save.")))
+        << description.left(80).toStdString();
+    // The unbroken name wraps inside the line's width instead of running past both edges.
+    const ToneLabel* label = nullptr;
+    for (QLabel* child : s.pane->notice()->findChildren<QLabel*>())
+        if (child->text() == description) label = dynamic_cast<const ToneLabel*>(child);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->fit(), ToneLabel::Fit::wrapAnywhere);
+    const double lineHeight = QFontMetricsF(label->font()).height();
+    EXPECT_GE(label->height(), 3 * lineHeight - 1);
+    EXPECT_LE(label->height(), 8 * lineHeight);
+    test::grabIn(*s.pane->notice(), QStringLiteral("dante-notice-long-name"), false);
+    test::grabIn(*s.pane->notice(), QStringLiteral("dante-notice-long-name"), true);
 }

@@ -19,11 +19,11 @@ namespace {
 struct Shown {
     std::unique_ptr<PresetIndex> index;
     NetworkMapView* pane;
-    std::vector<std::string> opened;
+    std::vector<SidebarItem> opened;
     std::unique_ptr<Ground> ground;
 
     explicit Shown(std::unique_ptr<PresetIndex> idx, QSize size = {1200, 800}) : index(std::move(idx)) {
-        pane = new NetworkMapView(*index, Query(), [this](const std::string& d) { opened.push_back(d); });
+        pane = new NetworkMapView(*index, Query(), [this](const SidebarItem& d) { opened.push_back(d); });
         ground = std::make_unique<Ground>(pane, size);
         ground->show();
         settle();
@@ -124,12 +124,23 @@ TEST(NetworkMapView, BoxesBeatLinksAndDoubleClicksOpenDevicesOnly) {
     EXPECT_FALSE(s.sheet().selected());
 
     click(s.sheet(), s.centreOf("dev:Amp 1"), true);
-    EXPECT_EQ(s.opened, std::vector<std::string>{"Amp 1"});  // the name, not the id
+    EXPECT_EQ(s.opened, std::vector<SidebarItem>{SidebarItem::device("Amp 1")});  // the device, not the id
     click(s.sheet(), s.onLink("sw:SW-A", "sw:Core-1"), true);  // an uplink opens nothing
     click(s.sheet(), s.centreOf("sw:Core-1"), true);
     EXPECT_EQ(s.opened.size(), 1u);
     click(s.sheet(), s.onLink("dev:Stage Rack 2", "sw:SW-B"), true);
-    EXPECT_EQ(s.opened.back(), "Stage Rack 2");
+    EXPECT_EQ(s.opened.back(), SidebarItem::device("Stage Rack 2"));
+}
+
+TEST(NetworkMapView, ADoubleClickOpensThatVeryDeviceOfAName) {
+    Shown s(netmapfixture::twinRig().index());
+    s.paint();
+    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), "1 switches \u00B7 3 devices \u00B7 0 uplinks \u00B7 0 not placed");
+    const std::string second = std::string("dev:Twin\x1F") + "1";
+    ASSERT_TRUE(s.pane->layout()->node(second));
+    click(s.sheet(), s.centreOf(second), true);
+    click(s.sheet(), s.centreOf("dev:Twin"), true);
+    EXPECT_EQ(s.opened, (std::vector<SidebarItem>{SidebarItem::device("Twin", 1), SidebarItem::device("Twin")}));
 }
 
 TEST(NetworkMapView, AQueryRedrawsButKeepsLayoutZoomAndSelection) {

@@ -80,3 +80,15 @@ TEST(IntercomEventLogModel, ClockAndBadges) {
     EXPECT_EQ(Model::badge(2), Model::Badge::error);
     EXPECT_EQ(Model::badge(3), Model::Badge::error);
 }
+
+// The export's date and the units named in its events, with a bell each, as
+// the page shows them: the bell as U+FFFD; the filter keeps the unit as written.
+TEST(IntercomEventLogModel, TheExportsOwnTextsShowABellAsAReplacement) {
+    const IntercomEventLog log("Event Log Export - 2024\a-05-01\r\n"
+                               "timestamp,level,eventCode,description\r\n"
+                               "2024-05-01T12:00:00.000Z,0,100,Beltpack Pack\a3 online\r\n");
+    const Model model(log);
+    EXPECT_EQ(model.subtitle().rfind("Exported 2024\uFFFD-05-01 \u00B7 ", 0), 0u) << model.subtitle();
+    ASSERT_EQ(model.unitItems().size(), 2u);
+    EXPECT_EQ(model.unitItems()[1], (Model::UnitItem{"Pack\uFFFD3", "Pack\a3"}));
+}

@@ -193,3 +193,13 @@ TEST(WelcomeText, VersionCaptionAndTheTableOfReadableKinds) {
     EXPECT_EQ(rows[1][1].caption, "event log \u00B7 .csv");
     EXPECT_EQ(rows[3][2].source, "the whole rig at once");
 }
+
+TEST_F(WelcomeModelTest, AFailureLineShowsTheNameAsLabelsDo) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    // A line feed in the name would split its line in two, a bell draws a
+    // box and an override would read the rest of the line backwards.
+    const std::string bad = file("bad\n\a\u202Efdp.txt", "BAD bytes");
+    model.open({bad}, host);
+    EXPECT_EQ(model.message(), "bad\uFFFD\uFFFDfdp.txt: This is not a file Rigmere reads.");
+}

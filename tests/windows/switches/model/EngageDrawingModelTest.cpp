@@ -89,6 +89,10 @@ TEST(SwitchTopologyPageModel, CaptionAndSheetSize) {
         bare.drawn = c.drawn;
         EXPECT_EQ(SwitchTopologyPageModel::caption(bare), c.opening + "1 switch \u00B7 0 links \u00B7 0 greyed out")
             << c.site << "|" << c.drawn;
+        // The place gives way in a short row; the counts stay whole after it.
+        EXPECT_EQ(SwitchTopologyPageModel::captionPlace(bare) + SwitchTopologyPageModel::captionSeparator, c.opening)
+            << c.site << "|" << c.drawn;
+        EXPECT_EQ(SwitchTopologyPageModel::captionCounts(bare), "1 switch \u00B7 0 links \u00B7 0 greyed out");
     }
     const auto size = SwitchTopologyPageModel::sheetSize(engage);
     EXPECT_DOUBLE_EQ(size.width, engage.content.spanX() * 3);

@@ -1,0 +1,22 @@
+#include "windows/common/WindowKeys.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace rigmere::WindowKeys {
+
+void install(QWidget* window, std::function<void()> close) {
+    auto* closeKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), window);
+    QObject::connect(closeKey, &QShortcut::activated, window, std::move(close));
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
+    QObject::connect(quitKey, &QShortcut::activated, qApp, &quit);
+}
+
+void quit() {
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+}  // namespace rigmere::WindowKeys

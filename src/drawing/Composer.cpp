@@ -53,6 +53,7 @@ void Composer::record(RecordedItem::Kind kind, const QRectF& rect, const QString
 void Composer::beginPage(std::optional<bool> landscape) {
     if (pageOpen_) pageOpen_ = false;  // the canvas closes a page when it opens the next
     ++pageNumber_;
+    if (progress_) progress_->reach(pageNumber_);
     pageOpen_ = true;
     const bool wide = landscape.value_or(landscapeByDefault_);
     pageSize_ = wide ? QSizeF(kPortraitHeight, kPortraitWidth) : QSizeF(kPortraitWidth, kPortraitHeight);

@@ -13,6 +13,7 @@
 #include "drawing/ReportTypes.h"
 #include "drawing/TextEngine.h"
 #include "drawing/TextStyle.h"
+#include "util/WorkProgress.h"
 
 class QPainter;
 
@@ -57,6 +58,9 @@ public:
 
     // Tests read what was drawn (or would have been) from a recording.
     void setRecording(ComposerRecording* recording) { recording_ = recording; }
+    // Each page begun is reported there, and a cancelled report stops as
+    // the next page begins (WorkCancelled).
+    void setProgress(WorkProgress* progress) { progress_ = progress; }
 
     void beginPage(std::optional<bool> landscape = std::nullopt);
     int finish();
@@ -116,6 +120,7 @@ private:
     int totalPages_;
     const TextEngine& engine_;
     ComposerRecording* recording_ = nullptr;
+    WorkProgress* progress_ = nullptr;
     QSizeF pageSize_{612, 792};
     bool landscapeByDefault_ = false;
     double y_ = 0;

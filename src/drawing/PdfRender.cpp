@@ -9,8 +9,12 @@ QByteArray render(const ReportMeta& meta, const std::string& title, bool landsca
     Fonts::registerFonts();
     const TextEngine& engine = passes && passes->engine ? *passes->engine : TextEngine::shared();
 
+    WorkProgress* progress = WorkProgress::current();
+    if (progress) progress->begin(WorkProgress::Stage::counting);
+
     Composer measuring(nullptr, meta, 0, engine);
     measuring.setLandscapeByDefault(landscape);
+    measuring.setProgress(progress);
     if (passes) measuring.setRecording(passes->measuringRecording);
     build(measuring);
     const int pageCount = measuring.finish();
@@ -18,8 +22,10 @@ QByteArray render(const ReportMeta& meta, const std::string& title, bool landsca
 
     PdfCanvas canvas(QString::fromStdString(title), QString::fromStdString("Rigmere " + meta.appVersion),
                      measuring.pageSize());
+    if (progress) progress->begin(WorkProgress::Stage::drawing, pageCount);
     Composer drawing(&canvas, meta, pageCount, engine);
     drawing.setLandscapeByDefault(landscape);
+    drawing.setProgress(progress);
     if (passes) drawing.setRecording(passes->drawingRecording);
     build(drawing);
     const int drawn = drawing.finish();

@@ -8,7 +8,10 @@
 
 // Renders a report into PDF bytes in two passes: the build function first
 // runs on a composer without a drawing context to count the pages, then on
-// one that draws, so every footer can say "Page k of N".
+// one that draws, so every footer can say "Page k of N". Made inside a
+// WorkProgress::Scope, the report counts its pages there (the first pass
+// with no total, the second of the total the first found) and stops with
+// WorkCancelled as a page begins once the work is cancelled.
 namespace rigmere::PDFRender {
 
 // What a render did, for callers and tests that want more than the bytes.

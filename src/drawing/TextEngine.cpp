@@ -125,6 +125,10 @@ void drawScaled(QPainter& painter, const QTextLayout& layout, QPointF origin, QP
 
 }  // namespace
 
+namespace {
+thread_local const TextEngine* scopedEngine = nullptr;
+}  // namespace
+
 // Fonts are told apart by their whole description (letter spacing and
 // kerning included), numbered in the order they are first met.
 QString TextEngine::fontKey(const QFont& font) const {
@@ -150,9 +154,12 @@ LineMetrics TextEngine::measureLine(const QString& text, const QFont& font) cons
     return metrics;
 }
 
-bool TextEngine::keepsDrawnLines() {
-    // Only the application's own thread keeps them: a laid-out line holds
-    // glyphs of its thread's font cache, which another thread may not use.
+bool TextEngine::keepsDrawnLines() const {
+    // Only the engine of one thread keeps them: a laid-out line holds glyphs
+    // of its thread's font cache, which another thread may not use. That is
+    // the application's own thread, or the thread a ThreadScope made this
+    // engine for.
+    if (this == scopedEngine) return true;
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
@@ -300,9 +307,16 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
 }
 
 const TextEngine& TextEngine::shared() {
+    if (scopedEngine) return *scopedEngine;
     static const TextEngine engine;
     return engine;
 }
+
+TextEngine::ThreadScope::ThreadScope() : engine_(std::make_unique<const TextEngine>()), outer_(scopedEngine) {
+    scopedEngine = engine_.get();
+}
+
+TextEngine::ThreadScope::~ThreadScope() { scopedEngine = outer_; }
 
 QFont trackedFont(const TextStyle& style) {
     QFont font = style.font;

@@ -56,8 +56,24 @@ public:
     void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
                      int firstLine = 0, int lineCount = -1) const;
 
-    // The engine reports use unless a test gives its own.
+    // The engine reports use unless a test gives its own: the process's, or
+    // the one of the ThreadScope the calling thread is in.
     static const TextEngine& shared();
+
+    // An engine of its own for the work on this thread while the scope
+    // lives: an engine's caches belong to one thread, and a report made away
+    // from the main thread must not share the windows' engine.
+    class ThreadScope {
+    public:
+        ThreadScope();
+        ~ThreadScope();
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+
+    private:
+        std::unique_ptr<const TextEngine> engine_;
+        const TextEngine* outer_;
+    };
 
 private:
     struct Wrapped {
@@ -67,7 +83,7 @@ private:
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
 
     QString fontKey(const QFont& font) const;
-    static bool keepsDrawnLines();
+    bool keepsDrawnLines() const;
     static std::shared_ptr<const QTextLayout> singleLine(const QString& text, const QFont& font, bool forDrawing);
     void keepDrawnLine(const QString& key, std::shared_ptr<const QTextLayout> layout) const;
 

@@ -250,9 +250,9 @@ void NotesStore::flush() {
     changed();
 }
 
-std::string NotesStore::exported() const {
-    return NotesFile::encode({1, kind_, system_, systemName_, notes_});
-}
+std::string NotesStore::exported() const { return NotesFile::encode(envelope()); }
+
+NotesFile::Envelope NotesStore::envelope() const { return {1, kind_, system_, systemName_, notes_}; }
 
 NotesStore::Handed NotesStore::readHanded(const std::string& path) {
     try {

@@ -87,6 +87,8 @@ public:
     void flush();
     // The file's bytes as the store would write them.
     std::string exported() const;
+    // What those bytes hold, to be encoded elsewhere (NotesFile::encode).
+    NotesFile::Envelope envelope() const;
     // Throws NotesHandingError for anything that is not an exported file.
     static Handed readHanded(const std::string& path);
     bool isAbout(const Handed& handed) const;

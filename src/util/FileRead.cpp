@@ -71,6 +71,7 @@ FileStream::FileStream(const std::string& path)
         modified_ = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
         if (info.st_size > 0) sizeWhenOpened_ = static_cast<size_t>(info.st_size);
     }
+    identity_ = FileIdentity::ofDescriptor(fd_);
 }
 
 FileStream::~FileStream() { ::close(fd_); }
@@ -104,6 +105,7 @@ FileContents FileStream::readRest(std::string start) {
     FileContents contents;
     contents.fileName = fileName_;
     contents.modified = modified_;
+    contents.identity = identity_;
     try {
         // Read straight into place: the size the file had is nearly always
         // the size it has, and one more read then finds its end.

@@ -3,16 +3,20 @@
 #include <optional>
 #include <string>
 
+#include "util/FileIdentity.h"
 #include "util/Time.h"
 
 namespace rigmere {
 
-// A whole file as the readers take it: its bytes, its last path component
-// and its modification time when the file system gives one.
+// A whole file as the readers take it: its bytes, its last path component,
+// its modification time when the file system gives one, and the identity of
+// the file the bytes came from (taken from the open file, so a rename
+// between opening and reading changes nothing).
 struct FileContents {
     std::string bytes;
     std::string fileName;
     std::optional<Instant> modified;
+    std::optional<FileIdentity> identity;
 };
 
 // Reads the regular file at `path` whole. Throws FileError with a sentence
@@ -35,6 +39,7 @@ public:
     std::optional<Instant> modified() const { return modified_; }
     // The size the file system gave when it was opened; it may change.
     size_t sizeWhenOpened() const { return sizeWhenOpened_; }
+    const std::optional<FileIdentity>& identity() const { return identity_; }
     // Fills up to `capacity` bytes at `into`; how many it read, 0 at the end.
     size_t read(char* into, size_t capacity);
     // The next `count` bytes, fewer only at the end.
@@ -48,6 +53,7 @@ private:
     int fd_;
     std::optional<Instant> modified_;
     size_t sizeWhenOpened_ = 0;
+    std::optional<FileIdentity> identity_;
 };
 
 // Opens the regular file at `path` for reading, without waiting on a pipe,

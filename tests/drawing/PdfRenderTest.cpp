@@ -220,3 +220,35 @@ TEST(PdfRender, TypeKeepsItsFractionalSizeAndTrackingOnPaper) {
     EXPECT_NEAR(header, tracked, 0.01);
     EXPECT_NEAR(header, 25.3, 0.2);
 }
+
+// A report made for an export tells how far it is, page by page: laid out
+// with no total first, then drawn of the total; cancelled, it stops as the
+// next page begins, in either pass.
+TEST(PdfRender, ReportsItsPagesAndStopsAtTheNextPageOnceCancelled) {
+    using Stage = WorkProgress::Stage;
+    for (const bool whileDrawing : {false, true}) {
+        WorkProgress progress;
+        WorkProgress::Scope reporting(progress);
+        std::vector<WorkProgress::Snapshot> seen;
+        int begun = 0;
+        const auto build = [&](Composer& c) {
+            for (int page = 1; page <= 30; ++page) {
+                c.beginPage();
+                ++begun;
+                seen.push_back(progress.snapshot());
+                if (page == 5 && (c.ctx() != nullptr) == whileDrawing) progress.cancel();
+            }
+        };
+        EXPECT_THROW(PDFRender::render(meta(), "Long", false, build), WorkCancelled);
+        const std::vector<WorkProgress::Snapshot> counted(seen.begin(), seen.begin() + (whileDrawing ? 30 : 5));
+        for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], (WorkProgress::Snapshot{Stage::counting, int64_t(i) + 1, 0}));
+        EXPECT_EQ(begun, whileDrawing ? 35 : 5) << "the page after the cancel is never built";
+        if (whileDrawing) {
+            EXPECT_EQ(seen[30], (WorkProgress::Snapshot{Stage::drawing, 1, 30}));
+            EXPECT_EQ(seen[34], (WorkProgress::Snapshot{Stage::drawing, 5, 30}));
+        }
+    }
+    // Outside a scope a report reports to no one.
+    EXPECT_EQ(WorkProgress::current(), nullptr);
+    EXPECT_FALSE(PDFRender::render(meta(), "Short", false, sampleReport).isEmpty());
+}

@@ -1,20 +1,86 @@
 #include "windows/common/Exports.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
+#include <sys/stat.h>
+#include <vector>
+
+#include "feedback/FeedbackStore.h"
+#include "intercom/NotesStore.h"
+#include "windows/common/ExportJob.h"
+#include "windows/common/ExportProgressSheet.h"
+#include "windows/common/model/OwnData.h"
 
 namespace rigmere {
 
-void saveExport(QWidget* window, SavePanelRequest request, std::function<std::string()> make,
+namespace {
+
+// Where Rigmere keeps its own data now: the notes folder, the feedback
+// store and the settings file.
+std::vector<OwnData::Place> ownDataPlaces() {
+    const QSettings settings(QStringLiteral("Rigmere"), QStringLiteral("Rigmere"));
+    return {{"Rigmere\u2019s notes folder", NotesStore::folder(), true},
+            {"the feedback store", FeedbackStore::standard().root(), true},
+            {"Rigmere\u2019s settings file", settings.fileName().toStdString(), false}};
+}
+
+// The question asked before an export replaces the file at `path`; its
+// first button replaces.
+AlertRequest replaceQuestion(const std::string& path) {
+    const QString name = QString::fromStdString(ExportWrite::fileNameOf(path));
+    return {QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(name),
+            QStringLiteral("Replacing it overwrites what it holds now."),
+            AlertRequest::Style::warning,
+            {QStringLiteral("Replace"), QStringLiteral("Cancel")}};
+}
+
+bool replacesAFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& path, ExportMaker make,
+                 ExportWrite::EmptyResult empty, const std::function<void(const QString&)>& failed) {
+    auto* job = new ExportJob(path, std::move(make), empty,
+                              [window, hadWindow, failed](const ExportJob::Outcome& outcome) {
+                                  if (outcome.cancelled || !outcome.failure || (hadWindow && !window) || !failed)
+                                      return;
+                                  failed(QString::fromStdString(*outcome.failure));
+                              });
+    ExportProgressSheet::follow(window, job, ExportWrite::fileNameOf(path));
+}
+
+}  // namespace
+
+void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportMaker()> confirmed,
                 ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed) {
     QPointer<QWidget> alive(window);
     const bool hadWindow = window != nullptr;
     panels().save(window, std::move(request),
-                  [alive, hadWindow, make = std::move(make), empty, failed = std::move(failed)](std::optional<QString> path) {
-                      if (!path || (hadWindow && !alive)) return;
-                      if (const auto message = ExportWrite::run(path->toStdString(), make, empty); message && failed)
-                          failed(QString::fromStdString(*message));
+                  [alive, hadWindow, confirmed = std::move(confirmed), empty,
+                   failed = std::move(failed)](std::optional<QString> chosen) {
+                      if (!chosen || (hadWindow && !alive)) return;
+                      const std::string path = chosen->toStdString();
+                      if (const auto refused = ExportWrite::refusal(path, ownDataPlaces())) {
+                          if (failed) failed(QString::fromStdString(*refused));
+                          return;
+                      }
+                      auto start = [alive, hadWindow, path, confirmed, empty, failed] {
+                          if (hadWindow && !alive) return;
+                          if (ExportMaker make = confirmed()) startExport(alive, hadWindow, path, std::move(make), empty, failed);
+                      };
+                      if (!replacesAFile(path)) return start();
+                      panels().alert(alive, replaceQuestion(path), [start](int button) {
+                          if (button == 0) start();
+                      });
                   });
+}
+
+ExportWrite::Bytes pdfBytes(QByteArray pdf) {
+    auto kept = std::make_shared<const QByteArray>(std::move(pdf));
+    const std::string_view bytes(kept->constData(), size_t(kept->size()));
+    return {std::move(kept), bytes};
 }
 
 void showExportFailure(QWidget* window, const QString& message, std::function<void()> dismissed) {

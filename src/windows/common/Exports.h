@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <string>
@@ -10,12 +11,25 @@ class QWidget;
 
 namespace rigmere {
 
-// The save panel of an export, then its write step: cancelling does nothing;
-// confirming makes the bytes and writes them atomically; a failure comes
-// back through `failed` with the alert's message. Nothing is called when the
-// window has gone by the time the panel closes.
-void saveExport(QWidget* window, SavePanelRequest request, std::function<std::string()> make,
+// Makes an export's bytes, away from the main thread: it holds copies, or
+// shares what is never changed, of all it needs, and touches no window.
+using ExportMaker = std::function<ExportWrite::Bytes()>;
+
+// Every export of every window goes this way. The save panel first; when
+// the user confirms a place, it is refused at once if it is a file an open
+// window read or in Rigmere's own data; a file that may be replaced is
+// asked about ("Replace?"); then `confirmed` runs on the main thread,
+// taking what the window holds at that moment, and the maker it returns
+// makes the bytes and writes them atomically away from the main thread,
+// behind the window's progress sheet, which can cancel it. A refusal or a
+// failure comes back through `failed` with the alert's message, unless the
+// window has gone by then (the export still finishes). Cancelling any step
+// writes nothing.
+void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportMaker()> confirmed,
                 ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed);
+
+// A report's PDF as an export's bytes, kept as it is, not copied.
+ExportWrite::Bytes pdfBytes(QByteArray pdf);
 
 // The "Export failed" alert with the message; `dismissed` runs when it closes.
 void showExportFailure(QWidget* window, const QString& message, std::function<void()> dismissed = {});

@@ -39,6 +39,9 @@ QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
     auto* dialog = new QFileDialog(parent);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The export asks before replacing a file, once it knows the file may
+    // be replaced at all: a file Rigmere read is refused without a question.
+    if (mode == QFileDialog::AcceptSave) dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return dialog;
 }
 

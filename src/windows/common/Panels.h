@@ -58,7 +58,8 @@ public:
     virtual ~Panels() = default;
 
     // `parent` is the window asking; the panel attaches to it as a sheet
-    // (window-modal) or stands alone when no window is visible.
+    // (window-modal) or stands alone when no window is visible. A save panel
+    // hands back an existing file without asking: the export asks itself.
     virtual void save(QWidget* parent, SavePanelRequest request, PathChosen done) = 0;
     virtual void open(QWidget* parent, OpenPanelRequest request, PathChosen done) = 0;
     virtual void alert(QWidget* parent, AlertRequest request, ButtonChosen done = {}) = 0;

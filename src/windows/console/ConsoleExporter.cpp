@@ -12,16 +12,17 @@ bool ConsoleExporter::available(ConsoleCSVKind kind) const { return ConsoleExpor
 
 void ConsoleExporter::exportCSV(ConsoleCSVKind kind, QWidget* window) {
     if (!available(kind)) return;
-    // The list is fixed when the user asks for it, not when the panel closes.
-    std::string text = ConsoleExportModel::bytes(kind, *file_);
     SavePanelRequest request{QString::fromStdString(ConsoleExportModel::proposedName(*file_, kind)), FileType::csv(),
                              QString(), nullptr};
-    saveExport(window, std::move(request), [text = std::move(text)] { return text; }, ExportWrite::EmptyResult::allowed,
-               [this](const QString& message) {
-                   errorTitle_ = QString::fromUtf8(ExportWrite::failureTitle);
-                   errorMessage_ = message;
-                   if (failed) failed();
-               });
+    // The file never changes, so the list is the one it gave when asked.
+    saveExport(
+        window, std::move(request),
+        [kind, file = file_]() -> ExportMaker { return [kind, file] { return ConsoleExportModel::bytes(kind, *file); }; },
+        ExportWrite::EmptyResult::allowed, [this](const QString& message) {
+            errorTitle_ = QString::fromUtf8(ExportWrite::failureTitle);
+            errorMessage_ = message;
+            if (failed) failed();
+        });
 }
 
 }  // namespace rigmere

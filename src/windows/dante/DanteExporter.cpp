@@ -75,36 +75,50 @@ void DanteExporter::importNetwork(QWidget* window,
 void DanteExporter::exportPDF(QWidget* window) {
     SavePanelRequest request{qs(DanteExportModel::reportName(index_->preset())), FileType::pdf(),
                              QString::fromUtf8(DanteExportModel::reportMessage), new PDFOptionsAccessory(*this)};
-    // The report is made when the panel is confirmed, with the options as
-    // they stand then.
+    // The report is made with the options as they stand when the user
+    // confirms, from the index the window had when it asked.
     auto index = index_;
     saveExport(
         window, std::move(request),
-        [this, index] {
-            const QByteArray pdf =
-                makeReport ? makeReport(*index, pdfOptions) : Reports::patchReport(*index, pdfOptions);
-            return pdf.toStdString();
+        [this, index]() -> ExportMaker {
+            return [index, options = pdfOptions, make = makeReport] {
+                return pdfBytes(make ? make(*index, options) : Reports::patchReport(*index, options));
+            };
         },
         ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
 }
 
 void DanteExporter::exportComparePDF(QWidget* window) {
     if (!compare_.diff()) return;
-    const QByteArray pdf =
-        makeChangesReport ? makeChangesReport(*compare_.diff()) : Reports::compareReport(*compare_.diff());
     SavePanelRequest request{qs(DanteExportModel::changesReportName(index_->preset())), FileType::pdf(), QString(),
                              nullptr};
-    saveExport(window, std::move(request), [bytes = pdf.toStdString()] { return bytes; },
-               ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
+    // The changes as they are when the panel opens.
+    auto diff = std::make_shared<const PresetDiff>(*compare_.diff());
+    saveExport(
+        window, std::move(request),
+        [diff, make = makeChangesReport]() -> ExportMaker {
+            return [diff, make] {
+                return pdfBytes(make ? make(*diff) : Reports::compareReport(*diff));
+            };
+        },
+        ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
 }
 
 void DanteExporter::exportCSV(CSVKind kind, QWidget* window) {
-    auto text = DanteExportModel::csvBytes(kind, *index_, compare_.diff());
-    if (!text) return;
+    // Nothing for the changes list without a comparison.
+    if (kind == CSVKind::compare && !compare_.diff()) return;
     SavePanelRequest request{qs(DanteExportModel::csvName(index_->preset(), kind)), FileType::csv(), QString(),
                              nullptr};
-    saveExport(window, std::move(request), [text = std::move(*text)] { return text; },
-               ExportWrite::EmptyResult::allowed, [this](const QString& message) { fail(message); });
+    // The list of the index and the changes as they are when the panel opens.
+    auto index = index_;
+    auto diff = std::make_shared<const std::optional<PresetDiff>>(kind == CSVKind::compare ? compare_.diff()
+                                                                                           : std::nullopt);
+    saveExport(
+        window, std::move(request),
+        [kind, index, diff]() -> ExportMaker {
+            return [kind, index, diff] { return DanteExportModel::csvBytes(kind, *index, *diff).value_or(std::string()); };
+        },
+        ExportWrite::EmptyResult::allowed, [this](const QString& message) { fail(message); });
 }
 
 }  // namespace rigmere

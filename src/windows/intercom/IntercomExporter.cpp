@@ -15,12 +15,6 @@ namespace rigmere {
 
 namespace Model = IntercomExportModel;
 
-namespace {
-
-std::string bytesOf(const QByteArray& data) { return std::string(data.constData(), size_t(data.size())); }
-
-}  // namespace
-
 QWidget* makeIntercomPDFOptions(IntercomReportOptions& options) {
     auto* accessory = new QWidget;
     accessory->setFixedSize(420, 96);
@@ -56,9 +50,9 @@ void IntercomExporter::fail(const QString& title, const QString& message) {
 }
 
 void IntercomExporter::saveFile(const std::string& name, const FileType& type, const QString& message,
-                                QWidget* accessory, std::function<std::string()> make, bool emptyIsFailure) {
+                                QWidget* accessory, std::function<ExportMaker()> confirmed, bool emptyIsFailure) {
     QPointer<IntercomExporter> self(this);
-    saveExport(window_, {QString::fromStdString(name), type, message, accessory}, std::move(make),
+    saveExport(window_, {QString::fromStdString(name), type, message, accessory}, std::move(confirmed),
                emptyIsFailure ? ExportWrite::EmptyResult::failure : ExportWrite::EmptyResult::allowed,
                [self](const QString& failure) {
                    if (self) self->fail(QString::fromUtf8(ExportWrite::failureTitle), failure);
@@ -68,15 +62,14 @@ void IntercomExporter::saveFile(const std::string& name, const FileType& type, c
 void IntercomExporter::exportPDF() {
     if (!index()) return;
     // The report is made from the options and notes as they are when the user confirms.
-    auto file = file_;
-    auto notes = notes_;
     QPointer<IntercomExporter> self(this);
-    const IntercomReportOptions fallback = options_;
     saveFile(Model::pdfName(baseName()), FileType::pdf(), QString::fromUtf8(Model::pdfMessage),
              makeIntercomPDFOptions(options_),
-             [file, notes, self, fallback] {
-                 const IntercomReportOptions options = self ? self->options_ : fallback;
-                 return bytesOf(Reports::intercomReport(*file->index(), notes->notes(), options, file->stations()));
+             [self]() -> ExportMaker {
+                 if (!self) return {};
+                 return [file = self->file_, notes = self->notes_->notes(), options = self->options_] {
+                     return pdfBytes(Reports::intercomReport(*file->index(), notes, options, file->stations()));
+                 };
              },
              true);
 }
@@ -84,24 +77,34 @@ void IntercomExporter::exportPDF() {
 void IntercomExporter::exportCSV(IntercomCSVKind kind) {
     if (!index()) return;
     // The list is fixed when the user asks for it.
-    std::string text = CSV::intercom(kind, *index(), notes_->notes(), file_->stations());
-    saveFile(Model::csvName(baseName(), kind), FileType::csv(), {}, nullptr, [text = std::move(text)] { return text; },
+    auto notes = std::make_shared<const FileNotes>(notes_->notes());
+    saveFile(Model::csvName(baseName(), kind), FileType::csv(), {}, nullptr,
+             [kind, file = file_, notes]() -> ExportMaker {
+                 return [kind, file, notes] { return CSV::intercom(kind, *file->index(), *notes, file->stations()); };
+             },
              false);
 }
 
 void IntercomExporter::exportChangesPDF() {
     if (!compare_.diff()) return;
-    auto notes = notes_;
+    // The changes as they are when the panel opens, the notes when the user confirms.
+    auto diff = std::make_shared<const IntercomDiff>(*compare_.diff());
+    QPointer<IntercomExporter> self(this);
     saveFile(Model::changesPDFName(baseName()), FileType::pdf(), {}, nullptr,
-             [diff = *compare_.diff(), notes] { return bytesOf(Reports::intercomChangesReport(diff, notes->notes())); },
+             [diff, self]() -> ExportMaker {
+                 if (!self) return {};
+                 return [diff, notes = self->notes_->notes()] {
+                     return pdfBytes(Reports::intercomChangesReport(*diff, notes));
+                 };
+             },
              true);
 }
 
 void IntercomExporter::exportChangesCSV() {
     if (!compare_.diff()) return;
-    std::string text = CSV::intercomChanges(*compare_.diff());
-    saveFile(Model::changesCSVName(baseName()), FileType::csv(), {}, nullptr, [text = std::move(text)] { return text; },
-             false);
+    auto diff = std::make_shared<const IntercomDiff>(*compare_.diff());
+    saveFile(Model::changesCSVName(baseName()), FileType::csv(), {}, nullptr,
+             [diff]() -> ExportMaker { return [diff] { return CSV::intercomChanges(*diff); }; }, false);
 }
 
 void IntercomExporter::exportNotes() {
@@ -109,9 +112,13 @@ void IntercomExporter::exportNotes() {
         fail(QString::fromUtf8(Model::nothingToExportTitle), QString::fromUtf8(Model::nothingToExportMessage));
         return;
     }
-    auto notes = notes_;
+    QPointer<IntercomExporter> self(this);
     saveFile(Model::notesName(baseName()), FileType::json(), QString::fromUtf8(Model::notesMessage), nullptr,
-             [notes] { return notes->exported(); }, false);
+             [self]() -> ExportMaker {
+                 if (!self) return {};
+                 return [envelope = self->notes_->envelope()] { return NotesFile::encode(envelope); };
+             },
+             false);
 }
 
 void IntercomExporter::importNotes() {

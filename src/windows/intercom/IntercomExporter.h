@@ -10,6 +10,7 @@
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
 #include "reports/IntercomReportOptions.h"
+#include "windows/common/Exports.h"
 #include "windows/common/Panels.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
 #include "windows/shell/model/Dispatch.h"
@@ -58,7 +59,7 @@ public:
 private:
     void fail(const QString& title, const QString& message);
     void saveFile(const std::string& name, const FileType& type, const QString& message, QWidget* accessory,
-                  std::function<std::string()> make, bool emptyIsFailure);
+                  std::function<ExportMaker()> confirmed, bool emptyIsFailure);
     void decideImport(const std::string& path);
 
     std::shared_ptr<const IntercomFile> file_;

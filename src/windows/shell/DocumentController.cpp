@@ -78,7 +78,7 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
     try {
         ViewedDocument document = ViewedDocument::open(path, dispatch_);
         show(documents_, key, QString::fromStdString(document.fileName()), pageFor(document))
-            ->holdRead(ReadFiles::claim("the document", file));
+            ->holdRead(ReadFiles::claim("the document", file, document.identity()));
         recents_.note(file);
         done({true, std::nullopt});
     } catch (const std::exception& error) {

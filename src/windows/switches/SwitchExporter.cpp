@@ -18,25 +18,29 @@ SwitchExporter::SwitchExporter(std::shared_ptr<const SwitchRig> rig, SwitchCompa
 
 void SwitchExporter::exportCSV(SwitchCSVKind kind, QWidget* window) {
     if (kind == SwitchCSVKind::topology) return exportTopologyCSV(window);
-    save(window, std::string(title(kind)), CSV::switches(kind, *rig_));
+    save(window, std::string(title(kind)), [kind, rig = rig_] { return CSV::switches(kind, *rig); });
 }
 
 void SwitchExporter::exportChangesCSV(QWidget* window) {
     if (!compare_.changes()) return;
-    save(window, SwitchExportModel::changesTitle, CSV::switchChanges(*compare_.changes()));
+    // The changes as they are when the panel opens.
+    auto changes = std::make_shared<const std::vector<SwitchChange>>(*compare_.changes());
+    save(window, SwitchExportModel::changesTitle, [changes] { return CSV::switchChanges(*changes); });
 }
 
 void SwitchExporter::exportTopologyCSV(QWidget* window) {
     if (!topology_.engage()) return;
     save(window, SwitchExportModel::topologyTitle,
-         CSV::switchTopology(topology_.engage(), topology_.configurations().get()));
+         [engage = topology_.sharedEngage(), configurations = topology_.configurations()] {
+             return CSV::switchTopology(engage.get(), configurations.get());
+         });
 }
 
-void SwitchExporter::save(QWidget* window, const std::string& title, std::string text) {
+void SwitchExporter::save(QWidget* window, const std::string& title, ExportMaker make) {
     SavePanelRequest request{QString::fromStdString(SwitchExportModel::proposedName(*rig_, title)), FileType::csv(),
                              QString(), nullptr};
     std::weak_ptr<bool> alive = alive_;
-    saveExport(window, std::move(request), [text = std::move(text)] { return text; }, ExportWrite::EmptyResult::allowed,
+    saveExport(window, std::move(request), [make = std::move(make)] { return make; }, ExportWrite::EmptyResult::allowed,
                [this, alive](const QString& message) {
                    // The window has gone: the write was tried, its failure goes unreported.
                    if (alive.expired() || !*alive.lock()) return;

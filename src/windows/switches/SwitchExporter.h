@@ -6,6 +6,7 @@
 
 #include "switches/SwitchCsv.h"
 #include "switches/SwitchRig.h"
+#include "windows/common/Exports.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchOpener.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
@@ -51,7 +52,8 @@ public:
     std::function<void()> onTopologyChosen;
 
 private:
-    void save(QWidget* window, const std::string& title, std::string text);
+    // `make` holds what the list is made of, as it is now.
+    void save(QWidget* window, const std::string& title, ExportMaker make);
     void choose(QWidget* window, bool takesFolder, const QString& message, const QString& prompt,
                 std::function<void(const std::string& path)> chosen);
 

@@ -5,11 +5,33 @@
 #include <QPointer>
 #include <QWidget>
 #include <QTemporaryDir>
+#include <filesystem>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
+#include "intercom/NotesStore.h"
 #include "windows/common/Exports.h"
+#include "windows/common/model/ReadFiles.h"
 
 using namespace rigmere;
+
+namespace {
+
+std::function<ExportMaker()> bytes(std::string text, bool* made = nullptr) {
+    return [text, made]() -> ExportMaker {
+        return [text, made] {
+            if (made) *made = true;
+            return text;
+        };
+    };
+}
+
+QString contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
 
 TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     test::FakePanels fake;
@@ -22,17 +44,20 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     QString failure;
     const auto failed = [&](const QString& message) { showExportFailure(&window, message); failure = message; };
     fake.pathReplies = {target, std::nullopt};
-    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, [] { return std::string(); },
+    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, bytes(std::string()),
                ExportWrite::EmptyResult::failure, failed);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_EQ(failure, QStringLiteral("Could not write Show - Patch Report.pdf: the export came out empty, so nothing was written."));
-    ASSERT_EQ(fake.alerts.size(), 1u);
-    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
-    EXPECT_EQ(fake.alerts[0].message, failure);
+    ASSERT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201CShow - Patch Report.pdf\u201D already exists. Do you want to replace it?"));
+    EXPECT_EQ(fake.alerts[1].title, QStringLiteral("Export failed"));
+    EXPECT_EQ(fake.alerts[1].message, failure);
 
     failure.clear();
     bool made = false;
-    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), QString()}, [&] { made = true; return std::string("x"); },
+    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), QString()}, bytes("x", &made),
                ExportWrite::EmptyResult::failure, failed);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(made);  // cancelled: nothing is made or written
     EXPECT_TRUE(failure.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
@@ -57,10 +82,88 @@ TEST(Exports, NothingHappensWhenTheWindowHasGoneBeforeThePanelCloses) {
     late.path = dir.filePath(QStringLiteral("late.csv"));
     QPointer<QWidget> guard(late.window);
     bool made = false, failed = false;
-    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), QString()}, [&] { made = true; return std::string("a\n"); },
+    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), QString()}, bytes("a\n", &made),
                ExportWrite::EmptyResult::allowed, [&](const QString&) { failed = true; });
+    ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(made);
     EXPECT_FALSE(failed);
     EXPECT_FALSE(QFile::exists(late.path));
+}
+
+TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const QString shown = dir.filePath(QStringLiteral("show.xml"));
+    const QString other = dir.filePath(QStringLiteral("list.csv"));
+    for (const QString& path : {shown, other}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("before");
+    }
+    const ReadFiles::Claim read = ReadFiles::claim("the document", shown.toStdString());
+    std::vector<QString> failures;
+    const auto failed = [&](const QString& message) { failures.push_back(message); };
+    const auto save = [&](const QString& path, const std::string& text, bool* made = nullptr) {
+        fake.pathReplies.push_back(path);
+        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes(text, made),
+                   ExportWrite::EmptyResult::allowed, failed);
+        return test::finishExports();
+    };
+
+    // A file read: refused, and nothing asked first.
+    bool made = false;
+    ASSERT_TRUE(save(shown, "a,b\r\n", &made));
+    EXPECT_TRUE(fake.alerts.empty()) << fake.alerts[0].title.toStdString();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write show.xml: it is the document ")));
+    EXPECT_FALSE(made);
+
+    // Another file is asked about; "Cancel" keeps it, "Replace" replaces it.
+    fake.buttonReplies = {1};
+    ASSERT_TRUE(save(other, "a,b\r\n", &made));
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201Clist.csv\u201D already exists. Do you want to replace it?"));
+    EXPECT_EQ(fake.alerts[0].buttons, (QStringList{QStringLiteral("Replace"), QStringLiteral("Cancel")}));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(contents(other), QStringLiteral("before"));
+    fake.buttonReplies = {0};
+    ASSERT_TRUE(save(other, "a,b\r\n"));
+    EXPECT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(contents(other), QStringLiteral("a,b\r\n"));
+
+    // A new name: no question.
+    ASSERT_TRUE(save(dir.filePath(QStringLiteral("new.csv")), "c\r\n"));
+    EXPECT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(contents(shown), QStringLiteral("before"));
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const std::filesystem::path notes(NotesStore::folder());
+    std::filesystem::create_directories(notes);
+    const QString kept = QString::fromStdString((notes / "intercom-sys-4f2a.json").string());
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    QWidget window;
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(kept);
+    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
+               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    ASSERT_TRUE(test::finishExports());
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fake.alerts.empty()) << "no question before the refusal";
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
+        << failures[0].toStdString();
+    EXPECT_EQ(contents(kept), QStringLiteral("{}"));
 }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QFile>
 
 #include "windows/common/Panels.h"
 #include "windows/intercom/model/IntercomExportModel.h"
@@ -166,5 +168,40 @@ TEST(Panels, EverySavePanelHasOneTitleAndShowsItsMessageInside) {
         }
         panel->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A save panel hands an existing file back without asking: the export asks
+// "Replace?" itself, and only about a file it may replace, so a file Rigmere
+// read is refused before any question.
+TEST(Panels, ASavePanelAsksNothingAboutAnExistingFile) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("list.csv"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (QWidget* accessory : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(new QCheckBox(QStringLiteral("x")))}) {
+        std::optional<std::optional<QString>> answer;
+        panels().save(nullptr, {QStringLiteral("list.csv"), FileType::csv(), QString(), accessory},
+                      [&](std::optional<QString> path) { answer = path; });
+        QFileDialog* chooser = accessory ? accessory->window()->findChild<QFileDialog*>() : openPanel<QFileDialog>();
+        ASSERT_NE(chooser, nullptr);
+        chooser->setDirectory(dir.path());
+        chooser->selectFile(existing);
+        // Qt's own question would wait in a loop of its own: it is answered
+        // "No" and remembered.
+        QStringList asked;
+        QTimer::singleShot(0, [&asked] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    asked << box->text();
+                    box->reject();
+                }
+        });
+        static_cast<QDialog*>(chooser)->accept();
+        EXPECT_EQ(asked, QStringList()) << (accessory ? "with an accessory" : "plain");
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, existing);
     }
 }

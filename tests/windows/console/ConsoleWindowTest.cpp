@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "console/ConsoleCsv.h"
@@ -153,6 +154,7 @@ TEST(ConsoleWindow, ExportWritesTheCommandLinesBytesAndReportsFailure) {
     const QString target = folder.filePath(QStringLiteral("channels.csv"));
     fake.pathReplies.push_back(target);
     window.exporter().exportCSV(ConsoleCSVKind::channels, &window);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].suggestedName, QStringLiteral("tour-show - Channels.csv"));
     QFile written(target);
@@ -166,6 +168,7 @@ TEST(ConsoleWindow, ExportWritesTheCommandLinesBytesAndReportsFailure) {
 
     fake.pathReplies.push_back(folder.filePath(QStringLiteral("gone/x.csv")));
     window.exporter().exportCSV(ConsoleCSVKind::io, &window);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.alerts.size(), 1u);
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
     EXPECT_TRUE(fake.alerts[0].message.startsWith(QStringLiteral("Could not write x.csv: ")));

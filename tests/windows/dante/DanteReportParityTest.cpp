@@ -8,9 +8,11 @@
 #include <memory>
 #include <sstream>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "app/CommandLine.h"
 #include "network/NetworkModel.h"
+#include "reports/PatchReport.h"
 #include "windows/dante/DanteExporter.h"
 
 using namespace rigmere;
@@ -80,6 +82,7 @@ void expectSameReports(const std::string& input, const std::optional<std::string
         exporter.pdfOptions = set.options;
         fake.pathReplies.push_back(windowPdf);
         exporter.exportPDF(nullptr);
+        ASSERT_TRUE(test::finishExports());
         ASSERT_FALSE(exporter.errorMessage().has_value()) << exporter.errorMessage()->toStdString();
 
         std::vector<std::string> args;
@@ -110,3 +113,35 @@ TEST(DanteReportParity, PresetWithANetworkSystem) {
 }
 
 TEST(DanteReportParity, SupportExport) { expectSameReports(examples + "DanteControllerSupport-20240305-140709.zip", std::nullopt); }
+
+// The export draws its report away from the main thread, with a text engine
+// of its own; the bytes are those the command line's drawing gives for the
+// same file, options and moment. Only the writer's creation date differs.
+TEST(DanteReportParity, TheExportedReportHasTheBytesOfTheOneDrawnOnTheMainThread) {
+    QTemporaryDir dir;
+    auto owned = std::make_shared<PresetIndex>(CLI::readPreset(examples + "festival-stage.xml"));
+    owned->setNetwork(NetworkSource::match(NetworkSource::open(examples + "festival-stage-network.json"), owned->preset()));
+    std::shared_ptr<const PresetIndex> index = owned;
+    CompareModel compare(index);
+    DanteExporter exporter(index, compare);
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    const Instant moment{1710000000000000};
+    exporter.makeReport = [moment](const PresetIndex& shown, const PatchReportOptions& options) {
+        return Reports::patchReport(shown, options, moment);
+    };
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    fake.pathReplies.push_back(path);
+    exporter.exportPDF(nullptr);
+    ASSERT_TRUE(test::finishExports());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto undated = [](QByteArray pdf) {
+        static const QRegularExpression created(QStringLiteral("/CreationDate \\(D:[0-9Z+\\-']*\\)"));
+        return QString::fromLatin1(pdf).replace(created, QStringLiteral("/CreationDate ()")).toLatin1();
+    };
+    const QByteArray exported = undated(file.readAll());
+    const QByteArray drawnHere = undated(Reports::patchReport(*index, exporter.pdfOptions, moment));
+    ASSERT_GT(drawnHere.size(), 100000);
+    EXPECT_TRUE(exported == drawnHere) << exported.size() << " bytes exported, " << drawnHere.size() << " drawn here";
+}

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "PatchRig.h"
@@ -305,6 +306,7 @@ TEST(DanteWindow, ExportMenuAndWrites) {
         const QString path = dir.filePath(QString::fromUtf8(title));
         panels.pathReplies.push_back(path);
         exportItem(window, title)->trigger();
+        ASSERT_TRUE(test::finishExports());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << title;
         EXPECT_EQ(file.readAll().toStdString(), *CSV::list(kind, window.index()));
@@ -320,6 +322,7 @@ TEST(DanteWindow, ExportMenuAndWrites) {
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     panels.pathReplies.push_back(pdf);
     exportItem(window, "PDF Report…")->trigger();
+    ASSERT_TRUE(test::finishExports());
     EXPECT_EQ(panels.saves.back().suggestedName, QStringLiteral("Main rig - Patch Report.pdf"));
     EXPECT_EQ(panels.saves.back().message, QStringLiteral("What to include in the report"));
     EXPECT_TRUE(QFile::exists(pdf));
@@ -327,6 +330,7 @@ TEST(DanteWindow, ExportMenuAndWrites) {
     const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
     panels.pathReplies.push_back(empty);
     exportItem(window, "PDF Report…")->trigger();
+    ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(QFile::exists(empty));
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "PatchRig.h"
@@ -147,6 +148,7 @@ TEST(PDFOptionsAccessory, ChoicesOutliveACancelledPanelAndReachTheReport) {
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     panels.pathReplies.push_back(path);
     exporter.exportPDF(nullptr);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(panels.seen.size(), 2u);
     std::vector<bool> expected = defaults();
     expected[1] = false;
@@ -179,6 +181,7 @@ TEST(PDFOptionsAccessory, EmptyReportsAreFailuresNotFiles) {
     panels.pathReplies = {report, changes};
     exporter.exportPDF(nullptr);
     exporter.exportComparePDF(nullptr);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(QFile::exists(report));
     EXPECT_FALSE(QFile::exists(changes));
     ASSERT_EQ(failures.size(), 2u);

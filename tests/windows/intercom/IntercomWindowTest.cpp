@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
@@ -252,6 +253,7 @@ TEST(IntercomWindow, ExportsWriteAndReportThroughTheAlert) {
 
     fake.pathReplies.push_back(dir.filePath("roles.csv"));
     window.exporter().exportCSV(IntercomCSVKind::settings);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.saves.size(), 1u);
     EXPECT_EQ(fake.saves[0].suggestedName, QStringLiteral("Riverside Arena - Intercom Role Settings.csv"));
     EXPECT_EQ(written(dir.filePath("roles.csv")), CSV::intercom(IntercomCSVKind::settings, *file->index(), {}, nullptr));
@@ -266,6 +268,7 @@ TEST(IntercomWindow, ExportsWriteAndReportThroughTheAlert) {
     // A folder that cannot be written into.
     fake.pathReplies.push_back(dir.filePath("missing/folder/x.csv"));
     window.exporter().exportCSV(IntercomCSVKind::roles);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fake.alerts.size(), 2u);
     EXPECT_EQ(fake.alerts[1].title, QStringLiteral("Export failed"));
     EXPECT_TRUE(fake.alerts[1].message.startsWith(QStringLiteral("Could not write x.csv: ")));
@@ -475,4 +478,58 @@ TEST(IntercomWindow, OneVeryLongLabelCostsEveryPageOnlyWhatItShows) {
     // Generous for a sanitizer build on a busy machine: the label laid out
     // whole took minutes here.
     EXPECT_LT(clock.elapsed(), 60000);
+}
+
+// The notes kept for a system are Rigmere's own: no list is written over
+// them, and notes that could not be read are reported where they show.
+TEST(IntercomWindow, TheNotesFileIsNeverExportedOverAndADamagedOneIsReported) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    auto file = save();
+    FileNotes kept;
+    kept.showName = "Summer Tour";
+    {
+        IntercomWindow window(file, dispatch());
+        window.notes()->setNotes(kept);
+        window.notes()->flush();
+        const QString notesFile = QString::fromStdString(*window.notes()->path());
+        ASSERT_TRUE(QFile::exists(notesFile));
+        fake.pathReplies.push_back(notesFile);
+        window.exporter().exportCSV(IntercomCSVKind::channels);
+        ASSERT_TRUE(test::finishExports());
+        ASSERT_EQ(fake.alerts.size(), 1u) << "the refusal, and no question before it";
+        EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
+        EXPECT_TRUE(fake.alerts[0].message.contains(QStringLiteral("it is inside Rigmere\u2019s notes folder")))
+            << fake.alerts[0].message.toStdString();
+        QFile written(notesFile);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains("Summer Tour"));
+    }
+
+    // Notes spoilt some other way: the window says what became of them.
+    const std::string damaged = NotesStore::url("intercom", file->index()->system().systemId);
+    {
+        QFile out(QString::fromStdString(damaged));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("\xEF\xBB\xBFNumber,Name\r\n1,PL\r\n");
+    }
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/again")).toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/again/Rigmere/Notes"));
+    QFile::copy(QString::fromStdString(damaged),
+                QString::fromStdString(NotesStore::url("intercom", file->index()->system().systemId)));
+    IntercomWindow reopened(file, dispatch());
+    reopened.resize(1440, 900);
+    reopened.show();
+    QApplication::processEvents();
+    auto* overview = dynamic_cast<IntercomOverview*>(reopened.page());
+    ASSERT_TRUE(overview);
+    ToneLabel* problem = overview->notesCard()->problemText();
+    grabBoth(reopened, QStringLiteral("intercom-overview-notes-set-aside"));
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().startsWith(
+        QStringLiteral("The notes kept for this system could not be read, and were set aside as ")))
+        << problem->text().toStdString();
+    qunsetenv("XDG_DATA_HOME");
 }

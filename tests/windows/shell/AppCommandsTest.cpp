@@ -224,6 +224,7 @@ TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusR
     const QString target = dir.filePath(QStringLiteral("loads.csv"));
     fakePanels.pathReplies.push_back(target);
     action({"File", "Export CSV", "Session Loads" + ellipsis})->trigger();
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(fakePanels.saves.size(), 1u);
     EXPECT_EQ(fakePanels.saves[0].suggestedName, QStringLiteral("Log - Session Loads.csv"));
     EXPECT_TRUE(QFileInfo(target).size() > 0) << "the list was written where the panel said";

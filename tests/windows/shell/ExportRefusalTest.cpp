@@ -112,6 +112,7 @@ TEST_F(ExportRefusalTest, NoWindowExportsOverTheDocumentItOrAnotherWindowShows) 
     const std::string before = bytes(preset);
     fakePanels.pathReplies.push_back(QString::fromStdString(preset));
     shell().perform(windowOf("tour-show.ses"), windowOf("tour-show.ses")->page(), consoleCSV);
+    ASSERT_TRUE(test::finishExports());
     EXPECT_NE(bytes(preset), before);
     EXPECT_FALSE(bytes(preset).empty());
 }
@@ -152,4 +153,19 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     const std::string member = folder + "/foh-core.cfg";
     expectRefused(dante, danteCSV, member, member, "a configuration of the open folder");
     EXPECT_TRUE(fakePanels.alerts.back().message.contains(QStringLiteral("the folder\u2019s file")));
+}
+
+TEST_F(ExportRefusalTest, AFileRenamedWhileItsWindowIsOpenIsStillNeverWrittenOver) {
+    const std::string opened = copy("festival-stage.xml", "r2.xml");
+    shell().openDocument(opened);
+    auto* dante = windowOf("r2.xml");
+    ASSERT_TRUE(dante);
+    const std::string renamed = (fs::path(opened).parent_path() / "r2-renamed.xml").string();
+    fs::rename(opened, renamed);
+    // Refused without a question first, under its new name and at its old path.
+    expectRefused(dante, command(shell::MenuCommand::danteExportPDF, 0), renamed, renamed, "renamed, the report");
+    EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(opened)));
+    fs::copy_file(renamed, opened);
+    expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::patch), opened, opened, "its old path");
+    ASSERT_TRUE(test::finishExports());
 }

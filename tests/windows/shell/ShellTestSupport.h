@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "app/WindowDispatch.h"
 #include "windows/shell/DocumentController.h"

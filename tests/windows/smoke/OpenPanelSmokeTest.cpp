@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -18,9 +19,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../HeldReport.h"
 #include "app/WindowDispatch.h"
 #include "intercom/FileNotes.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/ExportProgressSheet.h"
 #include "windows/common/Panels.h"
 #include "windows/console/ConsoleChannelsView.h"
 #include "windows/console/ConsoleStripTableView.h"
@@ -435,6 +438,56 @@ TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
     }
     EXPECT_EQ(answered, (std::vector<int>{0, 1}));
     EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
+}
+
+// A long report through the real save panel: confirmed with Return, the
+// report is made while the window keeps the keyboard and answers it; Escape
+// in the window stops the report, and nothing is left in the folder.
+TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
+    QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
+    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
+    ASSERT_NE(window, nullptr);
+    auto* dante = dynamic_cast<DanteWindow*>(window->page());
+    ASSERT_NE(dante, nullptr);
+    test::HeldReport report;
+    dante->exporter().makeReport = report.maker();
+    QDir().mkpath(home.filePath(QStringLiteral("out")));
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
+
+    // The report's panel is a dialog of ours around Qt's chooser.
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* panel = QApplication::activeModalWidget();
+            name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            return name && name->hasFocus();
+        },
+        patience))
+        << "no save panel with the keyboard in its name field";
+    QPointer<QWidget> panel(name->window());
+    name->clear();
+    QTest::keyClicks(name, home.filePath(QStringLiteral("out/report.pdf")));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, patience));
+    ASSERT_TRUE(keyboardCameBack(window));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* sheet = ExportProgressSheet::of(dante);
+            return sheet && !sheet->shownCards().empty();
+        },
+        patience));
+    EXPECT_TRUE(window->isActiveWindow()) << "the progress sheet took no keyboard";
+
+    // The window's search field takes what is typed meanwhile.
+    dante->searchField()->setFocus();
+    QTest::keyClicks(dante->searchField(), QStringLiteral("Stage"));
+    EXPECT_EQ(dante->searchField()->text(), QStringLiteral("Stage"));
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(test::finishExports());
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 namespace {

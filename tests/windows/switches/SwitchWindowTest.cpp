@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
 #include "app/WindowDispatch.h"
@@ -185,6 +186,7 @@ TEST(SwitchWindow, ExportsWriteTheListAndReportAFailure) {
     const QString path = dir.filePath(QStringLiteral("ports.csv"));
     panels.pathReplies.push_back(path);
     window.exporter().exportCSV(SwitchCSVKind::ports, &window);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(panels.saves.size(), 1u);
     EXPECT_EQ(panels.saves[0].suggestedName, QStringLiteral("riverside-switches - Ports.csv"));
     QFile written(path);
@@ -198,6 +200,7 @@ TEST(SwitchWindow, ExportsWriteTheListAndReportAFailure) {
 
     panels.pathReplies.push_back(dir.filePath(QStringLiteral("missing/ports.csv")));
     window.exporter().exportCSV(SwitchCSVKind::vlans, &window);
+    ASSERT_TRUE(test::finishExports());
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));
     EXPECT_TRUE(panels.alerts[0].message.startsWith(QStringLiteral("Could not write ports.csv: ")));

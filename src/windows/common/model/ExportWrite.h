@@ -1,7 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/WorkProgress.h"
+#include "windows/common/model/OwnData.h"
 
 // The write step every window's exports share: make the bytes, write them
 // atomically to the chosen path, and word a failure for the window's alert.
@@ -14,14 +20,31 @@ inline constexpr const char* failureTitle = "Export failed";
 // for which no PDF could be made: an empty file would pass for one).
 enum class EmptyResult { allowed, failure };
 
+// An export's bytes, kept by whatever made them: a report's are as large as
+// the report, and are written from where they were made, never copied.
+struct Bytes {
+    std::shared_ptr<const void> keeper;
+    std::string_view bytes;
+
+    Bytes() = default;
+    Bytes(std::string text);  // a list's text, kept here
+    Bytes(std::shared_ptr<const void> keeper, std::string_view bytes) : keeper(std::move(keeper)), bytes(bytes) {}
+};
+
+// The alert's message when nothing may be written at `path`: a file an open
+// window was read from, or a place of Rigmere's own data. "Could not write "
+// + the file name + ": " + the reason. None when the path may be written.
+// Main thread only: it reads the open windows' files.
+std::optional<std::string> refusal(const std::string& path, const std::vector<OwnData::Place>& ownData = {});
+
 // Runs `make` and writes its bytes to `path`, replacing a file there only
 // once the new one is whole. Returns none on success; otherwise the alert's
-// message, "Could not write " + the file name + ": " + the reason, and the
-// target is as it was (a failed make or an empty result writes nothing).
-// A path that is a file an open window was read from is refused before
-// anything is made.
-std::optional<std::string> run(const std::string& path, const std::function<std::string()>& make,
-                               EmptyResult empty = EmptyResult::allowed);
+// message, and the target is as it was (a failed make or an empty result
+// writes nothing). Any thread. With a progress, a cancel before the bytes
+// go to the file throws WorkCancelled and writes nothing; once they go, the
+// write runs to its end.
+std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make,
+                                 EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr);
 
 // The file name shown in messages: the last path component.
 std::string fileNameOf(const std::string& path);

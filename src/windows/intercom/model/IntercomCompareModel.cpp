@@ -35,7 +35,7 @@ void IntercomCompareModel::load(const std::string& path, const shell::Dispatch& 
         }
         // The configuration lives as long as the file that holds it.
         set(std::shared_ptr<const IntercomIndex>(file, file->index()), std::nullopt);
-        read_ = ReadFiles::claim("the compared file", path);
+        read_ = ReadFiles::claim("the compared file", path, document.identity());
     } catch (const std::exception& error) {
         errorMessage_ = name + ": " + error.what();
         notify();

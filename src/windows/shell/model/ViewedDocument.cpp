@@ -37,7 +37,7 @@ ViewedDocument ViewedDocument::read(const FileContents& file, const Dispatch& di
                 return std::move(payload);
         },
         std::move(opened));
-    return ViewedDocument(std::move(content), file.fileName);
+    return ViewedDocument(std::move(content), file.fileName, file.identity);
 }
 
 ViewedDocument ViewedDocument::open(const std::string& path, const Dispatch& dispatch) {

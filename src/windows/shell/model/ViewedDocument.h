@@ -29,6 +29,8 @@ public:
     Kind kind() const { return static_cast<Kind>(content_.index()); }
     const Content& content() const { return content_; }
     const std::string& fileName() const { return fileName_; }
+    // The file it was read from, as it was when read.
+    const std::optional<FileIdentity>& identity() const { return identity_; }
 
     std::shared_ptr<const PresetIndex> dante() const { return alternative<0>(); }
     std::shared_ptr<const IntercomFile> intercom() const { return alternative<1>(); }
@@ -36,7 +38,8 @@ public:
     std::shared_ptr<const SwitchRig> switches() const { return alternative<3>(); }
 
 private:
-    ViewedDocument(Content content, std::string fileName) : content_(std::move(content)), fileName_(std::move(fileName)) {}
+    ViewedDocument(Content content, std::string fileName, std::optional<FileIdentity> identity)
+        : content_(std::move(content)), fileName_(std::move(fileName)), identity_(identity) {}
 
     template <size_t I>
     std::variant_alternative_t<I, Content> alternative() const {
@@ -46,6 +49,7 @@ private:
 
     Content content_;
     std::string fileName_;
+    std::optional<FileIdentity> identity_;
 };
 
 // The whole content of the regular file at `path` (links followed). A

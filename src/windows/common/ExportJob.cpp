@@ -1,0 +1,106 @@
+#include "windows/common/ExportJob.h"
+
+#include <QCoreApplication>
+#include <QEventLoopLocker>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+#include "drawing/Fonts.h"
+#include "drawing/TextEngine.h"
+
+namespace rigmere {
+
+struct ExportJob::Work {
+    std::string path;
+    Maker make;
+    ExportWrite::EmptyResult empty;
+    WorkProgress progress;
+    Outcome outcome;  // the worker's, read once it has finished
+
+    void run() {
+        // The windows' text engine belongs to the main thread.
+        TextEngine::ThreadScope engine;
+        WorkProgress::Scope reporting(progress);
+        try {
+            outcome.failure = ExportWrite::write(path, make, empty, &progress);
+        } catch (const WorkCancelled&) {
+            outcome.cancelled = true;
+        }
+        // What the maker held is let go here, not on the window's thread.
+        make = nullptr;
+    }
+};
+
+namespace {
+
+std::vector<ExportJob*>& jobs() {
+    static std::vector<ExportJob*> all;
+    return all;
+}
+
+void stopAtQuit() {
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance()) return;
+    connected = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { ExportJob::stopAll(); });
+}
+
+}  // namespace
+
+ExportJob::ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty,
+                     std::function<void(const Outcome&)> ended)
+    : work_(std::make_shared<Work>()), ended_(std::move(ended)) {
+    work_->path = std::move(path);
+    work_->make = std::move(make);
+    work_->empty = empty;
+    // Fonts are registered on the main thread; the report only uses them.
+    Fonts::registerFonts();
+    stopAtQuit();
+    keepsApplication_ = std::make_unique<QEventLoopLocker>();
+    jobs().push_back(this);
+    thread_ = QThread::create([work = work_] { work->run(); });
+    connect(thread_, &QThread::finished, this, [this] { end(); }, Qt::QueuedConnection);
+    thread_->start();
+}
+
+ExportJob::~ExportJob() {
+    std::erase(jobs(), this);
+    if (thread_) {
+        work_->progress.cancel();
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+const std::string& ExportJob::path() const { return work_->path; }
+
+void ExportJob::cancel() { work_->progress.cancel(); }
+
+bool ExportJob::cancelled() const { return work_->progress.cancelled(); }
+
+WorkProgress::Snapshot ExportJob::progress() const { return work_->progress.snapshot(); }
+
+const std::vector<ExportJob*>& ExportJob::unfinished() { return jobs(); }
+
+void ExportJob::stopAll() {
+    const std::vector<ExportJob*> all = jobs();
+    for (ExportJob* job : all) job->cancel();
+    // Each waits for its thread as it goes; none is told it ended.
+    for (ExportJob* job : all) delete job;
+}
+
+void ExportJob::end() {
+    if (!thread_) return;
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    std::erase(jobs(), this);
+    const Outcome outcome = work_->outcome;
+    if (ended_) ended_(outcome);
+    deleteLater();
+    // Last: with no window left, letting go may end the application.
+    keepsApplication_.reset();
+}
+
+}  // namespace rigmere

@@ -1,0 +1,58 @@
+#pragma once
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/WorkProgress.h"
+#include "windows/common/model/ExportWrite.h"
+
+class QEventLoopLocker;
+class QThread;
+
+namespace rigmere {
+
+// One export made and written away from the main thread. It starts at once
+// and holds all it writes (its maker keeps copies, or shares what is never
+// changed, of what the window showed), so it runs to its end when its window
+// closes, and the application stays up until it has. Cancelling stops it as
+// its next step begins, and nothing is written then; quitting cancels every
+// job and waits for each to stop. Made, asked and ended on the main thread.
+class ExportJob : public QObject {
+public:
+    using Maker = std::function<ExportWrite::Bytes()>;
+    struct Outcome {
+        bool cancelled = false;
+        std::optional<std::string> failure;  // the alert's message
+    };
+
+    // `ended` runs once, on the main thread, when the work is over; the job
+    // deletes itself afterwards.
+    ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::function<void(const Outcome&)> ended);
+    ~ExportJob() override;
+
+    const std::string& path() const;
+    void cancel();
+    bool cancelled() const;
+    WorkProgress::Snapshot progress() const;
+
+    // The jobs that have not ended yet, the oldest first.
+    static const std::vector<ExportJob*>& unfinished();
+    static int running() { return int(unfinished().size()); }
+    // Cancels every job, waits for each to stop and deletes it, without
+    // telling anyone it ended: the application quits.
+    static void stopAll();
+
+private:
+    struct Work;
+    void end();
+
+    std::shared_ptr<Work> work_;
+    QThread* thread_ = nullptr;
+    std::unique_ptr<QEventLoopLocker> keepsApplication_;
+    std::function<void(const Outcome&)> ended_;
+};
+
+}  // namespace rigmere

@@ -1,0 +1,221 @@
+#include "windows/common/ExportProgressSheet.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+#include "windows/common/ExportJob.h"
+#include "windows/common/Faces.h"
+#include "windows/common/Tone.h"
+#include "windows/common/ToneLabel.h"
+#include "windows/common/model/ExportProgressText.h"
+
+namespace rigmere {
+
+namespace {
+
+constexpr int sheetWidth = 440;
+constexpr int tickMs = 100;
+const char* const sheetName = "exportProgressSheet";
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// The bar: a track in the control boundary's tone, filled in the accent as
+// far as the export has come; with no total known, a short run of the fill
+// goes to and fro.
+class Track : public QWidget {
+public:
+    Track() { setFixedHeight(6); }
+    void setProgress(std::optional<double> fraction, int tick) {
+        fraction_ = fraction;
+        tick_ = tick;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = track.height() / 2;
+        painter.setPen(QPen(Tone::controlBorder(), 1));
+        painter.setBrush(Tone::cell());
+        painter.drawRoundedRect(track, radius, radius);
+        QRectF fill = track;
+        if (fraction_) {
+            fill.setWidth(track.width() * *fraction_);
+        } else {
+            const double run = track.width() * 0.25;
+            const int steps = 20;
+            const int at = tick_ % (2 * steps);
+            const double phase = double(at < steps ? at : 2 * steps - at) / steps;
+            fill = QRectF(track.left() + (track.width() - run) * phase, track.top(), run, track.height());
+        }
+        if (fill.width() <= 0) return;
+        QPainterPath clip;
+        clip.addRoundedRect(track, radius, radius);
+        painter.setClipPath(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Tone::selection());
+        painter.drawRect(fill);
+    }
+
+private:
+    std::optional<double> fraction_;
+    int tick_ = 0;
+};
+
+}  // namespace
+
+class ExportProgressSheet::Card : public QWidget {
+public:
+    Card(ExportJob* job, std::string fileName) : job_(job), fileName_(std::move(fileName)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        title_ = new ToneLabel(QString(), Faces::sans(13, Faces::Weight::medium), Tone::ink);
+        title_->setFit(ToneLabel::Fit::elide);
+        column->addWidget(title_);
+        track_ = new Track;
+        column->addWidget(track_);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        status_ = new ToneLabel(QString(), Faces::sans(11.5), Tone::inkContext);
+        status_->setFit(ToneLabel::Fit::elide);
+        row->addWidget(status_, 1);
+        cancel_ = new QPushButton(QStringLiteral("Cancel"));
+        // The keyboard stays with the page; Escape is the key for this.
+        cancel_->setFocusPolicy(Qt::TabFocus);
+        cancel_->setAutoDefault(false);
+        connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
+        row->addWidget(cancel_);
+        column->addLayout(row);
+        started_.start();
+        setVisible(false);
+    }
+
+    bool due() const { return job_ && started_.elapsed() >= showAfterMs; }
+    bool cancellable() const { return job_ && !job_->cancelled() && cancel_->isEnabled(); }
+    void cancel() {
+        if (job_) job_->cancel();
+        refresh(0);
+    }
+    void refresh(int tick) {
+        if (!job_) return;
+        const ExportProgressShown shown = ExportProgressShown::of(fileName_, job_->progress(), job_->cancelled());
+        title_->setText(qs(shown.title));
+        status_->setText(qs(shown.status));
+        track_->setProgress(shown.fraction, tick);
+        cancel_->setEnabled(shown.cancellable && !job_->cancelled());
+    }
+
+private:
+    QPointer<ExportJob> job_;
+    std::string fileName_;
+    QElapsedTimer started_;
+    ToneLabel* title_;
+    ToneLabel* status_;
+    Track* track_;
+    QPushButton* cancel_;
+};
+
+ExportProgressSheet::ExportProgressSheet(QWidget* window) : QWidget(window), ticks_(new QTimer(this)) {
+    setObjectName(QString::fromLatin1(sheetName));
+    setFixedWidth(sheetWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 14, 18, 16);
+    column->setSpacing(14);
+    window->installEventFilter(this);
+    ticks_->setInterval(tickMs);
+    connect(ticks_, &QTimer::timeout, this, [this] { refresh(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { cancelNewest(); });
+    setVisible(false);
+}
+
+ExportProgressSheet* ExportProgressSheet::of(QWidget* window) {
+    if (!window) return nullptr;
+    return window->findChild<ExportProgressSheet*>(QString::fromLatin1(sheetName), Qt::FindDirectChildrenOnly);
+}
+
+void ExportProgressSheet::follow(QWidget* window, ExportJob* job, const std::string& fileName) {
+    if (!window || !job) return;
+    ExportProgressSheet* sheet = of(window);
+    if (!sheet) sheet = new ExportProgressSheet(window);
+    auto* card = new Card(job, fileName);
+    sheet->layout()->addWidget(card);
+    sheet->cards_.emplace_back(card);
+    // The card goes with its export; the sheet looks again at once.
+    connect(job, &QObject::destroyed, card, [sheet, card] {
+        card->hide();
+        card->deleteLater();
+        sheet->refresh();
+    });
+    sheet->refresh();
+    sheet->ticks_->start();
+}
+
+std::vector<QWidget*> ExportProgressSheet::shownCards() const {
+    std::vector<QWidget*> shown;
+    for (const auto& card : cards_)
+        if (card && card->isVisibleTo(this)) shown.push_back(card);
+    return shown;
+}
+
+void ExportProgressSheet::cancelNewest() {
+    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it)
+        if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return (*it)->cancel();
+}
+
+void ExportProgressSheet::refresh() {
+    ++tick_;
+    bool any = false;
+    for (const auto& card : cards_) {
+        if (!card) continue;
+        if (card->due()) {
+            card->refresh(tick_);
+            card->setVisible(true);
+            any = true;
+        }
+    }
+    std::erase_if(cards_, [](const QPointer<Card>& card) { return card.isNull(); });
+    if (cards_.empty()) ticks_->stop();
+    if (any != isVisible()) setVisible(any);
+    if (any) {
+        layout()->activate();
+        resize(sheetWidth, layout()->sizeHint().height());
+        place();
+        raise();
+    }
+}
+
+void ExportProgressSheet::place() {
+    QWidget* window = parentWidget();
+    if (!window) return;
+    move(std::max(0, (window->width() - width()) / 2), 0);
+}
+
+bool ExportProgressSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExportProgressSheet::paintEvent(QPaintEvent*) {
+    // A sheet hangs from the top edge: square above, rounded below.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, -6, -0.5, -0.5);
+    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.8), 1));
+    painter.setBrush(Tone::cell());
+    painter.drawRoundedRect(box, 6, 6);
+}
+
+}  // namespace rigmere

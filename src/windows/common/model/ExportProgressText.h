@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "util/WorkProgress.h"
+
+namespace rigmere {
+
+// What the progress sheet of an export says and shows: its title, the line
+// under the bar, how full the bar is, and whether Cancel still can stop it.
+struct ExportProgressShown {
+    std::string title;               // "Exporting “Main rig - Patch Report.pdf”"
+    std::string status;              // "Page 1,204 of 11,443"
+    std::optional<double> fraction;  // 0…1; none while the total is not known
+    bool cancellable = true;         // false once the bytes go to the file
+
+    bool operator==(const ExportProgressShown&) const = default;
+
+    // `fileName` is the last path component of the target; `cancelling`
+    // once the user has cancelled and the work has not yet stopped.
+    static ExportProgressShown of(const std::string& fileName, const WorkProgress::Snapshot& progress,
+                                  bool cancelling);
+};
+
+// A count with its thousands grouped by commas: "11,443".
+std::string groupedCount(long long count);
+
+}  // namespace rigmere

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "windows/common/model/ExportProgressText.h"
+
+using namespace rigmere;
+
+TEST(ExportProgressText, SaysWhereAnExportIsAndHowFarTheBarGoes) {
+    using Stage = WorkProgress::Stage;
+    const struct {
+        WorkProgress::Snapshot progress;
+        bool cancelling;
+        ExportProgressShown shown;
+    } cases[] = {
+        {{Stage::making, 0, 0}, false, {"", "Making it\u2026", std::nullopt, true}},
+        {{Stage::counting, 0, 0}, false, {"", "Laying out the pages\u2026", std::nullopt, true}},
+        {{Stage::counting, 1204, 0}, false, {"", "Laying out the pages: 1,204 so far", std::nullopt, true}},
+        {{Stage::drawing, 1204, 11443}, false, {"", "Page 1,204 of 11,443", 1204.0 / 11443.0, true}},
+        {{Stage::drawing, 0, 0}, false, {"", "Page 0 of 0", std::nullopt, true}},
+        {{Stage::drawing, 12, 40}, true, {"", "Stopping\u2026", 0.3, true}},
+        // Too late to stop once the bytes go to the file.
+        {{Stage::writing, 0, 0}, false, {"", "Writing the file\u2026", 1.0, false}},
+        {{Stage::writing, 0, 0}, true, {"", "Writing the file\u2026", 1.0, false}},
+    };
+    for (const auto& c : cases) {
+        ExportProgressShown expected = c.shown;
+        expected.title = "Exporting \u201CMain rig - Patch Report.pdf\u201D";
+        EXPECT_EQ(ExportProgressShown::of("Main rig - Patch Report.pdf", c.progress, c.cancelling), expected)
+            << c.shown.status;
+    }
+    EXPECT_EQ(groupedCount(0), "0");
+    EXPECT_EQ(groupedCount(999), "999");
+    EXPECT_EQ(groupedCount(1000), "1,000");
+    EXPECT_EQ(groupedCount(43210987), "43,210,987");
+}

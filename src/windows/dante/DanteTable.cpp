@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "windows/common/ColumnFit.h"
+#include "windows/common/ContextMenuRow.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -232,14 +233,14 @@ void DanteTableView::showSort(int column, bool ascending) {
 }
 
 void DanteTableView::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-    if (!index.isValid() || !menuItem) return;
-    const int row = index.row();
+    const ContextMenuRow place = contextMenuRow(*this, *event);
+    if (!place.index.isValid() || !menuItem) return;
+    const int row = place.index.row();
     auto title = menuItem(row);
     if (!title) return;
     QMenu menu(this);
     QAction* action = menu.addAction(QString(*title).replace('&', QStringLiteral("&&")));
-    if (menu.exec(event->globalPos()) == action && menuChosen) menuChosen(row);
+    if (menu.exec(place.globalPlace) == action && menuChosen) menuChosen(row);
 }
 
 void DanteTableView::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <cmath>
 
+#include "windows/common/ContextMenuRow.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -239,16 +240,14 @@ void DeviceTable::activate(int row) {
 }
 
 void DeviceTable::contextMenuEvent(QContextMenuEvent* event) {
-    // A mouse's menu event comes through the viewport, a key's to the table
-    // itself: the global point is the one both agree on.
-    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-    QMenu* menu = menuFor(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+    const ContextMenuRow place = contextMenuRow(*this, *event);
+    QMenu* menu = menuFor(place.index.isValid() ? std::optional<int>(place.index.row()) : std::nullopt);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (menu->actions().isEmpty()) {
         delete menu;
         return;
     }
-    menu->popup(event->globalPos());
+    menu->popup(place.index.isValid() ? place.globalPlace : event->globalPos());
 }
 
 }  // namespace rigmere

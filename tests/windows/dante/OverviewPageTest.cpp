@@ -145,7 +145,7 @@ TEST(OverviewPage, TwoDevicesOfOneNameAreTwoRows) {
 
 // A right-click comes to the table through its viewport, below the header:
 // the menu is the clicked row's, and its item opens that row's device.
-TEST(OverviewPage, ARightClickOffersAndOpensTheClickedRowsDevice) {
+TEST(OverviewPage, ARightClickOrTheMenuKeyOffersAndOpensThatRowsDevice) {
     const std::string json = samenamed::supportDevices();
     Shown shown(std::make_shared<const PresetIndex>(SupportParser::parseDevices(
         std::as_bytes(std::span<const char>(json.data(), json.size())), "devices.json", std::nullopt)));
@@ -161,20 +161,33 @@ TEST(OverviewPage, ARightClickOffersAndOpensTheClickedRowsDevice) {
                                            {0, "Show Amp 10 · D 20:4L", SidebarItem::device("Amp 10", 0)},
                                            {2, "Show Desk", SidebarItem::device("Desk")}}) {
         SCOPED_TRACE(c.row);
-        shown.window.setSelection(SidebarItem::of(C::overview));
-        table = shown.page()->table();
-        const QPoint point = table->visualRect(table->model()->index(c.row, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point, table->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(table->viewport(), &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_TRUE(menu);
-        ASSERT_EQ(menu->actions().size(), 1);
-        EXPECT_EQ(menu->actions()[0]->text().toStdString(), c.item);
-        menu->actions()[0]->trigger();
-        menu->close();
-        ASSERT_TRUE(shown.window.selection());
-        EXPECT_EQ(shown.window.selection()->name + " #" + std::to_string(shown.window.selection()->ordinal),
-                  c.opens.name + " #" + std::to_string(c.opens.ordinal));
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(byKey ? "menu key" : "right-click");
+            shown.window.setSelection(SidebarItem::of(C::overview));
+            table = shown.page()->table();
+            const QModelIndex cell = table->model()->index(c.row, 0);
+            if (byKey) {
+                // As Qt sends the menu key's event: at the current cell's
+                // rectangle, to the table itself.
+                table->setCurrentIndex(cell);
+                const QPoint point = table->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, point, table->mapToGlobal(point));
+                QApplication::sendEvent(table, &event);
+            } else {
+                const QPoint point = table->visualRect(cell).center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, point, table->viewport()->mapToGlobal(point));
+                QApplication::sendEvent(table->viewport(), &event);
+            }
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            ASSERT_EQ(menu->actions().size(), 1);
+            EXPECT_EQ(menu->actions()[0]->text().toStdString(), c.item);
+            menu->actions()[0]->trigger();
+            menu->close();
+            ASSERT_TRUE(shown.window.selection());
+            EXPECT_EQ(shown.window.selection()->name + " #" + std::to_string(shown.window.selection()->ordinal),
+                      c.opens.name + " #" + std::to_string(c.opens.ordinal));
+        }
     }
 }
 

@@ -88,6 +88,14 @@ QRectF VirtualList::rowRect(int row) const {
     return QRectF(0, heights_.top(size_t(row)), viewport()->width(), heights_.height(size_t(row)));
 }
 
+QVariant VirtualList::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImCursorRectangle || !selected_) return QAbstractScrollArea::inputMethodQuery(query);
+    const QRectF inContent = rowRect(*selected_);
+    if (inContent.isEmpty()) return QAbstractScrollArea::inputMethodQuery(query);
+    const QPointF viewportOrigin = viewport()->geometry().topLeft();
+    return inContent.translated(viewportOrigin.x(), viewportOrigin.y() - verticalScrollBar()->value()).toRect();
+}
+
 void VirtualList::scrollToRow(int row) {
     measure();
     if (row < 0 || size_t(row) >= heights_.count()) return;

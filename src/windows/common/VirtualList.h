@@ -68,6 +68,10 @@ public:
     // set; the cache at work, for the benchmark and tests.
     long measuredRows() const { return measured_; }
 
+    // The menu key's context menu is placed where this says the cursor is:
+    // the selected row, as the list's own point, not the list's middle.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -147,5 +149,31 @@ TEST(VirtualList, ClicksAndKeysSelectAndActivateRows) {
     EXPECT_EQ(activated, 49);
     const QImage shot = test::grabIn(list, "virtual-list", false);
     EXPECT_TRUE(test::near(shot.pixelColor(10, 195), Plate::day().selection));
+    list.hide();
+}
+
+// The menu key's context menu is about the selected row, wherever the list
+// is scrolled, as a right-click is about the row under the pointer.
+TEST(VirtualList, TheMenuKeysContextMenuIsAboutTheSelectedRow) {
+    CountingRows rows(50);
+    VirtualList list;
+    list.resize(300, 200);
+    list.setRows(&rows);
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    list.show();
+    std::optional<int> asked;
+    QObject::connect(&list, &QWidget::customContextMenuRequested, &list,
+                     [&](const QPoint& at) { asked = list.rowAt(list.viewport()->mapFrom(&list, at)); });
+    for (const int row : {1, 30, 49}) {
+        SCOPED_TRACE(row);
+        list.setSelectedRow(row);
+        list.scrollToRow(row);
+        asked.reset();
+        // As Qt sends the menu key's event: where the list says its cursor is.
+        const QPoint point = list.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, point, list.mapToGlobal(point));
+        QApplication::sendEvent(&list, &event);
+        EXPECT_EQ(asked, row);
+    }
     list.hide();
 }

@@ -179,7 +179,9 @@ TEST(PDFOptionsAccessory, EmptyReportsAreFailuresNotFiles) {
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     const QString changes = dir.filePath(QStringLiteral("changes.pdf"));
     panels.pathReplies = {report, changes};
+    // One after the other, so the failures come in a known order.
     exporter.exportPDF(nullptr);
+    ASSERT_TRUE(test::finishExports());
     exporter.exportComparePDF(nullptr);
     ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(QFile::exists(report));

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
                                               : progress.stage == WorkProgress::Stage::drawing);
         if (due && cancelledAtMs < 0 && sheet) {
             cancelledAtMs = now;
-            sheet->cancelNewest();
+            sheet->cancelMeant();
         }
     });
     watch.start();

@@ -234,10 +234,12 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
 void FeedbackExchange::close() {
     if (finished_) return;
     timedOut_ = true;
-    // At the application's end what the system still holds of the request
-    // is not delivered: the report goes into the outbox and is sent whole
-    // again by the next start.
-    if (closing()) FeedbackConnections::dropUnsentOnClose(reply_->url().port(443));
+    // What the system still holds of the request is not delivered, whether
+    // the clock cut a stalled link or the application is ending: the
+    // connection is reset, so the service sees it end instead of waiting on
+    // bytes that would never make a whole request, and the report is sent
+    // whole again from the outbox.
+    FeedbackConnections::dropUnsentOnClose(reply_->url().port(443));
     reply_->abort();
 }
 

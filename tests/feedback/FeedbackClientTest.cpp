@@ -298,6 +298,10 @@ TEST_F(FeedbackClientTest, ASlowLinkIsNotCutWhileBytesMoveButAStalledOneIs) {
     EXPECT_TRUE(stalled->isOffline());
     EXPECT_EQ(stalling.bytesReceived(), 1024 * 1024);
     EXPECT_TRUE(stalling.requests().empty());
+    // The cut connection is reset with what the system still held of the
+    // upload: the server learns at once that it ended, as at a quit, rather
+    // than holding it open for bytes that will not come.
+    EXPECT_TRUE(test::waitUntil([&] { return stalling.connectionsGoneAtTheSystem() == 1; }, 10'000));
 }
 
 TEST_F(FeedbackClientTest, AnUntrustedCertificateIsOfflineAndSendsNothing) {

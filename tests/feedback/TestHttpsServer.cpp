@@ -145,6 +145,7 @@ void TestHttpsServer::accept() {
     while (QTcpSocket* plain = server_->nextPendingConnection()) {
         auto* socket = static_cast<QSslSocket*>(plain);
         socket->setParent(server_.get());
+        accepted_.emplace_back(socket);
         auto buffer = std::make_shared<QByteArray>();
         auto ended = [this, socket] {
             ++connectionsEnded_;
@@ -202,6 +203,22 @@ void TestHttpsServer::accept() {
         });
         tick->start(pace.tickMs);
     }
+}
+
+int TestHttpsServer::connectionsGoneAtTheSystem() const {
+    int gone = 0;
+    for (const QPointer<QSslSocket>& socket : accepted_) {
+        if (!socket) {
+            ++gone;
+            continue;
+        }
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        const int fd = int(socket->socketDescriptor());
+        if (fd < 0 || ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != TCP_ESTABLISHED)
+            ++gone;
+    }
+    return gone;
 }
 
 QSslConfiguration TestHttpsServer::trustingClientTls() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QPointer>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -85,6 +86,11 @@ public:
     qint64 bytesReceived() const { return bytesReceived_; }
     // Connections the client closed or reset.
     int connectionsEnded() const { return connectionsEnded_; }
+    // Connections the client has ended as this server's system sees them,
+    // whether or not this server has read to their end: a client that
+    // closes while it still holds unsent bytes ends nothing until they are
+    // delivered, one that resets ends its connection at once.
+    int connectionsGoneAtTheSystem() const;
 
     // The TLS settings a client needs to trust this server and nothing else.
     static QSslConfiguration trustingClientTls();
@@ -108,6 +114,7 @@ private:
     int handshakesStarted_ = 0;
     qint64 bytesReceived_ = 0;
     int connectionsEnded_ = 0;
+    std::vector<QPointer<QSslSocket>> accepted_;
 };
 
 // A port on 127.0.0.1 where nothing listens.

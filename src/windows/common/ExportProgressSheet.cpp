@@ -1,5 +1,7 @@
 #include "windows/common/ExportProgressSheet.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/model/ExportCardTiming.h"
 #include "windows/common/model/ExportProgressText.h"
 
 namespace rigmere {
@@ -76,7 +79,8 @@ private:
 
 class ExportProgressSheet::Card : public QWidget {
 public:
-    Card(ExportJob* job, std::string fileName) : job_(job), fileName_(std::move(fileName)) {
+    Card(ExportJob* job, std::string fileName, int64_t now)
+        : job_(job), fileName_(std::move(fileName)), timing_(now) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
@@ -91,22 +95,30 @@ public:
         status_->setFit(ToneLabel::Fit::elide);
         row->addWidget(status_, 1);
         cancel_ = new QPushButton(QStringLiteral("Cancel"));
-        // The keyboard stays with the page; Escape is the key for this.
+        // A click leaves the keyboard with the page; Tab reaches it.
         cancel_->setFocusPolicy(Qt::TabFocus);
         cancel_->setAutoDefault(false);
         connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
         row->addWidget(cancel_);
         column->addLayout(row);
-        started_.start();
         setVisible(false);
     }
 
-    bool due() const { return job_ && started_.elapsed() >= showAfterMs; }
     bool cancellable() const { return job_ && !job_->cancelled() && cancel_->isEnabled(); }
     void cancel() {
-        if (job_) job_->cancel();
+        if (!job_) return;
+        cancelled_ = true;
+        job_->cancel();
         refresh(0);
     }
+    // Its export has ended and is gone; the card shows its last state for
+    // as long as it is due.
+    void ended(int64_t now) {
+        timing_.ended(now, cancelled_);
+        cancel_->setEnabled(false);
+    }
+    bool shownAt(int64_t now) { return timing_.shownAt(now); }
+    bool overAt(int64_t now) const { return timing_.overAt(now); }
     void refresh(int tick) {
         if (!job_) return;
         const ExportProgressShown shown = ExportProgressShown::of(fileName_, job_->progress(), job_->cancelled());
@@ -119,12 +131,34 @@ public:
 private:
     QPointer<ExportJob> job_;
     std::string fileName_;
-    QElapsedTimer started_;
+    ExportCardTiming timing_;
+    bool cancelled_ = false;
     ToneLabel* title_;
     ToneLabel* status_;
     Track* track_;
     QPushButton* cancel_;
 };
+
+namespace {
+
+ExportProgressSheet::Clock& givenClock() {
+    static ExportProgressSheet::Clock given;
+    return given;
+}
+
+int64_t now() {
+    if (givenClock()) return givenClock()();
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return steady.elapsed();
+}
+
+}  // namespace
+
+void ExportProgressSheet::useClock(Clock given) { givenClock() = std::move(given); }
 
 ExportProgressSheet::ExportProgressSheet(QWidget* window) : QWidget(window), ticks_(new QTimer(this)) {
     setObjectName(QString::fromLatin1(sheetName));
@@ -135,9 +169,11 @@ ExportProgressSheet::ExportProgressSheet(QWidget* window) : QWidget(window), tic
     window->installEventFilter(this);
     ticks_->setInterval(tickMs);
     connect(ticks_, &QTimer::timeout, this, [this] { refresh(); });
+    // A text field takes its own Escape first (FieldEscape); any other place
+    // in the window has no use for it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { cancelNewest(); });
+    connect(escape, &QShortcut::activated, this, [this] { cancelMeant(); });
     setVisible(false);
 }
 
@@ -150,13 +186,12 @@ void ExportProgressSheet::follow(QWidget* window, ExportJob* job, const std::str
     if (!window || !job) return;
     ExportProgressSheet* sheet = of(window);
     if (!sheet) sheet = new ExportProgressSheet(window);
-    auto* card = new Card(job, fileName);
+    auto* card = new Card(job, fileName, now());
     sheet->layout()->addWidget(card);
     sheet->cards_.emplace_back(card);
-    // The card goes with its export; the sheet looks again at once.
+    // The sheet looks again at once when the export ends.
     connect(job, &QObject::destroyed, card, [sheet, card] {
-        card->hide();
-        card->deleteLater();
+        card->ended(now());
         sheet->refresh();
     });
     sheet->refresh();
@@ -170,21 +205,30 @@ std::vector<QWidget*> ExportProgressSheet::shownCards() const {
     return shown;
 }
 
-void ExportProgressSheet::cancelNewest() {
+void ExportProgressSheet::cancelMeant() {
+    const QWidget* keyboard = QApplication::focusWidget();
+    for (const auto& card : cards_)
+        if (card && keyboard && card->isAncestorOf(keyboard) && card->cancellable()) return card->cancel();
     for (auto it = cards_.rbegin(); it != cards_.rend(); ++it)
         if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return (*it)->cancel();
 }
 
 void ExportProgressSheet::refresh() {
     ++tick_;
+    const int64_t at = now();
     bool any = false;
-    for (const auto& card : cards_) {
+    for (auto& card : cards_) {
         if (!card) continue;
-        if (card->due()) {
-            card->refresh(tick_);
-            card->setVisible(true);
-            any = true;
+        if (card->overAt(at)) {
+            card->hide();
+            card->deleteLater();
+            card = nullptr;
+            continue;
         }
+        const bool shown = card->shownAt(at);
+        if (shown) card->refresh(tick_);
+        card->setVisible(shown);
+        any = any || shown;
     }
     std::erase_if(cards_, [](const QPointer<Card>& card) { return card.isNull(); });
     if (cards_.empty()) ticks_->stop();

@@ -1,7 +1,8 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,27 +15,33 @@ class ExportJob;
 class ToneLabel;
 
 // The sheet at the top of a window that shows the exports the window
-// started: one card per export, with its name, a bar (done of total once a
-// report knows its pages), a line saying where it is, and Cancel. Escape in
-// the window cancels the newest. The sheet takes no keyboard and blocks
-// nothing, so the window's pages stay in use while it shows. A card shows
-// only once its export has run for a moment, and goes when it ends; the
-// sheet goes with its window, leaving the exports to finish.
+// started: one card per export, stacked, the newest lowest, each with its
+// name, a bar (done of total once a report knows its pages), a line saying
+// where it is, and Cancel. A card shows only once its export has run for a
+// moment and then stays long enough to be read (ExportCardTiming); a
+// cancelled export's card goes at once. The sheet takes no keyboard and
+// blocks nothing, so the window's pages stay in use while it shows. Tab
+// reaches each card's Cancel; Escape cancels the card the keyboard is on,
+// else the newest, unless what has the keyboard uses Escape itself (a text
+// field). The sheet goes with its window, leaving the exports to finish.
 class ExportProgressSheet : public QWidget {
 public:
-    // How long an export runs before its card shows: a list that is written
-    // at once shows no sheet.
-    static constexpr int showAfterMs = 300;
+    // Milliseconds of a steady clock; tests give their own.
+    using Clock = std::function<int64_t()>;
+    static void useClock(Clock clock);
 
     // Shows `job` on `window`'s sheet, made the first time.
     static void follow(QWidget* window, ExportJob* job, const std::string& fileName);
     // `window`'s sheet, if it has one.
     static ExportProgressSheet* of(QWidget* window);
 
-    // The cards shown now, the newest last.
+    // The cards shown now, the oldest first.
     std::vector<QWidget*> shownCards() const;
-    // Cancels the newest export shown that can still stop.
-    void cancelNewest();
+    // Cancels the export of the card that holds the keyboard, else the
+    // newest shown that can still stop.
+    void cancelMeant();
+    // Looks at every card again now, as the sheet does ten times a second.
+    void refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +50,6 @@ protected:
 private:
     class Card;
     explicit ExportProgressSheet(QWidget* window);
-    void refresh();
     void place();
 
     std::vector<QPointer<Card>> cards_;

@@ -9,6 +9,7 @@
 
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
 #include "windows/console/ConsoleChannelsView.h"
@@ -54,6 +55,7 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     search_ = new QLineEdit;
     search_->setPlaceholderText(QString::fromStdString(ConsoleWindowModel::searchPrompt(*file_)));
     search_->setClearButtonEnabled(true);
+    FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
     sidebar_ = new ConsoleSidebar(ConsoleSidebarModel(*file_, index_.get()));
     sideLayout->addWidget(sidebar_, 1);

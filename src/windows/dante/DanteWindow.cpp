@@ -11,6 +11,7 @@
 
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
@@ -77,6 +78,7 @@ DanteWindow::DanteWindow(std::shared_ptr<const PresetIndex> index, std::optional
     search_ = new QLineEdit;
     search_->setPlaceholderText(QString::fromUtf8(DanteWindowModel::searchPrompt));
     search_->setClearButtonEnabled(true);
+    FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
     sidebar_ = new DanteSidebar(*index_);
     sideLayout->addWidget(sidebar_, 1);

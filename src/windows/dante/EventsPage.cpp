@@ -17,6 +17,7 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/EpisodeList.h"
@@ -188,6 +189,7 @@ QWidget* EventsPage::buildFilters() {
     filter_ = new QLineEdit;
     filter_->setPlaceholderText(QString::fromUtf8(EventsPageModel::filterPrompt));
     filter_->setClearButtonEnabled(true);
+    FieldEscape::install(filter_, FieldEscape::Text::cleared);
     // The field takes the room first, up to its 360 points.
     filter_->setMaximumWidth(360);
     filter_->setMinimumWidth(220);

@@ -10,6 +10,7 @@
 
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
@@ -89,6 +90,7 @@ IntercomChannelView::IntercomChannelView(std::shared_ptr<const IntercomIndex> in
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     noteRow->addWidget(label, 0, Qt::AlignTop);
     note_ = new GrowingTextField(Faces::sans(13), 1, 4, QString::fromUtf8(Model::notePlaceholder));
+    FieldEscape::install(note_, FieldEscape::Text::kept);
     note_->setMaximumWidth(620);
     note_->setText(qstr(notes_->notes().channel(model_.id)));
     note_->edited = [this](const QString& text) {

@@ -16,6 +16,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/Faces.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
 
@@ -137,6 +138,7 @@ void IntercomChannelsCanvas::setModel(const IntercomChannelsModel* model) {
                 field->setFont(noteFont());
                 field->setPlaceholderText(QString::fromUtf8(Model::notePlaceholder));
                 draftedField(field);
+                FieldEscape::install(field, FieldEscape::Text::kept);
                 const int64_t id = row.id;
                 connect(field, &QLineEdit::textEdited, this, [this, id](const QString& text) {
                     if (noteEdited) noteEdited(id, text);

@@ -8,6 +8,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/Faces.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/LinkButton.h"
 #include "windows/common/ToneLabel.h"
@@ -61,6 +62,7 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
     showName_ = new QLineEdit;
     showName_->setFont(Faces::sans(13));
     draftedField(showName_);
+    FieldEscape::install(showName_, FieldEscape::Text::kept);
     connect(showName_, &QLineEdit::textEdited, this, [this](const QString& text) {
         FileNotes changed = notes_->notes();
         changed.showName = text.toStdString();
@@ -77,6 +79,7 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
     aboutLabelColumn->addWidget(fieldLabel(Card::aboutLabel));
     aboutRow->addWidget(aboutLabel, 0, Qt::AlignTop);
     about_ = new GrowingTextField(Faces::sans(13), 4, 10, QString::fromUtf8(Card::aboutPlaceholder));
+    FieldEscape::install(about_, FieldEscape::Text::kept);
     about_->edited = [this](const QString& text) {
         FileNotes changed = notes_->notes();
         changed.text = text.toStdString();

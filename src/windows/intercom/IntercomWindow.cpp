@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/EmptyState.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
@@ -78,6 +79,7 @@ IntercomWindow::IntercomWindow(std::shared_ptr<const IntercomFile> file, shell::
     search_ = new QLineEdit;
     search_->setPlaceholderText(QString::fromUtf8(IntercomWindowModel::searchPrompt));
     search_->setClearButtonEnabled(true);
+    FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
     sidebar_ = new IntercomSidebar;
     sideLayout->addWidget(sidebar_, 1);

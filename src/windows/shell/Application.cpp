@@ -5,7 +5,9 @@
 #include "windows/common/Appearance.h"
 #include "windows/common/Icons.h"
 #include "windows/common/KitStyle.h"
+#include "windows/common/WindowKeys.h"
 #include "windows/shell/DocumentController.h"
+#include "windows/shell/QuitSignals.h"
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/ShellParts.h"
 
@@ -38,6 +40,8 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
     const std::function<void()> finishFeedback = parts.finishFeedback;
     RecentDocumentsStore recents;
     DocumentController controller(std::move(dispatch), std::move(parts), recents);
+    // A logout or `kill` quits as the Quit command does.
+    QuitSignals quitOnSignals([] { WindowKeys::quit(); });
     if (operands.empty())
         controller.showWelcome();
     else

@@ -10,6 +10,7 @@
 
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
+#include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/DetailPane.h"
@@ -100,6 +101,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     search_ = new QLineEdit;
     search_->setPlaceholderText(QString::fromUtf8(SwitchWindowModel::searchPrompt));
     search_->setClearButtonEnabled(true);
+    FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
     sidebar_ = new SwitchSidebar(rig_);
     sideLayout->addWidget(sidebar_, 1);

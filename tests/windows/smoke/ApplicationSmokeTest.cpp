@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../../fixtures/preset/PresetGenerator.h"
 #include "XServer.h"
 
 // The program itself on the suite's X server: started as a desktop starts
@@ -119,9 +122,22 @@ void quitFrom(QProcess& program, xcb_window_t window) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Whether a thread of the program is one Qt started with no name of its
+// own, as an export's worker is: the window's own threads are all named.
+bool runsAnUnnamedThread(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream comm((tasks.filePath(task) + QStringLiteral("/comm")).toStdString());
+        std::string name;
+        if (std::getline(comm, name) && name == "QThread") return true;
+    }
+    return false;
+}
+
 class ProgramRun {
 public:
-    explicit ProgramRun(const QStringList& arguments) {
+    explicit ProgramRun(const QStringList& arguments, const QString& workingFolder = {}) {
+        if (!workingFolder.isEmpty()) program.setWorkingDirectory(workingFolder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The user's recent documents and stored systems stay out of it.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -336,4 +352,43 @@ TEST(ProgramSmoke, AClosedWindowLeavesTheKeyboardToTheWindowUsedLast) {
         EXPECT_TRUE(inFront(next)) << "the window with the keyboard is hidden";
     }
     quitFrom(run.program, *stage);
+}
+
+// The program is told to end (a logout, `kill`) while it makes a long
+// report: it ends as Quit ends it, at once, well, and leaves no part of the
+// report behind.
+TEST(ProgramSmoke, SIGTERMDuringAnExportQuitsCleanlyAndLeavesNoFile) {
+    QTemporaryDir folder;
+    presetfixture::RigOptions rig;
+    rig.devices = 400;
+    rig.hears = 4;
+    const QString big = folder.filePath(QStringLiteral("big-rig.xml"));
+    {
+        std::ofstream out(big.toStdString(), std::ios::binary);
+        out << presetfixture::makePreset(rig);
+    }
+    // The save panel opens in the working folder, proposing the report's name.
+    ProgramRun run({big, QStringLiteral("--no-network")}, folder.path());
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto document = waitForWindow(run.program, "big-rig.xml");
+    ASSERT_TRUE(document.has_value());
+    ASSERT_TRUE(waitForKeyboard(run.program, *document));
+    ASSERT_FALSE(runsAnUnnamedThread(run.program.processId()));
+
+    typeKey(*document, 'e', keys::control | keys::shift);
+    auto panel = waitForAnotherWindow(run.program, {*document});
+    ASSERT_TRUE(panel.has_value()) << "no save panel";
+    ASSERT_TRUE(waitForKeyboard(run.program, *panel));
+    typeKey(*panel, keys::returnKey);
+    ASSERT_TRUE(waitUntilGone(run.program, *panel)) << "Return left the save panel open";
+    QDeadlineTimer deadline(60000);
+    while (!runsAnUnnamedThread(run.program.processId()) && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(runsAnUnnamedThread(run.program.processId())) << "no export under way";
+
+    run.program.terminate();
+    ASSERT_TRUE(run.program.waitForFinished(30000)) << "SIGTERM did not end the run";
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("big-rig.xml")});
 }

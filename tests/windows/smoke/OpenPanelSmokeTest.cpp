@@ -23,6 +23,7 @@
 #include "app/WindowDispatch.h"
 #include "intercom/FileNotes.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/ExportJob.h"
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/Panels.h"
 #include "windows/console/ConsoleChannelsView.h"
@@ -441,8 +442,9 @@ TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
 }
 
 // A long report through the real save panel: confirmed with Return, the
-// report is made while the window keeps the keyboard and answers it; Escape
-// in the window stops the report, and nothing is left in the folder.
+// report is made while the window keeps the keyboard and answers it. Escape
+// in the search field is the field's: it clears it, then leaves it; only then
+// does Escape stop the report, and nothing is left in the folder.
 TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
     QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
     shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
@@ -479,13 +481,29 @@ TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
         patience));
     EXPECT_TRUE(window->isActiveWindow()) << "the progress sheet took no keyboard";
 
-    // The window's search field takes what is typed meanwhile.
-    dante->searchField()->setFocus();
-    QTest::keyClicks(dante->searchField(), QStringLiteral("Stage"));
-    EXPECT_EQ(dante->searchField()->text(), QStringLiteral("Stage"));
+    // The window's search field takes what is typed meanwhile, and its
+    // Escape, as the keyboard gives them.
+    QLineEdit* search = dante->searchField();
+    clickOnServer(search, search->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, patience)) << "a click left the field without the keyboard";
+    for (const char letter : {'s', 't', 'a', 'g', 'e'}) xserver::typeKeyToFocus(xcb_keysym_t(letter));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text() == QStringLiteral("stage"); }, patience))
+        << search->text().toStdString();
+    ASSERT_EQ(ExportJob::running(), 1);
+    ExportJob* job = ExportJob::unfinished().front();
+    xserver::typeKeyToFocus(xserver::keys::escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text().isEmpty(); }, patience)) << "Escape did not clear the field";
+    EXPECT_TRUE(search->hasFocus());
+    xserver::typeKeyToFocus(xserver::keys::escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->hasFocus(); }, patience)) << "Escape did not leave the field";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ExportJob::running(), 1);
+    EXPECT_FALSE(job->cancelled()) << "Escape in the field stopped the report";
 
-    QTest::keyClick(window, Qt::Key_Escape);
+    // The page has no use for it: Escape stops the report.
+    xserver::typeKeyToFocus(xserver::keys::escape);
     ASSERT_TRUE(test::finishExports());
+    EXPECT_TRUE(report.held());
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
 }

@@ -22,8 +22,8 @@ public:
         release();
         finishExports();
     }
-    // Starts the export from `window` onto `path`, as the save panel's answer
-    // would (the test's panels must answer `path`).
+    // Starts the export from `window`, proposing `name`; the test's panels
+    // answer with the path it goes to.
     void start(QWidget* window, const QString& name) {
         saveExport(window, {name, FileType::pdf(), QString()}, [this] { return maker(); },
                    ExportWrite::EmptyResult::failure, {});

@@ -60,13 +60,14 @@ struct Page {
     explicit Page(std::shared_ptr<const PresetIndex> index, RenderCue cue = {})
         : index(std::move(index)),
           page(*this->index, Query(), [this](const std::string& name) { opened.push_back(name); },
-               [cue] { return cue; }, fixedNow) {
+               [this](const SidebarItem& item) { openedItems.push_back(item); }, [cue] { return cue; }, fixedNow) {
         page.resize(1240, 760);
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.show();
     }
     std::shared_ptr<const PresetIndex> index;
     std::vector<std::string> opened;
+    std::vector<SidebarItem> openedItems;
     EventsPage page;
 };
 

@@ -137,9 +137,9 @@ TEST_F(SupportCommandLineTest, DevicesListPlacesTwoDevicesOfOneNameOnTheirOwnPor
         bool d20Secondary;
         std::string d20, d80;  // Switch, Port, Link speed, Live IP of each "Amp 10"
     } cases[] = {
-        {"a record for each", false, "STAGE-SW1|14 · 1G|1G|192.168.20.31", "FOH-SW1|15 · 100M|100M|192.168.20.32"},
-        {"the D 20:4L's second interface first in port order", true, "FOH-SW1|3 · 1G|1G|192.168.20.31",
-         "FOH-SW1|15 · 100M|100M|192.168.20.32"},
+        {"a record for each", false, "STAGE-SW1|14|1G|192.168.20.31", "FOH-SW1|15|100M|192.168.20.32"},
+        {"the D 20:4L's second interface first in port order", true, "FOH-SW1|3|1G|192.168.20.31",
+         "FOH-SW1|15|100M|192.168.20.32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,7 +165,7 @@ TEST(EventsPage, StripBandsAndClicks) {
 
     // The empty log's stamps come from the clock handed in.
     PresetIndex plain(patchrig::preset({"A"}, {}));
-    EventsPage empty(plain, Query(), {}, {}, fixedNow);
+    EventsPage empty(plain, Query(), {}, {}, {}, fixedNow);
     empty.resize(900, 600);
     EXPECT_EQ(empty.strip()->picture().leadingStamp, "2024-03-05 14:00:00");
     EXPECT_EQ(empty.strip()->picture().trailingStamp, "2024-03-05 14:00:01");

@@ -64,6 +64,54 @@ std::string recordIdentity(const NetworkInfo& info) {
     return "at:" + std::to_string(reinterpret_cast<std::uintptr_t>(&info));
 }
 
+// A monitor pools the ports of every interface that carries one Dante name
+// (one device's two interfaces both carry it) into the records it files by
+// name, while a record filed by MAC address keeps its own. Two devices of a
+// save can carry one name too, so each device found takes the ports of its
+// own interface, and each interface of its name that no device was found by
+// goes to one device of that name only: the one whose interface sits one
+// MAC address below it (its secondary), else the first found in the save.
+class PortPool {
+public:
+    PortPool(const NetworkSource& source, const std::vector<std::optional<NetworkInfo>>& records) : source_(source) {
+        TextMap<size_t> takers;  // each record found, to its device's place
+        TextMap<std::vector<size_t>> placesByName;
+        for (size_t place = 0; place < records.size(); ++place) {
+            if (!records[place]) continue;
+            takers.emplace(recordIdentity(*records[place]), place);
+            if (!records[place]->danteName.empty())
+                placesByName[text::lower(records[place]->danteName)].push_back(place);
+        }
+        for (const auto& [mac, info] : source.byMAC) {
+            if (info.danteName.empty() || takers.contains(recordIdentity(info))) continue;
+            auto places = placesByName.find(text::lower(info.danteName));
+            if (places == placesByName.end()) continue;
+            size_t owner = places->second.front();
+            for (size_t place : places->second)
+                if (NetworkSource::nextMAC(records[place]->mac) == info.mac) owner = place;
+            spare_[owner].push_back(&info);
+        }
+    }
+
+    // The ports of the record found for the device at `place`. `byName`: a
+    // name or host name found it, so it may be a copy that holds the pool of
+    // its name, and its own ports are those filed under its MAC address.
+    std::vector<PortInfo> portsOf(const NetworkInfo& record, bool byName, size_t place) const {
+        const NetworkInfo* own = &record;
+        if (byName && !record.mac.empty())
+            if (auto filed = source_.byMAC.find(record.mac); filed != source_.byMAC.end()) own = &filed->second;
+        auto spare = spare_.find(place);
+        if (spare == spare_.end()) return own->ports;
+        std::vector<PortInfo> pooled = own->ports;
+        for (const NetworkInfo* other : spare->second) pooled.insert(pooled.end(), other->ports.begin(), other->ports.end());
+        return pooled.size() > own->ports.size() ? distinctInPortOrder(pooled) : own->ports;
+    }
+
+private:
+    const NetworkSource& source_;
+    std::unordered_map<size_t, std::vector<const NetworkInfo*>> spare_;  // by the owner's place
+};
+
 }  // namespace
 
 const NetworkInfo* NetworkSource::lookup(const Device& device) const {
@@ -145,6 +193,7 @@ NetworkMatch NetworkSource::match(const std::shared_ptr<const NetworkSource>& so
     // device already placed either.
     TextSet given;
     TextSet placedDanteNames;
+    std::vector<bool> foundByName(count, false);
     for (LookupStep step : kLookupSteps) {
         const bool byNameAlone = step == LookupStep::danteName || step == LookupStep::hostname;
         for (size_t place = 0; place < count; ++place) {
@@ -156,7 +205,13 @@ NetworkMatch NetworkSource::match(const std::shared_ptr<const NetworkSource>& so
             given.insert(recordIdentity(*info));
             if (!danteName.empty()) placedDanteNames.insert(danteName);
             result.records[place] = *info;
+            foundByName[place] = step != LookupStep::deviceId && step != LookupStep::mac;
         }
+    }
+    const PortPool pool(*source, result.records);
+    for (size_t place = 0; place < count; ++place) {
+        std::optional<NetworkInfo>& record = result.records[place];
+        if (record && !record->danteName.empty()) record->ports = pool.portsOf(*record, foundByName[place], place);
     }
 
     for (size_t place = 0; place < count; ++place) {

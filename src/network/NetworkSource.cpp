@@ -113,7 +113,10 @@ private:
     }
 
     // Every network interface of one Dante device carries its name; their
-    // ports are pooled under it.
+    // ports are pooled under it. Two devices can carry one name too, so only
+    // the records filed by name take the pool: a record filed by its MAC
+    // address keeps its own ports, and the match pools those again for each
+    // device of a save without the interfaces another device was found by.
     void gatherDantePorts() {
         for (const auto& [key, entry] : file_.devices) {
             if (entry.danteName.empty()) continue;
@@ -146,21 +149,22 @@ private:
             info.liveTx = std::move(entry.liveTx);
             auto own = portsByMAC_.find(info.mac);
             if (own != portsByMAC_.end()) info.ports = own->second;
+            std::optional<std::vector<PortInfo>> pooled;
             if (!info.danteName.empty()) {
                 auto gathered = gatheredByDante_.find(text::lower(info.danteName));
                 if (gathered != gatheredByDante_.end() && gathered->second.size() > info.ports.size())
-                    info.ports = distinctInPortOrder(gathered->second);
+                    pooled = distinctInPortOrder(gathered->second);
             }
-            file(std::move(info));
+            file(std::move(info), std::move(pooled));
         }
     }
 
-    void file(NetworkInfo info) {
+    void file(NetworkInfo info, std::optional<std::vector<PortInfo>> pooled) {
+        source_.byMAC[info.mac] = info;
+        if (pooled) info.ports = std::move(*pooled);
         if (!info.hostname.empty()) source_.byHostname[text::lower(info.hostname)] = info;
         if (!info.danteName.empty()) source_.byDanteName[text::lower(info.danteName)] = info;
-        if (!info.customName.empty()) source_.byDanteName[text::lower(info.customName)] = info;
-        std::string key = info.mac;
-        source_.byMAC[key] = std::move(info);
+        if (!info.customName.empty()) source_.byDanteName[text::lower(info.customName)] = std::move(info);
     }
 
     NetworkSource& source_;

@@ -232,7 +232,7 @@ private:
             if (auto g = greyedByConfig.find(link.to); g != greyedByConfig.end() && g->second)
                 why += "; Engage drew " + link.to + " greyed out";
             why += ".";
-            out.push_back({cName, link.fromPort, link.to, std::move(why)});
+            out.push_back({cName, link.fromPort, link.to, std::move(why), c.key});
         }
         return out;
     }

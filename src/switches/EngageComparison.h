@@ -49,6 +49,7 @@ struct EngageComparison {
         std::string port;
         std::string namedFor;
         std::string why;
+        std::string switchKey;  // its configuration's key in the rig
         bool operator==(const NotDrawn&) const = default;
     };
     // A drawn switch beside its configuration, or a configuration not drawn.

@@ -21,6 +21,9 @@ struct SwitchChange {
     std::string what;
     std::string before;  // empty when the item did not exist or was unset
     std::string after;   // empty when it no longer exists or is unset
+    // The key of the configuration the row is about in its rig: the newer
+    // one's for a paired or added switch, the older one's for a removed one.
+    std::string switchKey;
 
     // The kind's word and the five texts joined by "|".
     std::string id() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,48 @@ TEST_F(SupportCommandLineTest, ListsKeepTwoDevicesOfOneNameApart) {
     for (size_t r = 1; r < patch.size(); ++r) {
         const bool big = patch[r].find(",Left,") != std::string::npos || patch[r].find(",Right,") != std::string::npos;
         EXPECT_NE(patch[r].find(big ? ",Kestrel D 80:4L," : ",Kestrel D 20:4L,"), std::string::npos) << patch[r];
+    }
+}
+
+// The same two amplifiers beside a network monitor's system file that holds a
+// record of each: each row takes its own record's switch, port and speed.
+TEST_F(SupportCommandLineTest, DevicesListPlacesTwoDevicesOfOneNameOnTheirOwnPorts) {
+    const std::string list = write("devices.json", samenamed::supportDevices());
+    struct Case {
+        const char* what;
+        bool d20Secondary;
+        std::string d20, d80;  // Switch, Port, Link speed, Live IP of each "Amp 10"
+    } cases[] = {
+        {"a record for each", false, "STAGE-SW1|14|1G|192.168.20.31", "FOH-SW1|15|100M|192.168.20.32"},
+        {"the D 20:4L's second interface first in port order", true, "FOH-SW1|3|1G|192.168.20.31",
+         "FOH-SW1|15|100M|192.168.20.32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string suffix = c.d20Secondary ? "-2" : "-1";
+        const std::string system = write("system" + suffix + ".json", samenamed::ampsSystemJson(true, c.d20Secondary));
+        Result r = runCli({"--csv", "devices", list, path("d" + suffix + ".csv"), "--network", system});
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(readFile(path("d" + suffix + ".csv")));
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> cells;
+            std::istringstream cellsIn(line.substr(0, line.size() - 1));  // CR
+            for (std::string cell; std::getline(cellsIn, cell, ',');) cells.push_back(cell);
+            rows.push_back(cells);
+        }
+        ASSERT_EQ(rows.size(), 4u);
+        const auto& header = rows[0];
+        const size_t at = static_cast<size_t>(std::find(header.begin(), header.end(), "Switch") - header.begin());
+        ASSERT_LT(at + 3, header.size());
+        auto placement = [&](const std::vector<std::string>& row) {
+            return row.size() <= at + 3 ? std::string("<short row>")
+                                        : row[at] + "|" + row[at + 1] + "|" + row[at + 2] + "|" + row[at + 3];
+        };
+        EXPECT_EQ(rows[1][2], "D 20:4L");
+        EXPECT_EQ(placement(rows[1]), c.d20);
+        EXPECT_EQ(rows[2][2], "D 80:4L");
+        EXPECT_EQ(placement(rows[2]), c.d80);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "../fixtures/live/SameNamedDevices.h"
+#include "live/SupportParser.h"
 #include "network/NetworkMatch.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
@@ -285,6 +287,48 @@ TEST(NetworkMatch, EachDeviceOfANameIsLookedUpAsItself) {
             const Subscription& in = index.subscriptions(*index.device("Twin", ordinal)).front();
             EXPECT_EQ(match.pathText(index, in), c.records[ordinal].empty() ? "" : "CORE \u2192 SW");
         }
+    }
+}
+
+// A system file pools the ports of every interface of one Dante name. Two
+// devices of that name, each found by its own MAC address, keep their own
+// ports; one device's second interface still adds its port to that device.
+TEST(NetworkMatch, DevicesOfOneDanteNameKeepTheirOwnPorts) {
+    const std::string json = samenamed::supportDevices();
+    PresetIndex index(SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
+                                                  "devices.json", std::nullopt));
+    const PortInfo stage14{"STAGE-SW1", "10.0.0.2", 14, 1000, "", false, false, ""};
+    const PortInfo foh15{"FOH-SW1", "10.0.0.3", 15, 100, "", false, false, ""};
+    const PortInfo foh3{"FOH-SW1", "10.0.0.3", 3, 1000, "", false, false, ""};
+    struct Case {
+        const char* what;
+        bool d80Record, d20Secondary;
+        std::vector<PortInfo> d20, d80;  // the ports of each "Amp 10"'s record
+        std::string d80Mac;              // "" when unmatched
+    } cases[] = {
+        {"a record for each", true, false, {stage14}, {foh15}, "00:1d:c1:00:00:11"},
+        {"the D 20:4L with two interfaces beside the D 80:4L", true, true, {foh3, stage14}, {foh15},
+         "00:1d:c1:00:00:11"},
+        {"the D 20:4L with two interfaces, no record of the D 80:4L", false, true, {foh3, stage14}, {}, ""},
+        {"no record of the D 80:4L", false, false, {stage14}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string system = samenamed::ampsSystemJson(c.d80Record, c.d20Secondary);
+        NetworkMatch match = NetworkSource::match(NetworkSource::read(system, "system.json"), index.preset());
+        const Device& d20 = *index.device("Amp 10", 0);
+        const Device& d80 = *index.device("Amp 10", 1);
+        auto d20Info = match.info(index, d20);
+        ASSERT_TRUE(d20Info);
+        EXPECT_EQ(d20Info->mac, "00:1d:c1:00:00:10");
+        EXPECT_EQ(d20Info->ip, "192.168.20.31");
+        EXPECT_EQ(d20Info->ports, c.d20);
+        auto d80Info = match.info(index, d80);
+        EXPECT_EQ(d80Info ? d80Info->mac : "", c.d80Mac);
+        EXPECT_EQ(d80Info ? d80Info->ports : std::vector<PortInfo>{}, c.d80);
+        EXPECT_EQ(match.switchName(index, d20), c.d20.front().switchName);
+        EXPECT_EQ(match.switchName(index, d80),
+                  c.d80.empty() ? std::nullopt : std::optional<std::string>(c.d80.front().switchName));
     }
 }
 

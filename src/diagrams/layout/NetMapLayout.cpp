@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "network/NetworkMatch.h"
+#include "preset/DeviceTitle.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
@@ -273,7 +274,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         if (place.primary) primaryColumns[place.primary->switchName].push_back(&device);
         else if (!place.others.empty()) primaryColumns[place.others.front().switchName].push_back(&device);
         else if (place.secondary) secondaryColumns[place.secondary->switchName].push_back(&device);
-        else unplaced_.push_back(device.name);
+        else unplaced_.push_back(DeviceTitle::of(index, device));
     }
     auto portSort = [&](const Device* a, const Device* b) {
         auto key = [&](const Device* d) -> int64_t {
@@ -318,6 +319,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.id = boxId(*device);
             box.name = device->name;
             box.ordinal = index.ordinal(*device);
+            box.title = DeviceTitle::of(index, *device);
             box.subtitle = device->makerAndModel();
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {

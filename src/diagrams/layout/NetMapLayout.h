@@ -38,6 +38,9 @@ struct NetNode {
     std::string id;
     std::string name;
     size_t ordinal = 0;  // a device's place among the devices of its name, in file order
+    // A device as notes name it: the name, with the model where another
+    // device shares the name (the index's title).
+    std::string title;
     bool isSwitch = false;
     std::string subtitle;
     std::string detail;
@@ -118,6 +121,7 @@ public:
     const std::vector<NetStub>& stubs() const { return stubs_; }
     const std::vector<NetBus>& buses() const { return buses_; }
     const std::vector<NetGroupSpan>& groups() const { return groups_; }
+    // The devices placed on no port, each by its title.
     const std::vector<std::string>& unplaced() const { return unplaced_; }
     const std::vector<std::string>& notes() const { return notes_; }
     MapSize size() const { return size_; }

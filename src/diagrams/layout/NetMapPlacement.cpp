@@ -119,7 +119,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
                     }
                     busOf[static_cast<size_t>(li)] = it->second;
                 } else {
-                    notDrawn.push_back(nodeAt(d).name + " → " + (to ? to->name : link.to));
+                    notDrawn.push_back(nodeAt(d).title + " → " + (to ? to->name : link.to));
                 }
             }
         }

@@ -73,7 +73,7 @@ public:
         const Change& change = model_.row(size_t(at));
         const Query& query = model_.query();
         const Column which = ComparePageModel::allColumns[size_t(column)];
-        const std::string text = ComparePageModel::cellText(change, which);
+        const std::string text = model_.cellText(size_t(at), which);
         const QFont body = face(13, Faces::Weight::regular);
         const QFont medium = face(13, Faces::Weight::medium);
         switch (which) {

@@ -351,7 +351,7 @@ void DanteWindow::showPage() {
             break;
         case Page::events:
             // The page takes the render mode's cue each time it comes on screen.
-            page = new EventsPage(*index_, query, openAction, [this] { return RenderCue(renderSearch_); });
+            page = new EventsPage(*index_, query, openAction, openItem, [this] { return RenderCue(renderSearch_); });
             break;
         case Page::device:
             page = new DevicePage(*index_, *DanteWindowModel::deviceOf(*index_, *selection_), query, nav_, openAction,

@@ -87,9 +87,9 @@ QPushButton* linkButton(const char* title) {
 
 }  // namespace
 
-EventsPage::EventsPage(const PresetIndex& index, const Query& query, Open open, CueSource cue,
+EventsPage::EventsPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem, CueSource cue,
                        TimelineStrip::Clock clock, QWidget* parent)
-    : QWidget(parent), model_(index, query), open_(std::move(open)), cue_(std::move(cue)) {
+    : QWidget(parent), model_(index, query), open_(std::move(open)), openItem_(std::move(openItem)), cue_(std::move(cue)) {
     if (!clock) clock = systemNow;
     shownSource_ = model_.state().source;
 
@@ -114,7 +114,7 @@ EventsPage::EventsPage(const PresetIndex& index, const Query& query, Open open, 
     right->setSpacing(0);
     right->addWidget(buildFilters());
     right->addWidget(new Divider);
-    table_ = new EventsTable(model_, open_);
+    table_ = new EventsTable(model_, open_, openItem_);
     table_->onFilterChanged = [this] { sync(); };
     right->addWidget(table_, 1);
     work->addLayout(right, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "windows/dante/TimelineStrip.h"
+#include "windows/dante/model/DanteItem.h"
 #include "windows/dante/model/EventsPageModel.h"
 
 class QAbstractButton;
@@ -31,9 +32,10 @@ class EventsTable;
 class EventsPage : public QWidget {
 public:
     using Open = std::function<void(const std::string& device)>;
+    using OpenItem = std::function<void(const SidebarItem& device)>;
     using CueSource = std::function<RenderCue()>;
 
-    EventsPage(const PresetIndex& index, const Query& query, Open open, CueSource cue = {},
+    EventsPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem, CueSource cue = {},
                TimelineStrip::Clock clock = {}, QWidget* parent = nullptr);
     ~EventsPage() override;
 
@@ -72,6 +74,7 @@ private:
 
     EventsPageModel model_;
     Open open_;
+    OpenItem openItem_;
     CueSource cue_;
     std::string shownSource_;
     std::optional<int64_t> shownEpisode_;

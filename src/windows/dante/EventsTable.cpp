@@ -199,8 +199,13 @@ private:
 
 }  // namespace
 
-EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open, QWidget* parent)
-    : QWidget(parent), model_(model), open_(std::move(open)), rows_(std::make_unique<Rows>(model, content_)) {
+EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open,
+                         std::function<void(const SidebarItem&)> openItem, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      open_(std::move(open)),
+      openItem_(std::move(openItem)),
+      rows_(std::make_unique<Rows>(model, content_)) {
     content_ = contentWidths(model_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +232,7 @@ EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::s
             title.replace('&', QStringLiteral("&&"));
             menu.addAction(title, this, [this, item] {
                 if (item.action == EventsPageModel::MenuItem::Action::show) {
-                    if (open_) open_(item.device);
+                    if (openItem_) openItem_(SidebarItem::device(item.device, item.ordinal));
                 } else {
                     model_.setDevice(item.device);
                     if (onFilterChanged) onFilterChanged();

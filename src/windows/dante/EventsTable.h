@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "windows/dante/model/DanteItem.h"
 #include "windows/dante/model/EventsPageModel.h"
 
 namespace rigmere {
@@ -22,7 +23,10 @@ public:
     };
     static constexpr double rowHeight = 24, headerHeight = 26, cellPad = 8;
 
-    EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open, QWidget* parent = nullptr);
+    // `open` opens a line's device by the name it gives; `openItem` the
+    // device a menu item names, one of the devices of that name.
+    EventsTable(EventsPageModel& model, std::function<void(const std::string&)> open,
+                std::function<void(const SidebarItem&)> openItem, QWidget* parent = nullptr);
     ~EventsTable() override;
 
     // The model's lines changed: shown again, the selection kept when its line is still there.
@@ -52,6 +56,7 @@ private:
 
     EventsPageModel& model_;
     std::function<void(const std::string&)> open_;
+    std::function<void(const SidebarItem&)> openItem_;
     std::unique_ptr<Rows> rows_;
     Header* header_ = nullptr;
     VirtualList* list_ = nullptr;

@@ -60,13 +60,14 @@ struct Page {
     explicit Page(std::shared_ptr<const PresetIndex> index, RenderCue cue = {})
         : index(std::move(index)),
           page(*this->index, Query(), [this](const std::string& name) { opened.push_back(name); },
-               [cue] { return cue; }, fixedNow) {
+               [this](const SidebarItem& item) { openedItems.push_back(item); }, [cue] { return cue; }, fixedNow) {
         page.resize(1240, 760);
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.show();
     }
     std::shared_ptr<const PresetIndex> index;
     std::vector<std::string> opened;
+    std::vector<SidebarItem> openedItems;
     EventsPage page;
 };
 
@@ -164,7 +165,7 @@ TEST(EventsPage, StripBandsAndClicks) {
 
     // The empty log's stamps come from the clock handed in.
     PresetIndex plain(patchrig::preset({"A"}, {}));
-    EventsPage empty(plain, Query(), {}, {}, fixedNow);
+    EventsPage empty(plain, Query(), {}, {}, {}, fixedNow);
     empty.resize(900, 600);
     EXPECT_EQ(empty.strip()->picture().leadingStamp, "2024-03-05 14:00:00");
     EXPECT_EQ(empty.strip()->picture().trailingStamp, "2024-03-05 14:00:01");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
@@ -61,6 +62,24 @@ void ComparePageModel::refresh(const CompareModel& compare) {
     // The window's own save is the newer one when the other is the older.
     const PresetIndex& self = compare.self();
     const std::vector<Device>& held = self.preset().devices;
+    // A row's device is named by the save that holds it, the newer first.
+    const PresetIndex* other = compare.other().get();
+    const PresetIndex* newer = otherIsOlder_ ? &self : other;
+    const PresetIndex* older = otherIsOlder_ ? other : &self;
+    auto titleIn = [](const PresetIndex* index, const std::optional<size_t>& place,
+                      const std::string& name) -> std::optional<std::string> {
+        if (!index || !place || *place >= index->preset().devices.size()) return std::nullopt;
+        const Device& device = index->preset().devices[*place];
+        if (device.name != name) return std::nullopt;
+        return DeviceTitle::of(*index, device);
+    };
+    deviceTexts_.clear();
+    deviceTexts_.reserve(changes_.size());
+    for (const Change& change : changes_) {
+        auto text = titleIn(newer, change.newerPlace, change.device);
+        if (!text) text = titleIn(older, change.olderPlace, change.device);
+        deviceTexts_.push_back(text ? *text : change.device);
+    }
     opens_.clear();
     opens_.reserve(changes_.size());
     for (const Change& change : changes_) {
@@ -171,6 +190,12 @@ std::optional<SidebarItem> ComparePageModel::deviceAt(size_t at) const {
 std::optional<std::string> ComparePageModel::menuItem(size_t at) const {
     if (at >= shown_.size() || !opens_[shown_[at]]) return std::nullopt;
     return "Show " + opens_[shown_[at]]->title;
+}
+
+std::string ComparePageModel::cellText(size_t at, Column column) const {
+    if (at >= shown_.size()) return {};
+    if (column == Column::device) return deviceTexts_[shown_[at]];
+    return cellText(changes_[shown_[at]], column);
 }
 
 std::string ComparePageModel::cellText(const Change& change, Column column) {

@@ -92,6 +92,9 @@ public:
     // A cell's text as the table shows it: raw values of the enums, "—" for
     // an empty Before or After.
     static std::string cellText(const Change& change, Column column);
+    // The same for a shown row, whose device is named as its save names it
+    // where another device shares its name (with the model).
+    std::string cellText(size_t at, Column column) const;
 
 private:
     int compare(uint32_t a, uint32_t b, Key key) const;
@@ -110,6 +113,8 @@ private:
         std::string title;
     };
     std::vector<std::optional<Opens>> opens_;
+    // Per change: its device as the Device column names it.
+    std::vector<std::string> deviceTexts_;
     std::optional<ChangeCategory> category_;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "preset/DeviceTitle.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -77,10 +78,17 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     row.device = &device;
     const int64_t hits = PresetIndex::channelHits(device, query);
     // Where the count of matching channels stands in for the maker and
-    // model, the name carries the model if another device shares it.
+    // model, the name carries the model if another device shares it; where
+    // another shares the model too, the row says which of them it is.
     const std::string name = hits >= 1 ? DanteWindowModel::deviceTitle(index, device) : device.name;
     row.name = hl(text::shownFileText(name), query);
-    row.subtitle = hits >= 1 ? plural(hits, " matching channel") : text::shownFileText(device.makerAndModel());
+    if (hits >= 1) {
+        row.subtitle = plural(hits, " matching channel");
+    } else {
+        row.subtitle = text::shownFileText(device.makerAndModel());
+        if (const std::string place = DeviceTitle::placeAmongLike(index, device); !place.empty())
+            row.subtitle += (row.subtitle.empty() ? "" : " \u00B7 ") + place;
+    }
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;
     if (row.problems >= 1) row.problemsTooltip = plural(row.problems, " subscription") + " need attention";

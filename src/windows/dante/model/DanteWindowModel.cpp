@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "preset/DeviceTitle.h"
+
 namespace rigmere::DanteWindowModel {
 
 using Case = SidebarItem::Case;
@@ -81,11 +83,7 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
     return SidebarItem::device(device.name, index.ordinal(device));
 }
 
-std::string deviceTitle(const PresetIndex& index, const Device& device) {
-    if (index.countNamed(device.name) < 2) return device.name;
-    const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
-    return model.empty() ? device.name : device.name + " \u00B7 " + model;
-}
+std::string deviceTitle(const PresetIndex& index, const Device& device) { return DeviceTitle::of(index, device); }
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);

@@ -51,8 +51,9 @@ const Device* deviceOf(const PresetIndex& index, const SidebarItem& item);
 SidebarItem itemOf(const PresetIndex& index, const Device& device);
 
 // How a device is named where only its name would show (the trail, rows,
-// lists, menu items): the name, and where the index holds two devices of
-// that name, its model after " · " ("Amp 10 · D 20:4L") to tell them apart.
+// lists, menu items), as DeviceTitle words it: the name, with the model where
+// another device shares the name ("Amp 10 · D 20:4L"), and its place among
+// those of that model where the model is shared too ("… · 1 of 2").
 std::string deviceTitle(const PresetIndex& index, const Device& device);
 // The same for a device item; an item of no device is its name.
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item);

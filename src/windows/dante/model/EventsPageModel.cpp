@@ -319,10 +319,13 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
     if (!event || event->device().empty()) return {};
     std::vector<MenuItem> items;
     const std::string device(event->device());
-    // A log names a device by its name alone, which opens the first of that
-    // name: where another shares it, the item says which by its model.
-    if (index_.device(device))
-        items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::titleOfName(index_, device), device});
+    // A log names a device by its name alone, so which of two devices of a
+    // name it means is not known: each of them has an item, which names it.
+    const size_t count = index_.countNamed(device);
+    for (size_t ordinal = 0; ordinal < count; ++ordinal)
+        if (const Device* shown = index_.device(device, ordinal))
+            items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::deviceTitle(index_, *shown), device,
+                             ordinal});
     items.push_back({MenuItem::Action::only, "Only " + device, device});
     return items;
 }

@@ -79,6 +79,8 @@ public:
         Action action;
         std::string title;
         std::string device;
+        // For `show`, the device's place among the devices of its name.
+        size_t ordinal = 0;
         bool operator==(const MenuItem&) const = default;
     };
 

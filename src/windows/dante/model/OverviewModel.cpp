@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
@@ -138,7 +139,12 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
                          Tone::secondary});
     } else {
         std::string text = network->summary();
-        if (!network->unmatched.empty()) text += " · not placed: " + joined(network->unmatched, ", ");
+        // The devices without a record, each as the window names it.
+        std::vector<std::string> unplaced;
+        const std::vector<Device>& held = index.preset().devices;
+        for (size_t place = 0; place < held.size(); ++place)
+            if (!network->record(place)) unplaced.push_back(DeviceTitle::of(index, held[place]));
+        if (!unplaced.empty()) text += " · not placed: " + joined(unplaced, ", ");
         facts.push_back({"Network", text, Tone::ink});
     }
     return model;

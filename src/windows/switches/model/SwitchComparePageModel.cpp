@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "switches/SwitchTitles.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
@@ -61,9 +62,13 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     table.query = query;
     table.empty = "No differences.";
     table.wraps = true;
+    // A switch is named as its rig names it where another shares its name.
+    const SwitchTitles olderTitles(older), newerTitles(newer);
     for (const auto& change : all)
         if (kept(change, query))
-            table.rows.push_back({change.switchName, change.area, change.what,
+            table.rows.push_back({(change.kind == SwitchChange::Kind::removed ? olderTitles : newerTitles)
+                                      .ofKey(change.switchKey, change.switchName),
+                                  change.area, change.what,
                                   std::string(SwitchChange::kindWord(change.kind)), change.before, change.after});
     changes = std::move(table);
 }

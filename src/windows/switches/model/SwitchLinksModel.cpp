@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "switches/SwitchLinksWords.h"
+#include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
@@ -108,14 +109,15 @@ StripedTable plainLinksTable(const EngageTopology& engage, const Query& query) {
     return table;
 }
 
-StripedTable notDrawnTable(const EngageComparison& comparison, const Query& query) {
+StripedTable notDrawnTable(const EngageComparison& comparison, const SwitchRig& configurations, const Query& query) {
     auto table = tableOf("Named in the configurations, not drawn",
                          SwitchHeading::count(int64_t(comparison.notDrawn.size()), "port or LAG") +
                              " named after another switch, with no cable in Engage's drawing",
                          {{"Switch", 180}, {"Port", 90}, {"Named for", 180}, {"Why", std::nullopt}}, query, true);
     table.empty = "Engage drew every link the configurations name.";
+    const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.notDrawn)
-        table.rows.push_back({entry.switchName, entry.port, entry.namedFor, entry.why});
+        table.rows.push_back({titles.ofKey(entry.switchKey, entry.switchName), entry.port, entry.namedFor, entry.why});
     return table;
 }
 
@@ -231,7 +233,7 @@ SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyMod
     if (engage) {
         if (comparison) {
             tables.push_back(checkedLinksTable(*comparison, differing, query));
-            tables.push_back(notDrawnTable(*comparison, query));
+            tables.push_back(notDrawnTable(*comparison, *configurations, query));
             tables.push_back(checkedSwitchesTable(*comparison, query));
         } else {
             tables.push_back(plainLinksTable(*engage, query));

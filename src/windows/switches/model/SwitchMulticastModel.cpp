@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchMulticastModel.h"
 
+#include "switches/SwitchTitles.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
@@ -11,7 +12,7 @@ using Row = SwitchMulticastRows::Row;
 
 std::string on(bool set) { return set ? "On" : ""; }
 
-Row spanningTreeRow(const SwitchConfig& sw) {
+Row spanningTreeRow(const SwitchConfig& sw, const std::string& title) {
     const auto priority = sw.stpBridgePriority();
     std::vector<std::string> instances;
     for (const auto& [instance, value] : sw.stpPriority)  // ascending by instance
@@ -21,7 +22,7 @@ Row spanningTreeRow(const SwitchConfig& sw) {
         if (port.stpOff) off.push_back(port.id);
         if (port.stpEdge) edge.push_back(port.id);
     }
-    return {sw.name(),
+    return {title,
             priority ? std::to_string(*priority) : "Not set (the switch's default)",
             text::join(instances, "; "),
             text::join(sw.stpLines, "; "),
@@ -49,8 +50,9 @@ Row igmpRow(const SwitchConfig& sw, const SwitchVLAN& vlan) {
 }  // namespace
 
 SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        spanningTree_.push_back(spanningTreeRow(sw));
+        spanningTree_.push_back(spanningTreeRow(sw, titles.of(sw)));
         if (sw.stpBridgePriority()) ++bridgePriorities_;
         Row wide{sw.name(), on(sw.igmpOn),
                  sw.querierInterval ? std::to_string(*sw.querierInterval) + " s" : "",

@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchSidebarModel.h"
 
+#include "switches/SwitchTitles.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -32,8 +33,10 @@ SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query)
     sections.push_back(std::move(views));
 
     Section switches{"Switches", {}};
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches())
-        if (passes(sw, query)) switches.rows.push_back({hl(text::shownFileText(sw.name()), query), "", SwitchItem::device(sw.key)});
+        if (passes(sw, query))
+            switches.rows.push_back({hl(text::shownFileText(titles.of(sw)), query), "", SwitchItem::device(sw.key)});
     sections.push_back(std::move(switches));
 }
 

@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "../../../fixtures/live/SameNamedDevices.h"
 #include "diagrams/layout/FlowLayout.h"
 #include "diagrams/layout/MapLayout.h"
@@ -257,8 +259,9 @@ TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
         compare.load("other");
         ComparePageModel page(compare);
         page.setCategory(ChangeCategory::device);
-        std::vector<std::string> rows;
+        std::vector<std::string> rows, deviceColumn;
         for (size_t at = 0; at < page.rowCount(); ++at) {
+            deviceColumn.push_back(page.cellText(at, ComparePageModel::Column::device));
             const Change& change = page.row(at);
             std::string text = std::string(rawValue(change.kind)) + " " + change.device + ": ";
             const auto item = page.deviceAt(at);
@@ -268,6 +271,9 @@ TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
             rows.push_back(text);
         }
         EXPECT_EQ(rows, c.rows);
+        // The Device column names each rack as the newer save, which holds
+        // both, tells them apart.
+        EXPECT_EQ(deviceColumn, (std::vector<std::string>{"Stage-Rack-A · SB-8", "Stage-Rack-A · SB-16"}));
     }
 }
 
@@ -368,8 +374,8 @@ TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
 
 // The same rig where the second amplifier leads the clock with its link
 // down, the first is out of sync, and both are preferred leaders: every list
-// that names devices names each amplifier with its model, and an event's
-// "Show" item the amplifier its name opens, the first.
+// that names devices names each amplifier with its model, and an event of
+// the shared name offers a "Show" item for each.
 TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
     const std::string json = samenamed::supportDevices();
     Preset preset = SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
@@ -403,10 +409,43 @@ TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
                          "Links: down: Amp 10 · D 80:4L primary",
                          "events: clock leader at capture · Amp 10 · D 80:4L",
                          "event menu: Show Amp 10 · D 20:4L",
+                         "event menu: Show Amp 10 · D 80:4L",
                          "event menu: Only Amp 10",
                          "event menu: Show Desk",
                          "event menu: Only Desk",
                      }));
+}
+
+// A log names a device by its name alone, so an event of a shared name does
+// not pick one by file order: it offers each device of the name, with its
+// model, and each item opens its own device, whichever comes first.
+TEST(SameNamedPages, EventOfASharedNameOffersEachDevice) {
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the units' order swapped" : "the units in file order");
+        nlohmann::json devices = nlohmann::json::parse(samenamed::supportDevices());
+        if (swapped) std::swap(devices[0], devices[2]);
+        const std::string json = devices.dump();
+        Preset preset = SupportParser::parseDevices(std::as_bytes(std::span<const char>(json.data(), json.size())),
+                                                    "devices.json", std::nullopt);
+        ASSERT_TRUE(preset.live);
+        preset.live->events = eventlog::events({{LogEvent::Kind::addressMismatch, "Amp 10", 0}});
+        const PresetIndex index(std::move(preset));
+        const EventsPageModel events(index, Query());
+        std::vector<std::string> items;
+        for (const auto& item : events.menu(1)) {
+            std::string text = item.title;
+            if (item.action == EventsPageModel::MenuItem::Action::show) {
+                const Device* opened = DanteWindowModel::deviceOf(index, SidebarItem::device(item.device, item.ordinal));
+                text += " > " + (opened ? opened->modelName : std::string("(nothing)"));
+            }
+            items.push_back(text);
+        }
+        const std::vector<std::string> inFileOrder{"Show Amp 10 · D 20:4L > D 20:4L", "Show Amp 10 · D 80:4L > D 80:4L"};
+        const std::vector<std::string> swappedOrder{"Show Amp 10 · D 80:4L > D 80:4L", "Show Amp 10 · D 20:4L > D 20:4L"};
+        std::vector<std::string> expected = swapped ? swappedOrder : inFileOrder;
+        expected.push_back("Only Amp 10");
+        EXPECT_EQ(items, expected);
+    }
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(SwitchSidebarModel, FiltersSwitchesByNameModelAndFileWithHighlights) {
     const struct {
         const char* query;
         std::vector<std::string> names;
-    } rows[] = {{"", {"Core", "Stage Left", "Stage Left"}},
-                {"stage", {"Stage Left", "Stage Left"}},
+    } rows[] = {{"", {"Core", "Stage Left · GS724TP · 1 of 2", "Stage Left · GS724TP · 2 of 2"}},
+                {"stage", {"Stage Left · GS724TP · 1 of 2", "Stage Left · GS724TP · 2 of 2"}},
                 {"m4250", {"Core"}},     // the model alone keeps the row
                 {"rack-a", {"Core"}},    // the file name alone keeps it too
                 {"nothing", {}}};

@@ -1,0 +1,57 @@
+#include "preset/DeviceTitle.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "preset/PresetIndex.h"
+#include "util/NaturalOrder.h"
+
+namespace rigmere::DeviceTitle {
+
+namespace {
+
+// The model that tells two devices of one name apart: the model name, else
+// the maker's.
+std::string modelOf(const Device& device) {
+    return device.modelName.empty() ? device.makerAndModel() : device.modelName;
+}
+
+}  // namespace
+
+std::string of(const PresetIndex& index, const Device& device) {
+    if (index.countNamed(device.name) < 2) return device.name;
+    return composed(device.name, modelOf(device), placeAmongLike(index, device));
+}
+
+std::string composed(const std::string& name, const std::string& model, const std::string& place) {
+    std::string text = name;
+    for (const std::string* fact : {&model, &place})
+        if (!fact->empty()) text += " \u00B7 " + *fact;
+    return text;
+}
+
+std::string placeAmongLike(const PresetIndex& index, const Device& device) {
+    if (index.countNamed(device.name) < 2) return {};
+    const std::optional<size_t> place = index.placeOf(device);
+    const std::string model = modelOf(device);
+    // The sorted list keeps the devices of one name together, in file order.
+    const auto& devices = index.devices();
+    auto [it, end] = std::equal_range(devices.begin(), devices.end(), std::string_view(device.name),
+                                      [](const auto& a, const auto& b) {
+                                          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Device>)
+                                              return naturalLess(a.name, b);
+                                          else return naturalLess(a, b.name);
+                                      });
+    size_t like = 0, at = 0;
+    for (; it != end; ++it) {
+        const Device& other = *it;
+        if (other.name != device.name || modelOf(other) != model) continue;
+        if (index.placeOf(other) == place) at = like;
+        ++like;
+    }
+    return like < 2 ? std::string() : std::to_string(at + 1) + " of " + std::to_string(like);
+}
+
+}  // namespace rigmere::DeviceTitle

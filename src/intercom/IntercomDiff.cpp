@@ -1,6 +1,7 @@
 #include "intercom/IntercomDiff.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -165,6 +166,15 @@ private:
         return naturalLess(a.name, b.name);
     }
 
+    // The role's place among the roles of `index`, when it is one of them.
+    static std::optional<size_t> placeIn(const IntercomIndex& index, const IntercomRole& role) {
+        const auto& roles = index.roles();
+        const std::less<const IntercomRole*> before;
+        if (roles.empty() || before(&role, roles.data()) || !before(&role, roles.data() + roles.size()))
+            return std::nullopt;
+        return static_cast<size_t>(&role - roles.data());
+    }
+
     static std::string describe(const IntercomRole& role) {
         std::vector<std::string> names;
         for (const auto& key : role.keys) {
@@ -200,6 +210,8 @@ private:
     IntercomChange roleRow(const IntercomRole& role, IntercomChangeArea area, ChangeKind kind, std::string field,
                            std::string before, std::string after) const {
         IntercomChange change;
+        change.olderPlace = placeIn(older_, role);
+        change.newerPlace = placeIn(newer_, role);
         change.area = area;
         change.kind = kind;
         change.subject = role.name;
@@ -216,7 +228,8 @@ private:
             if (!sameSystem_) return std::nullopt;
             return txt::number(r.id);
         };
-        auto pairing = pairItems(older_.roles(), newer_.roles(), roleKey, [](const IntercomRole& r) { return r.name; });
+        auto pairing = pairItems(older_.roles(), newer_.roles(), roleKey, [](const IntercomRole& r) { return r.type; },
+                                 [](const IntercomRole& r) { return r.name; });
         auto byOrder = [this](const IntercomRole* a, const IntercomRole* b) { return inOrder(*a, *b); };
         std::stable_sort(pairing.added.begin(), pairing.added.end(), byOrder);
         std::stable_sort(pairing.removed.begin(), pairing.removed.end(), byOrder);
@@ -236,6 +249,8 @@ private:
         for (const auto& [o, n] : pairing.pairs) {
             size_t before = changes_.size();
             compareRolePair(*o, *n);
+            // The rows name the newer role and keep where the older one stands.
+            for (size_t i = before; i < changes_.size(); ++i) changes_[i].olderPlace = placeIn(older_, *o);
             if (changes_.size() > before) ++summary_.rolesChanged;
         }
     }
@@ -429,7 +444,7 @@ private:
         auto nameOf = [](const IntercomUnit& u) -> const std::string& { return u.name; };
         auto pairing = pairItems(oldSystem_.units, newSystem_.units,
                                  [](const IntercomUnit& u) { return std::optional<std::string>(u.serial); },
-                                 [](const IntercomUnit& u) { return u.name; });
+                                 [](const IntercomUnit& u) { return u.type; }, [](const IntercomUnit& u) { return u.name; });
         sortByName(pairing.added, nameOf);
         sortByName(pairing.removed, nameOf);
         sortPairsByNewerName(pairing.pairs, nameOf);

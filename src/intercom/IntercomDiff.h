@@ -45,6 +45,12 @@ struct IntercomChange {
     std::string field;
     std::string before;
     std::string after;
+    // On `role`, `key` and `setting` rows: where the role stands in each
+    // save, its place among that index's roles; none in the save that does
+    // not hold it. Two roles may share an id and a name, so a row finds its
+    // role by these.
+    std::optional<size_t> olderPlace;
+    std::optional<size_t> newerPlace;
 
     bool operator==(const IntercomChange&) const = default;
 };
@@ -61,11 +67,14 @@ struct IntercomDiffSummary {
     bool operator==(const IntercomDiffSummary&) const = default;
 };
 
-// Items of two lists matched one to one: by key first, then by name, each
-// older item used at most once. The n-th newer item of a key or name meets
-// the first older item of it not yet used, so a save compared with itself
-// pairs every item with itself even where keys and names repeat. Pairs come
-// in the order they were formed.
+// Items of two lists matched one to one: by key and kind first, then by key,
+// then by name and kind, then by name, each older item used at most once. A
+// kind tells two records of one key apart (two roles of one id serving two
+// kinds of beltpack); a list whose records have no kind passes "" for it. In
+// each step the n-th newer item of a key or name meets the first older item
+// of it not yet used, so a save compared with itself pairs every item with
+// itself even where keys and names repeat. Pairs found by key come first, in
+// newer order, then those found by name, in newer order.
 template <typename T>
 struct IntercomPairing {
     std::vector<std::pair<const T*, const T*>> pairs;
@@ -73,36 +82,72 @@ struct IntercomPairing {
     std::vector<const T*> removed;
 };
 
-template <typename T, typename KeyOf, typename NameOf>
-IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, NameOf nameOf) {
-    UnpairedByKey byKey, byName;
+namespace pairing {
+// A key and a kind as one text that no other pair of texts gives.
+inline std::string keyAndKind(std::string_view key, std::string_view kind) {
+    return std::to_string(key.size()) + ":" + std::string(key) + std::string(kind);
+}
+}  // namespace pairing
+
+template <typename T, typename KeyOf, typename KindOf, typename NameOf>
+IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, KindOf kindOf,
+                             NameOf nameOf) {
+    using pairing::keyAndKind;
+    UnpairedByKey byKeyAndKind, byKey, byNameAndKind, byName;
     for (size_t i = 0; i < older.size(); ++i) {
         std::optional<std::string> key = keyOf(older[i]);
-        if (key && !key->empty()) byKey.add(*key, i);
-        byName.add(nameOf(older[i]), i);
+        const std::string kind = kindOf(older[i]);
+        if (key && !key->empty()) {
+            byKeyAndKind.add(keyAndKind(*key, kind), i);
+            byKey.add(*key, i);
+        }
+        const std::string name = nameOf(older[i]);
+        byNameAndKind.add(keyAndKind(name, kind), i);
+        byName.add(name, i);
     }
     std::vector<bool> used(older.size(), false);
-    IntercomPairing<T> result;
-    std::vector<const T*> waiting;
-    for (const T& item : newer) {
-        std::optional<std::string> key = keyOf(item);
-        if (key && !key->empty()) {
-            if (std::optional<size_t> found = byKey.take(*key, used)) {
-                result.pairs.emplace_back(&older[*found], &item);
-                continue;
-            }
+    std::vector<std::optional<size_t>> partner(newer.size());
+    // One step: every newer item still alone looks for a partner of its text.
+    const auto step = [&](UnpairedByKey& olderOf, auto textOf) {
+        for (size_t i = 0; i < newer.size(); ++i) {
+            if (partner[i]) continue;
+            if (std::optional<std::string> text = textOf(newer[i])) partner[i] = olderOf.take(*text, used);
         }
-        waiting.push_back(&item);
-    }
-    for (const T* item : waiting) {
-        if (std::optional<size_t> found = byName.take(nameOf(*item), used))
-            result.pairs.emplace_back(&older[*found], item);
+    };
+    const auto keyed = [&](const T& item) -> std::optional<std::string> {
+        std::optional<std::string> key = keyOf(item);
+        return key && !key->empty() ? key : std::nullopt;
+    };
+    step(byKeyAndKind, [&](const T& item) -> std::optional<std::string> {
+        std::optional<std::string> key = keyed(item);
+        return key ? std::optional<std::string>(keyAndKind(*key, kindOf(item))) : std::nullopt;
+    });
+    step(byKey, keyed);
+    IntercomPairing<T> result;
+    for (size_t i = 0; i < newer.size(); ++i)
+        if (partner[i]) result.pairs.emplace_back(&older[*partner[i]], &newer[i]);
+    std::vector<bool> byKeyFound(newer.size());
+    for (size_t i = 0; i < newer.size(); ++i) byKeyFound[i] = partner[i].has_value();
+    step(byNameAndKind, [&](const T& item) -> std::optional<std::string> {
+        return keyAndKind(nameOf(item), kindOf(item));
+    });
+    step(byName, [&](const T& item) -> std::optional<std::string> { return std::string(nameOf(item)); });
+    for (size_t i = 0; i < newer.size(); ++i) {
+        if (byKeyFound[i]) continue;
+        if (partner[i])
+            result.pairs.emplace_back(&older[*partner[i]], &newer[i]);
         else
-            result.added.push_back(item);
+            result.added.push_back(&newer[i]);
     }
     for (size_t i = 0; i < older.size(); ++i)
         if (!used[i]) result.removed.push_back(&older[i]);
     return result;
+}
+
+// Items whose records have no kind.
+template <typename T, typename KeyOf, typename NameOf>
+IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, NameOf nameOf) {
+    return pairItems(older, newer, keyOf, [](const T&) { return std::string(); }, nameOf);
 }
 
 // The result of one comparison. The two indexes are shared and never changed.

@@ -1,6 +1,7 @@
 #include "intercom/IntercomIndex.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -56,7 +57,12 @@ IntercomIndex::IntercomIndex(IntercomSystem system) : system_(std::move(system))
     buildDepartments();
     findUsualBehaviour();
     for (size_t i = 0; i < system_.channels.size(); ++i) channelById_.try_emplace(system_.channels[i].id, i);
-    for (size_t i = 0; i < orderedRoles_.size(); ++i) roleById_.try_emplace(orderedRoles_[i].id, i);
+    ordinalByPlace_.reserve(orderedRoles_.size());
+    for (size_t i = 0; i < orderedRoles_.size(); ++i) {
+        std::vector<size_t>& places = placesById_[orderedRoles_[i].id];
+        ordinalByPlace_.push_back(places.size());
+        places.push_back(i);
+    }
     buildHolders();
 }
 
@@ -86,6 +92,7 @@ void IntercomIndex::buildDepartments() {
     if (rolesByCode.contains(std::string(IntercomDepartment::base))) codes.emplace_back(IntercomDepartment::base);
 
     departments_.reserve(codes.size());
+    departmentStarts_.reserve(codes.size());
     orderedRoles_.reserve(system_.roles.size());
     for (const auto& code : codes) {
         IntercomDepartment department;
@@ -99,6 +106,7 @@ void IntercomIndex::buildDepartments() {
             if (rankA != rankB) return rankA < rankB;
             return naturalLess(a.name, b.name);
         });
+        departmentStarts_.push_back(orderedRoles_.size());
         orderedRoles_.insert(orderedRoles_.end(), department.roles.begin(), department.roles.end());
         departments_.push_back(std::move(department));
     }
@@ -192,12 +200,13 @@ std::vector<IntercomChannelUse> IntercomIndex::uses(int64_t channel) const {
                 else
                     keySlots.push_back(slot);
             }
+            const size_t place = positionOf(use.role);
             if (keySlots.empty()) {
-                if (programUse) out.push_back({entry.department, *use.role, std::nullopt, true});
+                if (programUse) out.push_back({entry.department, *use.role, std::nullopt, true, place});
                 continue;
             }
             for (size_t i = 0; i < keySlots.size(); ++i)
-                out.push_back({entry.department, *use.role, keySlots[i], i == 0 && programUse});
+                out.push_back({entry.department, *use.role, keySlots[i], i == 0 && programUse, place});
         }
     }
     return out;
@@ -214,9 +223,22 @@ const IntercomChannel* IntercomIndex::channel(int64_t id) const {
     return found == channelById_.end() ? nullptr : &system_.channels[found->second];
 }
 
-const IntercomRole* IntercomIndex::role(int64_t id) const {
-    auto found = roleById_.find(id);
-    return found == roleById_.end() ? nullptr : &orderedRoles_[found->second];
+const IntercomRole* IntercomIndex::role(int64_t id) const { return role(id, 0); }
+
+const IntercomRole* IntercomIndex::role(int64_t id, size_t ordinal) const {
+    auto found = placesById_.find(id);
+    if (found == placesById_.end() || ordinal >= found->second.size()) return nullptr;
+    return &orderedRoles_[found->second[ordinal]];
+}
+
+size_t IntercomIndex::ordinal(size_t place) const { return place < ordinalByPlace_.size() ? ordinalByPlace_[place] : 0; }
+
+std::optional<size_t> IntercomIndex::firstPlace(const IntercomDepartment& department) const {
+    const std::less<const IntercomDepartment*> before;
+    if (departments_.empty() || before(&department, departments_.data()) ||
+        !before(&department, departments_.data() + departments_.size()))
+        return std::nullopt;
+    return departmentStarts_[static_cast<size_t>(&department - departments_.data())];
 }
 
 const IntercomDepartment* IntercomIndex::department(std::string_view code) const {

@@ -60,7 +60,19 @@ public:
     std::vector<IntercomChannelUse> uses(int64_t channel) const;
     int64_t roleCount(int64_t channel) const;
     const IntercomChannel* channel(int64_t id) const;
+    // The first role of this id in role order: the one a reference by id
+    // resolves to.
     const IntercomRole* role(int64_t id) const;
+    // A save may hold two roles of one id (one role set serving two kinds
+    // of beltpack): the ordinal-th role of this id in role order, null when
+    // the save holds fewer.
+    const IntercomRole* role(int64_t id, size_t ordinal) const;
+    // The place among the roles of its id of the role at `place` in roles():
+    // 0 for the first (the one its id finds).
+    size_t ordinal(size_t place) const;
+    // The place in roles() of a department's first role; its other roles
+    // follow it in order. A department not of this index gives none.
+    std::optional<size_t> firstPlace(const IntercomDepartment& department) const;
     const IntercomDepartment* department(std::string_view code) const;
     std::vector<GPIOInUse> gpioInUse() const;
     int64_t rolesWithGPIO() const;
@@ -104,7 +116,10 @@ private:
     // The roles in role order; holders point into it.
     std::vector<IntercomRole> orderedRoles_;
     std::unordered_map<int64_t, std::vector<IntercomHolders>> holdersByChannel_;
-    std::unordered_map<int64_t, size_t> roleById_;
+    // Every role's place in role order, by id.
+    std::unordered_map<int64_t, std::vector<size_t>> placesById_;
+    std::vector<size_t> ordinalByPlace_;
+    std::vector<size_t> departmentStarts_;
     std::unordered_map<int64_t, size_t> channelById_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -79,6 +80,8 @@ struct IntercomChannelUse {
     IntercomRole role;
     std::optional<int64_t> slot;
     bool program = false;
+    // The role's place among the index's roles: two roles may share an id.
+    size_t rolePlace = 0;
 
     std::string id() const;
     std::optional<IntercomKey> key() const;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "../fixtures/intercom/TwinRoleSave.h"
 #include "app/CommandLine.h"
 #include "CliRun.h"
 
@@ -333,6 +334,36 @@ TEST_F(CommandLineTest, IntercomListsDumpAndChangesMatchTheirGoldenFiles) {
     EXPECT_EQ(badKind.code, 2);
     EXPECT_EQ(badKind.err, usageError("--csv of an intercom save needs roles|channels|hardware|settings|logic|programs "
                                       "<save.cca> <out.csv>"));
+}
+
+// A role set with a FreeSpeak II and an Edge record under one id and one
+// name, in a save that drops the FreeSpeak II record: the record that went is
+// the one named, and the Edge record, unchanged, gives no row.
+TEST_F(CommandLineTest, IntercomChangesPairTheRecordsOfOneRoleIdByDeviceKind) {
+    const std::string plain = write("plain.cca", intercomtest::twinRoleSave());
+    const std::string dropped = write("fs-drop.cca", intercomtest::twinRoleSave({.freeSpeakII = false}));
+    const std::string header = "\xEF\xBB\xBF" "Area,Change,Department,What,Field,Before,After\r\n";
+    const std::string freeSpeakII = "\"FreeSpeak II beltpack \u00B7 Production, Stage, Stage\"";
+    struct Case {
+        const char* what;
+        std::string older, newer;
+        std::string wrote;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"the FreeSpeak II record went", plain, dropped, "(1 changes)",
+         header + "Role,Removed,PM,FS-PM Producer,Role," + freeSpeakII + ",\r\n"},
+        {"the FreeSpeak II record came", dropped, plain, "(1 changes)",
+         header + "Role,Added,PM,FS-PM Producer,Role,," + freeSpeakII + "\r\n"},
+        {"a save compared with itself", plain, plain, "(0 changes)", header},
+    };
+    for (const Case& c : cases) {
+        const std::string target = out("changes.csv");
+        Result r = runCli({"--compare-csv", c.older, c.newer, target});
+        ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.out, "wrote " + target + " " + c.wrote + "\n") << c.what;
+        EXPECT_EQ(readFile(target), c.csv) << c.what;
+    }
 }
 
 }  // namespace

@@ -152,6 +152,76 @@ TEST(IntercomDiff, RepeatedKeysAndNamesPairTheNthWithTheNth) {
     EXPECT_EQ(diff.summary.rolesChanged, 1);
 }
 
+// A channel key's words in a key row.
+std::string key(int channel) { return "CH " + std::to_string(channel) + " \u00B7 Latching \u00B7 Talk and Listen"; }
+
+// A role set serving a FreeSpeak II and a FreeSpeak Edge beltpack: one id,
+// one name, a record of each kind with keys of its own.
+IntercomSystem producers(std::string systemId, std::vector<std::string> types = {"FSII-BP", "E-BP"}) {
+    auto s = base(std::move(systemId));
+    for (const std::string& type : types)
+        s.roles.push_back(role(7, "PM Producer", type, {channelKey(type == "E-BP" ? 2 : 1)}));
+    return s;
+}
+
+TEST(IntercomDiff, RecordsOfOneKeyPairByKindFirst) {
+    const std::string removedII = "Role/Removed/PM Producer/Role/FreeSpeak II beltpack \u00B7 CH 1/";
+    const std::string addedII = "Role/Added/PM Producer/Role//FreeSpeak II beltpack \u00B7 CH 1";
+    const std::string removedEdge = "Role/Removed/PM Producer/Role/FreeSpeak Edge beltpack \u00B7 CH 2/";
+    struct Case {
+        const char* what;
+        IntercomSystem older, newer;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases{
+        {"the FreeSpeak II record goes", producers("SYS-1"), producers("SYS-1", {"E-BP"}), {removedII}},
+        {"the Edge record goes", producers("SYS-1"), producers("SYS-1", {"FSII-BP"}), {removedEdge}},
+        {"the FreeSpeak II record comes", producers("SYS-1", {"E-BP"}), producers("SYS-1"), {addedII}},
+        {"saves of two systems pair by name and kind", producers("A"), producers("B", {"E-BP"}), {removedII}},
+        {"the records swap places in the file", producers("SYS-1"), producers("SYS-1", {"E-BP", "FSII-BP"}), {}},
+        {"one record of the id changes kind: still paired by id", producers("SYS-1", {"FSII-BP"}),
+         producers("SYS-1", {"E-BP"}),
+         {"Role/Changed/PM Producer/Device/FreeSpeak II beltpack/FreeSpeak Edge beltpack",
+          "Key/Changed/PM Producer/Key A/" + key(1) + "/" + key(2)}},
+        {"compared with itself", producers("SYS-1"), producers("SYS-1"), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fieldsOf(diffOf(c.older, c.newer)), c.rows) << c.what;
+
+    // Units of one serial are told apart by their type the same way.
+    IntercomUnit pack;
+    pack.name = "Pack";
+    pack.serial = "P-1";
+    pack.software = "1.0";
+    auto withUnits = [&](std::vector<std::string> types) {
+        auto s = base();
+        for (const std::string& type : types) {
+            pack.type = type;
+            pack.device = IntercomDevice(type);
+            s.units.push_back(pack);
+        }
+        return s;
+    };
+    EXPECT_EQ(fieldsOf(diffOf(withUnits({"FSII-BP", "E-BP"}), withUnits({"E-BP"}))),
+              std::vector<std::string>{"Unit/Removed/Pack/Unit/FreeSpeak II beltpack \u00B7 P-1 \u00B7 1.0/"});
+    EXPECT_EQ(fieldsOf(diffOf(withUnits({"FSII-BP", "E-BP"}), withUnits({"E-BP", "FSII-BP"}))),
+              std::vector<std::string>{});
+}
+
+TEST(IntercomDiff, RoleRowsKeepWhereTheirRoleStandsInEachSave) {
+    // Role order: LX Desk, SND Mix, then PM Producer's FreeSpeak II and Edge records.
+    auto older = producers("SYS-1");
+    auto newer = producers("SYS-1", {"E-BP"});
+    newer.roles.back().keys = {channelKey(3)};
+    const IntercomDiff diff = diffOf(older, newer);
+    ASSERT_EQ(fieldsOf(diff), (std::vector<std::string>{"Role/Removed/PM Producer/Role/FreeSpeak II beltpack \u00B7 CH 1/",
+                                                        "Key/Changed/PM Producer/Key A/" + key(2) + "/" + key(3)}));
+    EXPECT_EQ(diff.changes[0].olderPlace, 2u);
+    EXPECT_EQ(diff.changes[0].newerPlace, std::nullopt);
+    EXPECT_EQ(diff.changes[1].olderPlace, 3u);
+    EXPECT_EQ(diff.changes[1].newerPlace, 2u);
+    EXPECT_EQ(diff.older->roles()[3].type, "E-BP");
+}
+
 TEST(IntercomDiff, KeysCompareThroughChannelPairs) {
     // Channel 3 renumbered to 7 and paired by name: the key on it is unchanged.
     auto older = base("A");

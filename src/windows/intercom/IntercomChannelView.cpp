@@ -187,7 +187,8 @@ void IntercomChannelHolders::mouseReleaseEvent(QMouseEvent* event) {
     layOut();
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].department.contains(event->position())) return open_(IntercomItem::department(model_.rows[i].department));
-        if (rows_[i].role.contains(event->position())) return open_(IntercomItem::role(model_.rows[i].roleId));
+        if (rows_[i].role.contains(event->position()))
+            return open_(IntercomItem::role(model_.rows[i].roleId, model_.rows[i].roleOrdinal));
     }
 }
 

@@ -160,11 +160,12 @@ void IntercomRolesCanvas::resizeEvent(QResizeEvent* event) {
     layOut(width());
 }
 
-QRectF IntercomRolesCanvas::nameRect(int64_t roleId) const {
+QRectF IntercomRolesCanvas::nameRect(int64_t roleId, size_t ordinal) const {
     layOut(width());
     for (size_t i = 0; i < lines_.size(); ++i) {
         measureLine(i);
-        if (model_->blocks[lines_[i].block].rows[lines_[i].row].roleId == roleId) return lines_[i].name;
+        const IntercomRolesModel::Row& row = model_->blocks[lines_[i].block].rows[lines_[i].row];
+        if (row.roleId == roleId && row.ordinal == ordinal) return lines_[i].name;
     }
     return {};
 }
@@ -191,7 +192,7 @@ void IntercomRolesCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !openRole) return;
     const auto line = lineAt(event->position());
     if (line && lines_[*line].name.contains(event->position()))
-        openRole(model_->blocks[lines_[*line].block].rows[lines_[*line].row].roleId);
+        openRole(model_->blocks[lines_[*line].block].rows[lines_[*line].row]);
 }
 
 bool IntercomRolesCanvas::event(QEvent* event) {

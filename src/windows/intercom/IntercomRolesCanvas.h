@@ -10,7 +10,7 @@ namespace rigmere {
 // The department tables of the roles page, painted in one widget: hundreds
 // of roles with up to twelve keys each would be thousands of widgets. The
 // lines are measured once per width and only those in view are painted. A
-// click on a role's name hands its id to `openRole`. Every line's height is
+// click on a role's name hands its row to `openRole`. Every line's height is
 // first guessed without laying out text; a line is measured exactly when it
 // is painted or pointed at, once per width.
 class IntercomRolesCanvas : public QWidget {
@@ -18,15 +18,16 @@ public:
     explicit IntercomRolesCanvas(QWidget* parent = nullptr);
 
     void setModel(const IntercomRolesModel* model);
-    std::function<void(int64_t roleId)> openRole;
+    std::function<void(const IntercomRolesModel::Row& row)> openRole;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
     // The rectangle of a role's name, in the canvas; empty when not shown.
-    // The lines down to it are measured exactly first.
-    QRectF nameRect(int64_t roleId) const;
+    // The lines down to it are measured exactly first. `ordinal` picks one
+    // of two roles of one id.
+    QRectF nameRect(int64_t roleId, size_t ordinal = 0) const;
     // How many lines have been measured exactly since the model was set.
     long measuredLines() const { return measured_; }
 

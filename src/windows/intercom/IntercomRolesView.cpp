@@ -156,8 +156,8 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
     canvas_->setAutoFillBackground(false);
-    canvas_->openRole = [this](int64_t id) {
-        if (open_) open_(IntercomItem::role(id));
+    canvas_->openRole = [this](const IntercomRolesModel::Row& row) {
+        if (open_) open_(IntercomItem::role(row.roleId, row.ordinal));
     };
     setQuery(Query());
 }

@@ -1,5 +1,7 @@
 #include "windows/intercom/model/IntercomChangeTargets.h"
 
+#include "windows/intercom/model/IntercomRoleItem.h"
+
 namespace rigmere {
 
 IntercomChangeTargets::IntercomChangeTargets(const IntercomIndex& index) : index_(index) {
@@ -16,6 +18,16 @@ std::optional<IntercomItem> IntercomChangeTargets::target(const IntercomChange& 
     case Area::role:
     case Area::key:
     case Area::setting: {
+        // A comparison's row knows where its role stands in each save: the
+        // role at that place in this save, or none when only the other
+        // save holds it. Only a row without places is looked up.
+        const std::optional<size_t> here = otherIsOlder ? change.newerPlace : change.olderPlace;
+        const std::optional<size_t> there = otherIsOlder ? change.olderPlace : change.newerPlace;
+        if (here) {
+            if (*here >= index_.roles().size()) return std::nullopt;
+            return roleItem(index_, *here);
+        }
+        if (there) return std::nullopt;
         if (otherIsOlder && change.roleId && index_.role(*change.roleId)) return IntercomItem::role(*change.roleId);
         const auto found = roleByName_.find(sought);
         if (found == roleByName_.end()) return std::nullopt;

@@ -18,9 +18,11 @@ class IntercomChangeTargets {
 public:
     explicit IntercomChangeTargets(const IntercomIndex& index);
 
-    // `otherIsOlder`: the window's save is the newer of the two, so the
-    // change's ids are this save's; otherwise rows are found by name, a
-    // renamed one by its old name.
+    // `otherIsOlder`: the window's save is the newer of the two. A role row
+    // opens the role at its place in this save, and nothing when only the
+    // other save holds the role. Rows that carry no place, and channel rows,
+    // are found by this save's ids when it is the newer, otherwise by name,
+    // a renamed one by its old name.
     std::optional<IntercomItem> target(const IntercomChange& change, bool otherIsOlder) const;
 
 private:

@@ -64,6 +64,7 @@ IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const Int
         row.id = use.id();
         row.department = text::shownFileText(use.department);
         row.roleId = use.role.id;
+        row.roleOrdinal = index.ordinal(use.rolePlace);
         row.role = text::shownFileText(use.role.name);
         row.device = text::shownFileText(use.role.device.title());
         if (use.slot) row.key = text::shownFileText(use.role.keyTitle(*use.slot));

@@ -62,6 +62,7 @@ struct IntercomChannelModel {
         std::string id;  // the use's: "7-2", "9-program"
         std::string department;
         int64_t roleId = 0;
+        size_t roleOrdinal = 0;  // which role of its id the row shows (IntercomItem::ordinal)
         std::string role;
         std::string device;
         std::optional<std::string> key;  // none: a faint dash

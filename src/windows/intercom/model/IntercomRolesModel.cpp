@@ -100,15 +100,25 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
     for (const IntercomDepartment* department : departments) {
         total += department->roles.size();
         IntercomDepartment kept{department->code, department->words, {}};
-        for (const IntercomRole& role : department->roles)
-            if (index.matches(role, query)) kept.roles.push_back(role);
+        // Where each kept role stands in the index's roles, which hold the
+        // departments one after another.
+        const std::optional<size_t> start = index.firstPlace(*department);
+        std::vector<size_t> ordinals;
+        for (size_t i = 0; i < department->roles.size(); ++i) {
+            const IntercomRole& role = department->roles[i];
+            if (!index.matches(role, query)) continue;
+            kept.roles.push_back(role);
+            ordinals.push_back(start ? index.ordinal(*start + i) : 0);
+        }
         if (kept.roles.empty()) continue;
         shown += kept.roles.size();
         Block block{kept.code, text::shownFileText(kept.title()), kept.summary(), {}};
         block.rows.reserve(kept.roles.size());
-        for (const IntercomRole& role : kept.roles) {
+        for (size_t i = 0; i < kept.roles.size(); ++i) {
+            const IntercomRole& role = kept.roles[i];
             Row row;
             row.roleId = role.id;
+            row.ordinal = ordinals[i];
             row.name = marked(text::shownFileText(role.name), query);
             row.device = text::shownFileText(role.device.title());
             if (!role.units.empty()) {

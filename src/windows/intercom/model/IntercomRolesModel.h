@@ -49,6 +49,7 @@ struct IntercomRolesModel {
     using KeyLine = std::array<std::optional<IntercomKeyCellModel>, 5>;
     struct Row {
         int64_t roleId = 0;
+        size_t ordinal = 0;  // which role of its id the row shows (IntercomItem::ordinal)
         Text name;
         std::string device;           // the device's title, never highlighted
         std::optional<Text> units;    // the registered units, joined

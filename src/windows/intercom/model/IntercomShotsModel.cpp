@@ -1,5 +1,7 @@
 #include "windows/intercom/model/IntercomShotsModel.h"
 
+#include "windows/intercom/model/IntercomRoleItem.h"
+
 namespace rigmere::IntercomShotsModel {
 
 const IntercomDepartment* sampleDepartment(const IntercomIndex& index) {
@@ -71,7 +73,7 @@ std::vector<Shot> shots(const IntercomFile& file, const std::optional<std::strin
         out.push_back({"intercom-programs", IntercomItem::of(Case::programs), ""});
         out.push_back({"intercom-logic", IntercomItem::of(Case::logic), ""});
         if (const IntercomRole* role = sampleRole(*index))
-            out.push_back({"intercom-role", IntercomItem::role(role->id), ""});
+            out.push_back({"intercom-role", roleItem(*index, size_t(role - index->roles().data())), ""});
         out.push_back({"intercom-compare", IntercomItem::of(Case::compare), ""});
         if (sample) {
             out.push_back({"intercom-channel", IntercomItem::channel(sample->id), ""});

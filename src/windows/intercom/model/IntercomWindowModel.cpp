@@ -40,7 +40,7 @@ Route route(const std::optional<IntercomItem>& selection, const IntercomFile& fi
         return r;
     }
     case Case::role: {
-        const IntercomRole* found = index ? index->role(selection->number) : nullptr;
+        const IntercomRole* found = index ? index->role(selection->number, selection->ordinal) : nullptr;
         if (!found) return {};
         Route r{Page::role};
         r.role = found;

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "../../fixtures/intercom/TwinRoleSave.h"
+#include "intercom/IntercomFile.h"
+#include "windows/intercom/IntercomChannelView.h"
+#include "windows/intercom/IntercomRoleView.h"
+#include "windows/intercom/IntercomRolesCanvas.h"
+#include "windows/intercom/IntercomRolesView.h"
+#include "windows/intercom/IntercomWindow.h"
+
+using namespace rigmere;
+
+namespace {
+
+// The producer role set of the save: id 5, "FS-PM Producer", a FreeSpeak II
+// record first and an Edge record second in role order.
+constexpr int64_t producer = 5;
+
+std::shared_ptr<NotesStore> memoryNotes() {
+    return std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-4f2a", "Twin Packs", FileNotes{}, nullptr);
+}
+
+struct ShownWindow {
+    explicit ShownWindow(IntercomItem item)
+        : window(std::make_shared<const IntercomFile>(intercomtest::twinRoleSave(), "plain.cca", std::nullopt), {},
+                 memoryNotes(), std::move(item)) {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(1440, 900);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~ShownWindow() { window.hide(); }
+    IntercomWindow window;
+};
+
+void click(QWidget* widget, const QPointF& at) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The role page the window shows: its title and subtitle.
+std::pair<std::string, std::string> rolePage(const IntercomWindow& window) {
+    auto* page = dynamic_cast<IntercomRoleView*>(window.page());
+    if (!page) return {};
+    return {page->model().title, page->model().subtitle};
+}
+
+}  // namespace
+
+TEST(IntercomTwinRoles, ClickingTheEdgeRowOfTheDepartmentOpensTheEdgeRole) {
+    ShownWindow shown(IntercomItem::department("PM"));
+    auto* roles = dynamic_cast<IntercomRolesView*>(shown.window.page());
+    ASSERT_TRUE(roles);
+    const QRectF edge = roles->canvas()->nameRect(producer, 1);
+    ASSERT_FALSE(edge.isEmpty());
+    EXPECT_NE(edge, roles->canvas()->nameRect(producer, 0));
+    click(roles->canvas(), edge.center());
+
+    EXPECT_EQ(shown.window.selection(), IntercomItem::role(producer, 1));
+    ASSERT_TRUE(shown.window.route().role);
+    EXPECT_EQ(shown.window.route().role->type, "E-BP");
+    const auto [title, subtitle] = rolePage(shown.window);
+    EXPECT_EQ(title, "FS-PM Producer");
+    EXPECT_EQ(subtitle, "FreeSpeak Edge beltpack \u00B7 stored as \u201CProducer\u201D");
+}
+
+TEST(IntercomTwinRoles, EachHolderRowOfAChannelOpensItsOwnRole) {
+    ShownWindow shown(IntercomItem::channel(2));
+    auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    const std::vector<IntercomChannelModel::Row> rows = page->model().rows;
+    size_t producerRows = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].roleId != producer) continue;
+        ++producerRows;
+        shown.window.setSelection(IntercomItem::channel(2));
+        page = dynamic_cast<IntercomChannelView*>(shown.window.page());
+        ASSERT_TRUE(page);
+        auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
+        click(holders, holders->roleRect(r).center());
+        ASSERT_TRUE(shown.window.route().role) << rows[r].device;
+        EXPECT_EQ(shown.window.route().role->device.title(), rows[r].device);
+    }
+    // Keys B and C of both records hold the channel.
+    EXPECT_EQ(producerRows, 4u);
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/QuotedText.h"
+
 namespace rigmere::DanteWindowModel {
 
 using Case = SidebarItem::Case;
@@ -85,6 +87,18 @@ std::string deviceTitle(const PresetIndex& index, const Device& device) {
     if (index.countNamed(device.name) < 2) return device.name;
     const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
     return model.empty() ? device.name : device.name + " \u00B7 " + model;
+}
+
+std::string shownDeviceTitle(const PresetIndex& index, const Device& device) {
+    const std::string name = text::shownFileText(device.name);
+    if (index.countNamed(device.name) < 2) return name;
+    const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
+    return model.empty() ? name : name + " \u00B7 " + text::shownFileText(model);
+}
+
+std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) {
+    const Device* device = deviceOf(index, item);
+    return device ? shownDeviceTitle(index, *device) : text::shownFileText(item.name);
 }
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {

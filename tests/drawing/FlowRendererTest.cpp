@@ -268,8 +268,8 @@ TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {
 }
 
 // Device names holding controls draw as the window's sidebar shows them,
-// each control as U+FFFD: the centre's title and maker, a source's and a
-// destination's box.
+// each control as U+FFFD: the centre's title and maker, a source's box, and
+// a destination's box and maker.
 TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
     Device centre;
     centre.name = "Sub\aAmp\x1B[31m";
@@ -279,10 +279,10 @@ TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
     centre.txChannels.emplace_back(1, "audio", "Out");
     Device src;
     src.name = "Src\x1B";
-    src.manufacturerName = "Acme\a";
     src.txChannels.emplace_back(1, "audio", "L1");
     Device dst;
     dst.name = "Dst\a";
+    dst.manufacturerName = "Acme\a";
     rx(dst, 1, "In", "Sub\aAmp\x1B[31m", "Out");
     Preset p;
     p.devices = {centre, src, dst};

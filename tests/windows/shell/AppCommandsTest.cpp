@@ -205,8 +205,9 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
 TEST_F(AppCommandsTest, RecentItemsAndWindowTitlesShowHostileNamesAsFileNames) {
     for (const auto& c : hostile::fileNames()) {
         const std::string path = scratch(c.name.c_str(), "");
-        std::filesystem::copy_file(example("festival-stage.xml"), path,
-                                   std::filesystem::copy_options::overwrite_existing);
+        // Each file holds what its extension names, so each opens.
+        const char* source = c.name.ends_with(".ses") ? "tour-show.ses" : "festival-stage.xml";
+        std::filesystem::copy_file(example(source), path, std::filesystem::copy_options::overwrite_existing);
         recents->note(path);
     }
     openPreset({}, example("festival-stage.xml"));

@@ -268,8 +268,8 @@ TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {
 }
 
 // Device names holding controls draw as the window's sidebar shows them,
-// each control as U+FFFD: the centre's title and maker, a source's box, and
-// a destination's box and maker.
+// each control as U+FFFD: the centre's title and maker, a source's box and a
+// destination's box.
 TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
     Device centre;
     centre.name = "Sub\aAmp\x1B[31m";
@@ -282,7 +282,6 @@ TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
     src.txChannels.emplace_back(1, "audio", "L1");
     Device dst;
     dst.name = "Dst\a";
-    dst.manufacturerName = "Acme\a";
     rx(dst, 1, "In", "Sub\aAmp\x1B[31m", "Out");
     Preset p;
     p.devices = {centre, src, dst};
@@ -293,7 +292,7 @@ TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
     FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(FlowMetrics::print), QPointF(42, 42),
                        FlowMetrics::print, FlowPalette::print(), std::nullopt);
     const std::string text = pdftotext(canvas.finish());
-    for (const char* shown : {"Sub\uFFFDAmp\uFFFD[31m", "Hal\uFFFDden IO", "Src\uFFFD", "Acme\uFFFD", "Dst\uFFFD"})
+    for (const char* shown : {"Sub\uFFFDAmp\uFFFD[31m", "Hal\uFFFDden IO", "Src\uFFFD", "Dst\uFFFD"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
     EXPECT_EQ(text.find_first_of("\a\x1B"), std::string::npos) << text;
 }

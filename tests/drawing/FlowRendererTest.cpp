@@ -267,6 +267,36 @@ TEST(FlowRenderer, FileTextIsDrawnAsPlainText) {
     EXPECT_NE(text.find("<i>in</i>"), std::string::npos) << text;
 }
 
+// Device names holding controls draw as the window's sidebar shows them,
+// each control as U+FFFD: the centre's title and maker, a source's box and a
+// destination's box.
+TEST(FlowRenderer, DeviceNamesShowControlsAsReplacements) {
+    Device centre;
+    centre.name = "Sub\aAmp\x1B[31m";
+    centre.manufacturerName = "Hal\aden";
+    centre.modelName = "IO";
+    rx(centre, 1, "In", "Src\x1B", "L1");
+    centre.txChannels.emplace_back(1, "audio", "Out");
+    Device src;
+    src.name = "Src\x1B";
+    src.txChannels.emplace_back(1, "audio", "L1");
+    Device dst;
+    dst.name = "Dst\a";
+    rx(dst, 1, "In", "Sub\aAmp\x1B[31m", "Out");
+    Preset p;
+    p.devices = {centre, src, dst};
+    PresetIndex index(std::move(p));
+    FlowLayout layout(*index.device("Sub\aAmp\x1B[31m"), index, false);
+    PdfCanvas canvas(QStringLiteral("Flow"), QStringLiteral("test"), QSizeF(612, 792));
+    ASSERT_TRUE(canvas.beginPage(QSizeF(612, 792)));
+    FlowRenderer::draw(canvas.painter(), layout, layout.singleChunk(FlowMetrics::print), QPointF(42, 42),
+                       FlowMetrics::print, FlowPalette::print(), std::nullopt);
+    const std::string text = pdftotext(canvas.finish());
+    for (const char* shown : {"Sub\uFFFDAmp\uFFFD[31m", "Hal\uFFFDden IO", "Src\uFFFD", "Dst\uFFFD"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    EXPECT_EQ(text.find_first_of("\a\x1B"), std::string::npos) << text;
+}
+
 TEST(FlowRenderer, PathTagsStandInTheGapOnlyWhenTheyFit) {
     const FlowPalette dark = FlowPalette::screen(true);
     const QFont tagFont = dark.mono(10.5 * 0.82, false);

@@ -395,6 +395,22 @@ TEST(MapRenderer, CaptionsAndBoxTexts) {
     EXPECT_EQ(single.find("NOT PATCHED"), std::string::npos) << single;
 }
 
+// A device name holding BEL and ESC draws as the window's sidebar shows it,
+// each control as U+FFFD, in its box and in the maker's line below it.
+TEST(MapRenderer, BoxTextsShowControlsAsReplacements) {
+    Preset preset = rig({"Sub\aAmp\x1B[31m", "Amp"}, {{"Sub\aAmp\x1B[31m", "Amp", 2}});
+    preset.devices[0].manufacturerName = "Hal\aden";
+    preset.devices[0].modelName = "IO";
+    Shown s = show(std::move(preset), MapMetrics::print);
+    PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
+    ASSERT_TRUE(pdf.beginPage(QSizeF(s.map->size().width, s.map->size().height)));
+    MapRenderer::drawOnPage(*s.map, FlowPalette::print(), pdf.painter(), QPointF(0, 0));
+    const std::string text = pdfText(pdf.finish());
+    EXPECT_NE(text.find("SUB\uFFFDAMP\uFFFD[31M"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hal\uFFFDden IO"), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_of("\a\x1B"), std::string::npos) << text;
+}
+
 TEST(MapRenderer, SelectionLightsItsWiresAndFadesTheRest) {
     Shown s = show(rig({"A", "B", "C", "D"}, {{"A", "B", 9}, {"C", "D", 9}}), MapMetrics::screen);
     const MapLayout& map = *s.map;

@@ -6,6 +6,7 @@
 #include "util/Fold.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "util/Time.h"
@@ -266,6 +267,49 @@ TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
     for (const auto& c : cases) EXPECT_EQ(shownFileText(c.text), c.expected) << c.what;
     // The older name composes the same text.
     EXPECT_EQ(rigmere::text::isolated("1\a" + shalom), shownFileText("1\a" + shalom));
+}
+
+// A file's name where it stands for the file: never another name (an override
+// would show "bad-\u202Edenepo.xml" as "bad-lmx.opened"), never two lines or a
+// box, and a name too long for a menu keeps its start and its extension.
+TEST(TextUtilities, ShownFileNameDropsOverridesMarksControlsAndCutsInTheMiddle) {
+    using rigmere::text::shownFileName;
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";
+    const std::string longName = std::string(120, 'a') + std::string(107, 'z') + ".xml";  // 231 characters
+    const struct {
+        const char* what;
+        std::string name, expected;
+    } cases[] = {
+        {"plain", "festival-stage.xml", "festival-stage.xml"},
+        {"empty", "", ""},
+        {"override", "bad-\u202Edenepo.xml", "bad-denepo.xml"},
+        {"BEL and ESC", "Sub\aAmp\x1B[31m.xml", "Sub\uFFFDAmp\uFFFD[31m.xml"},
+        {"line feed", "two\nlines.xml", "two\uFFFDlines.xml"},
+        {"BEL, line feed and override", "nm\abel\nlf\u202Eevil.ses", "nm\uFFFDbel\uFFFDlfevil.ses"},
+        {"tab, DEL, C1 and a separator", "a\tb\x7F" "c\u0085d\u2028.xml", "a\uFFFDb\uFFFDc\uFFFDd\uFFFD.xml"},
+        {"Hebrew stays, isolated", shalom + ".xml", "\u2068" + shalom + ".xml\u2069"},
+        {"Hebrew with an override", shalom + "\u202E.xml", "\u2068" + shalom + ".xml\u2069"},
+        {"at the limit, whole", std::string(80, 'n'), std::string(80, 'n')},
+        {"231 characters", longName, std::string(40, 'a') + "\u2026" + std::string(35, 'z') + ".xml"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownFileName(c.name), c.expected) << c.what;
+    // A cut never splits a letter from its accent, and keeps 80 characters.
+    const std::string accented = std::string(50, 'x') + "e\u0301" + std::string(50, 'y') + "e\u0301.txt";
+    const std::string cut = shownFileName(accented);
+    EXPECT_EQ(rigmere::utf8::graphemeCount(cut), 80u);
+    EXPECT_EQ(cut, std::string(40, 'x') + "\u2026" + std::string(34, 'y') + "e\u0301.txt");
+    EXPECT_EQ(shownFileName(std::string(39, 'x') + "e\u0301" + std::string(60, 'y')),
+              std::string(39, 'x') + "e\u0301\u2026" + std::string(39, 'y'));
+    // A long right-to-left name is cut before it is isolated, so the closing
+    // mark stays.
+    std::string hebrew;
+    for (int i = 0; i < 30; ++i) hebrew += shalom;
+    const std::string shownHebrew = shownFileName(hebrew);
+    EXPECT_EQ(shownHebrew.rfind("\u2068", 0), 0u);
+    EXPECT_EQ(shownHebrew.substr(shownHebrew.size() - 3), "\u2069");
+    EXPECT_NE(shownHebrew.find("\u2026"), std::string::npos);
+    // A path's folder is shown whole when asked.
+    EXPECT_EQ(shownFileName(std::string(100, 'd') + "/\a", std::string::npos), std::string(100, 'd') + "/\uFFFD");
 }
 
 // A log line keeps its tabs and a text of lines keeps its line breaks; every

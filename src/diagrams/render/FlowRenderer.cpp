@@ -26,8 +26,9 @@ QString number(int64_t n) {
     return QString::fromLatin1(buf);
 }
 
-// A name from the file inside a label of ours: kept to itself, so an override
-// in it cannot turn the channel number or the other names around.
+// A name from the file, alone or inside a label of ours, as the window's
+// labels show it: a control as U+FFFD, and kept to itself, so an override in
+// it cannot turn the channel number or the other names around.
 QString part(const std::string& s) { return qs(text::isolated(s)); }
 
 QString orDash(const std::string& s) { return s.empty() ? dash : part(s); }
@@ -187,12 +188,12 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         p.strokePath(centre, pen(palette.centerStroke, m.lineWidth));
         p.restore();
     }
-    const QString title = chunk.index >= 1 ? part(device.name) + QStringLiteral("  (continued)") : qs(device.name);
+    const QString title = chunk.index >= 1 ? part(device.name) + QStringLiteral("  (continued)") : part(device.name);
     write(title, f.name, palette.ink, QRectF(xC + m.pad, yT + 2, m.centerW - 2 * m.pad, m.centerHeaderH * 0.55),
           TextAlign::center);
     const std::string makerModel = device.makerAndModel();
     if (!makerModel.empty())
-        write(qs(makerModel), f.caption, palette.muted,
+        write(part(makerModel), f.caption, palette.muted,
               QRectF(xC + m.pad, yT + m.centerHeaderH * 0.5, m.centerW - 2 * m.pad, m.centerHeaderH * 0.45),
               TextAlign::center);
     hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), layout.centre());
@@ -240,8 +241,8 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
             const FlowGroup& group = sGroups[slot.index];
             const double x = xL + m.pad, w = m.outerW - 2 * m.pad;
             const QColor nameColour = group.inFile ? palette.ink : palette.warn;
-            write(qs(group.device), f.name, nameColour, QRectF(x, y, w, m.headerH * 0.58), TextAlign::left);
-            write(group.inFile ? qs(group.makerModel) : QStringLiteral("absent when saved"), f.caption,
+            write(part(group.device), f.name, nameColour, QRectF(x, y, w, m.headerH * 0.58), TextAlign::left);
+            write(group.inFile ? part(group.makerModel) : QStringLiteral("absent when saved"), f.caption,
                   group.inFile ? palette.muted : palette.warn, QRectF(x, y + m.headerH / 2, w, m.headerH / 2),
                   TextAlign::left);
             continue;
@@ -305,8 +306,8 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const FlowSlot& slot = dSlots[i];
         if (slot.kind == FlowSlot::Kind::header) {
             const FlowGroup& group = dGroups[slot.index];
-            write(qs(group.device), f.name, palette.ink, QRectF(labelX, y, labelW, m.headerH * 0.58), TextAlign::left);
-            write(qs(group.makerModel), f.caption, palette.muted, QRectF(labelX, y + m.headerH / 2, labelW, m.headerH / 2),
+            write(part(group.device), f.name, palette.ink, QRectF(labelX, y, labelW, m.headerH * 0.58), TextAlign::left);
+            write(part(group.makerModel), f.caption, palette.muted, QRectF(labelX, y + m.headerH / 2, labelW, m.headerH / 2),
                   TextAlign::left);
             continue;
         }

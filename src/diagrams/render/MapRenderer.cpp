@@ -15,6 +15,7 @@
 #include "diagrams/layout/MapWireIndex.h"
 #include "diagrams/render/FlowPalette.h"
 #include "preset/Query.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::MapRenderer {
@@ -544,10 +545,13 @@ void drawBox(QPainter& painter, const MapLayout& layout, const MapNode& n, const
                               : absent               ? palette.warn
                               : emphasis.dimmed(n.id) ? palette.muted
                                                       : palette.ink;
-    if (style.names) text(text::upper(n.name), style.nameFont, nameColour, QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
+    // The names are the file's own, shown as the window's labels show them.
+    if (style.names)
+        text(text::upper(text::shownFileText(n.name)), style.nameFont, nameColour,
+             QRectF(x, f.minY() + 2, width, 0.55 * m.headerH));
     const QColor second = absent ? (isLit ? palette.warn : style.mutedFaint) : (isLit ? palette.muted : style.mutedFaint);
     if (style.small)
-        text(absent ? std::string("ABSENT WHEN SAVED") : n.makerModel, style.smallFont, second,
+        text(absent ? std::string("ABSENT WHEN SAVED") : text::shownFileText(n.makerModel), style.smallFont, second,
              QRectF(x, f.minY() + 0.5 * m.headerH, width, 0.48 * m.headerH));
     if (style.tags && layout.headerExtra() > 0 && !n.network.empty()) {
         const QColor c = !isLit ? style.mutedFaint

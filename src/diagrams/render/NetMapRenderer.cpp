@@ -11,6 +11,7 @@
 #include "diagrams/render/DiagramText.h"
 #include "diagrams/render/FlowPalette.h"
 #include "preset/Query.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::NetMapRenderer {
@@ -534,7 +535,9 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
 
         const double x = frame.left() + 0.5 * fs, width = frame.width() - fs;
         if (!n.isSwitch) {
-            text(n.name, nameFont, title, QRectF(x, frame.top() + 2, width, 1.5 * fs), TextAlign::center, painter);
+            // Names are the files' own, shown as the window's labels show them.
+            text(text::shownFileText(n.name), nameFont, title, QRectF(x, frame.top() + 2, width, 1.5 * fs),
+                 TextAlign::center, painter);
             text(n.subtitle, smallFont, palette.muted, QRectF(x, frame.top() + 1.55 * fs, width, 1.5 * s),
                  TextAlign::center, painter);
             text(n.detail, tagFont, palette.muted, QRectF(x, frame.bottom() - 3.2 * t, width, 1.6 * t),
@@ -542,7 +545,7 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
             text(n.detail2, tagFont, palette.muted, QRectF(x, frame.bottom() - 1.7 * t, width, 1.6 * t),
                  TextAlign::center, painter);
         } else {
-            text(n.phantom ? "UNMANAGED SWITCH" : text::upper(n.name), nameFont, n.phantom ? palette.muted : title,
+            text(n.phantom ? "UNMANAGED SWITCH" : text::upper(text::shownFileText(n.name)), nameFont, n.phantom ? palette.muted : title,
                  QRectF(x, frame.top() + 1, width, 1.7 * fs), TextAlign::center, painter);
             text(n.subtitle, smallFont, palette.muted, QRectF(x, frame.top() + 1.8 * fs, width, 1.5 * s),
                  TextAlign::center, painter);

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "util/FileNameText.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
@@ -45,7 +46,7 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     exporter_ = std::make_unique<ConsoleExporter>(file_);
     exporter_->failed = [this] { exportFailed(); };
     selection_ = ConsoleWindowModel::initialSelection(*file_, initialSelection);
-    setWindowTitle(QString::fromStdString(file_->fileName()));
+    setWindowTitle(QString::fromStdString(text::shownFileName(file_->fileName())));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);

@@ -149,7 +149,7 @@ QWidget* DevicePage::buildModeBar() {
 }
 
 void DevicePage::refreshControls() {
-    title_->setTexts(model_.device().name, model_.device().makerAndModel(), model_.query());
+    title_->setTexts(model_.titleName(), model_.titleMakerModel(), model_.query());
     if (auto* button = modes_->button(int(model_.mode))) button->setChecked(true);
     {
         const QSignalBlocker quiet(patchedOnlyBox_);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "util/QuotedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -49,7 +50,7 @@ QString TrailStrip::chipLabel(const TrailStripModel::Entry& entry) {
     // What the title adds after the device's own name (the model, beside a
     // name two devices share) stays whole; the name gives way.
     const QString title = QString::fromStdString(entry.name);
-    const QString name = QString::fromStdString(entry.item.name);
+    const QString name = QString::fromStdString(text::shownFileText(entry.item.name));
     const bool named = !name.isEmpty() && title.startsWith(name);
     const QString tail = named ? title.mid(name.size()) : QString();
     return middleCut(named ? name : title, chipFont()) + tail;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "windows/common/Panels.h"
 #include "windows/common/WindowKeys.h"
@@ -77,7 +78,7 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
     }
     try {
         ViewedDocument document = ViewedDocument::open(path, dispatch_);
-        show(documents_, key, QString::fromStdString(document.fileName()), pageFor(document))
+        show(documents_, key, QString::fromStdString(text::shownFileName(document.fileName())), pageFor(document))
             ->holdRead(ReadFiles::claim("the document", file, document.identity()));
         recents_.note(file);
         done({true, std::nullopt});
@@ -208,13 +209,14 @@ DocumentPage* DocumentController::pageFor(const ViewedDocument& document) const 
             break;
     }
     if (page) return page;
-    return new PlaceholderPage(QStringLiteral("doc.text"), QString::fromStdString(document.fileName()),
+    return new PlaceholderPage(QStringLiteral("doc.text"),
+                               QString::fromStdString(text::shownFileName(document.fileName())),
                                placeholderText(document.kind()));
 }
 
 DocumentPage* DocumentController::folderPage(const std::string& path) const {
     if (parts_.switchFolder) return parts_.switchFolder(path);
-    const QString name = QString::fromStdString(PathText::lastComponent(path));
+    const QString name = QString::fromStdString(text::shownFileName(PathText::lastComponent(path)));
     try {
         auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
         if (parts_.switches) return parts_.switches(std::move(rig));

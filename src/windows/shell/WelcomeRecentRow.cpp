@@ -33,7 +33,7 @@ WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
       nameFont_(Faces::sans(13, Faces::Weight::medium)),
       folderFont_(Faces::sans(11.5)) {
     setCursor(Qt::PointingHandCursor);
-    setToolTip(plainToolTip(QString::fromStdString(row_.path)));
+    setToolTip(plainToolTip(QString::fromStdString(row_.tip)));
     setAccessibleName(QString::fromStdString(row_.name));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

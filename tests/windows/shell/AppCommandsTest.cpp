@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QWindow>
 
 #include "Grab.h"
 #include "ShellTestSupport.h"
+#include "model/HostileFileNames.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/sheet/ZoomCommands.h"
 #include "windows/shell/AppCommands.h"
@@ -195,6 +197,37 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
 
     action({"File", "Close"})->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+// Open Recent and the window titles (the name the window system shows) name
+// each file as every other place does. A name of 231 characters leaves the
+// submenu far narrower than a 1920-pixel screen.
+TEST_F(AppCommandsTest, RecentItemsAndWindowTitlesShowHostileNamesAsFileNames) {
+    for (const auto& c : hostile::fileNames()) {
+        const std::string path = scratch(c.name.c_str(), "");
+        // Each file holds what its extension names, so each opens.
+        const char* source = c.name.ends_with(".ses") ? "tour-show.ses" : "festival-stage.xml";
+        std::filesystem::copy_file(example(source), path, std::filesystem::copy_options::overwrite_existing);
+        recents->note(path);
+    }
+    openPreset({}, example("festival-stage.xml"));
+    QMenu* recentMenu = action({"File", "Open Recent"})->menu();
+    ASSERT_NE(recentMenu, nullptr);
+    QStringList items;
+    for (QAction* item : recentMenu->actions()) items << shown(item);
+    for (const auto& c : hostile::fileNames())
+        EXPECT_TRUE(items.contains(QString::fromStdString(c.shown))) << c.what << ": " << items.join('|').toStdString();
+    EXPECT_LT(recentMenu->sizeHint().width(), 960);
+
+    for (const auto& c : hostile::fileNames()) action({"File", "Open Recent", QString::fromStdString(c.shown)})->trigger();
+    QStringList titles;
+    for (DocumentWindow* opened : controller->documentWindows()) {
+        ASSERT_NE(opened->windowHandle(), nullptr);
+        titles << opened->windowHandle()->title();
+    }
+    EXPECT_EQ(titles.size(), qsizetype(hostile::fileNames().size()) + 1);
+    for (const auto& c : hostile::fileNames())
+        EXPECT_TRUE(titles.contains(QString::fromStdString(c.shown))) << c.what << ": " << titles.join('|').toStdString();
 }
 
 TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusReach) {

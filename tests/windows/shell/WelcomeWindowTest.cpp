@@ -14,6 +14,7 @@
 
 #include "Grab.h"
 #include "ShellTestSupport.h"
+#include "model/HostileFileNames.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Tone.h"
@@ -108,6 +109,39 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         controller.reset();
     }
+}
+
+// A recent row names its file as every other place does, in its text, its
+// accessible name and its tip, and a click still opens the file.
+TEST_F(WelcomeWindowTest, RecentRowsShowHostileNamesAsFileNames) {
+    QStringList expected;
+    for (const auto& c : hostile::fileNames()) {
+        const std::string path = scratch(c.name.c_str(), "");
+        std::filesystem::copy_file(example("festival-stage.xml"), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        recents->note(path);
+        expected << QString::fromStdString(c.shown);
+    }
+    WelcomeWindow* welcome = showWelcome();
+    ASSERT_NE(welcome, nullptr);
+    const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), qsizetype(hostile::fileNames().size()));
+    QStringList names;
+    for (WelcomeRecentRow* row : rows) {
+        names << QString::fromStdString(row->row().name);
+        EXPECT_EQ(row->accessibleName(), names.back());
+        EXPECT_FALSE(row->toolTip().contains(QLatin1Char('\n'))) << row->toolTip().toStdString();
+        EXPECT_FALSE(row->toolTip().contains(QChar(0x202E))) << row->toolTip().toStdString();
+        EXPECT_FALSE(row->toolTip().contains(QChar(0x07))) << row->toolTip().toStdString();
+    }
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS));
+    welcome->grab().toImage().save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-hostile-names.png"));
+
+    rows.front()->click();
+    EXPECT_EQ(controller->documentWindows().size(), 1u) << "the row opens the file as it is named on disk";
 }
 
 TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {

@@ -1,6 +1,7 @@
 #include "windows/console/model/ConsoleOverviewModel.h"
 
 #include "windows/common/model/ComposedLine.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -68,7 +69,7 @@ std::string loadedSession(const ConsoleSessionLoad& load) {
 }  // namespace
 
 ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const ConsoleIndex* index)
-    : title(text::shownFileText(file.fileName())), subtitle(subtitleOf(file, index)) {
+    : title(text::shownFileName(file.fileName())), subtitle(subtitleOf(file, index)) {
     if (index) {
         const DigicoSession& session = index->session();
         int64_t sockets = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "preset/DeviceTitle.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::DanteWindowModel {
 
@@ -84,6 +85,18 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
 }
 
 std::string deviceTitle(const PresetIndex& index, const Device& device) { return DeviceTitle::of(index, device); }
+
+std::string shownDeviceTitle(const PresetIndex& index, const Device& device) {
+    const std::string name = text::shownFileText(device.name);
+    if (index.countNamed(device.name) < 2) return name;
+    const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
+    return DeviceTitle::composed(name, text::shownFileText(model), DeviceTitle::placeAmongLike(index, device));
+}
+
+std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) {
+    const Device* device = deviceOf(index, item);
+    return device ? shownDeviceTitle(index, *device) : text::shownFileText(item.name);
+}
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);

@@ -60,6 +60,11 @@ std::string deviceTitle(const PresetIndex& index, const SidebarItem& item);
 // The same for a device's record in the index's live snapshot; a record no
 // device takes is its name.
 std::string deviceTitle(const PresetIndex& index, const LiveDevice& record);
+// A device's title as a page draws it, where the sidebar shows the name: the
+// name and the model each through the label step, so a control character
+// shows as U+FFFD, never as a box or a line break.
+std::string shownDeviceTitle(const PresetIndex& index, const Device& device);
+std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item);
 // The same for a name by which one device refers to another (a
 // subscription's transmitter): that of the device the name resolves to, the
 // first of that name; a name no device holds as it is.

@@ -65,6 +65,10 @@ void addNetworkFacts(const NetworkInfo& info, std::vector<Fact>& facts) {
 
 }  // namespace
 
+std::string DevicePageModel::titleName() const { return text::shownFileText(device_.name); }
+
+std::string DevicePageModel::titleMakerModel() const { return text::shownFileText(device_.makerAndModel()); }
+
 DevicePageModel::DevicePageModel(const PresetIndex& index, const Device& device, Query query)
     : index_(index), device_(device), query_(std::move(query)) {}
 

@@ -45,6 +45,11 @@ public:
     const Query& query() const { return query_; }
     void setQuery(Query query) { query_ = std::move(query); }
 
+    // The title line's two texts, the device's name and its maker and model,
+    // as the sidebar shows the name.
+    std::string titleName() const;
+    std::string titleMakerModel() const;
+
     // Page state.
     DeviceMode mode = DeviceMode::flow;
     bool patchedOnly = true;

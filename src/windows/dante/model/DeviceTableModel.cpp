@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::DeviceTableModel {
 
@@ -88,7 +89,8 @@ SortOrder clicked(const SortOrder& order, Column column) {
 
 std::string text(const DeviceRow& row, Column column) {
     if (spec(column).comparison == Cmp::numeric) return std::to_string(number(row, column));
-    return field(row, column);
+    // Sorting reads the file's own text; a cell shows it as the sidebar does.
+    return text::shownFileText(field(row, column));
 }
 
 int compare(const DeviceRow& a, const DeviceRow& b, Column column) {

@@ -4,6 +4,7 @@
 
 #include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -36,8 +37,8 @@ std::string lowered(std::string text) {
 }
 
 std::string subtitleOf(const Preset& preset) {
-    if (preset.live) return text::isolated(preset.fileName) + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
-    std::string text = text::isolated(preset.fileName) + " · saved " + Fmt::date(preset.fileModified);
+    if (preset.live) return text::shownFileName(preset.fileName) + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
+    std::string text = text::shownFileName(preset.fileName) + " · saved " + Fmt::date(preset.fileModified);
     if (!preset.version.empty()) text += " · preset format " + text::isolated(preset.version);
     return text;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/QuotedText.h"
+
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
 
@@ -44,7 +46,8 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     // Only devices that share their name are titled apart; the others show
     // the name the subscription holds.
     for (const Device& device : index_.devices())
-        if (index_.countNamed(device.name) >= 2) sharedTitles_.emplace(&device, DanteWindowModel::deviceTitle(index_, device));
+        if (index_.countNamed(device.name) >= 2)
+            sharedTitles_.emplace(&device, DanteWindowModel::shownDeviceTitle(index_, device));
     std::vector<std::string_view> names;
     names.reserve(2 * subscriptions.size());
     for (const Subscription& subscription : subscriptions) {
@@ -73,17 +76,17 @@ PatchRow PatchPageModel::row(size_t at) const {
     return row;
 }
 
-std::string_view PatchPageModel::titleOf(const Device* device, std::string_view name) const {
+std::string PatchPageModel::titleOf(const Device* device, std::string_view name) const {
     if (device)
         if (auto it = sharedTitles_.find(device); it != sharedTitles_.end()) return it->second;
-    return name;
+    return text::shownFileText(name);
 }
 
-std::string_view PatchPageModel::rxTitle(const Subscription& subscription) const {
+std::string PatchPageModel::rxTitle(const Subscription& subscription) const {
     return titleOf(&index_.receiver(subscription), subscription.rxDevice);
 }
 
-std::string_view PatchPageModel::txTitle(const Subscription& subscription) const {
+std::string PatchPageModel::txTitle(const Subscription& subscription) const {
     return titleOf(index_.device(subscription.txDevice), subscription.txDevice);
 }
 

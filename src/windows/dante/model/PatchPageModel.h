@@ -82,9 +82,9 @@ public:
 
 private:
     // A row's device as the table names it.
-    std::string_view titleOf(const Device* device, std::string_view name) const;
-    std::string_view rxTitle(const Subscription& subscription) const;
-    std::string_view txTitle(const Subscription& subscription) const;
+    std::string titleOf(const Device* device, std::string_view name) const;
+    std::string rxTitle(const Subscription& subscription) const;
+    std::string txTitle(const Subscription& subscription) const;
     int compare(uint32_t a, uint32_t b, const SortKey& key) const;
     void sort();
     void refilter();

@@ -36,7 +36,7 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
         if (const LiveDevice* live = index.liveDevice(device)) dante = live->danteVersion;
     danteFirmware = Fmt::dash(dante);
     item = DanteWindowModel::itemOf(index, device);
-    title = DanteWindowModel::deviceTitle(index, device);
+    title = DanteWindowModel::shownDeviceTitle(index, device);
 }
 
 PatchRow::PatchRow(const Subscription& subscription, std::string pathText)

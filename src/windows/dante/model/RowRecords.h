@@ -30,7 +30,7 @@ struct DeviceRow {
     std::string firmware;
     std::string danteFirmware;
     SidebarItem item;   // the device's own page
-    std::string title;  // the name, with the model where two devices share it
+    std::string title;  // the name, with the model where two devices share it, as a label shows them
 
     DeviceRow(const Device& device, const PresetIndex& index);
     bool operator==(const DeviceRow&) const = default;
@@ -59,7 +59,7 @@ struct PatchRow {
     std::string path;
     bool problem = false;
     // The two devices as the table shows them: the names, each with its
-    // device's model where two devices share the name.
+    // device's model where two devices share the name, as a label shows them.
     std::string rxTitle;
     std::string txTitle;
 

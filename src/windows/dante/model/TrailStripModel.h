@@ -13,7 +13,9 @@ inline constexpr const char* caption = "Trail";
 inline constexpr const char* separator = "›";
 
 struct Entry {
-    std::string name;  // with the model added where the index holds two devices of the name
+    // As the sidebar shows the name, with the model added where the index
+    // holds two devices of the name.
+    std::string name;
     SidebarItem item;  // the page the chip opens again
     bool current = false;
     std::string tooltip;  // "You are here" or "Back to <name>"

@@ -1,6 +1,7 @@
 #include "windows/intercom/model/IntercomOverviewModel.h"
 
 #include "preset/Fmt.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -46,7 +47,7 @@ IntercomOverviewModel::Heading IntercomOverviewModel::heading(const std::string&
     std::vector<std::string> parts;
     if (!system.name.empty() && heading.title != text::shownFileText(system.name)) parts.push_back(text::isolated(system.name));
     parts.push_back(text::isolated(system.productTitle()));
-    parts.push_back(text::isolated(fileName));
+    parts.push_back(text::shownFileName(fileName));
     if (system.saved)
         parts.push_back("saved " + Fmt::date(system.saved));
     else if (system.fileModified)

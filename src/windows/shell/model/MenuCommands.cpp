@@ -6,6 +6,7 @@
 #include "intercom/IntercomCsv.h"
 #include "preset/PresetCsv.h"
 #include "switches/SwitchCsv.h"
+#include "util/FileNameText.h"
 #include "windows/shell/model/PathText.h"
 
 namespace rigmere::shell {
@@ -120,14 +121,16 @@ std::vector<MenuItem> exportGroup(const ExportState& exporter) {
     return danteExports(std::get_if<DanteExportState>(&exporter));
 }
 
-// File names alone, with the folder added where two recent files share a name.
+// File names alone, with the folder added where two recent files share a
+// name; each shown as file names are, so no item runs off the screen.
 std::vector<MenuItem> recentItems(const std::vector<std::string>& paths) {
     std::map<std::string, int> nameCounts;
     for (const std::string& path : paths) ++nameCounts[PathText::lastComponent(path)];
     std::vector<MenuItem> items;
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::string title = PathText::lastComponent(paths[i]);
-        if (nameCounts[title] > 1) title += " \u2014 " + PathText::folderOf(paths[i]);
+        const std::string name = PathText::lastComponent(paths[i]);
+        std::string title = text::shownFileName(name);
+        if (nameCounts[name] > 1) title += " \u2014 " + text::shownFileName(PathText::folderOf(paths[i]));
         items.push_back(action(std::move(title), {MenuCommand::openRecent, static_cast<int>(i)}));
     }
     return items;

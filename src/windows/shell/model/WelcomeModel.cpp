@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
@@ -105,9 +106,11 @@ std::vector<RecentRow> WelcomeModel::recentRows() const {
     std::vector<RecentRow> rows;
     for (size_t i = 0; i < recentPaths_.size() && i < shownRecents; ++i) {
         const std::string& path = recentPaths_[i];
+        constexpr size_t whole = std::string::npos;
         rows.push_back({path, dispatch_.label ? dispatch_.label(path) : std::string("file"),
-                        PathText::lastComponent(path),
-                        PathText::abbreviatingHome(PathText::folderOf(path), home_)});
+                        text::shownFileName(PathText::lastComponent(path)),
+                        text::shownFileName(PathText::abbreviatingHome(PathText::folderOf(path), home_), whole),
+                        text::shownFileName(path, whole)});
     }
     return rows;
 }

@@ -19,11 +19,14 @@ struct ReadableKind {
 const std::vector<std::vector<ReadableKind>>& readableKinds();
 
 // One row of the recent list.
+// The texts are shown as file names are (text::shownFileName): the name cut
+// in its middle when long, the folder and the path whole.
 struct RecentRow {
-    std::string path;    // the tooltip
+    std::string path;    // the file a click opens, as stored
     std::string kind;    // the short kind judged from the name
     std::string name;    // the last path component
     std::string folder;  // the folder holding it, home written "~"
+    std::string tip;     // the whole path
 };
 
 // What the document controller reports for a file handed to it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../fixtures/console/ConsoleExamples.h"
+#include "../../shell/model/HostileFileNames.h"
 #include "ConsoleModelData.h"
 #include "windows/console/model/ConsoleOverviewModel.h"
 
@@ -60,6 +61,15 @@ TEST(ConsoleOverviewModel, SessionBlockCountsAndDevices) {
     EXPECT_FALSE(model.unreadNote);
     EXPECT_FALSE(model.latestLoads);
     EXPECT_FALSE(model.lastDayAlerts);
+}
+
+// The page's title names the file as every other place does.
+TEST(ConsoleOverviewModel, TitleShowsHostileNamesAsFileNames) {
+    for (const auto& c : shell::hostile::fileNames()) {
+        auto file = test::richSessionFile(c.name);
+        const ConsoleIndex index(*file->session());
+        EXPECT_EQ(ConsoleOverviewModel(*file, &index).title, c.shown) << c.what;
+    }
 }
 
 TEST(ConsoleOverviewModel, UnreadKindsWarnAndNoDevicesShowsNone) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "HostileFileNames.h"
+
 using namespace rigmere::shell;
 
 namespace {
@@ -136,6 +138,21 @@ TEST(MenuCommands, FileViewAndHelpMenusAroundTheExportGroup) {
     // The recent items name their place in the list.
     const MenuItem& recent = menus[0].items[1];
     EXPECT_EQ(recent.items[2].command, (Command{MenuCommand::openRecent, 2}));
+}
+
+// Open Recent names each file as every other place does; a name two files
+// share is told apart by its folder, shown the same way.
+TEST(MenuCommands, RecentItemsShowHostileNamesAsFileNames) {
+    MenuState state;
+    for (const auto& c : hostile::fileNames()) state.recentFiles.push_back("/shows/" + c.name);
+    state.recentFiles.push_back("/a\tb\u202E/twice.xml");
+    state.recentFiles.push_back("/shows/twice.xml");
+    const MenuItem recent = menuBar(state).front().items[1];
+    ASSERT_EQ(recent.items.size(), hostile::fileNames().size() + 2);
+    for (size_t i = 0; i < hostile::fileNames().size(); ++i)
+        EXPECT_EQ(recent.items[i].title, hostile::fileNames()[i].shown) << hostile::fileNames()[i].what;
+    EXPECT_EQ(recent.items[5].title, "twice.xml \u2014 /a\uFFFDb");
+    EXPECT_EQ(recent.items[6].title, "twice.xml \u2014 /shows");
 }
 
 TEST(MenuCommands, EmptyRecentListAndNoFeedbackForm) {

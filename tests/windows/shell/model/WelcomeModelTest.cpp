@@ -8,6 +8,7 @@
 #include <set>
 
 #include "util/UserError.h"
+#include "HostileFileNames.h"
 
 using namespace rigmere;
 using namespace rigmere::shell;
@@ -88,6 +89,29 @@ TEST_F(WelcomeModelTest, RecentListDropsVanishedEntriesBeforeCountingSix) {
     model.appear({"/gone/1.xml"}, [&](const std::string& path) { return !vanished.contains(path); });
     EXPECT_TRUE(model.recentRows().empty());
     EXPECT_EQ(model.recentCaption(), "No files opened yet");
+}
+
+// A recent row names its file as every other place does: an override cannot
+// show another name and extension, a control is no box and no second line,
+// and a long name keeps its start and its extension. The row still opens
+// the path as stored.
+TEST_F(WelcomeModelTest, RecentRowsShowHostileNamesAsFileNames) {
+    for (const auto& c : hostile::fileNames()) {
+        const std::string folder = "/home/sam/in\u202Ebox\n";
+        const std::string path = folder + "/" + c.name;
+        WelcomeModel model(fakeDispatch(), std::vector<std::string>{path}, "/home/sam");
+        model.appear({}, everythingExists);
+        const auto rows = model.recentRows();
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].path, path) << c.what;
+        EXPECT_EQ(rows[0].name, c.shown) << c.what;
+        EXPECT_EQ(rows[0].folder, "~/inbox\uFFFD") << c.what;
+        // The tip is the whole path, never cut.
+        EXPECT_EQ(rows[0].tip.rfind("/home/sam/inbox\uFFFD/", 0), 0u) << c.what;
+        EXPECT_EQ(rows[0].tip.find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(rows[0].tip.find("\u202E"), std::string::npos) << c.what;
+        EXPECT_EQ(rows[0].tip.find("\u2026"), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(WelcomeModelTest, GivenRecentsAreListedUntestedAndTheWindowStays) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
+#include <QWidget>
 
 #include "windows/common/CutTextTip.h"
 
@@ -83,4 +85,36 @@ TEST(CutTextTip, LongTextsWrapAtAReadableWidthAndAreCut) {
                                               CutTextTip::wrapWidth * 0.8)
                 << "lines fill the width rather than a narrow column";
     }
+}
+
+// The tip as Qt shows it keeps the lines given: a 100,000-character name
+// makes a tip about the wrap width wide and at most its lines tall, and a
+// short one is not narrowed into a column of words.
+TEST(CutTextTip, QtShowsTheTipAtItsOwnWidth) {
+    QWidget over;
+    over.setAttribute(Qt::WA_DontShowOnScreen);
+    over.resize(400, 300);
+    over.show();
+    const auto shownSize = [&](const QString& plain) {
+        QToolTip::showText(QPoint(10, 10), CutTextTip::markup(plain), &over);
+        QSize size;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible()) size = top->size();
+        QToolTip::hideText();
+        return size;
+    };
+    const QFontMetricsF metrics(QToolTip::font());
+    QString words;
+    while (words.size() < 100000) words += QStringLiteral("the engine reported a fault on its second link ");
+    for (const QString& huge : {words, QString(100000, QLatin1Char('x'))}) {
+        const QSize tip = shownSize(huge);
+        ASSERT_TRUE(tip.isValid());
+        EXPECT_LE(tip.width(), CutTextTip::wrapWidth + metrics.horizontalAdvance(QChar(0x2026)) + 24);
+        EXPECT_GE(tip.width(), CutTextTip::wrapWidth * 0.8);
+        EXPECT_LE(tip.height(), CutTextTip::mostLines * metrics.lineSpacing() + 24);
+    }
+    const QString sentence = QStringLiteral("Stage left monitor mix for the second guitar player");
+    const QSize tip = shownSize(sentence);
+    EXPECT_GE(tip.width(), metrics.horizontalAdvance(sentence));
+    EXPECT_LE(tip.height(), 2 * metrics.lineSpacing() + 12) << "one line";
 }

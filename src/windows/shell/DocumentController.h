@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace rigmere {
+class FileError;
+}
+
 namespace rigmere::shell {
 
 class DocumentPage;

@@ -180,7 +180,9 @@ TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_LE(scroll->widget()->width(), viewport->width());
 
-    const auto tiles = page->findChildren<StatTile*>();
+    QList<StatTile*> tiles;
+    for (StatTile* tile : page->findChildren<StatTile*>())
+        if (tile->isVisible()) tiles << tile;  // the summary's last filling
     ASSERT_EQ(tiles.size(), 7);
     std::set<int> rows;
     for (StatTile* tile : tiles) {

@@ -85,7 +85,9 @@ TEST_F(DocumentControllerTest, NothingOpenedAtStartShowsTheWelcomeWindowUnderThe
     EXPECT_TRUE(shell.welcomeWindow()->isVisible());
     EXPECT_EQ(shell.welcomeWindow()->windowTitle(), QStringLiteral("Welcome to Rigmere"));
     ASSERT_EQ(fakePanels.alerts.size(), 1u);
-    EXPECT_TRUE(fakePanels.alerts[0].message.contains(QStringLiteral("missing.xml")));
+    // The title names the file; the text gives only the reason.
+    EXPECT_TRUE(fakePanels.alerts[0].title.contains(QStringLiteral("missing.xml")));
+    EXPECT_FALSE(fakePanels.alerts[0].message.contains(QStringLiteral("missing.xml")));
 }
 
 TEST_F(DocumentControllerTest, AFileOpensOnceAndIsNotedInTheRecentDocuments) {

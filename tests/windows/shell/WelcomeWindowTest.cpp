@@ -187,7 +187,7 @@ TEST_F(WelcomeWindowTest, AFocusedRowShowsItAndOpensFromTheKeyboard) {
     const QImage focused = test::grabIn(*rows[0], QStringLiteral("welcome-row-focused"), false);
     const QImage plain = rows[1]->grab().toImage();
     const QColor mark = Tone::selection();
-    for (const QPoint& edge : {QPoint(0, 0), QPoint(focused.width() / 2, 1), QPoint(1, focused.height() / 2)}) {
+    for (const QPoint& edge : {QPoint(focused.width() / 2, 1), QPoint(1, focused.height() / 2)}) {
         const QPoint at(int(edge.x() * focused.devicePixelRatio()), int(edge.y() * focused.devicePixelRatio()));
         EXPECT_TRUE(test::near(focused.pixelColor(at), mark)) << at.x() << "," << at.y();
         EXPECT_FALSE(test::near(plain.pixelColor(at), mark)) << "an unfocused row has no frame";

@@ -173,7 +173,7 @@ static std::vector<std::pair<double, double>> columnSpans(const StripedTableView
 // wide enough for the file names.
 TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
     const std::string longName =
-        "foh-distribution-core-switch-left-of-stage-rack-three-under-the-balcony-riser-a-b-c-d";
+        "foh-distribution-core-switch-left-of-stage-rack-three-under-the-balcony-riser-a-b-cd";
     ASSERT_EQ(longName.size(), 84u);
     auto withModel = [](SwitchConfig c) {
         c.model = "GSM4328PB-100NES";

@@ -182,8 +182,8 @@ TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
 
     QList<StatTile*> tiles;
     for (StatTile* tile : page->findChildren<StatTile*>())
-        if (tile->isVisible()) tiles << tile;  // the summary's last filling
-    ASSERT_GE(tiles.size(), 7);
+        if (tile->isVisible() && scroll->widget()->isAncestorOf(tile)) tiles << tile;  // the summary shown
+    ASSERT_EQ(tiles.size(), 7);
     std::set<int> rows;
     for (StatTile* tile : tiles) {
         const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());

@@ -180,6 +180,7 @@ TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_LE(scroll->widget()->width(), viewport->width());
 
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the summary's earlier fillings
     QList<StatTile*> tiles;
     for (StatTile* tile : page->findChildren<StatTile*>())
         if (tile->isVisible() && scroll->widget()->isAncestorOf(tile)) tiles << tile;  // the summary shown

@@ -1,7 +1,9 @@
 #include "feedback/FeedbackExchange.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslError>
 #include <QSslSocket>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +41,16 @@ bool meansOffline(QNetworkReply::NetworkError error) {
         default:
             return false;
     }
+}
+
+// A certificate that verification turned down is a refusal, not a missing
+// connection: waiting for the network to come back would change nothing.
+std::string certificateRefusedSentence(const QString& why) {
+    QString reason = why.trimmed();
+    if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
+    return QCoreApplication::translate("FeedbackExchange", "The feedback service\u2019s certificate was refused. %1")
+        .arg(reason)
+        .toStdString();
 }
 
 // Errors of the connection itself, as opposed to those the network layer
@@ -223,6 +235,10 @@ FeedbackExchange* FeedbackExchange::start(const FeedbackSession& session, QNetwo
                      [exchange](qint64 sent, qint64) { exchange->bodyProgressed(sent); });
     QObject::connect(exchange->reply_, &QNetworkReply::readyRead, exchange, [exchange] { exchange->readSome(); });
     QObject::connect(exchange->reply_, &QNetworkReply::finished, exchange, [exchange] { exchange->finish(); });
+    QObject::connect(exchange->reply_, &QNetworkReply::sslErrors, exchange, [exchange](const QList<QSslError>& errors) {
+        if (!errors.isEmpty() && exchange->certificateRefusal_.isEmpty())
+            exchange->certificateRefusal_ = errors.front().errorString();
+    });
     if (exchange->bodyBytes_ == 0) {
         exchange->bodyHandedOver(0);
     } else {
@@ -292,6 +308,12 @@ FeedbackExchange::Answer FeedbackExchange::classify() {
         // With a status the service answered, and the network layer's own
         // error only restates it; without one, the error is what happened.
         if (isConnectionError(error) || (!status.isValid() && error != QNetworkReply::NoError)) {
+            if (error == QNetworkReply::SslHandshakeFailedError && !certificateRefusal_.isEmpty()) {
+                answer.kind = Answer::Kind::error;
+                answer.error = {FeedbackTransportError::Cause::transport, static_cast<int>(error),
+                                certificateRefusedSentence(certificateRefusal_)};
+                return answer;
+            }
             if (meansOffline(error)) return answer;
             answer.kind = Answer::Kind::error;
             answer.error = {FeedbackTransportError::Cause::transport, static_cast<int>(error),

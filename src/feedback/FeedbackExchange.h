@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -117,6 +118,9 @@ private:
     bool finished_ = false;
     int64_t bodyBytes_ = 0;
     bool handedOver_ = false;
+    // Why the service's certificate was not trusted, when it was not: the
+    // handshake then failed on purpose, and the machine is not offline.
+    QString certificateRefusal_;
 };
 
 }  // namespace rigmere

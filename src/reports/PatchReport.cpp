@@ -92,7 +92,8 @@ void changes(Composer& c, const PresetDiff& diff) {
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
         if (found == groups.end()) continue;
-        c.sectionBand(plural(category), std::to_string(found->second.size()) + " changes", 40);
+        const size_t count = found->second.size();
+        c.sectionBand(plural(category), std::to_string(count) + (count == 1 ? " change" : " changes"), 40);
         std::vector<std::vector<Cell>> rows;
         rows.reserve(found->second.size());
         for (const Change* change : found->second) {

@@ -16,7 +16,7 @@ namespace rigmere {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be opened: " + reason + ".");
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be opened: " + reason + ".", reason);
 }
 
 [[noreturn]] void fail(const std::string& path, int error) { fail(path, std::strerror(error)); }

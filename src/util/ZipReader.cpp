@@ -130,7 +130,13 @@ bool ZipReader::looksLikeZip(std::span<const std::byte> data) {
 ZipReader::ZipReader(std::span<const std::byte> data) : bytes_(data.begin(), data.end()) {
     const uint64_t n = bytes_.size();
     auto end = findEndRecord(bytes_);
-    if (!end) throw ZipError::notAZip();
+    if (!end) {
+        // Data that open with an entry's header are an archive that lost its
+        // end (a cut-off download, a copy that stopped), not some other file.
+        if (n >= 4 && u32(bytes_, 0) == localHeaderSignature)
+            throw ZipError::corrupt("its central directory end record is missing");
+        throw ZipError::notAZip();
+    }
 
     const uint64_t count = u16(bytes_, *end + 10);
     const uint64_t directorySize = u32(bytes_, *end + 12);

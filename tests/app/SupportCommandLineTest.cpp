@@ -70,7 +70,9 @@ TEST_F(SupportCommandLineTest, BrokenArchivesPrintTheirSentence) {
         std::string sentence;
     };
     const Case cases[] = {
-        {"junk.zip", "PK\x03\x04 and nothing of an archive", "This is not a zip archive."},
+        {"cut.zip", "PK\x03\x04 and nothing of an archive",
+         "The zip archive is damaged: its central directory end record is missing."},
+        {"junk.zip", "PK\x05\x05 and nothing of an archive", "This is not a zip archive."},
         {"logs-only.zip", ZipBuilder().stored("logs/dc-events-1.log", "1\t1\tI\td\tm\n").build(),
          "This zip holds no devices.json \u2014 it is not a Dante Controller support-data export."},
         {"object.zip", ZipBuilder().stored("export/devices.json", "{\"devices\":[]}").build(),

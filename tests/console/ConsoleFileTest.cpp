@@ -100,7 +100,7 @@ TEST(ConsoleFile, ReportWithSessionAndItsErrors) {
 
     Bytes truncated(zip.begin(), zip.begin() + 30);
     EXPECT_FALSE(ConsoleFile::claims(view(truncated)));
-    EXPECT_EQ(errorOf(truncated), "This is not a zip archive.");
+    EXPECT_EQ(errorOf(truncated), "The zip archive is damaged: its central directory end record is missing.");
     Bytes onlyReport = ZipBuilder().add("report.json", "{}").bytes();
     EXPECT_FALSE(ConsoleFile::claims(view(onlyReport)));
 }

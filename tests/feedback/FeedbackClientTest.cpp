@@ -304,9 +304,18 @@ TEST_F(FeedbackClientTest, ASlowLinkIsNotCutWhileBytesMoveButAStalledOneIs) {
     EXPECT_TRUE(test::waitUntil([&] { return stalling.connectionsGoneAtTheSystem() == 1; }, 10'000));
 }
 
-TEST_F(FeedbackClientTest, AnUntrustedCertificateIsOfflineAndSendsNothing) {
+// The machine is online and the service answered with a certificate that is
+// not trusted: a refusal that says so, never "no internet connection".
+TEST_F(FeedbackClientTest, AnUntrustedCertificateIsRefusedAndSendsNothing) {
     FeedbackClient c(server.url(), network.session(5000, test::Trust::system));
-    EXPECT_TRUE(submit(c).isOffline());
+    const FeedbackResult<int64_t> result = submit(c);
+    EXPECT_FALSE(result.isOffline());
+    ASSERT_TRUE(result.transportError());
+    EXPECT_EQ(result.transportError()->cause, FeedbackTransportError::Cause::transport);
+    const std::string said = result.transportError()->description;
+    EXPECT_TRUE(said.starts_with("The feedback service\u2019s certificate was refused. ")) << said;
+    EXPECT_TRUE(said.ends_with(".")) << said;
+    EXPECT_EQ(said.find("internet"), std::string::npos) << said;
     EXPECT_GE(server.handshakesStarted(), 1);
     EXPECT_EQ(server.bytesReceived(), 0);
     EXPECT_TRUE(server.requests().empty());

@@ -249,8 +249,8 @@ TEST(SupportArchiveReader, BrokenArchivesGiveTheirSentences) {
     const Case cases[] = {
         {ZipBuilder().stored("logs/a-events-1.log", "1\t1\tI\td\tm\n").build(), noDevices},
         {ZipBuilder().stored("devices.json.bak", std::string(oneDevice)).build(), noDevices},
-        {"PK\x03\x04 not really", "This is not a zip archive."},
-        {sound.substr(0, sound.size() - 30), "This is not a zip archive."},
+        {"PK\x03\x04 not really", "The zip archive is damaged: its central directory end record is missing."},
+        {sound.substr(0, sound.size() - 30), "The zip archive is damaged: its central directory end record is missing."},
         {ZipBuilder().stored("devices.json", "{\"name\":\"Rack\"}").build(),
          "This JSON is not the device list from a Dante Controller support-data export."},
         {ZipBuilder().add(Entry("devices.json", std::string(oneDevice), 12)).build(),
@@ -344,7 +344,7 @@ TEST(SupportArchiveReader, ThePresetReaderSendsZipsHere) {
         PresetParser::parse(std::string_view("PK\x03\x04\x05"), "x.zip", std::nullopt);
         FAIL();
     } catch (const ZipError& e) {
-        EXPECT_STREQ(e.what(), "This is not a zip archive.");
+        EXPECT_STREQ(e.what(), "The zip archive is damaged: its central directory end record is missing.");
     }
     try {
         PresetParser::parse(std::string_view("PK\x03\x04"), "x.zip", std::nullopt);

@@ -310,6 +310,22 @@ TEST(PatchChangesReport, SameSaveGivesOnePageEndingInNoDifferences) {
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
 }
 
+TEST(PatchChangesReport, BandNotesCountInTheSingularForOneChange) {
+    const Preset older = smallRig("small-rig-before.xml", std::nullopt);
+    const PresetDiff whole = PresetDiff::compare(older, smallRig());
+    ASSERT_GE(whole.changes.size(), 2u);
+    for (size_t kept : {size_t(1), size_t(2)}) {
+        PresetDiff diff = whole;
+        diff.changes.assign(whole.changes.begin(), whole.changes.begin() + 1);
+        for (size_t k = 1; k < kept; ++k) diff.changes.push_back(diff.changes.front());
+        const auto r = render([&](Composer& c) { PatchSections::changes(c, diff); });
+        const QString band = QString::fromStdString(std::string(rawValue(diff.changes.front().category)) + "s");
+        const long at = r->indexOf(band);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(r->drawn.texts()[size_t(at) + 1], kept == 1 ? QString("1 change") : QString("2 changes"));
+    }
+}
+
 TEST(PatchChangesReport, ChangesAreBandedByCategoryInDeclarationOrder) {
     const Preset older = smallRig("small-rig-before.xml", std::nullopt);
     const Preset newer = smallRig();
@@ -327,7 +343,7 @@ TEST(PatchChangesReport, ChangesAreBandedByCategoryInDeclarationOrder) {
         if (count == 0) continue;
         ASSERT_GE(at, 0) << band.toStdString();
         EXPECT_GT(at, last) << band.toStdString();
-        EXPECT_EQ(r->drawn.texts()[size_t(at) + 1], QString::number(count) + " changes");
+        EXPECT_EQ(r->drawn.texts()[size_t(at) + 1], QString::number(count) + (count == 1 ? " change" : " changes"));
         last = at;
     }
     // A change with an empty side shows the muted dash.

@@ -113,7 +113,8 @@ TEST(ZipReader, EndRecordSearchCoversTheLongestComment) {
     EXPECT_EQ(open(zip).entries().size(), 1u);
 
     // One byte beyond the longest comment puts the record out of reach.
-    EXPECT_EQ(sentenceOf([&] { open(zip + "x"); }), "This is not a zip archive.");
+    EXPECT_EQ(sentenceOf([&] { open(zip + "x"); }),
+              "The zip archive is damaged: its central directory end record is missing.");
 
     // A comment holding an end record of its own wins: it is nearer the end.
     std::string fake = ZipBuilder().build();  // 22 bytes: an empty directory
@@ -138,14 +139,20 @@ TEST(ZipReader, RefusesDamagedDirectories) {
         const char* sentence;
     };
     const std::string notAZip = "This is not a zip archive.";
+    // A file that opens as an archive and lost its end is a damaged archive.
+    const char* lostEnd = "The zip archive is damaged: its central directory end record is missing.";
     std::vector<Case> cases = {
         {"empty data", "", "This is not a zip archive."},
         {"21 bytes", std::string(21, '\0'), "This is not a zip archive."},
         {"22 zero bytes", std::string(22, '\0'), "This is not a zip archive."},
         {"plain text", text(70000), "This is not a zip archive."},
-        {"truncated before the end record", good.substr(0, end + 10), "This is not a zip archive."},
+        {"truncated before the end record", good.substr(0, end + 10), lostEnd},
+        {"truncated inside the first entry", good.substr(0, 12), lostEnd},
+        {"only the first entry's signature", good.substr(0, 4), lostEnd},
+        {"three bytes of a signature", good.substr(0, 3), "This is not a zip archive."},
+        {"another signature first", "PK\x05\x05" + good.substr(4, end - 4), "This is not a zip archive."},
         {"truncated at the front", good.substr(30), "The zip archive is damaged: central directory past the end."},
-        {"wrong end signature", with([&](std::string& z) { z[end + 3] = 0x07; }), "This is not a zip archive."},
+        {"wrong end signature", with([&](std::string& z) { z[end + 3] = 0x07; }), lostEnd},
         {"entry count 0xFFFF", with([&](std::string& z) { patch16(z, end + 10, 0xFFFF); }),
          "The zip archive uses zip64, which Rigmere does not read."},
         {"directory offset 0xFFFFFFFF", with([&](std::string& z) { patch32(z, end + 16, 0xFFFFFFFF); }),

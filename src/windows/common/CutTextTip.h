@@ -15,9 +15,19 @@ class LaidText;
 // tip of its own. Every table goes through here, so the tips read alike.
 namespace CutTextTip {
 
+// The width a tip's lines wrap at: some 70 characters of the tip's face, a
+// measure a person reads comfortably, whatever the length of the text.
+inline constexpr double wrapWidth = 480;
+// The most a tip holds: a file's text may run to hundreds of thousands of
+// characters, and a tip taller than a screen helps nobody and costs a
+// layout of it on every hover. Past either bound the tip ends with "…".
+inline constexpr qsizetype mostCharacters = 3000;
+inline constexpr int mostLines = 60;
+
 // The tip's markup for a plain text: escaped (a name like "<b>x</b>" keeps
-// its brackets, "&" stays "&"), its line breaks and runs of blanks kept, and
-// wrapped at the tip's width.
+// its brackets, "&" stays "&"), its line breaks and runs of blanks kept,
+// wrapped at wrapWidth in the tip's face (inside a word when a word is
+// longer), and cut after mostCharacters or mostLines.
 QString markup(const QString& plain);
 
 // The whole text when `laid` (the text as painted) is cut; none otherwise.

@@ -116,8 +116,8 @@ void StripedTableView::measureColumnFloors() {
         // The header title whole: "TAGGED ON", not "TAGGED …".
         const double title = DraftLabel::width(DraftLabel::caption(qstr(table_.columns[c].title))) + headerGap;
         if (!table_.columns[c].width) {
-            columnLeast_[c] = title;
             columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
+            columnLeast_[c] = std::max(title, std::min(table_.columns[c].least.value_or(0), columnNeeds_[c]));
             continue;
         }
         // A word that cannot wrap ("#1E90FF") is read whole rather than broken
@@ -199,6 +199,8 @@ double StripedTableView::cellWidth(size_t row, size_t column) const {
     return widths_[i];
 }
 
+int StripedTableView::mostLines() const { return table_.wraps ? 0 : table_.singleLine ? 1 : 2; }
+
 int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     const std::string& text = table_.rows[row][column];
     const bool breaks = text.find('\n') != std::string::npos;
@@ -206,17 +208,17 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     if (!breaks && !exact_[i] && widths_[i] >= 0) {
         const double estimate = widths_[i];
         if (LatinWidth::surelyFits(estimate, width)) return 1;
-        if (!table_.wraps && LatinWidth::surelyOverflows(estimate, width)) return 2;
+        if (!table_.wraps && LatinWidth::surelyOverflows(estimate, width)) return mostLines();
     }
     if (!breaks) {
         const double exact = cellWidth(row, column);
         // Laying a line out can break a text whose measured advance fits by
         // a hair, so only a clear fit is taken as one line.
         if (exact + fitMargin <= width) return 1;
-        if (!table_.wraps && exact > width) return 2;
+        if (!table_.wraps && exact > width) return mostLines();
     }
     const QFont& face = column == 0 ? faces_.first : faces_.other;
-    return LaidText(qstr(text), face, width, table_.wraps ? 0 : 2).lineCount();
+    return LaidText(qstr(text), face, width, mostLines()).lineCount();
 }
 
 int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) const {
@@ -227,7 +229,7 @@ int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) co
         lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
     else
         lines = RowHeights::estimatedLines(text, column == 0 ? first_.advance : other_.advance, width);
-    return table_.wraps ? std::max(1, lines) : std::clamp(lines, 1, 2);
+    return table_.wraps ? std::max(1, lines) : std::clamp(lines, 1, mostLines());
 }
 
 double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
@@ -434,7 +436,8 @@ std::optional<QString> StripedTableView::toolTipAt(const QPointF& point) const {
     const size_t c = size_t(cell->column);
     if (c >= cells.size() || cells[c].empty()) return std::nullopt;
     const QString text = qstr(cells[c]);
-    return CutTextTip::ifCut(LaidText(text, c == 0 ? faces_.first : faces_.other, layout.columns[c].width, 2), text);
+    return CutTextTip::ifCut(LaidText(text, c == 0 ? faces_.first : faces_.other, layout.columns[c].width, mostLines()),
+                             text);
 }
 
 bool StripedTableView::event(QEvent* event) {
@@ -497,7 +500,7 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
         }
         const auto range = highlightRange(cells[c], table_.query);
         const bool firstColumn = c == 0;
-        LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, table_.wraps ? 0 : 2, range)
+        LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, mostLines(), range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),
                    firstColumn ? Tone::ink() : Tone::inkContext());
     }

@@ -137,7 +137,7 @@ std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, cons
 
 std::string ConsoleLogRows::shownText(int row) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return {};
-    return text::shownFileLines(model_.log().lines[model_.shown()[size_t(row)]].text);
+    return text::shownLogLine(model_.log().lines[model_.shown()[size_t(row)]].text);
 }
 
 QString ConsoleLogRows::copyText(int row) const {

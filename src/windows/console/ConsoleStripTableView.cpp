@@ -146,7 +146,7 @@ const ConsoleStripTableView::Layout& ConsoleStripTableView::layoutFor(double wid
 int ConsoleStripTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
 
 QSize ConsoleStripTableView::minimumSizeHint() const {
-    const int least = int(std::ceil(2 * padX + ConsoleStripTableModel::fixedWidth(model_.kind) + smallestFlexible));
+    const int least = int(std::ceil(2 * padX + ConsoleStripColumns::leastInner(model_.kind, smallestFlexible)));
     return {least, heightForWidth(std::max(width(), least))};
 }
 

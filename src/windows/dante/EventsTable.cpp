@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolTip>
+#include <optional>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "util/QuotedText.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
@@ -183,13 +184,9 @@ protected:
         if (event->type() != QEvent::ToolTip) return false;
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = list_->rowAt(help->pos());
-        if (row && size_t(*row) < model_.rows().size())
-            QToolTip::showText(help->globalPos(),
-                               qs(text::shownLogLine(model_.rows()[size_t(*row)]->message())).toHtmlEscaped(),
-                               list_->viewport());
-        else
-            QToolTip::hideText();
-        return true;
+        std::optional<QString> tip;
+        if (row && size_t(*row) < model_.rows().size()) tip = qs(text::shownLogLine(model_.rows()[size_t(*row)]->message()));
+        return CutTextTip::show(*help, list_->viewport(), tip);
     }
 
 private:

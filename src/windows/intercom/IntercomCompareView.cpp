@@ -13,6 +13,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Panels.h"
 #include "windows/common/StatTile.h"
+#include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomHeading.h"
@@ -128,7 +129,9 @@ IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::funct
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The content follows the page's width (tiles flow, the table's shared
+    // columns give way), so it never scrolls sideways.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
@@ -222,13 +225,12 @@ void IntercomCompareView::fillSummary() {
         delete item;
     }
     const Page& page = *page_;
+    // Seven tiles are wider than the page at the window's least width: they
+    // go on in a second row rather than push the page sideways.
     auto* tiles = new QWidget;
-    auto* tileRow = new QHBoxLayout(tiles);
-    tileRow->setContentsMargins(0, 0, 0, 0);
-    tileRow->setSpacing(10);
+    auto* tileRows = new TileFlowLayout(tiles, 10, 10);
     for (const auto& tile : page.tiles)
-        tileRow->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
-    tileRow->addStretch(1);
+        tileRows->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false));
     summaryLayout_->addWidget(tiles);
 
     auto* lines = new QWidget;

@@ -8,10 +8,11 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QToolTip>
+#include <optional>
 #include <QVBoxLayout>
 
 #include "util/QuotedText.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
@@ -41,12 +42,9 @@ protected:
         const LogLine* line = nullptr;
         if (const auto row = list_->rowAt(help->pos()); row && help->pos().x() >= IntercomLogRows::left(3))
             line = rows_.line(*row);
-        if (line && !line->text.empty())
-            QToolTip::showText(help->globalPos(), qstr(text::shownLogLine(line->text)).toHtmlEscaped(),
-                               list_->viewport());
-        else
-            QToolTip::hideText();
-        return true;
+        std::optional<QString> tip;
+        if (line && !line->text.empty()) tip = qstr(text::shownLogLine(line->text));
+        return CutTextTip::show(*help, list_->viewport(), tip);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/FileError.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "windows/common/Panels.h"
@@ -59,6 +60,15 @@ QString DocumentController::openFailureTitle(const std::string& fileName) {
     return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(name));
 }
 
+std::string DocumentController::openFailureDetail(const FileError& error) {
+    // The alert's title already says the document could not be opened and
+    // names it: its text gives only the system's reason, as a sentence.
+    std::string reason = error.reason();
+    if (reason.empty()) return error.what();
+    if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    return reason + ".";
+}
+
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {
     QPointer<QWidget> guard(asking);
     openDocumentThen(path, [&](DocumentOpening opening) {
@@ -82,6 +92,8 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
             ->holdRead(ReadFiles::claim("the document", file, document.identity()));
         recents_.note(file);
         done({true, std::nullopt});
+    } catch (const FileError& error) {
+        done({false, openFailureDetail(error)});
     } catch (const std::exception& error) {
         done({false, std::string(error.what())});
     }

@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace rigmere {
+class FileError;
+}
+
 namespace rigmere::shell {
 
 class DocumentPage;
@@ -73,6 +77,9 @@ public:
 
     // The sentence's title when a document cannot be opened.
     static QString openFailureTitle(const std::string& fileName);
+    // The alert's text under that title for a file that could not be read:
+    // the system's reason alone, so the alert says it once.
+    static std::string openFailureDetail(const FileError& error);
 
 private:
     DocumentPage* pageFor(const ViewedDocument& document) const;

@@ -1,6 +1,7 @@
 #include "windows/shell/WelcomeRecentRow.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ constexpr double padY = 4;
 constexpr double spacing = 10;
 constexpr double kindBox = 84;
 constexpr double kindSize = 7.5;
+constexpr double focusFrame = 2;
 
 }  // namespace
 
@@ -46,12 +48,28 @@ QSize WelcomeRecentRow::sizeHint() const {
 
 QSize WelcomeRecentRow::minimumSizeHint() const { return QSize(int(2 * padX + kindBox), sizeHint().height()); }
 
+void WelcomeRecentRow::keyPressEvent(QKeyEvent* event) {
+    // A row is a link more than a push button: Return opens it as a click does.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void WelcomeRecentRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF box = rect();
     painter.fillRect(box, Tone::faded(Tone::cell(), isDown() ? 1.0 : 0.8));
-    painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.25), 1.0));
-    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (hasFocus()) {
+        // The frame the kit's buttons show when the keyboard is on them.
+        painter.setPen(QPen(Tone::selection(), focusFrame));
+        painter.drawRect(box.adjusted(focusFrame / 2, focusFrame / 2, -focusFrame / 2, -focusFrame / 2));
+    } else {
+        painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.25), 1.0));
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 
     const QRectF inner = box.adjusted(padX, padY, -padX, -padY);
     double x = inner.left();

@@ -7,7 +7,8 @@ namespace rigmere::shell {
 
 // One file of the welcome window's recent list, drawn in one piece: its
 // kind, its name and the folder holding it (cut at the start so the end of
-// the path stays visible). The whole row takes the click.
+// the path stays visible). The whole row takes the click; with the keyboard
+// on it, it shows a focus frame and Return or Space opens it.
 class WelcomeRecentRow : public QAbstractButton {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     RecentRow row_;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
 
@@ -40,9 +41,15 @@ SwitchHeadingView::SwitchHeadingView(SwitchHeading heading, QWidget* parent)
 
 QString SwitchHeadingView::shownTitle() const { return title_->text(); }
 
+QString SwitchHeadingView::titleToolTip() const { return title_->toolTip(); }
+
 void SwitchHeadingView::elideTitle() {
     const QFontMetricsF metrics(title_->font());
-    title_->setText(metrics.elidedText(QString::fromStdString(heading_.title), Qt::ElideRight, title_->width()));
+    const QString whole = QString::fromStdString(heading_.title);
+    const QString shown = metrics.elidedText(whole, Qt::ElideRight, title_->width());
+    title_->setText(shown);
+    // A cut title is found whole where the pointer rests on it.
+    title_->setToolTip(shown == whole ? QString() : CutTextTip::markup(whole));
 }
 
 void SwitchHeadingView::resizeEvent(QResizeEvent* event) {

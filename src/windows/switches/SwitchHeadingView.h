@@ -8,7 +8,7 @@ class QLabel;
 namespace rigmere {
 
 // The heading row of a switch page: the title (one line, cut when the page
-// is narrower) over the subtitle, which wraps; at the right, on the title's
+// is narrower, its tooltip then giving it whole) over the subtitle, which wraps; at the right, on the title's
 // baseline, the facts in a frame 420 points wide, when there are any.
 class SwitchHeadingView : public QWidget {
 public:
@@ -17,6 +17,9 @@ public:
     const SwitchHeading& heading() const { return heading_; }
     QLabel* factsLabel() const { return facts_; }
     QString shownTitle() const;
+    // The title's tooltip markup: the whole title while it is cut, empty
+    // while it shows whole.
+    QString titleToolTip() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

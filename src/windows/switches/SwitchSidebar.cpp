@@ -1,10 +1,12 @@
 #include "windows/switches/SwitchSidebar.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
@@ -49,14 +51,13 @@ public:
             painter.setBrush(Tone::faded(Tone::selection(), 0.25));
             painter.drawRoundedRect(rect.adjusted(6, 1, -6, -1), 5, 5);
         }
-        double x = rect.left() + 14;
+        double x = titleLeft(*entry.row, rect);
         if (!entry.row->symbol.empty()) {
             const QPixmap icon = Icons::pixmap(QString::fromStdString(entry.row->symbol), 16, Tone::selection(),
                                                painter.device()->devicePixelRatioF());
-            painter.drawPixmap(QPointF(x, rect.center().y() - 8), icon);
-            x += 24;
+            painter.drawPixmap(QPointF(rect.left() + 14, rect.center().y() - 8), icon);
         }
-        const QFont font = Faces::sans(13);
+        const QFont font = titleFont();
         painter.setFont(font);
         const QFontMetricsF metrics(font);
         const QString text = QString::fromStdString(entry.row->title.text);
@@ -74,7 +75,23 @@ public:
         painter.restore();
     }
 
+    // The whole title of a row whose title the row cuts; none otherwise.
+    std::optional<QString> cutTitle(int index, const QRectF& rect) const {
+        const Entry& entry = entries[size_t(index)];
+        if (!entry.row) return std::nullopt;
+        const QString text = QString::fromStdString(entry.row->title.text);
+        const double room = rect.right() - 10 - titleLeft(*entry.row, rect);
+        if (QFontMetricsF(titleFont()).elidedText(text, Qt::ElideRight, room) == text) return std::nullopt;
+        return text;
+    }
+
     std::vector<Entry> entries;
+
+private:
+    static QFont titleFont() { return Faces::sans(13); }
+    static double titleLeft(const SwitchSidebarModel::Row& row, const QRectF& rect) {
+        return rect.left() + 14 + (row.symbol.empty() ? 0 : 24);
+    }
 };
 
 SwitchSidebar::SwitchSidebar(std::shared_ptr<const SwitchRig> rig, QWidget* parent)
@@ -95,8 +112,21 @@ SwitchSidebar::SwitchSidebar(std::shared_ptr<const SwitchRig> rig, QWidget* pare
         selection_ = entry.row->item;
         if (chosen) chosen(entry.row->item);
     };
+    list_->viewport()->installEventFilter(this);
     rebuild();
     applyTones();
+}
+
+std::optional<QString> SwitchSidebar::toolTipAt(const QPoint& viewportPoint) const {
+    const auto row = list_->rowAt(viewportPoint);
+    if (!row) return std::nullopt;
+    return rows_->cutTitle(*row, list_->rowRect(*row));
+}
+
+bool SwitchSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_->viewport() || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    return CutTextTip::show(*help, list_->viewport(), toolTipAt(help->pos()));
 }
 
 SwitchSidebar::~SwitchSidebar() { list_->setRows(nullptr); }

@@ -28,9 +28,13 @@ public:
     VirtualList* list() const { return list_; }
     // The list row of an item, headers counted; none when it is not shown.
     std::optional<int> rowOf(const SwitchItem& item) const;
+    // The whole name of the row under a point of the list's viewport when
+    // the row cuts it, as its tooltip gives it.
+    std::optional<QString> toolTipAt(const QPoint& viewportPoint) const;
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Rows;

@@ -1,24 +1,120 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QToolTip>
+#include <QWidget>
 
 #include "windows/common/CutTextTip.h"
 
 using namespace rigmere;
 
+namespace {
+
+// The tip as Qt lays it out: its text and the widths of its lines.
+struct ShownTip {
+    QString text;
+    std::vector<double> lineWidths;
+};
+
+ShownTip shown(const QString& plain) {
+    const QString tip = CutTextTip::markup(plain);
+    EXPECT_TRUE(Qt::mightBeRichText(tip)) << plain.left(80).toStdString();
+    QTextDocument document;
+    document.setDefaultFont(QToolTip::font());
+    document.setHtml(tip);
+    document.documentLayout();  // lays the document out
+    ShownTip result{document.toPlainText(), {}};
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            result.lineWidths.push_back(block.layout()->lineAt(i).naturalTextWidth());
+    return result;
+}
+
+QString withoutBreaks(QString text) { return text.remove(QLatin1Char('\n')); }
+
+}  // namespace
+
 TEST(CutTextTip, TheTipReadsTheFileTextAsPlainTextWhateverItHolds) {
-    const auto shown = [](const QString& plain) {
-        const QString tip = CutTextTip::markup(plain);
-        EXPECT_TRUE(Qt::mightBeRichText(tip)) << plain.toStdString();
-        QTextDocument document;
-        document.setHtml(tip);
-        return document.toPlainText();
+    // Qt would read "&amp;" alone as plain text and "<b>" as markup. Short
+    // texts stay on their own lines: a tip is never narrowed to a few words.
+    for (const QString& text :
+         {QStringLiteral("Rack & Stage"), QStringLiteral("<b>Desk</b> 1"), QStringLiteral("two  blanks"),
+          QStringLiteral("line one\nline two"), QStringLiteral("Stage left monitor mix for the second guitar player")})
+        EXPECT_EQ(shown(text).text, text) << text.toStdString();
+}
+
+// Long texts wrap at a readable width, inside a word when a word is longer,
+// and a tip holds at most its bound, the rest cut with "…".
+TEST(CutTextTip, LongTextsWrapAtAReadableWidthAndAreCut) {
+    QString words;
+    while (words.size() < 100000) words += QStringLiteral("the engine reported a fault on its second link ");
+    const QString emoji = QString::fromUtf8("\U0001F3B8");
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* what;
+        QString plain;
+        QString kept;  // the tip's text, its line breaks aside
     };
-    // Qt would read "&amp;" alone as plain text and "<b>" as markup.
-    for (const QString& text : {QStringLiteral("Rack & Stage"), QStringLiteral("<b>Desk</b> 1"),
-                                QStringLiteral("two  blanks"), QStringLiteral("line one\nline two")})
-        EXPECT_EQ(shown(text), text) << text.toStdString();
-    // However long, the text is whole.
-    const QString blob = QString(5000, QLatin1Char('x')) + QString::fromUtf8("\U0001F3B8") + QString(5000, QLatin1Char('y'));
-    EXPECT_EQ(shown(blob), blob);
+    const Case cases[] = {
+        {"a 100,000-character name of words", words, words.left(CutTextTip::mostCharacters)},
+        {"one unbroken word", QString(100000, QLatin1Char('x')), QString(CutTextTip::mostCharacters, QLatin1Char('x'))},
+        {"a pair of surrogates at the bound", QString(CutTextTip::mostCharacters - 1, QLatin1Char('x')) + emoji,
+         QString(CutTextTip::mostCharacters - 1, QLatin1Char('x'))},
+        {"under the bound", QString(1500, QLatin1Char('y')) + emoji + QString(1400, QLatin1Char('z')),
+         QString(1500, QLatin1Char('y')) + emoji + QString(1400, QLatin1Char('z'))},
+        {"more lines than the bound", QStringLiteral("a line\n").repeated(200),
+         QStringLiteral("a line").repeated(CutTextTip::mostLines)},
+    };
+    const QFontMetricsF metrics(QToolTip::font());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShownTip tip = shown(c.plain);
+        const bool cut = c.kept.size() < withoutBreaks(c.plain).size();
+        EXPECT_EQ(withoutBreaks(tip.text).remove(QLatin1Char(' ')),
+                  QString(c.kept + (cut ? ellipsis : QString())).remove(QLatin1Char(' ')));
+        ASSERT_FALSE(tip.lineWidths.empty());
+        EXPECT_LE(int(tip.lineWidths.size()), CutTextTip::mostLines);
+        for (double width : tip.lineWidths)
+            EXPECT_LE(width, CutTextTip::wrapWidth + metrics.horizontalAdvance(ellipsis));
+        if (!c.plain.contains(QLatin1Char('\n')) && c.plain.size() > 1000)
+            EXPECT_GE(*std::max_element(tip.lineWidths.begin(), tip.lineWidths.end()), CutTextTip::wrapWidth * 0.8)
+                << "lines fill the width rather than a narrow column";
+    }
+}
+
+// The tip as Qt shows it keeps the lines given: a 100,000-character name
+// makes a tip about the wrap width wide and at most its lines tall, and a
+// short one is not narrowed into a column of words.
+TEST(CutTextTip, QtShowsTheTipAtItsOwnWidth) {
+    QWidget over;
+    over.setAttribute(Qt::WA_DontShowOnScreen);
+    over.resize(400, 300);
+    over.show();
+    const auto shownSize = [&](const QString& plain) {
+        QToolTip::showText(QPoint(10, 10), CutTextTip::markup(plain), &over);
+        QSize size;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible()) size = top->size();
+        QToolTip::hideText();
+        return size;
+    };
+    const QFontMetricsF metrics(QToolTip::font());
+    QString words;
+    while (words.size() < 100000) words += QStringLiteral("the engine reported a fault on its second link ");
+    for (const QString& huge : {words, QString(100000, QLatin1Char('x'))}) {
+        const QSize tip = shownSize(huge);
+        ASSERT_TRUE(tip.isValid());
+        EXPECT_LE(tip.width(), CutTextTip::wrapWidth + metrics.horizontalAdvance(QChar(0x2026)) + 24);
+        EXPECT_GE(tip.width(), CutTextTip::wrapWidth * 0.8);
+        EXPECT_LE(tip.height(), CutTextTip::mostLines * metrics.lineSpacing() + 24);
+    }
+    const QString sentence = QStringLiteral("Stage left monitor mix for the second guitar player");
+    const QSize tip = shownSize(sentence);
+    EXPECT_GE(tip.width(), metrics.horizontalAdvance(sentence));
+    EXPECT_LE(tip.height(), 2 * metrics.lineSpacing() + 12) << "one line";
 }

@@ -98,7 +98,7 @@ TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     window.hide();
 }
 
-// A log line with a bell shows it as U+FFFD; one line of 100,000 characters
+// A log line with a bell shows it as U+FFFD and keeps its tab; one line of 100,000 characters
 // takes at most a screen of lines, the rest cut, and copies whole.
 TEST(ConsoleLogView, ABellShowsAsAReplacementAndOneLongLineStaysAScreenHigh) {
     std::string longText;
@@ -131,6 +131,7 @@ TEST(ConsoleLogView, ABellShowsAsAReplacementAndOneLongLineStaysAScreenHigh) {
     EXPECT_GE(tall, mostRowLines * line);
     EXPECT_LE(tall, std::ceil(mostRowLines * line + 2 * ConsoleLogRows::padY));
     const ConsoleLogRows rows(page.model());
-    EXPECT_EQ(rows.shownText(0), "Bell\uFFFD rings\uFFFDthere");
+    // A tab is the log's own column break and stays, as in the other logs.
+    EXPECT_EQ(rows.shownText(0), "Bell\uFFFD rings\tthere");
     page.hide();
 }

@@ -103,20 +103,36 @@ TEST(ConsoleChannelsView, EQThumbnailOpensTheSheetAndDoneClosesIt) {
     window.hide();
 }
 
-TEST(ConsoleChannelsView, NarrowWindowScrollsSidewaysInsteadOfCuttingColumns) {
+// At the window's least size the Channels table fits its page: no sideways
+// scrolling, and the EQ column, the way to each strip's EQ, stays in view
+// beside the table's other columns.
+TEST(ConsoleChannelsView, NarrowWindowKeepsEveryColumnAndTheEQInView) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.resize(1220, 700);  // the detail at its narrowest
-    window.show();
-    QCoreApplication::processEvents();
-    auto* page = dynamic_cast<ConsoleChannelsView*>(window.page());
-    ASSERT_TRUE(page);
-    auto* table = page->stripTables().at(0);
-    EXPECT_GE(table->width(), 986 + 20);
-    EXPECT_TRUE(page->scrollArea()->horizontalScrollBar()->maximum() > 0);
-    window.hide();
+    for (const QSize size : {QSize(1184, 701), QSize(1220, 700), QSize(1440, 900)}) {
+        SCOPED_TRACE(size.width());
+        ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.resize(size);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* page = dynamic_cast<ConsoleChannelsView*>(window.page());
+        ASSERT_TRUE(page);
+        QWidget* viewport = page->scrollArea()->viewport();
+        EXPECT_EQ(page->scrollArea()->horizontalScrollBar()->maximum(), 0);
+        ConsoleStripTableView* table = page->stripTables().at(0);
+        ASSERT_FALSE(table->model().rows.empty());
+        EXPECT_LE(table->mapTo(viewport, QPoint(table->width(), 0)).x(), viewport->width());
+        const size_t eqColumn = ConsoleStripTableModel::eqColumn(ConsoleStripTableModel::Kind::channels);
+        const QRectF eqCell = table->cellRect(0, eqColumn);
+        EXPECT_DOUBLE_EQ(eqCell.width(), 84);
+        const QRectF eq = table->eqRect(0);
+        const QPointF eqRight = QPointF(table->mapTo(viewport, QPoint(0, 0))) + eq.topRight();
+        EXPECT_LE(eqRight.x(), viewport->width()) << "the EQ picture in view";
+        EXPECT_LE(eqCell.right(), table->width());
+        if (size.width() == 1184) grabBoth(window, "console-channels-least-size");
+        window.hide();
+    }
 }
 
 TEST(ConsoleOutputsView, ATablePerFamilyAndSearchesDropTheOthers) {
@@ -197,7 +213,7 @@ TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWho
         return QPointF(cell.left() + 4, cell.center().y());
     };
     // Too narrow for the whole label: it is cut, and its tooltip gives it whole.
-    EXPECT_EQ(table->cellRect(row, insertA).width(), 150);
+    EXPECT_LE(table->cellRect(row, insertA).width(), 150);
     EXPECT_EQ(table->toolTipAt(onLabel()), label);
 
     // A wide window: the insert takes what the direct outputs leave, and reads whole.

@@ -10,8 +10,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <set>
 #include <sstream>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
@@ -21,8 +23,11 @@
 #include "intercom/IntercomFile.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
+#include "windows/common/StatTile.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/intercom/IntercomChangeTableView.h"
+#include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomExporter.h"
 #include "windows/intercom/IntercomNotesCard.h"
 #include "windows/intercom/IntercomOverview.h"
@@ -154,6 +159,50 @@ TEST(IntercomWindow, ComparisonFromTheStartAndChosenLater) {
     ASSERT_EQ(fake.opens.size(), 1u);
     EXPECT_EQ(fake.opens[0].prompt, QStringLiteral("Compare"));
     EXPECT_EQ(window.exporter().compareChosen(), 1);
+}
+
+// At the window's least size the Compare page keeps all of itself in view:
+// the seven tiles go on in a second row, and the table's After column stays
+// inside the page, which never scrolls sideways.
+TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
+    auto older = save({.roles = 10});
+    IntercomWindow window(save(), dispatch(), memoryNotes(), IntercomItem::of(Case::compare),
+                          std::shared_ptr<const IntercomIndex>(older, older->index()));
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1181, 694);
+    window.show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    auto* page = dynamic_cast<IntercomCompareView*>(window.page());
+    ASSERT_TRUE(page);
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll && scroll->isVisible());
+    QWidget* viewport = scroll->viewport();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_LE(scroll->widget()->width(), viewport->width());
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the summary's earlier fillings
+    QList<StatTile*> tiles;
+    for (StatTile* tile : page->findChildren<StatTile*>())
+        if (tile->isVisible() && scroll->widget()->isAncestorOf(tile)) tiles << tile;  // the summary shown
+    ASSERT_EQ(tiles.size(), 7);
+    std::set<int> rows;
+    for (StatTile* tile : tiles) {
+        const QRect shown(tile->mapTo(viewport, QPoint(0, 0)), tile->size());
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), viewport->width() - 1) << "a tile past the page's right edge";
+        rows.insert(shown.top());
+    }
+    EXPECT_GE(rows.size(), 2u) << "seven tiles are wider than the page: they take a second row";
+
+    IntercomChangeTableView* table = page->table();
+    ASSERT_FALSE(table->rows().empty());
+    const QRectF after = table->cellRect(0, IntercomChangeTableView::after);
+    const QPoint tableLeft = table->mapTo(viewport, QPoint(0, 0));
+    EXPECT_LE(tableLeft.x() + after.right(), viewport->width());
+    const QRectF before = table->cellRect(0, IntercomChangeTableView::before);
+    EXPECT_GE(after.width(), 100);
+    EXPECT_DOUBLE_EQ(after.width(), before.width());
+    grabBoth(window, "intercom-compare-least-size");
 }
 
 TEST(IntercomWindow, SearchReachesSidebarAndRolesPageTrimmed) {

@@ -5,8 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
+#include <cerrno>
+#include <cstring>
+#include <tuple>
 
 #include "ShellTestSupport.h"
+#include "util/FileError.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/Tone.h"
 #include "windows/shell/PlaceholderPage.h"
@@ -81,7 +85,9 @@ TEST_F(DocumentControllerTest, NothingOpenedAtStartShowsTheWelcomeWindowUnderThe
     EXPECT_TRUE(shell.welcomeWindow()->isVisible());
     EXPECT_EQ(shell.welcomeWindow()->windowTitle(), QStringLiteral("Welcome to Rigmere"));
     ASSERT_EQ(fakePanels.alerts.size(), 1u);
-    EXPECT_TRUE(fakePanels.alerts[0].message.contains(QStringLiteral("missing.xml")));
+    // The title names the file; the text gives only the reason.
+    EXPECT_TRUE(fakePanels.alerts[0].title.contains(QStringLiteral("missing.xml")));
+    EXPECT_FALSE(fakePanels.alerts[0].message.contains(QStringLiteral("missing.xml")));
 }
 
 TEST_F(DocumentControllerTest, AFileOpensOnceAndIsNotedInTheRecentDocuments) {
@@ -185,4 +191,29 @@ TEST(DocumentController, TheFailureTitleShowsTheNameAsLabelsDo) {
     for (const auto& [name, shown] : cases)
         EXPECT_EQ(DocumentController::openFailureTitle(name),
                   QStringLiteral("The document \u201C") + shown + QStringLiteral("\u201D could not be opened."));
+}
+
+// A file the system cannot read: the title names the document, the text
+// gives the system's reason once, as a sentence of its own.
+TEST_F(DocumentControllerTest, AnUnreadableFileIsExplainedOnce) {
+    auto& shell = make();
+    shell.openDocument(dir.filePath(QStringLiteral("gone.xml")).toStdString(), nullptr);
+    ASSERT_EQ(fakePanels.alerts.size(), 1u);
+    EXPECT_EQ(fakePanels.alerts[0].title, QStringLiteral("The document \u201Cgone.xml\u201D could not be opened."));
+    QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    reason[0] = reason[0].toUpper();
+    EXPECT_EQ(fakePanels.alerts[0].message, reason + QLatin1Char('.'));
+    EXPECT_FALSE(fakePanels.alerts[0].message.contains(QStringLiteral("opened")));
+}
+
+TEST(DocumentController, TheFailureDetailIsTheReasonAsASentence) {
+    const std::tuple<FileError, std::string> cases[] = {
+        {FileError("The file \u201C/x/p\u201D couldn\u2019t be opened: it is a pipe, not a regular file.",
+                   "it is a pipe, not a regular file"),
+         "It is a pipe, not a regular file."},
+        {FileError("The file \u201C/x/a\u201D couldn\u2019t be opened: Permission denied.", "Permission denied"),
+         "Permission denied."},
+        {FileError("A sentence with no reason of its own."), "A sentence with no reason of its own."},
+    };
+    for (const auto& [error, detail] : cases) EXPECT_EQ(DocumentController::openFailureDetail(error), detail);
 }

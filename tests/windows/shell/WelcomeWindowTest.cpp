@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -201,6 +202,45 @@ TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
     EXPECT_EQ(shell.documentWindows().size(), 1u);
     EXPECT_EQ(message(welcome), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
+}
+
+// Tab reaches each recent row: the row shows a frame in the focus tone, and
+// Return, Enter on the keypad or Space opens it as a click does.
+TEST_F(WelcomeWindowTest, AFocusedRowShowsItAndOpensFromTheKeyboard) {
+    auto& shell = make();
+    const std::vector<std::string> given = {"/nowhere/gone.xml", "/nowhere/lost.xml"};
+    WelcomeWindow welcome(shell, given);
+    welcome.show();
+    QApplication::setActiveWindow(&welcome);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&welcome));
+    const auto rows = welcome.findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), 2);
+
+    rows[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rows[0]->hasFocus());
+    const QImage focused = test::grabIn(*rows[0], QStringLiteral("welcome-row-focused"), false);
+    const QImage plain = rows[1]->grab().toImage();
+    const QColor mark = Tone::selection();
+    for (const QPoint& edge : {QPoint(focused.width() / 2, 1), QPoint(1, focused.height() / 2)}) {
+        const QPoint at(int(edge.x() * focused.devicePixelRatio()), int(edge.y() * focused.devicePixelRatio()));
+        EXPECT_TRUE(test::near(focused.pixelColor(at), mark)) << at.x() << "," << at.y();
+        EXPECT_FALSE(test::near(plain.pixelColor(at), mark)) << "an unfocused row has no frame";
+    }
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        rows[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rows[1], key, modifiers);
+        EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("lost.xml: "))) << message(&welcome).toStdString();
+        rows[0]->click();  // another line, so the next key is seen to write its own
+        EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("gone.xml: ")));
+    }
+    // Return with a modifier is not an opening.
+    rows[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rows[1], Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("gone.xml: ")));
 }
 
 TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {

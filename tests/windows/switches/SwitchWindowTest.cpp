@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "ExportWaits.h"
@@ -32,6 +33,7 @@
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/SwitchFolderPage.h"
+#include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/SwitchOverview.h"
 #include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchSidebar.h"
@@ -150,6 +152,96 @@ TEST(SwitchWindow, EachSwitchOfABackupOpensItsOwnPage) {
         EXPECT_EQ(page->model().heading.title, sw.name());
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// The x ranges of a striped table's columns along a row, read from its hit
+// test: where each column starts and how wide it is.
+static std::vector<std::pair<double, double>> columnSpans(const StripedTableView& table, double y) {
+    std::vector<std::pair<double, double>> spans;
+    for (double x = 0; x < table.width(); ++x) {
+        const auto cell = table.cellAt(QPointF(x, y));
+        if (!cell) continue;
+        if (size_t(cell->column) >= spans.size()) spans.resize(size_t(cell->column) + 1, {x, 0});
+        spans[size_t(cell->column)].second = x + 1 - spans[size_t(cell->column)].first;
+    }
+    return spans;
+}
+
+// A host name of 84 characters at the window's least width: the sidebar row
+// and the page title are cut and give the name whole as their tooltip; the
+// overview keeps every cell on one line, within the page, its File column
+// wide enough for the file names.
+TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
+    const std::string longName =
+        "foh-distribution-core-switch-left-of-stage-rack-three-under-the-balcony-riser-a-b-cd";
+    ASSERT_EQ(longName.size(), 84u);
+    auto withModel = [](SwitchConfig c) {
+        c.model = "GSM4328PB-100NES";
+        c.firmware = "13.0.4.12";
+        c.managementAddress = "192.168.100.200";
+        return c;
+    };
+    auto rig = switchtest::rigOf({withModel(switchtest::named(longName, "stage-core-left-1.cfg")),
+                                  withModel(switchtest::named("mon-1", "monitor-world-switch-2.cfg"))});
+    SwitchWindow window(rig, std::nullopt, nullptr, dispatchOpener());
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(1184, 701);
+    window.show();
+    settle();
+
+    auto* overview = dynamic_cast<SwitchOverview*>(window.page());
+    ASSERT_TRUE(overview);
+    const StripedTableView& switches = *overview->tables().at(0);
+    const QFontMetricsF cellFace(Faces::sans(12.5)), firstFace(Faces::sans(13, Faces::Weight::semibold));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QRectF band = switches.rowRect(row);
+        // One line a cell: the band is one line of the first column's face deep.
+        EXPECT_LE(band.height(), std::ceil(5 + std::max(firstFace.height(), cellFace.height()) + 5));
+        const auto spans = columnSpans(switches, band.center().y());
+        ASSERT_EQ(spans.size(), 9u);
+        EXPECT_LE(spans.back().first + spans.back().second, switches.width()) << "no column runs past the page";
+        const QString file = QString::fromStdString(switches.table().rows[size_t(row)].back());
+        EXPECT_GE(spans.back().second, cellFace.horizontalAdvance(file)) << file.toStdString();
+        EXPECT_FALSE(switches.toolTipAt(QPointF(spans.back().first + 2, band.center().y())));
+    }
+    const auto first = columnSpans(switches, switches.rowRect(0).center().y());
+    EXPECT_EQ(switches.toolTipAt(QPointF(first[0].first + 2, switches.rowRect(0).center().y())),
+              QString::fromStdString(longName));
+    grabBoth(window, "switch-window-long-name-overview");
+
+    // The sidebar row of the long name is cut and tells it whole; a short
+    // name has no tip.
+    SwitchSidebar& sidebar = *window.sidebar();
+    const std::pair<std::string, std::optional<QString>> rows[] = {
+        {"stage-core-left-1.cfg", QString::fromStdString(longName)}, {"monitor-world-switch-2.cfg", std::nullopt}};
+    for (const auto& [key, tip] : rows) {
+        SCOPED_TRACE(key);
+        const auto row = sidebar.rowOf(SwitchItem::device(key));
+        ASSERT_TRUE(row);
+        const QRectF rect = sidebar.list()->rowRect(*row);
+        EXPECT_EQ(sidebar.toolTipAt(QPoint(int(rect.center().x()), int(rect.center().y()))), tip);
+    }
+
+    // The page of each switch: a cut title has the whole name as its tip.
+    for (const auto& [key, tip] : rows) {
+        SCOPED_TRACE(key);
+        sidebar.list()->onSelect(*sidebar.rowOf(SwitchItem::device(key)));
+        settle();
+        auto* page = dynamic_cast<SwitchPageView*>(window.page());
+        ASSERT_TRUE(page);
+        auto* heading = page->findChild<SwitchHeadingView*>();
+        ASSERT_TRUE(heading);
+        if (tip) {
+            EXPECT_TRUE(heading->shownTitle().endsWith(QChar(0x2026)));
+            QTextDocument shown;
+            shown.setHtml(heading->titleToolTip());
+            EXPECT_EQ(shown.toPlainText().remove(QLatin1Char('\n')), *tip);
+            grabBoth(window, "switch-window-long-name-page");
+        } else {
+            EXPECT_EQ(heading->titleToolTip(), QString());
+        }
+    }
 }
 
 TEST(SwitchWindow, ExportItemsFollowTheModels) {

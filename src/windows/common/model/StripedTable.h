@@ -14,6 +14,10 @@ struct StripedTable {
     struct Column {
         std::string title;
         std::optional<double> width;  // points; none: shares what is left
+        // A shared column: the least it keeps on a narrow page, taken from
+        // the given columns (or what its widest text needs, when less), so
+        // its texts stay readable rather than cut to its title's width.
+        std::optional<double> least = std::nullopt;
         bool operator==(const Column&) const = default;
     };
 
@@ -28,6 +32,7 @@ struct StripedTable {
     Query query;
     std::string empty = defaultEmpty;  // shown in place of rows when there are none
     bool wraps = false;                // false: a cell shows at most two lines
+    bool singleLine = false;           // with wraps false: a cell shows one line, cut with "…"
 
     bool operator==(const StripedTable&) const = default;
 };

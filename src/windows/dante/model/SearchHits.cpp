@@ -75,10 +75,12 @@ std::string SearchHits::txPlace(const TxHit& hit) {
 }
 
 std::string SearchHits::destinations(const TxHit& hit) {
+    // A device title holds " · " where two devices share a name, so the
+    // destinations are parted by a mark no title uses.
     std::string text = "→ ";
     bool first = true;
     for (const Subscription* feed : hit.feeds) {
-        if (!first) text += " · ";
+        if (!first) text += "; ";
         first = false;
         const std::string receiver =
             hit.index ? DanteWindowModel::deviceTitle(*hit.index, hit.index->receiver(*feed)) : feed->rxDevice;

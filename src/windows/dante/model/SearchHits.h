@@ -96,7 +96,7 @@ struct SearchHits {
     // Device row: the name; maker and model, " · ", n " in · ", m " out".
     static std::string deviceTitle(const Device& device);
     static std::string deviceDetail(const PresetIndex& index, const Device& device);
-    // Transmit row: the label; "@ A · tx 3"; "→ A Vox · B 7"; "2 destinations".
+    // Transmit row: the label; "@ A · tx 3"; "→ A Vox; B 7"; "2 destinations".
     // Each device there (and in the receive row's texts) is named with its
     // model where two devices share the name ("@ A · SB-32 · tx 3").
     static std::string txTitle(const TxHit& hit);

@@ -5,6 +5,10 @@
 namespace rigmere {
 namespace {
 
+// Points the File column keeps on a narrow page: a usual configuration's
+// name ("riverside-sw-foh-2.cfg") whole.
+constexpr double fileLeast = 160;
+
 bool shown(const SwitchConfig& sw, const Query& query) {
     if (query.isEmpty()) return true;
     for (const std::string* text : {&sw.model, &sw.firmware, &sw.managementAddress, &sw.fileName})
@@ -34,7 +38,11 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     switches.title = "Switches";
     switches.columns = {{"Switch", 210},  {"Model", 170},      {"Firmware", 90},
                         {"Management address", 200}, {"Bridge priority", 110}, {"VLANs", 60},
-                        {"Ports set", 80}, {"AV profiles", 90}, {"File", std::nullopt}};
+                        {"Ports set", 80}, {"AV profiles", 90}, {"File", std::nullopt, fileLeast}};
+    // The given widths add up to more than a page at the window's least
+    // width: cells keep to one line, cut and whole in their tips, and the
+    // file names keep room enough to read.
+    switches.singleLine = true;
     switches.query = query;
     switches.empty = "No switch matches.";
     for (const auto& sw : rig.switches()) {

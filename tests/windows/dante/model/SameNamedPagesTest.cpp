@@ -328,7 +328,7 @@ TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
                           "patch: Stage-Rack-A · SB-32 Gtr < Desk [Show Stage-Rack-A · SB-32] [Show Desk]",
                           "patch: Stage-Rack-A · SB-16 Spare < Ghost [Show Stage-Rack-A · SB-16]",
                           "search rx: @ Amp 10 · D 80:4L · rx 1",
-                          "search tx: @ Desk · tx 1 → Amp 10 · D 20:4L In 1 · Amp 10 · D 80:4L Left",
+                          "search tx: @ Desk · tx 1 → Amp 10 · D 20:4L In 1; Amp 10 · D 80:4L Left",
                           "search tx: @ Stage-Rack-A · SB-32 · tx 1",
                           "search tx: @ Stage-Rack-A · SB-16 · tx 1",
                           "search rx: ← Main @ Stage-Rack-A · SB-32",

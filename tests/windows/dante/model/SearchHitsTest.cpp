@@ -80,7 +80,7 @@ TEST(SearchHits, RowTexts) {
     ASSERT_EQ(hits.txHits.size(), 3u);  // A, B and C each carry "Out 1"
     const auto& a = hits.txHits[0];
     EXPECT_EQ(SearchHits::txPlace(a), "@ A · tx 1");
-    EXPECT_EQ(SearchHits::destinations(a), "→ B In 1 · C 7");
+    EXPECT_EQ(SearchHits::destinations(a), "→ B In 1; C 7");
     EXPECT_EQ(SearchHits::destinationCount(a), "2 destinations");
     EXPECT_TRUE(hits.txHits[1].feeds.empty());
     EXPECT_EQ(SearchHits::focus(a), (Navigator::Focus{"A", DeviceMode::transmit, 1}));

@@ -47,12 +47,15 @@ std::optional<std::string> folderRefusal(const std::string& path) {
     const std::string quoted = "\u201C" + folder + "\u201D";
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
-        if (errno == ENOENT) return "the folder " + quoted + " does not exist.";
-        return "the folder " + quoted + " can\u2019t be reached: " + std::strerror(errno) + ".";
+        const int error = errno;
+        if (error == ENOENT) return "the folder " + quoted + " does not exist.";
+        return "the folder " + quoted + " can\u2019t be reached: " + std::strerror(error) + ".";
     }
     if (!S_ISDIR(info.st_mode)) return quoted + " is not a folder.";
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return "the folder " + quoted + " can\u2019t take a new file: " + std::strerror(errno) + ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        return "the folder " + quoted + " can\u2019t take a new file: " + std::strerror(error) + ".";
+    }
     return std::nullopt;
 }
 
@@ -92,7 +95,7 @@ std::optional<std::string> write(const std::string& path, const std::function<By
             progress->begin(WorkProgress::Stage::writing);
         }
         // Minutes may have passed since the panel answered.
-        if (auto refused = refusal(path, ownData)) return refused;
+        if (auto refused = ExportWrite::refusal(path, ownData)) return refused;
         AtomicWriteChecks checks;
         if (progress) checks.between = [progress] { progress->check(); };
         checks.beforeReplacing = [&] {

@@ -9,8 +9,7 @@
 // The files the open windows were read from (a document, the files a switch
 // window read from its folder, a network system, a file compared with, a
 // drawing), so that no export from any window writes over one of them.
-// Claims are made and let go on the main thread; refusals may be asked from
-// any thread.
+// Claims are made on the main thread; refusals may be asked from any thread.
 namespace rigmere::ReadFiles {
 
 struct ReadFile {

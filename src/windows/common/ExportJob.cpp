@@ -42,10 +42,11 @@ std::vector<ExportJob*>& jobs() {
 }
 
 // Jobs whose thread was still running when the application quit: a running
-// thread may not be destroyed, so they stay until the process ends.
+// thread may not be destroyed, so they stay until the process ends, past
+// the static destructors too.
 std::vector<ExportJob*>& abandonedJobs() {
-    static std::vector<ExportJob*> all;
-    return all;
+    static auto* all = new std::vector<ExportJob*>;
+    return *all;
 }
 
 void stopAtQuit() {

@@ -572,8 +572,9 @@ TEST_F(OpenPanelSmoke, ADocumentMovedOntoTheTargetDuringAnExportIsNotWrittenOver
     ASSERT_TRUE(QFile::rename(doc, target));
     report.release();
     ASSERT_TRUE(test::finishExports());
-    const auto alert = alertInFront();
+    auto alert = alertInFront();
     ASSERT_TRUE(alert.has_value()) << "the export failed silently";
+    alert->second.remove(QChar(0x200B)).remove(QChar(0x2060));  // the alert's places to break long file text
     EXPECT_EQ(alert->first, QStringLiteral("Export failed"));
     // The document as its window names it, however the folder is spelt.
     EXPECT_TRUE(alert->second.startsWith(QStringLiteral("Could not write target.pdf: it is the document \u201C")))

@@ -1,5 +1,6 @@
 #include "util/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "util/FileError.h"
+#include "util/FileKind.h"
 
 namespace rigmere {
 
@@ -43,9 +45,14 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+// A write whose caller may stop it between pieces goes a piece at a time.
+constexpr size_t checkedPiece = size_t(1) << 20;
+
+bool writeAll(int fd, std::string_view bytes, const AtomicWriteChecks* checks = nullptr) {
     while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (checks && checks->between) checks->between();
+        const size_t piece = checks ? std::min(bytes.size(), checkedPiece) : bytes.size();
+        ssize_t written = ::write(fd, bytes.data(), piece);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -79,11 +86,14 @@ std::string readLink(const std::string& shownPath, const std::string& link) {
 
 // Follows `path` through its symbolic links to the name that is replaced,
 // so a link keeps pointing at the new file.
-Target resolve(const std::string& path) {
+Target resolve(const std::string& path, bool regularOnly = false) {
     Target target;
     struct stat followed {};
     target.exists = ::stat(path.c_str(), &followed) == 0;
     if (target.exists && S_ISDIR(followed.st_mode)) fail(path, EISDIR);
+    if (regularOnly)
+        if (auto why = notARegularFile(path))
+            throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + *why + ".", *why);
     if (target.exists && !S_ISREG(followed.st_mode)) {
         target.direct = true;  // a terminal, a pipe, a device: it takes the bytes as they come
         return target;
@@ -181,19 +191,38 @@ void removeStaleTemporaries(const std::string& folder) {
 
 // ---- The two ways of writing ----
 
+// Runs a caller's check; when it throws, `undo` removes what the write
+// made so far and the exception goes on.
+template <typename Undo>
+void runCheck(const std::function<void()>& check, Undo undo) {
+    if (!check) return;
+    try {
+        check();
+    } catch (...) {
+        undo();
+        throw;
+    }
+}
+
 // Writes through a file that has no name until it is whole, so a kill at
 // any moment before the link leaves nothing behind. False when the file
 // system offers no such file; the caller then takes a named one.
-bool writeThroughUnnamedFile(const Target& target, const std::string& path, std::string_view bytes) {
+bool writeThroughUnnamedFile(const Target& target, const std::string& path, std::string_view bytes,
+                             const AtomicWriteChecks* checks) {
     if (!unnamedTemporariesAllowed) return false;
     const std::string folder = folderOf(target.name);
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, target.mode);
     if (fd < 0) return false;
-    if (::fchmod(fd, target.mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    const auto closeIt = [fd] { ::close(fd); };
+    bool written = false;
+    runCheck([&] { written = ::fchmod(fd, target.mode) == 0 && writeAll(fd, bytes, checks) && ::fsync(fd) == 0; },
+             closeIt);
+    if (!written) {
         int error = errno;
         ::close(fd);
         fail(path, error);
     }
+    if (checks) runCheck(checks->beforeReplacing, closeIt);
     // The link cannot replace a file, so the whole file takes a temporary
     // name first and is renamed over the target.
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
@@ -214,16 +243,24 @@ bool writeThroughUnnamedFile(const Target& target, const std::string& path, std:
     return true;
 }
 
-void writeThroughNamedFile(const Target& target, const std::string& path, std::string_view bytes) {
+void writeThroughNamedFile(const Target& target, const std::string& path, std::string_view bytes,
+                           const AtomicWriteChecks* checks) {
     std::string temp = tempStem(folderOf(target.name)) + std::string(tempRandomLength, 'X');
     int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(path, errno);
-    bool ok = ::fchmod(fd, target.mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const auto removeIt = [&] {
+        ::close(fd);
+        ::unlink(temp.c_str());
+    };
+    bool ok = false;
+    runCheck([&] { ok = ::fchmod(fd, target.mode) == 0 && writeAll(fd, bytes, checks) && ::fsync(fd) == 0; },
+             removeIt);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
+    if (ok && checks) runCheck(checks->beforeReplacing, [&] { ::unlink(temp.c_str()); });
     if (ok && ::rename(temp.c_str(), target.name.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -241,7 +278,16 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     const Target target = resolve(path);
     if (target.direct) return writeDirectly(path, bytes);
     removeStaleTemporaries(folderOf(target.name));
-    if (!writeThroughUnnamedFile(target, path, bytes)) writeThroughNamedFile(target, path, bytes);
+    if (!writeThroughUnnamedFile(target, path, bytes, nullptr)) writeThroughNamedFile(target, path, bytes, nullptr);
+}
+
+void replaceFileAtomically(const std::string& path, std::string_view bytes, const AtomicWriteChecks& checks) {
+    if (path.empty() || path.back() == '/') fail(path, EISDIR);
+    const Target target = resolve(path, true);
+    // A name the system resolves but no name reaches could only be written in place.
+    if (target.direct) fail(path, ENOENT);
+    removeStaleTemporaries(folderOf(target.name));
+    if (!writeThroughUnnamedFile(target, path, bytes, &checks)) writeThroughNamedFile(target, path, bytes, &checks);
 }
 
 void AtomicFileTesting::allowUnnamedTemporaries(bool allowed) { unnamedTemporariesAllowed = allowed; }

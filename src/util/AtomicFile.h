@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,23 @@ namespace rigmere {
 // naming the path and the system's reason when any step fails; the
 // temporary file is removed then.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// What a writer that must stay in control of a long write adds to it.
+struct AtomicWriteChecks {
+    // Runs before each piece of the bytes goes to the temporary file; throws
+    // to stop the write.
+    std::function<void()> between;
+    // Runs once the new file is whole and flushed, just before it replaces
+    // the target; throws to stop.
+    std::function<void()> beforeReplacing;
+};
+
+// As above, for a writer that must never wait on what it writes to: only a
+// regular file is replaced or a new one made; the target itself is never
+// opened, and one that is no regular file fails at once, naming what it is.
+// An exception from a check leaves the target as it was and no temporary
+// file behind, and goes on to the caller.
+void replaceFileAtomically(const std::string& path, std::string_view bytes, const AtomicWriteChecks& checks);
 
 namespace AtomicFileTesting {
 // Off: later writes take the named temporary file, as on a file system

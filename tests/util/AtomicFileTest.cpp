@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "util/AtomicFile.h"
+#include "util/FileError.h"
 
 namespace fs = std::filesystem;
 using namespace rigmere;
@@ -159,3 +160,54 @@ TEST_F(AtomicFileTest, FailuresNameThePathAndLeaveNoTemporaryFile) {
 }
 
 }  // namespace
+
+// A writer that checks as it goes: a check that throws stops the write
+// wherever it is, and the target is as it was with nothing beside it.
+TEST_F(AtomicFileTest, ACheckThatStopsTheWriteLeavesTheTargetAsItWas) {
+    struct Stop {};
+    const std::string bytes(3 << 20, 'n');  // more than one piece
+    for (const bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        for (const int stopAt : {1, 2, -1}) {  // a piece, or the last check before the file replaces the target
+            SCOPED_TRACE(testing::Message() << "unnamed " << unnamed << ", stop at " << stopAt);
+            int pieces = 0;
+            bool wholeBeforeReplacing = false;
+            AtomicWriteChecks checks;
+            checks.between = [&] {
+                if (++pieces == stopAt) throw Stop{};
+            };
+            checks.beforeReplacing = [&] {
+                wholeBeforeReplacing = pieces == 3 && contents(target) == "old";
+                throw Stop{};
+            };
+            EXPECT_THROW(replaceFileAtomically(target.string(), bytes, checks), Stop);
+            EXPECT_EQ(wholeBeforeReplacing, stopAt == -1);
+            EXPECT_EQ(contents(target), "old");
+            EXPECT_EQ(namesIn(dir), std::set<std::string>{"list.csv"});
+        }
+        // Checks that pass: the file is replaced whole.
+        EXPECT_NO_THROW(replaceFileAtomically(target.string(), "new", {[] {}, [] {}}));
+        EXPECT_EQ(contents(target), "new");
+        std::ofstream(target) << "old";
+    }
+}
+
+// Only a regular file is replaced: a pipe is never opened (that would wait
+// for a reader for ever), and the failure names what it is.
+TEST_F(AtomicFileTest, ReplacingRefusesWhatIsNoRegularFileWithoutOpeningIt) {
+    const fs::path pipe = dir / "pipe.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, dir / "link.pdf");
+    for (const fs::path& path : {pipe, dir / "link.pdf"}) {
+        try {
+            replaceFileAtomically(path.string(), "%PDF", {});
+            ADD_FAILURE() << path << " was written";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.reason(), "it is a pipe, not a regular file") << path;
+            EXPECT_EQ(std::string(error.what()),
+                      "The file \u201C" + path.string() + "\u201D couldn\u2019t be saved: it is a pipe, not a regular file.");
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"link.pdf", "list.csv", "pipe.pdf"}));
+}

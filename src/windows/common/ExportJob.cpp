@@ -1,6 +1,7 @@
 #include "windows/common/ExportJob.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoopLocker>
 #include <QThread>
 #include <algorithm>
@@ -15,6 +16,7 @@ struct ExportJob::Work {
     std::string path;
     Maker make;
     ExportWrite::EmptyResult empty;
+    std::vector<OwnData::Place> ownData;
     WorkProgress progress;
     Outcome outcome;  // the worker's, read once it has finished
 
@@ -23,7 +25,7 @@ struct ExportJob::Work {
         TextEngine::ThreadScope engine;
         WorkProgress::Scope reporting(progress);
         try {
-            outcome.failure = ExportWrite::write(path, make, empty, &progress);
+            outcome.failure = ExportWrite::write(path, make, empty, &progress, ownData);
         } catch (const WorkCancelled&) {
             outcome.cancelled = true;
         }
@@ -39,6 +41,14 @@ std::vector<ExportJob*>& jobs() {
     return all;
 }
 
+// Jobs whose thread was still running when the application quit: a running
+// thread may not be destroyed, so they stay until the process ends, past
+// the static destructors too.
+std::vector<ExportJob*>& abandonedJobs() {
+    static auto* all = new std::vector<ExportJob*>;
+    return *all;
+}
+
 void stopAtQuit() {
     static bool connected = false;
     if (connected || !QCoreApplication::instance()) return;
@@ -48,12 +58,13 @@ void stopAtQuit() {
 
 }  // namespace
 
-ExportJob::ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty,
+ExportJob::ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
                      std::function<void(const Outcome&)> ended)
     : work_(std::make_shared<Work>()), ended_(std::move(ended)) {
     work_->path = std::move(path);
     work_->make = std::move(make);
     work_->empty = empty;
+    work_->ownData = std::move(ownData);
     // Fonts are registered on the main thread; the report only uses them.
     Fonts::registerFonts();
     stopAtQuit();
@@ -83,11 +94,26 @@ WorkProgress::Snapshot ExportJob::progress() const { return work_->progress.snap
 
 const std::vector<ExportJob*>& ExportJob::unfinished() { return jobs(); }
 
-void ExportJob::stopAll() {
+void ExportJob::stopAll(std::chrono::milliseconds patience) {
     const std::vector<ExportJob*> all = jobs();
     for (ExportJob* job : all) job->cancel();
-    // Each waits for its thread as it goes; none is told it ended.
-    for (ExportJob* job : all) delete job;
+    const QDeadlineTimer deadline(patience);
+    for (ExportJob* job : all) {
+        if (job->thread_ && !job->thread_->wait(deadline)) {
+            job->abandon();
+            continue;
+        }
+        // None is told it ended.
+        delete job;
+    }
+}
+
+void ExportJob::abandon() {
+    std::erase(jobs(), this);
+    disconnect(thread_, nullptr, this, nullptr);
+    ended_ = nullptr;
+    abandonedJobs().push_back(this);
+    keepsApplication_.reset();
 }
 
 void ExportJob::end() {

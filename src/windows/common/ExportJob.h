@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@ namespace rigmere {
 // changed, of what the window showed), so it runs to its end when its window
 // closes, and the application stays up until it has. Cancelling stops it as
 // its next step begins, and nothing is written then; quitting cancels every
-// job and waits for each to stop. Made, asked and ended on the main thread.
+// job and waits a while for each to stop. Made, asked and ended on the main
+// thread.
 class ExportJob : public QObject {
 public:
     using Maker = std::function<ExportWrite::Bytes()>;
@@ -30,7 +32,10 @@ public:
 
     // `ended` runs once, on the main thread, when the work is over; the job
     // deletes itself afterwards.
-    ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::function<void(const Outcome&)> ended);
+    // `ownData` are the places of Rigmere's own data, checked again just
+    // before the file is put in place.
+    ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
+              std::function<void(const Outcome&)> ended);
     ~ExportJob() override;
 
     const std::string& path() const;
@@ -41,13 +46,21 @@ public:
     // The jobs that have not ended yet, the oldest first.
     static const std::vector<ExportJob*>& unfinished();
     static int running() { return int(unfinished().size()); }
-    // Cancels every job, waits for each to stop and deletes it, without
-    // telling anyone it ended: the application quits.
-    static void stopAll();
+    // How long quitting waits for the jobs to stop. A step the system holds
+    // up (a write to a network folder that stopped answering) can be neither
+    // cancelled nor waited for: the application leaves without it, and the
+    // write, cancelled, puts nothing in place should it ever go on.
+    static constexpr std::chrono::milliseconds quitPatience{3000};
+    // Cancels every job, waits up to `patience` in all for them to stop and
+    // deletes each that did, without telling anyone it ended: the
+    // application quits. One still running then is let go of, left to the
+    // end of the process.
+    static void stopAll(std::chrono::milliseconds patience = quitPatience);
 
 private:
     struct Work;
     void end();
+    void abandon();
 
     std::shared_ptr<Work> work_;
     QThread* thread_ = nullptr;

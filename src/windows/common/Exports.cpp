@@ -41,8 +41,9 @@ bool replacesAFile(const std::string& path) {
 }
 
 void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& path, ExportMaker make,
-                 ExportWrite::EmptyResult empty, const std::function<void(const QString&)>& failed) {
-    auto* job = new ExportJob(path, std::move(make), empty,
+                 ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
+                 const std::function<void(const QString&)>& failed) {
+    auto* job = new ExportJob(path, std::move(make), empty, std::move(ownData),
                               [window, hadWindow, failed](const ExportJob::Outcome& outcome) {
                                   if (outcome.cancelled || !outcome.failure || (hadWindow && !window) || !failed)
                                       return;
@@ -62,13 +63,15 @@ void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportM
                    failed = std::move(failed)](std::optional<QString> chosen) {
                       if (!chosen || (hadWindow && !alive)) return;
                       const std::string path = chosen->toStdString();
-                      if (const auto refused = ExportWrite::refusal(path, ownDataPlaces())) {
+                      std::vector<OwnData::Place> ownData = ownDataPlaces();
+                      if (const auto refused = ExportWrite::refusal(path, ownData)) {
                           if (failed) failed(QString::fromStdString(*refused));
                           return;
                       }
-                      auto start = [alive, hadWindow, path, confirmed, empty, failed] {
+                      auto start = [alive, hadWindow, path, confirmed, empty, ownData, failed] {
                           if (hadWindow && !alive) return;
-                          if (ExportMaker make = confirmed()) startExport(alive, hadWindow, path, std::move(make), empty, failed);
+                          if (ExportMaker make = confirmed())
+                              startExport(alive, hadWindow, path, std::move(make), empty, ownData, failed);
                       };
                       if (!replacesAFile(path)) return start();
                       panels().alert(alive, replaceQuestion(path), [start](int button) {

@@ -16,12 +16,14 @@ namespace rigmere {
 using ExportMaker = std::function<ExportWrite::Bytes()>;
 
 // Every export of every window goes this way. The save panel first; when
-// the user confirms a place, it is refused at once if it is a file an open
-// window read or in Rigmere's own data; a file that may be replaced is
-// asked about ("Replace?"); then `confirmed` runs on the main thread,
-// taking what the window holds at that moment, and the maker it returns
-// makes the bytes and writes them atomically away from the main thread,
-// behind the window's progress sheet, which can cancel it. A refusal or a
+// the user confirms a place, it is refused at once if it is no regular file
+// (a pipe, a device), a file an open window read, in Rigmere's own data, or
+// in a folder that cannot take it; a file that may be replaced is asked
+// about ("Replace?"); then `confirmed` runs on the main thread, taking what
+// the window holds at that moment, and the maker it returns makes the bytes
+// and writes them atomically away from the main thread, behind the window's
+// progress sheet, which can cancel it. The folder and the target are
+// checked again as the file is written, with the same refusals. A refusal or a
 // failure comes back through `failed` with the alert's message, unless the
 // window has gone by then (the export still finishes). Cancelling any step
 // writes nothing.

@@ -106,8 +106,10 @@ void DocumentController::openFolder(const std::string& path) {
         WindowOrder::bringForward(it->second);
         return;
     }
-    show(folders_, key, QStringLiteral("Switch configurations"), folderPage(folder))
-        ->holdRead(ReadFiles::claim("the folder", folder));
+    DocumentPage* page = folderPage(folder);
+    const std::vector<std::string> read = page->filesReadFromFolder();
+    show(folders_, key, QStringLiteral("Switch configurations"), page)
+        ->holdRead(ReadFiles::claimFolder("the folder", folder, read));
 }
 
 void DocumentController::openAtStart(const std::vector<std::string>& paths) {

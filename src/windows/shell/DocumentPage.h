@@ -1,5 +1,7 @@
 #pragma once
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "windows/shell/model/MenuCommands.h"
 
@@ -22,6 +24,10 @@ public:
     // Runs an exporter or zoom command that menuState() enabled. The shell
     // handles the application's own commands (open, close, quit...).
     virtual void perform(const Command& command) {}
+
+    // The names of the files this page read from the folder it shows: only
+    // those count as read, not the folder's other files.
+    virtual std::vector<std::string> filesReadFromFolder() const { return {}; }
 
 Q_SIGNALS:
     // Emitted when menuState() may have changed, so that shortcuts follow

@@ -27,6 +27,7 @@
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchVLANsView.h"
+#include "windows/switches/model/RigClaim.h"
 
 namespace rigmere {
 namespace {
@@ -237,6 +238,8 @@ void SwitchWindow::showPage() {
     }
     detail_->setPage(page);
 }
+
+std::vector<std::string> SwitchWindow::filesReadFromFolder() const { return rigmere::filesReadFromFolder(*rig_); }
 
 shell::PageMenuState SwitchWindow::menuState() const {
     shell::PageMenuState state;

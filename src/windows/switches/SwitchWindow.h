@@ -62,6 +62,7 @@ public:
     SwitchWindowModel::Route route() const;
 
     shell::PageMenuState menuState() const override;
+    std::vector<std::string> filesReadFromFolder() const override;
     void perform(const shell::Command& command) override;
 
 protected:

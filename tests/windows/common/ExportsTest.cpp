@@ -5,11 +5,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/ExportJob.h"
 #include "windows/common/Exports.h"
 #include "windows/common/model/ReadFiles.h"
 
@@ -166,4 +171,70 @@ TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
     EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not write intercom-sys-4f2a.json: it is inside Rigmere\u2019s notes folder")))
         << failures[0].toStdString();
     EXPECT_EQ(contents(kept), QStringLiteral("{}"));
+}
+
+// The document moved onto the target while its report is made: the export
+// fails with the refusal the panel's answer would have given, and the
+// document is as it was.
+TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const std::string doc = dir.filePath(QStringLiteral("doc.xml")).toStdString();
+    const std::string target = dir.filePath(QStringLiteral("target.pdf")).toStdString();
+    std::filesystem::copy_file(RIGMERE_EXAMPLES "/festival-stage.xml", doc);
+    const ReadFiles::Claim read = ReadFiles::claim("the document", doc);
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(QString::fromStdString(target));
+    const auto moveMeanwhile = [doc, target]() -> ExportMaker {
+        return [doc, target]() -> ExportWrite::Bytes {
+            std::filesystem::rename(doc, target);
+            return std::string("%PDF-1.4 report");
+        };
+    };
+    saveExport(&window, {QStringLiteral("target.pdf"), FileType::pdf(), QString()}, moveMeanwhile,
+               ExportWrite::EmptyResult::failure, [&](const QString& message) { failures.push_back(message); });
+    ASSERT_TRUE(test::finishExports());
+    EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], QString::fromStdString("Could not write target.pdf: it is the document \u201C" + doc +
+                                                  "\u201D, and Rigmere never writes over a file it reads."));
+    EXPECT_TRUE(contents(QString::fromStdString(target)).startsWith(QStringLiteral("<?xml")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("target.pdf")});
+}
+
+// A step the system holds up (a write to a network folder that stopped
+// answering; here a maker that heeds no cancel) cannot hold quitting up:
+// quitting waits its while, then leaves the job behind, and the job, once
+// it does go on, finds itself cancelled and writes nothing.
+TEST(Exports, QuittingWaitsOnlyAWhileForAJobThatCannotStop) {
+    QTemporaryDir dir;
+    const std::string target = dir.filePath(QStringLiteral("stuck.csv")).toStdString();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    auto token = std::make_shared<int>(0);  // lives as long as the job's maker
+    const std::weak_ptr<int> makerAlive = token;
+    bool told = false;
+    new ExportJob(
+        target,
+        [started, released, token = std::move(token)]() -> ExportWrite::Bytes {
+            *started = true;
+            while (!*released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return std::string("a,b\r\n");
+        },
+        ExportWrite::EmptyResult::allowed, {}, [&](const ExportJob::Outcome&) { told = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->load(); }, 30000));
+
+    ExportJob::stopAll(std::chrono::milliseconds(50));
+    EXPECT_EQ(ExportJob::running(), 0) << "quitting left the job behind";
+    EXPECT_FALSE(makerAlive.expired()) << "the job was waited for";
+
+    *released = true;
+    // The maker goes once the write step is over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerAlive.expired(); }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told) << "a job left behind at quitting tells no one";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

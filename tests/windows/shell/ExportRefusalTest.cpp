@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ShellTestSupport.h"
 #include "console/ConsoleCsv.h"
@@ -168,4 +169,79 @@ TEST_F(ExportRefusalTest, AFileRenamedWhileItsWindowIsOpenIsStillNeverWrittenOve
     fs::copy_file(renamed, opened);
     expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::patch), opened, opened, "its old path");
     ASSERT_TRUE(test::finishExports());
+}
+
+// A folder window reads the configurations in it, not its other files: a
+// README or an earlier export may be replaced after the usual question. A
+// hard link to a configuration it read is refused the same before and after
+// the folder moves.
+TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolderGoes) {
+    const std::string folder = copy("riverside-switches", "rig");
+    const std::string hardLink = (fs::path(dir.path().toStdString()) / "foh-link.csv").string();
+    fs::create_hard_link(folder + "/foh-core.cfg", hardLink);
+    shell().openFolder(folder);
+    ASSERT_EQ(shell().folderWindows().size(), 1u);
+    shell::DocumentWindow* rigWindow = shell().folderWindows()[0];
+    const auto ports = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::ports);
+
+    const std::string replaceQuestion = "already exists. Do you want to replace it?";
+    const struct {
+        std::string target;
+        bool asked;
+    } writable[] = {
+        {folder + "/rig-ports.csv", false},
+        {folder + "/rig-ports.csv", true},  // the export just made, written over
+        {folder + "/README.txt", true},
+    };
+    for (const auto& w : writable) {
+        fakePanels.alerts.clear();
+        fakePanels.pathReplies.push_back(QString::fromStdString(w.target));
+        shell().perform(rigWindow, rigWindow->page(), ports);
+        ASSERT_TRUE(test::finishExports());
+        ASSERT_EQ(fakePanels.alerts.size(), w.asked ? 1u : 0u) << w.target;
+        if (w.asked) EXPECT_TRUE(fakePanels.alerts[0].title.endsWith(QString::fromStdString(replaceQuestion))) << w.target;
+        EXPECT_TRUE(bytes(w.target).find("Port") != std::string::npos) << w.target;
+    }
+
+    for (const bool moved : {false, true}) {
+        if (moved) fs::rename(folder, folder + "-moved");
+        expectRefused(rigWindow, ports, hardLink, hardLink, moved ? "a hard link, the folder moved" : "a hard link");
+        EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(folder + "/foh-core.cfg")));
+    }
+}
+
+// A pipe (or any target that is no regular file) is refused from every
+// window kind at once, before a "Replace?" question, and nothing waits on it.
+TEST_F(ExportRefusalTest, EveryWindowKindRefusesAPipeBeforeAnyQuestion) {
+    const std::string preset = copy("festival-stage.xml");
+    const std::string intercom = copy("riverside-arena_2024-05-01_14-30.cca");
+    const std::string console = copy("tour-show.ses");
+    const std::string switchFile = copy("switch-stage-managed.cfg");
+    for (const std::string& path : {preset, intercom, console, switchFile}) shell().openDocument(path);
+    const std::string pipe = (fs::path(dir.path().toStdString()) / "pipe.pdf").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* window;
+        shell::Command command;
+    } exports[] = {
+        {"festival-stage.xml", command(shell::MenuCommand::danteExportPDF, 0)},
+        {"festival-stage.xml", command(shell::MenuCommand::danteExportCSV, CSVKind::patch)},
+        {"riverside-arena_2024-05-01_14-30.cca", command(shell::MenuCommand::intercomExportCSV, IntercomCSVKind::channels)},
+        {"tour-show.ses", command(shell::MenuCommand::consoleExportCSV, ConsoleCSVKind::channels)},
+        {"switch-stage-managed.cfg", command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::ports)},
+    };
+    for (const auto& e : exports) {
+        auto* window = windowOf(e.window);
+        ASSERT_TRUE(window) << e.window;
+        fakePanels.alerts.clear();
+        fakePanels.pathReplies.push_back(QString::fromStdString(pipe));
+        shell().perform(window, window->page(), e.command);
+        ASSERT_EQ(fakePanels.alerts.size(), 1u) << e.window << ": the refusal only, no question";
+        EXPECT_EQ(fakePanels.alerts[0].title, QStringLiteral("Export failed")) << e.window;
+        EXPECT_EQ(fakePanels.alerts[0].message,
+                  QStringLiteral("Could not write pipe.pdf: it is a pipe, not a regular file."))
+            << e.window;
+        EXPECT_EQ(ExportJob::running(), 0) << e.window << ": no export was started";
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 #include <memory>
 
 #include "../HeldReport.h"
@@ -506,6 +509,102 @@ TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
     EXPECT_TRUE(report.held());
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+namespace {
+
+// The report's save panel in front, a dialog of ours around Qt's chooser:
+// types `path` into its name field and presses Return there, then waits
+// until the panel has gone.
+void confirmReportPanel(const QString& path) {
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* panel = QApplication::activeModalWidget();
+            name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            return name && name->hasFocus();
+        },
+        patience))
+        << "no save panel with the keyboard in its name field";
+    QPointer<QWidget> panel(name->window());
+    name->clear();
+    QTest::keyClicks(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
+}
+
+// The alert in front, once it shows: its text and informative text.
+std::optional<std::pair<QString, QString>> alertInFront() {
+    QMessageBox* alert = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return alert && alert->isVisible();
+        },
+        patience);
+    if (!alert) return std::nullopt;
+    return std::pair{alert->text(), alert->informativeText()};
+}
+
+}  // namespace
+
+// A pipe chosen in the real save panel: refused at once with the sentence
+// naming it, no "Replace?" question first, no export left waiting on the
+// pipe, and the window goes on working.
+TEST_F(OpenPanelSmoke, APipeChosenForAReportIsRefusedAtOnce) {
+    QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
+    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
+    ASSERT_NE(window, nullptr);
+    const QString pipe = home.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
+    confirmReportPanel(pipe);
+
+    const auto alert = alertInFront();
+    ASSERT_TRUE(alert.has_value()) << "no alert";
+    EXPECT_EQ(alert->first, QStringLiteral("Export failed"));
+    EXPECT_EQ(alert->second, QStringLiteral("Could not write pipe.pdf: it is a pipe, not a regular file."));
+    EXPECT_EQ(ExportJob::running(), 0) << "an export was started on the pipe";
+    ASSERT_TRUE(answerAlert(QStringLiteral("OK")));
+    EXPECT_TRUE(keyboardCameBack(window));
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+}
+
+// The document moved onto the report's target while the report is made:
+// the export fails with the refusal's sentence and the document is whole.
+TEST_F(OpenPanelSmoke, ADocumentMovedOntoTheTargetDuringAnExportIsNotWrittenOver) {
+    const QString doc = home.filePath(QStringLiteral("festival-stage.xml"));
+    QFile::copy(example("festival-stage.xml"), doc);
+    shell::DocumentWindow* window = open(doc);
+    ASSERT_NE(window, nullptr);
+    auto* dante = dynamic_cast<DanteWindow*>(window->page());
+    ASSERT_NE(dante, nullptr);
+    test::HeldReport report;
+    dante->exporter().makeReport = report.maker();
+    const QString target = home.filePath(QStringLiteral("target.pdf"));
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
+    confirmReportPanel(target);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, patience));
+
+    ASSERT_TRUE(QFile::rename(doc, target));
+    report.release();
+    ASSERT_TRUE(test::finishExports());
+    auto alert = alertInFront();
+    ASSERT_TRUE(alert.has_value()) << "the export failed silently";
+    alert->second.remove(QChar(0x200B)).remove(QChar(0x2060));  // the alert's places to break long file text
+    EXPECT_EQ(alert->first, QStringLiteral("Export failed"));
+    // The document as its window names it, however the folder is spelt.
+    EXPECT_TRUE(alert->second.startsWith(QStringLiteral("Could not write target.pdf: it is the document \u201C")))
+        << alert->second.toStdString();
+    EXPECT_TRUE(alert->second.endsWith(QStringLiteral("/festival-stage.xml\u201D, and Rigmere never writes over a file it reads.")))
+        << alert->second.toStdString();
+    ASSERT_TRUE(answerAlert(QStringLiteral("OK")));
+    QFile moved(target);
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    QFile original(example("festival-stage.xml"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), original.readAll());
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral(".rigmere-*")}, QDir::Hidden | QDir::Files), QStringList());
 }
 
 namespace {

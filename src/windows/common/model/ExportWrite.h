@@ -31,20 +31,26 @@ struct Bytes {
     Bytes(std::shared_ptr<const void> keeper, std::string_view bytes) : keeper(std::move(keeper)), bytes(bytes) {}
 };
 
-// The alert's message when nothing may be written at `path`: a file an open
-// window was read from, or a place of Rigmere's own data. "Could not write "
-// + the file name + ": " + the reason. None when the path may be written.
-// Main thread only: it reads the open windows' files.
+// The alert's message when nothing may be written at `path`: something
+// that is no regular file (a pipe, a device, a socket), a file an open
+// window was read from, a place of Rigmere's own data, or a folder that
+// cannot take the file (gone, or not writable). "Could not write " + the
+// file name + ": " + the reason. None when the path may be written. Any
+// thread; it never waits on what is at the path.
 std::optional<std::string> refusal(const std::string& path, const std::vector<OwnData::Place>& ownData = {});
 
 // Runs `make` and writes its bytes to `path`, replacing a file there only
 // once the new one is whole. Returns none on success; otherwise the alert's
 // message, and the target is as it was (a failed make or an empty result
-// writes nothing). Any thread. With a progress, a cancel before the bytes
-// go to the file throws WorkCancelled and writes nothing; once they go, the
-// write runs to its end.
+// writes nothing). The folder is checked again before the bytes go, and
+// the target, against the read files and `ownData`, just before the new file
+// is put in place: a refusal then fails with refusal()'s message. The
+// target is never opened, so nothing at the path can hold the write up.
+// Any thread. With a progress, a cancel before the file is put in place
+// throws WorkCancelled and writes nothing.
 std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make,
-                                 EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr);
+                                 EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
+                                 const std::vector<OwnData::Place>& ownData = {});
 
 // The file name shown in messages: the last path component.
 std::string fileNameOf(const std::string& path);

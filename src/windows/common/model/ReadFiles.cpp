@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
-#include <vector>
 
-#include "util/SameFile.h"
 
 namespace rigmere::ReadFiles {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// An export checks its target again from its own thread just before the
+// file is put in place, while windows open and close.
+std::mutex& claimsLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::vector<std::weak_ptr<const Entry>>& claims() {
     static std::vector<std::weak_ptr<const Entry>> all;
@@ -33,60 +39,81 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// The identity to keep for the file read at `path`: the read's own when it
+// holds the file; else what is at the path now, held, when that is still
+// the file read. An identity that holds nothing may by now name another
+// file (the one given the inode of the file read after it was deleted), so
+// it is never kept as it is.
+std::optional<FileIdentity> keptIdentity(const std::string& path, std::optional<FileIdentity> read) {
+    if (read && read->held()) return read;
+    std::optional<FileIdentity> now = FileIdentity::heldAt(path);
+    if (read && now != read) return std::nullopt;
+    return now;
 }
 
-std::string refused(const Entry& entry, const std::string& path, bool member) {
-    return "it is " + (member ? entry.role + "\u2019s file" : entry.role) + " \u201C" + path +
+Claim remember(Entry entry) {
+    auto shared = std::make_shared<const Entry>(std::move(entry));
+    const std::lock_guard<std::mutex> locked(claimsLock());
+    auto& all = claims();
+    std::erase_if(all, [](const std::weak_ptr<const Entry>& each) { return each.expired(); });
+    all.push_back(shared);
+    return shared;
+}
+
+std::vector<Claim> liveClaims() {
+    std::vector<Claim> live;
+    const std::lock_guard<std::mutex> locked(claimsLock());
+    for (const auto& weak : claims())
+        if (Claim entry = weak.lock()) live.push_back(std::move(entry));
+    return live;
+}
+
+std::string refused(const Entry& entry, const std::string& path) {
+    return "it is " + (entry.folder ? entry.role + "\u2019s file" : entry.role) + " \u201C" + path +
            "\u201D, and Rigmere never writes over a file it reads.";
 }
 
-// The file `output` is, when `entry` was read from it by any road.
-std::optional<std::string> readAs(const Entry& entry, const std::string& output, const std::string& outputResolved,
-                                  const std::optional<FileIdentity>& outputIdentity) {
-    // What is at the path read now, whatever `output` is called.
-    if (auto read = SameFile::readFileAt(output, entry.path)) return refused(entry, read->path, read->member);
+// Whether `output` is `file`, read by any road.
+bool isReadFile(const ReadFile& file, const std::string& outputResolved,
+                const std::optional<FileIdentity>& outputIdentity) {
     // The path read, even once the file has gone from it.
-    if (outputResolved == entry.resolved && !entry.folder) return refused(entry, entry.path, false);
-    if (!entry.identity || !outputIdentity) return std::nullopt;
+    if (outputResolved == file.resolved) return true;
+    if (!outputIdentity) return false;
     // The file read, under whatever name it has now.
-    if (!entry.folder && *outputIdentity == *entry.identity) return refused(entry, entry.path, false);
-    // A file of the folder read, wherever the folder has gone. Hidden names
-    // are never read from a folder.
-    const fs::path at(outputResolved);
-    const std::string name = at.filename().string();
-    if (entry.folder && !name.starts_with(".") && FileIdentity::at(at.parent_path().string()) == entry.identity)
-        return refused(entry, (fs::path(entry.path) / name).string(), true);
-    return std::nullopt;
+    if (file.identity && *outputIdentity == *file.identity) return true;
+    // What is at the path read now, whatever `output` is called.
+    return FileIdentity::at(file.path) == outputIdentity;
 }
 
 }  // namespace
 
 Claim claim(std::string role, std::string path, std::optional<FileIdentity> identity) {
     if (path.empty()) return nullptr;
-    auto& all = claims();
-    std::erase_if(all, [](const std::weak_ptr<const Entry>& entry) { return entry.expired(); });
-    Entry entry{std::move(role), std::move(path), {}, std::move(identity), false};
-    entry.resolved = resolvedPath(entry.path);
-    entry.folder = isFolder(entry.path);
-    if (!entry.identity) entry.identity = FileIdentity::at(entry.path);
-    auto shared = std::make_shared<const Entry>(std::move(entry));
-    all.push_back(shared);
-    return shared;
+    Entry entry{std::move(role), std::move(path), false, {}};
+    ReadFile file{entry.path, resolvedPath(entry.path), keptIdentity(entry.path, std::move(identity))};
+    entry.files.push_back(std::move(file));
+    return remember(std::move(entry));
+}
+
+Claim claimFolder(std::string role, std::string folder, const std::vector<std::string>& names) {
+    if (folder.empty()) return nullptr;
+    Entry entry{std::move(role), std::move(folder), true, {}};
+    const fs::path at(entry.path);
+    entry.files.reserve(names.size());
+    for (const std::string& name : names) {
+        const std::string path = (at / name).string();
+        entry.files.push_back({path, resolvedPath(path), keptIdentity(path, std::nullopt)});
+    }
+    return remember(std::move(entry));
 }
 
 std::optional<std::string> refusal(const std::string& output) {
     const std::string outputResolved = resolvedPath(output);
     // Only a file can be written over; a folder in the way fails by itself.
-    const std::optional<FileIdentity> outputIdentity =
-        isRegularFile(output) ? FileIdentity::at(output) : std::nullopt;
-    for (const auto& weak : claims()) {
-        const Claim entry = weak.lock();
-        if (!entry) continue;
-        if (auto sentence = readAs(*entry, output, outputResolved, outputIdentity)) return sentence;
-    }
+    const std::optional<FileIdentity> outputIdentity = isFolder(output) ? std::nullopt : FileIdentity::at(output);
+    for (const Claim& entry : liveClaims())
+        for (const ReadFile& file : entry->files)
+            if (isReadFile(file, outputResolved, outputIdentity)) return refused(*entry, file.path);
     return std::nullopt;
 }
 

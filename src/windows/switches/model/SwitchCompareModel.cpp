@@ -1,5 +1,7 @@
 #include "windows/switches/model/SwitchCompareModel.h"
 
+#include "windows/switches/model/RigClaim.h"
+
 namespace rigmere {
 
 void SwitchCompareModel::setOtherIsOlder(bool older) {
@@ -27,7 +29,7 @@ void SwitchCompareModel::load(const std::string& path, const SwitchOpener& open)
         return;
     }
     set(std::move(rig), true);
-    read_ = ReadFiles::claim("the compared file", path);
+    read_ = claimRig("the compared file", path, *other_);
 }
 
 void SwitchCompareModel::recompute() {

@@ -1,5 +1,7 @@
 #include "windows/switches/model/SwitchTopologyModel.h"
 
+#include "windows/switches/model/RigClaim.h"
+
 namespace rigmere {
 
 SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) : this_(std::move(self)) {
@@ -34,7 +36,7 @@ void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open
             return;
         }
         configurations_ = std::move(rig);
-        configurationsRead_ = ReadFiles::claim("the switch configurations", path);
+        configurationsRead_ = claimRig("the switch configurations", path, *configurations_);
     }
     errorMessage_.reset();
     recompute();

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "util/FileRead.h"
 #include "util/UserError.h"
@@ -83,7 +87,7 @@ TEST_F(ExportWriteTest, AFolderInTheWayGivesTheSystemsReason) {
 
 TEST_F(ExportWriteTest, AMissingFolderIsAFailureNotACrash) {
     const auto message = exportTo((folder / "gone" / "list.csv").string(), [] { return std::string("a\n"); });
-    EXPECT_EQ(message, "Could not write list.csv: " + std::string(std::strerror(ENOENT)) + ".");
+    EXPECT_EQ(message, "Could not write list.csv: the folder \u201C" + (folder / "gone").string() + "\u201D does not exist.");
 }
 
 TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
@@ -101,7 +105,8 @@ TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
     const std::string refusal = ", and Rigmere never writes over a file it reads.";
     {
         const ReadFiles::Claim document = ReadFiles::claim("the document", shown.string());
-        const ReadFiles::Claim configurations = ReadFiles::claim("the folder", (folder / "rig").string());
+        const ReadFiles::Claim configurations =
+            ReadFiles::claimFolder("the folder", (folder / "rig").string(), {"core.cfg"});
         const auto copy = document;  // a second holder keeps it read
         const struct {
             fs::path target;
@@ -124,6 +129,13 @@ TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
         // A new file beside them, and the folder's hidden names, are no read files.
         EXPECT_EQ(exportTo((folder / "list.csv").string(), make), std::nullopt);
         EXPECT_EQ(exportTo((folder / "rig" / ".hidden.csv").string(), make), std::nullopt);
+        // Nor are the folder's files the window did not read: a README, or
+        // an export made into the folder, written over a second time.
+        std::ofstream(folder / "rig" / "README") << "notes";
+        EXPECT_EQ(exportTo((folder / "rig" / "README").string(), make), std::nullopt);
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(exportTo((folder / "rig" / "rig-ports.csv").string(), make), std::nullopt) << time;
+        EXPECT_EQ(contents(folder / "rig" / "rig-ports.csv"), "a,b\n");
     }
     // Once the last holder has gone, the file is only a file.
     EXPECT_EQ(exportTo(shown.string(), make), std::nullopt);
@@ -144,7 +156,8 @@ TEST_F(ExportWriteTest, AFileMovedWhileOpenIsKnownByWhatItIsAndWhereItWasRead) {
     const auto make = [] { return std::string("a,b\n"); };
     {
         const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), readContents.identity);
-        const ReadFiles::Claim configurations = ReadFiles::claim("the folder", (folder / "rig").string());
+        const ReadFiles::Claim configurations =
+            ReadFiles::claimFolder("the folder", (folder / "rig").string(), {"core.cfg"});
         fs::rename(folder / "rig", folder / "rig-moved");
         const struct {
             fs::path target;
@@ -224,4 +237,165 @@ TEST_F(ExportWriteTest, ACancelledExportWritesNothing) {
                                     ExportWrite::EmptyResult::allowed, &progress),
                  WorkCancelled);
     EXPECT_EQ(filesInFolder(), 1u);
+}
+
+// A hard link to a file a folder's window read is that file, whether the
+// folder is where it was read or has been moved since.
+TEST_F(ExportWriteTest, AHardLinkToAFoldersReadFileIsRefusedWhereverTheFolderIs) {
+    fs::create_directories(folder / "rig");
+    std::ofstream(folder / "rig" / "core.cfg") << "!Current Configuration";
+    fs::create_hard_link(folder / "rig" / "core.cfg", folder / "core-link.csv");
+    const ReadFiles::Claim read = ReadFiles::claimFolder("the folder", (folder / "rig").string(), {"core.cfg"});
+    const std::string message = "Could not write core-link.csv: it is the folder\u2019s file \u201C" +
+                                (folder / "rig" / "core.cfg").string() +
+                                "\u201D, and Rigmere never writes over a file it reads.";
+    for (const bool moved : {false, true}) {
+        if (moved) fs::rename(folder / "rig", folder / "rig-moved");
+        EXPECT_EQ(ExportWrite::refusal((folder / "core-link.csv").string()), message) << "moved " << moved;
+    }
+    EXPECT_EQ(contents(folder / "core-link.csv"), "!Current Configuration");
+}
+
+// A document renamed, then deleted, while its window is open: a file made
+// afterwards is not taken for it. The window holds the file it read, so the
+// system cannot give its inode to the new one.
+TEST_F(ExportWriteTest, ADeletedDocumentsIdentityPassesToNoOtherFile) {
+    const fs::path read = folder / "show.xml";
+    std::ofstream(read) << "<preset/>";
+    const std::optional<FileIdentity> identity = readWholeFile(read.string()).identity;
+    ASSERT_TRUE(identity && identity->held());
+    const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), identity);
+    fs::rename(read, folder / "show-renamed.xml");
+    fs::remove(folder / "show-renamed.xml");
+    for (int made = 0; made < 8; ++made) {
+        const fs::path fresh = folder / ("new-" + std::to_string(made) + ".csv");
+        std::ofstream(fresh) << "old";
+        EXPECT_NE(FileIdentity::at(fresh.string()), identity) << fresh;
+        EXPECT_EQ(exportTo(fresh.string(), [] { return std::string("a,b\n"); }), std::nullopt) << fresh;
+        EXPECT_EQ(contents(fresh), "a,b\n");
+    }
+}
+
+// Where a file's inode did pass on (simulated here by an identity that holds
+// nothing, taken from the file that now has it), the claim does not keep
+// it; one still naming the file at the path read is held from there on.
+TEST_F(ExportWriteTest, AnIdentityThatHoldsNothingIsKeptOnlyWhileItsFileIsAtThePath) {
+    const fs::path other = folder / "new.csv";
+    std::ofstream(other) << "old";
+    const std::optional<FileIdentity> passedOn = FileIdentity::at(other.string());
+    ASSERT_TRUE(passedOn && !passedOn->held());
+    {
+        const ReadFiles::Claim gone = ReadFiles::claim("the document", (folder / "gone.xml").string(), passedOn);
+        EXPECT_EQ(ExportWrite::refusal(other.string()), std::nullopt);
+    }
+    const fs::path read = folder / "show.xml";
+    std::ofstream(read) << "<preset/>";
+    const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), FileIdentity::at(read.string()));
+    fs::rename(read, folder / "moved.xml");
+    EXPECT_EQ(ExportWrite::refusal((folder / "moved.xml").string()),
+              "Could not write moved.xml: it is the document \u201C" + read.string() +
+                  "\u201D, and Rigmere never writes over a file it reads.");
+}
+
+// A pipe, a device or a socket is refused at once, by what it is: nothing
+// opens it (a pipe would wait for a reader for ever), before or after the
+// bytes are made.
+TEST_F(ExportWriteTest, ATargetThatIsNoRegularFileIsRefusedWithoutBeingOpened) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.pdf").c_str(), 0600), 0);
+    fs::create_symlink(folder / "pipe.pdf", folder / "link.pdf");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder / "socket.csv").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string target;
+        std::string message;
+    } cases[] = {
+        {(folder / "pipe.pdf").string(), "Could not write pipe.pdf: it is a pipe, not a regular file."},
+        {(folder / "link.pdf").string(), "Could not write link.pdf: it is a pipe, not a regular file."},
+        {socketPath, "Could not write socket.csv: it is a socket, not a regular file."},
+        {"/dev/null", "Could not write null: it is a device, not a regular file."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportWrite::refusal(c.target), c.message) << c.target;
+        EXPECT_EQ(ExportWrite::write(c.target, [] { return std::string("%PDF"); }), c.message) << c.target;
+    }
+    ::close(listening);
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.pdf"));
+    EXPECT_EQ(filesInFolder(), 3u);
+}
+
+// The folder must be able to take the file when the panel answers, and it
+// is asked again once the bytes are made, before anything is written.
+TEST_F(ExportWriteTest, AFolderThatCannotTakeTheFileIsFoundBeforeTheWork) {
+    std::ofstream(folder / "plain") << "x";
+    const struct {
+        fs::path target;
+        std::string message;
+    } cases[] = {
+        {folder / "gone" / "list.csv",
+         "Could not write list.csv: the folder \u201C" + (folder / "gone").string() + "\u201D does not exist."},
+        {folder / "plain" / "list.csv",
+         "Could not write list.csv: \u201C" + (folder / "plain").string() + "\u201D is not a folder."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportWrite::refusal(c.target.string()), c.message) << c.target;
+    // Without the rights to write there (the superuser has them everywhere).
+    if (::geteuid() != 0) {
+        fs::create_directories(folder / "locked");
+        fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(ExportWrite::refusal((folder / "locked" / "list.csv").string()),
+                  "Could not write list.csv: the folder \u201C" + (folder / "locked").string() +
+                      "\u201D can\u2019t take a new file: " + std::strerror(EACCES) + ".");
+        fs::permissions(folder / "locked", fs::perms::owner_all);
+    }
+}
+
+// What changes while the bytes are made (minutes, for a long report) is
+// found before the file is put in place: the export fails with the
+// refusal's own sentence and writes nothing.
+TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNothing) {
+    const fs::path out = folder / "out";
+    const fs::path target = out / "target.pdf";
+    const fs::path settings = folder / "Rigmere.conf";
+    std::ofstream(settings) << "[Feedback]";
+    const std::vector<OwnData::Place> own = {{"Rigmere\u2019s settings file", settings.string(), false}};
+    const fs::path doc = folder / "doc.xml";
+    const std::string tail = ", and Rigmere never writes over a file it reads.";
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string message;
+    } cases[] = {
+        {"the document moved onto the target", [&] { fs::rename(doc, target); },
+         "Could not write target.pdf: it is the document \u201C" + doc.string() + "\u201D" + tail},
+        {"a pipe made at the target", [&] { ::mkfifo(target.c_str(), 0600); },
+         "Could not write target.pdf: it is a pipe, not a regular file."},
+        {"the target linked to the settings file", [&] { fs::create_symlink(settings, target); },
+         "Could not write target.pdf: it is Rigmere\u2019s settings file \u201C" + settings.string() +
+             "\u201D, and no export goes into Rigmere\u2019s own data."},
+        {"the folder removed", [&] { fs::remove_all(out); },
+         "Could not write target.pdf: the folder \u201C" + out.string() + "\u201D does not exist."},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(out);
+        std::ofstream(doc) << "<preset/>";
+        const ReadFiles::Claim document =
+            ReadFiles::claim("the document", doc.string(), readWholeFile(doc.string()).identity);
+        ASSERT_EQ(ExportWrite::refusal(target.string(), own), std::nullopt) << c.what;
+        const auto make = [&] {
+            c.meanwhile();
+            return std::string("%PDF-1.7 new");
+        };
+        EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::failure, nullptr, own), c.message)
+            << c.what;
+        if (fs::exists(out)) {
+            EXPECT_EQ(size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator())), 1u) << c.what;
+            if (fs::is_regular_file(target)) EXPECT_NE(contents(target), "%PDF-1.7 new") << c.what;
+        }
+        fs::remove_all(out);
+    }
 }

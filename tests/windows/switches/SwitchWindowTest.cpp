@@ -230,7 +230,10 @@ TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
         settle();
         auto* page = dynamic_cast<SwitchPageView*>(window.page());
         ASSERT_TRUE(page);
-        auto* heading = page->findChild<SwitchHeadingView*>();
+        // The heading has no meta-object of its own, so it is found by its type.
+        SwitchHeadingView* heading = nullptr;
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if ((heading = dynamic_cast<SwitchHeadingView*>(child))) break;
         ASSERT_TRUE(heading);
         if (tip) {
             EXPECT_TRUE(heading->shownTitle().endsWith(QChar(0x2026)));

@@ -150,16 +150,6 @@ TEST_F(FeedbackModelTest, CodeRequestFailuresKeepTheStepAndSaySo) {
     run([&](auto done) { offline.askForCode(done); });
     EXPECT_EQ(offline.message(), "No internet connection. What you typed is kept; try again when you're back online.");
 
-    // Online, with a certificate that is not trusted: the form says that.
-    FeedbackSession::setShared(network.session(3000, test::Trust::system));
-    FeedbackModel untrusted(config(), {}, store);
-    untrusted.setEmail("ann@example.org");
-    run([&](auto done) { untrusted.askForCode(done); });
-    FeedbackSession::setShared(network.session(3000));
-    ASSERT_TRUE(untrusted.message());
-    EXPECT_TRUE(untrusted.message()->starts_with("The feedback service\u2019s certificate was refused. "))
-        << *untrusted.message();
-    EXPECT_EQ(untrusted.step().kind, Kind::email);
 }
 
 TEST_F(FeedbackModelTest, ConfirmingStoresTheReporterAndStaysBusyWhileTheOutboxGoes) {

@@ -363,7 +363,9 @@ TEST(OverviewPage, TheFirmwareColumnsGiveTheirSlackToCutNamesAndACutCellShowsItW
     const QString tip = tipAt(0, maker);
     QTextDocument document;
     document.setHtml(tip);
-    EXPECT_EQ(document.toPlainText(), QString::fromStdString(rows[0].makerModel));
+    // The tip wraps long text at its own width: where it breaks a line it drops the blank.
+    EXPECT_EQ(document.toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QString::fromStdString(rows[0].makerModel));
     EXPECT_EQ(tipAt(0, at(DeviceTableModel::Column::name)), QString());
     QToolTip::hideText();
     test::grabIn(table, QStringLiteral("dante-device-table-narrow"), false);

@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/LinkButton.h"
 #include "windows/intercom/IntercomChannelView.h"
@@ -168,9 +170,9 @@ TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
 }
 
 // A label of 100,000 characters without a space: its cell shows a few lines
-// cut with "…" (the whole label in the tooltip), so the row stays as short
-// as a few lines and the page opens and filters like any other.
-TEST(IntercomChannelsPage, AVeryLongLabelShowsAFewLinesAndItsTooltipTheWhole) {
+// cut with "…" and its tooltip as much of it as a tip holds, so the row stays
+// as short as a few lines and the page opens and filters like any other.
+TEST(IntercomChannelsPage, AVeryLongLabelShowsAFewLinesAndItsTooltipAsMuchAsATipHolds) {
     intercomtest::ShowOptions options;
     std::string label;
     while (label.size() < 100000) label += "Wx9-";
@@ -196,7 +198,12 @@ TEST(IntercomChannelsPage, AVeryLongLabelShowsAFewLinesAndItsTooltipTheWhole) {
 
         QHelpEvent help(QEvent::ToolTip, name.center().toPoint(), canvas->mapToGlobal(name.center().toPoint()));
         QApplication::sendEvent(canvas, &help);
-        EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(label))) << search.toStdString();
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        const QString shown = tip.toPlainText().remove(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << search.toStdString();
+        EXPECT_LE(shown.size(), CutTextTip::mostCharacters + 1) << search.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString(label.substr(0, 2000)))) << search.toStdString();
         QToolTip::hideText();
     }
 }

@@ -182,8 +182,10 @@ TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the summary's earlier fillings
     QList<StatTile*> tiles;
-    for (StatTile* tile : page->findChildren<StatTile*>())
-        if (tile->isVisible() && scroll->widget()->isAncestorOf(tile)) tiles << tile;  // the summary shown
+    // A tile has no meta-object of its own, so it is found by its type.
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (auto* tile = dynamic_cast<StatTile*>(child); tile && tile->isVisible() && scroll->widget()->isAncestorOf(tile))
+            tiles << tile;  // the summary shown
     ASSERT_EQ(tiles.size(), 7);
     std::set<int> rows;
     for (StatTile* tile : tiles) {

@@ -505,7 +505,8 @@ TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplace
         {"load folder", loads.rows[1].how, "from its own disk (\u2068D:\\Sh\uFFFDows\\Tour\u202E\u2069)"},
         {"logged load", loggedLoads.rows[0].session, "Gala\uFFFD.ses"},
         {"logged load folder", loggedLoads.rows[0].how, "from its own disk (D:\\Sh\uFFFDows)"},
-        {"overview title", overview.title, "\u2068show\u202E\uFFFD.log\u2069"},
+        // A file's name drops its overrides, so it cannot read as another name.
+        {"overview title", overview.title, "show\uFFFD.log"},
         {"overview software", overview.logTiles[0].value, "14\uFFFD45"},
         {"overview load", overview.latestLoads->rows[0][1], "Gala\uFFFD.ses"},
         {"overview alert", overview.lastDayAlerts->rows[0][1], "** System Alert: fan\uFFFD2\uFFFDstopped"},

@@ -444,73 +444,6 @@ TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
     EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
 }
 
-// A long report through the real save panel: confirmed with Return, the
-// report is made while the window keeps the keyboard and answers it. Escape
-// in the search field is the field's: it clears it, then leaves it; only then
-// does Escape stop the report, and nothing is left in the folder.
-TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
-    QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
-    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
-    ASSERT_NE(window, nullptr);
-    auto* dante = dynamic_cast<DanteWindow*>(window->page());
-    ASSERT_NE(dante, nullptr);
-    test::HeldReport report;
-    dante->exporter().makeReport = report.maker();
-    QDir().mkpath(home.filePath(QStringLiteral("out")));
-    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
-
-    // The report's panel is a dialog of ours around Qt's chooser.
-    QLineEdit* name = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* panel = QApplication::activeModalWidget();
-            name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-            return name && name->hasFocus();
-        },
-        patience))
-        << "no save panel with the keyboard in its name field";
-    QPointer<QWidget> panel(name->window());
-    name->clear();
-    QTest::keyClicks(name, home.filePath(QStringLiteral("out/report.pdf")));
-    QTest::keyClick(name, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, patience));
-    ASSERT_TRUE(keyboardCameBack(window));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* sheet = ExportProgressSheet::of(dante);
-            return sheet && !sheet->shownCards().empty();
-        },
-        patience));
-    EXPECT_TRUE(window->isActiveWindow()) << "the progress sheet took no keyboard";
-
-    // The window's search field takes what is typed meanwhile, and its
-    // Escape, as the keyboard gives them.
-    QLineEdit* search = dante->searchField();
-    clickOnServer(search, search->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, patience)) << "a click left the field without the keyboard";
-    for (const char letter : {'s', 't', 'a', 'g', 'e'}) xserver::typeKeyToFocus(xcb_keysym_t(letter));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text() == QStringLiteral("stage"); }, patience))
-        << search->text().toStdString();
-    ASSERT_EQ(ExportJob::running(), 1);
-    ExportJob* job = ExportJob::unfinished().front();
-    xserver::typeKeyToFocus(xserver::keys::escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text().isEmpty(); }, patience)) << "Escape did not clear the field";
-    EXPECT_TRUE(search->hasFocus());
-    xserver::typeKeyToFocus(xserver::keys::escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->hasFocus(); }, patience)) << "Escape did not leave the field";
-    QCoreApplication::processEvents();
-    ASSERT_EQ(ExportJob::running(), 1);
-    EXPECT_FALSE(job->cancelled()) << "Escape in the field stopped the report";
-
-    // The page has no use for it: Escape stops the report.
-    xserver::typeKeyToFocus(xserver::keys::escape);
-    ASSERT_TRUE(test::finishExports());
-    EXPECT_TRUE(report.held());
-    EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
-}
-
 namespace {
 
 // The report's save panel in front, a dialog of ours around Qt's chooser:
@@ -547,6 +480,59 @@ std::optional<std::pair<QString, QString>> alertInFront() {
 }
 
 }  // namespace
+
+// A long report through the real save panel: confirmed with Return, the
+// report is made while the window keeps the keyboard and answers it. Escape
+// in the search field is the field's: it clears it, then leaves it; only then
+// does Escape stop the report, and nothing is left in the folder.
+TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
+    QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
+    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
+    ASSERT_NE(window, nullptr);
+    auto* dante = dynamic_cast<DanteWindow*>(window->page());
+    ASSERT_NE(dante, nullptr);
+    test::HeldReport report;
+    dante->exporter().makeReport = report.maker();
+    QDir().mkpath(home.filePath(QStringLiteral("out")));
+    ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
+
+    ASSERT_NO_FATAL_FAILURE(confirmReportPanel(home.filePath(QStringLiteral("out/report.pdf"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, patience));
+    ASSERT_TRUE(keyboardCameBack(window));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* sheet = ExportProgressSheet::of(dante);
+            return sheet && !sheet->shownCards().empty();
+        },
+        patience));
+    EXPECT_TRUE(window->isActiveWindow()) << "the progress sheet took no keyboard";
+
+    // The window's search field takes what is typed meanwhile, and its
+    // Escape, as the keyboard gives them.
+    QLineEdit* search = dante->searchField();
+    clickOnServer(search, search->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, patience)) << "a click left the field without the keyboard";
+    for (const char letter : {'s', 't', 'a', 'g', 'e'}) xserver::typeKeyToFocus(xcb_keysym_t(letter));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text() == QStringLiteral("stage"); }, patience))
+        << search->text().toStdString();
+    ASSERT_EQ(ExportJob::running(), 1);
+    ExportJob* job = ExportJob::unfinished().front();
+    xserver::typeKeyToFocus(xserver::keys::escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->text().isEmpty(); }, patience)) << "Escape did not clear the field";
+    EXPECT_TRUE(search->hasFocus());
+    xserver::typeKeyToFocus(xserver::keys::escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search->hasFocus(); }, patience)) << "Escape did not leave the field";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ExportJob::running(), 1);
+    EXPECT_FALSE(job->cancelled()) << "Escape in the field stopped the report";
+
+    // The page has no use for it: Escape stops the report.
+    xserver::typeKeyToFocus(xserver::keys::escape);
+    ASSERT_TRUE(test::finishExports());
+    EXPECT_TRUE(report.held());
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
 
 // A pipe chosen in the real save panel: refused at once with the sentence
 // naming it, no "Replace?" question first, no export left waiting on the

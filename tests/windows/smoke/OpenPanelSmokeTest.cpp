@@ -75,6 +75,18 @@ bool keyboardCameBack(QWidget* window) {
 
 QString example(const char* name) { return QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name); }
 
+// The alert in front, once it shows; null when none comes.
+QMessageBox* alertShown() {
+    QMessageBox* alert = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return alert && alert->isVisible();
+        },
+        patience);
+    return alert;
+}
+
 class OpenPanelSmoke : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -166,13 +178,7 @@ protected:
 
     // The alert in front: presses its button of that text.
     static bool answerAlert(const QString& button) {
-        QMessageBox* alert = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                return alert && alert->isVisible();
-            },
-            patience);
+        QMessageBox* alert = alertShown();
         return alert && click(alert, button);
     }
 
@@ -468,13 +474,7 @@ void confirmReportPanel(const QString& path) {
 
 // The alert in front, once it shows: its text and informative text.
 std::optional<std::pair<QString, QString>> alertInFront() {
-    QMessageBox* alert = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return alert && alert->isVisible();
-        },
-        patience);
+    QMessageBox* alert = alertShown();
     if (!alert) return std::nullopt;
     return std::pair{alert->text(), alert->informativeText()};
 }

@@ -1,0 +1,94 @@
+# The test build also compiles each test program's sources a batch at a time
+# (CMake's unity build): what the sources share (GoogleTest, Qt, the fixtures)
+# is then parsed and generated once a batch rather than once a file. The
+# normal build compiles every source alone.
+option(RIGMERE_UNITY_TESTS "Compile the test programs' sources in batches" ${RIGMERE_SANITIZE})
+# Sources in one batch share one translation unit: two helpers of one name in
+# two anonymous namespaces clash, and a file-wide "using namespace" of one
+# source reaches the next, where it could quietly choose another function for
+# a call. These sources hold such helpers, or open a namespace of the code
+# under test, and are compiled alone.
+set(RIGMERE_UNITY_ALONE
+  tests/app/ConsoleCommandLineTest.cpp
+  tests/app/HostileInputsTest.cpp
+  tests/app/InputKindTest.cpp
+  tests/app/IntercomPdfCommandsTest.cpp
+  tests/app/RenderCommandsTest.cpp
+  tests/app/RenderEnvironmentTest.cpp
+  tests/app/RenderLocaleTest.cpp
+  tests/app/SupportCommandLineTest.cpp
+  tests/app/SwitchCommandLineTest.cpp
+  tests/app/WindowPhotographerTest.cpp
+  tests/console/ConsoleFileTest.cpp
+  tests/console/SessionReaderTest.cpp
+  tests/diagrams/NetMapLayoutTest.cpp
+  tests/diagrams/NetMapSheetTest.cpp
+  tests/diagrams/SheetCutsTest.cpp
+  tests/diagrams/SheetTilingTest.cpp
+  tests/drawing/TextEngineTest.cpp
+  tests/feedback/FeedbackStoreTest.cpp
+  tests/intercom/IntercomCsvTest.cpp
+  tests/intercom/IntercomDiffTest.cpp
+  tests/live/DeviceListReaderTest.cpp
+  tests/live/SupportArchiveReaderTest.cpp
+  tests/preset/SameNamedComparisonTest.cpp
+  tests/preset/SameNamedDevicesTest.cpp
+  tests/reports/IntercomRolesReportTest.cpp
+  tests/reports/PatchReportTest.cpp
+  tests/switches/EngageExampleTest.cpp
+  tests/switches/EngageReaderTest.cpp
+  tests/switches/SwitchCommandLinesTest.cpp
+  tests/switches/SwitchConfigParserTest.cpp
+  tests/switches/SwitchDiffTest.cpp
+  tests/switches/SwitchIntakeTest.cpp
+  tests/switches/SwitchListsTest.cpp
+  tests/switches/SwitchRigTest.cpp
+  tests/switches/SwitchWordsTest.cpp
+  tests/util/ZipReaderTest.cpp
+  tests/windows/console/ConsoleWindowTest.cpp
+  tests/windows/console/model/ConsoleMacrosModelTest.cpp
+  tests/windows/console/model/ConsoleStripPagesModelTest.cpp
+  tests/windows/dante/DanteWindowTest.cpp
+  tests/windows/dante/DevicePageTest.cpp
+  tests/windows/dante/EventsPageTest.cpp
+  tests/windows/dante/OverviewPageTest.cpp
+  tests/windows/dante/PDFOptionsAccessoryTest.cpp
+  tests/windows/dante/PatchPageTest.cpp
+  tests/windows/dante/model/SameNamedPagesTest.cpp
+  tests/windows/dante/panes/DeviceFlowViewTest.cpp
+  tests/windows/dante/panes/MapViewTest.cpp
+  tests/windows/dante/panes/NetworkMapViewTest.cpp
+  tests/windows/feedback/FeedbackViewTest.cpp
+  tests/windows/intercom/IntercomLogPagesTest.cpp
+  tests/windows/intercom/IntercomNotesPagesTest.cpp
+  tests/windows/intercom/IntercomTwinRolesTest.cpp
+  tests/windows/intercom/IntercomWindowTest.cpp
+  tests/windows/intercom/model/IntercomExportModelTest.cpp
+  tests/windows/intercom/model/IntercomHardwarePageModelTest.cpp
+  tests/windows/intercom/model/IntercomLogModelTest.cpp
+  tests/windows/intercom/model/IntercomLogicPageModelTest.cpp
+  tests/windows/intercom/model/IntercomOverviewModelTest.cpp
+  tests/windows/sheet/SheetViewTest.cpp
+  tests/windows/sheet/model/SheetGeometryTest.cpp
+  tests/windows/sheet/model/SheetHitTestTest.cpp
+  tests/windows/shell/AppCommandsTest.cpp
+  tests/windows/shell/DocumentControllerTest.cpp
+  tests/windows/shell/DocumentTypeTest.cpp
+  tests/windows/shell/WelcomeWindowTest.cpp
+  tests/windows/shell/model/MenuCommandsTest.cpp
+  tests/windows/shell/model/MenuMnemonicsTest.cpp
+  tests/windows/shell/model/PathTextTest.cpp
+  tests/windows/shell/model/ViewedDocumentTest.cpp
+  tests/windows/shell/model/WelcomeModelTest.cpp
+  tests/windows/switches/SwitchRigPagesTest.cpp
+  tests/windows/switches/SwitchSettingsPagesTest.cpp
+  tests/windows/switches/SwitchWindowTest.cpp
+  tests/windows/switches/model/SwitchRigPagesModelTest.cpp
+  tests/windows/switches/model/SwitchSettingsPagesModelTest.cpp)
+function(rigmere_unity_build target)
+  if(RIGMERE_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    list(TRANSFORM RIGMERE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+    set_source_files_properties(${alone} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()

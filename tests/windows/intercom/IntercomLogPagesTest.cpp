@@ -18,6 +18,7 @@
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
+#include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -39,16 +40,9 @@ std::shared_ptr<const IntercomFile> fileOf(const std::string& bytes, const std::
     return std::make_shared<const IntercomFile>(bytes, name, std::nullopt);
 }
 
-struct ShownWindow {
+struct ShownWindow : intercomtest::ShownIntercomWindow {
     ShownWindow(std::shared_ptr<const IntercomFile> file, std::optional<IntercomItem> item = std::nullopt)
-        : window(std::move(file), shell::Dispatch{}, nullptr, item) {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(1440, 900);
-        window.show();
-        QApplication::processEvents();
-    }
-    ~ShownWindow() { window.hide(); }
-    IntercomWindow window;
+        : ShownIntercomWindow(std::move(file), shell::Dispatch{}, nullptr, std::move(item)) {}
 };
 
 void grabBoth(QWidget& widget, const QString& name) {

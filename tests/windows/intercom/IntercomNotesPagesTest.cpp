@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
+#include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/GrowingTextField.h"
@@ -35,24 +35,10 @@ std::shared_ptr<NotesStore> memoryNotes(std::string system = "sys-4f2a") {
                                         nullptr);
 }
 
-// A window shown off screen, so focus and clicks behave.
-struct ShownWindow {
+struct ShownWindow : intercomtest::ShownIntercomWindow {
     ShownWindow(std::shared_ptr<const IntercomFile> file, std::shared_ptr<NotesStore> notes, IntercomItem item)
-        : window(std::move(file), noDispatch(), std::move(notes), item) {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(1440, 900);
-        window.show();
-        QApplication::processEvents();
-    }
-    ~ShownWindow() { window.hide(); }
-    IntercomWindow window;
+        : ShownIntercomWindow(std::move(file), noDispatch(), std::move(notes), std::move(item)) {}
 };
-
-void click(QWidget* widget, const QPointF& at) {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 void grabBoth(QWidget& widget, const QString& name) {
     test::grabIn(widget, name, false);
@@ -97,7 +83,7 @@ TEST(IntercomOverviewPage, HeadingFollowsTheShowNameAndTilesLeadOn) {
 
     // The Roles tile opens the roles page; the departments table its departments.
     auto* roles = overview->tileWidgets().front();
-    click(roles, QRectF(roles->rect()).center());
+    intercomtest::releaseClick(roles, QRectF(roles->rect()).center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::of(Case::roles));
 }
 
@@ -108,7 +94,7 @@ TEST(IntercomOverviewPage, DepartmentRowOpensTheDepartmentAndLooseNotesHaveNoLin
     QWidget* table = overview->departmentsTable();
     const auto& first = overview->model().departments.front();
     // The first row sits under the header band.
-    click(table, QPointF(40, 30));
+    intercomtest::releaseClick(table, QPointF(40, 30));
     EXPECT_EQ(shown.window.selection(), IntercomItem::department(first.code));
 
     auto memory = memoryNotes("");
@@ -165,7 +151,7 @@ TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
     shown.window.searchField()->clear();
     const QRectF name = page->canvas()->nameRect(second);
     ASSERT_FALSE(name.isEmpty());
-    click(page->canvas(), name.center());
+    intercomtest::releaseClick(page->canvas(), name.center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::channel(second));
 }
 
@@ -231,7 +217,7 @@ TEST(IntercomChannelPage, NoteAndHolders) {
     ASSERT_FALSE(page->model().rows.empty());
     auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
     const auto row = page->model().rows.front();
-    click(holders, holders->roleRect(0).center());
+    intercomtest::releaseClick(holders, holders->roleRect(0).center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::role(row.roleId));
 }
 
@@ -243,6 +229,6 @@ TEST(IntercomChannelPage, DepartmentTextOpensTheDepartment) {
     ASSERT_TRUE(page);
     ASSERT_FALSE(page->model().rows.empty());
     auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
-    click(holders, holders->departmentRect(0).center());
+    intercomtest::releaseClick(holders, holders->departmentRect(0).center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::department(page->model().rows.front().department));
 }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include "../../fixtures/intercom/TwinRoleSave.h"
+#include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "windows/intercom/IntercomChannelView.h"
 #include "windows/intercom/IntercomRoleView.h"
@@ -23,24 +21,11 @@ std::shared_ptr<NotesStore> memoryNotes() {
     return std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-4f2a", "Twin Packs", FileNotes{}, nullptr);
 }
 
-struct ShownWindow {
+struct ShownWindow : intercomtest::ShownIntercomWindow {
     explicit ShownWindow(IntercomItem item)
-        : window(std::make_shared<const IntercomFile>(intercomtest::twinRoleSave(), "plain.cca", std::nullopt), {},
-                 memoryNotes(), std::move(item)) {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(1440, 900);
-        window.show();
-        QApplication::processEvents();
-    }
-    ~ShownWindow() { window.hide(); }
-    IntercomWindow window;
+        : ShownIntercomWindow(std::make_shared<const IntercomFile>(intercomtest::twinRoleSave(), "plain.cca", std::nullopt),
+                              {}, memoryNotes(), std::move(item)) {}
 };
-
-void click(QWidget* widget, const QPointF& at) {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 // The role page the window shows: its title and subtitle.
 std::pair<std::string, std::string> rolePage(const IntercomWindow& window) {
@@ -58,7 +43,7 @@ TEST(IntercomTwinRoles, ClickingTheEdgeRowOfTheDepartmentOpensTheEdgeRole) {
     const QRectF edge = roles->canvas()->nameRect(producer, 1);
     ASSERT_FALSE(edge.isEmpty());
     EXPECT_NE(edge, roles->canvas()->nameRect(producer, 0));
-    click(roles->canvas(), edge.center());
+    intercomtest::releaseClick(roles->canvas(), edge.center());
 
     EXPECT_EQ(shown.window.selection(), IntercomItem::role(producer, 1));
     ASSERT_TRUE(shown.window.route().role);
@@ -81,7 +66,7 @@ TEST(IntercomTwinRoles, EachHolderRowOfAChannelOpensItsOwnRole) {
         page = dynamic_cast<IntercomChannelView*>(shown.window.page());
         ASSERT_TRUE(page);
         auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
-        click(holders, holders->roleRect(r).center());
+        intercomtest::releaseClick(holders, holders->roleRect(r).center());
         ASSERT_TRUE(shown.window.route().role) << rows[r].device;
         EXPECT_EQ(shown.window.route().role->device.title(), rows[r].device);
     }

@@ -21,6 +21,12 @@ inline QImage grabIn(QWidget& widget, const QString& name, bool dark) {
     return image;
 }
 
+// The same widget grabbed in the light and the dark appearance.
+inline void grabBoth(QWidget& widget, const QString& name) {
+    grabIn(widget, name, false);
+    grabIn(widget, name, true);
+}
+
 // The colour `over` at its alpha laid on an opaque `under`, as painting does.
 inline QColor blended(const QColor& over, const QColor& under) {
     const double a = over.alphaF();

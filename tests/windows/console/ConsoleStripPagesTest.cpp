@@ -30,11 +30,6 @@ std::shared_ptr<const ConsoleFile> tourShow() {
                              "tour-show.ses", std::nullopt);
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 }  // namespace
 
 TEST(ConsoleChannelsView, TableFollowsTheModelTheCheckboxAndTheSearch) {
@@ -50,7 +45,7 @@ TEST(ConsoleChannelsView, TableFollowsTheModelTheCheckboxAndTheSearch) {
     const auto used = page->stripTables()[0]->model().rows.size();
     EXPECT_EQ(page->stripTables()[0]->model(), page->model().channels);
     EXPECT_EQ(page->unusedBox()->text().toStdString(), page->model().toggleLabel);
-    grabBoth(window, "console-channels");
+    test::grabBoth(window, "console-channels");
 
     page->unusedBox()->setChecked(true);
     const auto all = page->stripTables()[0]->model().rows.size();
@@ -130,7 +125,7 @@ TEST(ConsoleChannelsView, NarrowWindowKeepsEveryColumnAndTheEQInView) {
         const QPointF eqRight = QPointF(table->mapTo(viewport, QPoint(0, 0))) + eq.topRight();
         EXPECT_LE(eqRight.x(), viewport->width()) << "the EQ picture in view";
         EXPECT_LE(eqCell.right(), table->width());
-        if (size.width() == 1184) grabBoth(window, "console-channels-least-size");
+        if (size.width() == 1184) test::grabBoth(window, "console-channels-least-size");
         window.hide();
     }
 }
@@ -148,7 +143,7 @@ TEST(ConsoleOutputsView, ATablePerFamilyAndSearchesDropTheOthers) {
     ASSERT_EQ(page->stripTables().size(), page->model().tables.size());
     for (size_t i = 0; i < page->model().tables.size(); ++i)
         EXPECT_EQ(page->stripTables()[i]->model(), page->model().tables[i]);
-    grabBoth(window, "console-outputs");
+    test::grabBoth(window, "console-outputs");
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
     EXPECT_TRUE(page->stripTables().empty());
     window.hide();
@@ -223,6 +218,6 @@ TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWho
     EXPECT_EQ(table->toolTipAt(onLabel()), std::nullopt);
     const QRectF directOut = table->cellRect(row, 6);
     EXPECT_GE(directOut.width(), ConsoleStripTableView::smallestFlexible);
-    grabBoth(window, "console-channels-wide");
+    test::grabBoth(window, "console-channels-wide");
     window.hide();
 }

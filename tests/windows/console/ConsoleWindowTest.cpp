@@ -45,11 +45,6 @@ std::vector<bool> enabledItems(ConsoleWindow& window) {
     return out;
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 }  // namespace
 
 TEST(ConsoleWindow, SessionOpensOnTheOverview) {
@@ -68,7 +63,7 @@ TEST(ConsoleWindow, SessionOpensOnTheOverview) {
     EXPECT_EQ(items, (std::vector<bool>{true, true, true, true, !file->session()->cues.empty(),
                                         !file->session()->macros.empty(), false, false}));
     EXPECT_EQ(window.exportMenu()->actions().front()->text(), QStringLiteral("Channels CSV\u2026"));
-    grabBoth(window, "console-window-session");
+    test::grabBoth(window, "console-window-session");
 
     // A device row and the I/O row are two different items.
     auto* list = window.sidebar()->list();
@@ -105,7 +100,7 @@ TEST(ConsoleWindow, LogOpensOnTheLogAndSessionPagesShowChooseAView) {
     window.setSelection(ConsoleItem::of(Case::overview));
     ASSERT_TRUE(dynamic_cast<ConsoleOverview*>(window.page()));
     window.resize(1440, 900);
-    grabBoth(window, "console-window-log-overview");
+    test::grabBoth(window, "console-window-log-overview");
 
     // An initial selection is kept even when the file cannot show it.
     ConsoleWindow chosen(file, ConsoleItem::of(Case::channels));
@@ -122,7 +117,7 @@ TEST(ConsoleWindow, ReportShowsBothBlocks) {
     EXPECT_FALSE(overview->model().sessionTiles.empty());
     EXPECT_TRUE(overview->model().latestLoads);
     window.resize(1440, 1400);
-    grabBoth(window, "console-window-report");
+    test::grabBoth(window, "console-window-report");
 }
 
 TEST(ConsoleWindow, RenderSearchFillsTheFieldWhenShown) {
@@ -187,7 +182,7 @@ TEST(ConsoleEQPanel, PanelOfAStripWithAndWithoutDone) {
     EXPECT_FALSE(panel.doneButton());
     EXPECT_EQ(panel.plot()->model().range, 21);
     panel.resize(int(ConsoleEQPanel::width), std::max(400, panel.sizeHint().height()));
-    grabBoth(panel, "console-eq-panel");
+    test::grabBoth(panel, "console-eq-panel");
     EXPECT_EQ(panel.plot()->height(), int(ConsoleEQPanel::plotHeight));
 
     bool closed = false;
@@ -211,7 +206,7 @@ TEST(ConsoleEQPanel, LongBandAndShapeNamesWrapInTheirCells) {
     const double line = QFontMetricsF(Faces::mono(11.5)).height();
     EXPECT_GE(wrapped.sizeHint().height() - short_.sizeHint().height(), int(2 * line));
     wrapped.resize(int(ConsoleEQPanel::width), wrapped.sizeHint().height());
-    grabBoth(wrapped, "console-eq-panel-long-names");
+    test::grabBoth(wrapped, "console-eq-panel-long-names");
 }
 
 TEST(ConsoleLoadsTable, ACutSessionShowsItsWholeNameAsATooltip) {

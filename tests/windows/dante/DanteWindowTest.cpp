@@ -82,11 +82,6 @@ QAction* exportItem(DanteWindow& window, const char* title) {
     return nullptr;
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 }  // namespace
 
 TEST(DanteWindow, OpensOnTheOverviewWithTheSidebar) {
@@ -101,7 +96,7 @@ TEST(DanteWindow, OpensOnTheOverviewWithTheSidebar) {
     const auto& sections = window.sidebar()->model().sections;
     ASSERT_EQ(sections.size(), 4u);
     EXPECT_EQ(sections[0].header, "Transmit & receive · 2");
-    grabBoth(window, QStringLiteral("dante-window-overview"));
+    test::grabBoth(window, QStringLiteral("dante-window-overview"));
 }
 
 TEST(DanteWindow, NoFirstPageShowsChooseADevice) {
@@ -125,7 +120,7 @@ TEST(DanteWindow, SearchPageComesAndGoesWithTheText) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->hits().txHits.size(), 4u);  // "Out 1" of every device but FOH's, which is "Vox Lead"
     EXPECT_FALSE(page->hits().rxHits.empty());
-    grabBoth(window, QStringLiteral("dante-window-search"));
+    test::grabBoth(window, QStringLiteral("dante-window-search"));
 
     // A transmit hit opens its device on the transmit view with the channel.
     int txLine = -1;
@@ -159,7 +154,7 @@ TEST(DanteWindow, SearchPictures) {
     ASSERT_TRUE(page);
     ASSERT_GT(page->lineCount(), 0u);
     EXPECT_EQ(page->line(0).text, "Nothing in this save matches \u201cxyz\u201d.");
-    grabBoth(shown.window, QStringLiteral("dante-window-search-nothing"));
+    test::grabBoth(shown.window, QStringLiteral("dante-window-search-nothing"));
 
     shown.window.searchField()->setText(QStringLiteral(" "));
     shown.window.setSelection(SidebarItem::of(C::search));
@@ -180,7 +175,7 @@ TEST(DanteWindow, BackForwardAndTheTrail) {
     EXPECT_FALSE(entries[0].current);
     EXPECT_TRUE(entries[1].current);
     EXPECT_EQ(entries[0].tooltip, "Back to Stage Box 1");
-    grabBoth(window, QStringLiteral("dante-window-trail"));
+    test::grabBoth(window, QStringLiteral("dante-window-trail"));
 
     EXPECT_TRUE(window.backButton()->isEnabled());
     window.backButton()->click();
@@ -200,7 +195,7 @@ TEST(DanteWindow, BackForwardAndTheTrail) {
     ASSERT_TRUE(absent);
     EXPECT_EQ(absent->title(), QStringLiteral("Absent when saved"));
     EXPECT_TRUE(absent->description().startsWith(QStringLiteral("Wireless Rack was not visible")));
-    grabBoth(window, QStringLiteral("dante-window-absent"));
+    test::grabBoth(window, QStringLiteral("dante-window-absent"));
     window.open("Nobody");
     EXPECT_EQ(window.selection(), SidebarItem::device("Wireless Rack"));
 }
@@ -285,7 +280,7 @@ TEST(DanteWindow, GroupingMenu) {
     EXPECT_EQ(sections[0].header, "Halden · 3");
     EXPECT_EQ(sections[1].header, "Larkspur · 1");
     EXPECT_EQ(sections[2].header, "Unknown maker · 1");
-    grabBoth(window, QStringLiteral("dante-window-by-maker"));
+    test::grabBoth(window, QStringLiteral("dante-window-by-maker"));
 }
 
 TEST(DanteWindow, ExportMenuAndWrites) {
@@ -395,7 +390,7 @@ TEST(DanteWindow, PdfOptionsAccessory) {
     EXPECT_FALSE(accessory.box(7)->isEnabled());
     EXPECT_TRUE(shown.window.exporter().pdfOptions.flowDiagrams) << "greyed out, it keeps its value";
     EXPECT_FALSE(shown.window.exporter().pdfOptions.devicePages);
-    grabBoth(accessory, QStringLiteral("dante-pdf-options"));
+    test::grabBoth(accessory, QStringLiteral("dante-pdf-options"));
 }
 
 TEST(DanteWindow, MapPageAnswersZoomCommands) {
@@ -477,7 +472,7 @@ TEST(DanteWindow, TwoDevicesOfOneNameEachOpenTheirOwnPage) {
     EXPECT_EQ(shownModel(), "Stagebox 32");
     EXPECT_EQ(sidebar->selectedRow(), sidebar->rowOf(second));
     EXPECT_NE(sidebar->rowOf(first), sidebar->rowOf(second));
-    grabBoth(window, QStringLiteral("dante-window-twins"));
+    test::grabBoth(window, QStringLiteral("dante-window-twins"));
 
     ASSERT_TRUE(click(first));
     EXPECT_EQ(window.selection(), first);
@@ -595,7 +590,7 @@ TEST(DanteWindow, LongTrailNamesAreCutInTheMiddleAndTheStripScrollsByWheelAndKey
     EXPECT_GE(current.left(), 0);
     EXPECT_LE(current.right(), strip->viewport()->width());
     for (const QString& shownLabel : strip->labels()) EXPECT_TRUE(shownLabel.contains(QChar(0x2026)));
-    grabBoth(window, QStringLiteral("dante-window-long-trail"));
+    test::grabBoth(window, QStringLiteral("dante-window-long-trail"));
 
     // An ordinary wheel turns it back, and on again.
     const auto wheel = [&](int dy) {

@@ -53,11 +53,6 @@ struct Window {
     DanteWindow window;
 };
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 int rowsOf(DanteTableView* table) { return table ? table->model()->rowCount() : -1; }
 
 }  // namespace
@@ -81,7 +76,7 @@ TEST(DevicePage, HeaderModeBarAndModes) {
     EXPECT_EQ(page->countLabel()->text(), QStringLiteral("4 of 4 subscribed"));
     EXPECT_EQ(page->receiveTable()->menuFor(0), QStringLiteral("Show Stage Box"));
     EXPECT_EQ(page->receiveTable()->tableModel()->cell(2, 4).text, QStringLiteral("Transmitter absent when saved"));
-    grabBoth(w.window, QStringLiteral("dante-device-receive"));
+    test::grabBoth(w.window, QStringLiteral("dante-device-receive"));
 
     // Multicast and Details disable the box without changing it.
     page->modeButton(DeviceMode::flows)->click();
@@ -126,7 +121,7 @@ TEST(DevicePage, TransmitFlowsAndTheBox) {
     view->selectRow(0);
     EXPECT_EQ(view->dests().size(), 2u);
     EXPECT_EQ(view->destinationsHeader(), QStringLiteral("Out 1 @ Stage Box → 2 destinations"));
-    grabBoth(w.window, QStringLiteral("dante-device-transmit"));
+    test::grabBoth(w.window, QStringLiteral("dante-device-transmit"));
 
     page->patchedOnlyBox()->click();
     EXPECT_FALSE(page->model().patchedOnly);
@@ -138,7 +133,7 @@ TEST(DevicePage, TransmitFlowsAndTheBox) {
     EXPECT_EQ(rowsOf(page->flowsTable()), 1);
     EXPECT_EQ(page->flowsTable()->tableModel()->cell(0, 3).text, QStringLiteral("239.69.0.1:5004"));
     EXPECT_EQ(page->countLabel()->text(), QStringLiteral("1 multicast flows"));
-    grabBoth(w.window, QStringLiteral("dante-device-multicast"));
+    test::grabBoth(w.window, QStringLiteral("dante-device-multicast"));
 
     page->setMode(DeviceMode::flow);
     ASSERT_TRUE(page->flowView());
@@ -283,7 +278,7 @@ TEST(SourcesPage, ListsSelectsAndOpens) {
     EXPECT_EQ(*flow->model().selected(), PresetIndex::key("Stage Box", "2"));
     ASSERT_EQ(flow->dests().size(), 2u);
     EXPECT_EQ(flow->destinationsTable()->menuFor(1), QStringLiteral("Show Monitor"));
-    grabBoth(w.window, QStringLiteral("dante-sources"));
+    test::grabBoth(w.window, QStringLiteral("dante-sources"));
 
     // Sorting keeps the selection; a search that drops it clears it for good.
     flow->sourcesTable()->sortClicked(3);
@@ -338,16 +333,16 @@ TEST(SourcesPage, FestivalPictures) {
     Window sources(festival, "\x01transmit", SidebarItem::of(C::sources));
     ASSERT_TRUE(sources.sources());
     EXPECT_TRUE(sources.sources()->flow()->model().selected());
-    grabBoth(sources.window, QStringLiteral("dante-sources-festival"));
+    test::grabBoth(sources.window, QStringLiteral("dante-sources-festival"));
 
     Window device(festival, {}, SidebarItem::device("FOH-Console"));
     ASSERT_TRUE(device.device());
-    grabBoth(device.window, QStringLiteral("dante-device-festival-flow"));
+    test::grabBoth(device.window, QStringLiteral("dante-device-festival-flow"));
     device.device()->setMode(DeviceMode::receive);
     EXPECT_GT(rowsOf(device.device()->receiveTable()), 0);
-    grabBoth(device.window, QStringLiteral("dante-device-festival-receive"));
+    test::grabBoth(device.window, QStringLiteral("dante-device-festival-receive"));
     device.device()->setMode(DeviceMode::transmit);
-    grabBoth(device.window, QStringLiteral("dante-device-festival-transmit"));
+    test::grabBoth(device.window, QStringLiteral("dante-device-festival-transmit"));
 }
 
 TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {

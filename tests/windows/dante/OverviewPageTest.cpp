@@ -77,11 +77,6 @@ int tileCount(const QWidget& page) {
     return count;
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 }  // namespace
 
 TEST(OverviewPage, ShowsTilesFactsAndTheSortedTable) {
@@ -95,7 +90,7 @@ TEST(OverviewPage, ShowsTilesFactsAndTheSortedTable) {
     EXPECT_EQ(rowNames(*page->table()),
               (std::vector<std::string>{"FOH Console", "Monitor Desk", "Stage Box 2", "Stage Box 10"}));
     EXPECT_EQ(page->table()->horizontalHeader()->sortIndicatorSection(), 0);
-    grabBoth(shown.window, QStringLiteral("dante-overview"));
+    test::grabBoth(shown.window, QStringLiteral("dante-overview"));
 
     // "In" descending: FOH takes 11, Monitor Desk 6.
     page->sortBy(DeviceTableModel::Column::subsIn);
@@ -201,7 +196,7 @@ TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
     ASSERT_TRUE(popover);
     AttentionList* list = popover->list();
     EXPECT_EQ(list->model().header, "3 subscriptions need attention · 2 devices");
-    grabBoth(*popover, QStringLiteral("dante-attention-list"));
+    test::grabBoth(*popover, QStringLiteral("dante-attention-list"));
 
     // The receiver heading opens its page on the Receive view.
     const auto& lines = list->lines();
@@ -249,7 +244,7 @@ TEST(OverviewPage, SnapshotAndEmptyExport) {
     Shown snapshot(rig(true));
     ASSERT_TRUE(snapshot.page());
     EXPECT_EQ(tileCount(*snapshot.page()), 9);
-    grabBoth(snapshot.window, QStringLiteral("dante-overview-snapshot"));
+    test::grabBoth(snapshot.window, QStringLiteral("dante-overview-snapshot"));
 
     Preset empty = patchrig::preset({}, {});
     empty.live = LiveSnapshot{};
@@ -259,7 +254,7 @@ TEST(OverviewPage, SnapshotAndEmptyExport) {
     EXPECT_TRUE(nothing.page()->model().emptyExport);
     EXPECT_EQ(nothing.page()->table(), nullptr);
     EXPECT_EQ(tileCount(*nothing.page()), 0);
-    grabBoth(nothing.window, QStringLiteral("dante-overview-empty-export"));
+    test::grabBoth(nothing.window, QStringLiteral("dante-overview-empty-export"));
 }
 
 TEST(OverviewPage, QueryFiltersTheTableButNotTheCounts) {
@@ -384,7 +379,7 @@ TEST(OverviewPage, AnAttentionListALittlePastItsCapShowsWholeAndALongOneScrolls)
     const VirtualList* list = popover->list()->list();
     EXPECT_GT(list->height(), 422);
     EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
-    grabBoth(*popover, QStringLiteral("dante-attention-list-festival"));
+    test::grabBoth(*popover, QStringLiteral("dante-attention-list-festival"));
 
     // Forty receivers scroll within the usual height.
     std::vector<std::string> names;

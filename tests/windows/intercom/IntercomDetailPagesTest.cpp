@@ -53,11 +53,6 @@ std::shared_ptr<NotesStore> memoryNotes() {
     return std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-4f2a", "Riverside Arena", FileNotes{}, nullptr);
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 void click(QWidget* widget, const QPointF& at) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -75,7 +70,7 @@ TEST(IntercomDetailPages, RolePageLeadsBackToItsDepartment) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->model().title, role.name);
     EXPECT_EQ(page->keysTable()->table().rows.size(), role.keys.size());
-    grabBoth(window, QStringLiteral("intercom-window-role"));
+    test::grabBoth(window, QStringLiteral("intercom-window-role"));
 
     // The search marks matches on the same page and hides nothing.
     window.searchField()->setText(QStringLiteral("Production"));
@@ -112,7 +107,7 @@ TEST(IntercomDetailPages, ListPagesFollowTheSearchInPlace) {
         ASSERT_TRUE(page) << e.name;
         ASSERT_EQ(page->tables().size(), e.tables) << e.name;
         EXPECT_FALSE(page->headingView()->counts().isEmpty()) << e.name;
-        grabBoth(window, QString::fromUtf8(e.name));
+        test::grabBoth(window, QString::fromUtf8(e.name));
         size_t before = 0;
         for (auto* table : page->tables()) before += table->table().rows.size();
         EXPECT_GT(before, 0u) << e.name;
@@ -137,7 +132,7 @@ TEST(IntercomDetailPages, CompareInvitesThenListsAndLeads) {
     EXPECT_FALSE(page->orderChoice()->isEnabled());
     EXPECT_FALSE(page->areaChoice()->isEnabled());
     EXPECT_EQ(page->areaChoice()->count(), 1);
-    grabBoth(window, QStringLiteral("intercom-window-compare-invite"));
+    test::grabBoth(window, QStringLiteral("intercom-window-compare-invite"));
 
     // A comparison arriving redraws the same page.
     auto older = save({.roles = 10, .keysPerRole = 3});
@@ -150,7 +145,7 @@ TEST(IntercomDetailPages, CompareInvitesThenListsAndLeads) {
     EXPECT_TRUE(page->orderChoice()->isEnabled());
     EXPECT_EQ(size_t(page->areaChoice()->count()), page->pageModel().areas.size());
     EXPECT_EQ(page->table()->rows().size(), changes);
-    grabBoth(window, QStringLiteral("intercom-window-compare"));
+    test::grabBoth(window, QStringLiteral("intercom-window-compare"));
 
     // The area choice narrows the rows and the stripes restart.
     page->areaChoice()->setCurrentIndex(2);

@@ -45,11 +45,6 @@ struct ShownWindow : intercomtest::ShownIntercomWindow {
         : ShownIntercomWindow(std::move(file), shell::Dispatch{}, nullptr, std::move(item)) {}
 };
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 QPoint rowPoint(VirtualList* list, int row) {
     return QPoint(300, int(list->rowRect(row).center().y()) - list->verticalScrollBar()->value());
 }
@@ -62,7 +57,7 @@ TEST(IntercomEventLogPage, FiltersCountsAndSelectionByEvent) {
     ASSERT_TRUE(page);
     const size_t events = page->model().log().events().size();
     EXPECT_EQ(page->countLabel()->text(), QString::number(events) + " of " + QString::number(events));
-    grabBoth(shown.window, QStringLiteral("intercom-window-event-log"));
+    test::grabBoth(shown.window, QStringLiteral("intercom-window-event-log"));
     // The level filter is one segmented control, like every picker of the kit.
     const auto levels = page->floorPicker()->buttons();
     ASSERT_EQ(levels.size(), 3);
@@ -107,7 +102,7 @@ TEST(IntercomLogPage, ReadsWhenShownHidesLevelsAndCopiesTheSelection) {
               QString::number(lines.size()) + " of " + QString::number(lines.size()) + " lines");
     EXPECT_FALSE(page->levelsButton()->isHidden());
     EXPECT_EQ(page->levelsButton()->text(), QStringLiteral("Levels"));
-    grabBoth(shown.window, QStringLiteral("intercom-window-log"));
+    test::grabBoth(shown.window, QStringLiteral("intercom-window-log"));
 
     // Click the first row, Shift-click the third: three lines selected.
     VirtualList* list = page->list();
@@ -214,7 +209,7 @@ TEST(IntercomLogPages, ControlsShowAsReplacementsAndOneLongEventStaysAScreenHigh
     ASSERT_EQ(page->model().shown().size(), 4u);
     EXPECT_EQ(page->rows().shownText(0), "Bell\uFFFD rings\uFFFDthere\uFFFD");
     EXPECT_EQ(page->rows().shownText(1), "two\nlines");
-    grabBoth(events.window, QStringLiteral("intercom-event-log-long-text"));
+    test::grabBoth(events.window, QStringLiteral("intercom-event-log-long-text"));
 
     // A screen of lines, no more and no fewer, whatever the text's length.
     const double line = std::max(QFontMetricsF(Faces::sans(13)).height(), QFontMetricsF(Faces::mono(11.5)).height());

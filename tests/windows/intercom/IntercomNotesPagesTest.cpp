@@ -40,11 +40,6 @@ struct ShownWindow : intercomtest::ShownIntercomWindow {
         : ShownIntercomWindow(std::move(file), noDispatch(), std::move(notes), std::move(item)) {}
 };
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 }  // namespace
 
 TEST(IntercomOverviewPage, HeadingFollowsTheShowNameAndTilesLeadOn) {
@@ -54,7 +49,7 @@ TEST(IntercomOverviewPage, HeadingFollowsTheShowNameAndTilesLeadOn) {
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview->title(), QStringLiteral("Riverside Arena"));
     EXPECT_FALSE(overview->subtitle().startsWith(QStringLiteral("Riverside Arena")));
-    grabBoth(shown.window, QStringLiteral("intercom-window-overview"));
+    test::grabBoth(shown.window, QStringLiteral("intercom-window-overview"));
 
     IntercomNotesCard* card = overview->notesCard();
     ASSERT_TRUE(card->exportLink());
@@ -113,7 +108,7 @@ TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
     const auto& channels = file->index()->system().channels;
     const int64_t first = channels[0].id, second = channels[1].id;
     EXPECT_EQ(page->countText(), QString::number(channels.size()) + QStringLiteral(" channels"));
-    grabBoth(shown.window, QStringLiteral("intercom-window-channels"));
+    test::grabBoth(shown.window, QStringLiteral("intercom-window-channels"));
 
     QLineEdit* field = page->noteField(first);
     ASSERT_TRUE(field);
@@ -202,7 +197,7 @@ TEST(IntercomChannelPage, NoteAndHolders) {
     auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->countsText().toStdString(), page->model().counts);
-    grabBoth(shown.window, QStringLiteral("intercom-window-channel"));
+    test::grabBoth(shown.window, QStringLiteral("intercom-window-channel"));
 
     page->noteField()->setFocus();
     QTest::keyClicks(page->noteField(), QStringLiteral("Stage  "));

@@ -80,11 +80,6 @@ QString placeholderTitle(IntercomWindow& window) {
     return empty ? empty->title() : QString();
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 std::string written(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -204,7 +199,7 @@ TEST(IntercomWindow, TheComparePageFitsTheLeastWindowSize) {
     const QRectF before = table->cellRect(0, IntercomChangeTableView::before);
     EXPECT_GE(after.width(), 100);
     EXPECT_DOUBLE_EQ(after.width(), before.width());
-    grabBoth(window, "intercom-compare-least-size");
+    test::grabBoth(window, "intercom-compare-least-size");
 }
 
 TEST(IntercomWindow, SearchReachesSidebarAndRolesPageTrimmed) {
@@ -250,7 +245,7 @@ TEST(IntercomWindow, PicturesOfTheRolesPage) {
                                      std::pair{IntercomItem::department("LX"), "intercom-window-department"}}) {
         IntercomWindow window(snapshot, dispatch(), memoryNotes(), item);
         window.resize(1440, 900);
-        grabBoth(window, QString::fromUtf8(name));
+        test::grabBoth(window, QString::fromUtf8(name));
         auto* roles = dynamic_cast<IntercomRolesView*>(window.page());
         ASSERT_TRUE(roles);
         EXPECT_TRUE(roles->model().stationNote);
@@ -478,7 +473,7 @@ TEST(IntercomWindow, AnUnbrokenLabelOfThirtyThousandLettersTakesNoWidthFromTheOv
     // The title keeps the whole name but asks no width for it: it is shown cut with "…".
     EXPECT_EQ(overview->title().size(), qsizetype(blob.size()));
     EXPECT_LT(overview->minimumSizeHint().width(), 1440);
-    grabBoth(window, QStringLiteral("intercom-overview-unbroken-label"));
+    test::grabBoth(window, QStringLiteral("intercom-overview-unbroken-label"));
 }
 
 // One channel label of 100,000 letters without a break, the case that held
@@ -506,7 +501,7 @@ TEST(IntercomWindow, OneVeryLongLabelCostsEveryPageOnlyWhatItShows) {
         EXPECT_LE(label->height(), std::ceil(6 * QFontMetricsF(label->font()).height()) + 1);
     }
     EXPECT_GE(quoting, 1);
-    grabBoth(*window, QStringLiteral("intercom-overview-very-long-label"));
+    test::grabBoth(*window, QStringLiteral("intercom-overview-very-long-label"));
 
     std::vector<IntercomItem> items;
     for (const auto& section : window->sidebar()->rows().model().sections)
@@ -523,7 +518,7 @@ TEST(IntercomWindow, OneVeryLongLabelCostsEveryPageOnlyWhatItShows) {
         }
     }
     QApplication::processEvents();
-    grabBoth(*window, QStringLiteral("intercom-channel-very-long-label"));
+    test::grabBoth(*window, QStringLiteral("intercom-channel-very-long-label"));
     window->close();
     window.reset();
     // Generous for a sanitizer build on a busy machine: the label laid out
@@ -577,7 +572,7 @@ TEST(IntercomWindow, TheNotesFileIsNeverExportedOverAndADamagedOneIsReported) {
     auto* overview = dynamic_cast<IntercomOverview*>(reopened.page());
     ASSERT_TRUE(overview);
     ToneLabel* problem = overview->notesCard()->problemText();
-    grabBoth(reopened, QStringLiteral("intercom-overview-notes-set-aside"));
+    test::grabBoth(reopened, QStringLiteral("intercom-overview-notes-set-aside"));
     EXPECT_TRUE(problem->isVisible());
     EXPECT_TRUE(problem->text().startsWith(
         QStringLiteral("The notes kept for this system could not be read, and were set aside as ")))

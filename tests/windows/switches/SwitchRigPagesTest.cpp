@@ -34,11 +34,6 @@ void show(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
     for (const auto& table : tables) out.push_back(table.title);
@@ -54,7 +49,7 @@ TEST(SwitchRigPages, ChecksPageListsTheRigsFindingsAndFollowsTheSearch) {
     auto* page = dynamic_cast<SwitchChecksView*>(window.page());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->table()->table().rows.size(), rig->checks().size());
-    grabBoth(window, "switch-window-checks");
+    test::grabBoth(window, "switch-window-checks");
 
     window.searchField()->setText(QStringLiteral("no such finding"));
     QCoreApplication::processEvents();
@@ -92,7 +87,7 @@ TEST(SwitchRigPages, ComparePageChoosesAFileAndFlipsTheSides) {
     ASSERT_TRUE(page->table());
     EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
     EXPECT_TRUE(page->pageModel().heading.subtitle.starts_with("From Monday to riverside-switches"));
-    grabBoth(window, "switch-window-compare");
+    test::grabBoth(window, "switch-window-compare");
 
     page->choiceButton(false)->click();
     EXPECT_FALSE(window.compareModel().otherIsOlder());
@@ -111,7 +106,7 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->chooseButton()->text(), QStringLiteral("Check Against Engage's Drawing\u2026"));
     EXPECT_EQ(titles(page->model().tables), (std::vector<std::string>{"Links the configurations name"}));
-    grabBoth(window, "switch-window-links");
+    test::grabBoth(window, "switch-window-links");
 
     panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
     page->chooseButton()->click();
@@ -124,7 +119,7 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     EXPECT_EQ(page->tables().size(), shown.size());
     EXPECT_FALSE(page->factsLabel()->text().isEmpty());
     QCoreApplication::processEvents();
-    grabBoth(window, "switch-window-links-checked");
+    test::grabBoth(window, "switch-window-links-checked");
 
     // At the window's least width the notes keep a column to read: the given
     // columns beside them give up what they hold beyond their texts.
@@ -143,7 +138,7 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
         return cell && cell->column == 9;
     };
     EXPECT_TRUE(notesAt(links.width() - 10 - 200));
-    grabBoth(window, "switch-window-links-checked-narrow");
+    test::grabBoth(window, "switch-window-links-checked-narrow");
 
     // Typing marks matches in place and removes no row.
     const auto rowsBefore = page->tables()[0]->table().rows;
@@ -172,7 +167,7 @@ TEST(SwitchRigPages, EachSwitchOpensItsOwnPage) {
     EXPECT_EQ(page->model().heading.title, sample->name());
     EXPECT_EQ(page->tables()[0]->table().title, "Ports and LAGs");
     EXPECT_EQ(page->tables()[3]->table().title, "Other lines");
-    grabBoth(window, "switch-window-device");
+    test::grabBoth(window, "switch-window-device");
 
     window.searchField()->setText(QStringLiteral("dante"));
     QCoreApplication::processEvents();

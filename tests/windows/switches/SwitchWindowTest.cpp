@@ -57,11 +57,6 @@ void show(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-void grabBoth(QWidget& widget, const QString& name) {
-    test::grabIn(widget, name, false);
-    test::grabIn(widget, name, true);
-}
-
 std::vector<std::pair<QString, bool>> exportItems(SwitchWindow& window) {
     Q_EMIT window.exportMenu()->aboutToShow();
     std::vector<std::pair<QString, bool>> out;
@@ -89,7 +84,7 @@ TEST(SwitchWindow, FolderOpensOnTheOverviewAndSwitchRowsOpenTheirPages) {
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview->tables().size(), 3u);  // switches, checks, not read
     EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search switches, ports and VLANs"));
-    grabBoth(window, "switch-window-overview");
+    test::grabBoth(window, "switch-window-overview");
 
     // At the window's least width no file name breaks inside a word: the
     // given columns give up what they hold beyond their texts, so the file
@@ -106,7 +101,7 @@ TEST(SwitchWindow, FolderOpensOnTheOverviewAndSwitchRowsOpenTheirPages) {
     for (const auto& row : switches.table().rows)
         for (const QString& part : QString::fromStdString(row.back()).split(QLatin1Char('-')))
             EXPECT_GE(fileWidth, cellFace.horizontalAdvance(part + QLatin1Char('-')) + 2) << row.back();
-    grabBoth(window, "switch-window-overview-narrow");
+    test::grabBoth(window, "switch-window-overview-narrow");
     window.resize(1440, 900);
     QCoreApplication::processEvents();
 
@@ -133,7 +128,7 @@ TEST(SwitchWindow, SearchThinsTheSidebarAndTheOverview) {
     ASSERT_TRUE(overview);
     EXPECT_EQ(overview->model().switches.rows.size(), 1u);
     EXPECT_EQ(overview->model().switches.query.raw(), "truck");
-    grabBoth(window, "switch-window-search");
+    test::grabBoth(window, "switch-window-search");
 }
 
 TEST(SwitchWindow, EachSwitchOfABackupOpensItsOwnPage) {
@@ -208,7 +203,7 @@ TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
     const auto first = columnSpans(switches, switches.rowRect(0).center().y());
     EXPECT_EQ(switches.toolTipAt(QPointF(first[0].first + 2, switches.rowRect(0).center().y())),
               QString::fromStdString(longName));
-    grabBoth(window, "switch-window-long-name-overview");
+    test::grabBoth(window, "switch-window-long-name-overview");
 
     // The sidebar row of the long name is cut and tells it whole; a short
     // name has no tip.
@@ -240,7 +235,7 @@ TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
             QTextDocument shown;
             shown.setHtml(heading->titleToolTip());
             EXPECT_EQ(shown.toPlainText().remove(QLatin1Char('\n')), *tip);
-            grabBoth(window, "switch-window-long-name-page");
+            test::grabBoth(window, "switch-window-long-name-page");
         } else {
             EXPECT_EQ(heading->titleToolTip(), QString());
         }
@@ -329,7 +324,7 @@ TEST(SwitchWindow, ChoosingAFileMovesToItsPage) {
     EXPECT_TRUE(page->showsEmptyState());
     EXPECT_FALSE(window.menuState().zoom);
     settle();
-    grabBoth(window, "switch-window-topology-empty");
+    test::grabBoth(window, "switch-window-topology-empty");
     panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
     page->chooseButton()->click();
     EXPECT_EQ(panels.alerts.size(), 2u);  // no file-or-folder question
@@ -370,7 +365,7 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     EXPECT_GE(summary->width(), QFontMetricsF(summary->font()).horizontalAdvance(counts));
     // What is drawn fits the label: no letter is cut at either edge.
     EXPECT_LE(QFontMetricsF(summary->font()).horizontalAdvance(page->header()->shownSummary()), summary->width());
-    grabBoth(window, "switch-window-topology-narrow");
+    test::grabBoth(window, "switch-window-topology-narrow");
     window.resize(1440, 900);
     settle();
 
@@ -591,5 +586,5 @@ TEST(SwitchFolderPage, AFolderOpensItsWindowOrSaysWhyNot) {
     EXPECT_EQ(empty->title(), QFileInfo(dir.path()).fileName());
     EXPECT_FALSE(empty->description().isEmpty());
     show(*notice);
-    grabBoth(*notice, "switch-folder-error");
+    test::grabBoth(*notice, "switch-folder-error");
 }

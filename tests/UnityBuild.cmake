@@ -88,6 +88,9 @@ set(RIGMERE_UNITY_ALONE
 function(rigmere_unity_build target)
   if(RIGMERE_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A source included into a batch counts as a header to GCC, which would
+    # then warn of every test fixture kept in an anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     list(TRANSFORM RIGMERE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
     set_source_files_properties(${alone} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()

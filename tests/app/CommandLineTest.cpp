@@ -273,7 +273,7 @@ TEST_F(CommandLineTest, TheNotesFileIsReadFirstAndNeverWritten) {
     EXPECT_EQ(CLI::notes().showName, "Bare");
 
     // A notes file that cannot be read stops everything, whatever follows.
-    for (const std::string bad : {fixtures + "no-such-notes.json", fixtures + "notes-truncated.json"}) {
+    for (const std::string& bad : {fixtures + "no-such-notes.json", fixtures + "notes-truncated.json"}) {
         Result r = runCli({"--dump", fixtures + "older.xml", "--notes", bad});
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "");

@@ -61,7 +61,9 @@ TEST(DantePdfCommand, WritesThePatchReportWithItsSectionsInOrder) {
     const auto at = positions(text, {"Festival Main Stage", "Sample rates:", "Sources", "Patch list", "DEFAULT NAME"});
     for (size_t i = 0; i < at.size(); ++i) {
         ASSERT_NE(at[i], std::string::npos) << i;
-        if (i) EXPECT_LT(at[i - 1], at[i]) << i;
+        if (i) {
+            EXPECT_LT(at[i - 1], at[i]) << i;
+        }
     }
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(text, pages, std::regex("Page 1 of ([0-9]+)")));

@@ -109,7 +109,7 @@ TEST_F(SwitchCommandLineTest, ListsDumpAndChangesMatchTheirGoldenFiles) {
 
 TEST_F(SwitchCommandLineTest, NoPlantedSecretReachesAnyOutput) {
     std::vector<std::string> outputs;
-    for (const std::string input : {before, after, backup, after + "/stage-left.cfg"}) {
+    for (const std::string& input : {before, after, backup, after + "/stage-left.cfg"}) {
         for (const std::string kind : {"ports", "vlans", "checks", "settings"}) {
             std::string target = out(kind + ".csv");
             ASSERT_EQ(runCli({"--csv", kind, input, target}).code, 0);

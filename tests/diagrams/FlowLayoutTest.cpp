@@ -341,7 +341,9 @@ TEST(FlowLayout, ChunksAdvanceBothSidesTogether) {
     EXPECT_EQ(chunks.back().dest.end, 23u);
     // No page of this side ends on a spacer.
     for (const auto& c : chunks) {
-        if (c.dest.end < 23) EXPECT_NE(layout.destSlots()[c.dest.end - 1].kind, FlowSlot::Kind::spacer);
+        if (c.dest.end < 23) {
+            EXPECT_NE(layout.destSlots()[c.dest.end - 1].kind, FlowSlot::Kind::spacer);
+        }
     }
     const FlowChunk whole = layout.singleChunk(m);
     EXPECT_EQ(whole.source, (FlowRange{0, 3}));
@@ -355,7 +357,8 @@ TEST(FlowLayout, InvariantsHoldOnRandomRigs) {
     const std::vector<std::string> names{"Desk", "", "A", "a", "B 2", "B 10", "Ghost", "desk"};
     for (int round = 0; round < 200; ++round) {
         std::vector<Device> devices;
-        for (const std::string& n : {"Desk", "A", "a", "B 2", "B 10", "desk"}) {
+        for (const char* name : {"Desk", "A", "a", "B 2", "B 10", "desk"}) {
+            const std::string n = name;
             if (rng() % 3 == 0 && n != "Desk") continue;
             Device d = device(n, {"L1", "L2", "", "L1"});
             const int rxCount = int(rng() % 12);
@@ -381,8 +384,12 @@ TEST(FlowLayout, InvariantsHoldOnRandomRigs) {
                 ASSERT_EQ(next, links->size());
                 size_t rows = 0;
                 for (const FlowSlot& s : *slots) {
-                    if (s.kind == FlowSlot::Kind::row) ASSERT_EQ(s.index, rows++);
-                    if (s.kind == FlowSlot::Kind::header) ASSERT_LT(s.index, groups->size());
+                    if (s.kind == FlowSlot::Kind::row) {
+                        ASSERT_EQ(s.index, rows++);
+                    }
+                    if (s.kind == FlowSlot::Kind::header) {
+                        ASSERT_LT(s.index, groups->size());
+                    }
                 }
                 ASSERT_EQ(rows, links->size());
             }

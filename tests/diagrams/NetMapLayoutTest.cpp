@@ -260,7 +260,9 @@ TEST(NetMapLayout, TwelveEndsOnOneEdgeAreSqueezed) {
     // Every uplink jogs on its own level where their spans overlap: none shares a y
     // with another whose x range meets it.
     for (const NetLink& l : map.links())
-        if (l.kind == NetLinkKind::uplink && !l.waypoints.empty()) EXPECT_EQ(l.waypoints.size(), 2u);
+        if (l.kind == NetLinkKind::uplink && !l.waypoints.empty()) {
+            EXPECT_EQ(l.waypoints.size(), 2u);
+        }
 }
 
 TEST(NetMapLayout, StubsLeaveFromTheRightOfTheirSwitch) {

@@ -228,7 +228,9 @@ TEST(Composer, BandNotesStayOnTheBandsLineTakingTheRoomTheTitleLeaves) {
         ASSERT_NE(note, items.end());
         EXPECT_EQ(note->text.endsWith(QChar(0x2026)), k.cut) << k.note.size();
         EXPECT_GE(note->rect.left(), k.left - 1e-9) << k.note.size();
-        if (!k.cut) EXPECT_DOUBLE_EQ(note->rect.left(), k.left);
+        if (!k.cut) {
+            EXPECT_DOUBLE_EQ(note->rect.left(), k.left);
+        }
         EXPECT_LE(note->rect.right(), 564 + 1e-9);
         EXPECT_DOUBLE_EQ(note->rect.top(), 65);  // one line, at the band's note position
     }

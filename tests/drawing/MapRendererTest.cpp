@@ -649,9 +649,10 @@ TEST(MapRenderer, APartOfTheMapDrawnAloneMatchesTheWholeDrawing) {
                                      .normalized()
                                      .adjusted(-0.5, -0.5, 0.5, 0.5)
                                      .intersects(QRectF(part));
-        if (crosses)
+        if (crosses) {
             EXPECT_TRUE(std::any_of(tileHits.edges.begin(), tileHits.edges.end(),
                                     [&](const MapWireHit& t) { return t.edge == h.edge; }));
+        }
     }
 }
 

@@ -71,7 +71,9 @@ TEST(SupportArchiveReader, TheGeneratedExportOpensThroughThePresetReader) {
     ASSERT_EQ(live.events.size(), 24u);
     for (size_t i = 0; i < live.events.size(); ++i) {
         EXPECT_EQ(live.events[i].id(), static_cast<int64_t>(i));
-        if (i) EXPECT_LE(live.events[i - 1].time(), live.events[i].time());
+        if (i) {
+            EXPECT_LE(live.events[i - 1].time(), live.events[i].time());
+        }
     }
     EXPECT_EQ(live.problemEvents(), 8);
     EXPECT_EQ(live.files.size(), 7u);

@@ -387,7 +387,9 @@ TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
         [&](QPainter&, const MapLayout& layout, const std::optional<MapFigures::SheetPart>& part) {
             ++draws;
             parts.push_back(part.has_value());
-            if (part) EXPECT_EQ(part->refOf(part->x.lower, part->y.lower).substr(0, 4), "SHT ");
+            if (part) {
+                EXPECT_EQ(part->refOf(part->x.lower, part->y.lower).substr(0, 4), "SHT ");
+            }
         }};
     PatchReportOptions options;
     options.devicePages = false;

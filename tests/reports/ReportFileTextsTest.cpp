@@ -87,8 +87,9 @@ void expectShown(const Drawn& report, const std::vector<std::string>& expected,
                  const std::vector<std::string>& broken, const std::string& title) {
     for (const std::string& text : report.texts) {
         EXPECT_FALSE(holdsControl(text)) << text;
-        if (text.find("\u2028") != std::string::npos)
+        if (text.find("\u2028") != std::string::npos) {
             EXPECT_NE(std::find(broken.begin(), broken.end(), text), broken.end()) << text;
+        }
     }
     for (const std::string& text : expected) EXPECT_GE(report.count(text), 1u) << text;
     for (const std::string& text : broken) EXPECT_GE(report.count(text), 1u) << text;

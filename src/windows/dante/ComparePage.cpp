@@ -22,7 +22,6 @@ namespace {
 using Column = ComparePageModel::Column;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QColor added() { return Tone::ok(); }
 QColor removed() { return Tone::alarm(); }

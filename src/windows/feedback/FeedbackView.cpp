@@ -29,7 +29,6 @@ namespace {
 using Kind = FeedbackModel::Step::Kind;
 using W = Faces::Weight;
 
-QString tr(const char* text) { return QCoreApplication::translate("FeedbackView", text); }
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 void paint(QWidget* w, const QColor& color) {

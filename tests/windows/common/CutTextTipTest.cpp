@@ -81,9 +81,10 @@ TEST(CutTextTip, LongTextsWrapAtAReadableWidthAndAreCut) {
         EXPECT_LE(int(tip.lineWidths.size()), CutTextTip::mostLines);
         for (double width : tip.lineWidths)
             EXPECT_LE(width, CutTextTip::wrapWidth + metrics.horizontalAdvance(ellipsis));
-        if (!c.plain.contains(QLatin1Char('\n')) && c.plain.size() > 1000)
+        if (!c.plain.contains(QLatin1Char('\n')) && c.plain.size() > 1000) {
             EXPECT_GE(*std::max_element(tip.lineWidths.begin(), tip.lineWidths.end()), CutTextTip::wrapWidth * 0.8)
                 << "lines fill the width rather than a narrow column";
+        }
     }
 }
 

@@ -31,7 +31,9 @@ TEST(Icons, EveryGlyphDrawsInTheColourAsked) {
         const QPixmap pixmap = Icons::pixmap(name, 16, QColor(200, 53, 28), 2.0);
         ASSERT_FALSE(pixmap.isNull()) << name.toStdString();
         EXPECT_EQ(pixmap.size(), QSize(32, 32));
-        if (name != QStringLiteral("rigmere")) EXPECT_GT(pixelsOf(pixmap.toImage(), QColor(200, 53, 28)), 10) << name.toStdString();
+        if (name != QStringLiteral("rigmere")) {
+            EXPECT_GT(pixelsOf(pixmap.toImage(), QColor(200, 53, 28)), 10) << name.toStdString();
+        }
     }
     EXPECT_FALSE(Icons::exists(QStringLiteral("no.such.symbol")));
     EXPECT_TRUE(Icons::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::black).isNull());

@@ -394,7 +394,9 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
             << c.what;
         if (fs::exists(out)) {
             EXPECT_EQ(size_t(std::distance(fs::directory_iterator(out), fs::directory_iterator())), 1u) << c.what;
-            if (fs::is_regular_file(target)) EXPECT_NE(contents(target), "%PDF-1.7 new") << c.what;
+            if (fs::is_regular_file(target)) {
+                EXPECT_NE(contents(target), "%PDF-1.7 new") << c.what;
+            }
         }
         fs::remove_all(out);
     }

@@ -102,7 +102,9 @@ void expectSameReports(const std::string& input, const std::optional<std::string
         // with a network system.
         const QString all = fromWindow.join(QChar('\f'));
         EXPECT_TRUE(all.contains(QStringLiteral("SIGNAL FLOW \u00B7"))) << "no signal-flow map";
-        if (network) EXPECT_TRUE(all.contains(QStringLiteral("DANTE NETWORK \u00B7"))) << "no network map";
+        if (network) {
+            EXPECT_TRUE(all.contains(QStringLiteral("DANTE NETWORK \u00B7"))) << "no network map";
+        }
     }
 }
 

@@ -79,11 +79,15 @@ TEST(SearchPage, HitsOpenTheirOwnDevice) {
             } else if (line.kind == SearchPage::Line::Kind::rx) {
                 const auto hit = page.hits().rxHits[line.hit];
                 expected.push_back(hit.record->name + " " + hit.record->modelName);
-                if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::rxPlace(hit), "@ FOH · Stagebox 32 · rx 1");
+                if (hit.record->modelName == "Stagebox 32") {
+                    EXPECT_EQ(SearchHits::rxPlace(hit), "@ FOH · Stagebox 32 · rx 1");
+                }
             } else if (line.kind == SearchPage::Line::Kind::tx) {
                 const auto hit = page.hits().txHits[line.hit];
                 expected.push_back(hit.record->name + " " + hit.record->modelName);
-                if (hit.record->modelName == "Stagebox 32") EXPECT_EQ(SearchHits::txPlace(hit), "@ FOH · Stagebox 32 · tx 8");
+                if (hit.record->modelName == "Stagebox 32") {
+                    EXPECT_EQ(SearchHits::txPlace(hit), "@ FOH · Stagebox 32 · tx 8");
+                }
             } else {
                 continue;
             }

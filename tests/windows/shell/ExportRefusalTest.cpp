@@ -199,7 +199,9 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
         shell().perform(rigWindow, rigWindow->page(), ports);
         ASSERT_TRUE(test::finishExports());
         ASSERT_EQ(fakePanels.alerts.size(), w.asked ? 1u : 0u) << w.target;
-        if (w.asked) EXPECT_TRUE(fakePanels.alerts[0].title.endsWith(QString::fromStdString(replaceQuestion))) << w.target;
+        if (w.asked) {
+            EXPECT_TRUE(fakePanels.alerts[0].title.endsWith(QString::fromStdString(replaceQuestion))) << w.target;
+        }
         EXPECT_TRUE(bytes(w.target).find("Port") != std::string::npos) << w.target;
     }
 

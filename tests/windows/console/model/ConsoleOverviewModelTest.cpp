@@ -18,7 +18,7 @@ std::vector<std::string> column(const StripedTable& table, size_t c) {
 std::string loadsLog(int count) {
     std::string text = test::logLine("14/03/2024", "08:00:00", "starting software version 1445 on Engine A");
     for (int i = 1; i <= count; ++i) {
-        char time[16];
+        char time[24];
         std::snprintf(time, sizeof time, "09:%02d:00", i);
         text += test::logLine("14/03/2024", time, "loading session D:\\Sessions\\Show" + std::to_string(i) + ".ses");
     }

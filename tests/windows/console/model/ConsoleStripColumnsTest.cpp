@@ -97,5 +97,7 @@ TEST(ConsoleStripColumns, AShortTableFitsByNarrowingItsTextColumnsOnly) {
     // With room for the fixed columns, nothing changes: each keeps its width.
     const auto roomy = ConsoleStripColumns::widths(channels, fixed + leastFlexible, fakeWidth, gutter, leastFlexible);
     for (size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].width) EXPECT_DOUBLE_EQ(roomy[c], *columns[c].width) << columns[c].title;
+        if (columns[c].width) {
+            EXPECT_DOUBLE_EQ(roomy[c], *columns[c].width) << columns[c].title;
+        }
 }

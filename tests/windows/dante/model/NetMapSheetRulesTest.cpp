@@ -28,10 +28,13 @@ TEST(NetMapSheetRules, SelectionFramesTheBoxItsFarEndsAndItsBuses) {
     MapRect inner{r->x + m.groupGap / 2, r->y + m.nodeGap, r->width - m.groupGap, r->height - 2 * m.nodeGap};
     EXPECT_TRUE(within(inner, n.layout.node("dev:Console")->frame));
     for (const NetLink& l : n.layout.links())
-        if (l.from == "dev:Console") EXPECT_TRUE(within(inner, n.layout.node(l.to)->frame)) << l.to;
+        if (l.from == "dev:Console") {
+            EXPECT_TRUE(within(inner, n.layout.node(l.to)->frame)) << l.to;
+        }
     for (const NetBus& bus : n.layout.buses())
-        if (bus.target == "dev:Console")
+        if (bus.target == "dev:Console") {
             for (const MapPoint& p : bus.path) EXPECT_TRUE(within(inner, {p.x, p.y, 1, 1}));
+        }
     // Something the Console is not wired to stays outside.
     EXPECT_FALSE(within(*r, n.layout.node("dev:Amp 1")->frame));
 

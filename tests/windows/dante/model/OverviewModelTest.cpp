@@ -68,7 +68,9 @@ TEST(OverviewModel, TitleLines) {
         const auto model = OverviewModel::build(index);
         EXPECT_EQ(model.title, c.title);
         EXPECT_EQ(model.subtitle.substr(0, 30), c.subtitle.substr(0, 30)) << model.subtitle;
-        if (!c.snapshot) EXPECT_EQ(model.subtitle, c.subtitle);
+        if (!c.snapshot) {
+            EXPECT_EQ(model.subtitle, c.subtitle);
+        }
     }
 }
 

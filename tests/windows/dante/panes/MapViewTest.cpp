@@ -250,9 +250,10 @@ TEST(MapView, TooltipsComeFromTheLastDrawingAsPlainText) {
     EXPECT_EQ(toolTipAt(s.sheet(), s.centreOf(amp->id)), SheetToolTip::richText(QString::fromStdString(amp->tooltip())));
     EXPECT_TRUE(toolTipAt(s.sheet(), s.centreOf(amp->id)).contains("&lt;b&gt;2&lt;/b&gt;"));
     for (const MapEdge& e : s.pane->layout()->edges())
-        if (e.src == "Console")
+        if (e.src == "Console") {
             EXPECT_EQ(toolTipAt(s.sheet(), s.onWire("Console", amp->id)),
                       SheetToolTip::richText(QString::fromStdString(e.tooltip())));
+        }
 }
 
 TEST(MapView, TheRenderModesSelectionComesBackAfterItIsCleared) {

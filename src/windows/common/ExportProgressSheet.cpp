@@ -7,8 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -125,7 +126,7 @@ public:
         title_->setText(qs(shown.title));
         status_->setText(qs(shown.status));
         track_->setProgress(shown.fraction, tick);
-        cancel_->setEnabled(shown.cancellable && !job_->cancelled());
+        cancel_->setEnabled(!job_->cancelled());
     }
 
 private:
@@ -169,12 +170,30 @@ ExportProgressSheet::ExportProgressSheet(QWidget* window) : QWidget(window), tic
     window->installEventFilter(this);
     ticks_->setInterval(tickMs);
     connect(ticks_, &QTimer::timeout, this, [this] { refresh(); });
-    // A text field takes its own Escape first (FieldEscape); any other place
-    // in the window has no use for it.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { cancelMeant(); });
+    watchKeys();
     setVisible(false);
+}
+
+// Escape belongs to what has the keyboard, and the sheet takes only the
+// presses nothing else used. A key goes to an open drop-down list, menu,
+// completer or panel rather than to the window under it, and from the
+// widget with the keyboard up through its parents until one uses it (a text
+// field does, FieldEscape): a press that reaches the window itself was
+// used by none. No shortcut is used for it, since a window's shortcut can
+// take the key from a list open on top of the window.
+void ExportProgressSheet::watchKeys() {
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (window == keysOf_) return;
+    // The sheet's own parent keeps its filter for the resizes.
+    if (keysOf_ && keysOf_ != parentWidget()) keysOf_->removeEventFilter(this);
+    keysOf_ = window;
+    if (window && window != parentWidget()) window->installEventFilter(this);
+}
+
+bool ExportProgressSheet::unusedEscape(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::KeyPress || watched != keysOf_) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 ExportProgressSheet* ExportProgressSheet::of(QWidget* window) {
@@ -205,16 +224,23 @@ std::vector<QWidget*> ExportProgressSheet::shownCards() const {
     return shown;
 }
 
-void ExportProgressSheet::cancelMeant() {
+ExportProgressSheet::Card* ExportProgressSheet::meantCard() const {
     const QWidget* keyboard = QApplication::focusWidget();
     for (const auto& card : cards_)
-        if (card && keyboard && card->isAncestorOf(keyboard) && card->cancellable()) return card->cancel();
+        if (card && keyboard && card->isAncestorOf(keyboard) && card->cancellable()) return card;
     for (auto it = cards_.rbegin(); it != cards_.rend(); ++it)
-        if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return (*it)->cancel();
+        if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return *it;
+    return nullptr;
+}
+
+void ExportProgressSheet::cancelMeant() {
+    if (Card* card = meantCard()) card->cancel();
 }
 
 void ExportProgressSheet::refresh() {
     ++tick_;
+    // The page may have been put in another window since.
+    watchKeys();
     const int64_t at = now();
     bool any = false;
     for (auto& card : cards_) {
@@ -249,6 +275,16 @@ void ExportProgressSheet::place() {
 
 bool ExportProgressSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == parentWidget() && event->type() == QEvent::ParentChange) watchKeys();
+    if (unusedEscape(watched, event) && meantCard()) {
+        event->accept();
+        // A tip showing over the window takes the Escape that closes it.
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        else
+            cancelMeant();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -174,8 +174,8 @@ TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
 }
 
 // The document moved onto the target while its report is made: the export
-// fails with the refusal the panel's answer would have given, and the
-// document is as it was.
+// fails with the refusal the panel's answer would have given, naming the
+// document where it is now, and the document is as it was.
 TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
     test::FakePanels fake;
     test::PanelsScope scope(fake);
@@ -198,7 +198,7 @@ TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
     ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0], QString::fromStdString("Could not write target.pdf: it is the document \u201C" + doc +
+    EXPECT_EQ(failures[0], QString::fromStdString("Could not write target.pdf: it is the document \u201C" + target +
                                                   "\u201D, and Rigmere never writes over a file it reads."));
     EXPECT_TRUE(contents(QString::fromStdString(target)).startsWith(QStringLiteral("<?xml")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

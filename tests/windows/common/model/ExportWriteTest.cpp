@@ -163,10 +163,12 @@ TEST_F(ExportWriteTest, AFileMovedWhileOpenIsKnownByWhatItIsAndWhereItWasRead) {
             fs::path target;
             std::optional<std::string> message;
         } cases[] = {
-            {folder / "r2-renamed.xml", "Could not write r2-renamed.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
+            // Each is named where it is now, not at the path it left.
+            {folder / "r2-renamed.xml", "Could not write r2-renamed.xml: it is the document \u201C" +
+                                            (folder / "r2-renamed.xml").string() + "\u201D" + refusal},
             {read, "Could not write r2.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
             {folder / "rig-moved" / "core.cfg", "Could not write core.cfg: it is the folder\u2019s file \u201C" +
-                                                    (folder / "rig" / "core.cfg").string() + "\u201D" + refusal},
+                                                    (folder / "rig-moved" / "core.cfg").string() + "\u201D" + refusal},
             // New names stay free: inside the moved folder, and beside the files.
             {folder / "rig-moved" / "ports.csv", std::nullopt},
             {folder / "list.csv", std::nullopt},
@@ -246,12 +248,17 @@ TEST_F(ExportWriteTest, AHardLinkToAFoldersReadFileIsRefusedWhereverTheFolderIs)
     std::ofstream(folder / "rig" / "core.cfg") << "!Current Configuration";
     fs::create_hard_link(folder / "rig" / "core.cfg", folder / "core-link.csv");
     const ReadFiles::Claim read = ReadFiles::claimFolder("the folder", (folder / "rig").string(), {"core.cfg"});
-    const std::string message = "Could not write core-link.csv: it is the folder\u2019s file \u201C" +
-                                (folder / "rig" / "core.cfg").string() +
-                                "\u201D, and Rigmere never writes over a file it reads.";
+    // Named at the path it was read at while it is there; once the folder
+    // has moved, by the name the export was given, where it is too.
+    const auto message = [&](const fs::path& named) {
+        return "Could not write core-link.csv: it is the folder\u2019s file \u201C" + named.string() +
+               "\u201D, and Rigmere never writes over a file it reads.";
+    };
     for (const bool moved : {false, true}) {
         if (moved) fs::rename(folder / "rig", folder / "rig-moved");
-        EXPECT_EQ(ExportWrite::refusal((folder / "core-link.csv").string()), message) << "moved " << moved;
+        EXPECT_EQ(ExportWrite::refusal((folder / "core-link.csv").string()),
+                  message(moved ? folder / "core-link.csv" : folder / "rig" / "core.cfg"))
+            << "moved " << moved;
     }
     EXPECT_EQ(contents(folder / "core-link.csv"), "!Current Configuration");
 }
@@ -293,7 +300,7 @@ TEST_F(ExportWriteTest, AnIdentityThatHoldsNothingIsKeptOnlyWhileItsFileIsAtTheP
     const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), FileIdentity::at(read.string()));
     fs::rename(read, folder / "moved.xml");
     EXPECT_EQ(ExportWrite::refusal((folder / "moved.xml").string()),
-              "Could not write moved.xml: it is the document \u201C" + read.string() +
+              "Could not write moved.xml: it is the document \u201C" + (folder / "moved.xml").string() +
                   "\u201D, and Rigmere never writes over a file it reads.");
 }
 
@@ -371,7 +378,7 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
         std::string message;
     } cases[] = {
         {"the document moved onto the target", [&] { fs::rename(doc, target); },
-         "Could not write target.pdf: it is the document \u201C" + doc.string() + "\u201D" + tail},
+         "Could not write target.pdf: it is the document \u201C" + target.string() + "\u201D" + tail},
         {"a pipe made at the target", [&] { ::mkfifo(target.c_str(), 0600); },
          "Could not write target.pdf: it is a pipe, not a regular file."},
         {"the target linked to the settings file", [&] { fs::create_symlink(settings, target); },

@@ -199,7 +199,8 @@ TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessageAndPipesAreRefusedWithoutB
     const std::string pipe = (dir / "pipe.xml").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     model.open({pipe}, host);
-    EXPECT_EQ(model.message(), "pipe.xml: \u201Cpipe.xml\u201D is not a regular file.");
+    // Named once: the line gives the name, the sentence what it is.
+    EXPECT_EQ(model.message(), "pipe.xml: It is a pipe, not a regular file.");
     EXPECT_TRUE(host.documents.empty());
 
     model.open({}, host);

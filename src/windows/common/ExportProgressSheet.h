@@ -54,7 +54,8 @@ private:
     explicit ExportProgressSheet(QWidget* window);
     void place();
     void watchKeys();
-    bool unusedEscape(QObject* watched, QEvent* event) const;
+    // An Escape that reached the window itself: no widget on the way used it.
+    bool escapeAtWindow(QObject* watched, QEvent* event) const;
     Card* meantCard() const;
 
     std::vector<QPointer<Card>> cards_;

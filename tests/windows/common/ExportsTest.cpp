@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ExportWaits.h"
@@ -237,4 +238,34 @@ TEST(Exports, QuittingWaitsOnlyAWhileForAJobThatCannotStop) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(told) << "a job left behind at quitting tells no one";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Another program makes the new name a link to a file elsewhere while the
+// export runs: nothing stood there when the user chose it, so the export
+// fails with a sentence, and the file the link leads to is as it was.
+TEST(Exports, ALinkMadeAtTheTargetMeanwhileIsNeverFollowed) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const std::string victim = dir.filePath(QStringLiteral("victim.txt")).toStdString();
+    const std::string target = dir.filePath(QStringLiteral("sym.csv")).toStdString();
+    std::ofstream(victim) << "keep me";
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(QString::fromStdString(target));
+    saveExport(&window, {QStringLiteral("sym.csv"), FileType::csv(), QString()},
+               [=]() -> ExportMaker {
+                   return [=]() -> ExportWrite::Bytes {
+                       std::filesystem::create_symlink(victim, target);
+                       return std::string("a,b\r\n");
+                   };
+               },
+               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    ASSERT_TRUE(test::finishExports());
+    EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], QStringLiteral("Could not write sym.csv: something else took its place while the export "
+                                          "was being made, so nothing was written."));
+    EXPECT_EQ(contents(QString::fromStdString(victim)), QStringLiteral("keep me"));
+    EXPECT_TRUE(std::filesystem::is_symlink(target));
 }

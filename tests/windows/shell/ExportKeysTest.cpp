@@ -5,13 +5,22 @@
 // be read.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+#include <filesystem>
 #include <functional>
 
 #include "Grab.h"
@@ -274,4 +283,208 @@ TEST_F(ExportKeysTest, ACardShowsOnlyForAnExportThatLastsAndStaysLongEnoughToBeR
     sheet->refresh();
     EXPECT_TRUE(cards(page).empty());
     EXPECT_TRUE(fakePanels.alerts.empty());
+}
+
+namespace {
+
+// The window the keyboard's keys go to now, as the system gives them: a
+// panel in front of its window, else the window that has the keyboard. A
+// key given to a window goes on as Qt sends a key typed there: to an open
+// drop-down list or menu first, else up from the widget with the keyboard.
+QWindow* keyboardWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+    if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+    return QGuiApplication::focusWindow();
+}
+
+void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWindow* to = keyboardWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key, modifiers);
+}
+
+// What is open over a window now that takes the keyboard's Escape first.
+bool somethingOpen() {
+    return QApplication::activePopupWidget() || QApplication::activeModalWidget() || QToolTip::isVisible();
+}
+
+// Opens a context menu as the secondary button does, on the first widget
+// of `page` that has one; `whileOpen` runs once it is open (a context menu
+// runs a loop of its own until it closes). False when none opened.
+bool withAContextMenu(QWidget* page, const std::function<void()>& whileOpen) {
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->width() < 8 || widget->height() < 8) continue;
+        auto opened = std::make_shared<bool>(false);
+        QTimer::singleShot(0, qApp, [opened, whileOpen] {
+            if (!QApplication::activePopupWidget()) return;
+            *opened = true;
+            whileOpen();
+        });
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &event);
+        QCoreApplication::processEvents();
+        if (*opened) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Escape belongs to what is open: with an export under way in a window of
+// each kind, Escape closes a drop-down list (every picker the page has), a
+// menu, a context menu, a tip, an alert, a second save panel, or clears a
+// search field, and the export goes on; only an Escape that nothing open
+// used stops it.
+TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
+    const std::string copied = dir.filePath(QStringLiteral("festival-stage-copy.xml")).toStdString();
+    std::filesystem::copy_file(example("festival-stage.xml"), copied);
+    const std::string cca = dir.filePath(QStringLiteral("arena-copy.cca")).toStdString();
+    std::filesystem::copy_file(example("riverside-arena_2024-05-01_14-30.cca"), cca);
+    const struct {
+        const char* file;
+        const char* page;
+        std::function<void(shell::DocumentPage*)> show;
+        int pickers;  // drop-down lists the page shows
+    } families[] = {
+        {"festival-stage.xml", "compare",
+         [&](shell::DocumentPage* page) {
+             auto* dante = dynamic_cast<DanteWindow*>(page);
+             dante->compare().load(copied);
+             dante->openPage(SidebarItem::of(SidebarItem::Case::compare));
+         },
+         2},
+        {"Log.txt", "log",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<ConsoleWindow*>(page)->setSelection(ConsoleItem::of(ConsoleItem::Case::log));
+         },
+         2},
+        {"tour-show.ses", "cues",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<ConsoleWindow*>(page)->setSelection(ConsoleItem::of(ConsoleItem::Case::cues));
+         },
+         1},
+        {"riverside-arena-events.csv", "event log",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<IntercomWindow*>(page)->setSelection(IntercomItem::of(IntercomItem::Case::eventLog));
+         },
+         1},
+        {"riverside-arena_2024-05-01_14-30.cca", "compare",
+         [&](shell::DocumentPage* page) {
+             auto* intercom = dynamic_cast<IntercomWindow*>(page);
+             intercom->compare().load(cca, CLI::windowDispatch());
+             intercom->setSelection(IntercomItem::of(IntercomItem::Case::compare));
+         },
+         2},
+        {"switch-stage-managed.cfg", "overview", [](shell::DocumentPage*) {}, 0},
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(testing::Message() << family.file << ", " << family.page);
+        shell::DocumentWindow* window = open(family.file);
+        ASSERT_NE(window, nullptr);
+        shell::DocumentPage* page = window->page();
+        family.show(page);
+        QApplication::processEvents();
+        test::HeldExport held;
+        const QPointer<ExportJob> job = startHeld(held, page, "report.pdf");
+        ASSERT_EQ(cards(page).size(), 1u);
+
+        // Each row opens one thing and, while it is open, types Escape,
+        // which must close it and leave the export.
+        bool wasOpen = false;
+        const auto escapeWhileOpen = [&] {
+            wasOpen = somethingOpen();
+            type(Qt::Key_Escape);
+        };
+        using Row = std::pair<std::string, std::function<void()>>;
+        std::vector<Row> rows;
+        int pickers = 0;
+        for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+            if (!picker->isVisible()) continue;
+            ++pickers;
+            rows.emplace_back("the drop-down list of \u201C" + picker->currentText().toStdString() + "\u201D",
+                              [picker, &escapeWhileOpen] {
+                                  picker->setFocus(Qt::MouseFocusReason);
+                                  picker->showPopup();
+                                  escapeWhileOpen();
+                              });
+        }
+        EXPECT_EQ(pickers, family.pickers) << "a picker went missing or came";
+        rows.emplace_back("a menu of the menu bar", [window, &escapeWhileOpen] {
+            window->menuBar()->actions().front()->menu()->popup(window->mapToGlobal(QPoint(10, 10)));
+            escapeWhileOpen();
+        });
+        rows.emplace_back("a context menu", [page, &escapeWhileOpen] { withAContextMenu(page, escapeWhileOpen); });
+        rows.emplace_back("a tip", [page, &escapeWhileOpen] {
+            QToolTip::showText(page->mapToGlobal(QPoint(40, 40)), QStringLiteral("A tip"), page);
+            escapeWhileOpen();
+        });
+        rows.emplace_back("an alert", [page, &escapeWhileOpen] {
+            setPanels(nullptr);
+            panels().alert(page, {QStringLiteral("A question"), QString(), AlertRequest::Style::warning, {}}, [](int) {});
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            escapeWhileOpen();
+        });
+        rows.emplace_back("a second save panel", [page, &escapeWhileOpen] {
+            setPanels(nullptr);
+            panels().save(page, {QStringLiteral("second.csv"), FileType::csv(), QString()}, [](std::optional<QString>) {});
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            escapeWhileOpen();
+        });
+        for (const auto& [what, openAndEscape] : rows) {
+            SCOPED_TRACE(what);
+            wasOpen = false;
+            openAndEscape();
+            EXPECT_TRUE(wasOpen) << "it did not open";
+            EXPECT_TRUE(QTest::qWaitFor([] { return !somethingOpen(); }, 5000)) << "Escape left it open";
+            ASSERT_TRUE(job && !job->cancelled()) << "Escape went on to the export";
+            setPanels(&fakePanels);
+            // The keyboard back in the window, on the page.
+            QApplication::setActiveWindow(window);
+            page->setFocus(Qt::OtherFocusReason);
+        }
+        // A search field takes its Escape to clear itself.
+        QLineEdit* search = page->findChild<QLineEdit*>();
+        ASSERT_NE(search, nullptr);
+        search->setFocus(Qt::MouseFocusReason);
+        search->setText(QStringLiteral("x"));
+        type(Qt::Key_Escape);
+        EXPECT_EQ(search->text(), QString());
+        ASSERT_TRUE(job && !job->cancelled()) << "the field's Escape went on to the export";
+
+        // Nothing open: Escape is the export's.
+        page->setFocus(Qt::OtherFocusReason);
+        type(Qt::Key_Escape);
+        EXPECT_TRUE(!job || job->cancelled()) << "an Escape nothing used left the export";
+        ASSERT_TRUE(test::finishExports());
+        EXPECT_EQ(leftInOut(), QStringList());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A completer's list takes Escape the same way, in any window.
+TEST_F(ExportKeysTest, EscapeThatClosesACompletersListLeavesTheExport) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* completer = new QCompleter(QStringList{QStringLiteral("Stage left"), QStringLiteral("Stage right")}, field);
+    field->setCompleter(completer);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::HeldExport held;
+    const QPointer<ExportJob> job = startHeld(held, &window, "list.csv");
+    field->setFocus(Qt::MouseFocusReason);
+    completer->complete();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    ASSERT_TRUE(job && !job->cancelled());
+    // The keyboard back in the window, nowhere in particular.
+    QApplication::setActiveWindow(&window);
+    field->clearFocus();
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(!job || job->cancelled());
 }

@@ -408,3 +408,85 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
         fs::remove_all(out);
     }
 }
+
+// What stands at the target when the user confirms is all the export may
+// replace. Whatever else another program puts there while the file is made
+// (a link to a file elsewhere, a file, another file or link in place of the
+// one confirmed) fails the export with a sentence and is left as it is, the
+// file a new link leads to too; what was confirmed, unchanged, is replaced
+// as it always was (a link through to its file).
+TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
+    const fs::path target = folder / "sym.csv";
+    const fs::path victim = folder / "victim.txt";
+    const fs::path other = folder / "other.txt";
+    const std::string changed =
+        "Could not write sym.csv: something else took its place while the export was being made, so nothing was "
+        "written.";
+    const struct {
+        const char* what;
+        std::function<void()> before;     // what stands when the user confirms
+        std::function<void()> meanwhile;  // what another program does while the file is made
+        std::optional<std::string> message;
+        std::string atTarget;             // what reading the target gives afterwards
+        bool linkAfter;                   // the target is a link afterwards
+    } cases[] = {
+        {"nothing, and nothing changes", [] {}, [] {}, std::nullopt, "new", false},
+        {"nothing, then a link to another file", [] {},
+         [&] { fs::create_symlink(victim, target); }, changed, "victim", true},
+        {"nothing, then a file", [] {}, [&] { std::ofstream(target) << "theirs"; }, changed, "theirs", false},
+        {"a file, unchanged", [&] { std::ofstream(target) << "old"; }, [] {}, std::nullopt, "new", false},
+        {"a file, replaced by another",
+         [&] { std::ofstream(target) << "old"; },
+         [&] {
+             std::ofstream(folder / "theirs.tmp") << "theirs";
+             fs::rename(folder / "theirs.tmp", target);
+         },
+         changed, "theirs", false},
+        {"a file, then a link in its place", [&] { std::ofstream(target) << "old"; },
+         [&] {
+             fs::remove(target);
+             fs::create_symlink(victim, target);
+         },
+         changed, "victim", true},
+        {"a file, removed meanwhile: nothing is lost by writing", [&] { std::ofstream(target) << "old"; },
+         [&] { fs::remove(target); }, std::nullopt, "new", false},
+        {"a link, unchanged: its file is replaced", [&] { fs::create_symlink(other, target); }, [] {}, std::nullopt,
+         "new", true},
+        {"a link, retargeted", [&] { fs::create_symlink(other, target); },
+         [&] {
+             fs::create_symlink(victim, folder / "retarget.tmp");
+             fs::rename(folder / "retarget.tmp", target);
+         },
+         changed, "victim", true},
+        {"a link, its file replaced by another", [&] { fs::create_symlink(other, target); },
+         [&] {
+             std::ofstream(folder / "theirs.tmp") << "theirs";
+             fs::rename(folder / "theirs.tmp", other);
+         },
+         changed, "theirs", true},
+    };
+    for (const bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (unnamed ? "" : ", named temporary file"));
+            for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(folder), {})) fs::remove_all(entry);
+            std::ofstream(victim) << "victim";
+            std::ofstream(other) << "other";
+            c.before();
+            const ConfirmedTarget confirmed = ConfirmedTarget::at(target.string());
+            const auto make = [&] {
+                c.meanwhile();
+                return std::string("new");
+            };
+            EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::allowed, nullptr, {}, confirmed),
+                      c.message);
+            EXPECT_EQ(contents(target), c.atTarget);
+            EXPECT_EQ(fs::is_symlink(target), c.linkAfter);
+            EXPECT_EQ(contents(victim), "victim") << "a link made meanwhile was followed";
+            // Nothing left beside them: no temporary file.
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".rigmere-")) << entry.path();
+        }
+    }
+    AtomicFileTesting::allowUnnamedTemporaries(true);
+}

@@ -49,8 +49,11 @@ mode_t newFileMode() {
 // A write whose caller may stop it between pieces goes a piece at a time.
 constexpr size_t checkedPiece = size_t(1) << 20;
 
+std::function<void()> testingPieceHook;
+
 bool writeAll(int fd, std::string_view bytes, const AtomicWriteChecks* checks = nullptr) {
     while (!bytes.empty()) {
+        if (testingPieceHook) testingPieceHook();
         if (checks && checks->between) checks->between();
         const size_t piece = checks ? std::min(bytes.size(), checkedPiece) : bytes.size();
         ssize_t written = ::write(fd, bytes.data(), piece);
@@ -380,5 +383,7 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes, cons
 }
 
 void AtomicFileTesting::allowUnnamedTemporaries(bool allowed) { unnamedTemporariesAllowed = allowed; }
+
+void AtomicFileTesting::beforeEachPiece(std::function<void()> hook) { testingPieceHook = std::move(hook); }
 
 }  // namespace rigmere

@@ -77,6 +77,9 @@ namespace AtomicFileTesting {
 // Off: later writes take the named temporary file, as on a file system
 // without unnamed ones.
 void allowUnnamedTemporaries(bool allowed);
+// Runs before each piece of bytes goes to a file, on the writing thread,
+// until cleared: where a test acts while a file is being written.
+void beforeEachPiece(std::function<void()> hook);
 }  // namespace AtomicFileTesting
 
 }  // namespace rigmere

@@ -239,6 +239,29 @@ TEST_F(ExportWriteTest, ACancelledExportWritesNothing) {
                                     ExportWrite::EmptyResult::allowed, &progress),
                  WorkCancelled);
     EXPECT_EQ(filesInFolder(), 1u);
+
+    // Cancelled while the file is written ("Writing the file…" shows, and
+    // Cancel with it): the write stops at its next piece, with nothing put in
+    // place and no temporary file left, whether the target was there or not.
+    for (const char* name : {"report.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        WorkProgress writing;
+        int pieces = 0;
+        std::optional<WorkProgress::Stage> stage;
+        AtomicFileTesting::beforeEachPiece([&] {
+            if (++pieces != 2) return;
+            stage = writing.snapshot().stage;
+            writing.cancel();
+        });
+        EXPECT_THROW(ExportWrite::write((folder / name).string(), [] { return std::string(3 << 20, 'x'); },
+                                        ExportWrite::EmptyResult::failure, &writing),
+                     WorkCancelled);
+        AtomicFileTesting::beforeEachPiece({});
+        EXPECT_EQ(stage, WorkProgress::Stage::writing);
+        EXPECT_EQ(pieces, 2) << "the write went on after the cancel";
+        EXPECT_EQ(contents(folder / "report.pdf"), "old report");
+        EXPECT_EQ(filesInFolder(), 1u);
+    }
 }
 
 // A hard link to a file a folder's window read is that file, whether the

@@ -221,6 +221,10 @@ SwitchRig rigFromFolder(const std::string& path) {
     std::vector<std::string> subfolders;
     std::error_code error;
     fs::directory_iterator it(path, error);
+    // A folder that is there but cannot be listed (no descriptor left, no
+    // permission) says why; one that is not there holds no configuration.
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw SwitchConfigError::unreadable(error.message() + ".");
     if (!error) {
         for (; it != fs::directory_iterator(); it.increment(error)) {
             if (error) break;

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "util/FileIdentity.h"
 #include "util/FileRead.h"
 #include "util/UserError.h"
 #include "windows/common/model/ExportWrite.h"
@@ -512,4 +515,43 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
         }
     }
     AtomicFileTesting::allowUnnamedTemporaries(true);
+}
+
+using ExportWriteDeathTest = ExportWriteTest;
+
+// A window that read a folder of more files than the process may have
+// descriptors (here 600 under a limit of 512, in a child process so the
+// test's own limit is untouched) leaves the rest of the program enough to
+// go on: a window, a font, a thread each need one. Every file stays
+// protected, those whose identity holds a descriptor and those past the
+// budget, moved or not. The exit code names the check that failed.
+TEST_F(ExportWriteDeathTest, AFolderOfMoreFilesThanDescriptorsLeavesTheProgramItsDescriptors) {
+    constexpr int files = 600;
+    std::vector<std::string> names;
+    fs::create_directories(folder / "rig");
+    for (int i = 0; i < files; ++i) {
+        names.push_back("switch-" + std::to_string(i) + ".cfg");
+        std::ofstream(folder / "rig" / names.back()) << "!Current Configuration " << i;
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = 512;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
+            const ReadFiles::Claim read = ReadFiles::claimFolder("the folder", (folder / "rig").string(), names);
+            if (FileIdentity::heldInProcess() > FileIdentity::holdingBudget()) ::_exit(11);
+            // What a program needs besides: a hundred more descriptors.
+            for (int i = 0; i < 100; ++i)
+                if (::open("/dev/null", O_RDONLY | O_CLOEXEC) < 0) ::_exit(12);
+            // The first file read and the last, each moved away from its
+            // folder, are still the folder's files.
+            for (const std::string& name : {names.front(), names.back()}) {
+                const fs::path moved = folder / ("moved-" + name);
+                fs::rename(folder / "rig" / name, moved);
+                if (!ExportWrite::refusal(moved.string())) ::_exit(13);
+            }
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -7,6 +7,7 @@
 #include "switches/SwitchRig.h"
 #include "switches/SwitchWords.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -90,6 +91,9 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
             if (holders.empty() || holders.back().first != &s) holders.emplace_back(&s, &vlan);
         }
     for (const auto& [v, holders] : byVLAN) {
+        // A rig of hundreds of switches carrying every VLAN takes a while
+        // here; an export that makes the list stops between VLANs.
+        WorkProgress::checkCurrent();
         const std::string vText = std::to_string(v);
         std::vector<const SwitchConfig*> w;
         std::unordered_map<const SwitchConfig*, const SwitchVLAN*> vlanOf;

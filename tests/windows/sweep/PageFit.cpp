@@ -117,7 +117,7 @@ std::vector<Finding> sidewaysScrolling(QWidget& root, const Pans& pans) {
         if (!area->isVisible() || area->size().isEmpty() || insidePan(*area, root, pans)) continue;
         const QScrollBar* bar = area->horizontalScrollBar();
         if (bar->maximum() > bar->minimum()) {
-            found.push_back({where(*area), "scrolls sideways by " + std::to_string(bar->maximum() - bar->minimum()) +
+            found.push_back({where(*area) + " in " + where(*area->parentWidget()) + " " + std::to_string(area->width()) + " wide", "scrolls sideways by " + std::to_string(bar->maximum() - bar->minimum()) +
                                                (bar->isVisible() ? " points, with a bar" : " points, without a bar")});
             continue;
         }
@@ -151,16 +151,24 @@ std::vector<Finding> overlappingWidgets(QWidget& root) {
 
 std::vector<Finding> cutAtTheSide(QWidget& root, const Pans& pans) {
     std::vector<Finding> found;
+    // Only the outermost widget that runs past its holder: what it holds is
+    // cut with it.
+    std::set<const QWidget*> cut;
     for (QWidget* widget : shownWidgets(root)) {
         if (widget == &root || insidePan(*widget, root, pans) || insideScrolledContent(*widget, root)) continue;
+        bool under = false;
+        for (const QWidget* up = widget->parentWidget(); up && !under; up = up->parentWidget()) under = cut.count(up) > 0;
+        if (under) continue;
         // What holds it: the parent as far as every widget above shows it.
         QRect room = root.rect();
         for (const QWidget* up = widget->parentWidget(); up && up != &root; up = up->parentWidget())
             room = room.intersected(inRoot(*up, root));
         const QRect box = inRoot(*widget, root);
-        if (box.right() > room.right() + 1 || box.left() < room.left() - 1)
+        if (box.right() > room.right() + 1 || box.left() < room.left() - 1) {
+            cut.insert(widget);
             found.push_back({where(*widget), std::to_string(std::max(box.right() - room.right(), room.left() - box.left())) +
                                                  " points of it past the side of what holds it"});
+        }
     }
     return found;
 }

@@ -9,6 +9,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -109,7 +111,100 @@ void hideTipsNow() {
         if (top->inherits("QTipLabel") && top->isVisible()) top->hide();
 }
 
+// A paint device that draws nothing and keeps where each text item went:
+// its box (ascent to descent, its advance wide) within what the painter's
+// clip lets show.
+class TextBoxes final : public QPaintDevice {
+public:
+    struct Box {
+        QString text;
+        QRectF rect;
+    };
+
+    explicit TextBoxes(QSize size) : size_(size.expandedTo({1, 1})) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Box>& boxes() const { return engine_.boxes; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth: return size_.width();
+            case PdmHeight: return size_.height();
+            case PdmWidthMM: return size_.width() * 254 / 960;
+            case PdmHeightMM: return size_.height() * 254 / 960;
+            case PdmNumColors: return 0x7FFFFFFF;
+            case PdmDepth: return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            if (item.text().trimmed().isEmpty()) return;
+            QRectF rect(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            if (painter()->hasClipping()) rect = rect.intersected(painter()->clipBoundingRect());
+            rect = painter()->combinedTransform().mapRect(rect);
+            if (!rect.isEmpty()) boxes.push_back({item.text(), rect});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<Box> boxes;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+
 }  // namespace
+
+std::vector<Finding> overlappingTexts(QWidget& root, const Pans& pans) {
+    std::vector<Finding> found;
+    for (QWidget* widget : shownWidgets(root)) {
+        if (insidePan(*widget, root, pans)) continue;
+        // What of the widget shows: its box within every widget above it.
+        QRect shown = inRoot(*widget, root);
+        for (const QWidget* up = widget->parentWidget(); up && up != &root; up = up->parentWidget())
+            shown = shown.intersected(inRoot(*up, root));
+        if (shown.isEmpty()) continue;
+        TextBoxes boxes(widget->size());
+        widget->render(&boxes, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QRectF visible = QRectF(shown).translated(-QPointF(widget->mapTo(&root, QPoint(0, 0))));
+        std::vector<TextBoxes::Box> texts;
+        for (TextBoxes::Box box : boxes.boxes()) {
+            box.rect = box.rect.intersected(visible);
+            if (!box.rect.isEmpty()) texts.push_back(box);
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF a = texts[i].rect, b = texts[j].rect;
+                // On one line: their boxes share most of the lower one's height.
+                const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+                if (shared < 0.5 * std::min(a.height(), b.height())) continue;
+                const double across = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+                if (across <= 1) continue;
+                found.push_back({where(*widget), "\"" + texts[i].text.left(30).toStdString() + "\" and \"" +
+                                                     texts[j].text.left(30).toStdString() + "\" drawn over each other across " +
+                                                     std::to_string(int(across)) + " points"});
+            }
+    }
+    return found;
+}
 
 std::vector<Finding> sidewaysScrolling(QWidget& root, const Pans& pans) {
     std::vector<Finding> found;

@@ -33,6 +33,12 @@ std::vector<Finding> sidewaysScrolling(QWidget& root, const Pans& pans);
 // fixed-width controls is given less than it needs.
 std::vector<Finding> overlappingWidgets(QWidget& root);
 
+// Texts a widget paints over one another on a line, by more than a point,
+// as when a column's text runs on under the next column's; drawings and
+// maps (`pans`) are let be. (Texts that merely touch are not told apart
+// from one text that a fallback font paints in pieces.)
+std::vector<Finding> overlappingTexts(QWidget& root, const Pans& pans);
+
 // Widgets in view that run past the right edge of what holds them, outside
 // any scroll area, so their ends are cut away.
 std::vector<Finding> cutAtTheSide(QWidget& root, const Pans& pans);

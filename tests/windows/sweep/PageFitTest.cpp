@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
@@ -77,6 +79,54 @@ TEST(PageFit, EachCheckFindsWhatItLooksForAndPassesWhatFits) {
             // A pane that pans by design is let be.
             EXPECT_TRUE(fit::sidewaysScrolling(page.page, [&](const QAbstractScrollArea& a) { return &a == page.scroll; }).empty());
         }
+    }
+}
+
+// Texts one widget paints over each other are found; texts side by side,
+// or one on the line below, are not, nor texts in a pane that pans.
+TEST(PageFit, TextsDrawnOverEachOtherAreFound) {
+    class TwoTexts : public QWidget {
+    public:
+        QPointF second;
+        void paintEvent(QPaintEvent*) override {
+            QPainter painter(this);
+            painter.drawText(QPointF(10, 30), QStringLiteral("MIDI note 60 on ch1"));
+            painter.drawText(second, QStringLiteral("2024-03-15 19:30"));
+        }
+    };
+    struct Case {
+        const char* what;
+        QPointF second;
+        bool inPan;
+        bool found;
+    };
+    const double end = 10 + QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("MIDI note 60 on ch1"));
+    const Case cases[] = {
+        {"running under the next text", {end - 30, 30}, false, true},
+        {"beside it", {end + 10, 30}, false, false},
+        {"on the line below", {end - 30, 60}, false, false},
+        {"in a drawing that pans", {end - 30, 30}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* texts = new TwoTexts;
+        texts->second = c.second;
+        texts->setMinimumSize(400, 80);
+        QScrollArea* pan = nullptr;
+        if (c.inPan) {
+            pan = new QScrollArea;
+            pan->setWidget(texts);
+            column->addWidget(pan);
+        } else {
+            column->addWidget(texts);
+        }
+        page.setAttribute(Qt::WA_DontShowOnScreen);
+        page.resize(500, 200);
+        page.show();
+        const auto found = overlappingTexts(page, [&](const QAbstractScrollArea& a) { return &a == pan; });
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << describe(found);
     }
 }
 

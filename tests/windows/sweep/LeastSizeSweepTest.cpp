@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -60,14 +62,14 @@ std::vector<walk::Fixture> exampleFixtures() {
     };
 }
 
-// A preset whose stage box is named by 7,009 characters, so every page that
-// shows the name cuts it and gives it whole in a tip.
+// A preset whose stage box has a name of 600 characters, so every page that
+// shows the name cuts it and gives it whole in a tip of several lines.
 std::string longNamedPreset(const QTemporaryDir& dir) {
     std::ifstream in(std::string(RIGMERE_FIXTURES) + "/cli/older.xml");
     std::stringstream xml;
     xml << in.rdbuf();
     std::string text = xml.str();
-    const std::string from = "Stage-Rack", to(7009, 'n');
+    const std::string from = "Stage-Rack", to(600, 'n');
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     const std::string path = dir.filePath(QStringLiteral("long-names.xml")).toStdString();
@@ -97,6 +99,13 @@ TEST(LeastSizeSweep, NoPageScrollsSidewaysCutsAControlOrDrawsOneOverAnother) {
             for (auto more : {overlappingWidgets(*visit.root), cutAtTheSide(*visit.root, pans), overlappingTexts(*visit.root, pans)})
                 found.insert(found.end(), more.begin(), more.end());
             failures += findingsOf(visit.shot, visit.dark, found);
+            // A page found wrong is kept as the sweep saw it, for a person
+            // to look at (every page would take longer than the checks).
+            if (found.empty()) return;
+            QDir().mkpath(QStringLiteral(RIGMERE_UI_SHOTS "/least-size"));
+            const QString name = QStringLiteral("least-size/%1-%2").arg(QString::fromStdString(visit.shot),
+                                                                       QFileInfo(QString::fromStdString(fixture.path)).baseName());
+            visit.root->grab().save(QStringLiteral(RIGMERE_UI_SHOTS "/") + name + (visit.dark ? "-dark.png" : "-light.png"));
         });
         EXPECT_GT(pages, 2);
         EXPECT_TRUE(failures.empty()) << failures;

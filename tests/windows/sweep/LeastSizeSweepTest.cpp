@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -62,19 +63,50 @@ std::vector<walk::Fixture> exampleFixtures() {
     };
 }
 
-// A preset whose stage box has a name of 600 characters, so every page that
-// shows the name cuts it and gives it whole in a tip of several lines.
-std::string longNamedPreset(const QTemporaryDir& dir) {
-    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/cli/older.xml");
-    std::stringstream xml;
-    xml << in.rdbuf();
-    std::string text = xml.str();
-    const std::string from = "Stage-Rack", to(600, 'n');
+// `text` with every `from` in it named by 600 characters instead.
+std::string lengthened(std::string text, const std::string& from) {
+    const std::string to = from + std::string(600 - from.size(), 'n');
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
-    const std::string path = dir.filePath(QStringLiteral("long-names.xml")).toStdString();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return text;
+}
+
+// A copy in `dir` of a file, or of a folder's files, with one name given
+// 600 characters: every page that shows it cuts it and gives it whole in a
+// tip of several lines, and no page may grow wider for it.
+std::string longNamed(const QTemporaryDir& dir, const std::string& source, const std::string& from) {
+    const std::filesystem::path target = dir.filePath(QString::fromStdString(std::filesystem::path(source).filename().string())).toStdString();
+    const auto copy = [&](const std::filesystem::path& in, const std::filesystem::path& out) {
+        std::ifstream file(in, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        std::ofstream(out, std::ios::binary) << lengthened(bytes.str(), from);
+    };
+    if (std::filesystem::is_directory(source)) {
+        std::filesystem::create_directory(target);
+        for (const auto& entry : std::filesystem::directory_iterator(source)) copy(entry.path(), target / entry.path().filename());
+    } else {
+        copy(source, target);
+    }
+    return target.string();
+}
+
+struct SweptFile {
+    walk::Fixture fixture;
+    std::string longName;  // the name made long, when one was
+};
+
+// The examples, and a preset and a folder of switches with a long name.
+std::vector<SweptFile> fixtures(const QTemporaryDir& dir) {
+    std::vector<SweptFile> all;
+    for (walk::Fixture& fixture : exampleFixtures()) all.push_back({std::move(fixture), {}});
+    all.push_back({{walk::Family::dante, longNamed(dir, std::string(RIGMERE_FIXTURES) + "/cli/older.xml", "Stage-Rack"),
+                    std::nullopt, std::nullopt, {}},
+                   lengthened("Stage-Rack", "Stage-Rack")});
+    all.push_back({{walk::Family::switches, longNamed(dir, examples + "riverside-switches", "Stage-Left"), std::nullopt,
+                    std::nullopt, {}},
+                   lengthened("Stage-Left", "Stage-Left")});
+    return all;
 }
 
 std::string findingsOf(const std::string& shot, bool dark, const std::vector<Finding>& findings) {
@@ -82,7 +114,8 @@ std::string findingsOf(const std::string& shot, bool dark, const std::vector<Fin
 }
 
 TEST(LeastSizeSweep, NoPageScrollsSidewaysCutsAControlOrDrawsOneOverAnother) {
-    for (const walk::Fixture& fixture : exampleFixtures()) {
+    QTemporaryDir dir;
+    for (const auto& [fixture, longName] : fixtures(dir)) {
         SCOPED_TRACE(fixture.path);
         const QSize least = leastSize(fixture.family);
         std::string failures;
@@ -114,16 +147,23 @@ TEST(LeastSizeSweep, NoPageScrollsSidewaysCutsAControlOrDrawsOneOverAnother) {
 
 TEST(LeastSizeSweep, EveryTipIsTheCutTextTip) {
     QTemporaryDir dir;
-    std::vector<walk::Fixture> fixtures = exampleFixtures();
-    fixtures.push_back({walk::Family::dante, longNamedPreset(dir), std::nullopt, std::nullopt, {}});
-    for (const walk::Fixture& fixture : fixtures) {
+    for (const auto& [fixture, longName] : fixtures(dir)) {
         SCOPED_TRACE(fixture.path);
         std::string failures;
+        std::vector<QString> shown;
         // Tips read alike in both appearances.
         walk::walk(fixture, {leastSize(fixture.family), {false}}, [&](const walk::Visit& visit) {
-            failures += findingsOf(visit.shot, visit.dark, unboundedTips(*visit.root));
+            failures += findingsOf(visit.shot, visit.dark, unboundedTips(*visit.root, 24, &shown));
         });
         EXPECT_TRUE(failures.empty()) << failures;
+        // The rounds of the pointer meet tips: at least a toolbar's help,
+        // and where a name was cut, the name whole.
+        EXPECT_FALSE(shown.empty());
+        if (!longName.empty()) {
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](QString tip) {
+                return tip.remove(QStringLiteral("<br>")).contains(QString::fromStdString(longName));
+            }));
+        }
     }
 }
 

@@ -290,7 +290,7 @@ std::optional<std::string> unboundedTip(const QString& tip) {
     return std::nullopt;
 }
 
-std::vector<Finding> unboundedTips(QWidget& root, int step) {
+std::vector<Finding> unboundedTips(QWidget& root, int step, std::vector<QString>* shown) {
     std::vector<Finding> found;
     std::set<std::string> seen;
     const auto check = [&](const std::string& place, const QString& tip) {
@@ -315,7 +315,10 @@ std::vector<Finding> unboundedTips(QWidget& root, int step) {
             if (!target) target = &root;
             QHelpEvent help(QEvent::ToolTip, target->mapFrom(&root, point), root.mapToGlobal(point));
             QApplication::sendEvent(target, &help);
-            if (QToolTip::isVisible()) check(where(*target) + " shown tip", QToolTip::text());
+            if (QToolTip::isVisible()) {
+                check(where(*target) + " shown tip", QToolTip::text());
+                if (shown) shown->push_back(QToolTip::text());
+            }
             hideTipsNow();
         }
     return found;

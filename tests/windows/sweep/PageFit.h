@@ -50,8 +50,9 @@ std::optional<std::string> unboundedTip(const QString& tip);
 
 // Every tip `root` holds (widgets' own, items' tip texts) and every tip its
 // widgets show when the pointer rests on a grid of points over it (`step`
-// points apart), each that fails unboundedTip.
-std::vector<Finding> unboundedTips(QWidget& root, int step = 24);
+// points apart), each that fails unboundedTip. The tips shown are added to
+// `shown` when given.
+std::vector<Finding> unboundedTips(QWidget& root, int step = 24, std::vector<QString>* shown = nullptr);
 
 std::string describe(const std::vector<Finding>& findings);
 

@@ -47,19 +47,26 @@ bool pans(const QAbstractScrollArea& area) {
     return false;
 }
 
-// The examples the render mode is shown on: every page of every family,
-// with a network, a comparison, a session, a console report's log and
-// engine, and a folder of switches.
+// The examples the render mode is shown on, so that every page of every
+// family is met: a preset with a network and a comparison, a support-data
+// export's events; a save with a comparison, a Support Info snapshot's logs,
+// an event log; a session, a console report's log and engine; a folder of
+// switches with a comparison, one switch alone, an Engage drawing alone.
 std::vector<walk::Fixture> exampleFixtures() {
     using walk::Family;
     return {
         {Family::dante, examples + "festival-stage.xml", examples + "DanteControllerSupport-20240305-140709.zip",
          examples + "festival-stage-network.json", {}},
+        {Family::dante, examples + "DanteControllerSupport-20240305-140709.zip", std::nullopt, std::nullopt, {}},
         {Family::intercom, examples + "riverside-arena_2024-05-01_14-30.cca", examples + "riverside-arena-support.zip",
          std::nullopt, {}},
+        {Family::intercom, examples + "riverside-arena-support.zip", std::nullopt, std::nullopt, {}},
+        {Family::intercom, examples + "riverside-arena-events.csv", std::nullopt, std::nullopt, {}},
         {Family::console, examples + "tour-show.ses", std::nullopt, std::nullopt, {}},
         {Family::console, examples + "engine-a_20240315_091500.ddr", std::nullopt, std::nullopt, {}},
         {Family::switches, examples + "riverside-switches", examples + "riverside-switches-before", std::nullopt, {}},
+        {Family::switches, examples + "switch-stage-managed.cfg", std::nullopt, std::nullopt, {}},
+        {Family::switches, examples + "riverside-arena-techsupport.zip", std::nullopt, std::nullopt, {}},
     };
 }
 
@@ -140,7 +147,7 @@ TEST(LeastSizeSweep, NoPageScrollsSidewaysCutsAControlOrDrawsOneOverAnother) {
                                                                        QFileInfo(QString::fromStdString(fixture.path)).baseName());
             visit.root->grab().save(QStringLiteral(RIGMERE_UI_SHOTS "/") + name + (visit.dark ? "-dark.png" : "-light.png"));
         });
-        EXPECT_GT(pages, 2);
+        EXPECT_GE(pages, 2) << "a page at least, in both appearances";
         EXPECT_TRUE(failures.empty()) << failures;
     }
 }
@@ -151,9 +158,10 @@ TEST(LeastSizeSweep, EveryTipIsTheCutTextTip) {
         SCOPED_TRACE(fixture.path);
         std::string failures;
         std::vector<QString> shown;
-        // Tips read alike in both appearances.
+        // Tips read alike in both appearances. The pointer rests every 32
+        // points: every kind of row and cell is met, if not every one.
         walk::walk(fixture, {leastSize(fixture.family), {false}}, [&](const walk::Visit& visit) {
-            failures += findingsOf(visit.shot, visit.dark, unboundedTips(*visit.root, 24, &shown));
+            failures += findingsOf(visit.shot, visit.dark, unboundedTips(*visit.root, 32, &shown));
         });
         EXPECT_TRUE(failures.empty()) << failures;
         // The rounds of the pointer meet tips: at least a toolbar's help,

@@ -78,7 +78,7 @@ int TileFlowLayout::arrange(const QRect& rect, bool place) const {
         row.clear();
         return height;
     };
-    int x = area.x(), bottom = area.y();
+    int x = area.x();
     QLayoutItem* last = nullptr;
     for (QLayoutItem* item : items_)
         if (!item->isEmpty()) last = item;
@@ -94,7 +94,7 @@ int TileFlowLayout::arrange(const QRect& rect, bool place) const {
         row.push_back({item, at, hint});
         x += hint.width() + horizontal_;
     }
-    bottom = row.empty() ? y : y + endRow();
+    const int bottom = row.empty() ? y : y + endRow();
     const QMargins m = contentsMargins();
     return bottom - rect.y() + m.bottom();
 }

@@ -1,5 +1,4 @@
 #include "windows/common/SegmentedPicker.h"
-#include "windows/common/CutTextTip.h"
 #include "windows/console/ConsoleLogView.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"

@@ -1,5 +1,4 @@
 #include "windows/common/SegmentedPicker.h"
-#include "windows/common/CutTextTip.h"
 #include "windows/dante/DevicePage.h"
 
 #include <QButtonGroup>
@@ -11,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"

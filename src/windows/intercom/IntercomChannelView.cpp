@@ -176,7 +176,7 @@ int IntercomChannelHolders::heightForWidth(int width) const {
 }
 
 QSize IntercomChannelHolders::sizeHint() const {
-    double given = 2 * padX + 120;
+    double given = padX + 120;
     for (const auto& column : Model::columns) given += column.width;
     return {int(given), heightForWidth(int(given))};
 }

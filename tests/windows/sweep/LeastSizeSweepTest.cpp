@@ -36,8 +36,8 @@ QSize leastSize(walk::Family family) {
     return {};
 }
 
-// Drawings and maps pan by design; and the tables whose columns the Parts fix
-// wider than the window.
+// Drawings and maps pan by design; so do the tables whose columns are set
+// wider than the window's least size, each listed here with why.
 bool pans(const QAbstractScrollArea& area) {
     if (dynamic_cast<const SheetView*>(&area)) return true;
     // The Dante overview's device table: its sixteen columns' least widths

@@ -193,7 +193,7 @@ std::vector<Finding> overlappingTexts(QWidget& root, const Pans& pans) {
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j) {
                 const QRectF a = texts[i].rect, b = texts[j].rect;
-                // On one line: their boxes share most of the lower one's height.
+                // On one line: the boxes share most of the shorter one's height.
                 const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
                 if (shared < 0.5 * std::min(a.height(), b.height())) continue;
                 const double across = std::min(a.right(), b.right()) - std::max(a.left(), b.left());

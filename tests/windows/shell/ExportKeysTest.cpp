@@ -32,21 +32,14 @@
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/GrowingTextField.h"
-#include "intercom/NotesStore.h"
-#include "switches/SwitchFile.h"
+#include "sweep/PageWalk.h"
 #include "windows/common/model/ExportCardTiming.h"
 #include "windows/console/ConsoleWindow.h"
-#include "windows/console/model/ConsoleShotsModel.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
-#include "windows/dante/model/DanteShotsModel.h"
 #include "windows/intercom/IntercomWindow.h"
-#include "windows/intercom/model/IntercomShotsModel.h"
 #include "windows/shell/ShellParts.h"
-#include "windows/shell/model/ViewedDocument.h"
 #include "windows/switches/SwitchWindow.h"
-#include "windows/switches/model/SwitchOpener.h"
-#include "windows/switches/model/SwitchShotsModel.h"
 
 using namespace rigmere;
 using namespace rigmere::shelltest;
@@ -501,64 +494,25 @@ TEST_F(ExportKeysTest, EscapeThatClosesACompletersListLeavesTheExport) {
 
 namespace {
 
-// One page of a window kind, as the render mode knows it: its name and
-// how to make the window showing it.
-struct ShownPage {
-    std::string name;
-    std::function<QWidget*()> make;
-};
-
-std::vector<ShownPage> everyPage() {
-    const shell::Dispatch dispatch = CLI::windowDispatch();
-    const auto opened = [&](const char* name) { return shell::ViewedDocument::open(example(name), dispatch); };
-    std::vector<ShownPage> pages;
-    for (const char* file : {"festival-stage.xml", "DanteControllerSupport-20240305-140709.zip"}) {
-        const auto index = opened(file).dante();
-        const auto older = opened("festival-stage.xml").dante();
-        for (const auto& shot : DanteShotsModel::shots(*index))
-            pages.push_back({std::string(file) + " " + shot.name, [=] {
-                                 auto* window = new DanteWindow(index, shot.selection, older);
-                                 window->setRenderSearch(shot.search);
-                                 return window;
-                             }});
-    }
-    for (const char* file : {"tour-show.ses", "engine-a_20240315_091500.ddr", "Log.txt"}) {
-        const auto console = opened(file).console();
-        const auto index = console->session() ? std::make_shared<ConsoleIndex>(*console->session()) : nullptr;
-        for (const auto& shot : ConsoleShotsModel::shots(*console, index.get(), std::nullopt))
-            pages.push_back({std::string(file) + " " + shot.name, [=] {
-                                 auto* window = new ConsoleWindow(console, shot.selection);
-                                 window->setRenderSearch(shot.search);
-                                 return window;
-                             }});
-    }
-    for (const char* file :
-         {"riverside-arena_2024-05-01_14-30.cca", "riverside-arena-events.csv", "riverside-arena-support.zip"}) {
-        const auto intercom = opened(file).intercom();
-        const auto older = opened("riverside-arena_2024-05-01_14-30.cca").intercom();
-        const std::shared_ptr<const IntercomIndex> compareWith(older, older->index());
-        for (const auto& shot : IntercomShotsModel::shots(*intercom, std::nullopt))
-            pages.push_back({std::string(file) + " " + shot.name, [=] {
-                                 // Notes kept in memory: nothing here reaches the disk.
-                                 const std::string system = intercom->index() ? intercom->index()->system().systemId : "";
-                                 auto store = std::make_shared<NotesStore>(std::nullopt, "intercom", system,
-                                                                           intercom->systemName(), FileNotes(), nullptr);
-                                 auto* window = new IntercomWindow(intercom, dispatch, store, shot.selection, compareWith);
-                                 window->setRenderSearch(shot.search);
-                                 return window;
-                             }});
-    }
-    const auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(example("riverside-switches")));
-    const auto before =
-        std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(example("riverside-switches-before")));
-    for (const auto& shot : SwitchShotsModel::shots(*rig, std::nullopt, std::nullopt))
-        pages.push_back({"riverside-switches " + shot.name, [=] {
-                             auto* window =
-                                 new SwitchWindow(rig, shot.selection, before, SwitchOpeners::throughDispatch(dispatch));
-                             window->setRenderSearch(shot.search);
-                             return window;
-                         }});
-    return pages;
+// The examples the render mode is shown on, so that every page of every
+// family is met.
+std::vector<test::walk::Fixture> everyPageOf() {
+    using test::walk::Family;
+    const auto example = [](const char* name) { return std::string(RIGMERE_EXAMPLES "/") + name; };
+    return {
+        {Family::dante, example("festival-stage.xml"), example("DanteControllerSupport-20240305-140709.zip"),
+         example("festival-stage-network.json"), {}},
+        {Family::dante, example("DanteControllerSupport-20240305-140709.zip"), std::nullopt, std::nullopt, {}},
+        {Family::intercom, example("riverside-arena_2024-05-01_14-30.cca"), example("riverside-arena-support.zip"),
+         std::nullopt, {}},
+        {Family::intercom, example("riverside-arena-support.zip"), std::nullopt, std::nullopt, {}},
+        {Family::intercom, example("riverside-arena-events.csv"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("tour-show.ses"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("engine-a_20240315_091500.ddr"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("Log.txt"), std::nullopt, std::nullopt, {}},
+        {Family::switches, example("riverside-switches"), example("riverside-switches-before"), std::nullopt, {}},
+        {Family::switches, example("riverside-arena-techsupport.zip"), std::nullopt, std::nullopt, {}},
+    };
 }
 
 std::string described(const QWidget* widget) {
@@ -576,44 +530,47 @@ std::string described(const QWidget* widget) {
 // keyboard can be, on every page of every window kind: no table, list or
 // field keeps Tab to itself for good.
 TEST_F(ExportKeysTest, TabReachesTheCardsCancelFromEveryPlaceOnEveryPage) {
-    for (const ShownPage& shown : everyPage()) {
-        SCOPED_TRACE(shown.name);
-        std::unique_ptr<QWidget> window(shown.make());
-        window->resize(1280, 800);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        test::HeldExport held;
-        const QPointer<ExportJob> job = startHeld(held, window.get(), "report.pdf");
-        const std::vector<QWidget*> card = cards(window.get());
-        ASSERT_EQ(card.size(), 1u);
-        QPushButton* cancel = card[0]->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
+    for (const test::walk::Fixture& fixture : everyPageOf()) {
+        SCOPED_TRACE(fixture.path);
+        test::walk::walk(fixture, {}, [&](const test::walk::Visit& visit) {
+            // A sidebar, the welcome window or an EQ sheet alone starts no export.
+            if (visit.alone) return;
+            SCOPED_TRACE(visit.shot);
+            QWidget* window = visit.root;
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
+            test::HeldExport held;
+            const QPointer<ExportJob> job = startHeld(held, visit.window, "report.pdf");
+            const std::vector<QWidget*> card = cards(visit.window);
+            ASSERT_EQ(card.size(), 1u);
+            QPushButton* cancel = card[0]->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
 
-        // Where one Tab takes the keyboard from each place it can be.
-        std::map<QWidget*, QWidget*> next;
-        const auto tabFrom = [&](QWidget* from) {
-            if (auto known = next.find(from); known != next.end()) return known->second;
-            from->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(from, Qt::Key_Tab);
-            return next[from] = QApplication::focusWidget();
-        };
-        int places = 0;
-        for (QWidget* start : window->findChildren<QWidget*>()) {
-            if (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window.get()) || !start->isEnabled() ||
-                card[0]->isAncestorOf(start))
-                continue;
-            start->setFocus(Qt::TabFocusReason);
-            if (QApplication::focusWidget() != start) continue;
-            ++places;
-            QWidget* at = start;
-            std::set<QWidget*> seen;
-            while (at && at != cancel && seen.insert(at).second) at = tabFrom(at);
-            EXPECT_EQ(at, cancel) << "Tab from " << described(start) << " never reaches Cancel; it goes round from "
-                                  << described(at);
-        }
-        EXPECT_GT(places, 0) << "no place on the page takes the keyboard";
-        if (job) job->cancel();
-        ASSERT_TRUE(test::finishExports());
+            // Where one Tab takes the keyboard from each place it can be.
+            std::map<QWidget*, QWidget*> next;
+            const auto tabFrom = [&](QWidget* from) {
+                if (auto known = next.find(from); known != next.end()) return known->second;
+                from->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(from, Qt::Key_Tab);
+                return next[from] = QApplication::focusWidget();
+            };
+            int places = 0;
+            for (QWidget* start : window->findChildren<QWidget*>()) {
+                if (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window) || !start->isEnabled() ||
+                    card[0]->isAncestorOf(start))
+                    continue;
+                start->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != start) continue;
+                ++places;
+                QWidget* at = start;
+                std::set<QWidget*> seen;
+                while (at && at != cancel && seen.insert(at).second) at = tabFrom(at);
+                EXPECT_EQ(at, cancel) << "Tab from " << described(start)
+                                      << " never reaches Cancel; it goes round from " << described(at);
+            }
+            EXPECT_GT(places, 0) << "no place on the page takes the keyboard";
+            if (job) job->cancel();
+            ASSERT_TRUE(test::finishExports());
+        });
     }
 }

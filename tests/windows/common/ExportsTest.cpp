@@ -269,3 +269,27 @@ TEST(Exports, ALinkMadeAtTheTargetMeanwhileIsNeverFollowed) {
     EXPECT_EQ(contents(QString::fromStdString(victim)), QStringLiteral("keep me"));
     EXPECT_TRUE(std::filesystem::is_symlink(target));
 }
+
+// A link that leads nowhere yet is still something at the name: the user is
+// asked before the export replaces it, and, confirmed, the new file goes
+// where the link leads, as for any link the user agreed to replace.
+TEST(Exports, ALinkThatLeadsNowhereIsAskedAboutFirst) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const std::string leadsTo = dir.filePath(QStringLiteral("later.csv")).toStdString();
+    const std::string link = dir.filePath(QStringLiteral("list.csv")).toStdString();
+    std::filesystem::create_symlink(leadsTo, link);
+    for (const int button : {1, 0}) {
+        fake.pathReplies.push_back(QString::fromStdString(link));
+        fake.buttonReplies = {button};
+        saveExport(&window, {QStringLiteral("list.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
+                   ExportWrite::EmptyResult::allowed, {});
+        ASSERT_TRUE(test::finishExports());
+    }
+    ASSERT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201Clist.csv\u201D already exists. Do you want to replace it?"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(contents(QString::fromStdString(leadsTo)), QStringLiteral("a,b\r\n"));
+}

@@ -125,6 +125,9 @@ DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTable
     setItemDelegate(new Delegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next control (an export's Cancel among
+    // them); the arrows move between rows.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);

@@ -316,6 +316,10 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
     if (currentSettings.notes) {
         try {
             currentNotes = NotesStore::read(*currentSettings.notes);
+        } catch (const FileError& error) {
+            // Its sentence names the file already.
+            writeWhole(err, "error: " + std::string(error.what()) + "\n");
+            return 1;
         } catch (const std::exception& error) {
             writeWhole(err, "error: " + *currentSettings.notes + ": " + error.what() + "\n");
             return 1;

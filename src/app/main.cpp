@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +34,21 @@ void holdClosedStandardDescriptors() {
             ::close(held);
         }
     }
+}
+
+// Every file a window reads keeps a descriptor for its identity, and the
+// usual soft limit of open files (1,024) is far below what the system
+// allows: the soft limit goes up to the hard one. Nothing here waits on
+// descriptors with select(), which could not take the higher numbers.
+void raiseOpenFileLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    const rlim_t soft = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return;
+    // A hard limit past what the kernel grants any process (fs.nr_open).
+    limit.rlim_cur = std::max<rlim_t>(soft, std::min<rlim_t>(limit.rlim_max, rlim_t{1} << 20));
+    ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // Memory held back for the moment the system refuses one: the failed mode's
@@ -73,6 +90,7 @@ void releaseHeldBackMemory() {
 
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
+    raiseOpenFileLimit();
 #ifdef RIGMERE_QT_PROGRAM
     if (!rigmere::CLI::needsOnlyCore(std::vector<std::string>(argv + 1, argv + argc))) handOverToQtProgram(argv);
 #endif

@@ -7,6 +7,7 @@
 #include "intercom/IntercomText.h"
 #include "intercom/IntercomWords.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -77,6 +78,8 @@ std::string intercomRoles(const IntercomIndex& index, const IntercomStations* st
     for (const auto& department : index.departments()) {
         std::string departmentTitle = department.title();
         for (const auto& role : department.roles) {
+            // A cancelled export stops between roles.
+            WorkProgress::checkCurrent();
             std::vector<std::string> units = role.units;
             if (units.empty() && stations) units = stations->names(role);
             std::string unitText = joined(units, " ");
@@ -114,6 +117,7 @@ std::string intercomSettings(const IntercomIndex& index) {
     for (const auto& department : index.departments()) {
         std::string departmentTitle = department.title();
         for (const auto& role : department.roles) {
+            WorkProgress::checkCurrent();
             for (const auto& setting : IntercomListing::settings(role.settings)) {
                 rows.push_back({departmentTitle, role.name, role.device.title(), std::string(title(setting.group())),
                                 setting.label(), setting.field, setting.value, setting.usual.value_or("")});

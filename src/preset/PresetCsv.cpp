@@ -4,8 +4,13 @@
 #include "preset/PresetDiff.h"
 #include "preset/PresetIndex.h"
 #include "util/Time.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
+
+// The lists gather their rows before writing them; an export that makes one
+// checks its stop between devices (and events, and changes) so that a cancel
+// is heard at once, as it is at each row written.
 
 std::string_view rawValue(CSVKind kind) {
     switch (kind) {
@@ -99,6 +104,7 @@ std::string sources(const PresetIndex& index) {
                                 index, {"Transmitter switch", "Transmitter port", "Receiver switch", "Receiver port"});
     DocumentWriter writer(header);
     for (const Device& d : index.devices()) {
+        WorkProgress::checkCurrent();
         std::string txMakerAndModel = d.makerAndModel();
         for (const TxChannel& tx : d.txChannels) {
             for (const Subscription& s : index.feeds(d, tx.label)) {
@@ -126,6 +132,7 @@ std::string devices(const PresetIndex& index) {
     std::vector<Row> rows;
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
+        WorkProgress::checkCurrent();
         DeviceStats stats = index.stats(d);
         Row row{d.name,
                 d.manufacturerName,
@@ -173,6 +180,7 @@ std::string channels(const PresetIndex& index) {
     std::vector<Row> rows;
     rows.reserve(static_cast<size_t>(index.stats().txChannels + index.stats().rxChannels));
     for (const Device& d : index.devices()) {
+        WorkProgress::checkCurrent();
         for (const TxChannel& tx : d.txChannels) {
             const auto& feeds = index.feeds(d, tx.label);
             std::string receivers;
@@ -196,10 +204,12 @@ std::string events(const PresetIndex& index) {
     std::vector<Row> rows;
     if (index.live()) {
         rows.reserve(index.live()->events.size());
-        for (const LogEvent& e : index.live()->events)
+        for (const LogEvent& e : index.live()->events) {
+            WorkProgress::checkCurrent();
             rows.push_back({time::format(e.time(), "yyyy-MM-dd HH:mm:ss"), std::to_string(e.time().millis()),
                             std::string(e.source()), std::string(e.level()), std::string(title(e.kind())),
                             std::string(e.device()), std::string(e.message())});
+        }
     }
     return document(header, rows);
 }
@@ -207,9 +217,11 @@ std::string events(const PresetIndex& index) {
 std::string compare(const PresetDiff& diff) {
     std::vector<std::vector<std::string>> rows;
     rows.reserve(diff.changes.size());
-    for (const Change& change : diff.changes)
+    for (const Change& change : diff.changes) {
+        WorkProgress::checkCurrent();
         rows.push_back({std::string(rawValue(change.category)), std::string(rawValue(change.kind)), change.device,
                         change.channel, change.field, change.before, change.after});
+    }
     return document({"Category", "Change", "Device", "Channel", "Field", "Before", "After"}, rows);
 }
 

@@ -8,6 +8,7 @@
 #include "switches/SwitchWords.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -108,6 +109,7 @@ std::string switchTopology(const EngageTopology* engage, const SwitchRig* config
 std::string switchPorts(const SwitchRig& rig) {
     Rows rows;
     for (const auto& s : rig.switches()) {
+        WorkProgress::checkCurrent();
         const SwitchLookup lookup(s);
         const std::string name = s.name();
         for (const SwitchPort* p : s.configuredPorts()) {
@@ -127,6 +129,9 @@ std::string switchPorts(const SwitchRig& rig) {
 std::string switchVLANs(const SwitchRig& rig) {
     Rows rows;
     for (const auto& s : rig.switches()) {
+        // An export of the list stops between switches (a switch whose
+        // trunks carry every VLAN gives thousands of rows).
+        WorkProgress::checkCurrent();
         const SwitchLookup lookup(s);
         const std::string name = s.name();
         // Each carrier's membership is worked out once and spread over the

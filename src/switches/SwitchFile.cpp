@@ -1,6 +1,8 @@
 #include "switches/SwitchFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <unordered_set>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include "switches/EngageReader.h"
 #include "switches/SwitchConfigParser.h"
 #include "util/ByteSize.h"
+#include "util/FileError.h"
 #include "util/FileRead.h"
 #include "util/Utf8.h"
 #include "util/ZipError.h"
@@ -45,18 +48,25 @@ bool readable(const ZipEntry& entry) {
     return !isFolderEntry(entry) && entry.uncompressedSize > 0 && entry.uncompressedSize <= maxConfigBytes;
 }
 
-// The head of a file, or none when it cannot be opened or read or is no
-// regular file (a pipe in the folder would wait for ever).
-std::optional<std::string> readHead(const std::string& path, std::optional<Instant>& modified) {
-    int fd = -1;
-    try {
-        fd = openRegularFile(path);
-    } catch (const UserError&) {
+// The head of a file, or none when it is no regular file (a pipe in the
+// folder would wait for ever) or has gone since the folder was listed.
+// None with `unreadable` set when it is there but cannot be opened or read
+// (no descriptor left, no permission): the system's reason.
+std::optional<std::string> readHead(const std::string& path, std::optional<Instant>& modified,
+                                    std::string& unreadable) {
+    // Without O_NONBLOCK, opening a pipe waits for its writer before fstat
+    // could tell what it is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) unreadable = std::strerror(errno);
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0)
-        modified = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    modified = Instant{static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000};
     std::string head(kHeadBytes, '\0');
     size_t got = 0;
     while (got < head.size()) {
@@ -64,6 +74,7 @@ std::optional<std::string> readHead(const std::string& path, std::optional<Insta
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            unreadable = std::strerror(errno);
             ::close(fd);
             return std::nullopt;
         }
@@ -167,8 +178,15 @@ SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string&
     std::vector<SwitchConfig> switches;
     std::vector<std::string> skipped;
     std::map<std::string, std::string> why;
+    std::string unreadable;  // the first file's that could not be read
     for (const auto& file : files) {
         if (file.name.starts_with(".")) continue;
+        if (!file.unreadable.empty()) {
+            skipped.push_back(file.name);
+            why[file.name] = "It couldn\u2019t be read: " + file.unreadable + ".";
+            if (unreadable.empty()) unreadable = file.unreadable;
+            continue;
+        }
         if (SwitchConfigParser::claims(file.data)) {
             switches.push_back(SwitchConfigParser::parse(file.data, file.name, file.modified));
             switches.back().key = file.name;
@@ -178,6 +196,8 @@ SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string&
         }
     }
     if (switches.empty()) {
+        // Files that could not be read may have been configurations.
+        if (!unreadable.empty()) throw SwitchConfigError::unreadable(unreadable + ".");
         std::string detail;
         if (!subfolders.empty()) {
             std::vector<std::string> sorted = subfolders;
@@ -201,6 +221,10 @@ SwitchRig rigFromFolder(const std::string& path) {
     std::vector<std::string> subfolders;
     std::error_code error;
     fs::directory_iterator it(path, error);
+    // A folder that is there but cannot be listed (no descriptor left, no
+    // permission) says why; one that is not there holds no configuration.
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw SwitchConfigError::unreadable(error.message() + ".");
     if (!error) {
         for (; it != fs::directory_iterator(); it.increment(error)) {
             if (error) break;
@@ -215,8 +239,13 @@ SwitchRig rigFromFolder(const std::string& path) {
             // Only a file whose head claims it is read whole; the rest are
             // judged by their head alone.
             std::optional<Instant> modified;
-            auto head = readHead(entry.string(), modified);
-            if (!head) continue;
+            std::string unreadable;
+            auto head = readHead(entry.string(), modified, unreadable);
+            if (!head) {
+                // A file that is there but cannot be opened is said, never passed over in silence.
+                if (!unreadable.empty()) files.push_back({name, {}, modified, std::move(unreadable)});
+                continue;
+            }
             if (!SwitchConfigParser::claims(*head)) {
                 files.push_back({name, std::move(*head), modified});
                 continue;
@@ -224,6 +253,8 @@ SwitchRig rigFromFolder(const std::string& path) {
             try {
                 FileContents whole = readWholeFile(entry.string());
                 files.push_back({name, std::move(whole.bytes), modified});
+            } catch (const FileError& error) {
+                if (!error.reason().empty()) files.push_back({name, {}, modified, error.reason()});
             } catch (const UserError&) {
             }
         }

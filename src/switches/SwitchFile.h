@@ -18,6 +18,9 @@ struct FolderFile {
     std::string name;
     std::string data;
     std::optional<Instant> modified;
+    // The system's reason when the file could not be opened or read (no
+    // descriptor left, no permission); empty when it was read.
+    std::string unreadable;
 };
 
 // Whether some entry of the zip is a switch configuration. Reads only each

@@ -7,6 +7,7 @@
 #include "switches/SwitchRig.h"
 #include "switches/SwitchWords.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -80,16 +81,21 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
                            (off.size() == 1 ? "that port" : "those ports") + " is not stopped."});
     }
 
-    // Per VLAN.
+    // Per VLAN. A rig of hundreds of switches carrying every VLAN takes a
+    // while here: an export that makes the list stops between switches and
+    // between VLANs.
     // One pass files every switch under each of its VLAN ids (its first VLAN
     // of that id), so no switch's VLAN list is searched per id.
     std::map<int64_t, std::vector<std::pair<const SwitchConfig*, const SwitchVLAN*>>> byVLAN;
-    for (const auto& s : switches_)
+    for (const auto& s : switches_) {
+        WorkProgress::checkCurrent();
         for (const auto& vlan : s.vlans) {
             auto& holders = byVLAN[vlan.id];
             if (holders.empty() || holders.back().first != &s) holders.emplace_back(&s, &vlan);
         }
+    }
     for (const auto& [v, holders] : byVLAN) {
+        WorkProgress::checkCurrent();
         const std::string vText = std::to_string(v);
         std::vector<const SwitchConfig*> w;
         std::unordered_map<const SwitchConfig*, const SwitchVLAN*> vlanOf;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,8 +49,11 @@ mode_t newFileMode() {
 // A write whose caller may stop it between pieces goes a piece at a time.
 constexpr size_t checkedPiece = size_t(1) << 20;
 
+std::function<void()> testingPieceHook;
+
 bool writeAll(int fd, std::string_view bytes, const AtomicWriteChecks* checks = nullptr) {
     while (!bytes.empty()) {
+        if (testingPieceHook) testingPieceHook();
         if (checks && checks->between) checks->between();
         const size_t piece = checks ? std::min(bytes.size(), checkedPiece) : bytes.size();
         ssize_t written = ::write(fd, bytes.data(), piece);
@@ -84,6 +88,19 @@ std::string readLink(const std::string& shownPath, const std::string& link) {
     }
 }
 
+// The name a chain of symbolic links starting at `path` ends at; `path`
+// itself when it is no link.
+std::string chainEnd(const std::string& path) {
+    std::string name = path;
+    for (int hops = 0;; ++hops) {
+        struct stat link {};
+        if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
+        if (hops == 40) fail(path, ELOOP);
+        std::string to = readLink(path, name);
+        name = to.starts_with('/') ? to : folderOf(name) + "/" + to;
+    }
+}
+
 // Follows `path` through its symbolic links to the name that is replaced,
 // so a link keeps pointing at the new file.
 Target resolve(const std::string& path, bool regularOnly = false) {
@@ -100,14 +117,7 @@ Target resolve(const std::string& path, bool regularOnly = false) {
     }
     target.mode = target.exists ? (followed.st_mode & 07777) : newFileMode();
 
-    std::string name = path;
-    for (int hops = 0;; ++hops) {
-        struct stat link {};
-        if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-        if (hops == 40) fail(path, ELOOP);
-        std::string to = readLink(path, name);
-        name = to.starts_with('/') ? to : folderOf(name) + "/" + to;
-    }
+    const std::string name = chainEnd(path);
     target.name = name;
     if (target.exists) {
         // A link the system resolves but no name reaches (the standard
@@ -117,6 +127,65 @@ Target resolve(const std::string& path, bool regularOnly = false) {
             target.direct = true;
     }
     return target;
+}
+
+// Where the new file goes when the user confirmed what stood at `path`:
+// through the link confirmed, else at `path` itself, whatever was put there
+// since (a link made meanwhile is replaced, never followed; the check before
+// the new file goes in refuses it).
+Target confirmedTarget(const std::string& path, const ConfirmedTarget& confirmed) {
+    if (confirmed.entry.type == PathEntry::Type::link) return resolve(path, true);
+    if (auto why = notARegularFile(path))
+        throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + *why + ".", *why);
+    Target target;
+    target.name = path;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(path, EISDIR);
+    target.exists = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    target.mode = target.exists ? (info.st_mode & 07777) : newFileMode();
+    return target;
+}
+
+// Whether what stands where the new file goes is what the user confirmed;
+// throws TargetChanged when it is not. True when nothing stands there now,
+// so the new file must not replace anything that comes in the meantime.
+bool stillAsConfirmed(const std::string& path, const ConfirmedTarget& confirmed) {
+    using Type = PathEntry::Type;
+    const PathEntry now = PathEntry::at(path);
+    if (confirmed.entry.type == Type::link) {
+        // The same link, leading to the same name, where the same file or
+        // nothing stands.
+        if (now != confirmed.entry || chainEnd(path) != confirmed.leadsTo) throw TargetChanged{};
+        const PathEntry end = PathEntry::at(confirmed.leadsTo);
+        if (end.type == Type::none) return true;
+        if (end != confirmed.leadsToEntry) throw TargetChanged{};
+        return false;
+    }
+    // A file the user agreed to replace may have gone: nothing is lost then.
+    if (now.type == Type::none) return true;
+    if (confirmed.entry.type != Type::regular || now != confirmed.entry) throw TargetChanged{};
+    return false;
+}
+
+// Renames the finished file `temp` to `name`; with `noReplace`, only while
+// nothing stands there (what comes in the meantime throws TargetChanged).
+// The system's error otherwise, 0 when done.
+int putInPlace(const std::string& temp, const std::string& name, bool noReplace) {
+    if (noReplace) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno == EEXIST) throw TargetChanged{};
+        // A file system that cannot refuse to replace: the check just made stands.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    return ::rename(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+// The last checks before the new file goes in: the caller's, then what
+// stands at the target. Whether nothing may be replaced.
+bool lastChecks(const std::string& path, const AtomicWriteChecks* checks) {
+    if (!checks) return false;
+    if (checks->beforeReplacing) checks->beforeReplacing();
+    return checks->confirmed && stillAsConfirmed(path, *checks->confirmed);
 }
 
 void writeDirectly(const std::string& path, std::string_view bytes) {
@@ -222,7 +291,8 @@ bool writeThroughUnnamedFile(const Target& target, const std::string& path, std:
         ::close(fd);
         fail(path, error);
     }
-    if (checks) runCheck(checks->beforeReplacing, closeIt);
+    bool noReplace = false;
+    runCheck([&] { noReplace = lastChecks(path, checks); }, closeIt);
     // The link cannot replace a file, so the whole file takes a temporary
     // name first and is renamed over the target.
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
@@ -235,8 +305,9 @@ bool writeThroughUnnamedFile(const Target& target, const std::string& path, std:
     }
     ::close(fd);
     if (!linked) return false;
-    if (::rename(temp.c_str(), target.name.c_str()) != 0) {
-        int error = errno;
+    int error = 0;
+    runCheck([&] { error = putInPlace(temp, target.name, noReplace); }, [&] { ::unlink(temp.c_str()); });
+    if (error != 0) {
         ::unlink(temp.c_str());
         fail(path, error);
     }
@@ -260,10 +331,11 @@ void writeThroughNamedFile(const Target& target, const std::string& path, std::s
         ok = false;
         error = errno;
     }
-    if (ok && checks) runCheck(checks->beforeReplacing, [&] { ::unlink(temp.c_str()); });
-    if (ok && ::rename(temp.c_str(), target.name.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    bool noReplace = false;
+    if (ok) runCheck([&] { noReplace = lastChecks(path, checks); }, [&] { ::unlink(temp.c_str()); });
+    if (ok) {
+        runCheck([&] { error = putInPlace(temp, target.name, noReplace); }, [&] { ::unlink(temp.c_str()); });
+        ok = error == 0;
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -281,9 +353,29 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (!writeThroughUnnamedFile(target, path, bytes, nullptr)) writeThroughNamedFile(target, path, bytes, nullptr);
 }
 
+PathEntry PathEntry::at(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    const Type type = S_ISREG(info.st_mode) ? Type::regular : S_ISLNK(info.st_mode) ? Type::link : Type::other;
+    return {type, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+ConfirmedTarget ConfirmedTarget::at(const std::string& path) {
+    ConfirmedTarget confirmed{PathEntry::at(path), {}, {}};
+    if (confirmed.entry.type != PathEntry::Type::link) return confirmed;
+    try {
+        confirmed.leadsTo = chainEnd(path);
+    } catch (const FileError&) {
+        // A loop: no end to lead to; the write fails on it by itself.
+        return confirmed;
+    }
+    confirmed.leadsToEntry = PathEntry::at(confirmed.leadsTo);
+    return confirmed;
+}
+
 void replaceFileAtomically(const std::string& path, std::string_view bytes, const AtomicWriteChecks& checks) {
     if (path.empty() || path.back() == '/') fail(path, EISDIR);
-    const Target target = resolve(path, true);
+    const Target target = checks.confirmed ? confirmedTarget(path, *checks.confirmed) : resolve(path, true);
     // A name the system resolves but no name reaches could only be written in place.
     if (target.direct) fail(path, ENOENT);
     removeStaleTemporaries(folderOf(target.name));
@@ -291,5 +383,7 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes, cons
 }
 
 void AtomicFileTesting::allowUnnamedTemporaries(bool allowed) { unnamedTemporariesAllowed = allowed; }
+
+void AtomicFileTesting::beforeEachPiece(std::function<void()> hook) { testingPieceHook = std::move(hook); }
 
 }  // namespace rigmere

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,35 @@ namespace rigmere {
 // temporary file is removed then.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// What stands at a path itself, its last component not followed: nothing,
+// or a regular file, a symbolic link or something else, known by the
+// device, inode and type lstat gives it.
+struct PathEntry {
+    enum class Type { none, regular, link, other };
+    Type type = Type::none;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    bool operator==(const PathEntry&) const = default;
+    static PathEntry at(const std::string& path);
+};
+
+// What stood at a target when the user confirmed it: nothing, a file, or a
+// link with what it led to then (its last link's target, followed to the
+// end of the chain).
+struct ConfirmedTarget {
+    PathEntry entry;
+    std::string leadsTo;    // for a link: the name the chain ends at
+    PathEntry leadsToEntry;  // and what stood there
+
+    bool operator==(const ConfirmedTarget&) const = default;
+    static ConfirmedTarget at(const std::string& path);
+};
+
+// Thrown when what stands at the target just before the new file goes in
+// is not what the user confirmed.
+struct TargetChanged {};
+
 // What a writer that must stay in control of a long write adds to it.
 struct AtomicWriteChecks {
     // Runs before each piece of the bytes goes to the temporary file; throws
@@ -26,6 +57,13 @@ struct AtomicWriteChecks {
     // Runs once the new file is whole and flushed, just before it replaces
     // the target; throws to stop.
     std::function<void()> beforeReplacing;
+    // What the user confirmed at the target, when they did. The new file
+    // then goes in only where that stands: a link is followed only when it
+    // is the link confirmed, and just before the new file goes in, what is
+    // there must still be what was confirmed (or nothing, where a file was),
+    // or TargetChanged is thrown and nothing is written. Where nothing was
+    // confirmed, the new file never replaces anything that came meanwhile.
+    std::optional<ConfirmedTarget> confirmed;
 };
 
 // As above, for a writer that must never wait on what it writes to: only a
@@ -39,6 +77,9 @@ namespace AtomicFileTesting {
 // Off: later writes take the named temporary file, as on a file system
 // without unnamed ones.
 void allowUnnamedTemporaries(bool allowed);
+// Runs before each piece of bytes goes to a file, on the writing thread,
+// until cleared: where a test acts while a file is being written.
+void beforeEachPiece(std::function<void()> hook);
 }  // namespace AtomicFileTesting
 
 }  // namespace rigmere

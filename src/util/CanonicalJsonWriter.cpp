@@ -3,6 +3,8 @@
 #include <charconv>
 #include <ostream>
 
+#include "util/WorkProgress.h"
+
 namespace rigmere::CanonicalJson {
 
 namespace {
@@ -59,6 +61,8 @@ void Writer::beforeValue() {
 }
 
 void Writer::beginObject() {
+    // A dump made as work that can be stopped stops at its next record.
+    WorkProgress::checkCurrent();
     beforeValue();
     out_.push_back('{');
     levels_.push_back(Level{});

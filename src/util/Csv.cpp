@@ -1,5 +1,7 @@
 #include "util/Csv.h"
 
+#include "util/WorkProgress.h"
+
 namespace rigmere::CSV {
 
 namespace {
@@ -19,6 +21,9 @@ void appendEscaped(std::string& out, std::string_view field) {
 }
 
 void appendLine(std::string& out, const std::vector<std::string>& fields) {
+    // A list of a million rows made for a window's export stops at the next
+    // row when it is cancelled.
+    WorkProgress::checkCurrent();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i) out.push_back(',');
         appendEscaped(out, fields[i]);

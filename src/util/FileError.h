@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <string>
 
 #include "util/UserError.h"
@@ -19,5 +20,18 @@ public:
 private:
     std::string reason_;
 };
+
+// What went wrong, for a line or an alert that names the file already
+// ("show.xml: …", "The document “show.xml” could not be opened."): a
+// FileError's reason as a sentence of its own ("No such file or
+// directory."), so the name is not given twice; any other error's sentence
+// as it is.
+inline std::string failureAfterName(const std::exception& error) {
+    const auto* file = dynamic_cast<const FileError*>(&error);
+    if (!file || file->reason().empty()) return error.what();
+    std::string sentence = file->reason();
+    if (sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+    return sentence + ".";
+}
 
 }  // namespace rigmere

@@ -28,6 +28,10 @@ WorkProgress::Snapshot WorkProgress::snapshot() const {
 
 WorkProgress* WorkProgress::current() { return currentProgress; }
 
+void WorkProgress::checkCurrent() {
+    if (const WorkProgress* progress = currentProgress) progress->check();
+}
+
 WorkProgress::Scope::Scope(WorkProgress& progress) : outer_(currentProgress) { currentProgress = &progress; }
 
 WorkProgress::Scope::~Scope() { currentProgress = outer_; }

@@ -23,7 +23,7 @@ public:
         making,    // the bytes are being made, in no steps that can be counted
         counting,  // a report's first pass: pages laid out so far, the total not yet known
         drawing,   // a report's second pass: pages drawn of the total
-        writing,   // the bytes go to the file; too late to cancel
+        writing,   // the bytes go to the file; a cancel still stops them until the file is in place
     };
     struct Snapshot {
         Stage stage = Stage::making;
@@ -48,6 +48,11 @@ public:
     // inside a Scope counts its pages there and stops between them when it
     // is cancelled, without each report taking it as an argument.
     static WorkProgress* current();
+    // Throws WorkCancelled when the work on this thread was asked to stop:
+    // for work of many small steps that keeps no count of its own (the rows
+    // of every list, as each is written), so a cancel is heard at the next
+    // row. A few loads a call; nothing outside a Scope.
+    static void checkCurrent();
     class Scope {
     public:
         explicit Scope(WorkProgress& progress);

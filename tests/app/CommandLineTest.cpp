@@ -272,12 +272,16 @@ TEST_F(CommandLineTest, TheNotesFileIsReadFirstAndNeverWritten) {
     EXPECT_EQ(runCli({"--notes", fixtures + "notes-bare.json"}).code, std::nullopt);
     EXPECT_EQ(CLI::notes().showName, "Bare");
 
-    // A notes file that cannot be read stops everything, whatever follows.
+    // A notes file that cannot be read stops everything, whatever follows;
+    // its line names it once.
     for (const std::string& bad : {fixtures + "no-such-notes.json", fixtures + "notes-truncated.json"}) {
         Result r = runCli({"--dump", fixtures + "older.xml", "--notes", bad});
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("error: " + bad + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("error: ", 0), 0u) << r.err;
+        const size_t named = r.err.find(bad);
+        EXPECT_NE(named, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(bad, named + 1), std::string::npos) << r.err;
         EXPECT_EQ(r.err.back(), '\n');
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }

@@ -138,8 +138,8 @@ TEST_F(HostileInputsTest, InputsThatAreNoRegularFilesAreRefusedWithoutWaiting) {
         {{"--compare-csv", preset, fifo, out}, cannotOpen(fifo, isPipe)},
         {{"--network", fifo, "--csv", "patch", preset, out}, cannotOpen(fifo, isPipe)},
         {{"--engage", fifo, "--csv", "ports", config, out}, cannotOpen(fifo, isPipe)},
-        // The notes file's line puts its path first, whatever the sentence.
-        {{"--notes", fifo, "--dump", preset}, "error: " + fifo + ": " + cannotOpen(fifo, isPipe).substr(7)},
+        // The notes file is named once, as every input is.
+        {{"--notes", fifo, "--dump", preset}, cannotOpen(fifo, isPipe)},
         {{"--dump", "/dev/zero"}, cannotOpen("/dev/zero", "it is a device, not a regular file")},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "../fixtures/zip/ZipBombs.h"
 #include "../fixtures/zip/ZipBuilder.h"
@@ -192,4 +195,38 @@ TEST(SwitchIntake, EverySwitchOfABackupHasItsOwnKey) {
                                               "site/Stage/startup-config.cfg (2)"}));
     EXPECT_EQ(fileNames, std::vector<std::string>(3, "startup-config.cfg"));
     EXPECT_EQ(SwitchFile::rig(kCore, "core.txt", std::nullopt).switches()[0].key, "core.txt");
+}
+
+// Out of descriptors (in a child process, its limit of open files used up
+// to none or one left): the folder is not taken for one without
+// configurations; the sentence says why nothing could be read. The exit
+// code names the case that failed.
+TEST(SwitchIntakeDeathTest, AFolderReadWithNoDescriptorLeftSaysWhy) {
+    TempFolder folder("rig");
+    folder.write("core.cfg", kCore);
+    folder.write("stage.cfg", kCore);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string sentence = "The switch configurations could not be read: Too many open files.";
+            // The sanitizer build checks each object's type the first time
+            // it meets it, through a pipe of its own, which takes two
+            // descriptors: everything the failing read meets is met here first.
+            SwitchFile::rigFromFolder(folder.path.string());
+            (void)errorOf([] { SwitchFile::rigFromFolder("/nonexistent/rigmere/folder"); });
+            (void)errorOf([] { throw SwitchConfigError::unreadable(std::make_error_code(std::errc::too_many_files_open).message()); });
+            // Every descriptor taken, then one or none given back: the
+            // folder cannot be listed, or its files cannot be opened.
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = 64;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(9);
+            std::vector<int> taken;
+            for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+            for (const int free : {0, 1}) {
+                if (free == 1) ::close(taken.back());
+                if (errorOf([&] { SwitchFile::rigFromFolder(folder.path.string()); }) != sentence) ::_exit(10 + free);
+            }
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -17,6 +17,7 @@ struct ExportJob::Work {
     Maker make;
     ExportWrite::EmptyResult empty;
     std::vector<OwnData::Place> ownData;
+    std::optional<ConfirmedTarget> confirmed;
     WorkProgress progress;
     Outcome outcome;  // the worker's, read once it has finished
 
@@ -25,7 +26,7 @@ struct ExportJob::Work {
         TextEngine::ThreadScope engine;
         WorkProgress::Scope reporting(progress);
         try {
-            outcome.failure = ExportWrite::write(path, make, empty, &progress, ownData);
+            outcome.failure = ExportWrite::write(path, make, empty, &progress, ownData, confirmed);
         } catch (const WorkCancelled&) {
             outcome.cancelled = true;
         }
@@ -59,12 +60,13 @@ void stopAtQuit() {
 }  // namespace
 
 ExportJob::ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
-                     std::function<void(const Outcome&)> ended)
+                     std::function<void(const Outcome&)> ended, std::optional<ConfirmedTarget> confirmed)
     : work_(std::make_shared<Work>()), ended_(std::move(ended)) {
     work_->path = std::move(path);
     work_->make = std::move(make);
     work_->empty = empty;
     work_->ownData = std::move(ownData);
+    work_->confirmed = std::move(confirmed);
     // Fonts are registered on the main thread; the report only uses them.
     Fonts::registerFonts();
     stopAtQuit();

@@ -33,9 +33,10 @@ public:
     // `ended` runs once, on the main thread, when the work is over; the job
     // deletes itself afterwards.
     // `ownData` are the places of Rigmere's own data, checked again just
-    // before the file is put in place.
+    // before the file is put in place, as is `confirmed`, what stood at the
+    // path when the user chose it.
     ExportJob(std::string path, Maker make, ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
-              std::function<void(const Outcome&)> ended);
+              std::function<void(const Outcome&)> ended, std::optional<ConfirmedTarget> confirmed = std::nullopt);
     ~ExportJob() override;
 
     const std::string& path() const;

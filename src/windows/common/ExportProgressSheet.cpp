@@ -4,14 +4,16 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "windows/common/ExportJob.h"
 #include "windows/common/Faces.h"
@@ -75,6 +77,49 @@ private:
     int tick_ = 0;
 };
 
+bool isPlainEscape(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Sees every Escape as it is pressed, before anything it is sent to: the
+// system asks what has the keyboard whether it takes the key (a shortcut
+// override) before the press itself goes out. An open drop-down list closes
+// on that question, and its press then goes on to the window as if nothing
+// had been open; so what was open is noted when the question is asked, and
+// the press that follows belongs to it.
+class EscapeWitness : public QObject {
+public:
+    static EscapeWitness& watching() {
+        static auto* witness = [] {
+            auto* made = new EscapeWitness(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(made);
+            return made;
+        }();
+        return *witness;
+    }
+    // Whether the Escape being pressed now found something open that uses
+    // it; asked once for each press.
+    bool takenByWhatWasOpen() { return std::exchange(openAtPress_, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !isPlainEscape(event)) return false;
+        const bool open = QApplication::activePopupWidget() || QApplication::activeModalWidget() || QToolTip::isVisible();
+        // A press is asked about first at its window, then at each widget
+        // on the way up; a list closing on the way has been open all the same.
+        if (watched->isWindowType())
+            openAtPress_ = open;
+        else
+            openAtPress_ = openAtPress_ || open;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool openAtPress_ = false;
+};
+
 }  // namespace
 
 class ExportProgressSheet::Card : public QWidget {
@@ -125,7 +170,7 @@ public:
         title_->setText(qs(shown.title));
         status_->setText(qs(shown.status));
         track_->setProgress(shown.fraction, tick);
-        cancel_->setEnabled(shown.cancellable && !job_->cancelled());
+        cancel_->setEnabled(!job_->cancelled());
     }
 
 private:
@@ -169,12 +214,30 @@ ExportProgressSheet::ExportProgressSheet(QWidget* window) : QWidget(window), tic
     window->installEventFilter(this);
     ticks_->setInterval(tickMs);
     connect(ticks_, &QTimer::timeout, this, [this] { refresh(); });
-    // A text field takes its own Escape first (FieldEscape); any other place
-    // in the window has no use for it.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { cancelMeant(); });
+    EscapeWitness::watching();
+    watchKeys();
     setVisible(false);
+}
+
+// Escape belongs to what has the keyboard, and the sheet takes only the
+// presses nothing else used. A key goes to an open drop-down list, menu,
+// completer or panel rather than to the window under it, and from the
+// widget with the keyboard up through its parents until one uses it (a text
+// field does, FieldEscape): a press that reaches the window itself, with
+// nothing open when it was pressed (EscapeWitness), was used by none. No
+// shortcut is used for it, since a window's shortcut can take the key from
+// a list open on top of the window.
+void ExportProgressSheet::watchKeys() {
+    QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (window == keysOf_) return;
+    // The sheet's own parent keeps its filter for the resizes.
+    if (keysOf_ && keysOf_ != parentWidget()) keysOf_->removeEventFilter(this);
+    keysOf_ = window;
+    if (window && window != parentWidget()) window->installEventFilter(this);
+}
+
+bool ExportProgressSheet::escapeAtWindow(QObject* watched, QEvent* event) const {
+    return event->type() == QEvent::KeyPress && watched == keysOf_ && isPlainEscape(event);
 }
 
 ExportProgressSheet* ExportProgressSheet::of(QWidget* window) {
@@ -205,16 +268,23 @@ std::vector<QWidget*> ExportProgressSheet::shownCards() const {
     return shown;
 }
 
-void ExportProgressSheet::cancelMeant() {
+ExportProgressSheet::Card* ExportProgressSheet::meantCard() const {
     const QWidget* keyboard = QApplication::focusWidget();
     for (const auto& card : cards_)
-        if (card && keyboard && card->isAncestorOf(keyboard) && card->cancellable()) return card->cancel();
+        if (card && keyboard && card->isAncestorOf(keyboard) && card->cancellable()) return card;
     for (auto it = cards_.rbegin(); it != cards_.rend(); ++it)
-        if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return (*it)->cancel();
+        if (*it && (*it)->isVisibleTo(this) && (*it)->cancellable()) return *it;
+    return nullptr;
+}
+
+void ExportProgressSheet::cancelMeant() {
+    if (Card* card = meantCard()) card->cancel();
 }
 
 void ExportProgressSheet::refresh() {
     ++tick_;
+    // The page may have been put in another window since.
+    watchKeys();
     const int64_t at = now();
     bool any = false;
     for (auto& card : cards_) {
@@ -249,6 +319,20 @@ void ExportProgressSheet::place() {
 
 bool ExportProgressSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == parentWidget() && event->type() == QEvent::ParentChange) watchKeys();
+    if (escapeAtWindow(watched, event) && meantCard()) {
+        const bool used = EscapeWitness::watching().takenByWhatWasOpen();
+        // A tip showing over the window takes the Escape that closes it.
+        if (QToolTip::isVisible()) {
+            QToolTip::hideText();
+            event->accept();
+            return true;
+        }
+        if (used) return false;
+        cancelMeant();
+        event->accept();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -22,8 +22,10 @@ class ToneLabel;
 // cancelled export's card goes at once. The sheet takes no keyboard and
 // blocks nothing, so the window's pages stay in use while it shows. Tab
 // reaches each card's Cancel; Escape cancels the card the keyboard is on,
-// else the newest, unless what has the keyboard uses Escape itself (a text
-// field). The sheet goes with its window, leaving the exports to finish.
+// else the newest, but only a press nothing open used first: a text field,
+// a drop-down list, a menu, a completer, a panel, and a tip showing (which
+// it closes). The sheet goes with its window, leaving the exports to
+// finish.
 class ExportProgressSheet : public QWidget {
 public:
     // Milliseconds of a steady clock; tests give their own.
@@ -51,8 +53,14 @@ private:
     class Card;
     explicit ExportProgressSheet(QWidget* window);
     void place();
+    void watchKeys();
+    // An Escape that reached the window itself: no widget on the way used it.
+    bool escapeAtWindow(QObject* watched, QEvent* event) const;
+    Card* meantCard() const;
 
     std::vector<QPointer<Card>> cards_;
+    // The top-level window whose unused key presses the sheet sees.
+    QPointer<QWidget> keysOf_;
     QTimer* ticks_;
     int tick_ = 0;
 };

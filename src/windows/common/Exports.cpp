@@ -35,20 +35,26 @@ AlertRequest replaceQuestion(const std::string& path) {
             {QStringLiteral("Replace"), QStringLiteral("Cancel")}};
 }
 
+// Whether something stands at `path` that the export would replace: a
+// file, or a link, even one that leads nowhere yet (the new file would go
+// where it leads).
 bool replacesAFile(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (!S_ISLNK(info.st_mode)) return true;
+    return ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
 void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& path, ExportMaker make,
-                 ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData,
+                 ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData, ConfirmedTarget confirmed,
                  const std::function<void(const QString&)>& failed) {
-    auto* job = new ExportJob(path, std::move(make), empty, std::move(ownData),
-                              [window, hadWindow, failed](const ExportJob::Outcome& outcome) {
-                                  if (outcome.cancelled || !outcome.failure || (hadWindow && !window) || !failed)
-                                      return;
-                                  failed(QString::fromStdString(*outcome.failure));
-                              });
+    auto* job = new ExportJob(
+        path, std::move(make), empty, std::move(ownData),
+        [window, hadWindow, failed](const ExportJob::Outcome& outcome) {
+            if (outcome.cancelled || !outcome.failure || (hadWindow && !window) || !failed) return;
+            failed(QString::fromStdString(*outcome.failure));
+        },
+        std::move(confirmed));
     ExportProgressSheet::follow(window, job, ExportWrite::fileNameOf(path));
 }
 
@@ -70,8 +76,11 @@ void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportM
                       }
                       auto start = [alive, hadWindow, path, confirmed, empty, ownData, failed] {
                           if (hadWindow && !alive) return;
+                          // What the user agreed to: the export replaces that or nothing.
+                          ConfirmedTarget standing = ConfirmedTarget::at(path);
                           if (ExportMaker make = confirmed())
-                              startExport(alive, hadWindow, path, std::move(make), empty, ownData, failed);
+                              startExport(alive, hadWindow, path, std::move(make), empty, ownData, std::move(standing),
+                                          failed);
                       };
                       if (!replacesAFile(path)) return start();
                       panels().alert(alive, replaceQuestion(path), [start](int button) {

@@ -50,7 +50,7 @@ QVariant DanteTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: return cell_(index.row(), index.column()).text;
         case Qt::ToolTipRole: {
             const QString tip = cell_(index.row(), index.column()).tooltip;
-            return tip.isEmpty() ? QVariant() : QVariant(tip.toHtmlEscaped());
+            return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));
         }
         default: return {};
     }
@@ -125,6 +125,9 @@ DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTable
     setItemDelegate(new Delegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next control (an export's Cancel among
+    // them); the arrows move between rows.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);

@@ -118,6 +118,9 @@ DeviceTable::DeviceTable(const Query& query, bool showNetwork, Open open, QWidge
     setItemDelegate(cells_.get());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the next control (an export's Cancel among
+    // them); the arrows move between rows.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setAlternatingRowColors(true);

@@ -63,10 +63,7 @@ QString DocumentController::openFailureTitle(const std::string& fileName) {
 std::string DocumentController::openFailureDetail(const FileError& error) {
     // The alert's title already says the document could not be opened and
     // names it: its text gives only the system's reason, as a sentence.
-    std::string reason = error.reason();
-    if (reason.empty()) return error.what();
-    if (reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
-    return reason + ".";
+    return failureAfterName(error);
 }
 
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {

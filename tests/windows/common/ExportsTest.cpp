@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ExportWaits.h"
@@ -174,8 +175,8 @@ TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
 }
 
 // The document moved onto the target while its report is made: the export
-// fails with the refusal the panel's answer would have given, and the
-// document is as it was.
+// fails with the refusal the panel's answer would have given, naming the
+// document where it is now, and the document is as it was.
 TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
     test::FakePanels fake;
     test::PanelsScope scope(fake);
@@ -198,7 +199,7 @@ TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
     ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0], QString::fromStdString("Could not write target.pdf: it is the document \u201C" + doc +
+    EXPECT_EQ(failures[0], QString::fromStdString("Could not write target.pdf: it is the document \u201C" + target +
                                                   "\u201D, and Rigmere never writes over a file it reads."));
     EXPECT_TRUE(contents(QString::fromStdString(target)).startsWith(QStringLiteral("<?xml")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -237,4 +238,58 @@ TEST(Exports, QuittingWaitsOnlyAWhileForAJobThatCannotStop) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(told) << "a job left behind at quitting tells no one";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Another program makes the new name a link to a file elsewhere while the
+// export runs: nothing stood there when the user chose it, so the export
+// fails with a sentence, and the file the link leads to is as it was.
+TEST(Exports, ALinkMadeAtTheTargetMeanwhileIsNeverFollowed) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const std::string victim = dir.filePath(QStringLiteral("victim.txt")).toStdString();
+    const std::string target = dir.filePath(QStringLiteral("sym.csv")).toStdString();
+    std::ofstream(victim) << "keep me";
+    std::vector<QString> failures;
+    fake.pathReplies.push_back(QString::fromStdString(target));
+    saveExport(&window, {QStringLiteral("sym.csv"), FileType::csv(), QString()},
+               [=]() -> ExportMaker {
+                   return [=]() -> ExportWrite::Bytes {
+                       std::filesystem::create_symlink(victim, target);
+                       return std::string("a,b\r\n");
+                   };
+               },
+               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    ASSERT_TRUE(test::finishExports());
+    EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0], QStringLiteral("Could not write sym.csv: something else took its place while the export "
+                                          "was being made, so nothing was written."));
+    EXPECT_EQ(contents(QString::fromStdString(victim)), QStringLiteral("keep me"));
+    EXPECT_TRUE(std::filesystem::is_symlink(target));
+}
+
+// A link that leads nowhere yet is still something at the name: the user is
+// asked before the export replaces it, and, confirmed, the new file goes
+// where the link leads, as for any link the user agreed to replace.
+TEST(Exports, ALinkThatLeadsNowhereIsAskedAboutFirst) {
+    test::FakePanels fake;
+    test::PanelsScope scope(fake);
+    QTemporaryDir dir;
+    QWidget window;
+    const std::string leadsTo = dir.filePath(QStringLiteral("later.csv")).toStdString();
+    const std::string link = dir.filePath(QStringLiteral("list.csv")).toStdString();
+    std::filesystem::create_symlink(leadsTo, link);
+    for (const int button : {1, 0}) {
+        fake.pathReplies.push_back(QString::fromStdString(link));
+        fake.buttonReplies = {button};
+        saveExport(&window, {QStringLiteral("list.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
+                   ExportWrite::EmptyResult::allowed, {});
+        ASSERT_TRUE(test::finishExports());
+    }
+    ASSERT_EQ(fake.alerts.size(), 2u);
+    EXPECT_EQ(fake.alerts[0].title, QStringLiteral("\u201Clist.csv\u201D already exists. Do you want to replace it?"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(contents(QString::fromStdString(leadsTo)), QStringLiteral("a,b\r\n"));
 }

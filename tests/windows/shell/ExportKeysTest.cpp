@@ -5,14 +5,25 @@
 // be read.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "Grab.h"
 #include "HeldExport.h"
@@ -21,6 +32,7 @@
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/GrowingTextField.h"
+#include "sweep/PageWalk.h"
 #include "windows/common/model/ExportCardTiming.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteSidebar.h"
@@ -274,4 +286,291 @@ TEST_F(ExportKeysTest, ACardShowsOnlyForAnExportThatLastsAndStaysLongEnoughToBeR
     sheet->refresh();
     EXPECT_TRUE(cards(page).empty());
     EXPECT_TRUE(fakePanels.alerts.empty());
+}
+
+namespace {
+
+// The window the keyboard's keys go to now, as the system gives them: a
+// panel in front of its window, else the window that has the keyboard. A
+// key given to a window goes on as Qt sends a key typed there: to an open
+// drop-down list or menu first, else up from the widget with the keyboard.
+QWindow* keyboardWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->windowHandle();
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+    if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+    return QGuiApplication::focusWindow();
+}
+
+void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWindow* to = keyboardWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key, modifiers);
+}
+
+// What is open over a window now that takes the keyboard's Escape first.
+bool somethingOpen() {
+    return QApplication::activePopupWidget() || QApplication::activeModalWidget() || QToolTip::isVisible();
+}
+
+// Opens a context menu as the secondary button does, on the first widget
+// of `page` that has one; `whileOpen` runs once it is open (a context menu
+// runs a loop of its own until it closes). False when none opened.
+bool withAContextMenu(QWidget* page, const std::function<void()>& whileOpen) {
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->width() < 8 || widget->height() < 8) continue;
+        auto opened = std::make_shared<bool>(false);
+        QTimer::singleShot(0, qApp, [opened, whileOpen] {
+            if (!QApplication::activePopupWidget()) return;
+            *opened = true;
+            whileOpen();
+        });
+        const QPoint at = widget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &event);
+        QCoreApplication::processEvents();
+        if (*opened) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Escape belongs to what is open: with an export under way in a window of
+// each kind, Escape closes a drop-down list (every picker the page has), a
+// menu, a context menu, a tip, an alert, a second save panel, or clears a
+// search field, and the export goes on; only an Escape that nothing open
+// used stops it.
+TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
+    const std::string copied = dir.filePath(QStringLiteral("festival-stage-copy.xml")).toStdString();
+    std::filesystem::copy_file(example("festival-stage.xml"), copied);
+    const std::string cca = dir.filePath(QStringLiteral("arena-copy.cca")).toStdString();
+    std::filesystem::copy_file(example("riverside-arena_2024-05-01_14-30.cca"), cca);
+    const struct {
+        const char* file;
+        const char* page;
+        std::function<void(shell::DocumentPage*)> show;
+        int pickers;  // drop-down lists the page shows
+    } families[] = {
+        {"festival-stage.xml", "compare",
+         [&](shell::DocumentPage* page) {
+             auto* dante = dynamic_cast<DanteWindow*>(page);
+             dante->compare().load(copied);
+             dante->openPage(SidebarItem::of(SidebarItem::Case::compare));
+         },
+         2},
+        {"Log.txt", "log",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<ConsoleWindow*>(page)->setSelection(ConsoleItem::of(ConsoleItem::Case::log));
+         },
+         2},
+        {"tour-show.ses", "cues",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<ConsoleWindow*>(page)->setSelection(ConsoleItem::of(ConsoleItem::Case::cues));
+         },
+         1},
+        {"riverside-arena-events.csv", "event log",
+         [](shell::DocumentPage* page) {
+             dynamic_cast<IntercomWindow*>(page)->setSelection(IntercomItem::of(IntercomItem::Case::eventLog));
+         },
+         1},
+        {"riverside-arena_2024-05-01_14-30.cca", "compare",
+         [&](shell::DocumentPage* page) {
+             auto* intercom = dynamic_cast<IntercomWindow*>(page);
+             intercom->compare().load(cca, CLI::windowDispatch());
+             intercom->setSelection(IntercomItem::of(IntercomItem::Case::compare));
+         },
+         2},
+        {"switch-stage-managed.cfg", "overview", [](shell::DocumentPage*) {}, 0},
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(testing::Message() << family.file << ", " << family.page);
+        shell::DocumentWindow* window = open(family.file);
+        ASSERT_NE(window, nullptr);
+        shell::DocumentPage* page = window->page();
+        family.show(page);
+        QApplication::processEvents();
+        test::HeldExport held;
+        const QPointer<ExportJob> job = startHeld(held, page, "report.pdf");
+        ASSERT_EQ(cards(page).size(), 1u);
+
+        // Each row opens one thing and, while it is open, types Escape,
+        // which must close it and leave the export.
+        bool wasOpen = false;
+        const auto escapeWhileOpen = [&] {
+            wasOpen = somethingOpen();
+            type(Qt::Key_Escape);
+        };
+        using Row = std::pair<std::string, std::function<void()>>;
+        std::vector<Row> rows;
+        int pickers = 0;
+        for (QComboBox* picker : page->findChildren<QComboBox*>()) {
+            if (!picker->isVisible()) continue;
+            ++pickers;
+            rows.emplace_back("the drop-down list of \u201C" + picker->currentText().toStdString() + "\u201D",
+                              [picker, &escapeWhileOpen] {
+                                  picker->setFocus(Qt::MouseFocusReason);
+                                  picker->showPopup();
+                                  escapeWhileOpen();
+                              });
+        }
+        EXPECT_EQ(pickers, family.pickers) << "a picker went missing or came";
+        rows.emplace_back("a menu of the menu bar", [window, &escapeWhileOpen] {
+            window->menuBar()->actions().front()->menu()->popup(window->mapToGlobal(QPoint(10, 10)));
+            escapeWhileOpen();
+        });
+        rows.emplace_back("a context menu", [page, &escapeWhileOpen] { withAContextMenu(page, escapeWhileOpen); });
+        rows.emplace_back("a tip", [page, &escapeWhileOpen] {
+            QToolTip::showText(page->mapToGlobal(QPoint(40, 40)), QStringLiteral("A tip"), page);
+            escapeWhileOpen();
+        });
+        rows.emplace_back("an alert", [page, &escapeWhileOpen] {
+            setPanels(nullptr);
+            panels().alert(page, {QStringLiteral("A question"), QString(), AlertRequest::Style::warning, {}}, [](int) {});
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            escapeWhileOpen();
+        });
+        rows.emplace_back("a second save panel", [page, &escapeWhileOpen] {
+            setPanels(nullptr);
+            panels().save(page, {QStringLiteral("second.csv"), FileType::csv(), QString()}, [](std::optional<QString>) {});
+            (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            escapeWhileOpen();
+        });
+        for (const auto& [what, openAndEscape] : rows) {
+            SCOPED_TRACE(what);
+            wasOpen = false;
+            openAndEscape();
+            EXPECT_TRUE(wasOpen) << "it did not open";
+            EXPECT_TRUE(QTest::qWaitFor([] { return !somethingOpen(); }, 5000)) << "Escape left it open";
+            ASSERT_TRUE(job && !job->cancelled()) << "Escape went on to the export";
+            setPanels(&fakePanels);
+            // The keyboard back in the window, on the page.
+            QApplication::setActiveWindow(window);
+            page->setFocus(Qt::OtherFocusReason);
+        }
+        // A search field takes its Escape to clear itself.
+        QLineEdit* search = page->findChild<QLineEdit*>();
+        ASSERT_NE(search, nullptr);
+        search->setFocus(Qt::MouseFocusReason);
+        search->setText(QStringLiteral("x"));
+        type(Qt::Key_Escape);
+        EXPECT_EQ(search->text(), QString());
+        ASSERT_TRUE(job && !job->cancelled()) << "the field's Escape went on to the export";
+
+        // Nothing open: Escape is the export's.
+        page->setFocus(Qt::OtherFocusReason);
+        type(Qt::Key_Escape);
+        EXPECT_TRUE(!job || job->cancelled()) << "an Escape nothing used left the export";
+        ASSERT_TRUE(test::finishExports());
+        EXPECT_EQ(leftInOut(), QStringList());
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A completer's list takes Escape the same way, in any window.
+TEST_F(ExportKeysTest, EscapeThatClosesACompletersListLeavesTheExport) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* completer = new QCompleter(QStringList{QStringLiteral("Stage left"), QStringLiteral("Stage right")}, field);
+    field->setCompleter(completer);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::HeldExport held;
+    const QPointer<ExportJob> job = startHeld(held, &window, "list.csv");
+    field->setFocus(Qt::MouseFocusReason);
+    completer->complete();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(completer->popup()->isVisible());
+    ASSERT_TRUE(job && !job->cancelled());
+    // The keyboard back in the window, nowhere in particular.
+    QApplication::setActiveWindow(&window);
+    field->clearFocus();
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(!job || job->cancelled());
+}
+
+namespace {
+
+// The examples the render mode is shown on, so that every page of every
+// family is met.
+std::vector<test::walk::Fixture> everyPageOf() {
+    using test::walk::Family;
+    const auto example = [](const char* name) { return std::string(RIGMERE_EXAMPLES "/") + name; };
+    return {
+        {Family::dante, example("festival-stage.xml"), example("DanteControllerSupport-20240305-140709.zip"),
+         example("festival-stage-network.json"), {}},
+        {Family::dante, example("DanteControllerSupport-20240305-140709.zip"), std::nullopt, std::nullopt, {}},
+        {Family::intercom, example("riverside-arena_2024-05-01_14-30.cca"), example("riverside-arena-support.zip"),
+         std::nullopt, {}},
+        {Family::intercom, example("riverside-arena-support.zip"), std::nullopt, std::nullopt, {}},
+        {Family::intercom, example("riverside-arena-events.csv"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("tour-show.ses"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("engine-a_20240315_091500.ddr"), std::nullopt, std::nullopt, {}},
+        {Family::console, example("Log.txt"), std::nullopt, std::nullopt, {}},
+        {Family::switches, example("riverside-switches"), example("riverside-switches-before"), std::nullopt, {}},
+        {Family::switches, example("riverside-arena-techsupport.zip"), std::nullopt, std::nullopt, {}},
+    };
+}
+
+std::string described(const QWidget* widget) {
+    if (!widget) return "nothing";
+    std::string text = widget->metaObject()->className();
+    if (!widget->objectName().isEmpty()) text += " \u201C" + widget->objectName().toStdString() + "\u201D";
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text += " \u201C" + button->text().toStdString() + "\u201D";
+    return text;
+}
+
+}  // namespace
+
+// While an export runs, Tab reaches its card's Cancel from every place the
+// keyboard can be, on every page of every window kind: no table, list or
+// field keeps Tab to itself for good.
+TEST_F(ExportKeysTest, TabReachesTheCardsCancelFromEveryPlaceOnEveryPage) {
+    for (const test::walk::Fixture& fixture : everyPageOf()) {
+        SCOPED_TRACE(fixture.path);
+        test::walk::walk(fixture, {}, [&](const test::walk::Visit& visit) {
+            // A sidebar, the welcome window or an EQ sheet alone starts no export.
+            if (visit.alone) return;
+            SCOPED_TRACE(visit.shot);
+            QWidget* window = visit.root;
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 5000));
+            test::HeldExport held;
+            const QPointer<ExportJob> job = startHeld(held, visit.window, "report.pdf");
+            const std::vector<QWidget*> card = cards(visit.window);
+            ASSERT_EQ(card.size(), 1u);
+            QPushButton* cancel = card[0]->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+
+            // Where one Tab takes the keyboard from each place it can be.
+            std::map<QWidget*, QWidget*> next;
+            const auto tabFrom = [&](QWidget* from) {
+                if (auto known = next.find(from); known != next.end()) return known->second;
+                from->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(from, Qt::Key_Tab);
+                return next[from] = QApplication::focusWidget();
+            };
+            int places = 0;
+            for (QWidget* start : window->findChildren<QWidget*>()) {
+                if (!(start->focusPolicy() & Qt::TabFocus) || !start->isVisibleTo(window) || !start->isEnabled() ||
+                    card[0]->isAncestorOf(start))
+                    continue;
+                start->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != start) continue;
+                ++places;
+                QWidget* at = start;
+                std::set<QWidget*> seen;
+                while (at && at != cancel && seen.insert(at).second) at = tabFrom(at);
+                EXPECT_EQ(at, cancel) << "Tab from " << described(start)
+                                      << " never reaches Cancel; it goes round from " << described(at);
+            }
+            EXPECT_GT(places, 0) << "no place on the page takes the keyboard";
+            if (job) job->cancel();
+            ASSERT_TRUE(test::finishExports());
+        });
+    }
 }

@@ -163,9 +163,10 @@ TEST_F(ExportRefusalTest, AFileRenamedWhileItsWindowIsOpenIsStillNeverWrittenOve
     ASSERT_TRUE(dante);
     const std::string renamed = (fs::path(opened).parent_path() / "r2-renamed.xml").string();
     fs::rename(opened, renamed);
-    // Refused without a question first, under its new name and at its old path.
+    // Refused without a question first, under its new name (and named
+    // there, where it is now) and at its old path.
     expectRefused(dante, command(shell::MenuCommand::danteExportPDF, 0), renamed, renamed, "renamed, the report");
-    EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(opened)));
+    EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(renamed)));
     fs::copy_file(renamed, opened);
     expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::patch), opened, opened, "its old path");
     ASSERT_TRUE(test::finishExports());
@@ -208,7 +209,9 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
     for (const bool moved : {false, true}) {
         if (moved) fs::rename(folder, folder + "-moved");
         expectRefused(rigWindow, ports, hardLink, hardLink, moved ? "a hard link, the folder moved" : "a hard link");
-        EXPECT_TRUE(fakePanels.alerts.back().message.contains(QString::fromStdString(folder + "/foh-core.cfg")));
+        // Named where it is: at the path read while it is there, else by the link.
+        EXPECT_TRUE(fakePanels.alerts.back().message.contains(
+            QString::fromStdString(moved ? hardLink : folder + "/foh-core.cfg")));
     }
 }
 

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,8 +138,12 @@ bool runsAnUnnamedThread(qint64 pid) {
 
 class ProgramRun {
 public:
-    explicit ProgramRun(const QStringList& arguments, const QString& workingFolder = {}) {
+    // `inChild` runs in the program's process before it starts (a lower
+    // limit of open files, which this process keeps as it is).
+    explicit ProgramRun(const QStringList& arguments, const QString& workingFolder = {},
+                        std::function<void()> inChild = {}) {
         if (!workingFolder.isEmpty()) program.setWorkingDirectory(workingFolder);
+        if (inChild) program.setChildProcessModifier(inChild);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The user's recent documents and stored systems stay out of it.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -391,4 +397,71 @@ TEST(ProgramSmoke, SIGTERMDuringAnExportQuitsCleanlyAndLeavesNoFile) {
     EXPECT_EQ(run.program.exitCode(), 0);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("big-rig.xml")});
+}
+
+namespace {
+
+// The limit of open files `pid` runs under: soft and hard.
+std::pair<long, long> openFileLimits(qint64 pid) {
+    std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line))
+        if (line.rfind("Max open files", 0) == 0) {
+            long soft = 0, hard = 0;
+            std::sscanf(line.c_str() + 14, "%ld %ld", &soft, &hard);
+            return {soft, hard};
+        }
+    return {0, 0};
+}
+
+std::function<void()> limitOpenFiles(rlim_t soft, rlim_t hard) {
+    return [soft, hard] {
+        struct rlimit limit {};
+        limit.rlim_cur = soft;
+        limit.rlim_max = hard;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    };
+}
+
+}  // namespace
+
+// Every file a window reads keeps a descriptor for its identity. Started
+// under a low soft limit of open files, the program raises it to the hard
+// one; where the hard limit is low too, a folder of more configurations
+// than it allows still opens in a window that answers, and Ctrl+Q and
+// SIGTERM end the run as always.
+TEST(ProgramSmoke, AFolderOfMoreConfigurationsThanOpenFilesOpensAndQuits) {
+    QTemporaryDir folder;
+    const QString rig = folder.filePath(QStringLiteral("rig"));
+    ASSERT_TRUE(QDir().mkpath(rig));
+    constexpr int configurations = 600;
+    for (int i = 0; i < configurations; ++i)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RIGMERE_EXAMPLES "/switch-stage-managed.cfg"),
+                                rig + QStringLiteral("/switch-%1.cfg").arg(i)));
+    const struct {
+        const char* what;
+        rlim_t soft, hard;
+        bool bySignal;
+    } runs[] = {
+        {"the soft limit raised, Ctrl+Q", 256, 4096, false},
+        {"a hard limit below the folder, Ctrl+Q", 512, 512, false},
+        {"a hard limit below the folder, SIGTERM", 512, 512, true},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        ProgramRun run({rig}, {}, limitOpenFiles(r.soft, r.hard));
+        ASSERT_TRUE(run.program.waitForStarted());
+        auto window = waitForWindow(run.program, "Switch configurations");
+        ASSERT_TRUE(window.has_value());
+        EXPECT_EQ(openFileLimits(run.program.processId()), std::make_pair(long(r.hard), long(r.hard)));
+        if (r.bySignal) {
+            ASSERT_TRUE(waitForKeyboard(run.program, *window));
+            run.program.terminate();
+            ASSERT_TRUE(run.program.waitForFinished(30000)) << "SIGTERM did not end the run";
+            EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.program.exitCode(), 0);
+        } else {
+            quitFrom(run.program, *window);
+        }
+    }
 }

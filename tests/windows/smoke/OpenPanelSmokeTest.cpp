@@ -557,7 +557,8 @@ TEST_F(OpenPanelSmoke, APipeChosenForAReportIsRefusedAtOnce) {
 }
 
 // The document moved onto the report's target while the report is made:
-// the export fails with the refusal's sentence and the document is whole.
+// the export fails with the refusal's sentence, naming the document where
+// it is now, and the document is whole.
 TEST_F(OpenPanelSmoke, ADocumentMovedOntoTheTargetDuringAnExportIsNotWrittenOver) {
     const QString doc = home.filePath(QStringLiteral("festival-stage.xml"));
     QFile::copy(example("festival-stage.xml"), doc);
@@ -579,10 +580,10 @@ TEST_F(OpenPanelSmoke, ADocumentMovedOntoTheTargetDuringAnExportIsNotWrittenOver
     ASSERT_TRUE(alert.has_value()) << "the export failed silently";
     alert->second.remove(QChar(0x200B)).remove(QChar(0x2060));  // the alert's places to break long file text
     EXPECT_EQ(alert->first, QStringLiteral("Export failed"));
-    // The document as its window names it, however the folder is spelt.
+    // The document named where it is now, however the folder is spelt.
     EXPECT_TRUE(alert->second.startsWith(QStringLiteral("Could not write target.pdf: it is the document \u201C")))
         << alert->second.toStdString();
-    EXPECT_TRUE(alert->second.endsWith(QStringLiteral("/festival-stage.xml\u201D, and Rigmere never writes over a file it reads.")))
+    EXPECT_TRUE(alert->second.endsWith(QStringLiteral("/target.pdf\u201D, and Rigmere never writes over a file it reads.")))
         << alert->second.toStdString();
     ASSERT_TRUE(answerAlert(QStringLiteral("OK")));
     QFile moved(target);

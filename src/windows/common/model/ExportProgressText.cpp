@@ -33,10 +33,10 @@ ExportProgressShown ExportProgressShown::of(const std::string& fileName, const W
         case Stage::writing:
             shown.status = "Writing the file\u2026";
             shown.fraction = 1.0;
-            shown.cancellable = false;
             break;
     }
-    if (cancelling && shown.cancellable) shown.status = "Stopping\u2026";
+    // Until the file is in place a cancel still leaves nothing.
+    if (cancelling) shown.status = "Stopping\u2026";
     return shown;
 }
 

@@ -7,12 +7,12 @@
 namespace rigmere {
 
 // What the progress sheet of an export says and shows: its title, the line
-// under the bar, how full the bar is, and whether Cancel still can stop it.
+// under the bar and how full the bar is. Cancel stays live at every stage,
+// the writing too, until the file is in place.
 struct ExportProgressShown {
     std::string title;               // "Exporting “Main rig - Patch Report.pdf”"
     std::string status;              // "Page 1,204 of 11,443"
     std::optional<double> fraction;  // 0…1; none while the total is not known
-    bool cancellable = true;         // false once the bytes go to the file
 
     bool operator==(const ExportProgressShown&) const = default;
 

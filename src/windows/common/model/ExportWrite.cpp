@@ -84,7 +84,8 @@ std::optional<std::string> refusal(const std::string& path, const std::vector<Ow
 }
 
 std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make, EmptyResult empty,
-                                 WorkProgress* progress, const std::vector<OwnData::Place>& ownData) {
+                                 WorkProgress* progress, const std::vector<OwnData::Place>& ownData,
+                                 const std::optional<ConfirmedTarget>& confirmed) {
     try {
         const Bytes made = make();
         const std::string_view bytes = made.bytes;
@@ -97,6 +98,7 @@ std::optional<std::string> write(const std::string& path, const std::function<By
         // Minutes may have passed since the panel answered.
         if (auto refused = ExportWrite::refusal(path, ownData)) return refused;
         AtomicWriteChecks checks;
+        checks.confirmed = confirmed;
         if (progress) checks.between = [progress] { progress->check(); };
         checks.beforeReplacing = [&] {
             if (progress) progress->check();
@@ -107,6 +109,8 @@ std::optional<std::string> write(const std::string& path, const std::function<By
         throw;
     } catch (const Refused& refused) {
         return failure(path, refused.reason);
+    } catch (const TargetChanged&) {
+        return failure(path, "something else took its place while the export was being made, so nothing was written.");
     } catch (const FileError& error) {
         // The sentence names the path again; the name is already given.
         return failure(path, error.reason().empty() ? std::string(error.what()) : error.reason() + ".");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/AtomicFile.h"
 #include "util/WorkProgress.h"
 #include "windows/common/model/OwnData.h"
 
@@ -48,9 +49,15 @@ std::optional<std::string> refusal(const std::string& path, const std::vector<Ow
 // target is never opened, so nothing at the path can hold the write up.
 // Any thread. With a progress, a cancel before the file is put in place
 // throws WorkCancelled and writes nothing.
+//
+// With `confirmed` (what stood at the path when the user chose it), the
+// new file goes in only where that still stands, or nothing stood: a link
+// made meanwhile is never followed, and a file or link put there meanwhile
+// fails the export with a sentence and is left as it is.
 std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make,
                                  EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
-                                 const std::vector<OwnData::Place>& ownData = {});
+                                 const std::vector<OwnData::Place>& ownData = {},
+                                 const std::optional<ConfirmedTarget>& confirmed = std::nullopt);
 
 // The file name shown in messages: the last path component.
 std::string fileNameOf(const std::string& path);

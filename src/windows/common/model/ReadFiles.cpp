@@ -73,16 +73,23 @@ std::string refused(const Entry& entry, const std::string& path) {
            "\u201D, and Rigmere never writes over a file it reads.";
 }
 
-// Whether `output` is `file`, read by any road.
-bool isReadFile(const ReadFile& file, const std::string& outputResolved,
-                const std::optional<FileIdentity>& outputIdentity) {
+// Where `file` is, when `output` is it, read by any road: the path it was
+// read at while it is still there (or `output` is that path), else
+// `output`, the name it has now. None when `output` is not it.
+std::optional<std::string> readFileAt(const ReadFile& file, const std::string& output,
+                                      const std::string& outputResolved,
+                                      const std::optional<FileIdentity>& outputIdentity) {
     // The path read, even once the file has gone from it.
-    if (outputResolved == file.resolved) return true;
-    if (!outputIdentity) return false;
-    // The file read, under whatever name it has now.
-    if (file.identity && *outputIdentity == *file.identity) return true;
-    // What is at the path read now, whatever `output` is called.
-    return FileIdentity::at(file.path) == outputIdentity;
+    if (outputResolved == file.resolved) return file.path;
+    if (!outputIdentity) return std::nullopt;
+    const std::optional<FileIdentity> atReadPath = FileIdentity::at(file.path);
+    // What is at the path read now, whatever `output` is called (a link, a
+    // hard link).
+    if (atReadPath == outputIdentity) return file.path;
+    // The file read, moved or renamed to `output`: named where it is now,
+    // not at the path it left.
+    if (file.identity && *outputIdentity == *file.identity) return output;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ std::optional<std::string> refusal(const std::string& output) {
     const std::optional<FileIdentity> outputIdentity = isFolder(output) ? std::nullopt : FileIdentity::at(output);
     for (const Claim& entry : liveClaims())
         for (const ReadFile& file : entry->files)
-            if (isReadFile(file, outputResolved, outputIdentity)) return refused(*entry, file.path);
+            if (auto at = readFileAt(file, output, outputResolved, outputIdentity)) return refused(*entry, *at);
     return std::nullopt;
 }
 

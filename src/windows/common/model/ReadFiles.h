@@ -45,8 +45,9 @@ Claim claimFolder(std::string role, std::string folder, const std::vector<std::s
 // was read from however it is reached (another spelling, a hard or a
 // symbolic link, the path it was read at although it has since moved, or
 // the file itself under the name it was moved to): "it is the document
-// “…”, and Rigmere never writes over a file it reads." None when it is no
-// such file.
+// “…”, and Rigmere never writes over a file it reads.", naming the file
+// where it is now: at the path it was read at while it is there, else
+// `output`. None when it is no such file.
 std::optional<std::string> refusal(const std::string& output);
 
 }  // namespace rigmere::ReadFiles

@@ -1,5 +1,6 @@
 #include "windows/intercom/model/IntercomCompareModel.h"
 
+#include "util/FileError.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -37,7 +38,7 @@ void IntercomCompareModel::load(const std::string& path, const shell::Dispatch& 
         set(std::shared_ptr<const IntercomIndex>(file, file->index()), std::nullopt);
         read_ = ReadFiles::claim("the compared file", path, document.identity());
     } catch (const std::exception& error) {
-        errorMessage_ = name + ": " + error.what();
+        errorMessage_ = name + ": " + failureAfterName(error);
         notify();
     }
 }

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <type_traits>
 
-#include "util/UserError.h"
+#include "util/FileError.h"
+#include "util/FileKind.h"
 #include "windows/shell/model/PathText.h"
 
 namespace rigmere::shell {
@@ -52,8 +53,11 @@ FileContents readRegularFile(const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     // A missing file goes on to the reader, whose sentence names the cause.
-    if (!error && status.type() != fs::file_type::regular)
-        throw UserError(notAFileSentence(PathText::lastComponent(path), status.type() == fs::file_type::directory));
+    if (!error && status.type() != fs::file_type::regular) {
+        const bool folder = status.type() == fs::file_type::directory;
+        std::string reason = folder ? "it is a folder, not a file" : notARegularFile(path).value_or("it is not a regular file");
+        throw FileError(notAFileSentence(PathText::lastComponent(path), folder), std::move(reason));
+    }
     return readWholeFile(path);
 }
 

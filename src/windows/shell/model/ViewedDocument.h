@@ -53,9 +53,10 @@ private:
 };
 
 // The whole content of the regular file at `path` (links followed). A
-// folder, pipe or device has no such content and is refused with the
-// sentence saying what it is, so nothing ever blocks reading one; a file that
-// cannot be read throws the reader's sentence naming it.
+// folder, pipe or device has no such content and is refused with a
+// FileError saying what it is (its reason: "it is a pipe, not a regular
+// file"), so nothing ever blocks reading one; a file that cannot be read
+// throws the reader's sentence naming it.
 FileContents readRegularFile(const std::string& path);
 
 // "“<name>” is a folder, not a file." or "“<name>” is not a regular file."

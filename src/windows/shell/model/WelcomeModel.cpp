@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/FileError.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "windows/shell/model/PathText.h"
@@ -80,7 +81,7 @@ void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host
                 handOnFile(path, host);
             }
         } catch (const std::exception& failure) {
-            failures.push_back(failureLine(path, failure.what()));
+            failures.push_back(failureLine(path, failureAfterName(failure)));
         }
     }
     message_.clear();

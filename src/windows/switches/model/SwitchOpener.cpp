@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
+#include "util/FileError.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -27,7 +28,7 @@ std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const Switch
     try {
         return open(path);
     } catch (const std::exception& refusal) {
-        error = nameOf(path) + ": " + refusal.what();
+        error = nameOf(path) + ": " + failureAfterName(refusal);
         return nullptr;
     }
 }

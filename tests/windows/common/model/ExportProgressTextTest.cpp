@@ -11,15 +11,15 @@ TEST(ExportProgressText, SaysWhereAnExportIsAndHowFarTheBarGoes) {
         bool cancelling;
         ExportProgressShown shown;
     } cases[] = {
-        {{Stage::making, 0, 0}, false, {"", "Making it\u2026", std::nullopt, true}},
-        {{Stage::counting, 0, 0}, false, {"", "Laying out the pages\u2026", std::nullopt, true}},
-        {{Stage::counting, 1204, 0}, false, {"", "Laying out the pages: 1,204 so far", std::nullopt, true}},
-        {{Stage::drawing, 1204, 11443}, false, {"", "Page 1,204 of 11,443", 1204.0 / 11443.0, true}},
-        {{Stage::drawing, 0, 0}, false, {"", "Page 0 of 0", std::nullopt, true}},
-        {{Stage::drawing, 12, 40}, true, {"", "Stopping\u2026", 0.3, true}},
-        // Too late to stop once the bytes go to the file.
-        {{Stage::writing, 0, 0}, false, {"", "Writing the file\u2026", 1.0, false}},
-        {{Stage::writing, 0, 0}, true, {"", "Writing the file\u2026", 1.0, false}},
+        {{Stage::making, 0, 0}, false, {"", "Making it\u2026", std::nullopt}},
+        {{Stage::counting, 0, 0}, false, {"", "Laying out the pages\u2026", std::nullopt}},
+        {{Stage::counting, 1204, 0}, false, {"", "Laying out the pages: 1,204 so far", std::nullopt}},
+        {{Stage::drawing, 1204, 11443}, false, {"", "Page 1,204 of 11,443", 1204.0 / 11443.0}},
+        {{Stage::drawing, 0, 0}, false, {"", "Page 0 of 0", std::nullopt}},
+        {{Stage::drawing, 12, 40}, true, {"", "Stopping\u2026", 0.3}},
+        // The file can still be stopped while it is written.
+        {{Stage::writing, 0, 0}, false, {"", "Writing the file\u2026", 1.0}},
+        {{Stage::writing, 0, 0}, true, {"", "Stopping\u2026", 1.0}},
     };
     for (const auto& c : cases) {
         ExportProgressShown expected = c.shown;

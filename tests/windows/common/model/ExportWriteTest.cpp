@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "util/FileIdentity.h"
 #include "util/FileRead.h"
 #include "util/UserError.h"
 #include "windows/common/model/ExportWrite.h"
@@ -163,10 +166,12 @@ TEST_F(ExportWriteTest, AFileMovedWhileOpenIsKnownByWhatItIsAndWhereItWasRead) {
             fs::path target;
             std::optional<std::string> message;
         } cases[] = {
-            {folder / "r2-renamed.xml", "Could not write r2-renamed.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
+            // Each is named where it is now, not at the path it left.
+            {folder / "r2-renamed.xml", "Could not write r2-renamed.xml: it is the document \u201C" +
+                                            (folder / "r2-renamed.xml").string() + "\u201D" + refusal},
             {read, "Could not write r2.xml: it is the document \u201C" + read.string() + "\u201D" + refusal},
             {folder / "rig-moved" / "core.cfg", "Could not write core.cfg: it is the folder\u2019s file \u201C" +
-                                                    (folder / "rig" / "core.cfg").string() + "\u201D" + refusal},
+                                                    (folder / "rig-moved" / "core.cfg").string() + "\u201D" + refusal},
             // New names stay free: inside the moved folder, and beside the files.
             {folder / "rig-moved" / "ports.csv", std::nullopt},
             {folder / "list.csv", std::nullopt},
@@ -237,6 +242,29 @@ TEST_F(ExportWriteTest, ACancelledExportWritesNothing) {
                                     ExportWrite::EmptyResult::allowed, &progress),
                  WorkCancelled);
     EXPECT_EQ(filesInFolder(), 1u);
+
+    // Cancelled while the file is written ("Writing the file…" shows, and
+    // Cancel with it): the write stops at its next piece, with nothing put in
+    // place and no temporary file left, whether the target was there or not.
+    for (const char* name : {"report.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        WorkProgress writing;
+        int pieces = 0;
+        std::optional<WorkProgress::Stage> stage;
+        AtomicFileTesting::beforeEachPiece([&] {
+            if (++pieces != 2) return;
+            stage = writing.snapshot().stage;
+            writing.cancel();
+        });
+        EXPECT_THROW(ExportWrite::write((folder / name).string(), [] { return std::string(3 << 20, 'x'); },
+                                        ExportWrite::EmptyResult::failure, &writing),
+                     WorkCancelled);
+        AtomicFileTesting::beforeEachPiece({});
+        EXPECT_EQ(stage, WorkProgress::Stage::writing);
+        EXPECT_EQ(pieces, 2) << "the write went on after the cancel";
+        EXPECT_EQ(contents(folder / "report.pdf"), "old report");
+        EXPECT_EQ(filesInFolder(), 1u);
+    }
 }
 
 // A hard link to a file a folder's window read is that file, whether the
@@ -246,12 +274,17 @@ TEST_F(ExportWriteTest, AHardLinkToAFoldersReadFileIsRefusedWhereverTheFolderIs)
     std::ofstream(folder / "rig" / "core.cfg") << "!Current Configuration";
     fs::create_hard_link(folder / "rig" / "core.cfg", folder / "core-link.csv");
     const ReadFiles::Claim read = ReadFiles::claimFolder("the folder", (folder / "rig").string(), {"core.cfg"});
-    const std::string message = "Could not write core-link.csv: it is the folder\u2019s file \u201C" +
-                                (folder / "rig" / "core.cfg").string() +
-                                "\u201D, and Rigmere never writes over a file it reads.";
+    // Named at the path it was read at while it is there; once the folder
+    // has moved, by the name the export was given, where it is too.
+    const auto message = [&](const fs::path& named) {
+        return "Could not write core-link.csv: it is the folder\u2019s file \u201C" + named.string() +
+               "\u201D, and Rigmere never writes over a file it reads.";
+    };
     for (const bool moved : {false, true}) {
         if (moved) fs::rename(folder / "rig", folder / "rig-moved");
-        EXPECT_EQ(ExportWrite::refusal((folder / "core-link.csv").string()), message) << "moved " << moved;
+        EXPECT_EQ(ExportWrite::refusal((folder / "core-link.csv").string()),
+                  message(moved ? folder / "core-link.csv" : folder / "rig" / "core.cfg"))
+            << "moved " << moved;
     }
     EXPECT_EQ(contents(folder / "core-link.csv"), "!Current Configuration");
 }
@@ -293,7 +326,7 @@ TEST_F(ExportWriteTest, AnIdentityThatHoldsNothingIsKeptOnlyWhileItsFileIsAtTheP
     const ReadFiles::Claim document = ReadFiles::claim("the document", read.string(), FileIdentity::at(read.string()));
     fs::rename(read, folder / "moved.xml");
     EXPECT_EQ(ExportWrite::refusal((folder / "moved.xml").string()),
-              "Could not write moved.xml: it is the document \u201C" + read.string() +
+              "Could not write moved.xml: it is the document \u201C" + (folder / "moved.xml").string() +
                   "\u201D, and Rigmere never writes over a file it reads.");
 }
 
@@ -371,7 +404,7 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
         std::string message;
     } cases[] = {
         {"the document moved onto the target", [&] { fs::rename(doc, target); },
-         "Could not write target.pdf: it is the document \u201C" + doc.string() + "\u201D" + tail},
+         "Could not write target.pdf: it is the document \u201C" + target.string() + "\u201D" + tail},
         {"a pipe made at the target", [&] { ::mkfifo(target.c_str(), 0600); },
          "Could not write target.pdf: it is a pipe, not a regular file."},
         {"the target linked to the settings file", [&] { fs::create_symlink(settings, target); },
@@ -400,4 +433,125 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
         }
         fs::remove_all(out);
     }
+}
+
+// What stands at the target when the user confirms is all the export may
+// replace. Whatever else another program puts there while the file is made
+// (a link to a file elsewhere, a file, another file or link in place of the
+// one confirmed) fails the export with a sentence and is left as it is, the
+// file a new link leads to too; what was confirmed, unchanged, is replaced
+// as it always was (a link through to its file).
+TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
+    const fs::path target = folder / "sym.csv";
+    const fs::path victim = folder / "victim.txt";
+    const fs::path other = folder / "other.txt";
+    const std::string changed =
+        "Could not write sym.csv: something else took its place while the export was being made, so nothing was "
+        "written.";
+    const struct {
+        const char* what;
+        std::function<void()> before;     // what stands when the user confirms
+        std::function<void()> meanwhile;  // what another program does while the file is made
+        std::optional<std::string> message;
+        std::string atTarget;             // what reading the target gives afterwards
+        bool linkAfter;                   // the target is a link afterwards
+    } cases[] = {
+        {"nothing, and nothing changes", [] {}, [] {}, std::nullopt, "new", false},
+        {"nothing, then a link to another file", [] {},
+         [&] { fs::create_symlink(victim, target); }, changed, "victim", true},
+        {"nothing, then a file", [] {}, [&] { std::ofstream(target) << "theirs"; }, changed, "theirs", false},
+        {"a file, unchanged", [&] { std::ofstream(target) << "old"; }, [] {}, std::nullopt, "new", false},
+        {"a file, replaced by another",
+         [&] { std::ofstream(target) << "old"; },
+         [&] {
+             std::ofstream(folder / "theirs.tmp") << "theirs";
+             fs::rename(folder / "theirs.tmp", target);
+         },
+         changed, "theirs", false},
+        {"a file, then a link in its place", [&] { std::ofstream(target) << "old"; },
+         [&] {
+             fs::remove(target);
+             fs::create_symlink(victim, target);
+         },
+         changed, "victim", true},
+        {"a file, removed meanwhile: nothing is lost by writing", [&] { std::ofstream(target) << "old"; },
+         [&] { fs::remove(target); }, std::nullopt, "new", false},
+        {"a link, unchanged: its file is replaced", [&] { fs::create_symlink(other, target); }, [] {}, std::nullopt,
+         "new", true},
+        {"a link, retargeted", [&] { fs::create_symlink(other, target); },
+         [&] {
+             fs::create_symlink(victim, folder / "retarget.tmp");
+             fs::rename(folder / "retarget.tmp", target);
+         },
+         changed, "victim", true},
+        {"a link, its file replaced by another", [&] { fs::create_symlink(other, target); },
+         [&] {
+             std::ofstream(folder / "theirs.tmp") << "theirs";
+             fs::rename(folder / "theirs.tmp", other);
+         },
+         changed, "theirs", true},
+    };
+    for (const bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (unnamed ? "" : ", named temporary file"));
+            for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(folder), {})) fs::remove_all(entry);
+            std::ofstream(victim) << "victim";
+            std::ofstream(other) << "other";
+            c.before();
+            const ConfirmedTarget confirmed = ConfirmedTarget::at(target.string());
+            const auto make = [&] {
+                c.meanwhile();
+                return std::string("new");
+            };
+            EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::allowed, nullptr, {}, confirmed),
+                      c.message);
+            EXPECT_EQ(contents(target), c.atTarget);
+            EXPECT_EQ(fs::is_symlink(target), c.linkAfter);
+            EXPECT_EQ(contents(victim), "victim") << "a link made meanwhile was followed";
+            // Nothing left beside them: no temporary file.
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".rigmere-")) << entry.path();
+        }
+    }
+    AtomicFileTesting::allowUnnamedTemporaries(true);
+}
+
+using ExportWriteDeathTest = ExportWriteTest;
+
+// A window that read a folder of more files than the process may have
+// descriptors (here 600 under a limit of 512, in a child process so the
+// test's own limit is untouched) leaves the rest of the program enough to
+// go on: a window, a font, a thread each need one. Every file stays
+// protected, those whose identity holds a descriptor and those past the
+// budget, moved or not. The exit code names the check that failed.
+TEST_F(ExportWriteDeathTest, AFolderOfMoreFilesThanDescriptorsLeavesTheProgramItsDescriptors) {
+    constexpr int files = 600;
+    std::vector<std::string> names;
+    fs::create_directories(folder / "rig");
+    for (int i = 0; i < files; ++i) {
+        names.push_back("switch-" + std::to_string(i) + ".cfg");
+        std::ofstream(folder / "rig" / names.back()) << "!Current Configuration " << i;
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = 512;
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(10);
+            const ReadFiles::Claim read = ReadFiles::claimFolder("the folder", (folder / "rig").string(), names);
+            if (FileIdentity::heldInProcess() > FileIdentity::holdingBudget()) ::_exit(11);
+            // What a program needs besides: a hundred more descriptors.
+            for (int i = 0; i < 100; ++i)
+                if (::open("/dev/null", O_RDONLY | O_CLOEXEC) < 0) ::_exit(12);
+            // The first file read and the last, each moved away from its
+            // folder, are still the folder's files.
+            for (const std::string& name : {names.front(), names.back()}) {
+                const fs::path moved = folder / ("moved-" + name);
+                fs::rename(folder / "rig" / name, moved);
+                if (!ExportWrite::refusal(moved.string())) ::_exit(13);
+            }
+            ::_exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "util/UserError.h"
+#include "windows/intercom/model/IntercomCompareModel.h"
+#include "windows/switches/model/SwitchOpener.h"
 #include "HostileFileNames.h"
 
 using namespace rigmere;
@@ -199,7 +204,8 @@ TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessageAndPipesAreRefusedWithoutB
     const std::string pipe = (dir / "pipe.xml").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     model.open({pipe}, host);
-    EXPECT_EQ(model.message(), "pipe.xml: \u201Cpipe.xml\u201D is not a regular file.");
+    // Named once: the line gives the name, the sentence what it is.
+    EXPECT_EQ(model.message(), "pipe.xml: It is a pipe, not a regular file.");
     EXPECT_TRUE(host.documents.empty());
 
     model.open({}, host);
@@ -226,4 +232,40 @@ TEST_F(WelcomeModelTest, AFailureLineShowsTheNameAsLabelsDo) {
     const std::string bad = file("bad\n\a\u202Efdp.txt", "BAD bytes");
     model.open({bad}, host);
     EXPECT_EQ(model.message(), "bad\uFFFD\uFFFDfdp.txt: This is not a file Rigmere reads.");
+}
+
+// A line that puts the file's name first gives it once: what follows is the
+// reason alone, never a sentence that names the file again. Every place that
+// words a file's failure that way, for a file that is gone and a file that
+// has become a pipe.
+TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
+    const std::string pipe = (dir / "fifo-later.xml").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string gone = (dir / "gone.xml").string();
+    const std::string isPipe = "It is a pipe, not a regular file.";
+    const std::string isGone = std::string(std::strerror(ENOENT)) + ".";
+    const auto welcome = [&](const std::string& path) {
+        WelcomeModel model(fakeDispatch(), std::nullopt, "");
+        FakeHost host;
+        model.open({path}, host);
+        return model.message();
+    };
+    const auto switchOpener = [&](const std::string& path) {
+        std::string error;
+        SwitchOpeners::openOrSay(path, SwitchOpeners::throughDispatch(fakeDispatch()), error);
+        return error;
+    };
+    const auto intercomCompare = [&](const std::string& path) {
+        IntercomCompareModel model(nullptr);
+        model.load(path, fakeDispatch());
+        return model.errorMessage().value_or("");
+    };
+    const struct {
+        const char* where;
+        std::function<std::string(const std::string&)> say;
+    } composers[] = {{"welcome window", welcome}, {"switch window", switchOpener}, {"intercom compare", intercomCompare}};
+    for (const auto& c : composers) {
+        EXPECT_EQ(c.say(pipe), "fifo-later.xml: " + isPipe) << c.where;
+        EXPECT_EQ(c.say(gone), "gone.xml: " + isGone) << c.where;
+    }
 }

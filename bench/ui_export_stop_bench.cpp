@@ -1,0 +1,251 @@
+// How soon an export stops when it is asked to: every export kind of each
+// window family, on a large generated input (a console log of a million
+// lines, a 1,000-device Dante preset, an intercom save of 4,000 roles, a rig
+// of 300 switches whose trunks carry every VLAN), started through the
+// window's own command, then stopped a moment later in the two ways the
+// user has: Cancel on its card (Escape too), and quitting (Ctrl+Q and
+// SIGTERM, SIGINT, SIGHUP, which stop every export and wait for it). It
+// prints, for each, where the export was and how long the stop took to end
+// it; the goal is half a second. The folder must hold nothing afterwards.
+//   ui_export_stop_bench [--smoke] [moment-ms...]
+// The stop comes 50 and 300 ms after the start unless moments are given.
+// --smoke: once, on the smallest inputs, stopped at once. On the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/ConsoleFile.h"
+#include "intercom/ArcadiaGenerator.h"
+#include "intercom/IntercomFile.h"
+#include "intercom/NotesStore.h"
+#include "preset/PresetGenerator.h"
+#include "preset/PresetIndex.h"
+#include "preset/PresetParser.h"
+#include "switches/SwitchFile.h"
+#include "windows/common/ExportJob.h"
+#include "windows/common/Panels.h"
+#include "windows/console/ConsoleWindow.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/switches/SwitchWindow.h"
+
+using namespace rigmere;
+
+namespace {
+
+// The save panel answers with one path at once; questions with their first button.
+class AnsweringPanels final : public Panels {
+public:
+    explicit AnsweringPanels(QString path) : path_(std::move(path)) {}
+    void save(QWidget*, SavePanelRequest request, PathChosen done) override {
+        delete request.accessory;
+        done(path_);
+    }
+    void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(std::nullopt); }
+    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
+        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.title), qPrintable(request.message));
+        if (done) done(0);
+    }
+
+private:
+    QString path_;
+};
+
+// A console engine log of `lines` lines.
+std::string consoleLog(int lines) {
+    std::string text = "SD7Q Log\r\n";
+    text.reserve(size_t(lines) * 70);
+    const char* messages[] = {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
+                              "AudioMaster switched to MASTER", "card 3 Rx error count 4", "user password=x"};
+    char line[160];
+    for (int i = 0; i < lines; ++i) {
+        std::snprintf(line, sizeof line, "%02d/03/2024 %02d:%02d:%02d %010d %s\r\n", 1 + (i / 86400) % 28,
+                      (i / 3600) % 24, (i / 60) % 60, i % 60, i, messages[i % 6]);
+        text += line;
+    }
+    return text;
+}
+
+// A 52-port switch whose four uplinks carry every VLAN.
+std::string switchConfig(int unit, int units) {
+    std::string t = "!Current Configuration:\nvlan database\nvlan 1-4094\nset igmp 10,20\nexit\n";
+    t += "hostname \"unit" + std::to_string(unit) + "\"\n";
+    t += "ip management vlan 1 10.0.0." + std::to_string(unit % 250) + " 255.255.255.0\n";
+    for (int p = 1; p <= 52; ++p) {
+        t += "interface 1/0/" + std::to_string(p) + "\n";
+        if (p > 48) {
+            t += "description \"unit" + std::to_string((unit + p - 48) % units) + " uplink\"\n";
+            t += "switchport mode trunk\nswitchport trunk allowed vlan 1-4094\n";
+        } else {
+            t += "description \"Port " + std::to_string(p) + "\"\nswitchport mode access\n";
+            t += "switchport access vlan " + std::to_string(1 + p) + "\n";
+        }
+        t += "exit\n";
+    }
+    return t;
+}
+
+struct Export {
+    std::string family;
+    std::string what;
+    std::function<shell::DocumentPage*()> window;
+    shell::Command command;
+};
+
+std::vector<Export> exports(bool smoke) {
+    std::vector<Export> all;
+
+    const int lines = smoke ? 2000 : 1000000;
+    const std::string logText = consoleLog(lines);
+    const auto log = ConsoleFile::open(
+        ByteView(reinterpret_cast<const uint8_t*>(logText.data()), logText.size()), "Log.txt", std::nullopt);
+    all.push_back({"console", std::to_string(lines) + "-line log, Log CSV", [log] { return new ConsoleWindow(log); },
+                   {shell::MenuCommand::consoleExportCSV, int(ConsoleCSVKind::log)}});
+
+    presetfixture::RigOptions rig;
+    rig.devices = smoke ? 20 : 1000;
+    rig.hears = 4;
+    const std::string xml = presetfixture::makePreset(rig);
+    const auto index =
+        std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
+    const std::string devices = std::to_string(rig.devices) + "-device preset, ";
+    all.push_back({"dante", devices + "patch report PDF", [index] { return new DanteWindow(index); },
+                   {shell::MenuCommand::danteExportPDF, 0}});
+    for (const auto& [kind, name] : {std::pair{CSVKind::patch, "patch CSV"}, {CSVKind::channels, "channels CSV"}})
+        all.push_back({"dante", devices + name, [index] { return new DanteWindow(index); },
+                       {shell::MenuCommand::danteExportCSV, int(kind)}});
+
+    const int roles = smoke ? 24 : 4000;
+    const auto save = std::make_shared<const IntercomFile>(
+        intercomtest::showSave({.roles = roles, .channels = 40, .keysPerRole = 12}), "big.cca", std::nullopt);
+    const auto intercomWindow = [save] {
+        // Notes kept in memory: nothing reaches the user's store.
+        auto notes = std::make_shared<NotesStore>(std::nullopt, "intercom", save->index()->system().systemId,
+                                                  save->systemName(), FileNotes(), nullptr);
+        return new IntercomWindow(save, shell::Dispatch{}, notes);
+    };
+    const std::string rolesText = std::to_string(roles) + "-role save, ";
+    all.push_back({"intercom", rolesText + "roles report PDF", intercomWindow, {shell::MenuCommand::intercomExportPDF, 0}});
+    for (const auto& [kind, name] :
+         {std::pair{IntercomCSVKind::roles, "roles CSV"}, {IntercomCSVKind::channels, "channels CSV"}})
+        all.push_back({"intercom", rolesText + name, intercomWindow, {shell::MenuCommand::intercomExportCSV, int(kind)}});
+
+    const int units = smoke ? 4 : 300;
+    std::vector<SwitchFile::FolderFile> files;
+    for (int unit = 0; unit < units; ++unit)
+        files.push_back({"unit" + std::to_string(unit) + ".cfg", switchConfig(unit, units), std::nullopt});
+    const auto switches = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(files, "bench", {}));
+    const std::string unitsText = std::to_string(units) + "-switch rig, ";
+    for (const auto& [kind, name] : {std::pair{SwitchCSVKind::ports, "ports CSV"},
+                                     {SwitchCSVKind::vlans, "VLANs CSV"},
+                                     {SwitchCSVKind::checks, "checks CSV"},
+                                     {SwitchCSVKind::settings, "settings CSV"}})
+        all.push_back({"switches", unitsText + name,
+                       [switches] { return new SwitchWindow(switches, std::nullopt, nullptr, {}); },
+                       {shell::MenuCommand::switchExportCSV, int(kind)}});
+    return all;
+}
+
+const char* stageName(WorkProgress::Stage stage) {
+    switch (stage) {
+        case WorkProgress::Stage::making: return "making";
+        case WorkProgress::Stage::counting: return "laying out";
+        case WorkProgress::Stage::drawing: return "drawing";
+        case WorkProgress::Stage::writing: return "writing";
+    }
+    return "?";
+}
+
+// Runs the event loop for `ms`, or until no export is left.
+void runFor(double ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() / 1e6 < ms && ExportJob::running() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bool smoke = false;
+    std::vector<double> moments;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0)
+            smoke = true;
+        else
+            moments.push_back(std::atof(argv[i]));
+    }
+    // Early in the making, and well into it.
+    if (moments.empty()) moments = {50, 300};
+    if (smoke) moments = {0};
+
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("export.out"));
+    AnsweringPanels panels(target);
+    setPanels(&panels);
+    int failures = 0;
+    std::printf("%-9s %-36s %-7s %6s %-22s %10s %6s\n", "family", "export", "stop", "after", "where it was",
+                "stopped ms", "left");
+    for (const Export& e : exports(smoke)) {
+        for (const double momentMs : moments)
+        for (const char* way : {"cancel", "quit"}) {
+            std::unique_ptr<shell::DocumentPage> window(e.window());
+            window->resize(1280, 800);
+            window->show();
+            QCoreApplication::processEvents();
+            window->perform(e.command);
+            if (ExportJob::running() == 0) {
+                std::printf("%-9s %-36s %-7s (no export started)\n", e.family.c_str(), e.what.c_str(), way);
+                ++failures;
+                continue;
+            }
+            runFor(momentMs);
+            std::string where = "ended before the stop";
+            double stoppedMs = 0;
+            if (ExportJob::running() > 0) {
+                ExportJob* job = ExportJob::unfinished().back();
+                const WorkProgress::Snapshot at = job->progress();
+                char place[64];
+                if (at.done <= 0)
+                    std::snprintf(place, sizeof place, "%s", stageName(at.stage));
+                else if (at.total <= 0)
+                    std::snprintf(place, sizeof place, "%s %lld", stageName(at.stage), (long long)at.done);
+                else
+                    std::snprintf(place, sizeof place, "%s %lld/%lld", stageName(at.stage), (long long)at.done,
+                                  (long long)at.total);
+                where = place;
+                QElapsedTimer clock;
+                clock.start();
+                if (std::strcmp(way, "cancel") == 0) {
+                    job->cancel();
+                    while (ExportJob::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                } else {
+                    ExportJob::stopAll();
+                }
+                stoppedMs = clock.nsecsElapsed() / 1e6;
+            }
+            runFor(60000);  // one that ended by itself is written and gone
+            const qsizetype left =
+                QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size();
+            const bool stopped = where != "ended before the stop";
+            std::printf("%-9s %-36s %-7s %6.0f %-22s %10.0f %6lld\n", e.family.c_str(), e.what.c_str(), way, momentMs,
+                        where.c_str(), stoppedMs, (long long)(stopped ? left : 0));
+            std::fflush(stdout);
+            if (stopped && left != 0) ++failures;
+            QFile::remove(target);
+        }
+    }
+    setPanels(nullptr);
+    return smoke ? 0 : (failures ? 1 : 0);
+}

@@ -2,17 +2,20 @@
 // The benchmarks' clocks: the best of a few runs, so one scheduling hiccup on
 // a shared machine does not count. bestMs reads the wall clock; bestCpuMs the
 // process's CPU time (user and system), which a machine busy with other work
-// disturbs far less. Both time single-threaded work.
+// disturbs far less. Both time single-threaded work. A smoke run takes
+// one run of each.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+
+#include "Smoke.h"
 
 namespace rigmere::bench {
 
 template <typename Now, typename F>
 double bestOf(Now now, F&& run, int runs) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0, count = bench::runs(runs); i < count; ++i) {
         double start = now();
         run();
         best = std::min(best, now() - start);

@@ -10,6 +10,7 @@
 #include "console/ConsoleLog.h"
 #include "console/DigicoParser.h"
 #include "console/SessionBuilder.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using namespace rigmere::fixtures;
@@ -76,9 +77,10 @@ std::string log(int lines) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%-10s %10s %10s %12s\n", "strips", "MB", "seconds", "s per MB");
-    for (int channels : {832, 1664, 3328, 6656}) {
+    for (int channels : bench::sizes({832, 1664, 3328, 6656}, 8)) {
         Bytes bytes = session(channels);
         auto start = std::chrono::steady_clock::now();
         DigicoSession s = DigicoParser::parse(ByteView(bytes.data(), bytes.size()));
@@ -87,7 +89,7 @@ int main() {
         std::printf("%-10d %10.1f %10.3f %12.4f  (%zu sections)\n", channels, mb, t, t / mb, s.sections.size());
     }
     std::printf("\n%-10s %10s %10s %12s\n", "lines", "MB", "seconds", "us per line");
-    for (int lines : {125000, 250000, 500000, 1000000}) {
+    for (int lines : bench::sizes({125000, 250000, 500000, 1000000}, 200)) {
         std::string text = log(lines);
         auto start = std::chrono::steady_clock::now();
         ConsoleLog l = ConsoleLogParser::parse(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

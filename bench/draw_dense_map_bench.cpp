@@ -48,9 +48,10 @@ std::string densePreset(int devices) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
     std::printf("%8s  %8s  %12s  %14s  %12s\n", "devices", "pages", "report ms", "without map ms", "ms per page");
-    for (int devices : {25, 50, 75}) {
+    for (int devices : bench::sizes({25, 50, 75}, 3)) {
         const std::string xml = densePreset(devices);
         const PresetIndex index(PresetParser::parse(std::string_view(xml), "dense.xml", std::nullopt));
         PatchReportOptions options;

@@ -72,12 +72,14 @@ IntercomSystem intercomSystem(const std::string& label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
     presetfixture::RigOptions rig;  // the festival example: 36 devices
+    if (smoke) rig.devices = 4;
     const std::string festival = presetfixture::makePreset(rig);
 
     std::printf("%9s  %12s  %12s  %12s  %12s\n", "chars", "device ms", "label ms", "notes ms", "words ms");
-    for (size_t n : {size_t(1000), size_t(10000), size_t(100000)}) {
+    for (size_t n : bench::sizes({size_t(1000), size_t(10000), size_t(100000)}, size_t(1000))) {
         const std::string name = longName(n);
         const std::string xml = replaced(festival, ">Stage-Box-1<", ">" + name + "<");
         const PresetIndex preset(PresetParser::parse(std::string_view(xml), "festival-stage.xml", std::nullopt));
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
 
         std::printf("%9zu  %12.0f  %12.0f  %12.0f  %12.0f\n", n, deviceMs, labelMs, notesMs, wordsMs);
     }
+    if (smoke) return 0;
     // Notes of a megabyte run to some 165 pages.
     const IntercomIndex plain(intercomSystem("Production"));
     FileNotes unbroken, prose;

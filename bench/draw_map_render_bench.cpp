@@ -31,8 +31,9 @@ using bench::bestMs;
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
-    for (int n : {250, 500, 1000}) {
+    for (int n : bench::sizes({250, 500, 1000}, 3)) {
         presetfixture::RigOptions options;
         options.devices = n;
         options.channels = 16;

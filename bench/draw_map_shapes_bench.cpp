@@ -69,7 +69,7 @@ double timeMs(F&& run) {
     const Since start;
     run();
     const double once = start.cpuMs();
-    return once > 2000 ? once : std::min(once, bench::bestCpuMs(run, 2));
+    return once > 2000 || bench::smoke ? once : std::min(once, bench::bestCpuMs(run, 2));
 }
 
 // The middle of the device with the most wires, where the map is busiest.
@@ -107,11 +107,13 @@ int pageCount(const QByteArray& pdf) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A smoke run is `all =4`: everything on rigs of four devices.
+    const bool smoke = bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
-    const std::string what = argc > 1 ? argv[1] : "all";
+    const std::string what = argc > 1 && !smoke ? argv[1] : "all";
     // "1000" for 250, 500 and 1,000 devices; "=1000" for 1,000 alone.
-    const bool only = argc > 2 && argv[2][0] == '=';
-    const int largest = argc > 2 ? std::atoi(argv[2] + (only ? 1 : 0)) : 1000;
+    const bool only = smoke || (argc > 2 && argv[2][0] == '=');
+    const int largest = smoke ? 4 : argc > 2 ? std::atoi(argv[2] + (only ? 1 : 0)) : 1000;
     const std::string shapes = argc > 3 ? argv[3] : "both";
     const QString folder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     struct Shape {
@@ -244,7 +246,7 @@ int main(int argc, char** argv) {
                 // machine one run of a second moves by a third.
                 auto best = [&](const SheetSample& sample, int& pages, const QString& file) {
                     double ms = print(sample, pages, file);
-                    for (int again = 0; again < 2 && ms < 3000; ++again) ms = std::min(ms, print(sample, pages, file));
+                    for (int again = 0; again < bench::runs(3) - 1 && ms < 3000; ++again) ms = std::min(ms, print(sample, pages, file));
                     return ms;
                 };
                 int sheets = 0, titlePages = 0, printed = 0;

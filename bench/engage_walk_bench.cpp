@@ -11,6 +11,7 @@
 #include "switches/EngageGenerator.h"
 #include "switches/EngageReader.h"
 #include "switches/EngageWalk.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -25,7 +26,7 @@ double msSince(Clock::time_point start) {
 template <typename F>
 double bestMs(F&& f, int runs = 5) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < bench::runs(runs); ++i) {
         auto start = Clock::now();
         f();
         best = std::min(best, msSince(start));
@@ -35,10 +36,11 @@ double bestMs(F&& f, int runs = 5) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %10s %10s %10s %8s %8s %12s\n", "switches", "MB", "walk ms", "read ms", "links", "unread",
                 "us/switch");
-    for (int count : {2500, 5000, 10000, 20000}) {
+    for (int count : bench::sizes({2500, 5000, 10000, 20000}, 20)) {
         const std::string svg = engagetest::gridDrawing(count);
         size_t links = 0, unread = 0;
         double walkMs = bestMs([&] {

@@ -61,8 +61,9 @@ Preset bigDevice(int n) {
 
 }  // namespace
 
-int main() {
-    for (int n : {256, 512, 1024, 2048, 4096}) {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
+    for (int n : bench::sizes({256, 512, 1024, 2048, 4096}, 16)) {
         PresetIndex index{bigDevice(n)};
         const Device& desk = *index.device("Desk");
         size_t rows = 0, chunks = 0;
@@ -78,4 +79,5 @@ int main() {
         std::printf("%5d channels: %6zu rows, build %8.2f ms (%.4f ms/row), %4zu print pages cut in %7.3f ms\n", n,
                     rows, buildMs, buildMs / double(rows), chunks, cutMs);
     }
+    return 0;
 }

@@ -15,6 +15,7 @@
 #include "intercom/ArcadiaParser.h"
 #include "intercom/IntercomFileError.h"
 #include "intercom/SaveBuilder.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using namespace rigmere::intercomtest;
@@ -54,10 +55,11 @@ std::string saveDeclaring(size_t valueBytes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     constexpr size_t MiB = size_t{1} << 20;
     std::printf("%9s %10s %10s %12s   %s\n", "declared", "packed KB", "refused s", "peak MB", "sentence");
-    for (const size_t declared : {100 * MiB, 400 * MiB}) {
+    for (const size_t declared : bench::sizes({100 * MiB, 400 * MiB}, 100 * MiB)) {
         const std::string save = saveDeclaring(declared);
         std::string sentence = "(read)";
         const auto start = std::chrono::steady_clock::now();

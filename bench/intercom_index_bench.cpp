@@ -7,6 +7,7 @@
 #include <string>
 
 #include "intercom/IntercomIndex.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -53,10 +54,12 @@ double msSince(Clock::time_point start) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %9s %11s %11s %13s %13s\n", "roles", "channels", "build ms", "µs/role", "queries ms", "sources ms");
-    for (int scale : {1, 2, 4, 8}) {
-        int roles = 250 * scale;
+    // Scale 0 is the smoke run's system of a dozen roles.
+    for (int scale : bench::sizes({1, 2, 4, 8}, 0)) {
+        int roles = scale ? 250 * scale : 12;
         int channels = 62 * scale + 4;
         IntercomSystem system = makeSystem(roles, channels);
 

@@ -11,6 +11,7 @@
 #include "intercom/IntercomDiff.h"
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -56,11 +57,13 @@ double msSince(Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
     std::printf("%7s %7s %11s %9s %9s %10s %11s %9s\n", "roles", "pages", "roles ms", "µs/role", "KB", "changes",
                 "changes ms", "µs/chg");
-    for (int scale : {1, 2, 4, 8}) {
-        const int roles = 120 * scale;
+    // Scale 0 is the smoke run's system of a dozen roles.
+    for (int scale : bench::sizes({1, 2, 4, 8}, 0)) {
+        const int roles = scale ? 120 * scale : 12;
         const int channels = 30 * scale + 4;
         auto older = std::make_shared<const IntercomIndex>(makeSystem(roles, channels, 0));
         auto newer = std::make_shared<const IntercomIndex>(makeSystem(roles, channels, 1));

@@ -24,6 +24,7 @@
 #include "intercom/ArcadiaParser.h"
 #include "intercom/IntercomIndex.h"
 #include "util/GzipReader.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using namespace rigmere::intercomtest;
@@ -66,14 +67,15 @@ std::optional<int64_t> peakRise(F&& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int largest = argc > 1 ? std::atoi(argv[1]) : 9000;
+    const bool smoke = bench::smokeRun(argc, argv);
+    int largest = smoke ? 12 : argc > 1 ? std::atoi(argv[1]) : 9000;
     std::printf("%7s %9s %8s %9s %9s %9s %9s %8s %8s\n", "roles", "unpacked", "packed", "gunzip s", "parse s",
                 "MB/s wall", "MB/s cpu", "peak ÷", "index s");
     std::printf("%7s %9s %8s %9s %9s %9s %9s %8s %8s\n", "", "", "", "", "", "(aim 40+)", "(aim 40+)", "(aim <3)", "");
-    for (int roles = largest / 4; roles <= largest; roles *= 2) {
+    for (int roles = smoke ? largest : largest / 4; roles <= largest; roles *= 2) {
         ShowOptions options;
         options.roles = roles;
-        options.channels = 64;
+        options.channels = smoke ? 8 : 64;
         options.keysPerRole = 16;
         const std::string save = showSave(options);
         auto t0 = Clock::now();
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
 
         auto peak = peakRise([&] { ArcadiaParser::parse(save, "bench.cca", std::nullopt); });
         double wall = 1e300, cpu = 1e300;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             malloc_trim(0);  // each run meets the heap as a fresh process would
             auto w0 = Clock::now();
             double c0 = cpuSeconds();

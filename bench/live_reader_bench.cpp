@@ -9,7 +9,8 @@
 //
 //   live_reader_bench                 all tables
 //   live_reader_bench export SCALE N  only the whole export at 1, 2 or 4 times
-//                                     the base size, read N times (to profile)
+//                                     the base size, read N times (to profile);
+//                                     scale 0 is the smoke run's small export
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +34,12 @@ double bestSeconds(int runs, F f) {
 
 std::span<const std::byte> bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
 
+// Scale 0 is the smoke run's export.
 supportfixture::ExportOptions exportOptions(int scale) {
     supportfixture::ExportOptions options;
-    options.devices = 150 * scale;
+    options.devices = scale ? 150 * scale : 3;
     options.channels = 64;
-    options.eventLines = 125'000 * scale;
+    options.eventLines = scale ? 125'000 * scale : 200;
     return options;
 }
 
@@ -58,14 +60,12 @@ int profileExport(int scale, int runs) {
 // The best of three first reads, each in a fresh process as a command or a
 // newly opened window makes it: a process that has read an export before
 // keeps its freed memory, and large buffers then cost less than they will
-// for the reader's user.
-double freshFirstReadSeconds(int scale) {
-    char self[4096];
-    ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return -1;
-    self[length] = '\0';
+// for the reader's user. `self` is the program as it was started (argv[0]):
+// the test build's program that holds every benchmark tells them apart by
+// the name they were started by.
+double freshFirstReadSeconds(const char* self, int scale) {
     double best = -1;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         std::string command = "'" + std::string(self) + "' export " + std::to_string(scale) + " 1";
         FILE* child = ::popen(command.c_str(), "r");
         if (!child) return -1;
@@ -83,18 +83,19 @@ double freshFirstReadSeconds(int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::smokeRun(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "export") {
         int scale = argc > 2 ? std::atoi(argv[2]) : 4;
         int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-        if (scale < 1 || scale > 64 || runs < 1 || runs > 1000) {
-            std::fprintf(stderr, "usage: live_reader_bench [export SCALE(1-64) RUNS(1-1000)]\n");
+        if (scale < 0 || scale > 64 || runs < 1 || runs > 1000) {
+            std::fprintf(stderr, "usage: live_reader_bench [export SCALE(0-64) RUNS(1-1000)]\n");
             return 2;
         }
         return profileExport(scale, runs);
     }
 
     std::printf("device list (64 channels per device)\n%10s %10s %10s %12s\n", "devices", "MB", "seconds", "ms per MB");
-    for (int devices : {300, 600, 1200}) {
+    for (int devices : bench::sizes({300, 600, 1200}, 3)) {
         supportfixture::ExportOptions options;
         options.devices = devices;
         options.channels = 64;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nevent log\n%10s %10s %10s %12s\n", "lines", "MB", "seconds", "ns per line");
-    for (int lines : {250'000, 500'000, 1'000'000}) {
+    for (int lines : bench::sizes({250'000, 500'000, 1'000'000}, 200)) {
         std::string log = supportfixture::eventLog(lines);
         size_t events = 0;
         double s = bestSeconds(3, [&] { events = SupportParser::parseLog(log, "events", {}).size(); });
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     std::printf("\ninternal log (dated lines, clock correction; aim: 1500 ns a line or less)\n%10s %10s %10s %12s\n",
                 "lines", "MB", "seconds",
                 "ns per line");
-    for (int lines : {250'000, 500'000, 1'000'000}) {
+    for (int lines : bench::sizes({250'000, 500'000, 1'000'000}, 200)) {
         std::string log;
         log.reserve(lines * 48);
         for (int i = 0; i < lines; ++i) {
@@ -135,11 +136,12 @@ int main(int argc, char** argv) {
     std::printf("\nwhole export (devices and a long event log, deflated)\n%10s %10s %10s %10s %14s\n", "devices", "lines",
                 "zip MB", "seconds", "first read");
     double previous = 0, previousFresh = 0;
-    for (int scale : {1, 2, 4}) {
+    for (int scale : bench::sizes({1, 2, 4}, 0)) {
         supportfixture::ExportOptions options = exportOptions(scale);
         std::string zip = supportfixture::supportZip(options);
         double s = bestSeconds(3, [&] { (void)SupportParser::parseZip(bytes(zip), supportfixture::fileName(options), {}); });
-        double fresh = freshFirstReadSeconds(scale);
+        double fresh = freshFirstReadSeconds(argv[0], scale);
+        if (smoke && fresh < 0) return 1;
         std::printf("%10d %10d %10.1f %10.3f %14.3f", options.devices, options.eventLines, zip.size() / 1e6, s, fresh);
         if (previous > 0)
             std::printf("   %.2f / %.2f times the half (aim: 2.2 or less)", s / previous, fresh / previousFresh);

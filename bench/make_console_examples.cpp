@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/ConsoleExamples.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace rigmere::fixtures;
-    std::string dir = argv[1];
+    std::string dir = rigmere::bench::smokeRun(argc, argv) ? rigmere::bench::smokeFolder() : argv[1];
     auto session = exampleSession();
     auto log = exampleLog();
     auto report = exampleReport();

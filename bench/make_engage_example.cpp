@@ -6,12 +6,16 @@
 #include <string>
 
 #include "switches/EngageGenerator.h"
+#include "Smoke.h"
 
 int main(int argc, char** argv) {
     std::string zip = rigmere::engagetest::riversideArenaTechSupport();
-    FILE* out = argc > 1 ? std::fopen(argv[1], "wb") : stdout;
+    const std::string path = rigmere::bench::smokeRun(argc, argv) ? rigmere::bench::smokeFolder() + "/techsupport.zip"
+                             : argc > 1                           ? argv[1]
+                                                                  : "";
+    FILE* out = !path.empty() ? std::fopen(path.c_str(), "wb") : stdout;
     if (!out) {
-        std::perror(argv[1]);
+        std::perror(path.c_str());
         return 1;
     }
     bool ok = std::fwrite(zip.data(), 1, zip.size(), out) == zip.size();

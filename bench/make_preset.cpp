@@ -10,9 +10,16 @@
 #include <string>
 
 #include "preset/PresetGenerator.h"
+#include "Smoke.h"
 
 int main(int argc, char** argv) {
     presetfixture::RigOptions options;
+    std::string smokeFile;
+    if (rigmere::bench::smokeRun(argc, argv)) {
+        options.devices = 2;
+        smokeFile = rigmere::bench::smokeFolder() + "/preset.xml";
+        argc = 1;
+    }
     int arg = 1;
     if (arg < argc && std::strcmp(argv[arg], "--dense") == 0) options.hears = 64, ++arg;
     else if (arg < argc && std::strcmp(argv[arg], "--rig-like") == 0) options.hears = 4, ++arg;
@@ -24,9 +31,10 @@ int main(int argc, char** argv) {
         }
     }
     std::string xml = presetfixture::makePreset(options);
-    FILE* out = arg < argc ? std::fopen(argv[arg], "wb") : stdout;
+    const std::string path = !smokeFile.empty() ? smokeFile : arg < argc ? argv[arg] : "";
+    FILE* out = !path.empty() ? std::fopen(path.c_str(), "wb") : stdout;
     if (!out) {
-        std::perror(argv[arg]);
+        std::perror(path.c_str());
         return 1;
     }
     bool ok = std::fwrite(xml.data(), 1, xml.size(), out) == xml.size();

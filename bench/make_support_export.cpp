@@ -8,9 +8,16 @@
 #include <string>
 
 #include "live/SupportExportGenerator.h"
+#include "Smoke.h"
 
 int main(int argc, char** argv) {
     supportfixture::ExportOptions options;
+    std::string smokeFile;
+    if (rigmere::bench::smokeRun(argc, argv)) {
+        options.devices = 2;
+        smokeFile = rigmere::bench::smokeFolder() + "/support.zip";
+        argc = 1;
+    }
     if (argc > 1) {
         options.devices = std::atoi(argv[1]);
         if (options.devices < 1 || options.devices > 100000) {
@@ -19,9 +26,10 @@ int main(int argc, char** argv) {
         }
     }
     std::string zip = supportfixture::supportZip(options);
-    FILE* out = argc > 2 ? std::fopen(argv[2], "wb") : stdout;
+    const std::string path = !smokeFile.empty() ? smokeFile : argc > 2 ? argv[2] : "";
+    FILE* out = !path.empty() ? std::fopen(path.c_str(), "wb") : stdout;
     if (!out) {
-        std::perror(argv[2]);
+        std::perror(path.c_str());
         return 1;
     }
     bool ok = std::fwrite(zip.data(), 1, zip.size(), out) == zip.size();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "switches/RigExamples.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_switch_examples <dir>\n");
         return 2;
     }
-    std::filesystem::path dir = argv[1];
+    std::filesystem::path dir = rigmere::bench::smokeRun(argc, argv) ? rigmere::bench::smokeFolder() : argv[1];
     bool ok = writeFolder(dir / "riverside-switches-before", false) && writeFolder(dir / "riverside-switches", true) &&
               write(dir / "riverside-arena-engage-backup.zip", rigmere::fixtures::riversideBackup());
     return ok ? 0 : 1;

@@ -17,6 +17,7 @@
 #include "preset/PresetGenerator.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 
@@ -30,7 +31,7 @@ double bestMs(F&& run) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < bench::runs(5); ++i) {
         double start = now();
         run();
         best = std::min(best, now() - start);
@@ -101,12 +102,13 @@ double report(const char* label, int devices, const PresetIndex& index, double p
 
 }  // namespace
 
-int main() {
-    for (int n : {300, 600, 1200}) {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
+    for (int n : bench::sizes({300, 600, 1200}, 3)) {
         PresetIndex index{hubRig(n)};
         report("hub", n, index);
     }
-    for (int n : {1000, 2000}) {
+    for (int n : bench::sizes({1000, 2000}, 2)) {
         presetfixture::RigOptions options;
         options.devices = n;
         options.channels = 16;
@@ -114,13 +116,13 @@ int main() {
         PresetIndex index{PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt)};
         report("festival", n, index);
     }
-    for (int n : {500, 1000, 2000}) {
+    for (int n : bench::sizes({500, 1000, 2000}, 3)) {
         PresetIndex index{chainRig(n)};
         report("chain", n, index);
     }
     for (const auto& [label, hears] : {std::pair<const char*, int>{"dense", 64}, {"rig-like", 4}}) {
         double previous = 0;
-        for (int n : {250, 500, 1000}) {
+        for (int n : bench::sizes({250, 500, 1000}, 2)) {
             presetfixture::RigOptions options;
             options.devices = n;
             options.hears = hears;

@@ -16,10 +16,15 @@
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
 #include "util/CanonicalJson.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 
 int main(int argc, char** argv) {
+    // A smoke run dumps a generated rig of two devices.
+    char festival[] = "festival", two[] = "2";
+    char* smokeArguments[] = {argv[0], festival, two};
+    if (bench::smokeRun(argc, argv)) argc = 3, argv = smokeArguments;
     if (argc < 2) {
         std::fprintf(stderr, "usage: map_layout_dump <preset.xml> | dense|rig-like|festival <devices>\n");
         return 2;

@@ -8,11 +8,13 @@
 #include "diagrams/layout/NetMapLayout.h"
 #include "network/NetMapRig.h"
 #include "util/CanonicalJson.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 
 int main(int argc, char** argv) {
-    std::string mode = argc > 1 ? argv[1] : "screen";
+    // A smoke run dumps the hand-made rig.
+    std::string mode = bench::smokeRun(argc, argv) ? "screen" : argc > 1 ? argv[1] : "screen";
     const NetMapMetrics& metrics = mode == "print" ? NetMapMetrics::print : NetMapMetrics::screen;
     netmapfixture::Rig rig = mode == "large" && argc > 3
                                  ? netmapfixture::largeRig(std::atoi(argv[2]), std::atoi(argv[3]))
@@ -20,4 +22,5 @@ int main(int argc, char** argv) {
     auto index = rig.index();
     NetMapLayout map(*index, *index->network(), metrics);
     std::printf("%s\n", CanonicalJson::write(map.toJson()).c_str());
+    return 0;
 }

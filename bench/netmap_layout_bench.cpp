@@ -21,9 +21,11 @@ using bench::bestMs;
 
 }  // namespace
 
-int main() {
-    for (auto [switches, devices] : {std::pair{40, 2000}, std::pair{40, 4000}, std::pair{40, 8000}, std::pair{80, 4000},
-                                      std::pair{160, 8000}}) {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
+    for (auto [switches, devices] : bench::sizes({std::pair{40, 2000}, std::pair{40, 4000}, std::pair{40, 8000},
+                                                  std::pair{80, 4000}, std::pair{160, 8000}},
+                                                 std::pair{2, 4})) {
         auto index = netmapfixture::largeRig(switches, devices).index();
         size_t links = 0, buses = 0;
         double ms = bestMs([&] {
@@ -35,4 +37,5 @@ int main() {
         std::printf("%4d switches %5d devices %5zu links %4zu buses: screen %8.1f ms (%.4f ms/device), print %8.1f ms\n",
                     switches, devices, links, buses, ms, ms / devices, printMs);
     }
+    return 0;
 }

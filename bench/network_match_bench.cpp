@@ -15,6 +15,7 @@
 #include "preset/PresetGenerator.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -26,7 +27,7 @@ namespace {
 template <typename F>
 double bestMs(int runs, F&& work) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < bench::runs(runs); ++i) {
         auto start = Clock::now();
         work();
         best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -36,13 +37,15 @@ double bestMs(int runs, F&& work) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %6s %8s %8s | %10s %10s %8s %10s %10s | %8s %8s\n", "switches", "ports", "hosts", "preset",
                 "report ms", "system ms", "match ms", "links ms", "checks ms", "placed", "uplinks");
     struct Size {
         int switches, ports, hosts, preset;
     };
-    for (Size size : {Size{40, 48, 2000, 500}, Size{80, 48, 4000, 1000}, Size{160, 48, 8000, 2000}}) {
+    for (Size size : bench::sizes({Size{40, 48, 2000, 500}, Size{80, 48, 4000, 1000}, Size{160, 48, 8000, 2000}},
+                                  Size{2, 48, 20, 6})) {
         presetfixture::RigOptions options;
         options.devices = size.preset;
         PresetIndex index(PresetParser::parse(std::string_view(presetfixture::makePreset(options)), "site.xml", std::nullopt));
@@ -72,4 +75,5 @@ int main() {
         std::printf("%8d %6d %8d %8d | %10.1f %10.1f %8.2f %10.2f %10.2f | %8zu %8zu\n", size.switches, size.ports,
                     size.hosts, size.preset, reportMs, systemMs, matchMs, linksMs, checksMs, match.matched(), uplinks);
     }
+    return 0;
 }

@@ -20,11 +20,11 @@ using namespace rigmere;
 
 namespace {
 
-constexpr int lines = 100'000;
+int lineCount() { return bench::smoke ? 200 : 100'000; }
 
 PresetIndex generatedExport() {
     supportfixture::ExportOptions options;
-    options.eventLines = lines;
+    options.eventLines = lineCount();
     const std::string zip = supportfixture::supportZip(options);
     return PresetIndex(
         SupportParser::parseZip(std::as_bytes(std::span(zip.data(), zip.size())), "export.zip", std::nullopt));
@@ -36,7 +36,8 @@ PresetIndex bursts() {
     Preset preset;
     preset.live = LiveSnapshot{};
     auto& events = preset.live->events;
-    events.reserve(lines);
+    const int lines = lineCount();
+    events.reserve(size_t(lines));
     int64_t t = int64_t(1709643481000) * 1000;
     for (int i = 0; i < lines; ++i) {
         t += i % 50 == 0 ? 300'000'000 : 700'000;  // 5 minutes of quiet every 50 lines
@@ -78,7 +79,8 @@ void measure(const char* title, const PresetIndex& index) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     measure("generated export (one long episode)", generatedExport());
     measure("bursts of 50 lines", bursts());
     return 0;

@@ -43,8 +43,8 @@ Preset rig(int devices) {
 
 }  // namespace
 
-int main() {
-    PresetIndex index(rig(1000));
+int main(int argc, char** argv) {
+    PresetIndex index(rig(bench::smokeRun(argc, argv) ? 5 : 1000));
     size_t checksum = 0;
     using DeviceTableModel::Column;
     const auto order = DeviceTableModel::initialOrder();

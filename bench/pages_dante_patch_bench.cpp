@@ -47,7 +47,7 @@ size_t measure(const PresetIndex& index);
 
 int main(int argc, char** argv) {
     presetfixture::RigOptions options;
-    options.devices = argc > 1 ? std::atoi(argv[1]) : 1000;
+    options.devices = bench::smokeRun(argc, argv) ? 5 : argc > 1 ? std::atoi(argv[1]) : 1000;
     if (options.devices < 1) return 2;
     const std::string xml = presetfixture::makePreset(options);
     const PresetIndex generated(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
@@ -92,7 +92,7 @@ size_t measure(const PresetIndex& index) {
     for (size_t n = 1; n <= typed.size(); ++n) {
         const Query before(typed.substr(0, n - 1)), query(typed.substr(0, n));
         double best = 1e300;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             model.setQuery(before);
             const auto start = std::chrono::steady_clock::now();
             model.setQuery(query);

@@ -15,8 +15,8 @@
 
 using namespace rigmere;
 
-int main() {
-    PresetIndex index(bench::searchRig(1000));
+int main(int argc, char** argv) {
+    PresetIndex index(bench::searchRig(bench::smokeRun(argc, argv) ? 10 : 1000));
     size_t checksum = 0;
     const double tableMs = bench::bestMs([&] { checksum += SearchTable(index).index().devices().size(); });
     std::printf("search table made in %.2f ms (once per window)\n", tableMs);

@@ -17,7 +17,7 @@ using namespace rigmere;
 
 int main(int argc, char** argv) {
     presetfixture::RigOptions options;
-    options.devices = argc > 1 ? std::atoi(argv[1]) : 1000;
+    options.devices = bench::smokeRun(argc, argv) ? 5 : argc > 1 ? std::atoi(argv[1]) : 1000;
     const std::string xml = presetfixture::makePreset(options);
     PresetIndex index(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
     size_t checksum = 0;

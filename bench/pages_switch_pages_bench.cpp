@@ -64,10 +64,11 @@ EngageTopology drawingOf(int units) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %14s %14s %14s %14s %8s\n", "switches", "page ms", "keystroke ms", "links ms", "links+draw ms",
                 "rows");
-    for (int units : {5, 10, 20, 40}) {
+    for (int units : bench::sizes({5, 10, 20, 40}, 2)) {
         std::vector<SwitchFile::FolderFile> files;
         for (int u = 0; u < units; ++u)
             files.push_back({"unit" + std::to_string(u) + ".cfg", makeSwitch(u, units), std::nullopt});

@@ -52,9 +52,10 @@ SwitchConfig makeSwitch(int unit) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool smoke = bench::smokeRun(argc, argv);
     std::vector<SwitchConfig> switches;
-    for (int unit = 0; unit < 20; ++unit) switches.push_back(makeSwitch(unit));
+    for (int unit = 0; unit < (smoke ? 2 : 20); ++unit) switches.push_back(makeSwitch(unit));
     const SwitchRig rig(SwitchRig::Source::folder, "bench", std::move(switches));
 
     size_t checksum = 0;

@@ -7,14 +7,16 @@
 #include "preset/PresetGenerator.h"
 #include "preset/PresetParser.h"
 #include "reports/PatchReport.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     auto app = makeHeadlessGuiApplication(argc, argv);
     std::printf("%8s  %14s  %10s  %10s\n", "devices", "device pages", "ms", "bytes");
-    for (int devices : {100, 250, 500}) {
+    for (int devices : bench::sizes({100, 250, 500}, 2)) {
         presetfixture::RigOptions rig;
         rig.devices = devices;
         const std::string xml = presetfixture::makePreset(rig);

@@ -58,15 +58,16 @@ void run(const char* title, const Preset& preset, int devices) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%-9s %8s %7s %9s %9s %9s %9s %9s %11s\n", "rig", "devices", "subs", "index ms", "patch ms", "srcs ms",
                 "chans ms", "dump ms", "us/device*");
-    for (int devices : {250, 500, 1000}) {
+    for (int devices : bench::sizes({250, 500, 1000}, 2)) {
         presetfixture::RigOptions options;
         options.devices = devices;
         run("festival", PresetParser::parse(presetfixture::makePreset(options), "bench.xml", std::nullopt), devices);
     }
-    for (int devices : {250, 500, 1000}) run("dense", densePreset(devices), devices);
+    for (int devices : bench::sizes({250, 500, 1000}, 2)) run("dense", densePreset(devices), devices);
     std::printf("* index construction plus patch list\n");
     return 0;
 }

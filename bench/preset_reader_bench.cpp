@@ -27,9 +27,10 @@ struct CountingHandler final : xml::Handler {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %9s %10s %10s %12s %9s\n", "devices", "MB", "events ms", "reader ms", "us/device", "MB/s");
-    for (int devices : {250, 500, 1000}) {
+    for (int devices : bench::sizes({250, 500, 1000}, 2)) {
         presetfixture::RigOptions options;
         options.devices = devices;
         const std::string xml = presetfixture::makePreset(options);

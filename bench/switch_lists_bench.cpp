@@ -12,6 +12,7 @@
 #include "switches/SwitchDiff.h"
 #include "switches/SwitchDump.h"
 #include "switches/SwitchFile.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -58,10 +59,11 @@ SwitchRig folderRig(int units, bool later) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %9s %9s %9s %9s %9s %9s %9s %12s\n", "switches", "ports ms", "vlans ms", "checks ms",
                 "setng ms", "dump ms", "diff ms", "chg ms", "dump bytes");
-    for (int units : {10, 20, 40, 80}) {
+    for (int units : bench::sizes({10, 20, 40, 80}, 2)) {
         SwitchRig earlier = folderRig(units, false);
         SwitchRig later = folderRig(units, true);
         double ms[7];
@@ -91,4 +93,5 @@ int main() {
         std::printf("%8d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %12zu\n", units, ms[0], ms[1], ms[2], ms[3], ms[4],
                     ms[5], ms[6], dumpBytes);
     }
+    return 0;
 }

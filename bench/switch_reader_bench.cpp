@@ -10,6 +10,7 @@
 
 #include "switches/SwitchConfigParser.h"
 #include "switches/SwitchMembership.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -100,7 +101,8 @@ Result run(int switches, int vlanCount) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %6s %9s %9s %10s %10s %10s %11s %12s\n", "switches", "vlans", "lines", "MB", "parse ms",
                 "us/line", "index ms", "queries", "ns/query");
     auto report = [](int switches, int vlans) {
@@ -110,7 +112,7 @@ int main() {
                     1e6 * r.queryMs / r.queries);
         if (r.members == 0) std::printf("(no member found: the generator is broken)\n");
     };
-    for (int vlans : {512, 1024, 2048, 4094}) report(1, vlans);
-    for (int switches : {25, 50, 100, 200}) report(switches, 256);
+    for (int vlans : bench::sizes({512, 1024, 2048, 4094}, 16)) report(1, vlans);
+    for (int switches : bench::sizes({25, 50, 100, 200}, 2)) report(switches, bench::smoke ? 16 : 256);
     return 0;
 }

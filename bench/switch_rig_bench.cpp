@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "switches/SwitchFile.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -41,10 +42,11 @@ std::string makeSwitch(int unit, int units) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     namespace fs = std::filesystem;
     std::printf("%8s %12s %12s %12s %8s %8s\n", "switches", "intake ms", "links ms", "checks ms", "links", "checks");
-    for (int units : {10, 20, 40, 80}) {
+    for (int units : bench::sizes({10, 20, 40, 80}, 2)) {
         fs::path folder = fs::temp_directory_path() / ("rigmere-rig-bench-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -64,4 +66,5 @@ int main() {
                     checks.size());
         fs::remove_all(folder);
     }
+    return 0;
 }

@@ -38,11 +38,11 @@ std::string log(int lines) {
 }
 
 // 256 named input channels, each patched to a socket and with its EQ in.
-Bytes session() {
+Bytes session(int channels) {
     SessionBuilder b;
     b.header();
     std::vector<PortSpec> strips, sockets;
-    for (int i = 0; i < 256; ++i) strips.push_back({uint16_t(0x0100 | i), uint16_t(i + 1), "Channel " + std::to_string(i + 1)});
+    for (int i = 0; i < channels; ++i) strips.push_back({uint16_t(0x0100 | i), uint16_t(i + 1), "Channel " + std::to_string(i + 1)});
     for (int i = 0; i < 64; ++i) sockets.push_back({uint16_t(0x1E00 + i), uint16_t(i + 1), "In " + std::to_string(i + 1)});
     b.table(1, "Input Channels", strips);
     b.table(30, "Rack", sockets);
@@ -65,6 +65,7 @@ std::shared_ptr<const ConsoleFile> open(const std::string& bytes, const char* na
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Each step ends with the page's first paint, as the window's frame after the event.
@@ -74,10 +75,11 @@ int main(int argc, char** argv) {
         page.render(&screen);
     };
 
-    const auto logFile = open(log(100000), "Log.txt");
+    const int lines = smoke ? 200 : 100000;
+    const auto logFile = open(log(lines), "Log.txt");
     double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
     long laidOut = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         std::unique_ptr<ConsoleLogView> page;
         buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<ConsoleLogView>(*logFile, *logFile->log(), Query()); }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -96,14 +98,14 @@ int main(int argc, char** argv) {
                             }, 1));
         laidOut = page->list()->measuredRows();
     }
-    std::printf("log page, 100000 lines: build %.1f ms, first measure %.1f ms, one filter change %.1f ms (%ld row heights asked)\n",
-                buildMs, measureMs, filterMs, laidOut);
+    std::printf("log page, %d lines: build %.1f ms, first measure %.1f ms, one filter change %.1f ms (%ld row heights asked)\n",
+                lines, buildMs, measureMs, filterMs, laidOut);
 
-    const Bytes bytes = session();
+    const Bytes bytes = session(smoke ? 4 : 256);
     const auto sessionFile = ConsoleFile::open(ByteView(bytes.data(), bytes.size()), "big.ses", std::nullopt);
     const ConsoleIndex index(*sessionFile->session());
     double channelsMs = 1e300, paintMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         std::unique_ptr<ConsoleChannelsView> page;
         channelsMs = std::min(channelsMs, bench::bestMs([&] { page = std::make_unique<ConsoleChannelsView>(index, Query()); }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     presetfixture::RigOptions options;
-    options.devices = argc > 1 ? std::atoi(argv[1]) : 1000;
+    options.devices = bench::smokeRun(argc, argv) ? 3 : argc > 1 ? std::atoi(argv[1]) : 1000;
     options.hears = 64;
     if (options.devices < 1) return 2;
     const std::string xml = presetfixture::makePreset(options);
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     };
     const double firstMs = bench::bestMs([&] { choose(Case::patch); }, 1);
     double shownMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         choose(Case::overview);
         shownMs = std::min(shownMs, bench::bestMs([&] { choose(Case::patch); }, 1));
     }

@@ -20,8 +20,9 @@ using namespace rigmere;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::smokeRun(argc, argv);
     QApplication app(argc, argv);
-    const PresetIndex index(bench::searchRig(1000));
+    const PresetIndex index(bench::searchRig(smoke ? 10 : 1000));
     // The window makes the table at its first search and keeps it.
     std::shared_ptr<const SearchTable> table;
     const double tableMs = bench::bestMs([&] { table = std::make_shared<const SearchTable>(index); });

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     presetfixture::RigOptions options;
-    options.devices = 1000;
+    options.devices = bench::smokeRun(argc, argv) ? 3 : 1000;
     const std::string xml = presetfixture::makePreset(options);
     PresetIndex index(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
     auto open = [](const SidebarItem&) {};

@@ -42,12 +42,13 @@ double msSince(Clock::time_point start) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::smokeRun(argc, argv);
     QApplication app(argc, argv);
 
-    const std::string only = argc > 1 ? argv[1] : "";
+    const std::string only = argc > 1 && !smoke ? argv[1] : "";
     for (const bool layered : {true, false}) {
         if (!only.empty() && only != (layered ? "layered" : "flat")) continue;
-        const std::string svg = engagetest::gridDrawing(20000, layered);
+        const std::string svg = engagetest::gridDrawing(smoke ? 500 : 20000, layered);
         auto start = Clock::now();
         const auto topology = std::make_shared<const EngageTopology>(EngageReader::read(svg));
         const double readMs = msSince(start);
@@ -55,18 +56,27 @@ int main(int argc, char** argv) {
         size_t runs = 0;
         const double cutMs =
             bench::bestMs([&] { runs = EngageDrawingChunks::split(topology->svg, 400)->documents.size(); });
-        // The texts measured apart, before any run, on the lanes the runs use.
+        // The texts measured apart, before any run, on the lanes the runs use
+        // (a drawing left whole has no probes: its one run holds every text).
         const auto cut = EngageDrawingChunks::split(topology->svg, 400);
-        size_t probes = 0;
-        for (const auto& some : cut->ink->probes) probes += some.size();
+        if (!cut) {
+            std::fprintf(stderr, "the drawing could not be cut into runs\n");
+            return 1;
+        }
+        size_t probes = 0, probeDocuments = 0;
         const std::atomic<bool> stop{false};
         const size_t lanes = std::max(2u, std::thread::hardware_concurrency()) - 1;
-        const double probesMs = bench::bestMs([&] { (void)EngageDrawingInk::ofProbes(*cut->ink, lanes, stop); });
+        double probesMs = 0;
+        if (cut->ink) {
+            for (const auto& some : cut->ink->probes) probes += some.size();
+            probeDocuments = cut->ink->documents.size();
+            probesMs = bench::bestMs([&] { (void)EngageDrawingInk::ofProbes(*cut->ink, lanes, stop); });
+        }
         std::printf("%s drawing of %zu switches, %zu links, %.1f MB of SVG: read %.0f ms, cleaned alone %.0f ms, "
                     "cleaned and cut into %zu runs (and %zu text probes in %zu documents) %.0f ms, the probes "
                     "measured on %zu lanes %.0f ms\n",
                     layered ? "layered" : "flat", topology->switches.size(), topology->links.size(),
-                    double(svg.size()) / 1e6, readMs, cleanMs, runs, probes, cut->ink->documents.size(), cutMs,
+                    double(svg.size()) / 1e6, readMs, cleanMs, runs, probes, probeDocuments, cutMs,
                     lanes, probesMs);
 
         for (const bool fitted : {true, false}) {

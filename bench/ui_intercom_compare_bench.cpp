@@ -28,12 +28,13 @@ std::shared_ptr<const IntercomIndex> indexOf(const intercomtest::ShowOptions& op
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int width = 1180, screen = 900;
     std::printf("%8s %9s %11s %10s %10s %11s %10s\n", "roles", "changes", "targets ms", "model ms", "search ms",
                 "measure ms", "paint ms");
-    for (const int roles : {500, 1000, 2000, 4000}) {
+    for (const int roles : bench::sizes({500, 1000, 2000, 4000}, 12)) {
         auto older = indexOf({.roles = roles, .channels = 40, .keysPerRole = 12});
         auto newer = indexOf({.roles = roles - roles / 10, .channels = 40, .keysPerRole = 10});
         IntercomCompareModel model(newer);
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
             bench::bestCpuMs([&] { IntercomComparePageModel narrowed(model, *targets, std::nullopt, Query("Lighting")); }, 3);
         double measureMs = 1e300, paintMs = 1e300;
         QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             IntercomChangeTableView table;
             table.setRows(page->rows, Query());
             measureMs = std::min(measureMs, bench::bestCpuMs([&] { table.resize(width, table.heightForWidth(width)); }, 1));

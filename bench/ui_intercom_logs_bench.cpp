@@ -58,6 +58,7 @@ std::shared_ptr<const IntercomFile> snapshot(int lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int lines = bench::smokeRun(argc, argv) ? 200 : 100000;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Each step ends with the page's first paint, as the window's frame after the event.
@@ -67,9 +68,9 @@ int main(int argc, char** argv) {
         page.render(&screen);
     };
 
-    const auto events = std::make_shared<const IntercomFile>(eventLog(100000), "EventLogExport.csv", std::nullopt);
+    const auto events = std::make_shared<const IntercomFile>(eventLog(lines), "EventLogExport.csv", std::nullopt);
     double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         std::unique_ptr<IntercomEventLogView> page;
         buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<IntercomEventLogView>(*events->eventLog(), Query()); }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -87,13 +88,13 @@ int main(int argc, char** argv) {
                                 paint(*page);
                             }, 1));
     }
-    std::printf("event log page, 100000 events: build %.1f ms, first measure %.1f ms, one filter change %.1f ms\n",
+    std::printf("event log page, %d events: build %.1f ms, first measure %.1f ms, one filter change %.1f ms\n", lines,
                 buildMs, measureMs, filterMs);
 
     double readMs = 1e300, logBuildMs = 1e300, logFilterMs = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         // A fresh snapshot each run, so the first show reads and parses the log.
-        const auto file = snapshot(100000);
+        const auto file = snapshot(lines);
         std::unique_ptr<IntercomLogView> page;
         logBuildMs = std::min(logBuildMs, bench::bestMs([&] {
                                   page = std::make_unique<IntercomLogView>(*file->snapshot(), file->snapshot()->files().front(), Query());
@@ -110,9 +111,9 @@ int main(int argc, char** argv) {
                                    page->list()->rowAt(QPoint(0, 0));
                                    paint(*page);
                                }, 1));
-        if (page->model().lines().size() != 100000) std::printf("unexpected: %zu lines\n", page->model().lines().size());
+        if (page->model().lines().size() != size_t(lines)) std::printf("unexpected: %zu lines\n", page->model().lines().size());
     }
-    std::printf("Support Info log page, 100000 lines: build %.1f ms, first show (read, parse, measure) %.1f ms, "
-                "one filter change %.1f ms\n", logBuildMs, readMs, logFilterMs);
+    std::printf("Support Info log page, %d lines: build %.1f ms, first show (read, parse, measure) %.1f ms, "
+                "one filter change %.1f ms\n", lines, logBuildMs, readMs, logFilterMs);
     return 0;
 }

@@ -16,6 +16,7 @@
 using namespace rigmere;
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int width = 1190, height = 900;
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         page.render(&screen);
     };
     std::printf("%10s %12s %14s   (goals 100 and 50 ms)\n", "label", "shown ms", "keystroke ms");
-    for (const size_t length : {size_t(30000), size_t(100000)}) {
+    for (const size_t length : bench::sizes({size_t(30000), size_t(100000)}, size_t(30000))) {
         intercomtest::ShowOptions options;
         std::string label;
         while (label.size() < length) label += "Wx9-";

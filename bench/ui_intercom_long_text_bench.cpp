@@ -65,6 +65,7 @@ const char* caseName(IntercomItem::Case which) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::string writeDir = argc > 2 && std::string(argv[1]) == "--write" ? argv[2] : "";
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     };
     std::printf("%8s %9s %16s %16s %13s %13s %9s   (goals 100, 100, 50 and 50, 500 ms)\n", "label", "shown ms",
                 "slowest page ms", "(page)", "channels key", "channel key", "close ms");
-    for (const size_t length : {size_t(0), size_t(30000), size_t(100000)}) {
+    for (const size_t length : bench::sizes({size_t(0), size_t(30000), size_t(100000)}, size_t(0))) {
         intercomtest::ShowOptions options;
         options.firstChannelLabel = std::string(length, 'P');
         const std::string bytes = intercomtest::showSave(options);

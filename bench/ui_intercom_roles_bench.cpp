@@ -16,11 +16,12 @@
 using namespace rigmere;
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int width = 1180, screen = 900;
     std::printf("%8s %12s %12s %12s %12s\n", "roles", "model ms", "search ms", "measure ms", "paint ms");
-    for (const int roles : {200, 1000, 4000}) {
+    for (const int roles : bench::sizes({200, 1000, 4000}, 12)) {
         const IntercomFile file(intercomtest::showSave({.roles = roles, .channels = 40, .keysPerRole = 12}), "big.cca",
                                 std::nullopt);
         const IntercomIndex& index = *file.index();
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
         const double searchMs = bench::bestMs([&] { IntercomRolesModel narrowed(index, all, Query("Lighting"), nullptr); }, 3);
         double measureMs = 1e300, paintMs = 1e300;
         QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             IntercomRolesCanvas canvas;
             canvas.setModel(model.get());
             measureMs = std::min(measureMs, bench::bestMs([&] { canvas.resize(width, canvas.heightForWidth(width)); }, 1));

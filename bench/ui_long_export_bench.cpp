@@ -31,6 +31,7 @@
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/Panels.h"
 #include "windows/dante/DanteWindow.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 
@@ -73,13 +74,14 @@ long residentKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     presetfixture::RigOptions options;
-    options.devices = 1000;
+    options.devices = smoke ? 2 : 1000;
     options.hears = 4;
     long cancelAt = -1;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && !smoke; ++i) {
         if (std::strcmp(argv[i], "--dense") == 0)
             options.hears = 64;
         else if (std::strcmp(argv[i], "--rig-like") == 0)
@@ -196,5 +198,5 @@ int main(int argc, char** argv) {
                 (long long)QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size());
     std::printf("  resident before the export %.0f MB; peak %.0f MB\n", before / 1024.0, peakKb() / 1024.0);
     setPanels(nullptr);
-    return 0;
+    return smoke && !written ? 1 : 0;
 }

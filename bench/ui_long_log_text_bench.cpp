@@ -39,7 +39,7 @@ using namespace rigmere;
 
 namespace {
 
-constexpr int ordinary = 2000;
+int ordinary = 2000;  // fewer in a smoke run
 constexpr int longAt = 3;  // the long text's line: in view when the page opens
 constexpr int width = 1190, height = 900;
 
@@ -159,7 +159,7 @@ Figures measure(const Table& table, size_t length) {
 
     // The best of three backspaces, each after the search that hid the row.
     double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < bench::runs(3); ++run) {
         table.search(*page, "zzzz");
         paint(*page);
         best = std::min(best, bench::bestCpuMs([&] {
@@ -175,8 +175,10 @@ Figures measure(const Table& table, size_t length) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::smokeRun(argc, argv);
     QApplication app(argc, argv);
-    const size_t length = argc > 1 ? size_t(std::strtoul(argv[1], nullptr, 10)) : 100'000;
+    if (smoke) ordinary = 100;
+    const size_t length = smoke ? 1000 : argc > 1 ? size_t(std::strtoul(argv[1], nullptr, 10)) : 100'000;
 
     std::vector<std::shared_ptr<const void>> kept;  // the files the pages read
     const Table tables[] = {
@@ -226,7 +228,7 @@ int main(int argc, char** argv) {
                 length, ordinary);
     std::printf("%-20s %7s %15s %9s %7s   %7s %15s %9s %7s\n", "", "open", "wheel", "backspace", "tooltip",
                 "open", "wheel", "backspace", "tooltip");
-    const std::string only = argc > 2 ? argv[2] : "";
+    const std::string only = argc > 2 && !smoke ? argv[2] : "";
     for (const Table& table : tables) {
         if (!std::string(table.name).starts_with(only)) continue;
         const Figures with = measure(table, length);

@@ -245,8 +245,9 @@ void hover(const char* shape, const presetfixture::RigOptions& options) {
 // ui_map_hover_bench [festival|dense|rig-like|all]
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool smoke = bench::smokeRun(argc, argv);
     QApplication app(argc, argv);
-    const std::string which = argc > 1 ? argv[1] : "all";
+    const std::string which = argc > 1 && !smoke ? argv[1] : "all";
     struct Shape {
         const char* name;
         int channels;
@@ -255,7 +256,7 @@ int main(int argc, char** argv) {
     for (const Shape shape : {Shape{"festival", 16, 0}, Shape{"dense", 64, 64}, Shape{"rig-like", 64, 4}}) {
         if (which != "all" && which != shape.name) continue;
         presetfixture::RigOptions options;
-        options.devices = 1000;
+        options.devices = smoke ? 3 : 1000;
         options.channels = shape.channels;
         options.hears = shape.hears;
         hover(shape.name, options);

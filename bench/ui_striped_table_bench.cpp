@@ -50,16 +50,17 @@ StripedTable tableOf(int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     constexpr int width = 1440, screen = 900;
     std::printf("%8s %10s %10s %12s %14s %14s\n", "rows", "build ms", "layout ms", "first paint", "repaint top", "repaint middle");
-    for (const int rows : {1000, 10000, 100000}) {
+    for (const int rows : bench::sizes({1000, 10000, 100000}, 100)) {
         const StripedTable table = tableOf(rows);
         QImage image(width, screen, QImage::Format_ARGB32_Premultiplied);
         // A fresh view each time: build (hand it the rows), lay out, first paint.
         double buildMs = 1e300, layoutMs = 1e300, firstMs = 1e300;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             auto view = std::make_unique<StripedTableView>();
             buildMs = std::min(buildMs, bench::bestMs([&] { view->setTable(table); }, 1));
             layoutMs = std::min(layoutMs, bench::bestMs([&] { view->resize(width, view->heightForWidth(width)); }, 1));
@@ -88,13 +89,13 @@ int main(int argc, char** argv) {
         page.repaint();
     };
     QScrollBar* bar = page.scrollArea()->verticalScrollBar();
-    for (const int rows : {1000, 10000, 100000}) {
+    for (const int rows : bench::sizes({1000, 10000, 100000}, 100)) {
         const StripedTable table = tableOf(rows);
         StripedTable searched = table;
         searched.query = Query("stage 12");
         double shownMs = 1e300, keyMs = 1e300, pageMs = 1e300, endMs = 1e300, copyMs = 1e300;
         size_t measured = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < bench::runs(3); ++run) {
             StripedTable shown, typed;
             copyMs = std::min(copyMs, bench::bestMs([&] { shown = table; }, 1));
             typed = run % 2 ? table : searched;

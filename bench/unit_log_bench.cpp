@@ -5,6 +5,7 @@
 #include <string>
 
 #include "intercom/LogParser.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -37,9 +38,10 @@ std::string makeLog(int lines) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%10s %10s %10s %12s\n", "lines", "MB", "seconds", "ns per line");
-    for (int lines = 250000; lines <= 1000000; lines *= 2) {
+    for (int lines : bench::sizes({250000, 500000, 1000000}, 200)) {
         std::string log = makeLog(lines);
         auto t0 = Clock::now();
         auto parsed = LogParser::lines(log);

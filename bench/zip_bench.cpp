@@ -8,6 +8,7 @@
 
 #include "util/ZipReader.h"
 #include "zip/ZipBuilder.h"
+#include "Smoke.h"
 
 using namespace rigmere;
 using Clock = std::chrono::steady_clock;
@@ -38,15 +39,16 @@ double msSince(Clock::time_point start) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::smokeRun(argc, argv);
     std::printf("%8s %10s %10s %12s %12s %14s\n", "entries", "MiB", "open ms", "extract ms", "suffix ms", "us per entry");
-    for (int count : {8000, 16000, 32000, 64000}) {
+    for (int count : bench::sizes({8000, 16000, 32000, 64000}, 20)) {
         std::string zip = makeArchive(count);
         auto bytes = std::as_bytes(std::span<const char>(zip.data(), zip.size()));
 
         // Best of three opens, to keep allocator warm-up out of the figure.
         double openMs = 1e300;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < bench::runs(3); ++round) {
             auto start = Clock::now();
             ZipReader trial(bytes);
             openMs = std::min(openMs, msSince(start));

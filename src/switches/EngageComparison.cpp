@@ -80,7 +80,8 @@ private:
         return found;
     }
 
-    const std::string& nameOf(const SwitchConfig* c) const { return names_[static_cast<size_t>(c - rig_.switches().data())]; }
+    size_t placeOf(const SwitchConfig* c) const { return static_cast<size_t>(c - rig_.switches().data()); }
+    const std::string& nameOf(const SwitchConfig* c) const { return names_[placeOf(c)]; }
 
     EngageEnd end(const std::string& drawn, const std::vector<int64_t>& numbers) {
         EngageEnd e;
@@ -92,9 +93,10 @@ private:
             return e;
         }
         e.name = nameOf(c);
+        e.key = c->key;
         e.inConfigs = true;
         for (int64_t n : numbers) e.ports.push_back(EngageComparison::portID(n, *c));
-        drawnPorts_[e.name].insert(e.ports.begin(), e.ports.end());
+        drawnPorts_[placeOf(c)].insert(e.ports.begin(), e.ports.end());
 
         std::vector<SwitchPort> records;
         records.reserve(e.ports.size());
@@ -204,16 +206,17 @@ private:
         // The configuration name of each drawn switch, once, in drawing order.
         std::vector<std::pair<const EngageSwitch*, const SwitchConfig*>> drawnConfigs;
         for (const auto& s : topology_.switches) drawnConfigs.emplace_back(&s, config(s.name));
-        std::unordered_map<std::string, bool> greyedByConfig;  // first drawn switch per configuration name
+        std::unordered_map<size_t, bool> greyedByConfig;  // first drawn switch per configuration
         for (auto [s, c] : drawnConfigs)
-            if (c) greyedByConfig.try_emplace(nameOf(c), s->greyed);
+            if (c) greyedByConfig.try_emplace(placeOf(c), s->greyed);
 
+        // A link is about the configuration that holds its port, which need
+        // not be the first of its host name: a spare's copy names ports of
+        // its own, with LAG members of its own.
         std::vector<EngageComparison::NotDrawn> out;
         for (const auto& link : rig_.links()) {
-            auto found = byName_.find(link.from);
-            if (found == byName_.end()) continue;
-            const SwitchConfig& c = rig_.switches()[found->second];
-            const std::string& cName = names_[found->second];
+            const SwitchConfig& c = rig_.switches()[link.fromAt];
+            const std::string& cName = names_[link.fromAt];
 
             std::vector<std::string> ids;
             if (!link.fromPort.starts_with("lag ")) {
@@ -222,17 +225,17 @@ private:
                 for (const auto& p : c.ports)
                     if (p.lag == *n) ids.push_back(p.id);
             }
-            auto drawn = drawnPorts_.find(cName);
+            auto drawn = drawnPorts_.find(link.fromAt);
             if (drawn != drawnPorts_.end() &&
                 std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return drawn->second.contains(id); }))
                 continue;
 
             std::string why = ids.empty() ? "it has no member ports, and Engage drew no cable for it"
                                           : "Engage drew no cable on " + joined(ids, " or ");
-            if (auto g = greyedByConfig.find(link.to); g != greyedByConfig.end() && g->second)
+            if (auto g = greyedByConfig.find(link.toAt); g != greyedByConfig.end() && g->second)
                 why += "; Engage drew " + link.to + " greyed out";
             why += ".";
-            out.push_back({cName, link.fromPort, link.to, std::move(why), c.key});
+            out.push_back({cName, link.fromPort, link.to, std::move(why), c.key, rig_.switches()[link.toAt].key});
         }
         return out;
     }
@@ -259,18 +262,20 @@ private:
             if (c) {
                 beside[static_cast<size_t>(c - rig_.switches().data())] = true;
                 row.configuration = nameOf(c);
+                row.configurationKey = c->key;
                 row.status = "In both";
                 std::optional<std::string> configured =
                     c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
                 if (configured && *configured != s->serial) {
                     row.status = "In both by name; its configuration is of serial number " + *configured;
-                    out.serialsDiffer.push_back({row.configuration, s->serial, *configured});
+                    out.serialsDiffer.push_back({row.configuration, s->serial, *configured, c->key});
                 }
             }
             out.switches.push_back(std::move(row));
         }
         for (size_t i = 0; i < names_.size(); ++i)
-            if (!beside[i]) out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing"});
+            if (!beside[i])
+                out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing", rig_.switches()[i].key});
     }
 
     const EngageTopology& topology_;
@@ -279,7 +284,7 @@ private:
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
     std::unordered_map<std::string, const SwitchConfig*> configOf_;
-    std::unordered_map<std::string, std::unordered_set<std::string>> drawnPorts_;
+    std::unordered_map<size_t, std::unordered_set<std::string>> drawnPorts_;  // by place in the rig
 };
 
 const Regex& trailingDigits() {

@@ -19,7 +19,10 @@ public:
     static std::string_view sourceTitle(Source source);
     static std::optional<Source> sourceFromTitle(std::string_view title);
 
-    // One cable as the port descriptions tell it, seen from one end.
+    // One cable as the port descriptions tell it, seen from one end. Host
+    // names repeat in real rigs, so the link also says which switch of the
+    // rig holds the port and which one it names, by their places in
+    // `switches()`: whoever shows or checks it goes by those, never by name.
     struct Link {
         std::string from;
         std::string fromPort;
@@ -27,6 +30,8 @@ public:
         std::optional<std::string> toPort;
         std::vector<int64_t> fromVLANs;
         std::optional<std::vector<int64_t>> toVLANs;
+        size_t fromAt = 0;
+        size_t toAt = 0;
 
         bool agrees() const { return !toVLANs || *toVLANs == fromVLANs; }
         bool operator==(const Link&) const = default;

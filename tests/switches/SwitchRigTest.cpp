@@ -88,8 +88,8 @@ TEST(SwitchRig, LinksBothEndsOneEndAndLags) {
     bravo.ports = {port("0/5", "ALPHA uplink", {1})};
     auto links = rigOf({bravo, alpha}).links();
     ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0], (SwitchRig::Link{"ALPHA", "0/1", "BRAVO", "0/5", {1, 10}, std::vector<int64_t>{1}}));
-    EXPECT_EQ(links[1], (SwitchRig::Link{"BRAVO", "0/5", "ALPHA", "0/1", {1}, std::vector<int64_t>{1, 10}}));
+    EXPECT_EQ(links[0], (SwitchRig::Link{"ALPHA", "0/1", "BRAVO", "0/5", {1, 10}, std::vector<int64_t>{1}, 0, 1}));
+    EXPECT_EQ(links[1], (SwitchRig::Link{"BRAVO", "0/5", "ALPHA", "0/1", {1}, std::vector<int64_t>{1, 10}, 1, 0}));
     EXPECT_FALSE(links[0].agrees());
 
     bravo.ports = {port("0/5", "ALPHA-uplink", {1})};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "switches/SwitchTitles.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
@@ -69,6 +70,7 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
     std::map<int64_t, Carried> carried;
     for (const auto& sw : rig.switches()) countCarriers(sw, carried);
     const SwitchVLANIndex index(rig);
+    const SwitchTitles titles(rig);
     const std::string switchCount = std::to_string(rig.switches().size());
     rows_.reserve(index.entries.size());
     for (const auto& entry : index.entries) {
@@ -79,7 +81,7 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
             if (on.vlan->profile) types.push_back(on.vlan->profile->type);
             if (on.vlan->igmpPlus) ++igmpPlus;
             if (on.vlan->mldPlus) ++mldPlus;
-            if (!on.vlan->routingAddress.empty()) routed.push_back(on.sw->name() + ": " + on.vlan->routingAddress);
+            if (!on.vlan->routingAddress.empty()) routed.push_back(titles.of(*on.sw) + ": " + on.vlan->routingAddress);
         }
         const auto found = carried.find(entry.id);
         const Carried counts = found == carried.end() ? Carried{} : found->second;

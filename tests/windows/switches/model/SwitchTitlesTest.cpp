@@ -100,7 +100,7 @@ std::vector<std::string> cells(const std::vector<std::vector<std::string>>& rows
     std::vector<std::string> out;
     for (const auto& row : rows) {
         std::string line;
-        for (size_t c : columns) line += (line.empty() ? "" : "|") + row.at(c);
+        for (size_t i = 0; i < columns.size(); ++i) line += (i ? "|" : "") + row.at(columns[i]);
         out.push_back(line);
     }
     return out;

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
@@ -249,6 +250,14 @@ size_t NetworkMatch::matched() const {
         std::count_if(records.begin(), records.end(), [](const std::optional<NetworkInfo>& r) { return r.has_value(); }));
 }
 
+std::vector<std::string> NetworkMatch::unplacedTitles(const PresetIndex& index) const {
+    std::vector<std::string> titles;
+    const std::vector<Device>& held = index.preset().devices;
+    for (size_t place = 0; place < held.size(); ++place)
+        if (!record(place)) titles.push_back(DeviceTitle::of(index, held[place]));
+    return titles;
+}
+
 const NetworkInfo* NetworkMatch::record(size_t place) const {
     return place < records.size() && records[place] ? &*records[place] : nullptr;
 }
@@ -318,7 +327,7 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
         if (!first) continue;
         auto [it, fresh] = groups.try_emplace(first->switchName);
         if (fresh) names.push_back(first->switchName);
-        it->second.push_back(d.name);
+        it->second.push_back(DeviceTitle::of(index, d));
         const DeviceStats stats = index.stats(d);
         DeviceStats& sum = channels[first->switchName];
         sum.subscriptionsIn += stats.subscriptionsIn;
@@ -373,7 +382,7 @@ std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& i
         if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
         DeviceStats stats = index.stats(d);
         int64_t channels = stats.subscriptionsIn + stats.feedsOut;
-        if (channels > 0) slow.push_back(SlowPort{d.name, *first, channels});
+        if (channels > 0) slow.push_back(SlowPort{DeviceTitle::of(index, d), *first, channels});
     }
     return slow;
 }
@@ -389,7 +398,7 @@ std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const Pr
         if (direct.size() < 2) continue;
         bool oneSwitch = std::all_of(direct.begin(), direct.end(),
                                      [&](const PortInfo& p) { return p.switchName == direct.front().switchName; });
-        if (oneSwitch) pairs.push_back(SameSwitchPair{d.name, std::move(direct)});
+        if (oneSwitch) pairs.push_back(SameSwitchPair{DeviceTitle::of(index, d), std::move(direct)});
     }
     return pairs;
 }
@@ -403,7 +412,7 @@ std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(c
         if (!info) continue;
         auto entries = static_cast<int64_t>(info->liveTx.size());
         auto channels = static_cast<int64_t>(d.txChannels.size());
-        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{d.name, entries, channels});
+        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{DeviceTitle::of(index, d), entries, channels});
     }
     return list;
 }
@@ -445,7 +454,7 @@ std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex
                 longestLength = length;
             }
         }
-        drift.push_back(LabelDrift{d.name, tx.id, tx.label, *longest});
+        drift.push_back(LabelDrift{DeviceTitle::of(index, d), tx.id, tx.label, *longest});
     }
     return drift;
 }
@@ -459,7 +468,7 @@ std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const Preset
             if (live <= 0 || saved.empty()) return;
             auto savedNumber = numbers::parseInt(saved);
             if (!savedNumber || *savedNumber == live) return;
-            drift.push_back(SettingDrift{d.name, field, format(saved), format(std::to_string(live))});
+            drift.push_back(SettingDrift{DeviceTitle::of(index, d), field, format(saved), format(std::to_string(live))});
         };
         check("Sample rate", info->liveSampleRate, d.sampleRate, Fmt::sampleRate);
         check("Latency", info->liveLatencyUs, d.unicastLatency, Fmt::latency);

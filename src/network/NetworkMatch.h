@@ -37,6 +37,9 @@ struct NetworkMatch {
 
     // The record of the device at this place in the preset; null for none.
     const NetworkInfo* record(size_t place) const;
+    // The devices of `index` without a record, in preset order, each by its
+    // title: `unmatched` as a page or report names them.
+    std::vector<std::string> unplacedTitles(const PresetIndex& index) const;
 
     // One device of `index`, the index of the preset this match joined; a
     // device not of it stands for the first device of its name.

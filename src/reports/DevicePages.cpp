@@ -1,3 +1,4 @@
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/FlowFigure.h"
@@ -79,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
 void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t position,
                 const PatchReportOptions& options) {
     if (position > 0 || !c.pageOpen() || c.y() > 210) c.beginPage();
-    c.sectionBand(shown(d.name), shown(d.makerAndModel()), 60);
+    c.sectionBand(shown(d.name), shown(DeviceTitle::makerAndPlace(index, d)), 60);
     c.keyValues(facts(index, d), 3);
     const DeviceStats stats = index.stats(d);
 
@@ -98,7 +99,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         const bool problem = sub && isProblem(sub->status);
         rx.push_back({{num(ch.id)},
                       {orDash(ch.name), K::strong},
-                      {orDash(ch.subscribedDevice), ch.isSubscribed() ? K::normal : K::muted},
+                      {orDash(DeviceTitle::ofName(index, ch.subscribedDevice)), ch.isSubscribed() ? K::normal : K::muted},
                       {shown(ch.subscribedChannel)},
                       {problem ? sub->statusLabel() : std::string(), problem ? K::warn : K::normal}});
     }
@@ -117,7 +118,9 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         if (!options.allChannels && feeds.empty()) continue;
         std::vector<std::string> to;
         to.reserve(feeds.size());
-        for (const Subscription& s : feeds) to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice));
+        for (const Subscription& s : feeds)
+            to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
+                         text::isolated(DeviceTitle::of(index, index.receiver(s))));
         tx.push_back({{num(ch.id)},
                       {orDash(ch.label), K::strong},
                       {join(to, ", "), feeds.empty() ? K::muted : K::normal},

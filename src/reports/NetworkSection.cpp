@@ -1,3 +1,4 @@
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "util/QuotedText.h"
@@ -121,7 +122,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     std::vector<std::string> beyond;
     for (const Device& d : index.devices()) {
         auto info = network.info(index, d);
-        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(d.name);
+        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(DeviceTitle::of(index, d));
     }
     if (!beyond.empty())
         c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + joinNames(beyond) +
@@ -156,7 +157,8 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
             c.paragraph("\u2026 and " + num(drift.size() - labelDriftRows) + " more.", muted);
     }
 
-    if (!network.unmatched.empty()) c.paragraph("Not placed by Portolan: " + joinNames(network.unmatched), muted);
+    if (!network.unmatched.empty())
+        c.paragraph("Not placed by Portolan: " + joinNames(network.unplacedTitles(index)), muted);
 }
 
 }  // namespace rigmere::PatchSections

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "drawing/PdfRender.h"
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/MapFigures.h"
@@ -86,6 +87,14 @@ void changes(Composer& c, const PresetDiff& diff) {
     }
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
+    // A row names its device as the save that holds it does, the newer first.
+    const std::vector<std::string> newerTitles = DeviceTitle::allOf(diff.newer.devices);
+    const std::vector<std::string> olderTitles = DeviceTitle::allOf(diff.older.devices);
+    auto deviceOf = [&](const Change& change) -> const std::string& {
+        if (change.newerPlace && *change.newerPlace < newerTitles.size()) return newerTitles[*change.newerPlace];
+        if (change.olderPlace && *change.olderPlace < olderTitles.size()) return olderTitles[*change.olderPlace];
+        return change.device;
+    };
     auto valueCell = [](const std::string& text) {
         return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text::shownFileText(text));
     };
@@ -101,7 +110,7 @@ void changes(Composer& c, const PresetDiff& diff) {
                            : change->kind == ChangeKind::removed ? K::removed
                                                                  : K::strong;
             rows.push_back({{std::string(rawValue(change->kind)), kind},
-                            {text::shownFileText(change->device), K::strong},
+                            {text::shownFileText(deviceOf(*change)), K::strong},
                             {text::shownFileText(change->channel)},
                             {text::shownFileText(change->field)},
                             valueCell(change->before),

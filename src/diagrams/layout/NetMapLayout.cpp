@@ -320,7 +320,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.name = device->name;
             box.ordinal = index.ordinal(*device);
             box.title = DeviceTitle::of(index, *device);
-            box.subtitle = device->makerAndModel();
+            box.subtitle = DeviceTitle::makerAndPlace(index, *device);
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
                 box.detail = "PORT NOT READ";

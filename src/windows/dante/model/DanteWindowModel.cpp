@@ -93,6 +93,13 @@ std::string shownDeviceTitle(const PresetIndex& index, const Device& device) {
     return DeviceTitle::composed(name, text::shownFileText(model), DeviceTitle::placeAmongLike(index, device));
 }
 
+std::string shownMakerAndPlace(const PresetIndex& index, const Device& device) {
+    std::string text = text::shownFileText(device.makerAndModel());
+    if (const std::string place = DeviceTitle::placeAmongLike(index, device); !place.empty())
+        text += (text.empty() ? "" : " \u00B7 ") + place;
+    return text;
+}
+
 std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);
     return device ? shownDeviceTitle(index, *device) : text::shownFileText(item.name);

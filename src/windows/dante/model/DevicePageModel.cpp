@@ -67,7 +67,7 @@ void addNetworkFacts(const NetworkInfo& info, std::vector<Fact>& facts) {
 
 std::string DevicePageModel::titleName() const { return text::shownFileText(device_.name); }
 
-std::string DevicePageModel::titleMakerModel() const { return text::shownFileText(device_.makerAndModel()); }
+std::string DevicePageModel::titleMakerModel() const { return DanteWindowModel::shownMakerAndPlace(index_, device_); }
 
 DevicePageModel::DevicePageModel(const PresetIndex& index, const Device& device, Query query)
     : index_(index), device_(device), query_(std::move(query)) {}

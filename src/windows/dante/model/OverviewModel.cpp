@@ -140,11 +140,7 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
                          Tone::secondary});
     } else {
         std::string text = network->summary();
-        // The devices without a record, each as the window names it.
-        std::vector<std::string> unplaced;
-        const std::vector<Device>& held = index.preset().devices;
-        for (size_t place = 0; place < held.size(); ++place)
-            if (!network->record(place)) unplaced.push_back(DeviceTitle::of(index, held[place]));
+        const std::vector<std::string> unplaced = network->unplacedTitles(index);
         if (!unplaced.empty()) text += " · not placed: " + joined(unplaced, ", ");
         facts.push_back({"Network", text, Tone::ink});
     }

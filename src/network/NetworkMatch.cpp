@@ -258,6 +258,20 @@ std::vector<std::string> NetworkMatch::unplacedTitles(const PresetIndex& index) 
     return titles;
 }
 
+std::vector<std::string> NetworkMatch::portlessTitles(const PresetIndex& index) const {
+    std::vector<std::string> titles;
+    const std::vector<Device>& held = index.preset().devices;
+    auto seen = [](const std::vector<std::optional<PortInfo>>& ports, size_t place) {
+        return place < ports.size() && ports[place].has_value();
+    };
+    for (size_t place = 0; place < held.size(); ++place) {
+        const NetworkInfo* info = record(place);
+        if (info && info->ports.empty() && !seen(primaryPorts, place) && !seen(secondaryPorts, place))
+            titles.push_back(DeviceTitle::of(index, held[place]));
+    }
+    return titles;
+}
+
 const NetworkInfo* NetworkMatch::record(size_t place) const {
     return place < records.size() && records[place] ? &*records[place] : nullptr;
 }

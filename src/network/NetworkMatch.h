@@ -40,6 +40,9 @@ struct NetworkMatch {
     // The devices of `index` without a record, in preset order, each by its
     // title: `unmatched` as a page or report names them.
     std::vector<std::string> unplacedTitles(const PresetIndex& index) const;
+    // The devices of `index` the system knows but saw on no port, in preset
+    // order, each by its title: placed, yet on no switch of the map.
+    std::vector<std::string> portlessTitles(const PresetIndex& index) const;
 
     // One device of `index`, the index of the preset this match joined; a
     // device not of it stands for the first device of its name.

@@ -142,6 +142,10 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
         std::string text = network->summary();
         const std::vector<std::string> unplaced = network->unplacedTitles(index);
         if (!unplaced.empty()) text += " · not placed: " + joined(unplaced, ", ");
+        // Known to the system, yet on no port: "placed" above, and no box
+        // on the network map, whose foot names them the same way.
+        const std::vector<std::string> portless = network->portlessTitles(index);
+        if (!portless.empty()) text += " · in the system on no port: " + joined(portless, ", ");
         facts.push_back({"Network", text, Tone::ink});
     }
     return model;

@@ -36,7 +36,11 @@ PdfCanvas::PdfCanvas(const QString& title, const QString& creator, QSizeF defaul
     writer_->setTitle(title);
     writer_->setCreator(creator);
     writer_->setPageLayout(layoutFor(defaultPageSize));
+    device_ = writer_.get();
 }
+
+PdfCanvas::PdfCanvas(QPaintDevice& device, QSizeF defaultPageSize)
+    : buffer_(&bytes_), device_(&device), defaultPageSize_(defaultPageSize) {}
 
 PdfCanvas::~PdfCanvas() {
     if (painter_.isActive()) painter_.end();
@@ -44,13 +48,13 @@ PdfCanvas::~PdfCanvas() {
 
 bool PdfCanvas::beginPage(QSizeF size) {
     if (failed_) return false;
-    writer_->setPageLayout(layoutFor(size));
+    if (writer_) writer_->setPageLayout(layoutFor(size));
     if (pages_ == 0) {
-        if (!painter_.begin(writer_.get())) {
+        if (!painter_.begin(device_)) {
             failed_ = true;
             return false;
         }
-    } else if (!writer_->newPage()) {
+    } else if (writer_ && !writer_->newPage()) {
         failed_ = true;
         return false;
     }
@@ -60,6 +64,10 @@ bool PdfCanvas::beginPage(QSizeF size) {
 
 QByteArray PdfCanvas::finish() {
     if (failed_) return {};
+    if (!writer_) {
+        if (painter_.isActive()) painter_.end();
+        return {};
+    }
     if (pages_ == 0) return emptyPdfDocument(title_, creator_, defaultPageSize_);
     painter_.end();
     buffer_.close();

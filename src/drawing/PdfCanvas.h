@@ -15,6 +15,9 @@ namespace rigmere {
 class PdfCanvas {
 public:
     PdfCanvas(const QString& title, const QString& creator, QSizeF defaultPageSize);
+    // A canvas that paints every page over the last on `device` and makes no
+    // PDF (finish gives empty bytes): what a test reads a drawing from.
+    PdfCanvas(QPaintDevice& device, QSizeF defaultPageSize);
     ~PdfCanvas();
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
@@ -32,6 +35,7 @@ private:
     QByteArray bytes_;
     QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
+    QPaintDevice* device_ = nullptr;  // the traced device, or the writer
     QPainter painter_;
     QString title_;
     QString creator_;

@@ -30,6 +30,13 @@ QByteArray render(const ReportMeta& meta, const std::string& title, bool landsca
     build(drawing);
     const int drawn = drawing.finish();
     if (passes) passes->drawnPages = drawn;
+    if (passes && passes->tracing) {
+        PdfCanvas traced(*passes->tracing, measuring.pageSize());
+        Composer tracing(&traced, meta, pageCount, engine);
+        tracing.setLandscapeByDefault(landscape);
+        build(tracing);
+        tracing.finish();
+    }
     return canvas.finish();
 }
 

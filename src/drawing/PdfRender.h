@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+class QPaintDevice;
+
 #include "drawing/Composer.h"
 #include "drawing/ReportTypes.h"
 
@@ -21,6 +23,10 @@ struct Passes {
     ComposerRecording* measuringRecording = nullptr;  // filled when set
     ComposerRecording* drawingRecording = nullptr;
     const TextEngine* engine = nullptr;                // TextEngine::shared() when null
+    // When set, the report is drawn a third time, every page over the last
+    // on this device rather than into a PDF, so a test can read each text
+    // item the drawing paints, figures included.
+    QPaintDevice* tracing = nullptr;
 };
 
 // Empty bytes when no PDF could be made; that is the only sign of failure.

@@ -23,8 +23,6 @@ namespace rigmere {
 
 namespace {
 
-constexpr int shotWidth = 1440;
-
 QImage grabbed(QWidget* view) { return view->grab().toImage(); }
 
 std::optional<QByteArray> asPng(const QImage& image) {
@@ -36,7 +34,7 @@ std::optional<QByteArray> asPng(const QImage& image) {
 
 // The invisible window of one picture: the window ground behind the
 // photographed root, which fills it.
-std::unique_ptr<QWidget> shotWindow(QWidget* root, int height) {
+std::unique_ptr<QWidget> shotWindow(QWidget* root, QSize size) {
     auto window = std::make_unique<QWidget>();
     window->setAttribute(Qt::WA_DontShowOnScreen);
     window->setAutoFillBackground(true);
@@ -47,7 +45,7 @@ std::unique_ptr<QWidget> shotWindow(QWidget* root, int height) {
     // The asked height wins over the content's minimum: an explicit minimum
     // keeps the layout from raising the window to its own.
     window->setMinimumSize(1, 1);
-    window->resize(shotWidth, height);
+    window->resize(size);
     return window;
 }
 
@@ -84,8 +82,21 @@ RenderCamera::Picture RenderCamera::takePicture(QWidget* view, const std::string
     return Picture::written;
 }
 
+std::unique_ptr<QWidget> RenderCamera::stage(const CameraShot& shot, bool dark, QSize pageSize) {
+    std::unique_ptr<QWidget> view;
+    if (shot.alone()) {
+        view.reset(shot.makeRoot(dark));
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        shot.placeAlone(*view);
+    } else {
+        view = shotWindow(shot.makeRoot(dark), pageSize);
+    }
+    view->show();
+    return view;
+}
+
 void RenderCamera::photograph(const std::vector<CameraShot>& shots, double height) {
-    const int points = int(std::lround(height));
+    const QSize pageSize(shotWidth, int(std::lround(height)));
     const bool wasDark = Appearance::isDark();
     struct Restore {
         bool dark;
@@ -94,12 +105,16 @@ void RenderCamera::photograph(const std::vector<CameraShot>& shots, double heigh
     for (const CameraShot& shot : shots) {
         for (const auto& appearance : RenderShots::appearances) {
             Appearance::setDark(appearance.dark);
-            const auto window = shotWindow(shot.makeRoot(appearance.dark), points);
-            window->show();
-            settle(timing_.rounds);
-            window->layout()->activate();
-            if (shot.dumpTreeInLight && !appearance.dark) dumpTree(window.get(), out_);
-            takePicture(window.get(), shot.name, appearance, false);
+            const auto view = stage(shot, appearance.dark, pageSize);
+            settle(roundsFor(shot));
+            if (shot.alone()) {
+                takePicture(view.get(), shot.name, appearance, true);
+                view->hide();
+                continue;
+            }
+            view->layout()->activate();
+            if (shot.dumpTreeInLight && !appearance.dark) dumpTree(view.get(), out_);
+            takePicture(view.get(), shot.name, appearance, false);
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,14 @@ struct CameraShot {
     std::function<QWidget*(bool dark)> makeRoot;
     // Print the view tree before the light picture (RIGMERE_DUMP_TREE).
     bool dumpTreeInLight = false;
+    // A view photographed on its own (the welcome window, a sidebar, an EQ
+    // sheet) rather than filling the shot window: `placeAlone` gives it its
+    // size, it settles `aloneRounds` rounds (the camera's own when 0), and a
+    // picture it cannot give is left out without a line.
+    std::function<void(QWidget& view)> placeAlone;
+    int aloneRounds = 0;
+
+    bool alone() const { return static_cast<bool>(placeAlone); }
 };
 
 // How long a picture's window settles before the capture: the event loop
@@ -42,6 +52,15 @@ public:
     // The list shots, each in both appearances, in a window 1440 points
     // wide and `height` high on the window ground.
     void photograph(const std::vector<CameraShot>& shots, double height);
+
+    // The width of the shot window.
+    static constexpr int shotWidth = 1440;
+    // One shot's view in the appearance already set, built and shown (never
+    // on screen) but not yet settled: a page fills a shot window of
+    // `pageSize` on the window ground, a view alone takes its own size.
+    static std::unique_ptr<QWidget> stage(const CameraShot& shot, bool dark, QSize pageSize);
+    // How many rounds the shot's view settles for.
+    int roundsFor(const CameraShot& shot) const { return shot.aloneRounds > 0 ? shot.aloneRounds : timing_.rounds; }
 
     enum class Picture { written, noPicture, noPng };
     // One picture of a view as it stands: captured, encoded as PNG in

@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "windows/common/Appearance.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/console/model/ConsoleShotsModel.h"
@@ -11,34 +10,34 @@
 namespace rigmere {
 namespace {
 
-void photographEQ(RenderCamera& camera, const ConsoleIndex& index, const DigicoStrip& strip) {
-    const QString title = QString::fromStdString(index.stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ");
-    const bool wasDark = Appearance::isDark();
-    for (const auto& appearance : RenderShots::appearances) {
-        Appearance::setDark(appearance.dark);
-        ConsoleEQPanel panel(title, strip.eq);
-        panel.setAttribute(Qt::WA_DontShowOnScreen);
+constexpr int eqRounds = 12;
+
+CameraShot eqShot(const std::shared_ptr<const ConsoleFile>& file, const std::shared_ptr<const ConsoleIndex>& index,
+                  const DigicoStrip& strip) {
+    const QString title = QString::fromStdString(index->stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ");
+    // The strip belongs to the session the index reads, which the list keeps.
+    CameraShot shot{"console-eq", [file, index, title, eq = &strip.eq](bool) -> QWidget* {
+                        return new ConsoleEQPanel(title, *eq);
+                    }};
+    shot.placeAlone = [](QWidget& view) {
         const int width = int(ConsoleEQPanel::width);
-        panel.resize(width, std::max(400, panel.heightForWidth(width) > 0 ? panel.heightForWidth(width)
-                                                                            : panel.sizeHint().height()));
-        panel.show();
-        camera.settle(12);
-        camera.takePicture(&panel, "console-eq", appearance, true);
-        panel.hide();
-    }
-    Appearance::setDark(wasDark);
+        view.resize(width, std::max(400, view.heightForWidth(width) > 0 ? view.heightForWidth(width)
+                                                                         : view.sizeHint().height()));
+    };
+    shot.aloneRounds = eqRounds;
+    return shot;
 }
 
 }  // namespace
 
-void photographConsole(RenderCamera& camera, const RenderShots::Environment& environment,
-                       const std::shared_ptr<const ConsoleFile>& file) {
-    const std::unique_ptr<ConsoleIndex> index = file->session() ? std::make_unique<ConsoleIndex>(*file->session()) : nullptr;
+std::vector<CameraShot> consoleShots(const RenderShots::Environment& environment,
+                                     const std::shared_ptr<const ConsoleFile>& file) {
+    const std::shared_ptr<const ConsoleIndex> index =
+        file->session() ? std::make_shared<const ConsoleIndex>(*file->session()) : nullptr;
+    std::vector<CameraShot> shots;
     if (index)
         if (const DigicoStrip* strip = ConsoleShotsModel::sampleStrip(index->session(), environment.shotStrip))
-            photographEQ(camera, *index, *strip);
-
-    std::vector<CameraShot> shots;
+            shots.push_back(eqShot(file, index, *strip));
     for (const auto& shot : ConsoleShotsModel::shots(*file, index.get(), environment.shotSearch)) {
         shots.push_back({shot.name, [file, shot](bool) -> QWidget* {
                              auto* window = new ConsoleWindow(file, shot.selection);
@@ -46,7 +45,12 @@ void photographConsole(RenderCamera& camera, const RenderShots::Environment& env
                              return window;
                          }});
     }
-    camera.photograph(shots, environment.shotHeight);
+    return shots;
+}
+
+void photographConsole(RenderCamera& camera, const RenderShots::Environment& environment,
+                       const std::shared_ptr<const ConsoleFile>& file) {
+    camera.photograph(consoleShots(environment, file), environment.shotHeight);
 }
 
 }  // namespace rigmere

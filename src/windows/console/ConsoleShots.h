@@ -6,8 +6,12 @@
 
 namespace rigmere {
 
-// The render mode's pictures of a console file: the EQ sheet of a sample
-// strip, then the window page by page, each light then dark.
+// The render mode's shots of a console file: the EQ sheet of a sample strip
+// on its own, then the window page by page.
+std::vector<CameraShot> consoleShots(const RenderShots::Environment& environment,
+                                     const std::shared_ptr<const ConsoleFile>& file);
+
+// The render mode's pictures of a console file: its shots, each light then dark.
 void photographConsole(RenderCamera& camera, const RenderShots::Environment& environment,
                        const std::shared_ptr<const ConsoleFile>& file);
 

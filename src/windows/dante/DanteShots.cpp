@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "windows/common/Appearance.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/model/DanteShotsModel.h"
@@ -19,50 +18,47 @@ namespace {
 constexpr int welcomeRounds = 12;
 constexpr QSize sidebarSize{300, 760};
 
-// Takes one picture per appearance of a view made for it, shown invisibly
-// at `size`; a view that yields no picture is skipped without a line.
-template <typename Make>
-void photographAlone(RenderCamera& camera, const char* name, QSize size, int rounds, Make make) {
-    const bool wasDark = Appearance::isDark();
-    for (const auto& appearance : RenderShots::appearances) {
-        Appearance::setDark(appearance.dark);
-        std::unique_ptr<QWidget> view = make();
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->setFixedSize(size);
-        view->show();
-        camera.settle(rounds);
-        camera.takePicture(view.get(), name, appearance, true);
-        view->hide();
-    }
-    Appearance::setDark(wasDark);
-}
-
-void photographWelcome(RenderCamera& camera, const shell::Dispatch& dispatch) {
-    // The recent files shown are the samples; the user's own list is never
-    // read or written.
+// The recent files the welcome picture shows are the samples; the user's
+// own list is never read or written.
+struct WelcomeStage {
+    explicit WelcomeStage(const shell::Dispatch& dispatch)
+        : recents(settings.filePath(QStringLiteral("recents.ini"))), controller(dispatch, shell::ShellParts{}, recents) {}
     QTemporaryDir settings;
-    shell::RecentDocumentsStore recents(settings.filePath(QStringLiteral("recents.ini")));
-    shell::DocumentController controller(dispatch, shell::ShellParts{}, recents);
-    photographAlone(camera, "welcome", shell::WelcomeWindow::contentSize, welcomeRounds, [&] {
-        return std::make_unique<shell::WelcomeWindow>(controller, DanteShotsModel::sampleRecents());
-    });
+    shell::RecentDocumentsStore recents;
+    shell::DocumentController controller;
+};
+
+void fixedSize(QWidget& view, QSize size) { view.setFixedSize(size); }
+
+CameraShot welcomeShot(const shell::Dispatch& dispatch) {
+    // Made with the first picture, and shared by the pictures after it.
+    auto stage = std::make_shared<std::unique_ptr<WelcomeStage>>();
+    CameraShot shot{"welcome", [stage, dispatch](bool) -> QWidget* {
+                        if (!*stage) *stage = std::make_unique<WelcomeStage>(dispatch);
+                        return new shell::WelcomeWindow((*stage)->controller, DanteShotsModel::sampleRecents());
+                    }};
+    shot.placeAlone = [](QWidget& view) { fixedSize(view, shell::WelcomeWindow::contentSize); };
+    shot.aloneRounds = welcomeRounds;
+    return shot;
 }
 
-void photographSidebar(RenderCamera& camera, const PresetIndex& index) {
-    photographAlone(camera, "sidebar", sidebarSize, camera.timing().rounds, [&] {
-        auto sidebar = std::make_unique<DanteSidebar>(index);
-        sidebar->setGrouping(SidebarGrouping::role);
-        // A preset without that device shows no row selected.
-        sidebar->setSelection(SidebarItem::device(DanteShotsModel::sidebarDevice));
-        return sidebar;
-    });
+CameraShot sidebarShot(const std::shared_ptr<const PresetIndex>& index) {
+    CameraShot shot{"sidebar", [index](bool) -> QWidget* {
+                        auto* sidebar = new DanteSidebar(*index);
+                        sidebar->setGrouping(SidebarGrouping::role);
+                        // A preset without that device shows no row selected.
+                        sidebar->setSelection(SidebarItem::device(DanteShotsModel::sidebarDevice));
+                        return sidebar;
+                    }};
+    shot.placeAlone = [](QWidget& view) { fixedSize(view, sidebarSize); };
+    return shot;
 }
 
 }  // namespace
 
-void photographDante(RenderCamera& camera, const RenderShots::Environment& environment,
-                     const std::shared_ptr<const PresetIndex>& index, const std::shared_ptr<const PresetIndex>& older,
-                     const shell::Dispatch& dispatch) {
+std::vector<CameraShot> danteShots(const RenderShots::Environment& environment,
+                                   const std::shared_ptr<const PresetIndex>& index,
+                                   const std::shared_ptr<const PresetIndex>& older, const shell::Dispatch& dispatch) {
     std::vector<CameraShot> shots;
     for (const auto& shot : DanteShotsModel::shots(*index)) {
         CameraShot camShot{shot.name, [index, older, shot](bool) -> QWidget* {
@@ -73,10 +69,16 @@ void photographDante(RenderCamera& camera, const RenderShots::Environment& envir
         camShot.dumpTreeInLight = environment.dumpTree && shot.name == "overview";
         shots.push_back(std::move(camShot));
     }
+    shots.push_back(welcomeShot(dispatch));
+    shots.push_back(sidebarShot(index));
+    return shots;
+}
+
+void photographDante(RenderCamera& camera, const RenderShots::Environment& environment,
+                     const std::shared_ptr<const PresetIndex>& index, const std::shared_ptr<const PresetIndex>& older,
+                     const shell::Dispatch& dispatch) {
     // The list shots' windows are 1440 by 900 points whatever the height variable says.
-    camera.photograph(shots, RenderShots::defaultShotHeight);
-    photographWelcome(camera, dispatch);
-    photographSidebar(camera, *index);
+    camera.photograph(danteShots(environment, index, older, dispatch), RenderShots::defaultShotHeight);
 }
 
 }  // namespace rigmere

@@ -5,9 +5,10 @@
 
 namespace rigmere {
 
-void photographIntercom(RenderCamera& camera, const RenderShots::Environment& environment,
-                        const std::shared_ptr<const IntercomFile>& file, const FileNotes& notes,
-                        const std::shared_ptr<const IntercomIndex>& compareWith, const shell::Dispatch& dispatch) {
+std::vector<CameraShot> intercomShots(const RenderShots::Environment& environment,
+                                      const std::shared_ptr<const IntercomFile>& file, const FileNotes& notes,
+                                      const std::shared_ptr<const IntercomIndex>& compareWith,
+                                      const shell::Dispatch& dispatch) {
     const std::string systemId = file->index() ? file->index()->system().systemId : std::string();
     std::vector<CameraShot> shots;
     for (const auto& shot : IntercomShotsModel::shots(*file, environment.shotChannel)) {
@@ -20,7 +21,13 @@ void photographIntercom(RenderCamera& camera, const RenderShots::Environment& en
                              return window;
                          }});
     }
-    camera.photograph(shots, environment.shotHeight);
+    return shots;
+}
+
+void photographIntercom(RenderCamera& camera, const RenderShots::Environment& environment,
+                        const std::shared_ptr<const IntercomFile>& file, const FileNotes& notes,
+                        const std::shared_ptr<const IntercomIndex>& compareWith, const shell::Dispatch& dispatch) {
+    camera.photograph(intercomShots(environment, file, notes, compareWith, dispatch), environment.shotHeight);
 }
 
 }  // namespace rigmere

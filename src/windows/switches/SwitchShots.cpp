@@ -8,9 +8,9 @@
 
 namespace rigmere {
 
-void photographSwitches(RenderCamera& camera, const RenderShots::Environment& environment,
-                        const std::shared_ptr<const SwitchRig>& rig, const std::shared_ptr<const SwitchRig>& compareWith,
-                        const SwitchOpener& open) {
+std::vector<CameraShot> switchShots(const RenderShots::Environment& environment,
+                                    const std::shared_ptr<const SwitchRig>& rig,
+                                    const std::shared_ptr<const SwitchRig>& compareWith, const SwitchOpener& open) {
     std::vector<CameraShot> shots;
     for (const auto& shot : SwitchShotsModel::shots(*rig, environment.shotSearch, environment.shotSwitch)) {
         shots.push_back({shot.name, [rig, compareWith, open, shot](bool) -> QWidget* {
@@ -21,7 +21,13 @@ void photographSwitches(RenderCamera& camera, const RenderShots::Environment& en
                              return window;
                          }});
     }
-    camera.photograph(shots, environment.shotHeight);
+    return shots;
+}
+
+void photographSwitches(RenderCamera& camera, const RenderShots::Environment& environment,
+                        const std::shared_ptr<const SwitchRig>& rig, const std::shared_ptr<const SwitchRig>& compareWith,
+                        const SwitchOpener& open) {
+    camera.photograph(switchShots(environment, rig, compareWith, open), environment.shotHeight);
 }
 
 }  // namespace rigmere

@@ -51,6 +51,13 @@ struct IntercomChange {
     // role by these.
     std::optional<size_t> olderPlace;
     std::optional<size_t> newerPlace;
+    // On those rows, the role's device kind ("HelixNet beltpack") where
+    // another role of its save shares its id and name; else empty.
+    std::string deviceKind;
+
+    // The subject as a page or a report names it: with the device kind,
+    // where there is one, after " · ". The CSV writes the subject alone.
+    std::string shownSubject() const;
 
     bool operator==(const IntercomChange&) const = default;
 };

@@ -42,7 +42,7 @@ void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
         rows.push_back({changeCell(*change), Cell(text::shownFileText(change->department), Cell::Kind::muted),
-                        Cell(text::shownFileText(change->subject), Cell::Kind::strong),
+                        Cell(text::shownFileText(change->shownSubject()), Cell::Kind::strong),
                         Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
     c.table(columns, rows, true, {});
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <set>
 #include <tuple>
 
@@ -81,8 +80,7 @@ void sortPairsByNewerName(std::vector<std::pair<const T*, const T*>>& pairs, Nam
 class Comparison {
 public:
     Comparison(const IntercomIndex& older, const IntercomIndex& newer)
-        : older_(older), newer_(newer), oldSystem_(older.system()), newSystem_(newer.system()),
-          olderShared_(sharingIdAndName(older)), newerShared_(sharingIdAndName(newer)) {
+        : older_(older), newer_(newer), oldSystem_(older.system()), newSystem_(newer.system()) {
         sameSystem_ = !oldSystem_.systemId.empty() && oldSystem_.systemId == newSystem_.systemId;
     }
 
@@ -172,16 +170,6 @@ private:
         return naturalLess(a.name, b.name);
     }
 
-    // By place, whether another role of `index` has the role's id and name,
-    // so that only its device kind tells them apart.
-    static std::vector<bool> sharingIdAndName(const IntercomIndex& index) {
-        std::map<std::pair<int64_t, std::string>, size_t> like;
-        for (const IntercomRole& role : index.roles()) ++like[{role.id, role.name}];
-        std::vector<bool> shared;
-        shared.reserve(index.roles().size());
-        for (const IntercomRole& role : index.roles()) shared.push_back(like[{role.id, role.name}] >= 2);
-        return shared;
-    }
 
     // The role's place among the roles of `index`, when it is one of them.
     static std::optional<size_t> placeIn(const IntercomIndex& index, const IntercomRole& role) {
@@ -229,10 +217,8 @@ private:
         IntercomChange change;
         change.olderPlace = placeIn(older_, role);
         change.newerPlace = placeIn(newer_, role);
-        const bool shared = change.newerPlace ? newerShared_[*change.newerPlace]
-                            : change.olderPlace ? olderShared_[*change.olderPlace]
-                                                : false;
-        if (shared) change.deviceKind = role.device.title();
+        if (change.newerPlace ? newer_.sharesIdAndName(role) : change.olderPlace && older_.sharesIdAndName(role))
+            change.deviceKind = role.device.title();
         change.area = area;
         change.kind = kind;
         change.subject = role.name;
@@ -580,7 +566,6 @@ private:
     const IntercomIndex& newer_;
     const IntercomSystem& oldSystem_;
     const IntercomSystem& newSystem_;
-    std::vector<bool> olderShared_, newerShared_;  // by role place: shares its id and name
     bool sameSystem_ = false;
     IntercomPairing<IntercomChannel> channels_;
     std::unordered_map<int64_t, int64_t> channelIdMap_;

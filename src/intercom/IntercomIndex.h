@@ -89,7 +89,16 @@ public:
     // Who holds a channel, in one line: "LX Desk, Dimmer (program) · SND all 4".
     // Shown in a window or a report, each name is kept to itself (isolated);
     // the lists keep the names as the save writes them.
+    // Where the names are kept to themselves, a role that shares its id and
+    // name with another of the save says its device kind (`shownRoleName`).
     std::string holdersLine(int64_t channel, bool isolateNames = false) const;
+    // Whether another role of the save has this role's id and name, so that
+    // only the device kind tells the two apart.
+    bool sharesIdAndName(const IntercomRole& role) const;
+    // A role's name where a page or a report shows the name alone: with the
+    // device kind after " · " where the role shares its id and name
+    // ("FS-PM Producer · HelixNet beltpack").
+    std::string shownRoleName(const IntercomRole& role) const;
     IntercomLegendKeys legendKeys() const;
     // Plain-language sentences about the configuration, with a snapshot's
     // live status when there is one.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "switches/SwitchRig.h"
+#include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/Text.h"
 
@@ -39,9 +40,12 @@ std::string groupedEntries(const std::map<std::string, std::vector<std::string>>
 
 std::vector<SwitchRig::Check> SwitchRig::checks() const {
     std::vector<Check> out;
+    // Each switch as the rig titles it: host names repeat, and a finding
+    // about one of two switches of a name says which it is about.
+    const SwitchTitles titles(*this);
     std::vector<std::string> names;
     names.reserve(switches_.size());
-    for (const auto& s : switches_) names.push_back(s.name());
+    for (const auto& s : switches_) names.push_back(titles.of(s));
     auto nameOf = [&](const SwitchConfig* s) { return names[static_cast<size_t>(s - switches_.data())]; };
 
     // Spanning-tree root.
@@ -173,14 +177,15 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     for (const auto& link : allLinks) {
         if (link.agrees()) continue;
         out.push_back({Kind::differs, "Links",
-                       link.from + " " + link.fromPort + " and " + link.to + " " + *link.toPort +
+                       names[link.fromAt] + " " + link.fromPort + " and " + names[link.toAt] + " " + *link.toPort +
                            " name each other but carry different VLANs: " + SwitchWords::ranges(link.fromVLANs) +
                            " on one end, " + SwitchWords::ranges(*link.toVLANs) + " on the other."});
     }
     for (const auto& link : allLinks) {
         if (link.toPort) continue;
         out.push_back({Kind::notice, "Links",
-                       link.from + " " + link.fromPort + " is named for " + link.to + ", and " + link.to +
+                       names[link.fromAt] + " " + link.fromPort + " is named for " + names[link.toAt] + ", and " +
+                           names[link.toAt] +
                            " names no port or LAG back, so the far end cannot be checked."});
     }
 

@@ -73,6 +73,9 @@ PatchRow PatchPageModel::row(size_t at) const {
     PatchRow row(subscription, paths_.empty() ? std::string() : paths_[i]);
     row.rxTitle = rxTitle(subscription);
     row.txTitle = txTitle(subscription);
+    row.rxTold = sharedTitles_.count(&index_.receiver(subscription)) > 0;
+    const Device* transmitter = index_.device(subscription.txDevice);
+    row.txTold = transmitter && sharedTitles_.count(transmitter) > 0;
     return row;
 }
 

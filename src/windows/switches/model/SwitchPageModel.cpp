@@ -221,7 +221,9 @@ std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& 
     return label;
 }
 
-SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) { return rows(sw, sw.name()); }
+
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw, const std::string& title) {
     const SwitchLookup lookup(sw);
     Rows rows;
     rows.ports = portsTable(sw, lookup);
@@ -232,7 +234,7 @@ SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
     int64_t physical = 0;
     for (const auto& port : sw.ports)
         if (!port.isLAG()) ++physical;
-    rows.heading.title = sw.name();
+    rows.heading.title = title;
     rows.heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
     rows.heading.facts = SwitchHeading::count(physical, "port") + dot +
                          SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") + dot +

@@ -83,6 +83,7 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/sweep/PageWalk.cpp
   tests/windows/sweep/PageWalkTest.cpp
   tests/windows/sweep/ShownTexts.cpp
+  tests/windows/sweep/TwinsSweepTest.cpp
   tests/windows/switches/SwitchRigPagesTest.cpp
   tests/windows/switches/SwitchSettingsPagesTest.cpp
   tests/windows/switches/SwitchWindowTest.cpp

@@ -213,10 +213,13 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         std::map<std::string, std::set<std::string>> byAddress;
         for (size_t i = 0; i < switches_.size(); ++i) {
             const auto& s = switches_[i];
-            if (auto a = firstWord(s.managementAddress)) byAddress[*a].insert(names[i]);
+            // Files of one host name may be one switch saved twice: an
+            // address they share is no clash, so this finding goes by name.
+            const std::string name = s.name();
+            if (auto a = firstWord(s.managementAddress)) byAddress[*a].insert(name);
             for (const auto& vlan : s.vlans)
-                if (auto a = firstWord(vlan.routingAddress); a && *a != "DHCP") byAddress[*a].insert(names[i]);
-            if (auto a = firstWord(s.networkParms)) byAddress[*a].insert(names[i]);
+                if (auto a = firstWord(vlan.routingAddress); a && *a != "DHCP") byAddress[*a].insert(name);
+            if (auto a = firstWord(s.networkParms)) byAddress[*a].insert(name);
         }
         for (const auto& [address, holders] : byAddress) {
             if (holders.size() < 2) continue;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -185,6 +186,43 @@ protected:
 private:
     QTemporaryDir dir_;
 };
+
+// The check itself, on pieces laid out by hand: what tells a record apart
+// counts on the piece's line or just below it, once for each record named,
+// and never where it belongs to another text naming one of the records.
+TEST(TwinsSweepCheck, TellsToldTextsFromUntoldOnes) {
+    const Twins twins{{}, QStringLiteral("FOH-SW1"),
+                      QRegularExpression(QStringLiteral("·\\s*[12] of 2\\b|FOH-SW1(-spare)?\\.cfg"))};
+    const QRegularExpression named = occurrences(twins.name);
+    auto piece = [](const char* text, double x, double y) {
+        return PaintedText{QString::fromUtf8(text), false, QRectF(x, y, 8.0 * double(std::strlen(text)), 16)};
+    };
+    struct Case {
+        const char* what;
+        std::vector<PaintedText> pieces;
+        std::vector<std::string> untold;
+    } cases[] = {
+        {"the title says which", {piece("FOH-SW1 · M4250 · 2 of 2", 0, 0)}, {}},
+        {"a row's file cell says which", {piece("FOH-SW1", 0, 0), piece("FOH-SW1-spare.cfg", 600, 1)}, {}},
+        {"a wrapped cell ends below", {piece("FOH-SW1 · M4250 ·", 0, 0), piece("2 of 2", 0, 16)}, {}},
+        {"a caption below says which", {piece("FOH-SW1", 40, 0), piece("Northfield M4250 · 1 of 2", 0, 17)}, {}},
+        {"a cut title", {piece("FOH-SW1 · M4250-26G4F-Po…", 0, 0)}, {"FOH-SW1 · M4250-26G4F-Po…"}},
+        {"the place belongs to the other switch's text",
+         {piece("FOH-SW1", 0, 0), piece("FOH-SW1 · M4250 · 2 of 2", 300, 0)},
+         {"FOH-SW1"}},
+        {"one place for two names", {piece("FOH-SW1 · M4250 · 1 of 2 and FOH-SW1", 0, 0)},
+         {"FOH-SW1 · M4250 · 1 of 2 and FOH-SW1"}},
+        {"a place three lines down", {piece("FOH-SW1", 0, 0), piece("1 of 2", 0, 48)}, {"FOH-SW1"}},
+        {"a file name is no name", {piece("FOH-SW1.cfg", 0, 0), piece("FOH-SW1-spare.cfg", 0, 20)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> untold;
+        for (const Unit& unit : paintedUnits(c.pieces, named))
+            if (!told(twins, named, unit)) untold.push_back(unit.text.toStdString());
+        EXPECT_EQ(untold, c.untold);
+    }
+}
 
 TEST_F(TwinsSweep, EveryTextNamingOneOfTwoRecordsSaysWhich) {
     for (const Twins& family : twins()) {

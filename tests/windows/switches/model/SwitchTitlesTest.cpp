@@ -38,9 +38,14 @@ const std::vector<std::string> titles{"FOH · GS724TP · 1 of 2", "FOH · M4250"
 TEST(SwitchTitles, SidebarAndSpanningTreeRowsTellSwitchesOfOneNameApart) {
     const auto stage = rig();
     std::vector<std::string> sidebar;
+    std::vector<bool> keepsEnd;
     const SwitchSidebarModel model(*stage, Query());
-    for (const auto& row : model.sections.back().rows) sidebar.push_back(row.title.text);
+    for (const auto& row : model.sections.back().rows) {
+        sidebar.push_back(row.title.text);
+        keepsEnd.push_back(row.tellsAtEnd);
+    }
     EXPECT_EQ(sidebar, titles);
+    EXPECT_EQ(keepsEnd, (std::vector<bool>{true, true, true, false})) << "a cut row keeps what tells it apart";
 
     std::vector<std::string> spanningTree;
     const SwitchMulticastRows rows(*stage);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
@@ -41,7 +42,10 @@ public:
     Comparer(const EngageTopology& topology, const SwitchRig& rig) : topology_(topology), rig_(rig) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
+        const SwitchTitles titles(rig);
+        titles_.reserve(switches.size());
         for (size_t i = 0; i < switches.size(); ++i) {
+            titles_.push_back(titles.of(switches[i]));
             names_.push_back(switches[i].name());
             byName_.try_emplace(names_.back(), i);
             byTag_.try_emplace(SwitchRig::tag(names_.back()), i);
@@ -81,6 +85,12 @@ private:
     }
 
     size_t placeOf(const SwitchConfig* c) const { return static_cast<size_t>(c - rig_.switches().data()); }
+    // An end as a note names it: its configuration's title, which says which
+    // switch of a shared host name it is; the drawn name when it has none.
+    std::string titleOf(const EngageEnd& end) {
+        const SwitchConfig* c = end.inConfigs ? config(end.drawn) : nullptr;
+        return c ? titles_[placeOf(c)] : end.name;
+    }
     const std::string& nameOf(const SwitchConfig* c) const { return names_[placeOf(c)]; }
 
     EngageEnd end(const std::string& drawn, const std::vector<int64_t>& numbers) {
@@ -165,8 +175,11 @@ private:
         }
 
         if (a.label.empty() && b.label.empty()) remarks.push_back("Neither end is named in its configuration.");
+        const std::string aTitle = titleOf(a), bTitle = titleOf(b);
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-            const std::string who = e->name + " " + joined(e->ports, " and ");
+            const std::string& title = e == &a ? aTitle : bTitle;
+            const std::string& otherTitle = e == &a ? bTitle : aTitle;
+            const std::string who = title + " " + joined(e->ports, " and ");
             const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
@@ -175,22 +188,22 @@ private:
                 std::string labelTag = SwitchRig::tag(e->label);
                 if (labelTag != SwitchRig::tag(other->name)) {
                     if (auto f = byTag_.find(labelTag); f != byTag_.end())
-                        differences.push_back(who + named + e->label + "\", for " + names_[f->second] +
-                                              ", and Engage drew its cable to " + other->name + ".");
+                        differences.push_back(who + named + e->label + "\", for " + titles_[f->second] +
+                                              ", and Engage drew its cable to " + otherTitle + ".");
                     else
                         remarks.push_back(who + named + e->label + "\".");
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {
                 std::string what = e->lag.empty() ? joined(e->ports, " and ") + ", neither in a LAG" : e->lag;
-                differences.push_back("Engage drew two cables; at " + e->name + " they are not one LAG (" + what +
+                differences.push_back("Engage drew two cables; at " + title + " they are not one LAG (" + what +
                                       ").");
             }
         }
 
         for (size_t i = 0; i < a.portVLANs.size() && i < b.portVLANs.size(); ++i) {
             if (a.portVLANs[i] == b.portVLANs[i]) continue;
-            differences.push_back("The cable from " + a.name + " " + a.ports[i] + " to " + b.name + " " + b.ports[i] +
+            differences.push_back("The cable from " + aTitle + " " + a.ports[i] + " to " + bTitle + " " + b.ports[i] +
                                   " carries different VLANs at its two ends: " + SwitchWords::ranges(a.portVLANs[i]) +
                                   " and " + SwitchWords::ranges(b.portVLANs[i]) + ".");
         }
@@ -233,7 +246,7 @@ private:
             std::string why = ids.empty() ? "it has no member ports, and Engage drew no cable for it"
                                           : "Engage drew no cable on " + joined(ids, " or ");
             if (auto g = greyedByConfig.find(link.toAt); g != greyedByConfig.end() && g->second)
-                why += "; Engage drew " + link.to + " greyed out";
+                why += "; Engage drew " + titles_[link.toAt] + " greyed out";
             why += ".";
             out.push_back({cName, link.fromPort, link.to, std::move(why), c.key, rig_.switches()[link.toAt].key});
         }
@@ -281,6 +294,7 @@ private:
     const EngageTopology& topology_;
     const SwitchRig& rig_;
     std::vector<std::string> names_;
+    std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
     std::unordered_map<std::string, const SwitchConfig*> configOf_;

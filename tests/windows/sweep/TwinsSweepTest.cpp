@@ -31,6 +31,15 @@
 namespace rigmere::test {
 namespace {
 
+// A text that gives the name as another file writes it, on a page that
+// resolves it beside it: known by the page, the text and a text of its row.
+struct Quote {
+    std::string shot;
+    QString text;
+    QString beside;
+    const char* why;
+};
+
 // A family's fixture and the name its records share.
 struct Twins {
     walk::Fixture fixture;
@@ -38,6 +47,7 @@ struct Twins {
     // What a text naming one of them shows to say which: a match for each
     // record it names.
     QRegularExpression telling;
+    std::vector<Quote> quotes = {};
 };
 
 // Where the name stands as a name: not inside a longer word, nor as the
@@ -74,6 +84,12 @@ bool told(const Twins& twins, const QRegularExpression& named, const Unit& unit)
     return count(twins.telling, all) >= count(named, unit.text);
 }
 
+// Whether `o` stands on the line just below `box`, under it.
+bool below(const QRectF& box, const QRectF& o) {
+    return o.top() >= box.top() + 0.5 * box.height() && o.top() - box.bottom() <= 0.9 * box.height() &&
+           o.left() < box.right() && o.right() > box.left();
+}
+
 // Painted pieces as units: what shares a piece's line, and what stands just
 // below it (a caption, a subtitle, the rest of a wrapped cell). A report's
 // pages are painted one over another on one device, so there only pieces
@@ -85,18 +101,25 @@ std::vector<Unit> paintedUnits(const std::vector<PaintedText>& pieces, const QRe
         const PaintedText& piece = pieces[i];
         if (count(named, piece.text) == 0) continue;
         Unit unit{"painted", piece.text, {}, {}};
-        const QRectF& box = piece.box;
+        const QRectF box = piece.box;
         const size_t from = reach ? i - std::min(i, *reach) : 0;
         const size_t to = reach ? std::min(pieces.size(), i + *reach + 1) : pieces.size();
-        for (size_t j = from; j < to; ++j) {
-            const PaintedText& other = pieces[j];
-            if (j == i || count(named, other.text) > 0) continue;
-            const QRectF& o = other.box;
-            const bool sameLine = std::abs(o.center().y() - box.center().y()) < 0.35 * box.height();
-            const bool below = o.top() >= box.top() + 0.5 * box.height() && o.top() - box.bottom() <= 0.9 * box.height() &&
-                               o.left() < box.right() && o.right() > box.left();
-            if (below) unit.below.push_back(other.text);
-            else if (sameLine) unit.beside.push_back(other.text);
+        auto eligible = [&](size_t j) { return j != i && count(named, pieces[j].text) == 0; };
+        for (size_t j = from; j < to; ++j)
+            if (eligible(j) && std::abs(pieces[j].box.center().y() - box.center().y()) < 0.35 * box.height())
+                unit.beside.push_back(pieces[j].text);
+        // A cell wraps onto as many lines as it needs: each line below the
+        // last one taken continues it.
+        QRectF last = box;
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t j = from; j < to; ++j)
+                if (eligible(j) && below(last, pieces[j].box)) {
+                    unit.below.push_back(pieces[j].text);
+                    last = pieces[j].box;
+                    more = true;
+                    break;
+                }
         }
         units.push_back(std::move(unit));
     }
@@ -128,9 +151,16 @@ std::vector<Unit> heldUnits(const std::vector<HeldText>& held, const QRegularExp
 std::vector<std::string> untold(const Twins& twins) {
     const QRegularExpression named = occurrences(twins.name);
     std::vector<std::string> out;
+    auto quoted = [&](const std::string& place, const Unit& unit) {
+        return std::any_of(twins.quotes.begin(), twins.quotes.end(), [&](const Quote& quote) {
+            return quote.shot == place && quote.text == unit.text &&
+                   std::find(unit.beside.begin(), unit.beside.end(), quote.beside) != unit.beside.end();
+        });
+    };
     auto check = [&](const std::string& place, const std::vector<Unit>& units) {
         for (const Unit& unit : units)
-            if (!told(twins, named, unit)) out.push_back(place + " | " + unit.where + " | " + unit.text.toStdString());
+            if (!told(twins, named, unit) && !quoted(place, unit))
+                out.push_back(place + " | " + unit.where + " | " + unit.text.toStdString());
     };
     walk::walk(twins.fixture, {{1184, 701}, {false}}, [&](const walk::Visit& visit) {
         check(visit.shot, heldUnits(heldTexts(*visit.root), named));
@@ -161,6 +191,7 @@ protected:
         put(root + "twin-vox.ses", bytes);
         std::filesystem::create_directory(root + "foh");
         for (const auto& file : fixtures::twinSwitches()) put(root + "foh/" + file.name, file.text);
+        put(root + "foh-techsupport.zip", engagetest::twinTechSupport());
         std::filesystem::create_directory(root + "foh-before");
         for (const auto& file : fixtures::twinSwitches(true)) put(root + "foh-before/" + file.name, file.text);
         using walk::Family;
@@ -170,16 +201,19 @@ protected:
         return {
             {{Family::dante, root + "twin-racks.xml", root + "twin-racks-before.xml", root + "twin-system.json", {}},
              QStringLiteral("Stage-Rack-A"),
-             telling("·\\s*[12] of 2\\b")},
+             telling("·\\s*[12]\\s+of\\s+2\\b")},
             {{Family::intercom, root + "producer.cca", root + "producer-before.cca", std::nullopt, {}},
              QStringLiteral("FS-PM Producer"),
              telling("HelixNet|FreeSpeak\\s+II|FreeSpeak\\s+Edge")},
             {{Family::console, root + "twin-vox.ses", std::nullopt, std::nullopt, {}},
              QStringLiteral("Vox 1"),
              telling("\\b(17|18)\\s+Vox 1")},
-            {{Family::switches, root + "foh", root + "foh-before", std::nullopt, {}},
+            {{Family::switches, root + "foh", root + "foh-before", std::nullopt, {}, root + "foh-techsupport.zip"},
              QStringLiteral("FOH-SW1"),
-             telling("·\\s*[12] of 2\\b|FOH-SW1(-spare)?\\.cfg")},
+             telling("·\\s*[12]\\s+of\\s+2\\b|FOH-SW1(-spare)?\\.cfg"),
+             {{"switch-links", QStringLiteral("FOH-SW1"), QStringLiteral("6LM2025A0117"),
+               "the Switches table gives each drawn switch as Engage drew it, and beside it the configuration it "
+               "stands for, by its title"}}},
         };
     }
 
@@ -192,7 +226,7 @@ private:
 // and never where it belongs to another text naming one of the records.
 TEST(TwinsSweepCheck, TellsToldTextsFromUntoldOnes) {
     const Twins twins{{}, QStringLiteral("FOH-SW1"),
-                      QRegularExpression(QStringLiteral("·\\s*[12] of 2\\b|FOH-SW1(-spare)?\\.cfg"))};
+                      QRegularExpression(QStringLiteral("·\\s*[12]\\s+of\\s+2\\b|FOH-SW1(-spare)?\\.cfg"))};
     const QRegularExpression named = occurrences(twins.name);
     auto piece = [](const char* text, double x, double y) {
         return PaintedText{QString::fromUtf8(text), false, QRectF(x, y, 8.0 * double(std::strlen(text)), 16)};
@@ -205,6 +239,7 @@ TEST(TwinsSweepCheck, TellsToldTextsFromUntoldOnes) {
         {"the title says which", {piece("FOH-SW1 · M4250 · 2 of 2", 0, 0)}, {}},
         {"a row's file cell says which", {piece("FOH-SW1", 0, 0), piece("FOH-SW1-spare.cfg", 600, 1)}, {}},
         {"a wrapped cell ends below", {piece("FOH-SW1 · M4250 ·", 0, 0), piece("2 of 2", 0, 16)}, {}},
+        {"a cell wrapped on three lines", {piece("FOH-SW1 · ", 0, 0), piece("M4250 · 1 ", 0, 17), piece("of 2", 0, 34)}, {}},
         {"a caption below says which", {piece("FOH-SW1", 40, 0), piece("Northfield M4250 · 1 of 2", 0, 17)}, {}},
         {"a cut title", {piece("FOH-SW1 · M4250-26G4F-Po…", 0, 0)}, {"FOH-SW1 · M4250-26G4F-Po…"}},
         {"the place belongs to the other switch's text",

@@ -148,6 +148,11 @@ TEST(SwitchTitles, LinksRowsAreAboutTheSwitchThatHoldsThePort) {
         EXPECT_EQ(cells(tableTitled(page, c.table).rows, c.columns), c.rows);
     }
 
+    // A note names the end by its switch's title too.
+    EXPECT_EQ(tableTitled(page, "Links Engage drew").rows.at(1).at(9),
+              "The cable from " + first + " 1/0/25 to STAGE-SW1 1/0/2 carries different VLANs at its two ends: 10, 20, "
+              "30, 99 and 10. STAGE-SW1 1/0/2 is named \"Stage box A\".");
+
     // The topology list keeps the host names as the files give them, but
     // its rows are the same ones.
     std::vector<std::string> notDrawn;

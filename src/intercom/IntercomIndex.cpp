@@ -498,4 +498,9 @@ bool IntercomIndex::matches(const IntercomHardwarePort& port, const Query& query
     return query.matches(port.name) || query.matches(port.label) || query.matches(port.channel);
 }
 
+std::string IntercomIndex::shownName(std::string_view name) const {
+    const auto shown = system_.shownPortNames.find(std::string(name));
+    return shown != system_.shownPortNames.end() ? shown->second : text::shownFileText(name);
+}
+
 }  // namespace rigmere

@@ -50,6 +50,10 @@ public:
 
     // The configuration, every role's department filled in, roles in the save's order.
     const IntercomSystem& system() const { return system_; }
+    // A name of the save as a page shows it: a port's joined name with its
+    // description and label each through the label step, any other name
+    // through the step whole.
+    std::string shownName(std::string_view name) const;
     const std::vector<IntercomDepartment>& departments() const { return departments_; }
     const std::string& usualBehaviour() const { return usualBehaviour_; }
 

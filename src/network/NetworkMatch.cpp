@@ -307,6 +307,13 @@ std::string NetworkMatch::pathText(const PresetIndex& index, const Subscription&
     return tx->switchName + " \u2192 " + rx->switchName;
 }
 
+std::string NetworkMatch::shownPathText(const PresetIndex& index, const Subscription& subscription) const {
+    const PortInfo* tx = firstPort(index, index.device(subscription.txDevice));
+    const PortInfo* rx = firstPort(index, receiverOf(index, subscription));
+    if (!tx || !rx || tx->switchName == rx->switchName) return "";
+    return text::shownFileText(tx->switchName) + " \u2192 " + text::shownFileText(rx->switchName);
+}
+
 // ---- Switch loads, crossings and port checks ----
 
 std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetIndex& index) const {

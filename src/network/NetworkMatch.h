@@ -53,6 +53,8 @@ struct NetworkMatch {
     // The receiver is the subscription's own device; the transmitter the
     // first device of the name it gives.
     std::string pathText(const PresetIndex& index, const Subscription& subscription) const;
+    // The same as a page shows it, each switch name through the label step.
+    std::string shownPathText(const PresetIndex& index, const Subscription& subscription) const;
 
     struct SwitchLoad {
         std::string name;

@@ -7,6 +7,7 @@
 
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::DeviceTitle {
 
@@ -23,6 +24,14 @@ std::string modelOf(const Device& device) {
 std::string of(const PresetIndex& index, const Device& device) {
     if (index.countNamed(device.name) < 2) return device.name;
     return composed(device.name, modelOf(device), placeAmongLike(index, device));
+}
+
+std::string shown(const PresetIndex& index, const Device& device) {
+    const std::string name = text::shownFileText(device.name);
+    if (index.countNamed(device.name) < 2) return name;
+    const std::string model =
+        device.modelName.empty() ? device.shownMakerAndModel() : text::shownFileText(device.modelName);
+    return composed(name, model, placeAmongLike(index, device));
 }
 
 std::string composed(const std::string& name, const std::string& model, const std::string& place) {

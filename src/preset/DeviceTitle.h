@@ -17,6 +17,10 @@ struct Device;
 namespace DeviceTitle {
 
 std::string of(const PresetIndex& index, const Device& device);
+// The same as a page or a report shows it: the name and the model each
+// through the label step (text::shownFileText), so neither reaches into the
+// other or into the words around the title.
+std::string shown(const PresetIndex& index, const Device& device);
 // The wording alone, for anything else named by a name that repeats (two
 // switches of one host name): `name`, then " · " and `model` unless it is
 // empty, then " · " and `place` unless it is empty.

@@ -79,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
 void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t position,
                 const PatchReportOptions& options) {
     if (position > 0 || !c.pageOpen() || c.y() > 210) c.beginPage();
-    c.sectionBand(shown(d.name), shown(d.makerAndModel()), 60);
+    c.sectionBand(shown(d.name), d.shownMakerAndModel(), 60);
     c.keyValues(facts(index, d), 3);
     const DeviceStats stats = index.stats(d);
 
@@ -134,7 +134,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     if (!d.txFlows.empty()) {
         std::vector<std::vector<Cell>> flows;
         for (const TxFlow& f : d.txFlows)
-            flows.push_back({{num(f.id)}, {shown(f.kind())}, {shown(PresetIndex::flowChannels(d, f))},
+            flows.push_back({{num(f.id)}, {shown(f.kind())}, {PresetIndex::flowChannels(d, f, true)},
                              {orDash(f.destination())}});
         c.subhead("Multicast flows", num(d.txFlows.size()), 30);
         c.table({{"Flow", 34, 1, R}, {"Kind", 52}, {"Channels", std::nullopt, 3}, {"Destination", std::nullopt, 1.2}},

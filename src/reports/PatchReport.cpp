@@ -86,8 +86,8 @@ void changes(Composer& c, const PresetDiff& diff) {
     }
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
-    auto valueCell = [](const std::string& text) {
-        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text::shownFileText(text));
+    auto valueCell = [](const std::string& shown) {
+        return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown);
     };
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
@@ -103,9 +103,9 @@ void changes(Composer& c, const PresetDiff& diff) {
             rows.push_back({{std::string(rawValue(change->kind)), kind},
                             {text::shownFileText(change->device), K::strong},
                             {text::shownFileText(change->channel)},
-                            {text::shownFileText(change->field)},
-                            valueCell(change->before),
-                            valueCell(change->after)});
+                            {change->shownField},
+                            valueCell(change->shownBefore),
+                            valueCell(change->shownAfter)});
         }
         c.table({{"Change", 52},
                  {"Device", std::nullopt, 1.3},

@@ -47,7 +47,7 @@ std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, st
     return join(items, ", ");
 }
 
-std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + text::isolated(device.makerAndModel()); }
+std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + device.shownMakerAndModel(); }
 
 // The address the monitor saw a device at, empty without one.
 std::string knownAddress(const PresetIndex& index, const Device& device) {
@@ -166,7 +166,7 @@ void devices(Composer& c, const PresetIndex& index) {
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
         const DeviceStats s = index.stats(d);
-        std::vector<Cell> row{{shown(d.name), K::strong}, {shown(d.makerAndModel())}};
+        std::vector<Cell> row{{shown(d.name), K::strong}, {d.shownMakerAndModel()}};
         if (!network) row.push_back({shown(d.deviceTypeString), K::muted});
         auto secondary = d.secondary();
         for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
@@ -294,7 +294,7 @@ void patchList(Composer& c, const PresetIndex& index) {
         rows.reserve(subs.size());
         for (const Subscription& s : subs) {
             Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
-                                            : Cell(network ? shown(network->pathText(index, s)) : std::string(), K::muted);
+                                            : Cell(network ? network->shownPathText(index, s) : std::string(), K::muted);
             rows.push_back(
                 {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {shown(s.txDevice)}, {shown(s.txChannel)}, note});
         }

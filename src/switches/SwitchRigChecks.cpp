@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,21 +28,22 @@ std::optional<std::string> firstWord(std::string_view text) {
 // Groups keyed by exact text, in code-point order, each keeping the names
 // in visiting order; "value on A, B; other on C".
 std::string groupedEntries(const std::map<std::string, std::vector<std::string>>& groups,
-                           std::string_view emptyWord = {}) {
+                           const std::function<std::string(std::string_view)>& sh, std::string_view emptyWord = {}) {
     std::vector<std::string> entries;
     for (const auto& [value, names] : groups)
-        entries.push_back((value.empty() && !emptyWord.empty() ? std::string(emptyWord) : value) + " on " +
+        entries.push_back((value.empty() && !emptyWord.empty() ? std::string(emptyWord) : sh(value)) + " on " +
                           joined(names, ", "));
     return joined(entries, "; ");
 }
 
 }  // namespace
 
-std::vector<SwitchRig::Check> SwitchRig::checks() const {
+std::vector<SwitchRig::Check> SwitchRig::checks(const std::function<std::string(std::string_view)>& shown) const {
+    const auto sh = [&shown](std::string_view fileText) { return shown ? shown(fileText) : std::string(fileText); };
     std::vector<Check> out;
     std::vector<std::string> names;
     names.reserve(switches_.size());
-    for (const auto& s : switches_) names.push_back(s.name());
+    for (const auto& s : switches_) names.push_back(sh(s.name()));
     auto nameOf = [&](const SwitchConfig* s) { return names[static_cast<size_t>(s - switches_.data())]; };
 
     // Spanning-tree root.
@@ -73,7 +75,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     for (size_t i = 0; i < switches_.size(); ++i) {
         std::vector<std::string> off;
         for (const auto& p : switches_[i].ports)
-            if (p.stpOff) off.push_back(p.id);
+            if (p.stpOff) off.push_back(sh(p.id));
         if (off.empty()) continue;
         out.push_back({Kind::worth, "Spanning tree",
                        names[i] + " has spanning tree switched off on " + joined(off, ", ") + ": a loop through " +
@@ -113,7 +115,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
                              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
             std::vector<std::string> entries;
             for (const auto& [name, members] : groups)
-                entries.push_back("\"" + name + "\" on " +
+                entries.push_back("\"" + sh(name) + "\" on " +
                                   (members.size() < 4 ? joined(members, ", ")
                                                       : std::to_string(members.size()) + " switches"));
             out.push_back({Kind::differs, "VLANs",
@@ -151,7 +153,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
             }
             if (!carries) continue;
             out.push_back({Kind::worth, "IGMP",
-                           nameOf(s) + ", a smart switch (" + s->model + "), carries VLAN " + vText +
+                           nameOf(s) + ", a smart switch (" + sh(s->model) + "), carries VLAN " + vText +
                                ", which has IGMP-Plus on " +
                                (plus.size() == 1 ? nameOf(plus[0]) : std::to_string(plus.size()) + " other switches") +
                                "; its file sets no IGMP snooping."});
@@ -173,14 +175,14 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     for (const auto& link : allLinks) {
         if (link.agrees()) continue;
         out.push_back({Kind::differs, "Links",
-                       link.from + " " + link.fromPort + " and " + link.to + " " + *link.toPort +
+                       sh(link.from) + " " + sh(link.fromPort) + " and " + sh(link.to) + " " + sh(*link.toPort) +
                            " name each other but carry different VLANs: " + SwitchWords::ranges(link.fromVLANs) +
                            " on one end, " + SwitchWords::ranges(*link.toVLANs) + " on the other."});
     }
     for (const auto& link : allLinks) {
         if (link.toPort) continue;
         out.push_back({Kind::notice, "Links",
-                       link.from + " " + link.fromPort + " is named for " + link.to + ", and " + link.to +
+                       sh(link.from) + " " + sh(link.fromPort) + " is named for " + sh(link.to) + ", and " + sh(link.to) +
                            " names no port or LAG back, so the far end cannot be checked."});
     }
 
@@ -197,9 +199,9 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         for (const auto& [model, group] : byModel) {
             if (group.second.size() < 2) continue;
             out.push_back({Kind::differs, "Firmware",
-                           "The " + std::to_string(group.first) + " " + model + " switches run " +
+                           "The " + std::to_string(group.first) + " " + sh(model) + " switches run " +
                                std::to_string(group.second.size()) +
-                               " firmware versions: " + groupedEntries(group.second) + "."});
+                               " firmware versions: " + groupedEntries(group.second, sh) + "."});
         }
     }
 
@@ -216,7 +218,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         for (const auto& [address, holders] : byAddress) {
             if (holders.size() < 2) continue;
             out.push_back({Kind::worth, "Addresses",
-                           address + " is set on " + std::to_string(holders.size()) + " switches: " +
+                           sh(address) + " is set on " + std::to_string(holders.size()) + " switches: " +
                                joined(std::vector<std::string>(holders.begin(), holders.end()), ", ") +
                                ". Two devices answering one address do not both work."});
         }
@@ -229,7 +231,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
             if (!switches_[i].trust.empty()) byTrust[switches_[i].trust].push_back(names[i]);
         if (byTrust.size() >= 2)
             out.push_back({Kind::differs, "QoS",
-                           "Switches trust different markings: " + groupedEntries(byTrust) + "."});
+                           "Switches trust different markings: " + groupedEntries(byTrust, sh) + "."});
     }
 
     // QoS DSCP-to-queue map.
@@ -244,7 +246,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         bool anySet = std::any_of(byMap.begin(), byMap.end(), [](const auto& g) { return !g.first.empty(); });
         if (byMap.size() >= 2 && anySet)
             out.push_back({Kind::differs, "QoS",
-                           "The DSCP-to-queue mapping differs: " + groupedEntries(byMap, "none set") + "."});
+                           "The DSCP-to-queue mapping differs: " + groupedEntries(byMap, sh, "none set") + "."});
     }
     return out;
 }

@@ -178,7 +178,7 @@ std::vector<FlowGroup> FlowLayout::group(const std::vector<FlowLink>& links, con
         g.device = links[start].otherDevice;
         g.inFile = links[start].otherInFile;
         g.ordinal = links[start].otherOrdinal;
-        if (const Device* d = index.device(g.device, g.ordinal)) g.makerModel = d->makerAndModel();
+        if (const Device* d = index.device(g.device, g.ordinal)) g.makerModel = d->shownMakerAndModel();
         g.rows = {start, end};
         groups.push_back(std::move(g));
         start = end;
@@ -284,7 +284,7 @@ std::string FlowLayout::shortPath(std::string_view path) {
             piece = piece.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first);
         }
         if (from > 0) out += " \u203A ";
-        out += piece;
+        out += text::shownFileText(piece);
         if (at == std::string_view::npos) break;
         from = at + arrow.size();
     }

@@ -68,7 +68,7 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         node.id = device.name;
         if (node.ordinal > 0) node.id += '\x1F' + std::to_string(node.ordinal);
         node.name = device.name;
-        node.makerModel = device.makerAndModel();
+        node.makerModel = device.shownMakerAndModel();
         node.inFile = true;
         if (network) {
             if (auto port = network->port(index, device)) {

@@ -274,7 +274,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         if (place.primary) primaryColumns[place.primary->switchName].push_back(&device);
         else if (!place.others.empty()) primaryColumns[place.others.front().switchName].push_back(&device);
         else if (place.secondary) secondaryColumns[place.secondary->switchName].push_back(&device);
-        else unplaced_.push_back(DeviceTitle::of(index, device));
+        else unplaced_.push_back(DeviceTitle::shown(index, device));
     }
     auto portSort = [&](const Device* a, const Device* b) {
         auto key = [&](const Device* d) -> int64_t {
@@ -320,7 +320,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.name = device->name;
             box.ordinal = index.ordinal(*device);
             box.title = DeviceTitle::of(index, *device);
-            box.subtitle = device->makerAndModel();
+            box.subtitle = device->shownMakerAndModel();
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
                 box.detail = "PORT NOT READ";

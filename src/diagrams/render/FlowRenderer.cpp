@@ -191,9 +191,9 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
     const QString title = chunk.index >= 1 ? part(device.name) + QStringLiteral("  (continued)") : part(device.name);
     write(title, f.name, palette.ink, QRectF(xC + m.pad, yT + 2, m.centerW - 2 * m.pad, m.centerHeaderH * 0.55),
           TextAlign::center);
-    const std::string makerModel = device.makerAndModel();
+    const std::string makerModel = device.shownMakerAndModel();
     if (!makerModel.empty())
-        write(part(makerModel), f.caption, palette.muted,
+        write(qs(makerModel), f.caption, palette.muted,
               QRectF(xC + m.pad, yT + m.centerHeaderH * 0.5, m.centerW - 2 * m.pad, m.centerHeaderH * 0.45),
               TextAlign::center);
     hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), layout.centre());

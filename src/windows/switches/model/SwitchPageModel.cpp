@@ -4,6 +4,7 @@
 
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
+#include "util/FileNameText.h"
 #include "util/Numbers.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
@@ -35,7 +36,7 @@ std::string identityLine(const SwitchConfig& sw) {
 }
 
 std::string fileLine(const SwitchConfig& sw) {
-    std::string line = text::isolated(sw.fileName);
+    std::string line = text::shownFileName(sw.fileName);
     if (sw.smart)
         line += " \u00B7 a smart switch's saved configuration";
     else if (sw.hasAVUI)
@@ -232,7 +233,7 @@ SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
     int64_t physical = 0;
     for (const auto& port : sw.ports)
         if (!port.isLAG()) ++physical;
-    rows.heading.title = sw.name();
+    rows.heading.title = text::shownFileText(sw.name());
     rows.heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
     rows.heading.facts = SwitchHeading::count(physical, "port") + dot +
                          SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") + dot +

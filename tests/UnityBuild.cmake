@@ -80,6 +80,7 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/shell/model/PathTextTest.cpp
   tests/windows/shell/model/ViewedDocumentTest.cpp
   tests/windows/shell/model/WelcomeModelTest.cpp
+  tests/windows/sweep/NamesSweepTest.cpp
   tests/windows/sweep/PageWalk.cpp
   tests/windows/sweep/PageWalkTest.cpp
   tests/windows/sweep/ShownTexts.cpp

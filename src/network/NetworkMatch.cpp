@@ -254,7 +254,7 @@ std::vector<std::string> NetworkMatch::unplacedTitles(const PresetIndex& index) 
     std::vector<std::string> titles;
     const std::vector<Device>& held = index.preset().devices;
     for (size_t place = 0; place < held.size(); ++place)
-        if (!record(place)) titles.push_back(DeviceTitle::of(index, held[place]));
+        if (!record(place)) titles.push_back(DeviceTitle::shown(index, held[place]));
     return titles;
 }
 
@@ -267,7 +267,7 @@ std::vector<std::string> NetworkMatch::portlessTitles(const PresetIndex& index) 
     for (size_t place = 0; place < held.size(); ++place) {
         const NetworkInfo* info = record(place);
         if (info && info->ports.empty() && !seen(primaryPorts, place) && !seen(secondaryPorts, place))
-            titles.push_back(DeviceTitle::of(index, held[place]));
+            titles.push_back(DeviceTitle::shown(index, held[place]));
     }
     return titles;
 }
@@ -328,6 +328,13 @@ std::string NetworkMatch::pathText(const PresetIndex& index, const Subscription&
     const PortInfo* rx = firstPort(index, receiverOf(index, subscription));
     if (!tx || !rx || tx->switchName == rx->switchName) return "";
     return tx->switchName + " \u2192 " + rx->switchName;
+}
+
+std::string NetworkMatch::shownPathText(const PresetIndex& index, const Subscription& subscription) const {
+    const PortInfo* tx = firstPort(index, index.device(subscription.txDevice));
+    const PortInfo* rx = firstPort(index, receiverOf(index, subscription));
+    if (!tx || !rx || tx->switchName == rx->switchName) return "";
+    return text::shownFileText(tx->switchName) + " \u2192 " + text::shownFileText(rx->switchName);
 }
 
 // ---- Switch loads, crossings and port checks ----

@@ -28,8 +28,10 @@ Cell changeCell(const IntercomChange& change) {
     return Cell(std::string(rawValue(change.kind)), kind);
 }
 
-Cell valueCell(const std::string& value) {
-    return value.empty() ? Cell("\u2014", Cell::Kind::muted) : Cell(text::shownFileText(value));
+// `shown`: the value as shown, where the comparison worded it so.
+Cell valueCell(const std::string& value, const std::string& shown) {
+    if (value.empty()) return Cell("\u2014", Cell::Kind::muted);
+    return Cell(shown.empty() ? text::shownFileText(value) : shown);
 }
 
 void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes) {
@@ -42,8 +44,9 @@ void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
         rows.push_back({changeCell(*change), Cell(text::shownFileText(change->department), Cell::Kind::muted),
-                        Cell(text::shownFileText(change->shownSubject()), Cell::Kind::strong),
-                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
+                        Cell(change->shownSubject(), Cell::Kind::strong),
+                        Cell(text::shownFileText(change->field)), valueCell(change->before, change->shownBefore),
+                        valueCell(change->after, change->shownAfter)});
     c.table(columns, rows, true, {});
 }
 
@@ -58,7 +61,8 @@ void areaSection(Composer& c, IntercomChangeArea area, const std::vector<const I
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
         rows.push_back({changeCell(*change), Cell(text::shownFileText(change->subject), Cell::Kind::strong),
-                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
+                        Cell(text::shownFileText(change->field)), valueCell(change->before, change->shownBefore),
+                        valueCell(change->after, change->shownAfter)});
     c.table(columns, rows, true, {});
 }
 

@@ -65,7 +65,11 @@ void channelsPage(Composer& c, const IntercomIndex& index, const FileNotes& note
         } else {
             std::vector<std::string> ports;
             ports.reserve(channel.ports.size());
-            for (const IntercomPortUse& port : channel.ports) ports.push_back(text::shownFileText(port.text()));
+            for (const IntercomPortUse& port : channel.ports) {
+                std::string shown = index.shownName(port.port);
+                if (port.mode != "Talk-Listen" && !port.mode.empty()) shown += " (" + text::shownFileText(port.mode) + " only)";
+                ports.push_back(std::move(shown));
+            }
             // One port a line.
             row.emplace_back(text::join(ports, "\n"));
         }

@@ -158,7 +158,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     }
 
     if (!network.unmatched.empty())
-        c.paragraph("Not placed by Portolan: " + joinNames(network.unplacedTitles(index)), muted);
+        c.paragraph("Not placed by Portolan: " + join(network.unplacedTitles(index), ", "), muted);
 }
 
 }  // namespace rigmere::PatchSections

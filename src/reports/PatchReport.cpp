@@ -88,15 +88,15 @@ void changes(Composer& c, const PresetDiff& diff) {
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
     // A row names its device as the save that holds it does, the newer first.
-    const std::vector<std::string> newerTitles = DeviceTitle::allOf(diff.newer.devices);
-    const std::vector<std::string> olderTitles = DeviceTitle::allOf(diff.older.devices);
-    auto deviceOf = [&](const Change& change) -> const std::string& {
+    const std::vector<std::string> newerTitles = DeviceTitle::allShown(diff.newer.devices);
+    const std::vector<std::string> olderTitles = DeviceTitle::allShown(diff.older.devices);
+    auto deviceOf = [&](const Change& change) {
         if (change.newerPlace && *change.newerPlace < newerTitles.size()) return newerTitles[*change.newerPlace];
         if (change.olderPlace && *change.olderPlace < olderTitles.size()) return olderTitles[*change.olderPlace];
-        return change.device;
+        return text::shownFileText(change.device);
     };
-    auto valueCell = [](const std::string& text) {
-        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text::shownFileText(text));
+    auto valueCell = [](const std::string& shown) {
+        return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown);
     };
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
@@ -110,11 +110,11 @@ void changes(Composer& c, const PresetDiff& diff) {
                            : change->kind == ChangeKind::removed ? K::removed
                                                                  : K::strong;
             rows.push_back({{std::string(rawValue(change->kind)), kind},
-                            {text::shownFileText(deviceOf(*change)), K::strong},
+                            {deviceOf(*change), K::strong},
                             {text::shownFileText(change->channel)},
-                            {text::shownFileText(change->field)},
-                            valueCell(change->before),
-                            valueCell(change->after)});
+                            {change->shownField},
+                            valueCell(change->shownBefore),
+                            valueCell(change->shownAfter)});
         }
         c.table({{"Change", 52},
                  {"Device", std::nullopt, 1.3},

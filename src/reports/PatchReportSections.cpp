@@ -51,7 +51,7 @@ std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, st
 // A section's head: the name, then the maker and model, with the device's
 // place where another shares its name and model.
 std::string headOf(const PresetIndex& index, const Device& device) {
-    return text::isolated(device.name) + " \u2014 " + text::isolated(DeviceTitle::makerAndPlace(index, device));
+    return text::isolated(device.name) + " \u2014 " + DeviceTitle::makerAndPlace(index, device);
 }
 
 // The address the monitor saw a device at, empty without one.
@@ -171,7 +171,7 @@ void devices(Composer& c, const PresetIndex& index) {
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
         const DeviceStats s = index.stats(d);
-        std::vector<Cell> row{{shown(d.name), K::strong}, {shown(DeviceTitle::makerAndPlace(index, d))}};
+        std::vector<Cell> row{{shown(d.name), K::strong}, {DeviceTitle::makerAndPlace(index, d)}};
         if (!network) row.push_back({shown(d.deviceTypeString), K::muted});
         auto secondary = d.secondary();
         for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
@@ -224,10 +224,10 @@ void needsAttention(Composer& c, const PresetIndex& index) {
     std::vector<std::vector<Cell>> rows;
     rows.reserve(problems.size());
     for (const Subscription& s : problems)
-        rows.push_back({{shown(DeviceTitle::of(index, index.receiver(s))), K::strong},
+        rows.push_back({{DeviceTitle::shown(index, index.receiver(s)), K::strong},
                         {num(s.rxChannelId)},
                         {shown(s.rxName)},
-                        {shown(DeviceTitle::ofName(index, s.txDevice))},
+                        {DeviceTitle::shownOfName(index, s.txDevice)},
                         {shown(s.txChannel)},
                         {s.statusLabel(), K::warn}});
     c.table({{"Receiver", std::nullopt, 1.3},
@@ -270,7 +270,7 @@ void sources(Composer& c, const PresetIndex& index) {
             to.reserve(feeds.size());
             for (const Subscription& s : feeds)
                 to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
-                             text::isolated(DeviceTitle::of(index, index.receiver(s))));
+                             DeviceTitle::shown(index, index.receiver(s)));
             rows.push_back({{num(ch.id)}, {orDash(ch.label), K::strong}, {join(to, ", ")}, {num(feeds.size())}});
         }
         if (rows.empty()) continue;
@@ -301,9 +301,9 @@ void patchList(Composer& c, const PresetIndex& index) {
         rows.reserve(subs.size());
         for (const Subscription& s : subs) {
             Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
-                                            : Cell(network ? shown(network->pathText(index, s)) : std::string(), K::muted);
+                                            : Cell(network ? network->shownPathText(index, s) : std::string(), K::muted);
             rows.push_back(
-                {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {shown(DeviceTitle::ofName(index, s.txDevice))},
+                {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {DeviceTitle::shownOfName(index, s.txDevice)},
                  {shown(s.txChannel)}, note});
         }
         c.table({{"Rx #", 30, 1, R},

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -69,7 +70,10 @@ public:
     std::vector<int64_t> vlanIDs() const;
     std::vector<const SwitchConfig*> switchesWith(int64_t id) const;
     std::vector<Link> links() const;
-    std::vector<Check> checks() const;
+    // `shown`, when given, is how each text of the files in a check's
+    // sentence shows (a window passes the label step; the lists keep the
+    // files' bytes).
+    std::vector<Check> checks(const std::function<std::string(std::string_view)>& shown = {}) const;
 
     // The key under which switch names and port descriptions are matched:
     // the first space-separated word, upper-cased, letters and digits only.

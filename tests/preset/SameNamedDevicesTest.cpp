@@ -237,9 +237,9 @@ TEST(SameNamedDevices, LikeDevicesAreToldApartInDiagramsAndLists) {
     PresetIndex index(PresetXmlReader::read(twinpreset::presetXml()));
     index.setNetwork(NetworkSource::match(NetworkSource::read(twinpreset::systemJson(), "twin-system.json"), index.preset()));
     const std::vector<Device>& held = index.preset().devices;
-    const std::vector<std::string> titles = DeviceTitle::allOf(held);
+    const std::vector<std::string> titles = DeviceTitle::allShown(held);
     ASSERT_EQ(titles.size(), held.size());
-    for (size_t place = 0; place < held.size(); ++place) EXPECT_EQ(titles[place], DeviceTitle::of(index, held[place]));
+    for (size_t place = 0; place < held.size(); ++place) EXPECT_EQ(titles[place], DeviceTitle::shown(index, held[place]));
     EXPECT_EQ(titles, (std::vector<std::string>{"Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2", "Desk",
                                                 "Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2", "Spare-Box",
                                                 "Talkback & Co"}));

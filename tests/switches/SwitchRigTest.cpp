@@ -296,3 +296,25 @@ TEST(SwitchRig, FindingsSayWhichSwitchOfAHostNameTheyAreAbout) {
         EXPECT_EQ(texts(rig, c.area), c.texts);
     }
 }
+
+// A window shows each text of the files in a check's sentence through the
+// step it passes; the lists keep the bytes.
+TEST(SwitchRig, ChecksShowEachNameThroughTheStepGiven) {
+    auto a = sw("A\u202Egfc"), b = sw("B\a");
+    a.stpPriority[0] = 4096;
+    a.vlans = {vlan(20, "Sec\u202E")};
+    b.vlans = {vlan(20, "Dante")};
+    const SwitchRig rig = rigOf({a, b});
+    const auto bracketed = [](std::string_view text) { return "[" + std::string(text) + "]"; };
+    std::vector<std::string> shown, kept;
+    for (const auto& c : rig.checks(bracketed)) shown.push_back(c.text);
+    for (const auto& c : rig.checks()) kept.push_back(c.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "[A\u202Egfc] sets the lowest bridge priority, 4096, so it is the root unless another bridge "
+                         "on the network is set lower.",
+                         "VLAN 20 has 2 names: \"[Dante]\" on [B\a]; \"[Sec\u202E]\" on [A\u202Egfc]."}));
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "A\u202Egfc sets the lowest bridge priority, 4096, so it is the root unless another bridge on "
+                        "the network is set lower.",
+                        "VLAN 20 has 2 names: \"Dante\" on B\a; \"Sec\u202E\" on A\u202Egfc."}));
+}

@@ -290,7 +290,7 @@ std::string FlowLayout::shortPath(std::string_view path) {
             piece = piece.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first);
         }
         if (from > 0) out += " \u203A ";
-        out += piece;
+        out += text::shownFileText(piece);
         if (at == std::string_view::npos) break;
         from = at + arrow.size();
     }

@@ -152,7 +152,8 @@ public:
     // The whole diagram as one piece.
     FlowChunk singleChunk(const FlowMetrics& metrics) const;
 
-    // "Core 1 → Edge B" gives "Core › Edge": each switch cut to its first word.
+    // "Core 1 → Edge B" gives "Core › Edge": each switch cut to its first word,
+    // which is shown through the label step.
     static std::string shortPath(std::string_view path);
     // The rows of the groups that hold exactly one row and no caption.
     static std::set<size_t> inlineRows(const std::vector<FlowGroup>& groups);

@@ -282,7 +282,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         else if (!place.others.empty()) primaryColumns[place.others.front().switchName].push_back(&device);
         else if (place.secondary) secondaryColumns[place.secondary->switchName].push_back(&device);
         else {
-            unplaced_.push_back(DeviceTitle::of(index, device));
+            unplaced_.push_back(DeviceTitle::shown(index, device));
             (network.record(placeInFile(device)) ? portless_ : unknown_).push_back(unplaced_.back());
         }
     }

@@ -198,7 +198,7 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
           TextAlign::center);
     const std::string& makerModel = layout.centreMakerModel();
     if (!makerModel.empty())
-        write(part(makerModel), f.caption, palette.muted,
+        write(qs(makerModel), f.caption, palette.muted,
               QRectF(xC + m.pad, yT + m.centerHeaderH * 0.5, m.centerW - 2 * m.pad, m.centerHeaderH * 0.45),
               TextAlign::center);
     hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), layout.centre());

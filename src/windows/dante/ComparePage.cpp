@@ -92,9 +92,11 @@ public:
             case Column::channel: return PageCell{qs(text), ChannelFonts::channel(), Tone::ink, {}, {}};
             case Column::field: return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), {}};
             case Column::before:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.before)};
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
+                                change.before.empty() ? QString() : qs(text)};
             case Column::after:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.after)};
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
+                                change.after.empty() ? QString() : qs(text)};
         }
         return {};
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ChannelFonts.h"
@@ -46,9 +47,9 @@ public:
         switch (PatchPageModel::allColumns[size_t(column)]) {
             case Column::receiver: return titled(row.rxTitle, row.rxTold, name);
             case Column::rxId: return PageCell{QString::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
-            case Column::rxName: return marked(row.rxName, ChannelFonts::channel(), Tone::ink);
+            case Column::rxName: return marked(text::shownFileText(row.rxName), ChannelFonts::channel(), Tone::ink);
             case Column::transmitter: return titled(row.txTitle, row.txTold, name);
-            case Column::txChannel: return marked(row.txChannel, ChannelFonts::channel(), Tone::ink);
+            case Column::txChannel: return marked(text::shownFileText(row.txChannel), ChannelFonts::channel(), Tone::ink);
             case Column::note: return PageCell{qs(row.note), body, Tone::warn, {}, {}};
             case Column::path: return marked(row.path, body, Tone::inkContext);
         }

@@ -237,7 +237,7 @@ void SwitchWindow::showPage() {
         page = new SwitchCompareView(*compare_, [this] { exporter_->chooseCompareFile(this); }, query_);
         break;
     case Page::device:
-        page = new SwitchPageView(*where.sw, SwitchTitles(*rig_).of(*where.sw), query_);
+        page = new SwitchPageView(*where.sw, SwitchTitles(*rig_).shown(*where.sw), query_);
         break;
     }
     detail_->setPage(page);

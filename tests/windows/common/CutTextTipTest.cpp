@@ -76,6 +76,9 @@ TEST(CutTextTip, LongTextsWrapAtAReadableWidthAndAreCut) {
          QString(1500, QLatin1Char('y')) + emoji + QString(1400, QLatin1Char('z'))},
         {"more lines than the bound", QStringLiteral("a line\n").repeated(200),
          QStringLiteral("a line").repeated(CutTextTip::mostLines)},
+        // A name cut inside its isolate is closed before the "…".
+        {"a cut inside an isolated name", QChar(0x2068) + QString(100000, QLatin1Char('x')) + QChar(0x2069),
+         QChar(0x2068) + QString(CutTextTip::mostCharacters - 1, QLatin1Char('x')) + QChar(0x2069)},
     };
     const QFontMetricsF metrics(QToolTip::font());
     for (const Case& c : cases) {

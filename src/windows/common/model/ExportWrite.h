@@ -52,7 +52,9 @@ std::optional<std::string> write(const std::string& path, const std::function<By
                                  EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
                                  const std::vector<OwnData::Place>& ownData = {});
 
-// The file name shown in messages: the last path component.
+// The file name shown in messages: the last path component through the
+// file-name step (text::shownFileName), so a name cannot reorder or break
+// the sentence around it.
 std::string fileNameOf(const std::string& path);
 
 }  // namespace rigmere::ExportWrite

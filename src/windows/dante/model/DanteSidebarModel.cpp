@@ -85,7 +85,7 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     if (hits >= 1) {
         row.subtitle = plural(hits, " matching channel");
     } else {
-        row.subtitle = DanteWindowModel::shownMakerAndPlace(index, device);
+        row.subtitle = DeviceTitle::makerAndPlace(index, device);
     }
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;

@@ -65,15 +65,13 @@ std::string deviceTitle(const PresetIndex& index, const LiveDevice& record);
 // shows as U+FFFD, never as a box or a line break.
 std::string shownDeviceTitle(const PresetIndex& index, const Device& device);
 std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item);
-// What stands beside or under a device's name where the name is drawn on its
-// own (the sidebar's row, the device page's title): the maker and model,
-// then the device's place among those of its name and model where another
-// shares both ("Northfield SB-32 · 1 of 2").
-std::string shownMakerAndPlace(const PresetIndex& index, const Device& device);
+std::string shownDeviceTitle(const PresetIndex& index, const LiveDevice& record);
 // The same for a name by which one device refers to another (a
 // subscription's transmitter): that of the device the name resolves to, the
 // first of that name; a name no device holds as it is.
 std::string titleOfName(const PresetIndex& index, std::string_view name);
+// The same as a page shows it (shownDeviceTitle, or the name through the label step).
+std::string shownTitleOfName(const PresetIndex& index, std::string_view name);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

@@ -53,7 +53,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     for (const Subscription& subscription : subscriptions) {
         notes_.push_back(subscription.statusLabel());
         problem_.push_back(isProblem(subscription.status));
-        if (network) paths_.push_back(network->pathText(index_, subscription));
+        if (network) paths_.push_back(network->shownPathText(index_, subscription));
         names.push_back(subscription.rxDevice);
         rxOrdinal_.push_back(uint32_t(index_.ordinal(index_.receiver(subscription))));
     }

@@ -4,6 +4,7 @@
 
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
+#include "util/FileNameText.h"
 #include "util/Numbers.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
@@ -35,7 +36,7 @@ std::string identityLine(const SwitchConfig& sw) {
 }
 
 std::string fileLine(const SwitchConfig& sw) {
-    std::string line = text::isolated(sw.fileName);
+    std::string line = text::shownFileName(sw.fileName);
     if (sw.smart)
         line += " \u00B7 a smart switch's saved configuration";
     else if (sw.hasAVUI)
@@ -221,7 +222,9 @@ std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& 
     return label;
 }
 
-SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) { return rows(sw, sw.name()); }
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
+    return rows(sw, text::shownFileText(sw.name()));
+}
 
 SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw, const std::string& title) {
     const SwitchLookup lookup(sw);

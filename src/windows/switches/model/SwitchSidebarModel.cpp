@@ -36,9 +36,8 @@ SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query)
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         if (!passes(sw, query)) continue;
-        const std::string title = titles.of(sw);
         switches.rows.push_back(
-            {hl(text::shownFileText(title), query), "", SwitchItem::device(sw.key), title != sw.name()});
+            {hl(titles.shown(sw), query), "", SwitchItem::device(sw.key), titles.of(sw) != sw.name()});
     }
     sections.push_back(std::move(switches));
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "switches/SwitchTitles.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
@@ -77,11 +78,13 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
         std::vector<std::string> names, types, routed;
         size_t igmpPlus = 0, mldPlus = 0;
         for (const auto& on : entry.on) {
-            if (!on.vlan->name.empty()) names.push_back(on.vlan->name);
-            if (on.vlan->profile) types.push_back(on.vlan->profile->type);
+            // Names of several switches share a cell: each is shown on its own.
+            if (!on.vlan->name.empty()) names.push_back(text::shownFileText(on.vlan->name));
+            if (on.vlan->profile) types.push_back(text::shownFileText(on.vlan->profile->type));
             if (on.vlan->igmpPlus) ++igmpPlus;
             if (on.vlan->mldPlus) ++mldPlus;
-            if (!on.vlan->routingAddress.empty()) routed.push_back(titles.of(*on.sw) + ": " + on.vlan->routingAddress);
+            if (!on.vlan->routingAddress.empty())
+                routed.push_back(titles.shown(*on.sw) + ": " + text::shownFileText(on.vlan->routingAddress));
         }
         const auto found = carried.find(entry.id);
         const Carried counts = found == carried.end() ? Carried{} : found->second;

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
          [&](size_t n) -> std::unique_ptr<QWidget> {
              auto index = std::make_shared<const PresetIndex>(danteEvents(n));
              kept.push_back(index);
-             return std::make_unique<EventsPage>(*index, Query(), EventsPage::Open{});
+             return std::make_unique<EventsPage>(*index, Query(), EventsPage::Open{}, EventsPage::OpenItem{});
          },
          [](QWidget& page) { return static_cast<EventsPage&>(page).table()->list(); },
          [](QWidget& page, const char* text) { static_cast<EventsPage&>(page).setQuery(Query(text)); }},

@@ -48,6 +48,7 @@ QStringList wrapped(const QString& paragraph) {
 }  // namespace
 
 QString markup(const QString& plain) {
+    if (plain.isEmpty()) return {};
     const QString kept = firstUnits(plain, mostCharacters);
     bool cut = kept.size() < plain.size();
     const QStringList paragraphs = kept.split(QLatin1Char('\n'));
@@ -82,8 +83,10 @@ std::optional<QString> ifCut(const LaidText& laid, const QString& whole) {
     return whole;
 }
 
-bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip) {
-    if (tip && !tip->isEmpty()) QToolTip::showText(event.globalPos(), markup(*tip), over);
+void set(QWidget* widget, const QString& plain) { widget->setToolTip(markup(plain)); }
+
+bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip, const QRect& area) {
+    if (tip && !tip->isEmpty()) QToolTip::showText(event.globalPos(), markup(*tip), over, area);
     else QToolTip::hideText();
     return true;
 }

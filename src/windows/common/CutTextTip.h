@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -12,7 +13,9 @@ class LaidText;
 // The tooltip that gives a cut text whole: a table cell, caption or note
 // that shows its text shortened ("…", or fewer lines than it needs) shows
 // the whole text when the pointer rests on it, and a text shown whole has no
-// tip of its own. Every table goes through here, so the tips read alike.
+// tip of its own. Every tip of the windows goes through here, a control's
+// help text as well, so tips read alike and none grows wider or taller than
+// the bounds below, whatever a file's names hold.
 namespace CutTextTip {
 
 // The width a tip's lines wrap at: some 70 characters of the tip's face, a
@@ -27,15 +30,20 @@ inline constexpr int mostLines = 60;
 // The tip's markup for a plain text: escaped (a name like "<b>x</b>" keeps
 // its brackets, "&" stays "&"), its line breaks and runs of blanks kept,
 // wrapped at wrapWidth in the tip's face (inside a word when a word is
-// longer), and cut after mostCharacters or mostLines.
+// longer), and cut after mostCharacters or mostLines. An empty text gives
+// an empty tip, which Qt shows as none.
 QString markup(const QString& plain);
+
+// A widget's own tip: `plain` through markup().
+void set(QWidget* widget, const QString& plain);
 
 // The whole text when `laid` (the text as painted) is cut; none otherwise.
 std::optional<QString> ifCut(const LaidText& laid, const QString& whole);
 
 // Answers a tooltip event: shows `tip` (plain text) at the pointer when set,
-// hides any tip otherwise. Always handles the event.
-bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip);
+// hides any tip otherwise. Always handles the event. A tip given an `area`
+// (in `over`'s coordinates) goes once the pointer leaves it.
+bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip, const QRect& area = {});
 
 }  // namespace CutTextTip
 

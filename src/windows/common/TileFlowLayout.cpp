@@ -59,21 +59,44 @@ void TileFlowLayout::setGeometry(const QRect& rect) {
 
 int TileFlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x(), y = area.y(), rowHeight = 0;
+    struct Placed {
+        QLayoutItem* item;
+        QPoint at;
+        QSize size;
+    };
+    std::vector<Placed> row;
+    int y = area.y();
+    // Places the row's items, then leaves `y` at the next row's top.
+    const auto endRow = [&] {
+        int height = 0;
+        for (const Placed& p : row) height = std::max(height, p.size.height());
+        if (place)
+            for (const Placed& p : row) {
+                const int drop = centredRows_ ? (height - p.size.height()) / 2 : 0;
+                p.item->setGeometry(QRect(p.at + QPoint(0, drop), p.size));
+            }
+        row.clear();
+        return height;
+    };
+    int x = area.x();
+    QLayoutItem* last = nullptr;
+    for (QLayoutItem* item : items_)
+        if (!item->isEmpty()) last = item;
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
         const QSize hint = item->sizeHint();
         if (x > area.x() && x + hint.width() > area.right() + 1) {
+            y += endRow() + vertical_;
             x = area.x();
-            y += rowHeight + vertical_;
-            rowHeight = 0;
         }
-        if (place) item->setGeometry(QRect(QPoint(x, y), hint));
+        QPoint at(x, y);
+        if (lastAtRightEdge_ && item == last) at.setX(std::max(x, area.right() + 1 - hint.width()));
+        row.push_back({item, at, hint});
         x += hint.width() + horizontal_;
-        rowHeight = std::max(rowHeight, hint.height());
     }
+    const int bottom = row.empty() ? y : y + endRow();
     const QMargins m = contentsMargins();
-    return y + rowHeight - rect.y() + m.bottom();
+    return bottom - rect.y() + m.bottom();
 }
 
 }  // namespace rigmere

@@ -5,11 +5,18 @@
 namespace rigmere {
 
 // Lays its widgets out left to right at their size hints, starting a new row
-// when the next one would pass the right edge: the rows of stat tiles.
+// when the next one would pass the right edge: the rows of stat tiles, and a
+// page's row of controls that a narrow window cannot hold on one line.
 class TileFlowLayout : public QLayout {
 public:
     explicit TileFlowLayout(QWidget* parent = nullptr, double horizontalSpacing = 10, double verticalSpacing = 10);
     ~TileFlowLayout() override;
+
+    // Items of unequal heights stand on their row's middle, not its top.
+    void setCentredRows(bool on) { centredRows_ = on; }
+    // The last item stands at the right edge of its row, as after a
+    // flexible space (a count closing a row of controls).
+    void setLastAtRightEdge(bool on) { lastAtRightEdge_ = on; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(items_.size()); }
@@ -30,6 +37,8 @@ private:
 
     std::vector<QLayoutItem*> items_;
     int horizontal_, vertical_;
+    bool centredRows_ = false;
+    bool lastAtRightEdge_ = false;
 };
 
 }  // namespace rigmere

@@ -15,8 +15,11 @@
 namespace rigmere {
 namespace {
 
-constexpr double padX = 10, padY = 5, emptyPad = 10, smallestFlexible = 140;
+constexpr double padX = 10, padY = 5, emptyPad = 10;
 constexpr size_t storedColumn = 5;
+// Room kept clear at the right of every column but the last, so a text
+// filling its column never runs into the next one's.
+constexpr double cellGutter = 10;
 
 QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -45,15 +48,13 @@ const ConsoleCuesTable::Layout& ConsoleCuesTable::layoutFor(double width) const 
     if (layout_.width == width) return layout_;
     Layout layout;
     layout.width = width;
-    const auto& columns = ConsoleCuesModel::columns();
-    double fixed = 0;
-    for (const auto& column : columns) fixed += column.width.value_or(0);
-    const double flexible = std::max(smallestFlexible, width - 2 * padX - fixed);
+    const auto widths = ConsoleCuesModel::columnWidths(std::max(ConsoleCuesModel::leastInner(), width - 2 * padX));
     double x = padX;
-    for (const auto& column : columns) {
+    for (size_t c = 0; c < widths.size(); ++c) {
         layout.columnX.push_back(x);
-        layout.columnWidth.push_back(column.width.value_or(flexible));
-        x += layout.columnWidth.back();
+        // What a cell's text is laid out in: its column less the gutter.
+        layout.columnWidth.push_back(std::max(0.0, widths[c] - (c + 1 < widths.size() ? cellGutter : 0)));
+        x += widths[c];
     }
     layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
     double y = layout.headerHeight;
@@ -78,9 +79,7 @@ const ConsoleCuesTable::Layout& ConsoleCuesTable::layoutFor(double width) const 
 int ConsoleCuesTable::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
 
 QSize ConsoleCuesTable::minimumSizeHint() const {
-    double fixed = 0;
-    for (const auto& column : ConsoleCuesModel::columns()) fixed += column.width.value_or(0);
-    const int least = int(std::ceil(2 * padX + fixed + smallestFlexible));
+    const int least = int(std::ceil(2 * padX + ConsoleCuesModel::leastInner()));
     return {least, heightForWidth(std::max(width(), least))};
 }
 

@@ -29,6 +29,7 @@ protected:
 private:
     struct Layout {
         double width = -1;
+        // Where each column starts, and the width its texts are laid out in.
         std::vector<double> columnX, columnWidth;
         double headerHeight = 0, height = 0;
         std::vector<double> rowTops;

@@ -10,13 +10,14 @@
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
+#include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/VirtualList.h"
 #include "windows/console/ConsoleLogRows.h"
@@ -41,9 +42,7 @@ protected:
             const QPointF point(help->pos().x(), help->pos().y() + list_->verticalScrollBar()->value());
             text = rows_.toolTip(*row, list_->rowRect(*row), point);
         }
-        if (text) QToolTip::showText(help->globalPos(), text->toHtmlEscaped(), list_->viewport());
-        else QToolTip::hideText();
-        return true;
+        return CutTextTip::show(*help, list_->viewport(), text);
     }
 
 private:
@@ -101,9 +100,12 @@ QWidget* ConsoleLogView::buildHeader(const ConsoleFile&) {
 
 QWidget* ConsoleLogView::buildControls() {
     auto* controls = new QWidget;
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    // One line where the page is wide enough; at the window's least width
+    // the pickers take more than the page, and the row goes on below
+    // rather than drawing one control over the next.
+    auto* row = new TileFlowLayout(controls, 12, 8);
+    row->setCentredRows(true);
+    row->setLastAtRightEdge(true);
 
     auto* segments = new SegmentedPicker;
     segments->setFixedWidth(360);
@@ -144,7 +146,6 @@ QWidget* ConsoleLogView::buildControls() {
         refilter();
     });
     row->addWidget(newestFirst_);
-    row->addStretch(1);
 
     count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
     count_->setFixedWidth(120);

@@ -1,23 +1,21 @@
 #include "windows/console/ConsoleOverview.h"
 
-#include <QHBoxLayout>
-
 #include "windows/common/StripedTableView.h"
 #include "windows/common/StatTile.h"
+#include "windows/common/TileFlowLayout.h"
 
 namespace rigmere {
 namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+// Six tiles take more than the page at the window's least width: the row
+// goes on below rather than pushing the page sideways.
 QWidget* tileRow(const std::vector<ConsoleOverviewModel::Tile>& tiles) {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    for (const auto& tile : tiles)
-        layout->addWidget(new StatTile(text(tile.value), text(tile.label), tile.warn, tile.small), 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    auto* layout = new TileFlowLayout(row, 10, 10);
+    layout->setCentredRows(true);
+    for (const auto& tile : tiles) layout->addWidget(new StatTile(text(tile.value), text(tile.label), tile.warn, tile.small));
     return row;
 }
 

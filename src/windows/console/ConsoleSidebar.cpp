@@ -1,14 +1,42 @@
 #include "windows/console/ConsoleSidebar.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
+namespace {
+
+// Rows drawn by the style; a row whose title the style cuts gives it whole
+// as its tip.
+class CutRowTips final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle* style = view->style();
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        // The style keeps a margin inside the text's box on either side.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const bool cut = QFontMetricsF(item.font).horizontalAdvance(item.text) > room.width() - 2 * margin;
+        return CutTextTip::show(*event, view->viewport(), cut ? std::optional<QString>(item.text) : std::nullopt);
+    }
+};
+
+}  // namespace
 
 ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), list_(new QListWidget(this)) {
@@ -19,6 +47,7 @@ ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
     list_->setIconSize(QSize(16, 16));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFont(face(13, Faces::Weight::regular));
+    list_->setItemDelegate(new CutRowTips(list_));
     for (const auto& section : model_.sections) {
         auto* header = new QListWidgetItem(QString::fromStdString(section.header));
         header->setFlags(Qt::NoItemFlags);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "util/FileNameText.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
@@ -101,7 +102,7 @@ QToolBar* ConsoleWindow::buildToolbar() {
     exportButton_->setText(QStringLiteral("Export"));
     exportButton_->setIcon(Icons::icon(QStringLiteral("square.and.arrow.up")));
     exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    exportButton_->setToolTip(QStringLiteral("The channels, the outputs, the sockets, the log or the session loads as CSV"));
+    CutTextTip::set(exportButton_, QStringLiteral("The channels, the outputs, the sockets, the log or the session loads as CSV"));
     exportButton_->setPopupMode(QToolButton::InstantPopup);
     exportButton_->setMenu(exportMenu_);
     auto* spacer = new QWidget;

@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
@@ -206,9 +206,8 @@ protected:
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            if (auto row = nameUnder(help->pos())) QToolTip::showText(help->globalPos(), owner_.toolTip(*row), viewport());
-            else QToolTip::hideText();
-            return true;
+            const auto row = nameUnder(help->pos());
+            return CutTextTip::show(*help, viewport(), row ? std::optional<QString>(owner_.toolTip(*row)) : std::nullopt);
         }
         return VirtualList::viewportEvent(event);
     }
@@ -277,8 +276,8 @@ QRectF AttentionList::nameRect(int line) const {
 QString AttentionList::toolTip(int line) const {
     if (line < 0 || size_t(line) >= lines_.size()) return {};
     const Line& l = lines_[size_t(line)];
-    if (l.kind == Line::Kind::receiver) return qs(model_.groups[l.group].tooltip).toHtmlEscaped();
-    if (l.kind == Line::Kind::transmitter) return qs(model_.groups[l.group].txGroups[l.tx].tooltip).toHtmlEscaped();
+    if (l.kind == Line::Kind::receiver) return qs(model_.groups[l.group].tooltip);
+    if (l.kind == Line::Kind::transmitter) return qs(model_.groups[l.group].txGroups[l.tx].tooltip);
     return {};
 }
 

@@ -4,8 +4,8 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QToolTip>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -33,6 +33,15 @@ QRectF leaderBox(double right, double midY) {
     const double w = textWidth(caption, DraftLabel::font(leaderSize)) + 8;
     const double h = DraftLabel::height(leaderSize) + 3;
     return QRectF(right - w, midY - h / 2, w, h);
+}
+
+// The width a device row's name and subtitle share: what the badges at its
+// right leave between `left` and `right`.
+double textRoom(const DanteSidebarModel::DeviceRow& device, double left, double right) {
+    double end = right;
+    if (device.problems >= 1) end -= 14 + 8;
+    if (device.leader) end = leaderBox(end, 0).left() - 8;
+    return std::max(0.0, end - 4 - left);
 }
 
 }  // namespace
@@ -86,25 +95,22 @@ public:
     void paintDevice(QPainter& painter, const DanteSidebarModel::Line& line, const QRectF& rect, double left,
                      double right) const {
         const auto& device = owner_.model_.sections[line.section].rows[line.row];
-        double end = right;
         const double midY = rect.center().y();
         if (device.problems >= 1) {
             const QPixmap icon = Icons::pixmap(QStringLiteral("exclamationmark.circle.fill"), 14, Tone::warn(),
                                                painter.device()->devicePixelRatioF());
-            painter.drawPixmap(QPointF(end - 14, midY - 7), icon);
-            end -= 14 + 8;
+            painter.drawPixmap(QPointF(right - 14, midY - 7), icon);
         }
         if (device.leader) {
-            const QRectF box = leaderBox(end, midY);
+            const QRectF box = leaderBox(right - (device.problems >= 1 ? 14 + 8 : 0), midY);
             painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.6), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
             DraftLabel::paint(painter, box.adjusted(4, 1.5, -4, -1.5),
                               DraftLabel::caption(QString::fromUtf8(DanteSidebarModel::leaderText)), Tone::inkContext(),
                               leaderSize);
-            end = box.left() - 8;
         }
-        const double width = std::max(0.0, end - 4 - left);
+        const double width = textRoom(device, left, right);
         const QString name = qs(device.name.text);
         std::optional<Utf16Range> mark;
         if (device.name.match) mark = utf16Range(device.name.text, *device.name.match);
@@ -201,10 +207,15 @@ bool DanteSidebar::viewportEvent(QEvent* event) {
             if (help->pos().x() >= box.left() && help->pos().x() <= box.right())
                 tip = QString::fromUtf8(DanteSidebarModel::leaderTooltip);
         }
+        // A name or subtitle cut short is given whole over the row's text.
+        const double left = inset, room = textRoom(device, left, right);
+        if (tip.isEmpty() && help->pos().x() >= left && help->pos().x() <= left + room) {
+            const QString name = qs(device.name.text), subtitle = qs(device.subtitle);
+            if (LaidText(name, nameFont(), room).isCut() || LaidText(subtitle, subtitleFont(), room).isCut())
+                tip = subtitle.isEmpty() ? name : name + QLatin1Char('\n') + subtitle;
+        }
     }
-    if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), viewport());
-    return true;
+    return CutTextTip::show(*help, viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
 }
 
 }  // namespace rigmere

@@ -50,7 +50,7 @@ QVariant DanteTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: return cell_(index.row(), index.column()).text;
         case Qt::ToolTipRole: {
             const QString tip = cell_(index.row(), index.column()).tooltip;
-            return tip.isEmpty() ? QVariant() : QVariant(tip.toHtmlEscaped());
+            return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));
         }
         default: return {};
     }

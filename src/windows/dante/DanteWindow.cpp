@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
@@ -113,7 +114,7 @@ QWidget* DanteWindow::buildToolbar() {
         auto* b = new QToolButton;
         b->setText(QString::fromUtf8(text));
         b->setIcon(Icons::icon(QString::fromUtf8(symbol)));
-        b->setToolTip(QString::fromUtf8(help));
+        CutTextTip::set(b, QString::fromUtf8(help));
         b->setAutoRaise(true);
         toolbar->addWidget(b);
         return b;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -108,7 +109,7 @@ QWidget* DevicePage::buildHeader() {
         attention_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         attention_->setIcon(Icons::icon(QStringLiteral("exclamationmark.circle.fill"), Tone::warn));
         attention_->setText(qs(model_.problemsText()));
-        attention_->setToolTip(QString::fromUtf8(DevicePageModel::problemsTooltip));
+        CutTextTip::set(attention_, QString::fromUtf8(DevicePageModel::problemsTooltip));
         attention_->setFont(body());
         applyTones();
         connect(attention_, &QToolButton::clicked, this, [this] { showProblems(); });
@@ -139,7 +140,7 @@ QWidget* DevicePage::buildModeBar() {
     row->addStretch(1);
 
     patchedOnlyBox_ = new QCheckBox(QString::fromUtf8(DevicePageModel::patchedOnlyTitle));
-    patchedOnlyBox_->setToolTip(QString::fromUtf8(DevicePageModel::patchedOnlyTooltip));
+    CutTextTip::set(patchedOnlyBox_, QString::fromUtf8(DevicePageModel::patchedOnlyTooltip));
     connect(patchedOnlyBox_, &QCheckBox::toggled, this, [this](bool on) { setPatchedOnly(on); });
     row->addWidget(patchedOnlyBox_);
 

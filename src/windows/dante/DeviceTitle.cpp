@@ -3,9 +3,9 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/Tone.h"
@@ -61,14 +61,8 @@ QString DeviceTitle::toolTipText() const {
 
 bool DeviceTitle::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    // File text, so plain: escaped, its line break kept.
     const QString tip = toolTipText();
-    if (tip.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           tip.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")), this);
-    return true;
+    return CutTextTip::show(*static_cast<QHelpEvent*>(event), this, tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
 }
 
 void DeviceTitle::paintEvent(QPaintEvent*) {

@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/FieldEscape.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/EpisodeList.h"
@@ -31,6 +33,9 @@ namespace {
 QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 // A text from the file on a button or in a menu: "&" would read as a shortcut mark.
 QString actionText(const std::string& text) { return qs(text).replace('&', QStringLiteral("&&")); }
+
+// The widest the device menu's label grows, in points.
+constexpr double mostDeviceLabel = 200;
 
 Instant systemNow() {
     using namespace std::chrono;
@@ -190,9 +195,11 @@ QWidget* EventsPage::buildFilters() {
     filter_->setPlaceholderText(QString::fromUtf8(EventsPageModel::filterPrompt));
     filter_->setClearButtonEnabled(true);
     FieldEscape::install(filter_, FieldEscape::Text::cleared);
-    // The field takes the room first, up to its 360 points.
+    // The field takes the room first, up to its 360 points; at the window's
+    // least width the row has less than that beside the episode list, and
+    // the field gives way before the controls would be drawn over it.
     filter_->setMaximumWidth(360);
-    filter_->setMinimumWidth(220);
+    filter_->setMinimumWidth(160);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (quiet_) return;
         model_.setText(text.toStdString());
@@ -324,7 +331,12 @@ void EventsPage::sync() {
         if (model_.sources()[i].key == state.source) sourcePicker_->button(int(i))->setChecked(true);
 
     if (filter_->text().toStdString() != state.text) filter_->setText(qs(state.text));
-    deviceButton_->setText(actionText(model_.deviceLabel()));
+    // A device's name may be of any length: the label keeps to a bound, cut
+    // with "…", and gives the name whole in its tip.
+    const QString device = qs(model_.deviceLabel());
+    const QString shown = elidedLine(device, deviceButton_->font(), mostDeviceLabel);
+    deviceButton_->setText(QString(shown).replace('&', QStringLiteral("&&")));
+    CutTextTip::set(deviceButton_, shown == device ? QString() : device);
     alarmsOnly_->setChecked(state.problemsOnly);
     newestFirst_->setChecked(state.newestFirst);
     const auto toggles = model_.kindToggles();

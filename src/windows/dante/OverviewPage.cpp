@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -122,7 +123,7 @@ QWidget* OverviewPage::buildHeader() {
         if (i == model_.attentionTile) {
             auto* clickable = new ClickableTile(tile, [this] { attentionClicked(); });
             if (model_.attentionOpens) {
-                clickable->setToolTip(QString::fromUtf8(OverviewModel::attentionTooltip));
+                CutTextTip::set(clickable, QString::fromUtf8(OverviewModel::attentionTooltip));
                 clickable->setCursor(Qt::PointingHandCursor);
             }
             attentionTile_ = clickable;

@@ -13,7 +13,6 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
-#include "windows/sheet/SheetToolTip.h"
 
 namespace rigmere {
 
@@ -39,7 +38,7 @@ public:
         if (role == Qt::DisplayRole) return rows_.cell(index.row(), index.column()).text;
         if (role == Qt::ToolTipRole) {
             const QString tip = rows_.cell(index.row(), index.column()).tooltip;
-            return tip.isEmpty() ? QVariant() : QVariant(SheetToolTip::richText(tip));
+            return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));
         }
         return {};
     }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/SourceFlowView.h"
@@ -21,7 +22,7 @@ SourcesPage::SourcesPage(const PresetIndex& index, Query query, Open open, const
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
     inUseBox_ = new QCheckBox(QString::fromUtf8(SourcesPageModel::inUseTitle));
-    inUseBox_->setToolTip(QString::fromUtf8(SourcesPageModel::inUseTooltip));
+    CutTextTip::set(inUseBox_, QString::fromUtf8(SourcesPageModel::inUseTooltip));
     inUseBox_->setChecked(inUseOnly_);
     row->addWidget(inUseBox_);
     row->addStretch(1);

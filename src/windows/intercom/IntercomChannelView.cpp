@@ -32,11 +32,8 @@ QFont smallFont() { return Faces::sans(12); }
 QFont keyFont() { return Faces::mono(11.5); }
 QFont dashFont() { return Faces::sans(13); }
 
-double left(size_t column) {
-    double x = padX;
-    for (size_t i = 0; i < column; ++i) x += Model::columns[i].width;
-    return x;
-}
+// Room kept at the right of a column's text.
+constexpr double gutter = 6;
 
 double headHeight() { return DraftLabel::height() + 2 * padY; }
 
@@ -127,20 +124,40 @@ IntercomChannelHolders::IntercomChannelHolders(const IntercomChannelModel& model
     : QWidget(parent), model_(model), open_(std::move(open)) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setMinimumWidth(int(left(7) + QFontMetricsF(DraftLabel::font()).horizontalAdvance(DraftLabel::caption("Key behaviour")) + padX));
+    // Every caption whole; the texts of the wrapping columns (department,
+    // role, device) may wrap, the others' keep to one line.
+    for (const auto& column : Model::columns)
+        needed_.push_back(DraftLabel::width(DraftLabel::caption(QString::fromUtf8(column.caption))) + gutter);
+    const auto widen = [&](size_t column, double width) { needed_[column] = std::max(needed_[column], width + gutter); };
+    for (const Model::Row& row : model_.rows) {
+        widen(3, row.key ? textWidth(qstr(*row.key), keyFont()) : textWidth(QStringLiteral("\u2014"), dashFont()));
+        if (row.talk == Model::Talk::chip) widen(4, TextChip::size(qstr(row.talkText)).width());
+        else widen(4, textWidth(row.hasKey ? qstr(row.talkText) : QStringLiteral("\u2014"), row.hasKey ? smallFont() : dashFont()));
+        if (row.tally) widen(5, IntercomTally::size().width());
+        if (row.program) widen(6, TextChip::size(QStringLiteral("Program")).width());
+        widen(7, textWidth(qstr(row.behaviour), smallFont()));
+    }
+    setMinimumWidth(int(std::ceil(2 * padX + Model::leastInner(needed_))));
 }
 
-void IntercomChannelHolders::layOut() const {
-    if (laid_) return;
-    laid_ = true;
+void IntercomChannelHolders::layOut(double width) const {
+    if (laidWidth_ == width) return;
+    laidWidth_ = width;
+    columnWidth_ = Model::columnWidths(std::max(0.0, width - 2 * padX), needed_);
+    columnX_.clear();
+    double x = padX;
+    for (double w : columnWidth_) {
+        columnX_.push_back(x);
+        x += w;
+    }
     rows_.clear();
     double y = headHeight();
     const double line = std::max({QFontMetricsF(roleFont()).height(), QFontMetricsF(keyFont()).height(),
                                   TextChip::size(QStringLiteral("Program")).height(), IntercomTally::size().height()});
     for (const Model::Row& row : model_.rows) {
-        const LaidText department(qstr(row.department), departmentFont(), Model::columns[0].width - 6, 0);
-        const LaidText role(qstr(row.role), roleFont(), Model::columns[1].width - 6, 0);
-        const LaidText device(qstr(row.device), smallFont(), Model::columns[2].width - 6, 0);
+        const LaidText department(qstr(row.department), departmentFont(), columnWidth_[0] - gutter, 0);
+        const LaidText role(qstr(row.role), roleFont(), columnWidth_[1] - gutter, 0);
+        const LaidText device(qstr(row.device), smallFont(), columnWidth_[2] - gutter, 0);
         const double inner = std::max({line, department.height(), role.height(), device.height()});
         const double h = std::ceil(inner + 2 * padY);
         const double top = y + padY + (inner - department.height()) / 2;
@@ -153,12 +170,16 @@ void IntercomChannelHolders::layOut() const {
     height_ = y;
 }
 
-int IntercomChannelHolders::heightForWidth(int) const {
-    layOut();
+int IntercomChannelHolders::heightForWidth(int width) const {
+    layOut(std::max(width, minimumWidth()));
     return int(std::ceil(height_));
 }
 
-QSize IntercomChannelHolders::sizeHint() const { return {int(left(8)) + 120, heightForWidth(0)}; }
+QSize IntercomChannelHolders::sizeHint() const {
+    double given = padX + 120;
+    for (const auto& column : Model::columns) given += column.width;
+    return {int(given), heightForWidth(int(given))};
+}
 
 void IntercomChannelHolders::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -166,17 +187,17 @@ void IntercomChannelHolders::resizeEvent(QResizeEvent* event) {
 }
 
 QRectF IntercomChannelHolders::departmentRect(size_t row) const {
-    layOut();
+    layOut(width());
     return row < rows_.size() ? rows_[row].department : QRectF();
 }
 
 QRectF IntercomChannelHolders::roleRect(size_t row) const {
-    layOut();
+    layOut(width());
     return row < rows_.size() ? rows_[row].role : QRectF();
 }
 
 void IntercomChannelHolders::mouseMoveEvent(QMouseEvent* event) {
-    layOut();
+    layOut(width());
     bool onLink = false;
     for (const RowBox& row : rows_) onLink = onLink || row.department.contains(event->position()) || row.role.contains(event->position());
     setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -184,7 +205,7 @@ void IntercomChannelHolders::mouseMoveEvent(QMouseEvent* event) {
 
 void IntercomChannelHolders::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !open_) return;
-    layOut();
+    layOut(width());
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].department.contains(event->position())) return open_(IntercomItem::department(model_.rows[i].department));
         if (rows_[i].role.contains(event->position()))
@@ -193,13 +214,12 @@ void IntercomChannelHolders::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void IntercomChannelHolders::paintEvent(QPaintEvent*) {
-    layOut();
-    QPainter painter(this);
     const double w = width();
+    layOut(w);
+    QPainter painter(this);
     painter.fillRect(QRectF(0, 0, w, headHeight()), Tone::cell());
     for (size_t i = 0; i < 8; ++i) {
-        const double width = Model::columns[i].width > 0 ? Model::columns[i].width : w - left(i) - padX;
-        DraftLabel::paint(painter, QRectF(left(i), padY, std::max(0.0, width), DraftLabel::height()),
+        DraftLabel::paint(painter, QRectF(left(i), padY, std::max(0.0, columnWidth_[i]), DraftLabel::height()),
                           DraftLabel::caption(QString::fromUtf8(Model::columns[i].caption)), Tone::inkFaint());
     }
     const QColor dash = Tone::faded(Tone::inkFaint(), 0.6);
@@ -210,8 +230,7 @@ void IntercomChannelHolders::paintEvent(QPaintEvent*) {
         painter.fillRect(QRectF(0, box.top + box.height - 1, w, 1), Tone::faded(Tone::frameLine(), 0.16));
         const double middle = box.top + box.height / 2;
         const auto text = [&](size_t column, const QString& s, const QFont& font, const QColor& colour) {
-            const double width = Model::columns[column].width > 0 ? Model::columns[column].width - 6 : w - left(column) - padX;
-            const LaidText laid(s, font, std::max(10.0, width), 0);
+            const LaidText laid(s, font, std::max(10.0, columnWidth_[column] - gutter), 0);
             laid.paint(painter, QPointF(left(column), middle - laid.height() / 2), colour);
         };
         text(0, qstr(row.department), departmentFont(), Tone::inkContext());

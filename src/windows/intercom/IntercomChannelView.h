@@ -63,11 +63,16 @@ private:
         double top = 0, height = 0;
         QRectF department, role;
     };
-    void layOut() const;
+    // The table laid out at one width: where its columns start, how wide
+    // they are, its rows and its height.
+    void layOut(double width) const;
+    double left(size_t column) const { return columnX_[column]; }
 
     const IntercomChannelModel& model_;
     std::function<void(const IntercomItem&)> open_;
-    mutable bool laid_ = false;
+    std::vector<double> needed_;  // what each column's widest text takes
+    mutable double laidWidth_ = -1;
+    mutable std::vector<double> columnX_, columnWidth_;
     mutable std::vector<RowBox> rows_;
     mutable double height_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Panels.h"
 #include "windows/common/StatTile.h"
@@ -40,7 +41,7 @@ public:
     void setName(const QString& name, bool chosen) {
         name_ = name;
         setFont(face(12.5, chosen ? W::semibold : W::regular));
-        setToolTip(chosen ? name.toHtmlEscaped() : QString());
+        CutTextTip::set(this, chosen ? name : QString());
         elide();
         updateGeometry();
     }

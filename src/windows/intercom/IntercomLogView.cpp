@@ -98,7 +98,7 @@ QWidget* IntercomLogView::buildHeader() {
     levels_->setIcon(Icons::icon(QStringLiteral("line.3.horizontal.decrease.circle")));
     levels_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     levels_->setPopupMode(QToolButton::InstantPopup);
-    levels_->setToolTip(QString::fromUtf8(IntercomLogModel::levelsToolTip));
+    CutTextTip::set(levels_, QString::fromUtf8(IntercomLogModel::levelsToolTip));
     levelsMenu_ = new QMenu(levels_);
     levels_->setMenu(levelsMenu_);
     levels_->hide();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/Faces.h"
@@ -43,7 +44,7 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
     heading->addStretch(1);
     if (kept_) {
         import_ = new LinkButton(QString::fromUtf8(Card::importTitle), Faces::sans(11.5));
-        import_->setToolTip(QString::fromUtf8(Card::importToolTip));
+        CutTextTip::set(import_, QString::fromUtf8(Card::importToolTip));
         connect(import_, &QAbstractButton::clicked, this, [importNotes] {
             if (importNotes) importNotes();
         });
@@ -108,7 +109,7 @@ void IntercomNotesCard::refresh() {
     const Card words = Card::of(notes_->notes(), notes_->problem(), systemName_, kept_);
     if (export_) {
         export_->setEnabled(words.exportEnabled);
-        export_->setToolTip(qstr(words.exportToolTip));
+        CutTextTip::set(export_, qstr(words.exportToolTip));
     }
     problem_->setText(qstr(words.problem));
     problem_->setVisible(!words.problem.empty());

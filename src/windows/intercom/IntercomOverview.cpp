@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -30,7 +31,7 @@ public:
     TileButton(const Model::Tile& tile, std::function<void()> pressed)
         : StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), pressed_(std::move(pressed)) {
         setCursor(Qt::PointingHandCursor);
-        if (!tile.toolTip.empty()) setToolTip(qstr(tile.toolTip));
+        if (!tile.toolTip.empty()) CutTextTip::set(this, qstr(tile.toolTip));
     }
 
 protected:

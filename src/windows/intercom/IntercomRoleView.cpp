@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
@@ -37,7 +38,7 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     left->setSpacing(2);
     const QFont backFont = face(11.5, Faces::Weight::medium);
     back_ = new IntercomPlainButton(qstr(model.back), backFont, Tone::selection);
-    back_->setToolTip(QString::fromUtf8(IntercomRolePageModel::backTooltip));
+    CutTextTip::set(back_, QString::fromUtf8(IntercomRolePageModel::backTooltip));
     const IntercomItem department = IntercomItem::department(model.departmentCode);
     connect(back_, &QAbstractButton::clicked, this, [open, department] {
         if (open) open(department);

@@ -1,11 +1,13 @@
 #include "windows/intercom/IntercomSidebar.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
@@ -40,39 +42,63 @@ public:
         }
         if (option.state & QStyle::State_Selected)
             painter->fillRect(r.adjusted(4, 1, -4, -1), Tone::faded(Tone::selection(), 0.25));
-        double x = r.left() + 14;
         const QString symbol = index.data(IntercomSidebarRows::symbolRole).toString();
         if (!symbol.isEmpty()) {
             const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
             const QPixmap glyph = Icons::pixmap(symbol, 16, Tone::selection(), ratio);
-            painter->drawPixmap(QRectF(x, r.center().y() - 8, 16, 16), glyph, QRectF(glyph.rect()));
-            x += 24;
+            painter->drawPixmap(QRectF(r.left() + 14, r.center().y() - 8, 16, 16), glyph, QRectF(glyph.rect()));
         }
-        double right = r.right() - 10;
         const int badge = index.data(IntercomSidebarRows::badgeRole).toInt();
         if (badge > 0) {
-            const QFont font = face(11, Faces::Weight::semibold);
             const QString number = QString::number(badge);
-            const double w = std::max(20.0, textWidth(number, font) + 12);
-            const QRectF pill(right - w, r.center().y() - 9, w, 18);
+            const QRectF pill = badgeBox(r, badge);
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
             painter->setBrush(Tone::faded(Tone::inkFaint(), 0.25));
             painter->drawRoundedRect(pill, 9, 9);
-            painter->setFont(font);
+            painter->setFont(badgeFont());
             painter->setPen(Tone::inkContext());
             painter->drawText(pill, Qt::AlignCenter, number);
-            right = pill.left() - 6;
         }
         std::optional<Utf16Range> highlight;
         if (const QVariant range = index.data(IntercomSidebarRows::highlightRole); range.isValid()) {
             const QPoint p = range.toPoint();
             highlight = Utf16Range{p.x(), p.y()};
         }
-        const QFont font = face(13, Faces::Weight::regular);
-        const LaidText laid(text, font, right - x, 1, highlight);
+        const auto [x, right] = textSpan(r, index);
+        const LaidText laid(text, textFont(), right - x, 1, highlight);
         laid.paint(*painter, QPointF(x, r.center().y() - laid.height() / 2), Tone::ink());
         painter->restore();
+    }
+
+    // A row's own tip, or else its whole text when the row cuts it.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!event || event->type() != QEvent::ToolTip || !index.isValid() ||
+            index.data(IntercomSidebarRows::headingRole).toBool() || index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto [x, right] = textSpan(option.rect, index);
+        return CutTextTip::show(*event, view->viewport(), CutTextTip::ifCut(LaidText(text, textFont(), right - x, 1), text));
+    }
+
+private:
+    static QFont textFont() { return face(13, Faces::Weight::regular); }
+    static QFont badgeFont() { return face(11, Faces::Weight::semibold); }
+
+    static QRectF badgeBox(const QRectF& r, int badge) {
+        const double w = std::max(20.0, textWidth(QString::number(badge), badgeFont()) + 12);
+        return QRectF(r.right() - 10 - w, r.center().y() - 9, w, 18);
+    }
+
+    // Where a row's text starts and ends: after the symbol, before the badge.
+    static std::pair<double, double> textSpan(const QRectF& r, const QModelIndex& index) {
+        double x = r.left() + 14;
+        if (!index.data(IntercomSidebarRows::symbolRole).toString().isEmpty()) x += 24;
+        double right = r.right() - 10;
+        if (const int badge = index.data(IntercomSidebarRows::badgeRole).toInt(); badge > 0)
+            right = badgeBox(r, badge).left() - 6;
+        return {x, right};
     }
 };
 
@@ -118,7 +144,7 @@ QVariant IntercomSidebarRows::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return QString::fromStdString(row.text);
     case Qt::ToolTipRole:
-        return row.tooltip.empty() ? QVariant() : QVariant(QString::fromStdString(row.tooltip).toHtmlEscaped());
+        return row.tooltip.empty() ? QVariant() : QVariant(CutTextTip::markup(QString::fromStdString(row.tooltip)));
     case headingRole: return false;
     case symbolRole: return QString::fromStdString(row.symbol);
     case badgeRole: return row.badge;

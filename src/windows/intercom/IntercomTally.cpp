@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 
@@ -20,7 +21,7 @@ QString word() { return QStringLiteral("Tally"); }
 
 IntercomTally::IntercomTally(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(toolTipText());
+    CutTextTip::set(this, toolTipText());
 }
 
 QString IntercomTally::toolTipText() { return QStringLiteral("In-Use Tally is on: the key shows when the channel is in use"); }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
@@ -168,7 +169,7 @@ void IntercomWindow::buildExportMenu() {
     exportButton_->setMenu(exportMenu_);
     const bool configured = file_->index() != nullptr;
     exportButton_->setEnabled(configured);
-    exportButton_->setToolTip(QString::fromStdString(IntercomWindowModel::exportTooltip(configured)));
+    CutTextTip::set(exportButton_, QString::fromStdString(IntercomWindowModel::exportTooltip(configured)));
     updateExportItems();
 }
 

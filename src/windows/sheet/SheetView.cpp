@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "windows/sheet/SheetToolTip.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/sheet/model/SheetGeometry.h"
 
 namespace rigmere {
@@ -268,7 +268,7 @@ void SheetView::showToolTip(QEvent* event) {
         return;
     }
     const QRect inViewport = area.isEmpty() ? QRect() : area.translated(-origin()).toAlignedRect();
-    QToolTip::showText(help->globalPos(), SheetToolTip::richText(text), viewport(), inViewport);
+    CutTextTip::show(*help, viewport(), text, inViewport);
 }
 
 void SheetView::wheelEvent(QWheelEvent* event) {

@@ -133,7 +133,7 @@ ZoomBar::ZoomBar(int summaryWidth, QWidget* parent) : QWidget(parent) {
 
     auto button = [&](const QString& text, const QString& help, std::function<void()> ZoomBar::*handler) {
         auto* b = new QPushButton(text, this);
-        b->setToolTip(help);
+        CutTextTip::set(b, help);
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, handler] {
             if (this->*handler) (this->*handler)();

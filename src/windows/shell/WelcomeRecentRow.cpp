@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
@@ -23,19 +24,13 @@ constexpr double focusFrame = 2;
 
 }  // namespace
 
-QString plainToolTip(const QString& text) {
-    // Qt reads a tooltip that looks like markup as markup; escaped text in
-    // a paragraph of its own is always shown as it stands.
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
 WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
     : QAbstractButton(parent),
       row_(std::move(row)),
       nameFont_(Faces::sans(13, Faces::Weight::medium)),
       folderFont_(Faces::sans(11.5)) {
     setCursor(Qt::PointingHandCursor);
-    setToolTip(plainToolTip(QString::fromStdString(row_.tip)));
+    CutTextTip::set(this, QString::fromStdString(row_.tip));
     setAccessibleName(QString::fromStdString(row_.name));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

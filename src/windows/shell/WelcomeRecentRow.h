@@ -28,7 +28,4 @@ private:
     QFont folderFont_;
 };
 
-// A tooltip that shows `text` as it stands.
-QString plainToolTip(const QString& text);
-
 }  // namespace rigmere::shell

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
@@ -146,7 +147,7 @@ QWidget* SwitchWindow::buildTopRow() {
     exportButton_->setText(QStringLiteral("Export"));
     exportButton_->setIcon(Icons::icon(QStringLiteral("square.and.arrow.up")));
     exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    exportButton_->setToolTip(QString::fromStdString(SwitchWindowModel::exportHelp(*rig_)));
+    CutTextTip::set(exportButton_, QString::fromStdString(SwitchWindowModel::exportHelp(*rig_)));
     exportButton_->setPopupMode(QToolButton::InstantPopup);
     exportButton_->setMenu(exportMenu_);
     row->addWidget(exportButton_);

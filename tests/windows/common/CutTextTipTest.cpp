@@ -3,13 +3,20 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 #include <QWidget>
 
+#include "../dante/PatchRig.h"
+#include "../sweep/PageFit.h"
+#include "preset/PresetIndex.h"
 #include "windows/common/CutTextTip.h"
+#include "windows/dante/DanteSidebar.h"
+#include "windows/dante/DeviceTitle.h"
+#include "windows/shell/WelcomeRecentRow.h"
 
 using namespace rigmere;
 
@@ -118,4 +125,81 @@ TEST(CutTextTip, QtShowsTheTipAtItsOwnWidth) {
     const QSize tip = shownSize(sentence);
     EXPECT_GE(tip.width(), metrics.horizontalAdvance(sentence));
     EXPECT_LE(tip.height(), 2 * metrics.lineSpacing() + 12) << "one line";
+}
+
+namespace {
+
+// The tip `widget` shows when the pointer rests at `at`, and the size of
+// the shown tip; none when it shows none.
+// Hides a shown tip at once: QToolTip::hideText lets it linger a moment.
+void hideTipNow() {
+    QToolTip::hideText();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel")) top->hide();
+}
+
+std::optional<std::pair<QString, QSize>> tipAt(QWidget& widget, QPoint at) {
+    hideTipNow();
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &help);
+    if (!QToolTip::isVisible()) return std::nullopt;
+    QSize size;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible()) size = top->size();
+    auto shown = std::make_pair(QToolTip::text(), size);
+    hideTipNow();
+    return shown;
+}
+
+}  // namespace
+
+// The tips the issue reported, each given by the cut-text tip: a device
+// page's title holding a 7,009-character name, the sidebar row that cuts
+// the name (it had no tip), a recent file in a 211-character folder.
+TEST(CutTextTip, LongNamesGiveBoundedTipsInTheTitleTheSidebarAndTheRecentFiles) {
+    const std::string name(7009, 'n');
+    const QFontMetricsF metrics(QToolTip::font());
+    const auto expectBounded = [&](const std::optional<std::pair<QString, QSize>>& tip, const QString& whole) {
+        ASSERT_TRUE(tip.has_value());
+        EXPECT_EQ(test::fit::unboundedTip(tip->first), std::nullopt);
+        EXPECT_EQ(tip->first, CutTextTip::markup(whole));
+        EXPECT_LE(tip->second.width(), CutTextTip::wrapWidth + metrics.horizontalAdvance(QChar(0x2026)) + 24);
+        EXPECT_LE(tip->second.height(), CutTextTip::mostLines * metrics.lineSpacing() + 24);
+    };
+
+    DeviceTitle title;
+    title.setTexts(name, "Northfield Audio Desk 96", Query());
+    title.setAttribute(Qt::WA_DontShowOnScreen);
+    title.resize(760, title.sizeHint().height());
+    title.show();
+    {
+        SCOPED_TRACE("the device page's title");
+        expectBounded(tipAt(title, QPoint(100, title.height() / 2)), title.toolTipText());
+    }
+
+    const PresetIndex index(patchrig::preset({name, "Amp 2"}, {}));
+    DanteSidebar sidebar(index);
+    sidebar.setAttribute(Qt::WA_DontShowOnScreen);
+    sidebar.resize(300, 600);
+    sidebar.show();
+    const auto row = sidebar.rowOf(SidebarItem::device(name));
+    ASSERT_TRUE(row.has_value());
+    const QPoint onName(60, int(sidebar.rowRect(*row).center().y()));
+    {
+        SCOPED_TRACE("the sidebar's cut row");
+        expectBounded(tipAt(*sidebar.viewport(), onName), QString::fromStdString(name) + QStringLiteral("\nHalden IO-8"));
+    }
+    const auto whole = sidebar.rowOf(SidebarItem::device("Amp 2"));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(tipAt(*sidebar.viewport(), QPoint(60, int(sidebar.rowRect(*whole).center().y())))) << "a whole row has none";
+
+    const std::string folder = "/home/engineer/" + std::string(196, 'f');
+    ASSERT_EQ(folder.size(), 211u);
+    shell::WelcomeRecentRow recent({folder + "/show.xml", "Dante preset", "show.xml", folder, folder + "/show.xml"});
+    recent.setAttribute(Qt::WA_DontShowOnScreen);
+    recent.resize(400, recent.sizeHint().height());
+    recent.show();
+    SCOPED_TRACE("a recent file in a long folder");
+    EXPECT_EQ(recent.toolTip(), CutTextTip::markup(QString::fromStdString(folder + "/show.xml")));
+    expectBounded(tipAt(recent, QPoint(100, recent.height() / 2)), QString::fromStdString(folder + "/show.xml"));
 }

@@ -83,6 +83,39 @@ TEST(TileFlowLayout, TilesWrapIntoRowsAtTheWidth) {
     EXPECT_EQ(tiles[2]->geometry().topLeft(), QPoint(2 * 158, 0));
 }
 
+// A row of controls of unequal heights: each stands on its row's middle,
+// and the count that closes the row keeps to the right edge of the row it
+// falls on, the first or, narrower, the next.
+TEST(TileFlowLayout, ControlsStandOnTheirRowsMiddleAndTheLastOneAtTheRightEdge) {
+    struct Case {
+        int width;
+        int countRow;  // the row the count falls on
+    };
+    for (const Case c : {Case{600, 0}, Case{400, 1}}) {
+        SCOPED_TRACE(c.width);
+        QWidget holder;
+        auto* flow = new TileFlowLayout(&holder, 12, 8);
+        flow->setCentredRows(true);
+        flow->setLastAtRightEdge(true);
+        const auto fixed = [&](int w, int h) {
+            auto* box = new QWidget(&holder);
+            box->setFixedSize(w, h);
+            flow->addWidget(box);
+            return box;
+        };
+        QWidget* picker = fixed(200, 28);
+        QWidget* menu = fixed(150, 20);
+        QWidget* count = fixed(80, 14);
+        holder.resize(c.width, flow->heightForWidth(c.width));
+        flow->setGeometry(holder.rect());
+        EXPECT_EQ(picker->geometry(), QRect(0, 0, 200, 28));
+        EXPECT_EQ(menu->geometry(), QRect(212, 4, 150, 20));
+        EXPECT_EQ(count->geometry().right(), c.width - 1);
+        EXPECT_EQ(count->geometry().top(), c.countRow == 0 ? 7 : 28 + 8);
+        EXPECT_EQ(holder.height(), c.countRow == 0 ? 28 : 28 + 8 + 14);
+    }
+}
+
 TEST(EmptyState, ShowsSymbolTitleAndDescriptionCentred) {
     EmptyState notice(QStringLiteral("magnifyingglass"), QStringLiteral("Search the patch"),
                       QStringLiteral("Type a device, a channel label or an address in the search field."));

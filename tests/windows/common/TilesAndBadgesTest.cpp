@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "Grab.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftedField.h"
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
@@ -75,7 +76,7 @@ TEST(TextChip, FilledAndOutlinedForms) {
 
 TEST(IntercomTally, DotAndWordInTheAccentWithItsExplanation) {
     IntercomTally tally;
-    EXPECT_EQ(tally.toolTip(), QStringLiteral("In-Use Tally is on: the key shows when the channel is in use"));
+    EXPECT_EQ(tally.toolTip(), CutTextTip::markup(QStringLiteral("In-Use Tally is on: the key shows when the channel is in use")));
     const QImage shot = test::grabIn(tally, "tally", false);
     EXPECT_TRUE(near(shot.pixelColor(3, shot.height() / 2), Plate::day().selection, 20));
     EXPECT_EQ(tally.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);

@@ -14,7 +14,9 @@
 #include "Grab.h"
 #include "PatchRig.h"
 #include "live/SupportParser.h"
+#include "sweep/PageFit.h"
 #include "util/FileRead.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -324,4 +326,28 @@ TEST(EventsPage, KindTogglesWrapAndTheCaptureLineClearsThePicker) {
     }
     page.resize(1080, 800);
     test::grabIn(page, QStringLiteral("dante-events-narrow"), false);
+}
+
+// At the window's least size the filter bar has 575 points beside the
+// episode list: the field gives way, and a device chosen by a long name
+// keeps the menu's label to its bound, the name whole in its tip, so no
+// control of the row is drawn over another.
+TEST(EventsPage, AChosenLongDeviceNameKeepsTheFilterRowInItsWidth) {
+    const std::string name(600, 'd');
+    Preset preset = patchrig::preset({name, "Amp 2"}, {});
+    preset.live = LiveSnapshot{};
+    preset.live->events.emplace_back(1, fixedNow(), "WARN", name, "lost clock sync", K::syncLost, "events");
+    Page p(std::make_shared<const PresetIndex>(std::move(preset)));
+    EventsPage& page = p.page;
+    page.resize(960, 640);
+    Q_EMIT page.deviceMenu()->aboutToShow();
+    page.deviceMenu()->actions().back()->trigger();
+    QCoreApplication::processEvents();
+    page.layout()->activate();
+    EXPECT_LE(page.deviceButton()->width(), 200 + 40);
+    EXPECT_TRUE(page.deviceButton()->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(page.deviceButton()->toolTip(), CutTextTip::markup(QString::fromStdString(name)));
+    QWidget* row = page.filterField()->parentWidget();
+    EXPECT_TRUE(test::fit::overlappingWidgets(*row).empty()) << test::fit::describe(test::fit::overlappingWidgets(*row));
+    EXPECT_LE(page.countLabel()->geometry().right(), row->width());
 }

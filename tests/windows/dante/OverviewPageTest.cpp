@@ -17,6 +17,7 @@
 #include "PatchRig.h"
 #include "preset/PresetParser.h"
 #include "util/FileRead.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/StatTile.h"
@@ -190,7 +191,7 @@ TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
     Shown shown(rig());
     OverviewPage* page = shown.page();
     ASSERT_TRUE(page && page->attentionTile());
-    EXPECT_EQ(page->attentionTile()->toolTip(), QStringLiteral("List them, and go to the device on either end"));
+    EXPECT_EQ(page->attentionTile()->toolTip(), CutTextTip::markup(QStringLiteral("List them, and go to the device on either end")));
     page->attentionClicked();
     AttentionPopover* popover = page->attentionPopover();
     ASSERT_TRUE(popover);

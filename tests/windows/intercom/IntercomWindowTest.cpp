@@ -21,6 +21,7 @@
 #include "FakePanels.h"
 #include "Grab.h"
 #include "intercom/IntercomFile.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
@@ -93,7 +94,7 @@ TEST(IntercomWindow, SaveOpensOnTheOverviewWithItsExports) {
     EXPECT_EQ(window.selection(), IntercomItem::of(Case::overview));
     EXPECT_TRUE(dynamic_cast<IntercomOverview*>(window.page()));
     EXPECT_TRUE(window.exportButton()->isEnabled());
-    EXPECT_EQ(window.exportButton()->toolTip(), QStringLiteral("The roles by department as a PDF, or as CSV"));
+    EXPECT_EQ(window.exportButton()->toolTip(), CutTextTip::markup(QStringLiteral("The roles by department as a PDF, or as CSV")));
     EXPECT_EQ(enabledItems(window), (std::vector<bool>{true, true, true, true, true, true, true, false, false, true}));
     EXPECT_EQ(window.searchField()->placeholderText(), QStringLiteral("Search roles, channels and logs"));
     const auto state = std::get<shell::IntercomExportState>(window.menuState().exporter);
@@ -107,7 +108,7 @@ TEST(IntercomWindow, EventLogAndSnapshotsOpenOnTheirLogs) {
     EXPECT_EQ(log.selection(), IntercomItem::of(Case::eventLog));
     EXPECT_FALSE(log.exportButton()->isEnabled());
     EXPECT_EQ(log.exportButton()->toolTip(),
-              QStringLiteral("This file holds logs and no configuration, so there is nothing to export"));
+              CutTextTip::markup(QStringLiteral("This file holds logs and no configuration, so there is nothing to export")));
     for (Case which : {Case::overview, Case::roles, Case::channels, Case::compare}) {
         log.setSelection(IntercomItem::of(which));
         EXPECT_EQ(placeholderTitle(log), QStringLiteral("Choose a view"));

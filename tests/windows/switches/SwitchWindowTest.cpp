@@ -22,6 +22,7 @@
 #include "app/WindowDispatch.h"
 #include "switches/SwitchCsv.h"
 #include "switches/model/SwitchModelData.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 #include "windows/common/EmptyState.h"
@@ -250,7 +251,7 @@ TEST(SwitchWindow, ExportItemsFollowTheModels) {
     EXPECT_EQ(items[0], std::make_pair(QStringLiteral("Ports CSV\u2026"), true));
     EXPECT_EQ(items[4], std::make_pair(QStringLiteral("Changes CSV\u2026"), false));
     EXPECT_EQ(items[5], std::make_pair(QStringLiteral("Topology CSV\u2026"), false));
-    EXPECT_EQ(window.exportButton()->toolTip(), QStringLiteral("The ports, VLANs, checks, settings or topology as CSV"));
+    EXPECT_EQ(window.exportButton()->toolTip(), CutTextTip::markup(QStringLiteral("The ports, VLANs, checks, settings or topology as CSV")));
     auto state = std::get<shell::SwitchExportState>(window.menuState().exporter);
     EXPECT_TRUE(state.hasConfigurations);
     EXPECT_FALSE(state.hasChanges);
@@ -263,7 +264,7 @@ TEST(SwitchWindow, ExportItemsFollowTheModels) {
     items = exportItems(drawing);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0], std::make_pair(QStringLiteral("Topology CSV\u2026"), true));
-    EXPECT_EQ(drawing.exportButton()->toolTip(), QStringLiteral("Engage's links as CSV"));
+    EXPECT_EQ(drawing.exportButton()->toolTip(), CutTextTip::markup(QStringLiteral("Engage's links as CSV")));
     EXPECT_EQ(drawing.selection(), SwitchItem::of(Case::topology));
 }
 

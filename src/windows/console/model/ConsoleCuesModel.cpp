@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "util/QuotedText.h"
+#include "windows/common/model/TableColumns.h"
 
 namespace rigmere {
 
@@ -10,6 +11,32 @@ const std::vector<ConsoleCuesModel::Column>& ConsoleCuesModel::columns() {
     static const std::vector<Column> columns{{"Cue", 70},  {"Name", 250},           {"Group", 190},
                                              {"Note", 190}, {"MIDI out", std::nullopt}, {"Stored", 128}};
     return columns;
+}
+
+namespace {
+
+// The number and the stored time keep their room; the texts may give some up.
+bool yields(size_t column) { return column >= 1 && column <= 3; }
+
+}  // namespace
+
+std::vector<double> ConsoleCuesModel::columnWidths(double inner) {
+    std::vector<TableColumn> fit;
+    for (size_t c = 0; c < columns().size(); ++c) {
+        const auto& given = columns()[c].width;
+        if (!given) fit.push_back({std::nullopt, 0, leastFlexible, true});
+        else fit.push_back({*given, 0, yields(c) ? *given * keptShare : *given, false});
+    }
+    return fitTableColumns(fit, inner);
+}
+
+double ConsoleCuesModel::leastInner() {
+    double sum = 0;
+    for (size_t c = 0; c < columns().size(); ++c) {
+        const auto& given = columns()[c].width;
+        sum += !given ? leastFlexible : yields(c) ? *given * keptShare : *given;
+    }
+    return sum;
 }
 
 ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query, int64_t group) {

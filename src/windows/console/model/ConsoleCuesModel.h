@@ -30,6 +30,22 @@ struct ConsoleCuesModel {
     static constexpr const char* noCue = "No cue matches.";
     static const std::vector<Column>& columns();
 
+    // The least the MIDI column (the flexible one) is given: a few messages
+    // of its face on a line.
+    static constexpr double leastFlexible = 140;
+    // The share of its width the name, group and note columns keep when the
+    // table is narrower than its fixed columns and the MIDI column's least:
+    // at the window's least width the page is short of them, and the
+    // stored time at the end must stay whole and in sight.
+    static constexpr double keptShare = 2.0 / 3.0;
+    // The columns' widths across `inner` points (the table less its padding):
+    // the given widths, the MIDI column taking the rest; short of room, the
+    // name, group and note columns give up width in proportion, down to
+    // their kept share, so every column fits.
+    static std::vector<double> columnWidths(double inner);
+    // The narrowest inner width that holds every column.
+    static double leastInner();
+
     std::string subtitle;
     std::vector<GroupItem> groupItems;  // empty: the session names no group, so no picker
     std::vector<Row> rows;

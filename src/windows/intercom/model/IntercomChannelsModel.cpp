@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "util/QuotedText.h"
+#include "windows/common/model/TableColumns.h"
 
 namespace rigmere {
 namespace {
@@ -44,6 +45,31 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
     }
     count = query.isEmpty() ? std::to_string(channels.size()) + " channels"
                             : std::to_string(rows.size()) + " of " + std::to_string(channels.size());
+}
+
+namespace {
+
+std::vector<TableColumn> holderColumns(const std::vector<double>& needed) {
+    std::vector<TableColumn> columns;
+    for (size_t c = 0; c < std::size(IntercomChannelModel::columns); ++c) {
+        const double given = IntercomChannelModel::columns[c].width;
+        const double need = c < needed.size() ? needed[c] : 0;
+        if (given <= 0) columns.push_back({std::nullopt, need, need, true});
+        else columns.push_back({given, need, std::min(given, std::max(need, given * IntercomChannelModel::keptShare)), false});
+    }
+    return columns;
+}
+
+}  // namespace
+
+std::vector<double> IntercomChannelModel::columnWidths(double inner, const std::vector<double>& needed) {
+    return fitTableColumns(holderColumns(needed), inner);
+}
+
+double IntercomChannelModel::leastInner(const std::vector<double>& needed) {
+    double sum = 0;
+    for (const TableColumn& column : holderColumns(needed)) sum += column.least;
+    return sum;
 }
 
 IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)

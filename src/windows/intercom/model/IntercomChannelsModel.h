@@ -80,6 +80,20 @@ struct IntercomChannelModel {
     };
     static constexpr Column columns[] = {{"Department", 110}, {"Role", 160},  {"Device", 200},  {"Key", 90},
                                          {"Talk key", 150},   {"Tally", 70},  {"Program", 100}, {"Key behaviour", 0}};
+    // The share of its width a given column keeps at the least, when the
+    // table is narrower than its given columns and the key behaviour's text:
+    // the window's least width leaves the page short of them.
+    static constexpr double keptShare = 2.0 / 3.0;
+    // The columns' widths across `inner` points (the table less its padding),
+    // `needed` being what each column's widest text (its caption included)
+    // takes with the room kept beside it. Each given column keeps its width,
+    // the key behaviour takes the rest; short of room for the key behaviour's
+    // text, the given columns give up width in proportion, each down to what
+    // its texts need or its kept share, whichever is more.
+    static std::vector<double> columnWidths(double inner, const std::vector<double>& needed);
+    // The narrowest inner width at which every column keeps its least.
+    static double leastInner(const std::vector<double>& needed);
+
     static constexpr const char* noteLabel = "Used for";
     static constexpr const char* notePlaceholder = "What this channel is used for";
     static constexpr const char* nobody = "No role has this channel on a key or as its program.";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "windows/console/model/ConsoleCuesModel.h"
 
 using namespace rigmere;
@@ -70,4 +72,42 @@ TEST(ConsoleCuesModel, NoGroupNamesNoPickerAndNoCues) {
     const ConsoleCuesModel page(none, Query(), 0);
     EXPECT_EQ(page.countText(), "0 of 0");
     EXPECT_EQ(page.subtitle.substr(0, 8), "0 cues (");
+}
+
+// At the window's least width the page is short of the fixed columns and
+// the MIDI column's least: the name, group and note columns give up room in
+// proportion, down to their kept share, while the number and the stored time
+// keep theirs, so every column stays in sight. With room, nothing changes.
+TEST(ConsoleCuesModel, AShortTableFitsByNarrowingItsTextColumnsOnly) {
+    const auto& columns = ConsoleCuesModel::columns();
+    const double fixed = 70 + 250 + 190 + 190 + 128;
+    const double least = ConsoleCuesModel::leastInner();
+    EXPECT_DOUBLE_EQ(least, 70 + (250 + 190 + 190) * ConsoleCuesModel::keptShare + ConsoleCuesModel::leastFlexible + 128);
+    struct Case {
+        double inner;
+        bool roomy;
+    };
+    // The least, the page of a window of 1184 points (888 with a scroll
+    // bar), just short of the fixed widths, just enough, and a wide window.
+    for (const Case c : {Case{least, false}, Case{888, false}, Case{fixed + ConsoleCuesModel::leastFlexible - 1, false},
+                         Case{fixed + ConsoleCuesModel::leastFlexible, true}, Case{1400, true}}) {
+        SCOPED_TRACE(c.inner);
+        const auto widths = ConsoleCuesModel::columnWidths(c.inner);
+        ASSERT_EQ(widths.size(), columns.size());
+        EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0), c.inner, 1e-6) << "every column in sight";
+        EXPECT_DOUBLE_EQ(widths[0], 70);
+        EXPECT_DOUBLE_EQ(widths[5], 128);
+        EXPECT_GE(widths[4], ConsoleCuesModel::leastFlexible - 1e-6);
+        for (size_t column : {1, 2, 3}) {
+            if (c.roomy) {
+                EXPECT_DOUBLE_EQ(widths[column], *columns[column].width) << columns[column].title;
+            } else {
+                EXPECT_LT(widths[column], *columns[column].width) << columns[column].title;
+                EXPECT_GE(widths[column], *columns[column].width * ConsoleCuesModel::keptShare - 1e-6) << columns[column].title;
+            }
+        }
+        if (c.roomy) {
+            EXPECT_DOUBLE_EQ(widths[4], c.inner - fixed);
+        }
+    }
 }

@@ -9,7 +9,7 @@
 #include "windows/dante/panes/FlowDiagramSheetView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/panes/UnavailableNotice.h"
-#include "windows/sheet/SheetToolTip.h"
+#include "windows/common/CutTextTip.h"
 
 using namespace rigmere;
 using namespace rigmere::panekit;
@@ -130,7 +130,7 @@ TEST(DeviceFlowView, DoubleClicksOpenTheFarDeviceInThePresetOnly) {
     click(s.sheet(), title.center(), true);
     EXPECT_EQ(s.opened.back(), "Desk");
     EXPECT_EQ(toolTipAt(s.sheet(), s.row("Stage").center()),
-              SheetToolTip::richText(QString::fromStdString(s.sheet().hits().rows.front().second.tooltip)));
+              CutTextTip::markup(QString::fromStdString(s.sheet().hits().rows.front().second.tooltip)));
 }
 
 TEST(DeviceFlowView, ANetworkAttachedWhileShownLaysThePathTagsOutAgain) {

@@ -20,7 +20,7 @@
 #include "windows/dante/panes/MapSheetView.h"
 #include "windows/dante/panes/MapView.h"
 #include "windows/sheet/SheetTiles.h"
-#include "windows/sheet/SheetToolTip.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/sheet/ZoomBar.h"
 
 using namespace rigmere;
@@ -247,12 +247,12 @@ TEST(MapView, TooltipsComeFromTheLastDrawingAsPlainText) {
     Shown s(smallRig());
     EXPECT_TRUE(s.sheet().hits().nodes.size() > 0);
     const MapNode* amp = s.pane->layout()->node("Amp <b>2</b>");
-    EXPECT_EQ(toolTipAt(s.sheet(), s.centreOf(amp->id)), SheetToolTip::richText(QString::fromStdString(amp->tooltip())));
+    EXPECT_EQ(toolTipAt(s.sheet(), s.centreOf(amp->id)), CutTextTip::markup(QString::fromStdString(amp->tooltip())));
     EXPECT_TRUE(toolTipAt(s.sheet(), s.centreOf(amp->id)).contains("&lt;b&gt;2&lt;/b&gt;"));
     for (const MapEdge& e : s.pane->layout()->edges())
         if (e.src == "Console") {
             EXPECT_EQ(toolTipAt(s.sheet(), s.onWire("Console", amp->id)),
-                      SheetToolTip::richText(QString::fromStdString(e.tooltip())));
+                      CutTextTip::markup(QString::fromStdString(e.tooltip())));
         }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "../../../intercom/IntercomExample.h"
 #include "windows/intercom/model/IntercomChannelsModel.h"
 
@@ -144,4 +146,42 @@ TEST(IntercomChannelModel, EmptyTalkModeIsPlainAndBlank) {
     ASSERT_EQ(model.rows.size(), 1u);
     EXPECT_EQ(model.rows[0].talk, Talk::plain);
     EXPECT_EQ(model.rows[0].talkText, "");
+}
+
+// The holders table at the window's least width: the key behaviour's text
+// stays whole and the given columns make room for it in proportion, each
+// down to its texts' needs or its kept share; with room, each keeps its width.
+TEST(IntercomChannelModel, AShortHoldersTableMakesRoomForTheKeyBehaviour) {
+    const auto& columns = IntercomChannelModel::columns;
+    // Captions and short texts, a talk key chip wider than its kept share,
+    // and the key behaviour's longest text.
+    const std::vector<double> needed{60, 40, 60, 50, 120, 50, 70, 110};
+    double given = 0;
+    for (const auto& column : columns) given += column.width;
+    const double least = IntercomChannelModel::leastInner(needed);
+    EXPECT_DOUBLE_EQ(least, (110 + 160 + 200 + 90) * IntercomChannelModel::keptShare + 120 + 50 + 70 + 110);
+    struct Case {
+        double inner;
+        bool roomy;
+    };
+    // The least, the page of a window of 1184 points (888 with a scroll
+    // bar), just short of room, just enough, and a wide window.
+    for (const Case c : {Case{least, false}, Case{888, false}, Case{given + 109, false}, Case{given + 110, true},
+                         Case{1400, true}}) {
+        SCOPED_TRACE(c.inner);
+        const auto widths = IntercomChannelModel::columnWidths(c.inner, needed);
+        ASSERT_EQ(widths.size(), std::size(columns));
+        EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0), c.inner, 1e-6) << "every column in sight";
+        EXPECT_GE(widths.back(), needed.back() - 1e-6) << "the key behaviour whole";
+        for (size_t column = 0; column + 1 < std::size(columns); ++column) {
+            const double keeps = std::min(columns[column].width,
+                                          std::max(needed[column], columns[column].width * IntercomChannelModel::keptShare));
+            EXPECT_GE(widths[column], keeps - 1e-6) << columns[column].caption;
+            if (c.roomy) {
+                EXPECT_DOUBLE_EQ(widths[column], columns[column].width) << columns[column].caption;
+            } else if (keeps < columns[column].width) {
+                EXPECT_LT(widths[column], columns[column].width) << columns[column].caption;
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "util/Utf8.h"
@@ -502,7 +503,7 @@ std::string NetworkMatch::summary() const {
     TextSet switches;
     for (const auto& info : records)
         if (info && !info->ports.empty()) switches.insert(info->ports.front().switchName);
-    return "Portolan system " + (source ? text::isolated(source->systemName) : std::string()) + " \u00B7 " + std::to_string(matched()) +
+    return "Portolan system " + (source ? text::shownFileName(source->systemName) : std::string()) + " \u00B7 " + std::to_string(matched()) +
            " of " + std::to_string(matched() + unmatched.size()) + " devices placed \u00B7 " + std::to_string(switches.size()) +
            " switches";
 }

@@ -2,6 +2,7 @@
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/FlowFigure.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
@@ -69,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
             kv.push_back({"Last seen", seen});
         } else {
             kv.push_back({"Network", "not placed by Portolan system " +
-                                          (network->source ? text::isolated(network->source->systemName) : std::string())});
+                                          (network->source ? text::shownFileName(network->source->systemName) : std::string())});
         }
     }
     return kv;

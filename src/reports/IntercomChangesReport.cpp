@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "reports/ReportStamps.h"
 #include "util/Text.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::Reports {
@@ -130,7 +131,7 @@ QByteArray intercomChangesReport(const IntercomDiff& diff, const FileNotes& note
     const std::string shownName = text::shownFileText(name);
     const ReportMeta meta{"Intercom changes",
                           shownName,
-                          text::isolated(older.fileName) + " \u2192 " + text::isolated(newer.fileName),
+                          text::shownFileName(older.fileName) + " \u2192 " + text::shownFileName(newer.fileName),
                           generatedNow(),
                           appVersion(),
                           moment ? Fmt::dateOnly(*moment) : ""};

@@ -1,6 +1,7 @@
 #include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
@@ -36,7 +37,7 @@ std::string joinNames(const std::vector<std::string>& names) {
 
 void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex& index) {
     const TextStyle& muted = TextStyle::bodyMuted();
-    const std::string systemName = network.source ? text::isolated(network.source->systemName) : std::string();
+    const std::string systemName = network.source ? text::shownFileName(network.source->systemName) : std::string();
     c.sectionBand("Network", shown(network.summary()), 40);
     std::string placed = "Placed by MAC address from Portolan system " + systemName;
     if (network.source && network.source->createdAt)

@@ -8,6 +8,7 @@
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/MapFigures.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -61,8 +62,8 @@ void body(Composer& c, const PresetIndex& index, const PatchReportOptions& optio
 }
 
 static std::string savedLine(const Preset& preset) {
-    if (!preset.fileModified) return text::isolated(preset.fileName);
-    return text::isolated(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
+    if (!preset.fileModified) return text::shownFileName(preset.fileName);
+    return text::shownFileName(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
 }
 
 static std::string plural(ChangeCategory category) { return std::string(rawValue(category)) + "s"; }
@@ -147,7 +148,7 @@ QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& optio
     ReportMeta meta;
     meta.reportTitle = "Patch report";
     meta.subject = text::shownFileText(preset.name);
-    meta.fileName = text::shownFileText(preset.fileName);
+    meta.fileName = text::shownFileName(preset.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     meta.revision = preset.fileModified ? Fmt::dateOnly(*preset.fileModified) : std::string();
@@ -162,7 +163,7 @@ QByteArray compareReport(const PresetDiff& diff, Instant now, PDFRender::Passes*
     ReportMeta meta;
     meta.reportTitle = "Patch changes";
     meta.subject = text::shownFileText(diff.newer.name);
-    meta.fileName = text::isolated(diff.older.fileName) + " \u2192 " + text::isolated(diff.newer.fileName);
+    meta.fileName = text::shownFileName(diff.older.fileName) + " \u2192 " + text::shownFileName(diff.newer.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     return PDFRender::render(meta, meta.subject + " \u2014 Patch changes", false,

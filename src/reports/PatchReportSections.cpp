@@ -3,6 +3,7 @@
 #include "live/LiveFmt.h"
 #include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
@@ -77,7 +78,7 @@ void titleAndTiles(Composer& c, const PresetIndex& index) {
     const Preset& preset = index.preset();
     std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + shown(preset.live->summary())
                                        : std::string("Dante Controller preset");
-    if (!preset.fileName.empty()) subtitle += std::string(dot) + text::isolated(preset.fileName);
+    if (!preset.fileName.empty()) subtitle += std::string(dot) + text::shownFileName(preset.fileName);
     if (preset.fileModified)
         subtitle += std::string(dot) + preset.momentVerb() + " " + Fmt::date(preset.fileModified);
     c.titleBlock(preset.name.empty() ? "Untitled preset" : shown(preset.name), subtitle);

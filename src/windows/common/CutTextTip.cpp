@@ -67,17 +67,7 @@ QString markup(const QString& plain) {
             break;
         }
     }
-    if (cut) {
-        // A cut inside a name closes what the name opened, so the "…"
-        // stands outside it and no isolate is left open.
-        qsizetype open = 0;
-        for (const QString& line : lines)
-            for (QChar c : line) {
-                if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) ++open;
-                else if (c.unicode() == 0x2069 && open > 0) --open;
-            }
-        lines.last() += QString(open, QChar(0x2069)) + QChar(0x2026);
-    }
+    if (cut) lines.last() += closersOf(lines.join(QChar::LineSeparator)) + QChar(0x2026);
     QStringList escaped;
     escaped.reserve(lines.size());
     for (const QString& line : lines) escaped << line.toHtmlEscaped();

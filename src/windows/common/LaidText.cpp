@@ -69,6 +69,14 @@ QString elidedLine(const QString& text, const QFont& font, double width) {
     return elided.isEmpty() || elided.endsWith(QChar(0x2026)) ? elided : elided + QChar(0x2026);
 }
 
+QString closersOf(QStringView text) {
+    QString open;
+    carryOpened(open, text);
+    QString closers;
+    for (qsizetype i = open.size(); i > 0; --i) closers += opensIsolate(open[i - 1]) ? QChar(0x2069) : QChar(0x202C);
+    return closers;
+}
+
 LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
     : font_(font) {
     const QFontMetricsF metrics(font);

@@ -55,12 +55,13 @@ std::vector<walk::Fixture> hostileFixtures(const std::string& dir) {
     out.push_back({Family::console, at(console.reportName), std::nullopt, std::nullopt, {}});
 
     const SwitchFiles switches = switchFiles();
-    for (const auto& [folder, files] : {std::pair{hostile("rig"), switches.rig}, std::pair{hostile("before"), switches.older}}) {
+    for (const auto& [folder, files] :
+         {std::pair{hostileFileName("rig"), switches.rig}, std::pair{hostileFileName("before"), switches.older}}) {
         QDir().mkpath(QString::fromStdString(at(folder)));
         for (const SwitchFile& file : files) write(at(folder) + "/" + file.name, file.text);
     }
     write(at(switches.single.name), switches.single.text);
-    out.push_back({Family::switches, at(hostile("rig")), at(hostile("before")), std::nullopt, {}});
+    out.push_back({Family::switches, at(hostileFileName("rig")), at(hostileFileName("before")), std::nullopt, {}});
     out.push_back({Family::switches, at(switches.single.name), std::nullopt, std::nullopt, {}});
     return out;
 }

@@ -123,9 +123,11 @@ TEST(IsolatedLabels, IntercomLabelsKeepEachNameToItself) {
         {"role page subtitle", IntercomRolePageModel::subtitleOf(follow, nullptr), "Pack \u202E7", ", "},
         {"channel page subtitle", channel.subtitle, "4W \u202E2", " (Talk only)"},
         {"channel tooltip", stage->toolTip, "Stage \u202EMain", ", key by key"},
-        {"compare line", IntercomCompareView::line(index.system()), "show \u202Eacc.cca", ""},
         {"overview facts", facts, "LX \u202EDesk", "."},
     });
+    // A file's name goes through the file-name step: its override is left out.
+    EXPECT_EQ(IntercomCompareView::line(index.system()).rfind("show acc.cca \u00B7 ", 0), 0u)
+        << IntercomCompareView::line(index.system());
 
     // The lists write the names as the save does.
     const std::string list = CSV::intercomChannels(index, FileNotes{});

@@ -41,7 +41,7 @@ IntercomSystem makeSystem(int roles, int channels) {
             key.activation = k % 3 ? "talklisten" : "talk";
             role.keys.push_back(std::move(key));
         }
-        for (int s = 0; s < 20; ++s) role.settings.push_back({"setting" + std::to_string(s), "1", true, std::nullopt});
+        for (int s = 0; s < 20; ++s) role.settings.push_back({"setting" + std::to_string(s), "1", true, {}, std::nullopt});
         if (r % 10 == 0) role.program = IntercomRoleProgram{true, "", {(r % channels) + 1}, {}};
         system.roles.push_back(std::move(role));
     }

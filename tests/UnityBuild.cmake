@@ -80,9 +80,11 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/shell/model/PathTextTest.cpp
   tests/windows/shell/model/ViewedDocumentTest.cpp
   tests/windows/shell/model/WelcomeModelTest.cpp
+  tests/windows/sweep/NamesSweepTest.cpp
   tests/windows/sweep/PageWalk.cpp
   tests/windows/sweep/PageWalkTest.cpp
   tests/windows/sweep/ShownTexts.cpp
+  tests/windows/sweep/TwinsSweepTest.cpp
   tests/windows/switches/SwitchRigPagesTest.cpp
   tests/windows/switches/SwitchSettingsPagesTest.cpp
   tests/windows/switches/SwitchWindowTest.cpp

@@ -109,6 +109,18 @@ std::vector<int> graphemeEnds(const QString& text) {
     return ends;
 }
 
+// The bidirectional controls of the part of a text that a cut leaves out.
+// Kept with the start, they close what the start opened (a name's isolate,
+// an override in it), so a cut name cannot turn what follows it.
+QString bidiControlsOf(QStringView cutAway) {
+    QString controls;
+    for (QChar c : cutAway) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) controls += c;
+    }
+    return controls;
+}
+
 // Draws a layout made on the layout device with its origin at a point in points.
 // Only the transform is changed, and it is put back afterwards: a save and
 // restore around it would make a PDF page write the painter's whole state
@@ -243,7 +255,7 @@ QString TextEngine::elide(const QString& text, const QFont& font, double width, 
         else
             hi = mid - 1;
     }
-    return text.left(cut(lo)) + token;
+    return text.left(cut(lo)) + bidiControlsOf(QStringView(text).mid(cut(lo))) + token;
 }
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
@@ -348,7 +360,9 @@ QString shortenLongWords(const QString& s) {
             const std::vector<int> ends = graphemeEnds(word);
             if (ends.size() > size_t(longestWord)) {
                 out += QStringView(s).mid(copied, i - copied);
-                out += QStringView(word).left(ends[size_t(longestWord) - 2]);
+                const qsizetype kept = ends[size_t(longestWord) - 2];
+                out += QStringView(word).left(kept);
+                out += bidiControlsOf(QStringView(word).mid(kept));
                 out += QChar(0x2026);
                 copied = end;
             }

@@ -79,6 +79,8 @@ struct Parse {
     // Resource paths.
     std::optional<std::string> portId(std::string_view path) const;
     std::optional<std::string> named(std::string_view path) const;
+    // The same name as a page shows it (IntercomSystem::shownPortNames).
+    std::optional<std::string> shownNamed(std::string_view path) const;
 };
 
 // Path pieces between "/", empty ones dropped. No path the passes read has

@@ -5,6 +5,7 @@
 
 #include "intercom/ArcadiaParse.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::arcadia {
 namespace {
@@ -72,6 +73,9 @@ void readDevicePorts(Parse& parse) {
         std::string desc = data.words("desc");
         std::string label = data.words("label");
         std::string name = label.empty() || label == desc ? desc : desc + " \u201C" + label + "\u201D";
+        if (name != desc)
+            parse.system.shownPortNames.try_emplace(
+                name, text::shownFileText(desc) + " \u201C" + text::shownFileText(label) + "\u201D");
         parse.portNames[*doc.id] = std::move(name);
         auto parts = dottedParts(*doc.id);
         if (parts.size() == 5) {

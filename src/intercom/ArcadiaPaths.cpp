@@ -1,6 +1,7 @@
 // Resource paths by which the documents of a save name one another.
 #include "intercom/ArcadiaParse.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::arcadia {
 
@@ -56,6 +57,13 @@ std::optional<std::string> Parse::named(std::string_view path) const {
         return found->second;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Parse::shownNamed(std::string_view path) const {
+    auto name = named(path);
+    if (!name) return std::nullopt;
+    auto shown = system.shownPortNames.find(*name);
+    return shown != system.shownPortNames.end() ? shown->second : text::shownFileText(*name);
 }
 
 }  // namespace rigmere::arcadia

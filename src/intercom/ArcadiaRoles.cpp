@@ -9,6 +9,7 @@
 #include "intercom/ArcadiaParse.h"
 #include "intercom/IntercomSecrets.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere::arcadia {
@@ -121,18 +122,28 @@ std::vector<IntercomRoleGPIO> stationGPIO(const Parse& parse, const std::vector<
                         parts.push_back(plainText(*single));
                     }
                     std::erase_if(parts, [](const std::string& p) { return p.empty() || p == "none"; });
-                    if (!parts.empty()) gpio.does.push_back("presses " + text::join(parts, ", "));
+                    if (!parts.empty()) {
+                        gpio.does.push_back("presses " + text::join(parts, ", "));
+                        for (std::string& part : parts) part = text::shownFileText(part);
+                        gpio.shownDoes.push_back("presses " + text::join(parts, ", "));
+                    }
                 } else {
                     const Json* connections = event.raw("connections");
+                    std::vector<std::string> shownParts;
                     if (connections)
                         for (const Json& c : connections->items()) {
                             if (!c.isObject()) continue;
                             std::string path = stringOf(ArcadiaRecord(&c).raw("res"));
                             std::string name = parse.named(path).value_or(path);
-                            if (!name.empty()) parts.push_back(std::move(name));
+                            if (name.empty()) continue;
+                            shownParts.push_back(parse.shownNamed(path).value_or(text::shownFileText(path)));
+                            parts.push_back(std::move(name));
                         }
-                    if (!parts.empty())
-                        gpio.does.push_back(stringOf(event.raw("value")) + " on " + text::join(parts, ", "));
+                    if (!parts.empty()) {
+                        const std::string value = stringOf(event.raw("value"));
+                        gpio.does.push_back(value + " on " + text::join(parts, ", "));
+                        gpio.shownDoes.push_back(text::shownFileText(value) + " on " + text::join(shownParts, ", "));
+                    }
                 }
             }
         }
@@ -172,19 +183,25 @@ IntercomSetting setting(const Parse& parse, std::string_view key, const Json& v)
             if (v.empty()) {
                 s.value = "None";
             } else if (isResourceList(v)) {
-                std::vector<std::string> names;
+                std::vector<std::string> names, shownNames;
                 for (const Json& item : v.items()) {
                     std::string path(item.find("res")->string());
                     names.push_back(parse.named(path).value_or(path));
+                    shownNames.push_back(parse.shownNamed(path).value_or(text::shownFileText(path)));
                 }
                 s.value = text::join(names, ", ");
+                s.shownValue = text::join(shownNames, ", ");
             } else if (key == "gpios" && isRecordList(v)) {
                 std::vector<ArcadiaRecord> records;
                 for (const Json& item : v.items()) records.emplace_back(&item);
-                std::vector<std::string> parts;
+                std::vector<std::string> parts, shownParts;
                 for (const auto& gpio : stationGPIO(parse, records))
-                    if (!gpio.does.empty()) parts.push_back(gpio.name + " " + text::join(gpio.does, ", "));
+                    if (!gpio.does.empty()) {
+                        parts.push_back(gpio.name + " " + text::join(gpio.does, ", "));
+                        shownParts.push_back(text::shownFileText(gpio.name) + " " + text::join(gpio.shownDoes, ", "));
+                    }
                 s.value = parts.empty() ? std::string("Nothing assigned") : text::join(parts, "; ");
+                s.shownValue = parts.empty() ? s.value : text::join(shownParts, "; ");
             } else {
                 s.value = ArcadiaJson::compact(v, true, true);
             }

@@ -8,6 +8,7 @@
 #include "intercom/IntercomText.h"
 #include "intercom/IntercomWords.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -42,7 +43,20 @@ std::optional<IntercomChangeArea> changeAreaFromRawValue(std::string_view raw) {
     return std::nullopt;
 }
 
+std::string IntercomChange::shownSubject() const {
+    const std::string shown = text::shownFileText(subject);
+    return deviceKind.empty() ? shown : shown + " \u00B7 " + text::shownFileText(deviceKind);
+}
+
 namespace {
+
+// Each part through the label step, then joined.
+std::string shownJoined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::vector<std::string> shown;
+    shown.reserve(parts.size());
+    for (const std::string& part : parts) shown.push_back(text::shownFileText(part));
+    return text::join(shown, separator);
+}
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
     return text::join(parts, separator);
@@ -136,13 +150,17 @@ public:
     }
 
 private:
+    // A row's before and after not shown otherwise show whole through the
+    // label step: they hold at most one name.
     void add(IntercomChange change) {
         change.id = static_cast<int64_t>(changes_.size());
+        if (change.shownBefore.empty()) change.shownBefore = text::shownFileText(change.before);
+        if (change.shownAfter.empty()) change.shownAfter = text::shownFileText(change.after);
         changes_.push_back(std::move(change));
     }
 
     void add(IntercomChangeArea area, ChangeKind kind, std::string subject, std::string field, std::string before,
-             std::string after) {
+             std::string after, std::string shownBefore = {}, std::string shownAfter = {}) {
         IntercomChange change;
         change.area = area;
         change.kind = kind;
@@ -150,7 +168,16 @@ private:
         change.field = std::move(field);
         change.before = std::move(before);
         change.after = std::move(after);
+        change.shownBefore = std::move(shownBefore);
+        change.shownAfter = std::move(shownAfter);
         add(std::move(change));
+    }
+
+    // `change` with its before and after as shown.
+    static IntercomChange shownAs(IntercomChange change, std::string shownBefore, std::string shownAfter) {
+        change.shownBefore = std::move(shownBefore);
+        change.shownAfter = std::move(shownAfter);
+        return change;
     }
 
     // Roles, keys and role settings.
@@ -166,6 +193,7 @@ private:
         return naturalLess(a.name, b.name);
     }
 
+
     // The role's place among the roles of `index`, when it is one of them.
     static std::optional<size_t> placeIn(const IntercomIndex& index, const IntercomRole& role) {
         const auto& roles = index.roles();
@@ -175,7 +203,8 @@ private:
         return static_cast<size_t>(&role - roles.data());
     }
 
-    static std::string describe(const IntercomRole& role) {
+    // `shown`: each name through the label step.
+    static std::string describe(const IntercomRole& role, bool shown = false) {
         std::vector<std::string> names;
         for (const auto& key : role.keys) {
             if (!key) continue;
@@ -183,9 +212,11 @@ private:
             if (kind != IntercomKey::Kind::channel && kind != IntercomKey::Kind::program &&
                 kind != IntercomKey::Kind::unknown)
                 continue;
-            std::string keyNames = key->names();
+            std::string keyNames = shown ? key->shownNames() : key->names();
             if (!keyNames.empty()) names.push_back(std::move(keyNames));
         }
+        if (shown)
+            return line({text::shownFileText(role.device.title()), shownJoined(role.units, ", "), joined(names, ", ")});
         return line({role.device.title(), joined(role.units, ", "), joined(names, ", ")});
     }
 
@@ -212,6 +243,8 @@ private:
         IntercomChange change;
         change.olderPlace = placeIn(older_, role);
         change.newerPlace = placeIn(newer_, role);
+        if (change.newerPlace ? newer_.sharesIdAndName(role) : change.olderPlace && older_.sharesIdAndName(role))
+            change.deviceKind = role.device.title();
         change.area = area;
         change.kind = kind;
         change.subject = role.name;
@@ -239,10 +272,12 @@ private:
         summary_.rolesAdded = static_cast<int64_t>(pairing.added.size());
         summary_.rolesRemoved = static_cast<int64_t>(pairing.removed.size());
         for (const IntercomRole* role : pairing.added)
-            add(roleRow(*role, IntercomChangeArea::role, ChangeKind::added, "Role", "", describe(*role)));
+            add(shownAs(roleRow(*role, IntercomChangeArea::role, ChangeKind::added, "Role", "", describe(*role)), "",
+                        describe(*role, true)));
         for (const IntercomRole* role : pairing.removed) {
-            IntercomChange change =
-                roleRow(*role, IntercomChangeArea::role, ChangeKind::removed, "Role", describe(*role), "");
+            IntercomChange change = shownAs(
+                roleRow(*role, IntercomChangeArea::role, ChangeKind::removed, "Role", describe(*role), ""),
+                describe(*role, true), "");
             change.roleId.reset();
             add(std::move(change));
         }
@@ -262,8 +297,9 @@ private:
             add(roleRow(n, IntercomChangeArea::role, ChangeKind::changed, "Device", o.device.title(), n.device.title()));
         if (o.units != n.units) {
             std::string field = (n.device.isWireless() || o.device.isWireless()) ? "Beltpack" : "Unit";
-            add(roleRow(n, IntercomChangeArea::role, ChangeKind::changed, field, joined(o.units, ", "),
-                        joined(n.units, ", ")));
+            add(shownAs(roleRow(n, IntercomChangeArea::role, ChangeKind::changed, field, joined(o.units, ", "),
+                                joined(n.units, ", ")),
+                        shownJoined(o.units, ", "), shownJoined(n.units, ", ")));
         }
         size_t slots = std::max(o.keys.size(), n.keys.size());
         for (size_t i = 0; i < slots; ++i) {
@@ -272,8 +308,9 @@ private:
             if (shape(oldKey, true) == shape(newKey, false)) continue;
             auto slot = static_cast<int64_t>(i);
             std::string title = i < n.keys.size() ? n.keyTitle(slot) : o.keyTitle(slot);
-            add(roleRow(n, IntercomChangeArea::key, ChangeKind::changed, std::move(title), IntercomDiff::words(oldKey),
-                        IntercomDiff::words(newKey)));
+            add(shownAs(roleRow(n, IntercomChangeArea::key, ChangeKind::changed, std::move(title),
+                                IntercomDiff::words(oldKey), IntercomDiff::words(newKey)),
+                        IntercomDiff::shownWords(oldKey), IntercomDiff::shownWords(newKey)));
             ++summary_.keysChanged;
         }
         if (o.type == n.type) compareSettings(o, n);
@@ -305,7 +342,9 @@ private:
             std::string compared = older.value;
             if (!older.plain && older.value != newer.value) compared = renamedChannels(older.value);
             if (compared == newer.value) continue;
-            add(roleRow(n, IntercomChangeArea::setting, ChangeKind::changed, newer.label(), older.value, newer.value));
+            add(shownAs(roleRow(n, IntercomChangeArea::setting, ChangeKind::changed, newer.label(), older.value,
+                                newer.value),
+                        older.shownValue, newer.shownValue));
             ++summary_.settingsChanged;
         }
     }
@@ -327,17 +366,29 @@ private:
 
     // Channels.
 
-    static std::string portsText(const IntercomChannel& channel) {
-        std::vector<std::string> texts;
+    // `shownBy`: the index whose page shows the ports, each name through the
+    // label step; the order is that of the texts the lists keep.
+    static std::string portsText(const IntercomChannel& channel, const IntercomIndex* shownBy = nullptr) {
+        std::vector<std::pair<std::string, std::string>> texts;
         texts.reserve(channel.ports.size());
-        for (const auto& use : channel.ports) texts.push_back(use.text());
-        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return naturalLess(a, b); });
-        return joined(texts, "; ");
+        for (const auto& use : channel.ports) {
+            std::string shown;
+            if (shownBy) {
+                shown = shownBy->shownName(use.port);
+                if (use.mode != "Talk-Listen" && !use.mode.empty()) shown += " (" + text::shownFileText(use.mode) + " only)";
+            }
+            texts.emplace_back(use.text(), std::move(shown));
+        }
+        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
+        std::vector<std::string> out;
+        out.reserve(texts.size());
+        for (auto& [plain, shown] : texts) out.push_back(shownBy ? std::move(shown) : std::move(plain));
+        return joined(out, "; ");
     }
 
-    static std::string channelLine(const IntercomChannel& channel) {
+    static std::string channelLine(const IntercomChannel& channel, const IntercomIndex* shownBy = nullptr) {
         std::string out = "Channel " + txt::number(channel.id);
-        if (!channel.ports.empty()) out += " \u00B7 " + portsText(channel);
+        if (!channel.ports.empty()) out += " \u00B7 " + portsText(channel, shownBy);
         return out;
     }
 
@@ -362,9 +413,11 @@ private:
                          [](const auto& a, const auto& b) { return a.second->id < b.second->id; });
         summary_.channelsChanged = static_cast<int64_t>(channels_.added.size() + channels_.removed.size());
         for (const IntercomChannel* c : channels_.added)
-            add(channelRow(*c, ChangeKind::added, "Channel", "", channelLine(*c), true));
+            add(shownAs(channelRow(*c, ChangeKind::added, "Channel", "", channelLine(*c), true), "",
+                        channelLine(*c, &newer_)));
         for (const IntercomChannel* c : channels_.removed)
-            add(channelRow(*c, ChangeKind::removed, "Channel", channelLine(*c), "", false));
+            add(shownAs(channelRow(*c, ChangeKind::removed, "Channel", channelLine(*c), "", false),
+                        channelLine(*c, &older_), ""));
         for (const auto& [o, n] : channels_.pairs) {
             if (o->name != n->name) {
                 add(channelRow(*n, ChangeKind::renamed, "Name", o->name, n->name, true));
@@ -372,7 +425,8 @@ private:
             }
             std::string oldPorts = portsText(*o), newPorts = portsText(*n);
             if (oldPorts != newPorts) {
-                add(channelRow(*n, ChangeKind::changed, "Arcadia ports", std::move(oldPorts), std::move(newPorts), true));
+                add(shownAs(channelRow(*n, ChangeKind::changed, "Arcadia ports", std::move(oldPorts), std::move(newPorts), true),
+                            portsText(*o, &older_), portsText(*n, &newer_)));
                 ++summary_.channelsChanged;
             }
         }
@@ -398,15 +452,22 @@ private:
                 {"Gateway", o->fixedGateway(), n->fixedGateway()},
                 {"DNS", joined(o->dns, ", "), joined(n->dns, ", ")},
             }};
-            for (const auto& [field, before, after] : fields)
-                if (before != after) add(area, ChangeKind::changed, n->title(), field, before, after);
+            for (const auto& [field, before, after] : fields) {
+                if (before == after) continue;
+                if (std::string_view(field) == "DNS")
+                    add(area, ChangeKind::changed, n->title(), field, before, after, shownJoined(o->dns, ", "),
+                        shownJoined(n->dns, ", "));
+                else
+                    add(area, ChangeKind::changed, n->title(), field, before, after);
+            }
         }
     }
 
     static std::string mark(const IntercomTransceiver& t) { return t.isIP() ? t.serial : t.connection(); }
 
-    static std::string transceiverLine(const IntercomTransceiver& t) {
-        return line({t.isIP() ? std::string("On the network") : t.connection(), t.serial, t.software});
+    static std::string transceiverLine(const IntercomTransceiver& t, bool shown = false) {
+        const auto sh = [shown](const std::string& part) { return shown ? text::shownFileText(part) : part; };
+        return line({t.isIP() ? std::string("On the network") : sh(t.connection()), sh(t.serial), sh(t.software)});
     }
 
     void compareTransceivers() {
@@ -418,9 +479,10 @@ private:
         sortByName(pairing.removed, nameOf);
         sortPairsByNewerName(pairing.pairs, nameOf);
         constexpr auto area = IntercomChangeArea::transceiver;
-        for (const auto* t : pairing.added) add(area, ChangeKind::added, t->name, "Transceiver", "", transceiverLine(*t));
+        for (const auto* t : pairing.added)
+            add(area, ChangeKind::added, t->name, "Transceiver", "", transceiverLine(*t), "", transceiverLine(*t, true));
         for (const auto* t : pairing.removed)
-            add(area, ChangeKind::removed, t->name, "Transceiver", transceiverLine(*t), "");
+            add(area, ChangeKind::removed, t->name, "Transceiver", transceiverLine(*t), "", transceiverLine(*t, true), "");
         for (const auto& [o, n] : pairing.pairs) {
             if (o->name != n->name) add(area, ChangeKind::renamed, n->name, "Name", o->name, n->name);
             const std::array<std::tuple<const char*, std::string, std::string>, 6> fields{{
@@ -438,7 +500,12 @@ private:
 
     // Units and hardware ports.
 
-    static std::string unitLine(const IntercomUnit& u) { return line({u.device.title(), u.serial, u.software}); }
+    static std::string unitLine(const IntercomUnit& u, bool shown = false) {
+        if (shown)
+            return line({text::shownFileText(u.device.title()), text::shownFileText(u.serial),
+                         text::shownFileText(u.software)});
+        return line({u.device.title(), u.serial, u.software});
+    }
 
     void compareUnits() {
         auto nameOf = [](const IntercomUnit& u) -> const std::string& { return u.name; };
@@ -449,8 +516,9 @@ private:
         sortByName(pairing.removed, nameOf);
         sortPairsByNewerName(pairing.pairs, nameOf);
         constexpr auto area = IntercomChangeArea::unit;
-        for (const auto* u : pairing.added) add(area, ChangeKind::added, u->name, "Unit", "", unitLine(*u));
-        for (const auto* u : pairing.removed) add(area, ChangeKind::removed, u->name, "Unit", unitLine(*u), "");
+        for (const auto* u : pairing.added) add(area, ChangeKind::added, u->name, "Unit", "", unitLine(*u), "", unitLine(*u, true));
+        for (const auto* u : pairing.removed)
+            add(area, ChangeKind::removed, u->name, "Unit", unitLine(*u), "", unitLine(*u, true), "");
         for (const auto& [o, n] : pairing.pairs) {
             if (o->name != n->name) add(area, ChangeKind::renamed, n->name, "Name", o->name, n->name);
             if (o->software != n->software) add(area, ChangeKind::changed, n->name, "Software", o->software, n->software);
@@ -494,13 +562,16 @@ private:
                                  [](const IntercomGPIO& g) { return std::optional<std::string>(g.name()); },
                                  [](const IntercomGPIO& g) { return g.name(); });
         constexpr auto area = IntercomChangeArea::port;
-        for (const auto* g : pairing.added) add(area, ChangeKind::added, g->name(), "GPIO", "", joined(g->does, "; "));
+        for (const auto* g : pairing.added)
+            add(area, ChangeKind::added, g->name(), "GPIO", "", joined(g->does, "; "), "", shownJoined(g->does, "; "));
         for (const auto* g : pairing.removed)
-            add(area, ChangeKind::removed, g->name(), "GPIO", joined(g->does, "; "), "");
+            add(area, ChangeKind::removed, g->name(), "GPIO", joined(g->does, "; "), "", shownJoined(g->does, "; "), "");
         for (const auto& [o, n] : pairing.pairs) {
             if (o->label != n->label) add(area, ChangeKind::changed, n->name(), "Label", o->label, n->label);
             std::string oldDoes = joined(o->does, "; "), newDoes = joined(n->does, "; ");
-            if (oldDoes != newDoes) add(area, ChangeKind::changed, n->name(), "What is tied to it", oldDoes, newDoes);
+            if (oldDoes != newDoes)
+                add(area, ChangeKind::changed, n->name(), "What is tied to it", oldDoes, newDoes,
+                    shownJoined(o->does, "; "), shownJoined(n->does, "; "));
             std::string oldDelay = decimalOrEmpty(o->offDelay), newDelay = decimalOrEmpty(n->offDelay);
             if (oldDelay != newDelay) add(area, ChangeKind::changed, n->name(), "Off delay", oldDelay, newDelay);
         }
@@ -508,6 +579,10 @@ private:
 
     static std::string eventText(const IntercomEvent& event) {
         return txt::capitalized(event.action) + " on " + event.port;
+    }
+
+    static std::string shownEventText(const IntercomEvent& event, const IntercomIndex& index) {
+        return text::shownFileText(txt::capitalized(event.action)) + " on " + index.shownName(event.port);
     }
 
     // The events of `side` that `other` lacks, each once, ignoring channels;
@@ -541,9 +616,9 @@ private:
     void compareEvents() {
         constexpr auto area = IntercomChangeArea::event;
         for (const auto& e : eventsMissingFrom(newSystem_.events, oldSystem_.events))
-            add(area, ChangeKind::added, e.role, "Logic event", "", eventText(e));
+            add(area, ChangeKind::added, e.role, "Logic event", "", eventText(e), "", shownEventText(e, newer_));
         for (const auto& e : eventsMissingFrom(oldSystem_.events, newSystem_.events))
-            add(area, ChangeKind::removed, e.role, "Logic event", eventText(e), "");
+            add(area, ChangeKind::removed, e.role, "Logic event", eventText(e), "", shownEventText(e, older_), "");
     }
 
     void compareSystem() {
@@ -552,7 +627,8 @@ private:
             add(area, ChangeKind::renamed, newSystem_.name, "System name", oldSystem_.name, newSystem_.name);
         if (oldSystem_.danteLines != newSystem_.danteLines)
             add(area, ChangeKind::changed, newSystem_.name, "Dante network sockets", joined(oldSystem_.danteLines, ", "),
-                joined(newSystem_.danteLines, ", "));
+                joined(newSystem_.danteLines, ", "), shownJoined(oldSystem_.danteLines, ", "),
+                shownJoined(newSystem_.danteLines, ", "));
     }
 
     const IntercomIndex& older_;
@@ -583,6 +659,20 @@ IntercomDiff IntercomDiff::compare(std::shared_ptr<const IntercomIndex> older,
     diff.older = std::move(older);
     diff.newer = std::move(newer);
     return diff;
+}
+
+std::string IntercomDiff::shownWords(const std::optional<IntercomKey>& key) {
+    if (!key) return {};
+    switch (key->kind) {
+        case IntercomKey::Kind::program:
+            return key->targets.empty() ? std::string("No program") : key->shownNames() + " \u00B7 Program";
+        case IntercomKey::Kind::channel:
+        case IntercomKey::Kind::unknown:
+            return line({key->shownNames(), key->latch(), key->tally ? std::string("In-Use Tally") : std::string(),
+                         text::shownFileText(key->behaviour())});
+        default:
+            return words(key);
+    }
 }
 
 std::string IntercomDiff::words(const std::optional<IntercomKey>& key) {

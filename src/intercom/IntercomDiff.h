@@ -51,6 +51,19 @@ struct IntercomChange {
     // role by these.
     std::optional<size_t> olderPlace;
     std::optional<size_t> newerPlace;
+    // On those rows, the role's device kind ("HelixNet beltpack") where
+    // another role of its save shares its id and name; else empty.
+    std::string deviceKind;
+
+    // The subject as a page or a report names it, through the label step:
+    // with the device kind, where there is one, after " · ". The CSV writes
+    // the subject alone.
+    std::string shownSubject() const;
+    // Before and after as a page or a report shows them: each name of the
+    // saves in them through the label step on its own, so none reorders the
+    // words or the other names beside it. The lists keep the texts above.
+    std::string shownBefore;
+    std::string shownAfter;
 
     bool operator==(const IntercomChange&) const = default;
 };
@@ -164,6 +177,8 @@ struct IntercomDiff {
 
     // A key in the words of the key rows; an empty slot gives empty text.
     static std::string words(const std::optional<IntercomKey>& key);
+    // The same as a page shows it, each name through the label step.
+    static std::string shownWords(const std::optional<IntercomKey>& key);
 };
 
 }  // namespace rigmere

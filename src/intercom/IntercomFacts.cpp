@@ -57,17 +57,19 @@ std::optional<std::string> unusedChannelsSentence(const std::vector<IntercomChan
            ".";
 }
 
-std::optional<std::string> strayPortsSentence(const std::vector<std::string>& stray) {
+std::optional<std::string> strayPortsSentence(const std::vector<std::string>& stray, const IntercomIndex& index) {
     if (stray.empty()) return std::nullopt;
+    std::vector<std::string> shown;
+    for (const std::string& port : stray) shown.push_back(index.shownName(port));
     return std::string("Arcadia port") + (stray.size() == 1 ? "" : "s") + " named but on no channel: " +
-           joinedNames(stray) + ".";
+           joinedNames(shown) + ".";
 }
 
-std::vector<std::string> eventSentences(const std::vector<IntercomEvent>& events) {
+std::vector<std::string> eventSentences(const std::vector<IntercomEvent>& events, const IntercomIndex& index) {
     std::vector<std::string> actions;
     std::unordered_map<std::string, std::vector<std::string>> rolesByAction;
     for (const auto& event : events) {
-        std::string action = "\u201C" + text::isolated(txt::capitalized(event.action)) + "\u201D on " + text::isolated(event.port);
+        std::string action = "\u201C" + text::isolated(txt::capitalized(event.action)) + "\u201D on " + index.shownName(event.port);
         if (!event.channel.empty()) action += " (on " + text::isolated(event.channel) + ")";
         auto [found, inserted] = rolesByAction.try_emplace(action);
         if (inserted) actions.push_back(action);
@@ -135,8 +137,8 @@ std::vector<std::string> IntercomIndex::facts(const IntercomStations* stations) 
     std::vector<std::string> out;
     if (auto sentence = registeredSentence(system_, stations)) out.push_back(std::move(*sentence));
     if (auto sentence = unusedChannelsSentence(unusedChannels())) out.push_back(std::move(*sentence));
-    if (auto sentence = strayPortsSentence(system_.strayPorts)) out.push_back(std::move(*sentence));
-    for (auto& sentence : eventSentences(system_.events)) out.push_back(std::move(sentence));
+    if (auto sentence = strayPortsSentence(system_.strayPorts, *this)) out.push_back(std::move(*sentence));
+    for (auto& sentence : eventSentences(system_.events, *this)) out.push_back(std::move(sentence));
     if (auto sentence = unknownKeysSentence(system_)) out.push_back(std::move(*sentence));
     out.push_back(settingsSentence(system_.oddSettings));
     return out;

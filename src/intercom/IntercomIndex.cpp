@@ -397,6 +397,20 @@ std::string IntercomIndex::usualBehaviourName() const {
     return found == IntercomKey::behaviourNames().end() ? usualBehaviour_ : found->second;
 }
 
+bool IntercomIndex::sharesIdAndName(const IntercomRole& role) const {
+    const auto found = placesById_.find(role.id);
+    if (found == placesById_.end()) return false;
+    size_t like = 0;
+    for (size_t place : found->second)
+        if (orderedRoles_[place].name == role.name) ++like;
+    return like >= 2;
+}
+
+std::string IntercomIndex::shownRoleName(const IntercomRole& role) const {
+    const std::string name = text::shownFileText(role.name);
+    return sharesIdAndName(role) ? name + " \u00B7 " + text::shownFileText(role.device.title()) : name;
+}
+
 std::string IntercomIndex::holdersLine(int64_t channel, bool isolateNames) const {
     auto name = [&](const std::string& text) { return isolateNames ? text::isolated(text) : text; };
     std::string out;
@@ -414,7 +428,7 @@ std::string IntercomIndex::holdersLine(int64_t channel, bool isolateNames) const
         for (size_t i = 0; i < entry.uses.size(); ++i) {
             const auto& use = entry.uses[i];
             if (i) out += ", ";
-            out += name(use.role->name);
+            out += isolateNames ? shownRoleName(*use.role) : use.role->name;
             bool onlyProgram = std::all_of(use.slots.begin(), use.slots.end(), [&](int64_t slot) {
                 return isPresentKind(use.role->keys[static_cast<size_t>(slot)], IntercomKey::Kind::program);
             });
@@ -496,6 +510,11 @@ bool IntercomIndex::matches(const IntercomTransceiver& transceiver, const Query&
 bool IntercomIndex::matches(const IntercomHardwarePort& port, const Query& query) const {
     if (query.isEmpty()) return true;
     return query.matches(port.name) || query.matches(port.label) || query.matches(port.channel);
+}
+
+std::string IntercomIndex::shownName(std::string_view name) const {
+    const auto shown = system_.shownPortNames.find(std::string(name));
+    return shown != system_.shownPortNames.end() ? shown->second : text::shownFileText(name);
 }
 
 }  // namespace rigmere

@@ -50,6 +50,10 @@ public:
 
     // The configuration, every role's department filled in, roles in the save's order.
     const IntercomSystem& system() const { return system_; }
+    // A name of the save as a page shows it: a port's joined name with its
+    // description and label each through the label step, any other name
+    // through the step whole.
+    std::string shownName(std::string_view name) const;
     const std::vector<IntercomDepartment>& departments() const { return departments_; }
     const std::string& usualBehaviour() const { return usualBehaviour_; }
 
@@ -89,7 +93,16 @@ public:
     // Who holds a channel, in one line: "LX Desk, Dimmer (program) · SND all 4".
     // Shown in a window or a report, each name is kept to itself (isolated);
     // the lists keep the names as the save writes them.
+    // Where the names are kept to themselves, a role that shares its id and
+    // name with another of the save says its device kind (`shownRoleName`).
     std::string holdersLine(int64_t channel, bool isolateNames = false) const;
+    // Whether another role of the save has this role's id and name, so that
+    // only the device kind tells the two apart.
+    bool sharesIdAndName(const IntercomRole& role) const;
+    // A role's name where a page or a report shows the name alone, through
+    // the label step: with the device kind after " · " where the role shares
+    // its id and name ("FS-PM Producer · HelixNet beltpack").
+    std::string shownRoleName(const IntercomRole& role) const;
     IntercomLegendKeys legendKeys() const;
     // Plain-language sentences about the configuration, with a snapshot's
     // live status when there is one.

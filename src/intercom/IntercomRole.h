@@ -73,6 +73,9 @@ struct IntercomSetting {
     std::string value;
     // False when the reader composed the value from a list or nested record.
     bool plain = true;
+    // A value the reader composed of names, as a page shows it: each name
+    // through the label step. Empty: the value shows through the step whole.
+    std::string shownValue;
     // What most roles of the same device type have, when this role differs.
     std::optional<std::string> usual;
 
@@ -95,6 +98,8 @@ struct IntercomRoleGPIO {
     std::string name;
     std::string kind;
     std::vector<std::string> does;
+    // The same as a page shows it: each name in it through the label step.
+    std::vector<std::string> shownDoes;
 
     std::string kindWords() const;
 

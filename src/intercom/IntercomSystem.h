@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,10 @@ struct IntercomSystem {
     std::vector<IntercomDeviceCount> registered;
     std::vector<IntercomEvent> events;
     std::vector<std::string> strayPorts;
+    // A port's name joins its description and its label ("2W 1 “Stage
+    // left”"); where the two differ, the same name as a page shows it, each
+    // of the two through the label step, by the joined name.
+    std::map<std::string, std::string> shownPortNames;
     std::vector<IntercomUnit> units;
     std::vector<IntercomTransceiver> transceivers;
     std::vector<IntercomHardwarePort> hardwarePorts;

@@ -6,10 +6,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "util/Utf8.h"
@@ -249,6 +251,28 @@ size_t NetworkMatch::matched() const {
         std::count_if(records.begin(), records.end(), [](const std::optional<NetworkInfo>& r) { return r.has_value(); }));
 }
 
+std::vector<std::string> NetworkMatch::unplacedTitles(const PresetIndex& index) const {
+    std::vector<std::string> titles;
+    const std::vector<Device>& held = index.preset().devices;
+    for (size_t place = 0; place < held.size(); ++place)
+        if (!record(place)) titles.push_back(DeviceTitle::shown(index, held[place]));
+    return titles;
+}
+
+std::vector<std::string> NetworkMatch::portlessTitles(const PresetIndex& index) const {
+    std::vector<std::string> titles;
+    const std::vector<Device>& held = index.preset().devices;
+    auto seen = [](const std::vector<std::optional<PortInfo>>& ports, size_t place) {
+        return place < ports.size() && ports[place].has_value();
+    };
+    for (size_t place = 0; place < held.size(); ++place) {
+        const NetworkInfo* info = record(place);
+        if (info && info->ports.empty() && !seen(primaryPorts, place) && !seen(secondaryPorts, place))
+            titles.push_back(DeviceTitle::shown(index, held[place]));
+    }
+    return titles;
+}
+
 const NetworkInfo* NetworkMatch::record(size_t place) const {
     return place < records.size() && records[place] ? &*records[place] : nullptr;
 }
@@ -307,6 +331,13 @@ std::string NetworkMatch::pathText(const PresetIndex& index, const Subscription&
     return tx->switchName + " \u2192 " + rx->switchName;
 }
 
+std::string NetworkMatch::shownPathText(const PresetIndex& index, const Subscription& subscription) const {
+    const PortInfo* tx = firstPort(index, index.device(subscription.txDevice));
+    const PortInfo* rx = firstPort(index, receiverOf(index, subscription));
+    if (!tx || !rx || tx->switchName == rx->switchName) return "";
+    return text::shownFileText(tx->switchName) + " \u2192 " + text::shownFileText(rx->switchName);
+}
+
 // ---- Switch loads, crossings and port checks ----
 
 std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetIndex& index) const {
@@ -318,7 +349,7 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
         if (!first) continue;
         auto [it, fresh] = groups.try_emplace(first->switchName);
         if (fresh) names.push_back(first->switchName);
-        it->second.push_back(d.name);
+        it->second.push_back(DeviceTitle::of(index, d));
         const DeviceStats stats = index.stats(d);
         DeviceStats& sum = channels[first->switchName];
         sum.subscriptionsIn += stats.subscriptionsIn;
@@ -373,7 +404,7 @@ std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& i
         if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
         DeviceStats stats = index.stats(d);
         int64_t channels = stats.subscriptionsIn + stats.feedsOut;
-        if (channels > 0) slow.push_back(SlowPort{d.name, *first, channels});
+        if (channels > 0) slow.push_back(SlowPort{DeviceTitle::of(index, d), *first, channels});
     }
     return slow;
 }
@@ -389,7 +420,7 @@ std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const Pr
         if (direct.size() < 2) continue;
         bool oneSwitch = std::all_of(direct.begin(), direct.end(),
                                      [&](const PortInfo& p) { return p.switchName == direct.front().switchName; });
-        if (oneSwitch) pairs.push_back(SameSwitchPair{d.name, std::move(direct)});
+        if (oneSwitch) pairs.push_back(SameSwitchPair{DeviceTitle::of(index, d), std::move(direct)});
     }
     return pairs;
 }
@@ -403,7 +434,7 @@ std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(c
         if (!info) continue;
         auto entries = static_cast<int64_t>(info->liveTx.size());
         auto channels = static_cast<int64_t>(d.txChannels.size());
-        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{d.name, entries, channels});
+        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{DeviceTitle::of(index, d), entries, channels});
     }
     return list;
 }
@@ -445,7 +476,7 @@ std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex
                 longestLength = length;
             }
         }
-        drift.push_back(LabelDrift{d.name, tx.id, tx.label, *longest});
+        drift.push_back(LabelDrift{DeviceTitle::of(index, d), tx.id, tx.label, *longest});
     }
     return drift;
 }
@@ -459,7 +490,7 @@ std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const Preset
             if (live <= 0 || saved.empty()) return;
             auto savedNumber = numbers::parseInt(saved);
             if (!savedNumber || *savedNumber == live) return;
-            drift.push_back(SettingDrift{d.name, field, format(saved), format(std::to_string(live))});
+            drift.push_back(SettingDrift{DeviceTitle::of(index, d), field, format(saved), format(std::to_string(live))});
         };
         check("Sample rate", info->liveSampleRate, d.sampleRate, Fmt::sampleRate);
         check("Latency", info->liveLatencyUs, d.unicastLatency, Fmt::latency);
@@ -472,7 +503,7 @@ std::string NetworkMatch::summary() const {
     TextSet switches;
     for (const auto& info : records)
         if (info && !info->ports.empty()) switches.insert(info->ports.front().switchName);
-    return "Portolan system " + (source ? text::isolated(source->systemName) : std::string()) + " \u00B7 " + std::to_string(matched()) +
+    return "Portolan system " + (source ? text::shownFileName(source->systemName) : std::string()) + " \u00B7 " + std::to_string(matched()) +
            " of " + std::to_string(matched() + unmatched.size()) + " devices placed \u00B7 " + std::to_string(switches.size()) +
            " switches";
 }

@@ -37,6 +37,13 @@ struct NetworkMatch {
 
     // The record of the device at this place in the preset; null for none.
     const NetworkInfo* record(size_t place) const;
+    // The devices of `index` without a record, in preset order, each by its
+    // title through the label step: `unmatched` as a page or report names them.
+    std::vector<std::string> unplacedTitles(const PresetIndex& index) const;
+    // The devices of `index` the system knows but saw on no port, in preset
+    // order, each by its title through the label step: placed, yet on no
+    // switch of the map.
+    std::vector<std::string> portlessTitles(const PresetIndex& index) const;
 
     // One device of `index`, the index of the preset this match joined; a
     // device not of it stands for the first device of its name.
@@ -53,6 +60,8 @@ struct NetworkMatch {
     // The receiver is the subscription's own device; the transmitter the
     // first device of the name it gives.
     std::string pathText(const PresetIndex& index, const Subscription& subscription) const;
+    // The same as a page shows it, each switch name through the label step.
+    std::string shownPathText(const PresetIndex& index, const Subscription& subscription) const;
 
     struct SwitchLoad {
         std::string name;

@@ -7,6 +7,8 @@
 
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
+#include "util/TextHash.h"
 
 namespace rigmere::DeviceTitle {
 
@@ -18,6 +20,11 @@ std::string modelOf(const Device& device) {
     return device.modelName.empty() ? device.makerAndModel() : device.modelName;
 }
 
+// The same through the label step.
+std::string shownModelOf(const Device& device) {
+    return device.modelName.empty() ? device.shownMakerAndModel() : text::shownFileText(device.modelName);
+}
+
 }  // namespace
 
 std::string of(const PresetIndex& index, const Device& device) {
@@ -25,10 +32,61 @@ std::string of(const PresetIndex& index, const Device& device) {
     return composed(device.name, modelOf(device), placeAmongLike(index, device));
 }
 
+std::string shown(const PresetIndex& index, const Device& device) {
+    const std::string name = text::shownFileText(device.name);
+    if (index.countNamed(device.name) < 2) return name;
+    return composed(name, shownModelOf(device), placeAmongLike(index, device));
+}
+
+std::vector<std::string> allShown(const std::vector<Device>& devices) {
+    TextMap<size_t> named;
+    TextMap<TextMap<size_t>> like;  // by name, then model
+    for (const Device& device : devices) {
+        ++named[device.name];
+        ++like[device.name][modelOf(device)];
+    }
+    std::vector<std::string> titles;
+    titles.reserve(devices.size());
+    TextMap<TextMap<size_t>> seen;
+    for (const Device& device : devices) {
+        const std::string name = text::shownFileText(device.name);
+        if (named[device.name] < 2) {
+            titles.push_back(name);
+            continue;
+        }
+        const std::string model = modelOf(device);
+        const size_t count = like[device.name][model];
+        const size_t at = ++seen[device.name][model];
+        titles.push_back(composed(name, shownModelOf(device),
+                                  count < 2 ? "" : std::to_string(at) + " of " + std::to_string(count)));
+    }
+    return titles;
+}
+
+std::string shownOfName(const PresetIndex& index, std::string_view name) {
+    const Device* device = index.device(name);
+    return device ? shown(index, *device) : text::shownFileText(name);
+}
+
+std::string telling(const PresetIndex& index, const Device& device) {
+    if (index.countNamed(device.name) < 2) return {};
+    const std::string place = placeAmongLike(index, device);
+    const std::string model = shownModelOf(device);
+    if (model.empty()) return place;
+    return place.empty() ? model : model + " \u00B7 " + place;
+}
+
 std::string composed(const std::string& name, const std::string& model, const std::string& place) {
     std::string text = name;
     for (const std::string* fact : {&model, &place})
         if (!fact->empty()) text += " \u00B7 " + *fact;
+    return text;
+}
+
+std::string makerAndPlace(const PresetIndex& index, const Device& device) {
+    std::string text = device.shownMakerAndModel();
+    if (const std::string place = placeAmongLike(index, device); !place.empty())
+        text += (text.empty() ? "" : " \u00B7 ") + place;
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "util/Hash.h"
 #include "util/NaturalOrder.h"
+#include "util/QuotedText.h"
 #include "util/UnpairedByKey.h"
 
 namespace rigmere {
@@ -23,32 +24,34 @@ std::string joinNonEmpty(std::initializer_list<std::string> parts, std::string_v
     return out;
 }
 
-std::string describe(const Device& device) {
+// `shown`: each text of the file in it through the label step.
+std::string describe(const Device& device, bool shown = false) {
     std::string counts = std::to_string(device.txChannels.size()) + " tx / " +
                          std::to_string(device.rxChannels.size()) + " rx";
     int64_t subscribed = device.subscribedRxCount();
     std::string subscribedText = subscribed >= 1 ? std::to_string(subscribed) + " subscribed" : std::string();
     std::optional<IPv4Config> primary = device.primary();
     std::string address = primary ? primary->address : std::string();
+    if (shown) return joinNonEmpty({device.shownMakerAndModel(), counts, subscribedText, text::shownFileText(address)}, " \u00B7 ");
     return joinNonEmpty({device.makerAndModel(), counts, subscribedText, address}, " \u00B7 ");
 }
 
 // First transmit channel of each number, as a flow's slots name them.
 using TxById = std::unordered_map<int64_t, const TxChannel*>;
 
-std::string describe(const TxFlow& flow, const TxById& txById) {
+std::string describe(const TxFlow& flow, const TxById& txById, bool shown = false) {
     std::string text;
     for (size_t i = 0; i < flow.slots.size(); ++i) {
         if (i) text += ", ";
         int64_t slot = flow.slots[i];
         auto it = txById.find(slot);
         if (it != txById.end() && !it->second->label.empty())
-            text += it->second->label;
+            text += shown ? text::shownFileText(it->second->label) : it->second->label;
         else
             text += "#" + std::to_string(slot);
     }
     std::string destination = flow.destination();
-    if (!destination.empty()) text += " \u2192 " + destination;
+    if (!destination.empty()) text += " \u2192 " + (shown ? text::shownFileText(destination) : destination);
     if (flow.kind() == "AES67") text += " (AES67)";
     return text;
 }
@@ -119,6 +122,12 @@ const T* lookup(const std::unordered_map<int64_t, const T*>& map, int64_t id) {
     return it == map.end() ? nullptr : it->second;
 }
 
+// "channel@device", each name through the label step; empty when unsubscribed.
+std::string shownSource(const RxChannel* channel) {
+    if (!channel || !channel->isSubscribed()) return {};
+    return text::shownFileText(channel->subscribedChannel) + "@" + text::shownFileText(channel->subscribedDevice);
+}
+
 ChangeKind kindOf(const std::string& before, const std::string& after) {
     if (before.empty()) return ChangeKind::added;
     if (after.empty()) return ChangeKind::removed;
@@ -138,11 +147,20 @@ public:
         newerPlace_ = placeIn(newer_, newer);
     }
 
+    // A row's texts as shown, where its field, before or after join names
+    // with our words; without it each text is shown whole.
+    struct Shown {
+        std::string field, before, after;
+    };
+
     void add(ChangeCategory category, ChangeKind kind, const std::string& device, std::optional<int64_t> channelId,
-             std::string channel, std::string field, std::string before, std::string after) {
+             std::string channel, std::string field, std::string before, std::string after,
+             std::optional<Shown> shown = std::nullopt) {
+        if (!shown) shown = Shown{text::shownFileText(field), text::shownFileText(before), text::shownFileText(after)};
         rows.push_back(Change{static_cast<int64_t>(rows.size()), category, kind, device, channelId,
                               std::move(channel), std::move(field), std::move(before), std::move(after),
-                              olderPlace_, newerPlace_});
+                              olderPlace_, newerPlace_, std::move(shown->field), std::move(shown->before),
+                              std::move(shown->after)});
     }
 
     void comparePair(const Device& older, const Device& newer);
@@ -231,9 +249,11 @@ void RowWriter::compareChannels(const Device& older, const Device& newer) {
         if (beforeText == afterText) continue;
         const std::string& channelName = after ? after->name : before->name;
         std::string field = channelName.empty() ? "Subscription" : "Subscription \u00B7 " + channelName;
+        Shown shown{channelName.empty() ? field : "Subscription \u00B7 " + text::shownFileText(channelName),
+                    shownSource(before), shownSource(after)};
         ChangeKind kind = kindOf(beforeText, afterText);
         add(ChangeCategory::subscription, kind, name, id, "Rx " + std::to_string(id), std::move(field),
-            std::move(beforeText), std::move(afterText));
+            std::move(beforeText), std::move(afterText), std::move(shown));
     }
 
     auto olderFlows = byId(older.txFlows), newerFlows = byId(newer.txFlows);
@@ -243,9 +263,11 @@ void RowWriter::compareChannels(const Device& older, const Device& newer) {
         std::string beforeText = before ? describe(*before, olderTx) : std::string();
         std::string afterText = after ? describe(*after, newerTx) : std::string();
         if (beforeText == afterText) continue;
+        Shown shown{"Transmit flow", before ? describe(*before, olderTx, true) : std::string(),
+                    after ? describe(*after, newerTx, true) : std::string()};
         ChangeKind kind = kindOf(beforeText, afterText);
         add(ChangeCategory::flow, kind, name, id, "Flow " + std::to_string(id), "Transmit flow",
-            std::move(beforeText), std::move(afterText));
+            std::move(beforeText), std::move(afterText), std::move(shown));
     }
 }
 
@@ -349,13 +371,13 @@ PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
     for (const Device* device : added) {
         writer.about(nullptr, device);
         writer.add(ChangeCategory::device, ChangeKind::added, device->name, std::nullopt, "", "Device", "",
-                   describe(*device));
+                   describe(*device), RowWriter::Shown{"Device", "", describe(*device, true)});
     }
     for (size_t i = 0; i < older.devices.size(); ++i)
         if (!paired[i]) {
             writer.about(&older.devices[i], nullptr);
             writer.add(ChangeCategory::device, ChangeKind::removed, older.devices[i].name, std::nullopt, "", "Device",
-                       describe(older.devices[i]), "");
+                       describe(older.devices[i]), "", RowWriter::Shown{"Device", describe(older.devices[i], true), ""});
         }
     for (const auto& [before, after] : pairs) writer.comparePair(*before, *after);
 

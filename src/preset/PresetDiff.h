@@ -55,6 +55,13 @@ struct Change {
     // row finds its device by these, never by `device`.
     std::optional<size_t> olderPlace;
     std::optional<size_t> newerPlace;
+    // The field, before and after as a page or a report shows them: each
+    // name of the files in them through the label step on its own, so none
+    // reorders the words or the other name beside it. The lists keep the
+    // texts above.
+    std::string shownField;
+    std::string shownBefore;
+    std::string shownAfter;
 
     bool operator==(const Change&) const = default;
 };

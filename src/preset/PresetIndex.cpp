@@ -1,5 +1,7 @@
 #include "preset/PresetIndex.h"
 
+#include "util/QuotedText.h"
+
 #include <algorithm>
 #include <functional>
 #include <type_traits>
@@ -275,14 +277,14 @@ const Subscription* PresetIndex::subscription(const Device& device, int64_t rx) 
     return nullptr;
 }
 
-std::string PresetIndex::flowChannels(const Device& device, const TxFlow& flow) {
+std::string PresetIndex::flowChannels(const Device& device, const TxFlow& flow, bool shown) {
     std::string out;
     for (size_t i = 0; i < flow.slots.size(); ++i) {
         if (i) out += ", ";
         int64_t slot = flow.slots[i];
         auto tx = std::find_if(device.txChannels.begin(), device.txChannels.end(), [slot](const TxChannel& c) { return c.id == slot; });
         if (tx != device.txChannels.end() && !tx->label.empty()) {
-            out += tx->label;
+            out += shown ? text::shownFileText(tx->label) : tx->label;
         } else {
             out += '#';
             out += std::to_string(slot);

@@ -100,7 +100,8 @@ public:
 
     // The channels a flow carries: each slot's label, "#n" when unlabelled
     // or absent, joined by ", ".
-    static std::string flowChannels(const Device& device, const TxFlow& flow);
+    // `shown`: each label through the label step, as a page shows it.
+    static std::string flowChannels(const Device& device, const TxFlow& flow, bool shown = false);
 
     // Search. An empty query matches everything and hits nothing.
     static bool matches(const Device& device, const Query& query);

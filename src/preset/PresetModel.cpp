@@ -1,6 +1,7 @@
 #include "preset/PresetModel.h"
 
 #include "util/Hash.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -46,6 +47,12 @@ std::string Device::makerAndModel() const {
     if (manufacturerName.empty()) return modelName;
     if (modelName.empty()) return manufacturerName;
     return manufacturerName + " " + modelName;
+}
+
+std::string Device::shownMakerAndModel() const {
+    if (manufacturerName.empty()) return text::shownFileText(modelName);
+    if (modelName.empty()) return text::shownFileText(manufacturerName);
+    return text::shownFileText(manufacturerName) + " " + text::shownFileText(modelName);
 }
 
 namespace {

@@ -161,6 +161,9 @@ struct Device {
     const std::string& id() const { return name; }
     // Maker and model joined by a space, leaving out the empty ones.
     std::string makerAndModel() const;
+    // The same as a page shows it: each of the two names through the label
+    // step on its own (text::shownFileText), so neither can turn the other.
+    std::string shownMakerAndModel() const;
     // The primary interface's MAC address derived from the Dante device id
     // ("001dc1fffe0a0b0c" or "001dc10a0b0c0000" give 00:1d:c1:0a:0b:0c), or none.
     std::optional<std::string> macAddress() const;

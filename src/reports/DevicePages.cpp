@@ -1,6 +1,8 @@
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/FlowFigure.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
@@ -68,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
             kv.push_back({"Last seen", seen});
         } else {
             kv.push_back({"Network", "not placed by Portolan system " +
-                                          (network->source ? text::isolated(network->source->systemName) : std::string())});
+                                          (network->source ? text::shownFileName(network->source->systemName) : std::string())});
         }
     }
     return kv;
@@ -79,7 +81,7 @@ std::vector<std::pair<std::string, std::string>> facts(const PresetIndex& index,
 void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t position,
                 const PatchReportOptions& options) {
     if (position > 0 || !c.pageOpen() || c.y() > 210) c.beginPage();
-    c.sectionBand(shown(d.name), shown(d.makerAndModel()), 60);
+    c.sectionBand(shown(d.name), DeviceTitle::makerAndPlace(index, d), 60);
     c.keyValues(facts(index, d), 3);
     const DeviceStats stats = index.stats(d);
 
@@ -98,7 +100,9 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         const bool problem = sub && isProblem(sub->status);
         rx.push_back({{num(ch.id)},
                       {orDash(ch.name), K::strong},
-                      {orDash(ch.subscribedDevice), ch.isSubscribed() ? K::normal : K::muted},
+                      {ch.subscribedDevice.empty() ? std::string(Fmt::missing)
+                                                   : DeviceTitle::shownOfName(index, ch.subscribedDevice),
+                       ch.isSubscribed() ? K::normal : K::muted},
                       {shown(ch.subscribedChannel)},
                       {problem ? sub->statusLabel() : std::string(), problem ? K::warn : K::normal}});
     }
@@ -117,7 +121,9 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
         if (!options.allChannels && feeds.empty()) continue;
         std::vector<std::string> to;
         to.reserve(feeds.size());
-        for (const Subscription& s : feeds) to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice));
+        for (const Subscription& s : feeds)
+            to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
+                         DeviceTitle::shown(index, index.receiver(s)));
         tx.push_back({{num(ch.id)},
                       {orDash(ch.label), K::strong},
                       {join(to, ", "), feeds.empty() ? K::muted : K::normal},
@@ -134,7 +140,7 @@ void devicePage(Composer& c, const PresetIndex& index, const Device& d, size_t p
     if (!d.txFlows.empty()) {
         std::vector<std::vector<Cell>> flows;
         for (const TxFlow& f : d.txFlows)
-            flows.push_back({{num(f.id)}, {shown(f.kind())}, {shown(PresetIndex::flowChannels(d, f))},
+            flows.push_back({{num(f.id)}, {shown(f.kind())}, {PresetIndex::flowChannels(d, f, true)},
                              {orDash(f.destination())}});
         c.subhead("Multicast flows", num(d.txFlows.size()), 30);
         c.table({{"Flow", 34, 1, R}, {"Kind", 52}, {"Channels", std::nullopt, 3}, {"Destination", std::nullopt, 1.2}},

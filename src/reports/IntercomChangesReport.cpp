@@ -7,6 +7,7 @@
 #include "preset/Fmt.h"
 #include "reports/ReportStamps.h"
 #include "util/Text.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::Reports {
@@ -28,8 +29,10 @@ Cell changeCell(const IntercomChange& change) {
     return Cell(std::string(rawValue(change.kind)), kind);
 }
 
-Cell valueCell(const std::string& value) {
-    return value.empty() ? Cell("\u2014", Cell::Kind::muted) : Cell(text::shownFileText(value));
+// `shown`: the value as shown, where the comparison worded it so.
+Cell valueCell(const std::string& value, const std::string& shown) {
+    if (value.empty()) return Cell("\u2014", Cell::Kind::muted);
+    return Cell(shown.empty() ? text::shownFileText(value) : shown);
 }
 
 void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes) {
@@ -42,8 +45,9 @@ void rolesSection(Composer& c, const std::vector<const IntercomChange*>& changes
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
         rows.push_back({changeCell(*change), Cell(text::shownFileText(change->department), Cell::Kind::muted),
-                        Cell(text::shownFileText(change->subject), Cell::Kind::strong),
-                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
+                        Cell(change->shownSubject(), Cell::Kind::strong),
+                        Cell(text::shownFileText(change->field)), valueCell(change->before, change->shownBefore),
+                        valueCell(change->after, change->shownAfter)});
     c.table(columns, rows, true, {});
 }
 
@@ -58,7 +62,8 @@ void areaSection(Composer& c, IntercomChangeArea area, const std::vector<const I
     rows.reserve(changes.size());
     for (const IntercomChange* change : changes)
         rows.push_back({changeCell(*change), Cell(text::shownFileText(change->subject), Cell::Kind::strong),
-                        Cell(text::shownFileText(change->field)), valueCell(change->before), valueCell(change->after)});
+                        Cell(text::shownFileText(change->field)), valueCell(change->before, change->shownBefore),
+                        valueCell(change->after, change->shownAfter)});
     c.table(columns, rows, true, {});
 }
 
@@ -126,7 +131,7 @@ QByteArray intercomChangesReport(const IntercomDiff& diff, const FileNotes& note
     const std::string shownName = text::shownFileText(name);
     const ReportMeta meta{"Intercom changes",
                           shownName,
-                          text::isolated(older.fileName) + " \u2192 " + text::isolated(newer.fileName),
+                          text::shownFileName(older.fileName) + " \u2192 " + text::shownFileName(newer.fileName),
                           generatedNow(),
                           appVersion(),
                           moment ? Fmt::dateOnly(*moment) : ""};

@@ -9,6 +9,7 @@
 #include "reports/IntercomMarks.h"
 #include "reports/ReportStamps.h"
 #include "util/Text.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::Reports {
@@ -65,7 +66,11 @@ void channelsPage(Composer& c, const IntercomIndex& index, const FileNotes& note
         } else {
             std::vector<std::string> ports;
             ports.reserve(channel.ports.size());
-            for (const IntercomPortUse& port : channel.ports) ports.push_back(text::shownFileText(port.text()));
+            for (const IntercomPortUse& port : channel.ports) {
+                std::string shown = index.shownName(port.port);
+                if (port.mode != "Talk-Listen" && !port.mode.empty()) shown += " (" + text::shownFileText(port.mode) + " only)";
+                ports.push_back(std::move(shown));
+            }
             // One port a line.
             row.emplace_back(text::join(ports, "\n"));
         }
@@ -113,7 +118,7 @@ void intercomReportBody(Composer& c, const IntercomIndex& index, const FileNotes
     }
 
     c.spacer(4);
-    IntercomMarks::band(c, "Also in the configuration", "read from " + text::isolated(system.fileName), 44);
+    IntercomMarks::band(c, "Also in the configuration", "read from " + text::shownFileName(system.fileName), 44);
     c.spacer(6);
     for (const std::string& fact : index.facts(stations)) IntercomMarks::bullet(c, fact);
 }
@@ -122,7 +127,7 @@ QByteArray intercomReport(const IntercomIndex& index, const FileNotes& notes, co
                           const IntercomStations* stations, PDFRender::Passes* passes) {
     const std::optional<Instant> moment = index.system().moment();
     const std::string name = text::shownFileText(intercomReportName(index, notes));
-    const ReportMeta meta{"Intercom roles by department", name, text::shownFileText(index.system().fileName),
+    const ReportMeta meta{"Intercom roles by department", name, text::shownFileName(index.system().fileName),
                           generatedNow(), appVersion(), moment ? Fmt::dateOnly(*moment) : ""};
     return PDFRender::render(
         meta, name + " \u2014 Intercom roles by department", true,

@@ -1,5 +1,7 @@
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere::PatchSections {
@@ -35,7 +37,7 @@ std::string joinNames(const std::vector<std::string>& names) {
 
 void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex& index) {
     const TextStyle& muted = TextStyle::bodyMuted();
-    const std::string systemName = network.source ? text::isolated(network.source->systemName) : std::string();
+    const std::string systemName = network.source ? text::shownFileName(network.source->systemName) : std::string();
     c.sectionBand("Network", shown(network.summary()), 40);
     std::string placed = "Placed by MAC address from Portolan system " + systemName;
     if (network.source && network.source->createdAt)
@@ -121,7 +123,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     std::vector<std::string> beyond;
     for (const Device& d : index.devices()) {
         auto info = network.info(index, d);
-        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(d.name);
+        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(DeviceTitle::of(index, d));
     }
     if (!beyond.empty())
         c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + joinNames(beyond) +
@@ -156,7 +158,8 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
             c.paragraph("\u2026 and " + num(drift.size() - labelDriftRows) + " more.", muted);
     }
 
-    if (!network.unmatched.empty()) c.paragraph("Not placed by Portolan: " + joinNames(network.unmatched), muted);
+    if (!network.unmatched.empty())
+        c.paragraph("Not placed by Portolan: " + join(network.unplacedTitles(index), ", "), muted);
 }
 
 }  // namespace rigmere::PatchSections

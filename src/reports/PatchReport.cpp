@@ -4,9 +4,11 @@
 #include <map>
 
 #include "drawing/PdfRender.h"
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "reports/PatchReportSections.h"
 #include "reports/MapFigures.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -60,8 +62,8 @@ void body(Composer& c, const PresetIndex& index, const PatchReportOptions& optio
 }
 
 static std::string savedLine(const Preset& preset) {
-    if (!preset.fileModified) return text::isolated(preset.fileName);
-    return text::isolated(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
+    if (!preset.fileModified) return text::shownFileName(preset.fileName);
+    return text::shownFileName(preset.fileName) + " \u00B7 saved " + Fmt::date(preset.fileModified);
 }
 
 static std::string plural(ChangeCategory category) { return std::string(rawValue(category)) + "s"; }
@@ -86,8 +88,16 @@ void changes(Composer& c, const PresetDiff& diff) {
     }
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
-    auto valueCell = [](const std::string& text) {
-        return text.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(text::shownFileText(text));
+    // A row names its device as the save that holds it does, the newer first.
+    const std::vector<std::string> newerTitles = DeviceTitle::allShown(diff.newer.devices);
+    const std::vector<std::string> olderTitles = DeviceTitle::allShown(diff.older.devices);
+    auto deviceOf = [&](const Change& change) {
+        if (change.newerPlace && *change.newerPlace < newerTitles.size()) return newerTitles[*change.newerPlace];
+        if (change.olderPlace && *change.olderPlace < olderTitles.size()) return olderTitles[*change.olderPlace];
+        return text::shownFileText(change.device);
+    };
+    auto valueCell = [](const std::string& shown) {
+        return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown);
     };
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
@@ -101,11 +111,11 @@ void changes(Composer& c, const PresetDiff& diff) {
                            : change->kind == ChangeKind::removed ? K::removed
                                                                  : K::strong;
             rows.push_back({{std::string(rawValue(change->kind)), kind},
-                            {text::shownFileText(change->device), K::strong},
+                            {deviceOf(*change), K::strong},
                             {text::shownFileText(change->channel)},
-                            {text::shownFileText(change->field)},
-                            valueCell(change->before),
-                            valueCell(change->after)});
+                            {change->shownField},
+                            valueCell(change->shownBefore),
+                            valueCell(change->shownAfter)});
         }
         c.table({{"Change", 52},
                  {"Device", std::nullopt, 1.3},
@@ -138,7 +148,7 @@ QByteArray patchReport(const PresetIndex& index, const PatchReportOptions& optio
     ReportMeta meta;
     meta.reportTitle = "Patch report";
     meta.subject = text::shownFileText(preset.name);
-    meta.fileName = text::shownFileText(preset.fileName);
+    meta.fileName = text::shownFileName(preset.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     meta.revision = preset.fileModified ? Fmt::dateOnly(*preset.fileModified) : std::string();
@@ -153,7 +163,7 @@ QByteArray compareReport(const PresetDiff& diff, Instant now, PDFRender::Passes*
     ReportMeta meta;
     meta.reportTitle = "Patch changes";
     meta.subject = text::shownFileText(diff.newer.name);
-    meta.fileName = text::isolated(diff.older.fileName) + " \u2192 " + text::isolated(diff.newer.fileName);
+    meta.fileName = text::shownFileName(diff.older.fileName) + " \u2192 " + text::shownFileName(diff.newer.fileName);
     meta.generated = generated(now);
     meta.appVersion = appVersion();
     return PDFRender::render(meta, meta.subject + " \u2014 Patch changes", false,

@@ -1,7 +1,9 @@
 #include "reports/PatchReportSections.h"
 
 #include "live/LiveFmt.h"
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
@@ -47,7 +49,11 @@ std::string pairs(const std::vector<std::pair<std::string, int64_t>>& values, st
     return join(items, ", ");
 }
 
-std::string headOf(const Device& device) { return text::isolated(device.name) + " \u2014 " + text::isolated(device.makerAndModel()); }
+// A section's head: the name, then the maker and model, with the device's
+// place where another shares its name and model.
+std::string headOf(const PresetIndex& index, const Device& device) {
+    return text::isolated(device.name) + " \u2014 " + DeviceTitle::makerAndPlace(index, device);
+}
 
 // The address the monitor saw a device at, empty without one.
 std::string knownAddress(const PresetIndex& index, const Device& device) {
@@ -72,7 +78,7 @@ void titleAndTiles(Composer& c, const PresetIndex& index) {
     const Preset& preset = index.preset();
     std::string subtitle = preset.live ? "Dante Controller snapshot \u00B7 " + shown(preset.live->summary())
                                        : std::string("Dante Controller preset");
-    if (!preset.fileName.empty()) subtitle += std::string(dot) + text::isolated(preset.fileName);
+    if (!preset.fileName.empty()) subtitle += std::string(dot) + text::shownFileName(preset.fileName);
     if (preset.fileModified)
         subtitle += std::string(dot) + preset.momentVerb() + " " + Fmt::date(preset.fileModified);
     c.titleBlock(preset.name.empty() ? "Untitled preset" : shown(preset.name), subtitle);
@@ -166,7 +172,7 @@ void devices(Composer& c, const PresetIndex& index) {
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
         const DeviceStats s = index.stats(d);
-        std::vector<Cell> row{{shown(d.name), K::strong}, {shown(d.makerAndModel())}};
+        std::vector<Cell> row{{shown(d.name), K::strong}, {DeviceTitle::makerAndPlace(index, d)}};
         if (!network) row.push_back({shown(d.deviceTypeString), K::muted});
         auto secondary = d.secondary();
         for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
@@ -219,10 +225,10 @@ void needsAttention(Composer& c, const PresetIndex& index) {
     std::vector<std::vector<Cell>> rows;
     rows.reserve(problems.size());
     for (const Subscription& s : problems)
-        rows.push_back({{shown(s.rxDevice), K::strong},
+        rows.push_back({{DeviceTitle::shown(index, index.receiver(s)), K::strong},
                         {num(s.rxChannelId)},
                         {shown(s.rxName)},
-                        {shown(s.txDevice)},
+                        {DeviceTitle::shownOfName(index, s.txDevice)},
                         {shown(s.txChannel)},
                         {s.statusLabel(), K::warn}});
     c.table({{"Receiver", std::nullopt, 1.3},
@@ -263,11 +269,13 @@ void sources(Composer& c, const PresetIndex& index) {
             if (feeds.empty()) continue;
             std::vector<std::string> to;
             to.reserve(feeds.size());
-            for (const Subscription& s : feeds) to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + text::isolated(s.rxDevice));
+            for (const Subscription& s : feeds)
+                to.push_back(text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
+                             DeviceTitle::shown(index, index.receiver(s)));
             rows.push_back({{num(ch.id)}, {orDash(ch.label), K::strong}, {join(to, ", ")}, {num(feeds.size())}});
         }
         if (rows.empty()) continue;
-        c.subhead(headOf(d),
+        c.subhead(headOf(index, d),
                   num(rows.size()) + " of " + num(d.txChannels.size()) + " transmit channels feeding " +
                       num(index.stats(d).feedsOut) + " receivers",
                   40);
@@ -288,15 +296,16 @@ void patchList(Composer& c, const PresetIndex& index) {
     for (const Device& d : index.devices()) {
         const auto& subs = index.subscriptions(d);
         if (subs.empty()) continue;
-        c.subhead(headOf(d),
+        c.subhead(headOf(index, d),
                   num(subs.size()) + " of " + num(d.rxChannels.size()) + " receive channels subscribed", 40);
         std::vector<std::vector<Cell>> rows;
         rows.reserve(subs.size());
         for (const Subscription& s : subs) {
             Cell note = isProblem(s.status) ? Cell(s.statusLabel(), K::warn)
-                                            : Cell(network ? shown(network->pathText(index, s)) : std::string(), K::muted);
+                                            : Cell(network ? network->shownPathText(index, s) : std::string(), K::muted);
             rows.push_back(
-                {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {shown(s.txDevice)}, {shown(s.txChannel)}, note});
+                {{num(s.rxChannelId)}, {orDash(s.rxName), K::strong}, {DeviceTitle::shownOfName(index, s.txDevice)},
+                 {shown(s.txChannel)}, note});
         }
         c.table({{"Rx #", 30, 1, R},
                  {"Receive channel", std::nullopt, 1.2},

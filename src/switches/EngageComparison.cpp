@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
@@ -41,7 +42,10 @@ public:
     Comparer(const EngageTopology& topology, const SwitchRig& rig) : topology_(topology), rig_(rig) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
+        const SwitchTitles titles(rig);
+        titles_.reserve(switches.size());
         for (size_t i = 0; i < switches.size(); ++i) {
+            titles_.push_back(titles.of(switches[i]));
             names_.push_back(switches[i].name());
             byName_.try_emplace(names_.back(), i);
             byTag_.try_emplace(SwitchRig::tag(names_.back()), i);
@@ -80,7 +84,14 @@ private:
         return found;
     }
 
-    const std::string& nameOf(const SwitchConfig* c) const { return names_[static_cast<size_t>(c - rig_.switches().data())]; }
+    size_t placeOf(const SwitchConfig* c) const { return static_cast<size_t>(c - rig_.switches().data()); }
+    // An end as a note names it: its configuration's title, which says which
+    // switch of a shared host name it is; the drawn name when it has none.
+    std::string titleOf(const EngageEnd& end) {
+        const SwitchConfig* c = end.inConfigs ? config(end.drawn) : nullptr;
+        return c ? titles_[placeOf(c)] : end.name;
+    }
+    const std::string& nameOf(const SwitchConfig* c) const { return names_[placeOf(c)]; }
 
     EngageEnd end(const std::string& drawn, const std::vector<int64_t>& numbers) {
         EngageEnd e;
@@ -92,9 +103,10 @@ private:
             return e;
         }
         e.name = nameOf(c);
+        e.key = c->key;
         e.inConfigs = true;
         for (int64_t n : numbers) e.ports.push_back(EngageComparison::portID(n, *c));
-        drawnPorts_[e.name].insert(e.ports.begin(), e.ports.end());
+        drawnPorts_[placeOf(c)].insert(e.ports.begin(), e.ports.end());
 
         std::vector<SwitchPort> records;
         records.reserve(e.ports.size());
@@ -163,8 +175,11 @@ private:
         }
 
         if (a.label.empty() && b.label.empty()) remarks.push_back("Neither end is named in its configuration.");
+        const std::string aTitle = titleOf(a), bTitle = titleOf(b);
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-            const std::string who = e->name + " " + joined(e->ports, " and ");
+            const std::string& title = e == &a ? aTitle : bTitle;
+            const std::string& otherTitle = e == &a ? bTitle : aTitle;
+            const std::string who = title + " " + joined(e->ports, " and ");
             const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
@@ -173,22 +188,22 @@ private:
                 std::string labelTag = SwitchRig::tag(e->label);
                 if (labelTag != SwitchRig::tag(other->name)) {
                     if (auto f = byTag_.find(labelTag); f != byTag_.end())
-                        differences.push_back(who + named + e->label + "\", for " + names_[f->second] +
-                                              ", and Engage drew its cable to " + other->name + ".");
+                        differences.push_back(who + named + e->label + "\", for " + titles_[f->second] +
+                                              ", and Engage drew its cable to " + otherTitle + ".");
                     else
                         remarks.push_back(who + named + e->label + "\".");
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {
                 std::string what = e->lag.empty() ? joined(e->ports, " and ") + ", neither in a LAG" : e->lag;
-                differences.push_back("Engage drew two cables; at " + e->name + " they are not one LAG (" + what +
+                differences.push_back("Engage drew two cables; at " + title + " they are not one LAG (" + what +
                                       ").");
             }
         }
 
         for (size_t i = 0; i < a.portVLANs.size() && i < b.portVLANs.size(); ++i) {
             if (a.portVLANs[i] == b.portVLANs[i]) continue;
-            differences.push_back("The cable from " + a.name + " " + a.ports[i] + " to " + b.name + " " + b.ports[i] +
+            differences.push_back("The cable from " + aTitle + " " + a.ports[i] + " to " + bTitle + " " + b.ports[i] +
                                   " carries different VLANs at its two ends: " + SwitchWords::ranges(a.portVLANs[i]) +
                                   " and " + SwitchWords::ranges(b.portVLANs[i]) + ".");
         }
@@ -204,16 +219,17 @@ private:
         // The configuration name of each drawn switch, once, in drawing order.
         std::vector<std::pair<const EngageSwitch*, const SwitchConfig*>> drawnConfigs;
         for (const auto& s : topology_.switches) drawnConfigs.emplace_back(&s, config(s.name));
-        std::unordered_map<std::string, bool> greyedByConfig;  // first drawn switch per configuration name
+        std::unordered_map<size_t, bool> greyedByConfig;  // first drawn switch per configuration
         for (auto [s, c] : drawnConfigs)
-            if (c) greyedByConfig.try_emplace(nameOf(c), s->greyed);
+            if (c) greyedByConfig.try_emplace(placeOf(c), s->greyed);
 
+        // A link is about the configuration that holds its port, which need
+        // not be the first of its host name: a spare's copy names ports of
+        // its own, with LAG members of its own.
         std::vector<EngageComparison::NotDrawn> out;
         for (const auto& link : rig_.links()) {
-            auto found = byName_.find(link.from);
-            if (found == byName_.end()) continue;
-            const SwitchConfig& c = rig_.switches()[found->second];
-            const std::string& cName = names_[found->second];
+            const SwitchConfig& c = rig_.switches()[link.fromAt];
+            const std::string& cName = names_[link.fromAt];
 
             std::vector<std::string> ids;
             if (!link.fromPort.starts_with("lag ")) {
@@ -222,17 +238,17 @@ private:
                 for (const auto& p : c.ports)
                     if (p.lag == *n) ids.push_back(p.id);
             }
-            auto drawn = drawnPorts_.find(cName);
+            auto drawn = drawnPorts_.find(link.fromAt);
             if (drawn != drawnPorts_.end() &&
                 std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return drawn->second.contains(id); }))
                 continue;
 
             std::string why = ids.empty() ? "it has no member ports, and Engage drew no cable for it"
                                           : "Engage drew no cable on " + joined(ids, " or ");
-            if (auto g = greyedByConfig.find(link.to); g != greyedByConfig.end() && g->second)
-                why += "; Engage drew " + link.to + " greyed out";
+            if (auto g = greyedByConfig.find(link.toAt); g != greyedByConfig.end() && g->second)
+                why += "; Engage drew " + titles_[link.toAt] + " greyed out";
             why += ".";
-            out.push_back({cName, link.fromPort, link.to, std::move(why), c.key});
+            out.push_back({cName, link.fromPort, link.to, std::move(why), c.key, rig_.switches()[link.toAt].key});
         }
         return out;
     }
@@ -259,27 +275,30 @@ private:
             if (c) {
                 beside[static_cast<size_t>(c - rig_.switches().data())] = true;
                 row.configuration = nameOf(c);
+                row.configurationKey = c->key;
                 row.status = "In both";
                 std::optional<std::string> configured =
                     c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
                 if (configured && *configured != s->serial) {
                     row.status = "In both by name; its configuration is of serial number " + *configured;
-                    out.serialsDiffer.push_back({row.configuration, s->serial, *configured});
+                    out.serialsDiffer.push_back({row.configuration, s->serial, *configured, c->key});
                 }
             }
             out.switches.push_back(std::move(row));
         }
         for (size_t i = 0; i < names_.size(); ++i)
-            if (!beside[i]) out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing"});
+            if (!beside[i])
+                out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing", rig_.switches()[i].key});
     }
 
     const EngageTopology& topology_;
     const SwitchRig& rig_;
     std::vector<std::string> names_;
+    std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
     std::unordered_map<std::string, const SwitchConfig*> configOf_;
-    std::unordered_map<std::string, std::unordered_set<std::string>> drawnPorts_;
+    std::unordered_map<size_t, std::unordered_set<std::string>> drawnPorts_;  // by place in the rig
 };
 
 const Regex& trailingDigits() {

@@ -20,6 +20,7 @@ struct EngageEnd {
     std::string label;                          // what the configuration calls this end
     std::vector<int64_t> vlans;                 // carried by any of the ports
     std::vector<std::vector<int64_t>> portVLANs;  // per entry of `ports`
+    std::string key;                            // the configuration's key in the rig; empty when none
 
     bool operator==(const EngageEnd&) const = default;
 };
@@ -49,7 +50,8 @@ struct EngageComparison {
         std::string port;
         std::string namedFor;
         std::string why;
-        std::string switchKey;  // its configuration's key in the rig
+        std::string switchKey;    // the key in the rig of the configuration that holds the port
+        std::string namedForKey;  // and of the configuration it names
         bool operator==(const NotDrawn&) const = default;
     };
     // A drawn switch beside its configuration, or a configuration not drawn.
@@ -59,12 +61,14 @@ struct EngageComparison {
         bool greyed = false;
         std::string configuration;
         std::string status;
+        std::string configurationKey;  // its key in the rig, empty when none
         bool operator==(const SwitchRow&) const = default;
     };
     struct SerialDiffers {
         std::string name;
         std::string drawn;
         std::string configured;
+        std::string key;  // the configuration's key in the rig
         bool operator==(const SerialDiffers&) const = default;
     };
 

@@ -131,12 +131,12 @@ std::string_view switchPortNamingText(const SwitchConfig& config, const SwitchPo
 }
 
 std::vector<SwitchRig::Link> SwitchRig::links() const {
-    std::unordered_map<std::string, const SwitchConfig*> byTag;
+    std::unordered_map<std::string, size_t> byTag;
     std::vector<std::string> names;
     names.reserve(switches_.size());
-    for (const auto& s : switches_) {
-        names.push_back(s.name());
-        byTag.emplace(tag(names.back()), &s);
+    for (size_t i = 0; i < switches_.size(); ++i) {
+        names.push_back(switches_[i].name());
+        byTag.emplace(tag(names.back()), i);
     }
     // Per switch, the first port under each naming tag, so the far-port
     // search is a lookup rather than a scan per naming port.
@@ -159,14 +159,14 @@ std::vector<SwitchRig::Link> SwitchRig::links() const {
             if (utf8::decode(key).size() < 3) continue;
             auto found = byTag.find(key);
             if (found == byTag.end()) continue;
-            const SwitchConfig& o = *found->second;
-            std::string oName = o.name();
+            const SwitchConfig& o = switches_[found->second];
+            const std::string& oName = names[found->second];
             if (oName == sName) continue;
             if (!sTagDone) {
                 sTag = tag(sName);
                 sTagDone = true;
             }
-            Link link{sName, p.id, oName, std::nullopt, carried(s, p), std::nullopt};
+            Link link{sName, p.id, oName, std::nullopt, carried(s, p), std::nullopt, i, found->second};
             const auto& far = farPorts(o);
             auto q = far.find(sTag);
             if (q != far.end()) {

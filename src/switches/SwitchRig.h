@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,7 +20,10 @@ public:
     static std::string_view sourceTitle(Source source);
     static std::optional<Source> sourceFromTitle(std::string_view title);
 
-    // One cable as the port descriptions tell it, seen from one end.
+    // One cable as the port descriptions tell it, seen from one end. Host
+    // names repeat in real rigs, so the link also says which switch of the
+    // rig holds the port and which one it names, by their places in
+    // `switches()`: whoever shows or checks it goes by those, never by name.
     struct Link {
         std::string from;
         std::string fromPort;
@@ -27,6 +31,8 @@ public:
         std::optional<std::string> toPort;
         std::vector<int64_t> fromVLANs;
         std::optional<std::vector<int64_t>> toVLANs;
+        size_t fromAt = 0;
+        size_t toAt = 0;
 
         bool agrees() const { return !toVLANs || *toVLANs == fromVLANs; }
         bool operator==(const Link&) const = default;
@@ -64,7 +70,10 @@ public:
     std::vector<int64_t> vlanIDs() const;
     std::vector<const SwitchConfig*> switchesWith(int64_t id) const;
     std::vector<Link> links() const;
-    std::vector<Check> checks() const;
+    // `shown`, when given, is how each text of the files in a check's
+    // sentence shows (a window passes the label step; the lists keep the
+    // files' bytes).
+    std::vector<Check> checks(const std::function<std::string(std::string_view)>& shown = {}) const;
 
     // The key under which switch names and port descriptions are matched:
     // the first space-separated word, upper-cased, letters and digits only.

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 
 #include "switches/SwitchRig.h"
+#include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/Text.h"
 #include "util/WorkProgress.h"
@@ -28,21 +30,25 @@ std::optional<std::string> firstWord(std::string_view text) {
 // Groups keyed by exact text, in code-point order, each keeping the names
 // in visiting order; "value on A, B; other on C".
 std::string groupedEntries(const std::map<std::string, std::vector<std::string>>& groups,
-                           std::string_view emptyWord = {}) {
+                           const std::function<std::string(std::string_view)>& sh, std::string_view emptyWord = {}) {
     std::vector<std::string> entries;
     for (const auto& [value, names] : groups)
-        entries.push_back((value.empty() && !emptyWord.empty() ? std::string(emptyWord) : value) + " on " +
+        entries.push_back((value.empty() && !emptyWord.empty() ? std::string(emptyWord) : sh(value)) + " on " +
                           joined(names, ", "));
     return joined(entries, "; ");
 }
 
 }  // namespace
 
-std::vector<SwitchRig::Check> SwitchRig::checks() const {
+std::vector<SwitchRig::Check> SwitchRig::checks(const std::function<std::string(std::string_view)>& shown) const {
+    const auto sh = [&shown](std::string_view fileText) { return shown ? shown(fileText) : std::string(fileText); };
     std::vector<Check> out;
+    // Each switch as the rig titles it: host names repeat, and a finding
+    // about one of two switches of a name says which it is about.
+    const SwitchTitles titles(*this);
     std::vector<std::string> names;
     names.reserve(switches_.size());
-    for (const auto& s : switches_) names.push_back(s.name());
+    for (const auto& s : switches_) names.push_back(titles.of(s, sh));
     auto nameOf = [&](const SwitchConfig* s) { return names[static_cast<size_t>(s - switches_.data())]; };
 
     // Spanning-tree root.
@@ -74,7 +80,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     for (size_t i = 0; i < switches_.size(); ++i) {
         std::vector<std::string> off;
         for (const auto& p : switches_[i].ports)
-            if (p.stpOff) off.push_back(p.id);
+            if (p.stpOff) off.push_back(sh(p.id));
         if (off.empty()) continue;
         out.push_back({Kind::worth, "Spanning tree",
                        names[i] + " has spanning tree switched off on " + joined(off, ", ") + ": a loop through " +
@@ -119,7 +125,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
                              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
             std::vector<std::string> entries;
             for (const auto& [name, members] : groups)
-                entries.push_back("\"" + name + "\" on " +
+                entries.push_back("\"" + sh(name) + "\" on " +
                                   (members.size() < 4 ? joined(members, ", ")
                                                       : std::to_string(members.size()) + " switches"));
             out.push_back({Kind::differs, "VLANs",
@@ -157,7 +163,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
             }
             if (!carries) continue;
             out.push_back({Kind::worth, "IGMP",
-                           nameOf(s) + ", a smart switch (" + s->model + "), carries VLAN " + vText +
+                           nameOf(s) + ", a smart switch (" + sh(s->model) + "), carries VLAN " + vText +
                                ", which has IGMP-Plus on " +
                                (plus.size() == 1 ? nameOf(plus[0]) : std::to_string(plus.size()) + " other switches") +
                                "; its file sets no IGMP snooping."});
@@ -179,14 +185,15 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
     for (const auto& link : allLinks) {
         if (link.agrees()) continue;
         out.push_back({Kind::differs, "Links",
-                       link.from + " " + link.fromPort + " and " + link.to + " " + *link.toPort +
+                       names[link.fromAt] + " " + sh(link.fromPort) + " and " + names[link.toAt] + " " + sh(*link.toPort) +
                            " name each other but carry different VLANs: " + SwitchWords::ranges(link.fromVLANs) +
                            " on one end, " + SwitchWords::ranges(*link.toVLANs) + " on the other."});
     }
     for (const auto& link : allLinks) {
         if (link.toPort) continue;
         out.push_back({Kind::notice, "Links",
-                       link.from + " " + link.fromPort + " is named for " + link.to + ", and " + link.to +
+                       names[link.fromAt] + " " + sh(link.fromPort) + " is named for " + names[link.toAt] + ", and " +
+                           names[link.toAt] +
                            " names no port or LAG back, so the far end cannot be checked."});
     }
 
@@ -203,9 +210,9 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         for (const auto& [model, group] : byModel) {
             if (group.second.size() < 2) continue;
             out.push_back({Kind::differs, "Firmware",
-                           "The " + std::to_string(group.first) + " " + model + " switches run " +
+                           "The " + std::to_string(group.first) + " " + sh(model) + " switches run " +
                                std::to_string(group.second.size()) +
-                               " firmware versions: " + groupedEntries(group.second) + "."});
+                               " firmware versions: " + groupedEntries(group.second, sh) + "."});
         }
     }
 
@@ -214,15 +221,18 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         std::map<std::string, std::set<std::string>> byAddress;
         for (size_t i = 0; i < switches_.size(); ++i) {
             const auto& s = switches_[i];
-            if (auto a = firstWord(s.managementAddress)) byAddress[*a].insert(names[i]);
+            // Files of one host name may be one switch saved twice: an
+            // address they share is no clash, so this finding goes by name.
+            const std::string name = sh(s.name());
+            if (auto a = firstWord(s.managementAddress)) byAddress[*a].insert(name);
             for (const auto& vlan : s.vlans)
-                if (auto a = firstWord(vlan.routingAddress); a && *a != "DHCP") byAddress[*a].insert(names[i]);
-            if (auto a = firstWord(s.networkParms)) byAddress[*a].insert(names[i]);
+                if (auto a = firstWord(vlan.routingAddress); a && *a != "DHCP") byAddress[*a].insert(name);
+            if (auto a = firstWord(s.networkParms)) byAddress[*a].insert(name);
         }
         for (const auto& [address, holders] : byAddress) {
             if (holders.size() < 2) continue;
             out.push_back({Kind::worth, "Addresses",
-                           address + " is set on " + std::to_string(holders.size()) + " switches: " +
+                           sh(address) + " is set on " + std::to_string(holders.size()) + " switches: " +
                                joined(std::vector<std::string>(holders.begin(), holders.end()), ", ") +
                                ". Two devices answering one address do not both work."});
         }
@@ -235,7 +245,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
             if (!switches_[i].trust.empty()) byTrust[switches_[i].trust].push_back(names[i]);
         if (byTrust.size() >= 2)
             out.push_back({Kind::differs, "QoS",
-                           "Switches trust different markings: " + groupedEntries(byTrust) + "."});
+                           "Switches trust different markings: " + groupedEntries(byTrust, sh) + "."});
     }
 
     // QoS DSCP-to-queue map.
@@ -250,7 +260,7 @@ std::vector<SwitchRig::Check> SwitchRig::checks() const {
         bool anySet = std::any_of(byMap.begin(), byMap.end(), [](const auto& g) { return !g.first.empty(); });
         if (byMap.size() >= 2 && anySet)
             out.push_back({Kind::differs, "QoS",
-                           "The DSCP-to-queue mapping differs: " + groupedEntries(byMap, "none set") + "."});
+                           "The DSCP-to-queue mapping differs: " + groupedEntries(byMap, sh, "none set") + "."});
     }
     return out;
 }

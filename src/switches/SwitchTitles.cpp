@@ -4,6 +4,7 @@
 
 #include "preset/DeviceTitle.h"
 #include "switches/SwitchRig.h"
+#include "util/QuotedText.h"
 #include "util/TextHash.h"
 
 namespace rigmere {
@@ -25,19 +26,33 @@ SwitchTitles::SwitchTitles(const SwitchRig& rig) {
             const size_t like = likeCount[sw->model];
             const size_t at = ++seen[sw->model];
             const std::string place = like < 2 ? std::string() : std::to_string(at) + " of " + std::to_string(like);
-            shared_.emplace(sw, DeviceTitle::composed(name, sw->model, place));
+            shared_.emplace(sw, place);
         }
     }
 }
 
-std::string SwitchTitles::of(const SwitchConfig& sw) const {
+std::string SwitchTitles::of(const SwitchConfig& sw) const { return of(sw, {}); }
+
+std::string SwitchTitles::of(const SwitchConfig& sw,
+                             const std::function<std::string(std::string_view)>& shown) const {
+    const auto step = [&shown](std::string_view text) { return shown ? shown(text) : std::string(text); };
     auto found = shared_.find(&sw);
-    return found == shared_.end() ? sw.name() : found->second;
+    if (found == shared_.end()) return step(sw.name());
+    return DeviceTitle::composed(step(sw.name()), step(sw.model), found->second);
+}
+
+std::string SwitchTitles::shown(const SwitchConfig& sw) const {
+    return of(sw, [](std::string_view text) { return text::shownFileText(text); });
 }
 
 std::string SwitchTitles::ofKey(const std::string& key, const std::string& fallback) const {
     auto found = byKey_.find(key);
     return found == byKey_.end() ? fallback : of(*found->second);
+}
+
+std::string SwitchTitles::shownOfKey(const std::string& key, const std::string& fallback) const {
+    auto found = byKey_.find(key);
+    return found == byKey_.end() ? text::shownFileText(fallback) : shown(*found->second);
 }
 
 }  // namespace rigmere

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace rigmere {
@@ -19,11 +21,20 @@ public:
 
     // A switch of the rig; any other switch is its name.
     std::string of(const SwitchConfig& sw) const;
+    // The same with the name and the model each through `shown` (the window's
+    // label step), so neither reaches into the other or the words around.
+    std::string of(const SwitchConfig& sw, const std::function<std::string(std::string_view)>& shown) const;
+    // As a page shows it: through the label step.
+    std::string shown(const SwitchConfig& sw) const;
     // The switch whose configuration has this key; a key the rig does not
     // hold gives `fallback`.
     std::string ofKey(const std::string& key, const std::string& fallback) const;
+    // The same as a page shows it.
+    std::string shownOfKey(const std::string& key, const std::string& fallback) const;
 
 private:
+    // A switch that shares its host name, with its place among those of its
+    // model ("1 of 2"; empty where its model is its own).
     std::unordered_map<const SwitchConfig*, std::string> shared_;
     std::unordered_map<std::string, const SwitchConfig*> byKey_;
 };

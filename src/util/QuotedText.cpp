@@ -84,19 +84,26 @@ std::string shown(std::string_view text, bool keepTabs) {
     std::string out;
     out.reserve(text.size() + 8);
     if (isolate) out += "\u2068";
-    if (!replace) {
-        out += text;
-    } else {
-        for (size_t pos = 0; pos < text.size();) {
-            if (printableAscii(text[pos])) {
-                out += text[pos];
-                ++pos;
-                continue;
-            }
-            const char32_t cp = utf8::next(text, pos);
-            utf8::append(out, replaced(cp) ? char32_t(0xFFFD) : cp);
+    // The text's own isolates stay within its wrap: a closer with none of
+    // its openers left to close would end the wrap early and free what
+    // follows it (an override with it), and each opener left open is closed,
+    // or the wrap's closer would close it rather than the wrap.
+    size_t openIsolates = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        if (printableAscii(text[pos])) {
+            out += text[pos];
+            ++pos;
+            continue;
         }
+        const char32_t cp = utf8::next(text, pos);
+        if (cp >= 0x2066 && cp <= 0x2068) ++openIsolates;
+        if (cp == 0x2069) {
+            if (openIsolates == 0) continue;
+            --openIsolates;
+        }
+        utf8::append(out, replaced(cp) ? char32_t(0xFFFD) : cp);
     }
+    for (; openIsolates > 0; --openIsolates) out += "\u2069";
     if (isolate) out += "\u2069";
     return out;
 }

@@ -37,6 +37,8 @@ bool isRightToLeftLetter(char32_t cp);
 // in U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, which
 // ends any override it opens and keeps its direction from pulling in the
 // neutrals and digits beside it, so the rest of the label keeps its order.
+// Inside the wrap the text's own isolates are balanced: a U+2069 that would
+// close the wrap is left out, and an isolate the text leaves open is closed.
 // Text holding none of these is returned as it is.
 std::string shownFileText(std::string_view text);
 

@@ -360,6 +360,11 @@ TEST_F(CommandLineTest, IntercomChangesPairTheRecordsOfOneRoleIdByDeviceKind) {
         {"the FreeSpeak II record came", dropped, plain, "(1 changes)",
          header + "Role,Added,PM,FS-PM Producer,Role,," + freeSpeakII + "\r\n"},
         {"a save compared with itself", plain, plain, "(0 changes)", header},
+        // The list keeps the subject as the save gives it; the page and the
+        // report add the record's device kind.
+        {"the HelixNet record of three changed", write("three.cca", intercomtest::twinRoleSave({.helixNet = true})),
+         write("helix.cca", intercomtest::twinRoleSave({.helixNet = true, .helixHeadphoneGain = 5})), "(1 changes)",
+         header + "Role setting,Changed,PM,FS-PM Producer,Headphone gain,-3,5\r\n"},
     };
     for (const Case& c : cases) {
         const std::string target = out("changes.csv");

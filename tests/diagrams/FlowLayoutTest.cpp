@@ -256,6 +256,8 @@ TEST(FlowLayout, ShortPathKeepsFirstWords) {
         {" \u2192 B", " \u203A B"},
         {"solo", "solo"},
         {"", ""},
+        // Each switch's word is a name of the file, shown as the label step shows it.
+        {"Core1 \u2192 Edge\u202EB x", "Core\uFFFD1 \u203A \u2068Edge\u202EB\u2069"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(FlowLayout::shortPath(in), out) << in;
 }

@@ -77,6 +77,11 @@ TEST(TextEngine, VeryLongWordsAreCutAndEverythingElseIsShownAsItStands) {
          QStringLiteral("x ") + repeated(QStringLiteral("b"), 255) + QChar(0x2026) + QStringLiteral(" y")},
         {marked, repeated(QStringLiteral("e\u0301"), 255) + QChar(0x2026)},
         {QStringLiteral("one\ntwo"), QStringLiteral("one\u2028two")},
+        // A cut name keeps the controls it left out, so its isolate still
+        // closes before the words after it.
+        {QStringLiteral("x \u2068") + word300 + QStringLiteral("\u202Egfc\u2066\u2069\u2069 y"),
+         QStringLiteral("x \u2068") + repeated(QStringLiteral("b"), 254) +
+             QStringLiteral("\u202E\u2066\u2069\u2069\u2026 y")},
     };
     for (const Case& c : cases) {
         const QString shown = displayText(c.in.toStdString(), style);
@@ -132,6 +137,8 @@ TEST(TextEngine, EllipsisKeepsTheLongestStartOfWholeGraphemesThatFits) {
         {marked, 320, marked},
         {marked, 319, repeated(QStringLiteral("e\u0301"), 31) + ellipsis},
         {repeated(QStringLiteral("x"), 200), 100, repeated(QStringLiteral("x"), 19) + ellipsis},
+        // What closes an isolate or override of the start stays before the "…".
+        {QStringLiteral("\u2068ab\u202Ecd\u2069x"), 20, QStringLiteral("\u2068ab\u202E\u2069") + ellipsis},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine.elide(c.text, font, c.width), c.shown) << c.text.size() << " at " << c.width;

@@ -350,3 +350,40 @@ TEST(ArcadiaParser, SystemDocumentsAmongKindsKeptAsText) {
         EXPECT_EQ(parsed(store).name, c.name);
     }
 }
+
+// A port's name joins two texts of the save, and a station's GPIO names
+// what it is tied to: a page shows each of those names through the label
+// step on its own, while the lists keep the joined bytes.
+TEST(ArcadiaParser, JoinedNamesAreAlsoKeptAsShownEachPartOnItsOwn) {
+    DocumentStore store;
+    store.doc("3.20.1", {{"data", {{"id", 1}, {"label", "Prod\u202Ex"}}}});
+    store.doc(portDocId(1, 1), {{"type", "2W"}, {"data", {{"desc", "2W\u202E1"}, {"label", "Stage\a"}}}});
+    store.doc("3.88.1", {{"data", {{"id", 1}, {"label", "Desk"}}}});
+    const Json gpios = Json::array({{{"label", "Cue\u202E"},
+                                     {"type", "output"},
+                                     {"events", Json::array({{{"type", "keyPress"},
+                                                              {"value", "talk"},
+                                                              {"connections", Json::array({{{"res", portPath(1, 1)}},
+                                                                                           {{"res", channelPath(1)}}})}}})}}});
+    store.doc("3.23.1", {{"type", "HRM-4X"}, {"data", {{"id", 1}, {"settings", {{"gpios", gpios}}}}}});
+    store.doc("3.99.1", {{"owner", "3.88.1"}, {"data", {{"settings", {{"defaultRole", 1}}}}}});
+    IntercomSystem system = parsed(store);
+
+    const std::string joined = "2W\u202E1 \u201CStage\a\u201D";
+    const std::string shown = "\u20682W\u202E1\u2069 \u201CStage\uFFFD\u201D";
+    EXPECT_EQ(system.shownPortNames, (std::map<std::string, std::string>{{joined, shown}}));
+    ASSERT_EQ(system.roles.size(), 1u);
+    ASSERT_EQ(system.roles[0].gpio.size(), 1u);
+    const IntercomRoleGPIO& gpio = system.roles[0].gpio[0];
+    EXPECT_EQ(gpio.does, std::vector<std::string>{"talk on " + joined + ", Prod\u202Ex"});
+    EXPECT_EQ(gpio.shownDoes, std::vector<std::string>{"talk on " + shown + ", \u2068Prod\u202Ex\u2069"});
+    const IntercomSetting* setting = settingOf(system.roles[0], "gpios");
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->value, "Cue\u202E talk on " + joined + ", Prod\u202Ex");
+    EXPECT_EQ(setting->shownValue, "\u2068Cue\u202E\u2069 talk on " + shown + ", \u2068Prod\u202Ex\u2069");
+
+    const IntercomIndex index(std::move(system));
+    EXPECT_EQ(index.shownName(joined), shown);
+    EXPECT_EQ(index.shownName("Prod\u202Ex"), "\u2068Prod\u202Ex\u2069");
+    EXPECT_EQ(index.shownName("Plain"), "Plain");
+}

@@ -275,3 +275,35 @@ TEST(PresetDiff, ChangesHashAndCompareOverAllFields) {
 
 }  // namespace
 }  // namespace rigmere
+
+namespace rigmere {
+namespace {
+
+// The lists keep the files' bytes; a page shows each name of a row through
+// the label step on its own, so a name's override cannot turn the "@", the
+// " · " or the other name beside it.
+TEST(PresetDiff, RowsAlsoCarryTheirTextsAsShownEachNameOnItsOwn) {
+    const std::string evil = "Out\a-\u202Egfc";
+    const std::string shownEvil = "\u2068Out\uFFFD-\u202Egfc\u2069";
+    Device older = device("Amp", "0001");
+    older.rxChannels = {RxChannel(1, "audio", "In\u202E1", "FOH\u202Ex", evil)};
+    Device newer = older;
+    newer.rxChannels = {RxChannel(1, "audio", "In\u202E1", "FOH", "Out 2")};
+    Device added = device("New\u202Ebox", "0002");
+    added.manufacturerName = "Maker\u202Em";
+    added.modelName = "Model";
+    const PresetDiff diff = PresetDiff::compare(preset({older}), preset({newer, added}));
+    ASSERT_EQ(diff.changes.size(), 2u);
+    const Change& sub = diff.changes[0];
+    EXPECT_EQ(sub.before, evil + "@FOH\u202Ex");
+    EXPECT_EQ(sub.shownBefore, shownEvil + "@\u2068FOH\u202Ex\u2069");
+    EXPECT_EQ(sub.shownAfter, "Out 2@FOH");
+    EXPECT_EQ(sub.field, "Subscription \u00B7 In\u202E1");
+    EXPECT_EQ(sub.shownField, "Subscription \u00B7 \u2068In\u202E1\u2069");
+    const Change& device = diff.changes[1];
+    EXPECT_EQ(device.after, "Maker\u202Em Model \u00B7 0 tx / 0 rx");
+    EXPECT_EQ(device.shownAfter, "\u2068Maker\u202Em\u2069 Model \u00B7 0 tx / 0 rx");
+}
+
+}  // namespace
+}  // namespace rigmere

@@ -147,3 +147,21 @@ TEST(PresetError, Sentences) {
     const UserError& asUserError = notPreset;
     EXPECT_EQ(std::string(asUserError.what()), notPreset.errorDescription());
 }
+
+TEST(Device, MakerAndModelAsShownKeepEachNameToItself) {
+    const struct {
+        std::string maker, model, joined, shown;
+    } cases[] = {
+        {"Halden", "IO 8", "Halden IO 8", "Halden IO 8"},
+        {"", "IO\a8", "IO\a8", "IO\uFFFD8"},
+        {"Maker\u202Ex", "", "Maker\u202Ex", "\u2068Maker\u202Ex\u2069"},
+        {"Maker\u202Ex", "Model", "Maker\u202Ex Model", "\u2068Maker\u202Ex\u2069 Model"},
+    };
+    for (const auto& c : cases) {
+        Device d;
+        d.manufacturerName = c.maker;
+        d.modelName = c.model;
+        EXPECT_EQ(d.makerAndModel(), c.joined) << c.joined;
+        EXPECT_EQ(d.shownMakerAndModel(), c.shown) << c.joined;
+    }
+}

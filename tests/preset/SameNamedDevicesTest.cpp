@@ -2,10 +2,15 @@
 // and a subscription naming that transmitter resolves to the first of them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../fixtures/live/SameNamedDevices.h"
+#include "../fixtures/preset/TwinPreset.h"
+#include "diagrams/layout/FlowLayout.h"
+#include "diagrams/layout/NetMapLayout.h"
+#include "preset/DeviceTitle.h"
 #include "diagrams/layout/MapLayout.h"
 #include "live/SupportParser.h"
 #include "network/NetworkMatch.h"
@@ -222,6 +227,68 @@ TEST(SameNamedDevices, EachDeviceReadsItsOwnNetworkRecord) {
     ASSERT_TRUE(layout.node("Stage-Rack-A") && layout.node(std::string("Stage-Rack-A\x1F") + "1"));
     EXPECT_EQ(layout.node("Stage-Rack-A")->network, "STAGE-SW1 \u00B7 PORT 2 \u00B7 1G");
     EXPECT_EQ(layout.node(std::string("Stage-Rack-A\x1F") + "1")->network, "NOT PLACED");
+}
+
+// Two racks of one name and one model, the first placed by the network
+// monitor: wherever a diagram or a list names one of them, it says which,
+// with the place the sidebar gives ("1 of 2"); the desk and the rest keep
+// their names alone.
+TEST(SameNamedDevices, LikeDevicesAreToldApartInDiagramsAndLists) {
+    PresetIndex index(PresetXmlReader::read(twinpreset::presetXml()));
+    index.setNetwork(NetworkSource::match(NetworkSource::read(twinpreset::systemJson(), "twin-system.json"), index.preset()));
+    const std::vector<Device>& held = index.preset().devices;
+    const std::vector<std::string> titles = DeviceTitle::allShown(held);
+    ASSERT_EQ(titles.size(), held.size());
+    for (size_t place = 0; place < held.size(); ++place) EXPECT_EQ(titles[place], DeviceTitle::shown(index, held[place]));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2", "Desk",
+                                                "Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2", "Spare-Box",
+                                                "Talkback & Co"}));
+
+    // The desk's flow diagram: each rack a captioned box of its own, even
+    // for one row, its caption saying which.
+    const FlowLayout flow(*index.device("Desk"), index, false);
+    std::vector<std::string> boxes;
+    for (const auto* groups : {&flow.sourceGroups(), &flow.destGroups()})
+        for (const FlowGroup& group : *groups) boxes.push_back(group.device + " / " + group.makerModel);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2",
+                                               "Talkback & Co / Halden TB-4",
+                                               "Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2",
+                                               "Talkback & Co / Halden TB-4",
+                                               "Stage-Rack-A / Northfield SB-32 \u00B7 2 of 2"}));
+    size_t captions = 0;
+    for (const FlowSlot& slot : flow.destSlots()) captions += slot.kind == FlowSlot::Kind::header;
+    EXPECT_EQ(captions, 2u) << "each rack is captioned, the talkback panel's one row is not";
+    EXPECT_EQ(flow.destInline(), (std::set<size_t>{1}));
+    const FlowLayout rack(held[2], index, false);
+    EXPECT_EQ(rack.centreMakerModel(), "Northfield SB-32 \u00B7 2 of 2");
+
+    const MapLayout map(index, MapMetrics::screen);
+    std::vector<std::string> nodes;
+    for (const MapNode& node : map.nodes()) nodes.push_back(node.name + " / " + node.makerModel);
+    EXPECT_EQ(nodes, (std::vector<std::string>{"Desk / Halden Desk 64", "Spare-Box / Northfield SB-16",
+                                               "Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2",
+                                               "Stage-Rack-A / Northfield SB-32 \u00B7 2 of 2",
+                                               "Talkback & Co / Halden TB-4"}));
+
+    // The network map: the placed rack's box, and a foot that says of each
+    // device without a box whether the system knows it.
+    const NetworkMatch& network = *index.network();
+    const NetMapLayout netMap(index, network, NetMapMetrics::screen);
+    std::vector<std::string> placed;
+    for (const NetNode& node : netMap.nodes())
+        if (!node.isSwitch) placed.push_back(node.name + " / " + node.subtitle);
+    EXPECT_EQ(placed, (std::vector<std::string>{"Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2", "Desk / Halden Desk 64"}));
+    EXPECT_EQ(netMap.unplaced().size(), 3u);
+    EXPECT_EQ(netMap.unplacedLines(),
+              (std::vector<std::string>{"NOT PLACED IN THIS SYSTEM: Spare-Box, Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2",
+                                        "IN THIS SYSTEM ON NO PORT: Talkback & Co"}));
+    // The Overview's lists count the same devices.
+    EXPECT_EQ(network.unplacedTitles(index),
+              (std::vector<std::string>{"Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2", "Spare-Box"}));
+    EXPECT_EQ(network.portlessTitles(index), std::vector<std::string>{"Talkback & Co"});
+    const auto loads = network.switchLoads(index);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].devices, (std::vector<std::string>{"Desk", "Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2"}));
 }
 
 }  // namespace

@@ -151,3 +151,17 @@ TEST(IntercomChangesReport, RendersWithoutDatesAndBothPassesAgree) {
     EXPECT_GE(passes.measuredPages, 3);
     EXPECT_EQ(passes.measuredPages, passes.drawnPages);
 }
+
+// A role that shares its id and name with another record of its save is
+// named with its device kind; a role of its own id and name by its name.
+TEST(IntercomChangesReport, RoleRowsNameTheDeviceKindWhereRecordsShareIdAndName) {
+    IntercomChange helix = change(IntercomChangeArea::setting, ChangeKind::changed, "FS-PM Producer", "Headphone gain",
+                                  "-3", "5");
+    helix.deviceKind = "HelixNet beltpack";
+    const Report report(diffOf({helix, change(IntercomChangeArea::setting, ChangeKind::changed, "LX desk",
+                                              "Headphone gain", "-3", "5")}));
+    const auto texts = report.all();
+    EXPECT_NE(report.indexOf("FS-PM Producer \u00B7 HelixNet beltpack"), texts.size());
+    EXPECT_NE(report.indexOf("LX desk"), texts.size());
+    EXPECT_EQ(report.indexOf("FS-PM Producer"), texts.size());
+}

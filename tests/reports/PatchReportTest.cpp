@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "../drawing/FakeTextEngine.h"
+#include "../fixtures/preset/TwinPreset.h"
+#include "network/NetworkMatch.h"
 #include "drawing/PdfRender.h"
 #include "preset/Fmt.h"
 #include "preset/PresetParser.h"
@@ -414,4 +416,33 @@ TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
     };
     report(index, options);
     EXPECT_EQ(draws, 0);
+}
+
+// Two racks of one name and one model, the first placed by the network
+// monitor: every section, line and row of the report that names one of
+// them says which, as the window's sidebar does, and so does the changes
+// report's row for the second rack's latency.
+TEST(PatchReport, LikeDevicesAreToldApartInSectionsAndLines) {
+    PresetIndex index(PresetParser::parse(std::string_view(twinpreset::presetXml()), "twin-racks.xml", std::nullopt));
+    index.setNetwork(NetworkSource::match(NetworkSource::read(twinpreset::systemJson(), "twin-system.json"), index.preset()));
+    PatchReportOptions options = allOff();
+    options.summary = options.networkMap = options.sourcesList = options.patchList = options.devicePages = true;
+    const auto r = report(index, options);
+    const QString first = "Stage-Rack-A \u2014 Northfield SB-32 \u00B7 1 of 2", second = "Stage-Rack-A \u2014 Northfield SB-32 \u00B7 2 of 2";
+    const auto texts = r->texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), first), 2) << "its sources and its patch";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), second), 1) << "its patch";
+    for (const QString& text : {QString("Not placed by Portolan: Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2, Spare-Box"),
+                                QString("Ret@Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2, Cue@Talkback & Co"),
+                                QString("Ret@Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2"),
+                                QString("Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2"), QString("Northfield SB-32 \u00B7 2 of 2")})
+        EXPECT_TRUE(r->has(text)) << text.toStdString();
+    EXPECT_FALSE(r->has("Stage-Rack-A \u2014 Northfield SB-32"));
+
+    const Preset newer = PresetParser::parse(std::string_view(twinpreset::presetXml("2000")), "twin-racks.xml", std::nullopt);
+    const PresetDiff diff = PresetDiff::compare(index.preset(), newer);
+    ASSERT_EQ(diff.changes.size(), 1u);
+    const auto changes = render([&](Composer& c) { PatchSections::changes(c, diff); });
+    EXPECT_TRUE(changes->has("Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2"));
+    EXPECT_FALSE(changes->has("Stage-Rack-A"));
 }

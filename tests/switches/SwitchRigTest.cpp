@@ -88,8 +88,8 @@ TEST(SwitchRig, LinksBothEndsOneEndAndLags) {
     bravo.ports = {port("0/5", "ALPHA uplink", {1})};
     auto links = rigOf({bravo, alpha}).links();
     ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0], (SwitchRig::Link{"ALPHA", "0/1", "BRAVO", "0/5", {1, 10}, std::vector<int64_t>{1}}));
-    EXPECT_EQ(links[1], (SwitchRig::Link{"BRAVO", "0/5", "ALPHA", "0/1", {1}, std::vector<int64_t>{1, 10}}));
+    EXPECT_EQ(links[0], (SwitchRig::Link{"ALPHA", "0/1", "BRAVO", "0/5", {1, 10}, std::vector<int64_t>{1}, 0, 1}));
+    EXPECT_EQ(links[1], (SwitchRig::Link{"BRAVO", "0/5", "ALPHA", "0/1", {1}, std::vector<int64_t>{1, 10}, 1, 0}));
     EXPECT_FALSE(links[0].agrees());
 
     bravo.ports = {port("0/5", "ALPHA-uplink", {1})};
@@ -254,4 +254,67 @@ TEST(SwitchRig, FirmwareAddressAndQosChecks) {
     // Two files of one switch name sharing an address are one name.
     auto a2 = a;
     EXPECT_TRUE(texts(rigOf({a, a2}), "Addresses").empty());
+}
+
+// Two files of one host name and model are two switches to every finding
+// that names a switch: each is named with its place among them, as the
+// switch window's sidebar names it. Only the address finding goes by name.
+TEST(SwitchRig, FindingsSayWhichSwitchOfAHostNameTheyAreAbout) {
+    auto foh = sw("FOH"), spare = sw("FOH"), stage = sw("STAGE");
+    spare.fileName = "FOH-spare.cfg";
+    foh.model = spare.model = "M4250";
+    foh.firmware = "13.0.4.16";
+    spare.firmware = "13.0.4.26";
+    foh.stpPriority[0] = spare.stpPriority[0] = 4096;
+    foh.managementAddress = spare.managementAddress = "10.0.0.1";
+    foh.vlans = spare.vlans = stage.vlans = {vlan(1), vlan(10)};
+    spare.ports = {port("0/1", "STAGE", {1, 10})};
+    stage.ports = {port("0/9", "FOH uplink", {1})};
+    const SwitchRig rig = rigOf({stage, foh, spare});
+    const std::string first = "FOH \u00B7 M4250 \u00B7 1 of 2", second = "FOH \u00B7 M4250 \u00B7 2 of 2";
+    struct Case {
+        const char* area;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"Spanning tree",
+         {"Worth a look|" + first + " and " + second +
+          " share the lowest bridge priority, 4096: the lower address of the two becomes the root."}},
+        {"Firmware",
+         {"Differs|The 2 M4250 switches run 2 firmware versions: 13.0.4.16 on " + first + "; 13.0.4.26 on " + second +
+          "."}},
+        // The spare's port names the stage; the stage's names the first
+        // switch of the name, which names nothing back.
+        {"Links",
+         {"Differs|" + second + " 0/1 and STAGE 0/9 name each other but carry different VLANs: 1, 10 on one end, 1 on the "
+                                "other.",
+          "Notice|STAGE 0/9 is named for " + first + ", and " + first +
+              " names no port or LAG back, so the far end cannot be checked."}},
+        {"Addresses", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(texts(rig, c.area), c.texts);
+    }
+}
+
+// A window shows each text of the files in a check's sentence through the
+// step it passes; the lists keep the bytes.
+TEST(SwitchRig, ChecksShowEachNameThroughTheStepGiven) {
+    auto a = sw("A\u202Egfc"), b = sw("B\a");
+    a.stpPriority[0] = 4096;
+    a.vlans = {vlan(20, "Sec\u202E")};
+    b.vlans = {vlan(20, "Dante")};
+    const SwitchRig rig = rigOf({a, b});
+    const auto bracketed = [](std::string_view text) { return "[" + std::string(text) + "]"; };
+    std::vector<std::string> shown, kept;
+    for (const auto& c : rig.checks(bracketed)) shown.push_back(c.text);
+    for (const auto& c : rig.checks()) kept.push_back(c.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "[A\u202Egfc] sets the lowest bridge priority, 4096, so it is the root unless another bridge "
+                         "on the network is set lower.",
+                         "VLAN 20 has 2 names: \"[Dante]\" on [B\a]; \"[Sec\u202E]\" on [A\u202Egfc]."}));
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "A\u202Egfc sets the lowest bridge priority, 4096, so it is the root unless another bridge on "
+                        "the network is set lower.",
+                        "VLAN 20 has 2 names: \"Dante\" on B\a; \"Sec\u202E\" on A\u202Egfc."}));
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
@@ -74,7 +75,7 @@ void sortFeeds(std::vector<Feed>& feeds) {
 }  // namespace
 
 FlowLayout::FlowLayout(const Device& device, const PresetIndex& index, bool includeUnused)
-    : device_(device), centre_{device.name, index.ordinal(device)} {
+    : device_(device), centre_{device.name, index.ordinal(device)}, centreMakerModel_(DeviceTitle::makerAndPlace(index, device)) {
     addSourceRows(device, index, includeUnused);
     addDestinationRows(device, index, includeUnused);
     sourceGroups_ = group(sourceLinks_, index);
@@ -107,6 +108,7 @@ void FlowLayout::addSourceRows(const Device& record, const PresetIndex& index, b
         link.otherChannel = channel.subscribedChannel;
         const Device* transmitter = index.device(channel.subscribedDevice);
         link.otherInFile = transmitter != nullptr;
+        if (transmitter) link.otherTelling = DeviceTitle::telling(index, *transmitter);
         if (transmitter) {
             if (auto tx = transmitter->txChannel(channel.subscribedChannel)) link.otherChannelId = tx->id;
         }
@@ -154,6 +156,7 @@ void FlowLayout::addDestinationRows(const Device& record, const PresetIndex& ind
             link.otherOrdinal = ordinal;
             link.side = FlowSide::destination;
             link.otherDevice = feed.rxDevice;
+            link.otherTelling = DeviceTitle::telling(index, index.receiver(feed));
             link.otherChannel = feed.rxName;
             link.otherChannelId = feed.rxChannelId;
             link.myChannelId = channel.id;
@@ -178,7 +181,10 @@ std::vector<FlowGroup> FlowLayout::group(const std::vector<FlowLink>& links, con
         g.device = links[start].otherDevice;
         g.inFile = links[start].otherInFile;
         g.ordinal = links[start].otherOrdinal;
-        if (const Device* d = index.device(g.device, g.ordinal)) g.makerModel = d->makerAndModel();
+        if (const Device* d = index.device(g.device, g.ordinal)) {
+            g.makerModel = DeviceTitle::makerAndPlace(index, *d);
+            g.shared = index.countNamed(d->name) >= 2;
+        }
         g.rows = {start, end};
         groups.push_back(std::move(g));
         start = end;
@@ -191,7 +197,7 @@ std::vector<FlowSlot> FlowLayout::slots(const std::vector<FlowGroup>& groups) {
     for (size_t i = 0; i < groups.size(); ++i) {
         const FlowGroup& g = groups[i];
         if (i > 0 && !g.device.empty() && !groups[i - 1].device.empty()) out.push_back(FlowSlot::spacer());
-        if (g.rows.size() >= 2 && !g.device.empty()) out.push_back(FlowSlot::header(i));
+        if ((g.rows.size() >= 2 || g.shared) && !g.device.empty()) out.push_back(FlowSlot::header(i));
         for (size_t r = g.rows.begin; r < g.rows.end; ++r) out.push_back(FlowSlot::row(r));
     }
     return out;
@@ -200,7 +206,7 @@ std::vector<FlowSlot> FlowLayout::slots(const std::vector<FlowGroup>& groups) {
 std::set<size_t> FlowLayout::inlineRows(const std::vector<FlowGroup>& groups) {
     std::set<size_t> rows;
     for (const FlowGroup& g : groups)
-        if (g.rows.size() == 1) rows.insert(g.rows.begin);
+        if (g.rows.size() == 1 && !g.shared) rows.insert(g.rows.begin);
     return rows;
 }
 
@@ -284,7 +290,7 @@ std::string FlowLayout::shortPath(std::string_view path) {
             piece = piece.substr(first, last == std::string_view::npos ? std::string_view::npos : last - first);
         }
         if (from > 0) out += " \u203A ";
-        out += piece;
+        out += text::shownFileText(piece);
         if (at == std::string_view::npos) break;
         from = at + arrow.size();
     }

@@ -46,6 +46,9 @@ struct FlowLink {
     std::string id;  // "s"/"d" and the channel's identity, joined by U+001F
     FlowSide side = FlowSide::source;
     std::string otherDevice;  // the far end; empty for an unused row
+    // What tells the far device apart where another of the file bears its
+    // name ("SB-32 · 2 of 2"); a row keeps it whole and cuts the name first.
+    std::string otherTelling;
     bool otherInFile = true;  // whether the far device is in the preset
     std::string otherChannel;
     std::optional<int64_t> otherChannelId;
@@ -65,9 +68,12 @@ struct FlowLink {
 struct FlowGroup {
     std::string device;  // empty for a run of unused rows
     bool inFile = true;
-    std::string makerModel;
+    std::string makerModel;  // with the device's place where another shares its name and model
     FlowRange rows;
     size_t ordinal = 0;  // the device's place among the devices of its name
+    // Another device of the file bears its name: the group is captioned even
+    // for one row, so its caption can say which device it is.
+    bool shared = false;
     bool operator==(const FlowGroup&) const = default;
 };
 
@@ -120,6 +126,9 @@ public:
     const Device& device() const { return device_; }
     // The centre device as a double-click names it.
     const FlowDevice& centre() const { return centre_; }
+    // What the centre box says under the name: the maker and model, with the
+    // device's place where another shares its name and model.
+    const std::string& centreMakerModel() const { return centreMakerModel_; }
     const std::vector<FlowLink>& sourceLinks() const { return sourceLinks_; }
     const std::vector<FlowGroup>& sourceGroups() const { return sourceGroups_; }
     const std::vector<FlowSlot>& sourceSlots() const { return sourceSlots_; }
@@ -143,9 +152,10 @@ public:
     // The whole diagram as one piece.
     FlowChunk singleChunk(const FlowMetrics& metrics) const;
 
-    // "Core 1 → Edge B" gives "Core › Edge": each switch cut to its first word.
+    // "Core 1 → Edge B" gives "Core › Edge": each switch cut to its first word,
+    // which is shown through the label step.
     static std::string shortPath(std::string_view path);
-    // The rows of the groups that hold exactly one row.
+    // The rows of the groups that hold exactly one row and no caption.
     static std::set<size_t> inlineRows(const std::vector<FlowGroup>& groups);
 
 private:
@@ -159,6 +169,7 @@ private:
 
     Device device_;
     FlowDevice centre_;
+    std::string centreMakerModel_;
     std::vector<FlowLink> sourceLinks_;
     std::vector<FlowGroup> sourceGroups_;
     std::vector<FlowSlot> sourceSlots_;

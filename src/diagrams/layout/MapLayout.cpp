@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "preset/DeviceTitle.h"
 #include "preset/PresetIndex.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
@@ -68,7 +69,7 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         node.id = device.name;
         if (node.ordinal > 0) node.id += '\x1F' + std::to_string(node.ordinal);
         node.name = device.name;
-        node.makerModel = device.makerAndModel();
+        node.makerModel = DeviceTitle::makerAndPlace(index, device);
         node.inFile = true;
         if (network) {
             if (auto port = network->port(index, device)) {

@@ -127,6 +127,13 @@ int64_t NetMapLayout::switchCount() const {
     return std::count_if(nodes_.begin(), nodes_.end(), [](const NetNode& n) { return n.isSwitch; });
 }
 
+std::vector<std::string> NetMapLayout::unplacedLines() const {
+    std::vector<std::string> lines;
+    if (!unknown_.empty()) lines.push_back("NOT PLACED IN THIS SYSTEM: " + text::join(unknown_, ", "));
+    if (!portless_.empty()) lines.push_back("IN THIS SYSTEM ON NO PORT: " + text::join(portless_, ", "));
+    return lines;
+}
+
 int64_t NetMapLayout::deviceCount() const {
     return std::count_if(nodes_.begin(), nodes_.end(), [](const NetNode& n) { return !n.isSwitch; });
 }
@@ -274,7 +281,10 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         if (place.primary) primaryColumns[place.primary->switchName].push_back(&device);
         else if (!place.others.empty()) primaryColumns[place.others.front().switchName].push_back(&device);
         else if (place.secondary) secondaryColumns[place.secondary->switchName].push_back(&device);
-        else unplaced_.push_back(DeviceTitle::of(index, device));
+        else {
+            unplaced_.push_back(DeviceTitle::shown(index, device));
+            (network.record(placeInFile(device)) ? portless_ : unknown_).push_back(unplaced_.back());
+        }
     }
     auto portSort = [&](const Device* a, const Device* b) {
         auto key = [&](const Device* d) -> int64_t {
@@ -320,7 +330,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.name = device->name;
             box.ordinal = index.ordinal(*device);
             box.title = DeviceTitle::of(index, *device);
-            box.subtitle = device->makerAndModel();
+            box.subtitle = DeviceTitle::makerAndPlace(index, *device);
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
                 box.detail = "PORT NOT READ";

@@ -123,6 +123,10 @@ public:
     const std::vector<NetGroupSpan>& groups() const { return groups_; }
     // The devices placed on no port, each by its title.
     const std::vector<std::string>& unplaced() const { return unplaced_; }
+    // The foot's lines of those devices, each only where it names any: the
+    // ones the system has no record of, then the ones it knows on no port.
+    // "Not placed" is said only of the first, as the Overview says it.
+    std::vector<std::string> unplacedLines() const;
     const std::vector<std::string>& notes() const { return notes_; }
     MapSize size() const { return size_; }
     double footTop() const { return footTop_; }
@@ -155,6 +159,8 @@ private:
     std::vector<NetBus> buses_;
     std::vector<NetGroupSpan> groups_;
     std::vector<std::string> unplaced_;
+    std::vector<std::string> unknown_;   // of unplaced_, those without a record
+    std::vector<std::string> portless_;  // and those with one
     std::vector<std::string> notes_;
     MapSize size_;
     double footTop_ = 0;

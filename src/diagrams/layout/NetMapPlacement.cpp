@@ -543,7 +543,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
         right = std::max(right, stub.end.x + 6 * m.lineWidth +
                                     0.62 * m.tagSize * static_cast<double>(utf8::graphemeCount(stub.text)));
     const double s = m.smallSize;
-    double footLines = 1 + (unplaced_.empty() ? 0 : 1) + static_cast<double>(notes_.size());
+    double footLines = 1 + static_cast<double>(unplacedLines().size() + notes_.size());
     size_ = MapSize{m.margin + right, m.margin + footTop_ + 7.8 * s + 1.7 * s * footLines};
 }
 

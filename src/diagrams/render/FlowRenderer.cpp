@@ -39,6 +39,11 @@ QString isolatedFit(const QString& name, const QString& kept, const QFont& font,
     return part(MapRenderer::fitName(name, kept, font, width, leastShare, engine).toStdString());
 }
 
+// " · SB-32 · 2 of 2" after a far device's name where another bears it.
+QString tellingPart(const FlowLink& link) {
+    return link.otherTelling.empty() ? QString() : QStringLiteral(" \u00B7 ") + part(link.otherTelling);
+}
+
 // The index of the group whose rows hold row r; groups cover the rows in order.
 size_t groupOfRow(const std::vector<FlowGroup>& groups, size_t r) {
     auto it = std::upper_bound(groups.begin(), groups.end(), r,
@@ -191,9 +196,9 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
     const QString title = chunk.index >= 1 ? part(device.name) + QStringLiteral("  (continued)") : part(device.name);
     write(title, f.name, palette.ink, QRectF(xC + m.pad, yT + 2, m.centerW - 2 * m.pad, m.centerHeaderH * 0.55),
           TextAlign::center);
-    const std::string makerModel = device.makerAndModel();
+    const std::string& makerModel = layout.centreMakerModel();
     if (!makerModel.empty())
-        write(part(makerModel), f.caption, palette.muted,
+        write(qs(makerModel), f.caption, palette.muted,
               QRectF(xC + m.pad, yT + m.centerHeaderH * 0.5, m.centerW - 2 * m.pad, m.centerHeaderH * 0.45),
               TextAlign::center);
     hits.devices.emplace_back(QRectF(xC, yT, m.centerW, m.centerHeaderH), layout.centre());
@@ -263,10 +268,14 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const QColor colour = hot ? palette.hot : problem ? palette.warn : palette.ink;
         const QFont& font = hot ? f.hotRow : f.row;
         QString outer = orDash(link.otherChannel);
-        if ((layout.sourceInline().count(r) || sourceContinued.count(r)) && !link.otherDevice.empty())
-            outer += QStringLiteral("  \u00B7  ") + part(link.otherDevice);
-        write(outer, font, colour, QRectF(xL + m.pad, y, m.outerW - 2 * m.pad - 2 * m.portR, m.rowH),
-              TextAlign::right);
+        const double outerW = m.outerW - 2 * m.pad - 2 * m.portR;
+        if ((layout.sourceInline().count(r) || sourceContinued.count(r)) && !link.otherDevice.empty()) {
+            // What tells the device apart stays in view; its name gives way.
+            const QString telling = tellingPart(link);
+            outer += QStringLiteral("  \u00B7  ");
+            outer += isolatedFit(qs(link.otherDevice), outer + telling, font, outerW, nameShare, engine) + telling;
+        }
+        write(outer, font, colour, QRectF(xL + m.pad, y, outerW, m.rowH), TextAlign::right);
         const QColor portColour = (!hot && !problem) ? palette.port : colour;
         fillCircle(p, QPointF(xS, mid), m.portR, portColour);
         fillCircle(p, QPointF(xC, mid), m.portR, portColour);
@@ -320,9 +329,10 @@ FlowHits draw(QPainter& p, const FlowLayout& layout, const FlowChunk& chunk, QPo
         const QFont& font = hot ? f.hotRow : f.row;
         QString label = number(link.otherChannelId.value_or(0)) + QLatin1Char(' ') + orDash(link.otherChannel);
         if (layout.destInline().count(r) || destContinued.count(r)) {
-            // A long device name gives way to the channel the row is for.
-            const QString channel = QStringLiteral("  \u00B7  ") + label;
-            label = isolatedFit(qs(link.otherDevice), channel, font, labelW, nameShare, engine) + channel;
+            // A long device name gives way to what tells the device apart
+            // and to the channel the row is for.
+            const QString kept = tellingPart(link) + QStringLiteral("  \u00B7  ") + label;
+            label = isolatedFit(qs(link.otherDevice), kept, font, labelW, nameShare, engine) + kept;
         }
         write(label, font, hot ? palette.hot : palette.ink, QRectF(labelX, y, labelW, m.rowH), TextAlign::left);
         fillCircle(p, QPointF(xD, mid), m.portR, hot ? palette.hot : palette.port);

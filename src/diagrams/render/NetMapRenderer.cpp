@@ -573,7 +573,8 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
         if (xRange) width = std::min(width, xRange->hi - m.margin);
         // The last line may take a second line in the room below it, so a
         // long sentence reads whole rather than cut.
-        const size_t count = (layout.unplaced().empty() ? 0 : 1) + layout.notes().size();
+        const std::vector<std::string> unplaced = layout.unplacedLines();
+        const size_t count = unplaced.size() + layout.notes().size();
         size_t drawn = 0;
         auto line = [&](const std::string& s2) {
             const bool last = ++drawn == count;
@@ -584,7 +585,7 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
             }
             y += 1.7 * s;
         };
-        if (!layout.unplaced().empty()) line("NOT PLACED IN THIS SYSTEM: " + text::join(layout.unplaced(), ", "));
+        for (const std::string& unplacedLine : unplaced) line(unplacedLine);
         for (const std::string& note : layout.notes()) line(text::upper(note));
     }
     return hits;

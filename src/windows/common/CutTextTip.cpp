@@ -67,7 +67,7 @@ QString markup(const QString& plain) {
             break;
         }
     }
-    if (cut) lines.last() += QChar(0x2026);
+    if (cut) lines.last() += closersOf(lines.join(QChar::LineSeparator)) + QChar(0x2026);
     QStringList escaped;
     escaped.reserve(lines.size());
     for (const QString& line : lines) escaped << line.toHtmlEscaped();

@@ -19,6 +19,28 @@ std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart
     return Utf16Range{begin - lineStart, end - begin};
 }
 
+bool opensIsolate(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
+
+// The bidirectional embeddings, overrides and isolates open at the end of a
+// stretch of text, as the characters that opened them, carried on from
+// those open before it. Each line is drawn on its own, so a line begins
+// with them: a name wrapped onto it keeps its own isolate, and an override
+// in it still ends where the name ends.
+void carryOpened(QString& open, QStringView text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E && u != 0x202C) || opensIsolate(c)) {
+            open += c;
+        } else if (u == 0x202C) {
+            if (!open.isEmpty() && !opensIsolate(open.back())) open.chop(1);
+        } else if (u == 0x2069) {
+            qsizetype isolate = open.size();
+            while (isolate > 0 && !opensIsolate(open[isolate - 1])) --isolate;
+            if (isolate > 0) open.truncate(isolate - 1);
+        }
+    }
+}
+
 }  // namespace
 
 double textWidth(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
@@ -45,6 +67,14 @@ QString elidedLine(const QString& text, const QFont& font, double width) {
     // whole within the width: the "…" still says that more follows.
     const QString elided = metrics.elidedText(text.left(bound) + QChar(0x2026), Qt::ElideRight, width);
     return elided.isEmpty() || elided.endsWith(QChar(0x2026)) ? elided : elided + QChar(0x2026);
+}
+
+QString closersOf(QStringView text) {
+    QString open;
+    carryOpened(open, text);
+    QString closers;
+    for (qsizetype i = open.size(); i > 0; --i) closers += opensIsolate(open[i - 1]) ? QChar(0x2069) : QChar(0x202C);
+    return closers;
 }
 
 LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
@@ -75,11 +105,19 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    QString opened;  // what is open where the line begins
+    int scanned = 0;
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
         const int start = line.textStart();
+        carryOpened(opened, QStringView(text).mid(scanned, start - scanned));
+        scanned = start;
+        const auto shifted = [&](std::optional<Utf16Range> range) {
+            if (range) range->begin += int(opened.size());
+            return range;
+        };
         const bool last = maxLines > 0 && int(lines_.size()) == maxLines - 1;
         if (last && (shortened || start + line.textLength() < text.size())) {
             // Text remains past the last line allowed: the rest of the text
@@ -89,15 +127,16 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
             const int kept = int(elided.size()) - (elided.endsWith(QChar(0x2026)) ? 1 : 0);
             const double elidedWidth = metrics.horizontalAdvance(elided);
-            lines_.push_back({elided, lines_.size() * lineHeight, clipped(highlight, start, kept), elidedWidth});
+            lines_.push_back({opened + elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)),
+                              elidedWidth});
             usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;
         }
         QString lineText = text.mid(start, line.textLength());
         while (lineText.endsWith(QChar::LineSeparator) || lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-        lines_.push_back({lineText, lines_.size() * lineHeight, clipped(highlight, start, int(lineText.size())),
-                          line.naturalTextWidth()});
+        lines_.push_back({opened + lineText, lines_.size() * lineHeight,
+                          shifted(clipped(highlight, start, int(lineText.size()))), line.naturalTextWidth()});
         usedWidth_ = std::max(usedWidth_, line.naturalTextWidth());
         if (last) break;
     }

@@ -68,4 +68,9 @@ QString visiblePart(const QString& text, const QFont& font, double width);
 // One line of text cut with "…" at `width`, shaping only what can be seen.
 QString elidedLine(const QString& text, const QFont& font, double width);
 
+// What closes the bidirectional embeddings, overrides and isolates a text
+// leaves open, innermost first: put after a text cut short (before its
+// "…"), it ends a name's isolate the cut left open.
+QString closersOf(QStringView text);
+
 }  // namespace rigmere

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "util/QuotedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -93,6 +94,13 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
 
 void StripedTableView::setTable(StripedTable table) {
     table_ = std::move(table);
+    // The cells hold the files' own text: each goes through the label step
+    // here, once, so no page can show a control character raw or let a
+    // name's override run past its cell, and the query is marked in what
+    // shows.
+    for (std::string* text : {&table_.title, &table_.note, &table_.empty}) *text = text::shownFileText(*text);
+    for (auto& row : table_.rows)
+        for (std::string& cell : row) cell = text::shownFileText(cell);
     const size_t columns = table_.columns.size();
     widths_.assign(table_.rows.size() * columns, -1.0f);
     exact_.assign(table_.rows.size() * columns, false);

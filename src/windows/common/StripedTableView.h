@@ -33,6 +33,7 @@ public:
     explicit StripedTableView(StripedTable table, QWidget* parent = nullptr);
 
     void setTable(StripedTable table);
+    // The table as it shows: its texts through the label step.
     const StripedTable& table() const { return table_; }
 
     // Hit tests in widget coordinates: the row band under a point (title,

@@ -83,13 +83,20 @@ public:
                 if (change.kind == ChangeKind::removed) tone = removed;
                 return PageCell{qs(text), medium, tone, {}, {}};
             }
-            case Column::device: return PageCell{qs(text), medium, Tone::ink, highlightRange(text, query), {}};
+            case Column::device: {
+                PageCell cell{qs(text), medium, Tone::ink, highlightRange(text, query), {}};
+                // A title that says which device of a name the row is about keeps that end.
+                cell.keepsEnd = text != change.device;
+                return cell;
+            }
             case Column::channel: return PageCell{qs(text), ChannelFonts::channel(), Tone::ink, {}, {}};
             case Column::field: return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), {}};
             case Column::before:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.before)};
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
+                                change.before.empty() ? QString() : qs(text)};
             case Column::after:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), qs(change.after)};
+                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
+                                change.after.empty() ? QString() : qs(text)};
         }
         return {};
     }

@@ -1,6 +1,8 @@
 #include "windows/common/SegmentedPicker.h"
 #include "windows/dante/DevicePage.h"
 
+#include "util/QuotedText.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -281,7 +283,7 @@ void DevicePage::fillReceiveTable() {
                 cell.tone = Tone::inkContext;
                 break;
             case DevicePageModel::receiveChannel:
-                cell.text = r.name.empty() ? QStringLiteral("—") : qs(r.name);
+                cell.text = r.name.empty() ? QStringLiteral("—") : qs(text::shownFileText(r.name));
                 cell.font = r.isSubscribed ? ChannelFonts::channelMedium() : ChannelFonts::channel();
                 cell.highlight = true;
                 break;
@@ -290,7 +292,7 @@ void DevicePage::fillReceiveTable() {
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromChannel:
-                cell.text = qs(r.fromChannel);
+                cell.text = qs(text::shownFileText(r.fromChannel));
                 cell.font = ChannelFonts::channel();
                 cell.highlight = true;
                 break;

@@ -1,6 +1,7 @@
 #include "windows/dante/PageTable.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
@@ -70,9 +71,10 @@ public:
     CellPainter(PageTableRows& rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const PageCell cell = rows_.cell(index.row(), index.column());
+        PageCell cell = rows_.cell(index.row(), index.column());
         if (cell.text.isEmpty()) return;
         const QRectF box = QRectF(option.rect).adjusted(cellPadX, 0, -cellPadX, 0);
+        if (cell.keepsEnd) keepEnd(cell, box.width());
         const LaidText text(cell.text, cell.font, std::max(1.0, box.width()), 1, cell.mark);
         painter->save();
         painter->setClipRect(option.rect);
@@ -96,6 +98,17 @@ public:
     }
 
 private:
+    // Cuts a title too wide for its cell in the middle, so its end stays in
+    // view; a search match is marked only where it stands before the cut.
+    static void keepEnd(PageCell& cell, double width) {
+        const QFontMetricsF metrics(cell.font);
+        if (metrics.horizontalAdvance(cell.text) <= width) return;
+        const QString cut = metrics.elidedText(cell.text, Qt::ElideMiddle, std::max(1.0, width));
+        const qsizetype whole = std::max<qsizetype>(0, cut.indexOf(QChar(0x2026)));
+        if (cell.mark && cell.mark->begin + cell.mark->length > whole) cell.mark.reset();
+        cell.text = cut;
+    }
+
     PageTableRows& rows_;
 };
 

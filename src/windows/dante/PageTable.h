@@ -29,6 +29,9 @@ struct PageCell {
     Tone::Choice tone = Tone::ink;
     std::optional<Utf16Range> mark;
     QString tooltip;
+    // A device's title that ends in what tells it from another of its name
+    // ("· SB-32 · 2 of 2"): a cell too narrow for it cuts the middle.
+    bool keepsEnd = false;
 };
 
 // The rows of a page's table, kept by the page's model: counted, worded cell

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ChannelFonts.h"
@@ -35,14 +36,20 @@ public:
         auto marked = [&](const std::string& text, QFont font, Tone::Choice tone) {
             return PageCell{qs(text), std::move(font), tone, highlightRange(text, query), {}};
         };
+        // A device's title that says which of its name it is keeps that end.
+        auto titled = [&](const std::string& title, bool told, QFont font) {
+            PageCell cell = marked(title, std::move(font), Tone::ink);
+            cell.keepsEnd = told;
+            return cell;
+        };
         const QFont body = face(13, Faces::Weight::regular);
         const QFont name = face(13, Faces::Weight::medium);
         switch (PatchPageModel::allColumns[size_t(column)]) {
-            case Column::receiver: return marked(row.rxTitle, name, Tone::ink);
+            case Column::receiver: return titled(row.rxTitle, row.rxTold, name);
             case Column::rxId: return PageCell{QString::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
-            case Column::rxName: return marked(row.rxName, ChannelFonts::channel(), Tone::ink);
-            case Column::transmitter: return marked(row.txTitle, name, Tone::ink);
-            case Column::txChannel: return marked(row.txChannel, ChannelFonts::channel(), Tone::ink);
+            case Column::rxName: return marked(text::shownFileText(row.rxName), ChannelFonts::channel(), Tone::ink);
+            case Column::transmitter: return titled(row.txTitle, row.txTold, name);
+            case Column::txChannel: return marked(text::shownFileText(row.txChannel), ChannelFonts::channel(), Tone::ink);
             case Column::note: return PageCell{qs(row.note), body, Tone::warn, {}, {}};
             case Column::path: return marked(row.path, body, Tone::inkContext);
         }

@@ -19,7 +19,7 @@ namespace rigmere {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-QString orDash(const std::string& text) { return text.empty() ? QStringLiteral("—") : qs(text); }
+QString orDash(const std::string& text) { return text.empty() ? QStringLiteral("—") : qs(text::shownFileText(text)); }
 QFont body() { return face(13, Faces::Weight::regular); }
 QFont medium() { return face(13, Faces::Weight::medium); }
 
@@ -174,7 +174,7 @@ void SourceFlowView::fillSources() {
         cell.font = body();
         switch (model_.sourceColumns()[size_t(column)]) {
             case SourceFlowModel::transmitter:
-                cell.text = qs(r.title);
+                cell.text = qs(r.shownTitle);
                 cell.font = medium();
                 cell.highlight = true;
                 break;
@@ -212,7 +212,7 @@ void SourceFlowView::fillDestinations() {
         cell.font = body();
         switch (column) {
             case SourceFlowModel::receiver:
-                cell.text = qs(r.rxTitle);
+                cell.text = qs(r.rxShownTitle);
                 cell.font = medium();
                 cell.highlight = true;
                 break;
@@ -258,7 +258,7 @@ void SourceFlowView::showSelection() {
     const SourceRow* current = model_.current();
     if (current) {
         sourceName_->setText(qs(text::isolated(SourceFlowModel::sourceName(*current))) + QStringLiteral(" @ ") +
-                             qs(text::isolated(current->title)));
+                             qs(current->shownTitle));
         feedText_->setText(qs(SourceFlowModel::feedText(*current)));
     }
     static_cast<QStackedLayout*>(headerNone_->parentWidget()->layout())->setCurrentWidget(current ? headerSource_ : headerNone_);

@@ -75,10 +75,10 @@ const std::string& IntercomChangeTableView::textOf(const IntercomChange& c, int 
     case change: return scratch = std::string(rawValue(c.kind));
     case part: return scratch = std::string(rawValue(c.area));
     case dept: return scratch = text::shownFileText(c.department);
-    case what: return scratch = text::shownFileText(c.subject);
+    case what: return scratch = c.shownSubject();
     case field: return scratch = text::shownFileText(c.field);
-    case before: return scratch = text::shownFileText(c.before);
-    default: return scratch = text::shownFileText(c.after);
+    case before: return scratch = c.shownBefore.empty() ? text::shownFileText(c.before) : c.shownBefore;
+    default: return scratch = c.shownAfter.empty() ? text::shownFileText(c.after) : c.shownAfter;
     }
 }
 

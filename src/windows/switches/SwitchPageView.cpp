@@ -8,6 +8,9 @@ namespace rigmere {
 SwitchPageView::SwitchPageView(const SwitchConfig& sw, const Query& query, QWidget* parent)
     : SwitchPageView(SwitchPageModel::rows(sw), query, parent) {}
 
+SwitchPageView::SwitchPageView(const SwitchConfig& sw, const std::string& title, const Query& query, QWidget* parent)
+    : SwitchPageView(SwitchPageModel::rows(sw, title), query, parent) {}
+
 SwitchPageView::SwitchPageView(SwitchPageModel::Rows rows, const Query& query, QWidget* parent)
     : PageFrame(new SwitchHeadingView(rows.heading), parent), rows_(std::move(rows)), model_(rows_, query) {
     tables_ = {new StripedTableView(model_.ports), new StripedTableView(model_.vlans),

@@ -61,11 +61,14 @@ public:
         painter.setFont(font);
         const QFontMetricsF metrics(font);
         const QString text = QString::fromStdString(entry.row->title.text);
-        const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.right() - 10 - x);
+        const QString shown = metrics.elidedText(text, elision(*entry.row), rect.right() - 10 - x);
         const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+        // A match is marked only where it stands whole before the cut.
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        const qsizetype whole = cut < 0 ? shown.size() : cut;
         if (entry.row->title.match)
             if (auto range = utf16Range(entry.row->title.text, *entry.row->title.match);
-                range && range->begin + range->length <= shown.size()) {
+                range && range->begin + range->length <= whole) {
                 const double left = x + metrics.horizontalAdvance(text.left(range->begin));
                 const double width = metrics.horizontalAdvance(text.mid(range->begin, range->length));
                 painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()), Tone::highlight());
@@ -81,7 +84,7 @@ public:
         if (!entry.row) return std::nullopt;
         const QString text = QString::fromStdString(entry.row->title.text);
         const double room = rect.right() - 10 - titleLeft(*entry.row, rect);
-        if (QFontMetricsF(titleFont()).elidedText(text, Qt::ElideRight, room) == text) return std::nullopt;
+        if (QFontMetricsF(titleFont()).elidedText(text, elision(*entry.row), room) == text) return std::nullopt;
         return text;
     }
 
@@ -89,6 +92,9 @@ public:
 
 private:
     static QFont titleFont() { return Faces::sans(13); }
+    static Qt::TextElideMode elision(const SwitchSidebarModel::Row& row) {
+        return row.tellsAtEnd ? Qt::ElideMiddle : Qt::ElideRight;
+    }
     static double titleLeft(const SwitchSidebarModel::Row& row, const QRectF& rect) {
         return rect.left() + 14 + (row.symbol.empty() ? 0 : 24);
     }

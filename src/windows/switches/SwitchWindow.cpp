@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "switches/SwitchTitles.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
@@ -235,7 +236,9 @@ void SwitchWindow::showPage() {
     case Page::compare:
         page = new SwitchCompareView(*compare_, [this] { exporter_->chooseCompareFile(this); }, query_);
         break;
-    case Page::device: page = new SwitchPageView(*where.sw, query_); break;
+    case Page::device:
+        page = new SwitchPageView(*where.sw, SwitchTitles(*rig_).shown(*where.sw), query_);
+        break;
     }
     detail_->setPage(page);
 }

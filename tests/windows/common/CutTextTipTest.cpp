@@ -12,6 +12,7 @@
 
 #include "../dante/PatchRig.h"
 #include "../sweep/PageFit.h"
+#include "../sweep/model/ShownTextRules.h"
 #include "preset/PresetIndex.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/dante/DanteSidebar.h"
@@ -19,6 +20,7 @@
 #include "windows/shell/WelcomeRecentRow.h"
 
 using namespace rigmere;
+namespace ShownTextRules = rigmere::test::ShownTextRules;
 
 namespace {
 
@@ -93,6 +95,15 @@ TEST(CutTextTip, LongTextsWrapAtAReadableWidthAndAreCut) {
                 << "lines fill the width rather than a narrow column";
         }
     }
+}
+
+// A cut name keeps what it opened closed before the "…": the cut cannot
+// leave an override or an isolate open to the end of the tip.
+TEST(CutTextTip, ACutNameEndsWhatItOpenedBeforeTheEllipsis) {
+    const QString plain = QStringLiteral("\u2068a\u202E") + QString(100000, QLatin1Char('x')) + QStringLiteral("\u2069 after");
+    const QString tip = withoutBreaks(shown(plain).text);
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("x\u202C\u2069\u2026"))) << tip.right(8).toStdString();
+    EXPECT_FALSE(ShownTextRules::firstFault(tip.toStdString()));
 }
 
 // The tip as Qt shows it keeps the lines given: a 100,000-character name

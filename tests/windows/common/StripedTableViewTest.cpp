@@ -394,3 +394,16 @@ TEST(StripedTableView, ACutCellTitleOrNoteShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(view.toolTipAt(QPointF(290, 8)), QString::fromStdString(table.note));
     test::grabIn(view, "intercom-table-cut-tips", false);
 }
+
+// The cells hold the files' own text: the view shows each through the label
+// step, and marks the query in what it shows.
+TEST(StripedTableView, CellsShowTheFilesTextThroughTheLabelStep) {
+    StripedTable table;
+    table.title = "Ports of sw\a1";
+    table.columns = {{"Port", 80.0}, {"Description", std::nullopt}};
+    table.rows = {{"1/0/1", "FOH\a\x1B[31m"}, {"1/0/2", "Amp \u202Egfc"}, {"1/0/3", "plain"}};
+    StripedTableView view(table);
+    EXPECT_EQ(view.table().title, "Ports of sw\uFFFD1");
+    EXPECT_EQ(view.table().rows, (std::vector<std::vector<std::string>>{
+                                     {"1/0/1", "FOH\uFFFD\uFFFD[31m"}, {"1/0/2", "\u2068Amp \u202Egfc\u2069"}, {"1/0/3", "plain"}}));
+}

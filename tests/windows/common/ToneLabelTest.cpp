@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "Grab.h"
+#include "sweep/ShownTexts.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
@@ -92,4 +95,29 @@ TEST(ToneLabel, AVeryLongTextShowsAndMeasuresOnlyWhatFits) {
     EXPECT_GE(fact->height(), std::floor(6 * lineHeight));
     EXPECT_LE(fact->sizeHint().width(), 480);
     test::grabIn(page, QStringLiteral("tone-label-very-long"), false);
+}
+
+// Each line of a wrapped text is drawn on its own: a line that begins inside
+// a name keeps the name's isolate, so the name's override still ends with
+// the name and the words after it stay in order.
+TEST(LaidText, ALineBeginningInsideANameKeepsTheNameToItself) {
+    const QString name = QStringLiteral("\u2068") + QString(40, QChar('x')) + QStringLiteral("-\u202Egfc\u2069");
+    const QString text = QStringLiteral("Ports: ") + name + QStringLiteral(", more of our words");
+    const QFont font = Faces::sans(13, Faces::Weight::regular);
+    const LaidText laid(text, font, QFontMetricsF(font).horizontalAdvance(QString(20, QChar('x'))), 0);
+    ASSERT_GE(laid.lineCount(), 3);
+    test::TextRecorder recorder;
+    QPainter painter(&recorder);
+    laid.paint(painter, QPointF(0, 0), Qt::black);
+    painter.end();
+    bool ours = false;
+    for (const test::PaintedText& piece : recorder.texts()) {
+        QString letters = piece.text;
+        letters.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}\\x{202A}-\\x{202E}]")));
+        if (piece.rightToLeft) {
+            EXPECT_TRUE(QStringLiteral("gfc").contains(letters)) << piece.text.toStdString();
+        }
+        ours = ours || (!piece.rightToLeft && letters.contains(QStringLiteral("words")));
+    }
+    EXPECT_TRUE(ours);
 }

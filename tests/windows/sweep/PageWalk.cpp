@@ -99,7 +99,9 @@ std::vector<CameraShot> shots(const Fixture& fixture) {
         case Family::switches: {
             std::shared_ptr<const SwitchRig> older;
             if (fixture.compareWith) older = switchRig(*fixture.compareWith);
-            return switchShots(plainEnvironment, switchRig(fixture.path), older,
+            std::shared_ptr<const SwitchRig> rig = switchRig(fixture.path);
+            if (fixture.engage) rig = std::make_shared<const SwitchRig>(rig->with(switchRig(*fixture.engage)->engage()));
+            return switchShots(plainEnvironment, rig, older,
                                SwitchOpeners::throughDispatch(CLI::windowDispatch()));
         }
     }

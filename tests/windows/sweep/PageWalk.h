@@ -34,13 +34,15 @@ const char* familyName(Family family);
 // What a family opens, as the render mode is given it: the file or folder,
 // the older save it is compared with (--compare), the network-monitor system
 // a Dante preset is joined to (none: no network), the notes an intercom
-// window shows.
+// window shows, the Engage tech-support file whose drawing a switch rig is
+// checked against (--engage).
 struct Fixture {
     Family family = Family::dante;
     std::string path;
     std::optional<std::string> compareWith;
     std::optional<std::string> network;
     FileNotes notes;
+    std::optional<std::string> engage;
 };
 
 // The render mode's shots of the fixture, in its order, with the fixed

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,8 +36,11 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override {
-        texts.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft)});
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        const QFontMetricsF metrics(item.font());
+        const QRectF line(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.lineSpacing());
+        texts.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft),
+                         painter()->deviceTransform().mapRect(line)});
     }
     Type type() const override { return QPaintEngine::User; }
 

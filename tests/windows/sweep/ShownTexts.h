@@ -1,5 +1,6 @@
 #pragma once
 #include <QPaintDevice>
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace rigmere::test {
 struct PaintedText {
     QString text;
     bool rightToLeft = false;
+    // Where it stands on the device: the box of its line of text, so a sweep
+    // can tell what shares a line with it or stands just below it.
+    QRectF box;
 };
 
 // A paint device that draws nothing and keeps the text of every text item

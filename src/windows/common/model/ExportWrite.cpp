@@ -11,6 +11,8 @@
 #include "util/AtomicFile.h"
 #include "util/FileError.h"
 #include "util/FileKind.h"
+#include "util/FileNameText.h"
+#include "util/QuotedText.h"
 #include "windows/common/model/ReadFiles.h"
 
 namespace rigmere::ExportWrite {
@@ -44,7 +46,7 @@ std::string folderFor(const std::string& path) {
 // makes it rather than after.
 std::optional<std::string> folderRefusal(const std::string& path) {
     const std::string folder = folderFor(path);
-    const std::string quoted = "\u201C" + folder + "\u201D";
+    const std::string quoted = "\u201C" + text::shownFileName(folder, text::maxQuotedCharacters) + "\u201D";
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         const int error = errno;
@@ -74,7 +76,7 @@ Bytes::Bytes(std::string text) {
 
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return text::shownFileName(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 std::optional<std::string> refusal(const std::string& path, const std::vector<OwnData::Place>& ownData) {

@@ -59,7 +59,9 @@ std::optional<std::string> write(const std::string& path, const std::function<By
                                  const std::vector<OwnData::Place>& ownData = {},
                                  const std::optional<ConfirmedTarget>& confirmed = std::nullopt);
 
-// The file name shown in messages: the last path component.
+// The file name shown in messages: the last path component through the
+// file-name step (text::shownFileName), so a name cannot reorder or break
+// the sentence around it.
 std::string fileNameOf(const std::string& path);
 
 }  // namespace rigmere::ExportWrite

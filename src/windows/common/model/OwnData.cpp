@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "util/FileIdentity.h"
+#include "util/FileNameText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::OwnData {
 
@@ -48,7 +50,8 @@ std::optional<std::string> refusal(const std::string& output, const std::vector<
     for (const Place& place : places) {
         if (place.path.empty()) continue;
         if (place.folder ? inFolder(at, place) : isFile(at, place))
-            return "it is " + std::string(place.folder ? "inside " : "") + place.role + " \u201C" + place.path +
+            return "it is " + std::string(place.folder ? "inside " : "") + place.role + " \u201C" +
+                   text::shownFileName(place.path, text::maxQuotedCharacters) +
                    "\u201D, and no export goes into Rigmere\u2019s own data.";
     }
     return std::nullopt;

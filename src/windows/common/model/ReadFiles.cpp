@@ -5,6 +5,8 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "util/FileNameText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere::ReadFiles {
 
@@ -69,7 +71,7 @@ std::vector<Claim> liveClaims() {
 }
 
 std::string refused(const Entry& entry, const std::string& path) {
-    return "it is " + (entry.folder ? entry.role + "\u2019s file" : entry.role) + " \u201C" + path +
+    return "it is " + (entry.folder ? entry.role + "\u2019s file" : entry.role) + " \u201C" + text::shownFileName(path, text::maxQuotedCharacters) +
            "\u201D, and Rigmere never writes over a file it reads.";
 }
 

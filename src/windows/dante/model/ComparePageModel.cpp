@@ -6,9 +6,19 @@
 #include "preset/Fmt.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
+
+namespace {
+
+// A change's text as shown; a change made by hand may leave it to the step.
+std::string shownOr(const std::string& shown, const std::string& text) {
+    return shown.empty() ? text::shownFileText(text) : shown;
+}
+
+}  // namespace
 
 std::string_view ComparePageModel::title(Column column) {
     switch (column) {
@@ -51,8 +61,9 @@ ComparePageModel::ComparePageModel(const CompareModel& compare) { refresh(compar
 void ComparePageModel::refresh(const CompareModel& compare) {
     hasOther_ = compare.other() != nullptr;
     otherIsOlder_ = compare.otherIsOlder();
-    otherName_ = hasOther_ ? compare.other()->preset().fileName : std::string("No file chosen");
-    namesLine_ = "Older: " + text::isolated(compare.olderName()) + "   \u2192   Newer: " + text::isolated(compare.newerName());
+    otherName_ = hasOther_ ? text::shownFileName(compare.other()->preset().fileName, std::string::npos)
+                           : std::string("No file chosen");
+    namesLine_ = "Older: " + text::shownFileName(compare.olderName()) + "   \u2192   Newer: " + text::shownFileName(compare.newerName());
     summary_.reset();
     changes_.clear();
     if (compare.diff()) {
@@ -71,14 +82,14 @@ void ComparePageModel::refresh(const CompareModel& compare) {
         if (!index || !place || *place >= index->preset().devices.size()) return std::nullopt;
         const Device& device = index->preset().devices[*place];
         if (device.name != name) return std::nullopt;
-        return DeviceTitle::of(*index, device);
+        return DeviceTitle::shown(*index, device);
     };
     deviceTexts_.clear();
     deviceTexts_.reserve(changes_.size());
     for (const Change& change : changes_) {
         auto text = titleIn(newer, change.newerPlace, change.device);
         if (!text) text = titleIn(older, change.olderPlace, change.device);
-        deviceTexts_.push_back(text ? *text : change.device);
+        deviceTexts_.push_back(text ? *text : text::shownFileText(change.device));
     }
     opens_.clear();
     opens_.reserve(changes_.size());
@@ -89,7 +100,7 @@ void ComparePageModel::refresh(const CompareModel& compare) {
             continue;
         }
         const Device& device = held[*place];
-        opens_.push_back(Opens{DanteWindowModel::itemOf(self, device), DanteWindowModel::deviceTitle(self, device)});
+        opens_.push_back(Opens{DanteWindowModel::itemOf(self, device), DanteWindowModel::shownDeviceTitle(self, device)});
     }
     std::vector<std::string_view> devices;
     devices.reserve(changes_.size());
@@ -202,11 +213,11 @@ std::string ComparePageModel::cellText(const Change& change, Column column) {
     switch (column) {
         case Column::category: return std::string(rawValue(change.category));
         case Column::kind: return std::string(rawValue(change.kind));
-        case Column::device: return change.device;
+        case Column::device: return text::shownFileText(change.device);
         case Column::channel: return change.channel;
-        case Column::field: return change.field;
-        case Column::before: return Fmt::dash(change.before);
-        case Column::after: return Fmt::dash(change.after);
+        case Column::field: return shownOr(change.shownField, change.field);
+        case Column::before: return Fmt::dash(shownOr(change.shownBefore, change.before));
+        case Column::after: return Fmt::dash(shownOr(change.shownAfter, change.after));
     }
     return {};
 }

@@ -85,9 +85,7 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     if (hits >= 1) {
         row.subtitle = plural(hits, " matching channel");
     } else {
-        row.subtitle = text::shownFileText(device.makerAndModel());
-        if (const std::string place = DeviceTitle::placeAmongLike(index, device); !place.empty())
-            row.subtitle += (row.subtitle.empty() ? "" : " \u00B7 ") + place;
+        row.subtitle = DeviceTitle::makerAndPlace(index, device);
     }
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;

@@ -86,12 +86,7 @@ SidebarItem itemOf(const PresetIndex& index, const Device& device) {
 
 std::string deviceTitle(const PresetIndex& index, const Device& device) { return DeviceTitle::of(index, device); }
 
-std::string shownDeviceTitle(const PresetIndex& index, const Device& device) {
-    const std::string name = text::shownFileText(device.name);
-    if (index.countNamed(device.name) < 2) return name;
-    const std::string model = device.modelName.empty() ? device.makerAndModel() : device.modelName;
-    return DeviceTitle::composed(name, text::shownFileText(model), DeviceTitle::placeAmongLike(index, device));
-}
+std::string shownDeviceTitle(const PresetIndex& index, const Device& device) { return DeviceTitle::shown(index, device); }
 
 std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);
@@ -103,6 +98,11 @@ std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
     return device ? deviceTitle(index, *device) : item.name;
 }
 
+std::string shownDeviceTitle(const PresetIndex& index, const LiveDevice& record) {
+    const Device* device = index.deviceOf(record);
+    return device ? shownDeviceTitle(index, *device) : text::shownFileText(record.name);
+}
+
 std::string deviceTitle(const PresetIndex& index, const LiveDevice& record) {
     const Device* device = index.deviceOf(record);
     return device ? deviceTitle(index, *device) : record.name;
@@ -111,6 +111,11 @@ std::string deviceTitle(const PresetIndex& index, const LiveDevice& record) {
 std::string titleOfName(const PresetIndex& index, std::string_view name) {
     const Device* device = index.device(name);
     return device ? deviceTitle(index, *device) : std::string(name);
+}
+
+std::string shownTitleOfName(const PresetIndex& index, std::string_view name) {
+    const Device* device = index.device(name);
+    return device ? shownDeviceTitle(index, *device) : text::shownFileText(name);
 }
 
 std::optional<std::string> searchFromRender(const std::string& renderSearch) {

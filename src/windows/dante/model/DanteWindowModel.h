@@ -65,10 +65,13 @@ std::string deviceTitle(const PresetIndex& index, const LiveDevice& record);
 // shows as U+FFFD, never as a box or a line break.
 std::string shownDeviceTitle(const PresetIndex& index, const Device& device);
 std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item);
+std::string shownDeviceTitle(const PresetIndex& index, const LiveDevice& record);
 // The same for a name by which one device refers to another (a
 // subscription's transmitter): that of the device the name resolves to, the
 // first of that name; a name no device holds as it is.
 std::string titleOfName(const PresetIndex& index, std::string_view name);
+// The same as a page shows it (shownDeviceTitle, or the name through the label step).
+std::string shownTitleOfName(const PresetIndex& index, std::string_view name);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

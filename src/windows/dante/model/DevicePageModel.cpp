@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "util/QuotedText.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -67,7 +68,7 @@ void addNetworkFacts(const NetworkInfo& info, std::vector<Fact>& facts) {
 
 std::string DevicePageModel::titleName() const { return text::shownFileText(device_.name); }
 
-std::string DevicePageModel::titleMakerModel() const { return text::shownFileText(device_.makerAndModel()); }
+std::string DevicePageModel::titleMakerModel() const { return DeviceTitle::makerAndPlace(index_, device_); }
 
 DevicePageModel::DevicePageModel(const PresetIndex& index, const Device& device, Query query)
     : index_(index), device_(device), query_(std::move(query)) {}
@@ -149,7 +150,7 @@ std::vector<RxRow> DevicePageModel::rxRows() const {
         row.id = channel.id;
         row.name = channel.name;
         row.fromDevice = channel.subscribedDevice;
-        row.fromTitle = DanteWindowModel::titleOfName(index_, row.fromDevice);
+        row.fromTitle = DanteWindowModel::shownTitleOfName(index_, row.fromDevice);
         row.fromChannel = channel.subscribedChannel;
         row.note = sub ? sub->statusLabel() : std::string();
         row.isSubscribed = channel.isSubscribed();
@@ -207,14 +208,14 @@ std::optional<std::string> DevicePageModel::initialSelectedTx() const {
 
 SourceFlowModel::PathOf DevicePageModel::pathOf() const {
     const PresetIndex& index = index_;
-    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(index, s) : std::string(); };
+    return [&index](const Subscription& s) { return index.network() ? index.network()->shownPathText(index, s) : std::string(); };
 }
 
 std::vector<FlowRow> DevicePageModel::flowRows() const {
     std::vector<FlowRow> rows;
     rows.reserve(device_.txFlows.size());
     for (const TxFlow& flow : device_.txFlows)
-        rows.push_back({flow.id, flow.kind(), PresetIndex::flowChannels(device_, flow), Fmt::dash(flow.destination())});
+        rows.push_back({flow.id, flow.kind(), PresetIndex::flowChannels(device_, flow, true), Fmt::dash(flow.destination())});
     return rows;
 }
 

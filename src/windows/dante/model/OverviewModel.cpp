@@ -13,17 +13,6 @@ namespace rigmere {
 
 namespace {
 
-// The file's names listed in one of our lines, each kept to itself so that
-// one holding a direction override cannot reorder the others or our words.
-std::string joined(const std::vector<std::string>& items, const char* separator) {
-    std::string text;
-    for (const std::string& item : items) {
-        if (!text.empty()) text += separator;
-        text += text::isolated(item);
-    }
-    return text;
-}
-
 std::string tallies(const std::vector<std::pair<std::string, int64_t>>& counts, std::string (*format)(std::string_view)) {
     std::vector<std::string> items;
     for (const auto& [value, count] : counts)
@@ -43,17 +32,18 @@ std::string subtitleOf(const Preset& preset) {
     return text;
 }
 
-// Each record as the window names its device: two of one name by their model.
+// Each record as the window shows its device (each name through the label
+// step): two of one name by their model.
 std::vector<std::string> titles(const PresetIndex& index, const std::vector<const LiveDevice*>& records) {
     std::vector<std::string> out;
     out.reserve(records.size());
-    for (const LiveDevice* record : records) out.push_back(DanteWindowModel::deviceTitle(index, *record));
+    for (const LiveDevice* record : records) out.push_back(DanteWindowModel::shownDeviceTitle(index, *record));
     return out;
 }
 
 std::string leaderTitle(const PresetIndex& index, const LiveSnapshot& live) {
     const LiveDevice* leader = live.leaderDevice();
-    return leader ? DanteWindowModel::deviceTitle(index, *leader) : std::string();
+    return leader ? DanteWindowModel::shownDeviceTitle(index, *leader) : std::string();
 }
 
 void addLiveFacts(const PresetIndex& index, const LiveSnapshot& live, std::vector<OverviewModel::Fact>& facts) {
@@ -63,18 +53,18 @@ void addLiveFacts(const PresetIndex& index, const LiveSnapshot& live, std::vecto
     const std::string leader = leaderTitle(index, live);
     const auto outOfSync = titles(index, live.outOfSyncDevices());
     facts.push_back({"Clock at capture",
-                     (leader.empty() ? std::string("leader unknown") : "leader " + text::isolated(leader)) +
+                     (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
                          (outOfSync.empty() ? std::string(" · every other device in sync")
-                                            : " · out of sync: " + joined(outOfSync, ", ")),
+                                            : " · out of sync: " + text::join(outOfSync, ", ")),
                      outOfSync.empty() ? Tone::ink : Tone::warn});
     const auto down = live.linksDown();
     const auto downTitles = titles(index, live.linksDownDevices());
     std::vector<std::string> downNames;
     for (size_t i = 0; i < down.size(); ++i)
-        downNames.push_back(text::isolated(downTitles[i]) + " " + lowered(down[i].role));
+        downNames.push_back(downTitles[i] + " " + lowered(down[i].role));
     std::string links = down.empty() ? std::string("all up") : "down: " + text::join(downNames, ", ");
     const auto slow = titles(index, live.slowLinkDevices());
-    if (!slow.empty()) links += " · at 100 Mb: " + joined(slow, ", ");
+    if (!slow.empty()) links += " · at 100 Mb: " + text::join(slow, ", ");
     facts.push_back({"Links", links, down.empty() ? Tone::ink : Tone::warn});
 }
 
@@ -86,7 +76,7 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     const PresetStats& stats = index.stats();
     const auto& live = preset.live;
     const auto& network = index.network();
-    model.title = preset.name.empty() ? "Untitled preset" : preset.name;
+    model.title = preset.name.empty() ? "Untitled preset" : text::shownFileText(preset.name);
     model.subtitle = subtitleOf(preset);
     model.showNetwork = network.has_value();
     model.emptyExport = live && live->isEmpty();
@@ -121,8 +111,8 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     facts.push_back({"Latencies", tallies(stats.latencies, Fmt::latency), Tone::ink});
     std::vector<std::string> leaders;
     for (const Device& device : index.devices())
-        if (device.isPreferredLeader()) leaders.push_back(DanteWindowModel::deviceTitle(index, device));
-    facts.push_back({"Preferred leader", leaders.empty() ? std::string("None set") : joined(leaders, ", "), Tone::ink});
+        if (device.isPreferredLeader()) leaders.push_back(DanteWindowModel::shownDeviceTitle(index, device));
+    facts.push_back({"Preferred leader", leaders.empty() ? std::string("None set") : text::join(leaders, ", "), Tone::ink});
     if (live) addLiveFacts(index, *live, facts);
     if (!stats.missingDevices.empty()) {
         std::vector<std::string> names;
@@ -140,12 +130,12 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
                          Tone::secondary});
     } else {
         std::string text = network->summary();
-        // The devices without a record, each as the window names it.
-        std::vector<std::string> unplaced;
-        const std::vector<Device>& held = index.preset().devices;
-        for (size_t place = 0; place < held.size(); ++place)
-            if (!network->record(place)) unplaced.push_back(DeviceTitle::of(index, held[place]));
-        if (!unplaced.empty()) text += " · not placed: " + joined(unplaced, ", ");
+        const std::vector<std::string> unplaced = network->unplacedTitles(index);
+        if (!unplaced.empty()) text += " · not placed: " + text::join(unplaced, ", ");
+        // Known to the system, yet on no port: "placed" above, and no box
+        // on the network map, whose foot names them the same way.
+        const std::vector<std::string> portless = network->portlessTitles(index);
+        if (!portless.empty()) text += " · in the system on no port: " + text::join(portless, ", ");
         facts.push_back({"Network", text, Tone::ink});
     }
     return model;

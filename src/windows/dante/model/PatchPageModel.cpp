@@ -53,7 +53,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     for (const Subscription& subscription : subscriptions) {
         notes_.push_back(subscription.statusLabel());
         problem_.push_back(isProblem(subscription.status));
-        if (network) paths_.push_back(network->pathText(index_, subscription));
+        if (network) paths_.push_back(network->shownPathText(index_, subscription));
         names.push_back(subscription.rxDevice);
         rxOrdinal_.push_back(uint32_t(index_.ordinal(index_.receiver(subscription))));
     }
@@ -73,6 +73,9 @@ PatchRow PatchPageModel::row(size_t at) const {
     PatchRow row(subscription, paths_.empty() ? std::string() : paths_[i]);
     row.rxTitle = rxTitle(subscription);
     row.txTitle = txTitle(subscription);
+    row.rxTold = sharedTitles_.count(&index_.receiver(subscription)) > 0;
+    const Device* transmitter = index_.device(subscription.txDevice);
+    row.txTold = transmitter && sharedTitles_.count(transmitter) > 0;
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/dante/model/RowRecords.h"
 
+#include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "windows/dante/model/DanteWindowModel.h"
 
@@ -8,7 +9,7 @@ namespace rigmere {
 DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
     : id(device.name),
       name(device.name),
-      makerModel(device.makerAndModel()),
+      makerModel(DeviceTitle::makerAndPlace(index, device)),
       type(device.deviceTypeString),
       rate(Fmt::sampleRate(device.sampleRate)),
       latency(Fmt::latency(device.unicastLatency)),

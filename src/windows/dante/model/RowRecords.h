@@ -62,6 +62,10 @@ struct PatchRow {
     // device's model where two devices share the name, as a label shows them.
     std::string rxTitle;
     std::string txTitle;
+    // Whether each title ends in what tells its device from another of the
+    // name, which a cut must keep in view.
+    bool rxTold = false;
+    bool txTold = false;
 
     PatchRow(const Subscription& subscription, std::string path);
     bool operator==(const PatchRow&) const = default;

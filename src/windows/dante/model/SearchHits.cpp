@@ -53,7 +53,7 @@ std::string SearchHits::deviceTitle(const Device& device) { return text::shownFi
 
 std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
     const DeviceStats stats = index.stats(device);
-    return text::isolated(device.makerAndModel()) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
+    return device.shownMakerAndModel() + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
            std::to_string(stats.feedsOut) + " out";
 }
 

@@ -93,21 +93,23 @@ SourceRow::SourceRow(const PresetIndex& index, const Device& device_, const TxCh
     : device(device_.name),
       ordinal(index.ordinal(device_)),
       title(DanteWindowModel::deviceTitle(index, device_)),
+      shownTitle(DanteWindowModel::shownDeviceTitle(index, device_)),
       txId(channel.id),
       label(channel.label) {
     id = idOf(device, ordinal, txId);
     receivers.reserve(receivers_.size());
     receiverOrdinals.reserve(receivers_.size());
     receiverTitles.reserve(receivers_.size());
+    shownReceiverTitles.reserve(receivers_.size());
     for (const Subscription& s : receivers_) {
         const Device& receiver = index.receiver(s);
-        std::string receiverTitle = DanteWindowModel::deviceTitle(index, receiver);
+        std::string shownReceiver = DanteWindowModel::shownDeviceTitle(index, receiver);
         if (!receivers.empty()) to += ", ";
-        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" +
-              text::isolated(receiverTitle);
+        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + shownReceiver;
         receivers.push_back(&s);
         receiverOrdinals.push_back(index.ordinal(receiver));
-        receiverTitles.push_back(std::move(receiverTitle));
+        receiverTitles.push_back(DanteWindowModel::deviceTitle(index, receiver));
+        shownReceiverTitles.push_back(std::move(shownReceiver));
     }
     feeds = int64_t(receivers.size());
 }
@@ -116,11 +118,13 @@ std::string SourceRow::idOf(const std::string& device, size_t ordinal, int64_t t
     return withOrdinal(PresetIndex::key(device, std::to_string(txId)), ordinal);
 }
 
-DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string rxTitle_, std::string path_)
+DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string rxTitle_, std::string rxShownTitle_,
+                 std::string path_)
     : id(withOrdinal(s.id(), rxOrdinal_)),
       rxDevice(s.rxDevice),
       rxOrdinal(rxOrdinal_),
       rxTitle(std::move(rxTitle_)),
+      rxShownTitle(std::move(rxShownTitle_)),
       rxId(s.rxChannelId),
       rxName(s.rxName),
       note(s.statusLabel()),
@@ -200,7 +204,8 @@ std::vector<DestRow> SourceFlowModel::dests() const {
     out.reserve(source->receivers.size());
     for (size_t i = 0; i < source->receivers.size(); ++i) {
         const Subscription& s = *source->receivers[i];
-        out.emplace_back(s, source->receiverOrdinals[i], source->receiverTitles[i], pathOf_ ? pathOf_(s) : std::string());
+        out.emplace_back(s, source->receiverOrdinals[i], source->receiverTitles[i], source->shownReceiverTitles[i],
+                         pathOf_ ? pathOf_(s) : std::string());
     }
     std::stable_sort(out.begin(), out.end(),
                      [this](const DestRow& a, const DestRow& b) { return orderedBefore(a, b, destSort_, compareDests); });

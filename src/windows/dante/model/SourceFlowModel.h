@@ -20,12 +20,14 @@ struct SourceRow {
     std::string device;
     size_t ordinal = 0;  // the device's place among the devices of its name
     std::string title;   // the device as the table names it: with its model where two devices share the name
+    std::string shownTitle;  // the same, each name in it through the label step
     int64_t txId = 0;
     std::string label;
     int64_t feeds = 0;
     std::vector<const Subscription*> receivers;
     std::vector<size_t> receiverOrdinals;  // each receiver's place among the devices of its name
     std::vector<std::string> receiverTitles;  // each receiver as the tables name it
+    std::vector<std::string> shownReceiverTitles;  // the same, each name in it through the label step
     std::string to;  // every receiver's "name@device", joined by ", ", each device named as in its title
 
     // The id of the row of a device's transmit channel.
@@ -44,12 +46,14 @@ struct DestRow {
     std::string rxDevice;
     size_t rxOrdinal = 0;
     std::string rxTitle;  // the receiver as the table names it
+    std::string rxShownTitle;  // the same, each name in it through the label step
     int64_t rxId = 0;
     std::string rxName;
     std::string note;
     std::string path;
 
-    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string rxTitle, std::string path);
+    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string rxTitle, std::string rxShownTitle,
+            std::string path);
     bool operator==(const DestRow&) const = default;
 };
 

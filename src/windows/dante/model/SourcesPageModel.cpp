@@ -27,7 +27,7 @@ std::string count(const std::vector<SourceRow>& rows) {
 }
 
 SourceFlowModel::PathOf pathOf(const PresetIndex& index) {
-    return [&index](const Subscription& s) { return index.network() ? index.network()->pathText(index, s) : std::string(); };
+    return [&index](const Subscription& s) { return index.network() ? index.network()->shownPathText(index, s) : std::string(); };
 }
 
 }  // namespace rigmere::SourcesPageModel

@@ -12,9 +12,9 @@ std::string counted(size_t n, const char* noun) { return std::to_string(n) + " "
 
 // A port as the lists word it ("Port 2 (Listen only)"), its names kept to
 // themselves.
-std::string portText(const IntercomPortUse& port) {
-    if (port.mode == "Talk-Listen" || port.mode.empty()) return text::isolated(port.port);
-    return text::isolated(port.port) + " (" + text::isolated(port.mode) + " only)";
+std::string portText(const IntercomIndex& index, const IntercomPortUse& port) {
+    if (port.mode == "Talk-Listen" || port.mode.empty()) return index.shownName(port.port);
+    return index.shownName(port.port) + " (" + text::isolated(port.mode) + " only)";
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
         row.toolTip = "Every role that has " + text::isolated(channel.name) + ", key by key";
         row.note = std::move(note);
         for (const IntercomPortUse& port : channel.ports) {
-            std::string text = portText(port);
+            std::string text = portText(index, port);
             auto range = highlightRange(text, query);
             row.ports.push_back({std::move(text), range});
         }
@@ -75,7 +75,7 @@ double IntercomChannelModel::leastInner(const std::vector<double>& needed) {
 IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)
     : id(channel.id), title(text::shownFileText(channel.name)) {
     std::string ports;
-    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + portText(port);
+    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + portText(index, port);
     subtitle = "Channel " + std::to_string(channel.id) + " \u00B7 " + (ports.empty() ? "no Arcadia port on it" : ports);
 
     const std::vector<IntercomChannelUse> uses = index.uses(channel.id);

@@ -2,6 +2,7 @@
 
 #include "intercom/IntercomCompareView.h"
 #include "intercom/IntercomWords.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
 
@@ -48,7 +49,7 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
                                                    const IntercomChangeTargets& targets,
                                                    std::optional<IntercomChangeArea> area, const Query& query) {
     fileChosen = model.other() != nullptr;
-    fileName = fileChosen ? text::shownFileText(model.other()->system().fileName) : noFile;
+    fileName = fileChosen ? text::shownFileName(model.other()->system().fileName, std::string::npos) : noFile;
     otherIsOlder = model.otherIsOlder();
     orderEnabled = fileChosen;
     areas.push_back({allChanges, std::nullopt});

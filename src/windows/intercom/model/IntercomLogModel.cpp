@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -9,7 +10,7 @@ namespace rigmere {
 IntercomLogModel::IntercomLogModel(LogFile file) : file_(std::move(file)) {}
 
 std::string IntercomLogModel::title() const {
-    return file_.name == "tmp/firmwareReport.txt" ? "Firmware report" : text::shownFileText(file_.title());
+    return file_.name == "tmp/firmwareReport.txt" ? "Firmware report" : text::shownFileName(file_.title());
 }
 
 const std::vector<LogLine>& IntercomLogModel::lines() const {

@@ -85,7 +85,7 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
     for (const IntercomEvent* event : sortedEvents(system.events)) {
         if (!anyMatch(query, {event->role, event->port, event->channel, event->action})) continue;
         events.rows.push_back({shownFileText(event->role), shownFileText(intercomText::capitalized(event->action)),
-                               shownFileText(event->port), shownFileText(event->channel)});
+                               index.shownName(event->port), shownFileText(event->channel)});
     }
     events.note = counted(events.rows.size(), "event") + " \u00B7 a role, an action, and the port it acts on";
 
@@ -96,7 +96,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
         if (!anyMatch(query, {pair.role->name, pair.gpio.name, joined(pair.gpio.does, " ")})) continue;
         stationGPIO.rows.push_back({shownFileText(pair.role->name), shownFileText(pair.role->device.title()),
                                     shownFileText(pair.gpio.name), shownFileText(pair.gpio.kindWords()),
-                                    listed(pair.gpio.does)});
+                                    listed(pair.gpio.shownDoes.size() == pair.gpio.does.size() ? pair.gpio.shownDoes
+                                                                                                : pair.gpio.does)});
     }
     stationGPIO.note = std::to_string(stationGPIO.rows.size()) + " assigned \u00B7 " +
                        std::to_string(index.rolesWithGPIO()) + " station roles have inputs or relays";

@@ -39,7 +39,8 @@ StripedTable settingTable(const IntercomRolePageModel::Group& group, const Query
     table.query = query;
     table.rows.reserve(group.settings.size());
     for (const IntercomSetting* setting : group.settings)
-        table.rows.push_back({text::shownFileText(setting->label()), text::shownFileText(setting->value),
+        table.rows.push_back({text::shownFileText(setting->label()),
+                              setting->shownValue.empty() ? text::shownFileText(setting->value) : setting->shownValue,
                               text::shownFileText(setting->usual.value_or(""))});
     return table;
 }

@@ -1,5 +1,8 @@
 #include "windows/intercom/model/IntercomShotsModel.h"
 
+#include "util/QuotedText.h"
+#include "util/Utf8.h"
+
 #include "windows/intercom/model/IntercomRoleItem.h"
 
 namespace rigmere::IntercomShotsModel {
@@ -59,6 +62,16 @@ const LogFile* sampleLog(const IntercomSnapshot& snapshot) {
     return files.empty() ? nullptr : &files.back();
 }
 
+std::string searchFor(std::string_view name) {
+    size_t end = 0;
+    for (size_t pos = 0; pos < name.size();) {
+        const char32_t cp = utf8::next(name, pos);
+        if (text::isControl(cp) || text::isBidiControl(cp) || cp == 0x2028 || cp == 0x2029 || cp == 0xFFFD) break;
+        end = pos;
+    }
+    return std::string(name.substr(0, end));
+}
+
 std::vector<Shot> shots(const IntercomFile& file, const std::optional<std::string>& channel) {
     using Case = IntercomItem::Case;
     std::vector<Shot> out;
@@ -77,7 +90,7 @@ std::vector<Shot> shots(const IntercomFile& file, const std::optional<std::strin
         out.push_back({"intercom-compare", IntercomItem::of(Case::compare), ""});
         if (sample) {
             out.push_back({"intercom-channel", IntercomItem::channel(sample->id), ""});
-            out.push_back({"intercom-search", IntercomItem::of(Case::roles), sample->name});
+            out.push_back({"intercom-search", IntercomItem::of(Case::roles), searchFor(sample->name)});
         }
     }
     if (file.eventLog()) out.push_back({"intercom-event-log", IntercomItem::of(Case::eventLog), ""});

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "intercom/IntercomFile.h"
@@ -24,6 +25,10 @@ const IntercomRole* sampleRole(const IntercomIndex& index);
 const IntercomChannel* sampleChannel(const IntercomIndex& index, const std::optional<std::string>& wanted);
 // The first unit log titled "neptune.log", else the last one.
 const LogFile* sampleLog(const IntercomSnapshot& snapshot);
+
+// What the search picture types to find a channel: its name up to the first
+// character no one types (a control, a separator, a bidirectional control).
+std::string searchFor(std::string_view name);
 
 // The list shots in order. `channel` is RIGMERE_SHOT_CHANNEL.
 std::vector<Shot> shots(const IntercomFile& file, const std::optional<std::string>& channel);

@@ -1,5 +1,6 @@
 #include "windows/intercom/model/IntercomSidebarModel.h"
 
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -67,7 +68,7 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
     if (file.snapshot() && !file.snapshot()->files().empty()) {
         Section logs{"Logs", {}};
         for (const LogFile& log : file.snapshot()->files())
-            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), text::shownFileText(log.name)});
+            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), text::shownFileName(log.name, std::string::npos)});
         sections.push_back(std::move(logs));
     }
 }
@@ -80,7 +81,7 @@ std::optional<std::pair<size_t, size_t>> IntercomSidebarModel::find(const Interc
 }
 
 std::string IntercomSidebarModel::logText(const LogFile& log) {
-    return log.name == firmwareReport ? "Firmware report" : text::shownFileText(log.title());
+    return log.name == firmwareReport ? "Firmware report" : text::shownFileName(log.title());
 }
 
 std::string IntercomSidebarModel::logSymbol(const LogFile& log) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "switches/SwitchLookup.h"
+#include "switches/SwitchTitles.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
@@ -16,6 +17,7 @@ using Row = SwitchRowFilter::Row;
 
 std::vector<Row> profileRows(const SwitchRig& rig) {
     std::vector<Row> rows;
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         if (!sw.hasAVUI) continue;
         // A VLAN is labelled by the switch's first VLAN of its id, looked up
@@ -23,7 +25,7 @@ std::vector<Row> profileRows(const SwitchRig& rig) {
         const SwitchLookup lookup(sw);
         for (const auto& vlan : sw.vlans)
             if (vlan.profile)
-                rows.push_back({sw.name(), SwitchVLANIndex::label(*lookup.vlan(vlan.id)), vlan.profile->name,
+                rows.push_back({titles.of(sw), SwitchVLANIndex::label(*lookup.vlan(vlan.id)), vlan.profile->name,
                                 vlan.profile->type, text::join(vlan.profile->settings, ", ")});
     }
     return rows;
@@ -45,10 +47,11 @@ std::string servicePolicies(const SwitchConfig& sw) {
 
 std::vector<Row> qosRows(const SwitchRig& rig) {
     std::vector<Row> rows;
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         std::vector<std::string> strict;
         for (int64_t queue : sw.cosQueueStrict) strict.push_back(std::to_string(queue));
-        Row row{sw.name(),
+        Row row{titles.of(sw),
                 sw.trust,
                 SwitchAVModel::pairs(sw.dot1p),
                 SwitchAVModel::pairs(sw.dscp),
@@ -76,6 +79,7 @@ std::vector<Row> classRows(const SwitchRig& rig) {
     };
     std::vector<Entry> entries;
     std::map<Row, size_t> entryOf;
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         for (const auto& policy : sw.policies) {
             const std::string policyCell =
@@ -86,7 +90,7 @@ std::vector<Row> classRows(const SwitchRig& rig) {
                           text::join(cls.actions, "; ")};
                 auto [slot, added] = entryOf.try_emplace(cells, entries.size());
                 if (added) entries.push_back({std::move(cells), {}});
-                entries[slot->second].on.push_back(sw.name());
+                entries[slot->second].on.push_back(titles.of(sw));
             }
         }
     }
@@ -112,12 +116,13 @@ std::vector<Row> classRows(const SwitchRig& rig) {
 
 std::vector<Row> ptpRows(const SwitchRig& rig) {
     std::vector<Row> rows;
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         std::vector<std::string> ports;
         for (const auto& port : sw.ports)
             if (port.ptpTransparent) ports.push_back(port.id);
         if (!sw.ptpTransparent && ports.empty()) continue;
-        rows.push_back({sw.name(), sw.ptpTransparent ? "On" : "", text::join(ports, ", ")});
+        rows.push_back({titles.of(sw), sw.ptpTransparent ? "On" : "", text::join(ports, ", ")});
     }
     return rows;
 }

@@ -1,8 +1,10 @@
 #include "windows/switches/model/SwitchChecksModel.h"
 
+#include "util/QuotedText.h"
+
 namespace rigmere {
 
-SwitchChecksModel::SwitchChecksModel(const SwitchRig& rig, const Query& query) : SwitchChecksModel(rig.checks(), query) {}
+SwitchChecksModel::SwitchChecksModel(const SwitchRig& rig, const Query& query) : SwitchChecksModel(rig.checks(text::shownFileText), query) {}
 
 SwitchChecksModel::SwitchChecksModel(const std::vector<SwitchRig::Check>& findings, const Query& query) {
     using Kind = SwitchRig::Check::Kind;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "switches/SwitchTitles.h"
+#include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
@@ -45,7 +46,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     }
     const SwitchRig& older = otherIsOlder ? *other : model.self();
     const SwitchRig& newer = otherIsOlder ? model.self() : *other;
-    heading.subtitle = "From " + text::isolated(older.name()) + " to " + text::isolated(newer.name()) +
+    heading.subtitle = "From " + text::shownFileName(older.name()) + " to " + text::shownFileName(newer.name()) +
                        ", switch by switch (paired by name): what each file sets that the other does not.";
     buttonTitle = "Another\u2026";
     showsPicker = true;

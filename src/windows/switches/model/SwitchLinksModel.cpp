@@ -57,18 +57,21 @@ std::string braidNote(const Items& items, LinkOf linkOf) {
     return "";
 }
 
-StripedTable serialsTable(const EngageComparison& comparison, const Query& query) {
+StripedTable serialsTable(const EngageComparison& comparison, const SwitchRig& configurations, const Query& query) {
     auto table = tableOf("Not the same switches",
                          SwitchHeading::count(int64_t(comparison.serialsDiffer.size()), "switch") +
                              " with one name in both and different serial numbers: the drawing and these "
                              "configurations may be of different rigs",
                          {{"Switch", 220}, {"Serial in the drawing", 200}, {"Serial its configuration's file names", std::nullopt}},
                          query, false);
-    for (const auto& entry : comparison.serialsDiffer) table.rows.push_back({entry.name, entry.drawn, entry.configured});
+    const SwitchTitles titles(configurations);
+    for (const auto& entry : comparison.serialsDiffer)
+        table.rows.push_back({titles.ofKey(entry.key, entry.name), entry.drawn, entry.configured});
     return table;
 }
 
-StripedTable checkedLinksTable(const EngageComparison& comparison, int64_t differing, const Query& query) {
+StripedTable checkedLinksTable(const EngageComparison& comparison, const SwitchRig& configurations,
+                               int64_t differing, const Query& query) {
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(comparison.links.size()), "link") + dot +
                              std::to_string(differing) +
@@ -86,9 +89,11 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, int64_t diffe
                          query, true);
     table.empty = "Engage drew no link.";
     table.rows.reserve(comparison.links.size());
+    const SwitchTitles titles(configurations);
     for (const auto& check : comparison.links)
-        table.rows.push_back({std::string(EngageLinkCheck::verdictWord(check.verdict)), check.a.name,
-                              text::join(check.a.ports, ", "), check.a.lag, check.b.name,
+        table.rows.push_back({std::string(EngageLinkCheck::verdictWord(check.verdict)),
+                              titles.ofKey(check.a.key, check.a.name), text::join(check.a.ports, ", "), check.a.lag,
+                              titles.ofKey(check.b.key, check.b.name),
                               text::join(check.b.ports, ", "), check.b.lag, SwitchLinksModel::checkedVLANs(check),
                               SwitchLinksView::drawn(check.link.colours), text::join(check.notes, " ")});
     return table;
@@ -117,11 +122,13 @@ StripedTable notDrawnTable(const EngageComparison& comparison, const SwitchRig& 
     table.empty = "Engage drew every link the configurations name.";
     const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.notDrawn)
-        table.rows.push_back({titles.ofKey(entry.switchKey, entry.switchName), entry.port, entry.namedFor, entry.why});
+        table.rows.push_back({titles.ofKey(entry.switchKey, entry.switchName), entry.port,
+                              titles.ofKey(entry.namedForKey, entry.namedFor), entry.why});
     return table;
 }
 
-StripedTable checkedSwitchesTable(const EngageComparison& comparison, const Query& query) {
+StripedTable checkedSwitchesTable(const EngageComparison& comparison, const SwitchRig& configurations,
+                                  const Query& query) {
     auto table = tableOf("Switches",
                          SwitchHeading::count(int64_t(comparison.switches.size()), "switch") +
                              " \u00B7 in the drawing, in the configurations, or both",
@@ -131,8 +138,10 @@ StripedTable checkedSwitchesTable(const EngageComparison& comparison, const Quer
                           {"In the configurations", 200},
                           {"", std::nullopt}},
                          query, true);
+    const SwitchTitles titles(configurations);
     for (const auto& row : comparison.switches)
-        table.rows.push_back({row.drawn, row.serial, row.greyed ? "Greyed out" : "", row.configuration, row.status});
+        table.rows.push_back({row.drawn, row.serial, row.greyed ? "Greyed out" : "",
+                              titles.ofKey(row.configurationKey, row.configuration), row.status});
     return table;
 }
 
@@ -160,15 +169,17 @@ StripedTable unreadTable(const EngageTopology& engage, const Query& query) {
     return table;
 }
 
-StripedTable namedLinksTable(const std::vector<SwitchRig::Link>& links, const Query& query) {
+StripedTable namedLinksTable(const SwitchRig& rig, const std::vector<SwitchRig::Link>& links, const Query& query) {
     auto table = tableOf("Links the configurations name",
                          SwitchHeading::count(int64_t(links.size()), "port or LAG") +
                              " named after another switch \u00B7 the far end is the port that switch names back",
                          {{"Switch", 180}, {"Port", 80}, {"Named for", 180}, {"Its port back", 110}, {"VLANs", std::nullopt}},
                          query, true);
     table.rows.reserve(links.size());
+    const SwitchTitles titles(rig);
     for (const auto& link : links)
-        table.rows.push_back({link.from, link.fromPort, link.to, link.toPort.value_or("Names none back"),
+        table.rows.push_back({titles.of(rig.switches()[link.fromAt]), link.fromPort, titles.of(rig.switches()[link.toAt]),
+                              link.toPort.value_or("Names none back"),
                               SwitchLinksModel::namedVLANs(link)});
     return table;
 }
@@ -229,19 +240,19 @@ SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyMod
 
     if (model.errorMessage()) error = *model.errorMessage();
 
-    if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, query));
+    if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, *configurations, query));
     if (engage) {
         if (comparison) {
-            tables.push_back(checkedLinksTable(*comparison, differing, query));
+            tables.push_back(checkedLinksTable(*comparison, *configurations, differing, query));
             tables.push_back(notDrawnTable(*comparison, *configurations, query));
-            tables.push_back(checkedSwitchesTable(*comparison, query));
+            tables.push_back(checkedSwitchesTable(*comparison, *configurations, query));
         } else {
             tables.push_back(plainLinksTable(*engage, query));
             tables.push_back(plainSwitchesTable(*engage, query));
         }
         if (!engage->unread.empty()) tables.push_back(unreadTable(*engage, query));
     }
-    if (!links.empty()) tables.push_back(namedLinksTable(links, query));
+    if (!links.empty()) tables.push_back(namedLinksTable(rig, links, query));
 }
 
 }  // namespace rigmere

@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchManagementModel.h"
 
+#include "switches/SwitchTitles.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
@@ -16,8 +17,8 @@ std::string joinedNonEmpty(std::initializer_list<std::string> parts, std::string
     return text::join(kept, separator);
 }
 
-Row networkRow(const SwitchConfig& sw) {
-    return {sw.name(),
+Row networkRow(const SwitchConfig& sw, const std::string& title) {
+    return {title,
             sw.managementVLAN ? std::to_string(*sw.managementVLAN) : "",
             sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
             sw.defaultGateway,
@@ -36,7 +37,7 @@ std::string communities(const SwitchConfig& sw) {
            ")";
 }
 
-Row accessRow(const SwitchConfig& sw) {
+Row accessRow(const SwitchConfig& sw, const std::string& title) {
     std::vector<std::string> users, snmpUsers, time;
     for (const auto& user : sw.users)
         users.push_back(user.level.empty() ? text::isolated(user.name) : text::isolated(user.name) + " (level " + text::isolated(user.level) + ")");
@@ -45,7 +46,7 @@ Row accessRow(const SwitchConfig& sw) {
     time = sw.ntpServers;
     if (sw.ntpBroadcastClient) time.push_back("broadcast client");
     time.insert(time.end(), sw.sntpLines.begin(), sw.sntpLines.end());
-    return {sw.name(),
+    return {title,
             text::join(users, ", "),
             text::join(snmpUsers, ", "),
             communities(sw),
@@ -73,9 +74,11 @@ SwitchManagementModel::SwitchManagementModel(const SwitchRig& rig, const Query& 
     access.note = "users and SNMP by name only; time, logging and the DHCP server";
     access.columns = {{"Switch", 210}, {"Users", 150},   {"SNMP users", 190},         {"SNMP communities", 150},
                       {"Time", 170},   {"Logging", 140}, {"DHCP server", std::nullopt}};
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        if (Row row = networkRow(sw); SwitchRowFilter::passes(row, query)) network.rows.push_back(std::move(row));
-        if (Row row = accessRow(sw); SwitchRowFilter::passes(row, query)) access.rows.push_back(std::move(row));
+        const std::string title = titles.of(sw);
+        if (Row row = networkRow(sw, title); SwitchRowFilter::passes(row, query)) network.rows.push_back(std::move(row));
+        if (Row row = accessRow(sw, title); SwitchRowFilter::passes(row, query)) access.rows.push_back(std::move(row));
     }
     for (StripedTable* table : {&network, &access}) {
         table->query = query;

@@ -35,14 +35,14 @@ bool setsMulticast(const SwitchVLAN& vlan) {
            vlan.querierElection.has_value() || vlan.fastLeave || !vlan.igmpTimers.empty();
 }
 
-Row igmpRow(const SwitchConfig& sw, const SwitchVLAN& vlan) {
+Row igmpRow(const std::string& title, const SwitchVLAN& vlan) {
     std::string election;
     if (vlan.querierElection) election = *vlan.querierElection ? "Takes part" : "Does not take part";
     std::vector<std::string> other;
     if (vlan.fastLeave) other.push_back("fast-leave");
     for (const auto& timer : vlan.igmpTimers)
         if (!timer.empty()) other.push_back(timer);
-    return {SwitchVLANIndex::label(vlan), sw.name(),      on(vlan.igmpPlus), on(vlan.mldPlus),
+    return {SwitchVLANIndex::label(vlan), title,          on(vlan.igmpPlus), on(vlan.mldPlus),
             on(vlan.igmpSnooping),        on(vlan.querier), vlan.querierAddress, election,
             text::join(other, "; ")};
 }
@@ -54,14 +54,14 @@ SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
     for (const auto& sw : rig.switches()) {
         spanningTree_.push_back(spanningTreeRow(sw, titles.of(sw)));
         if (sw.stpBridgePriority()) ++bridgePriorities_;
-        Row wide{sw.name(), on(sw.igmpOn),
+        Row wide{titles.of(sw), on(sw.igmpOn),
                  sw.querierInterval ? std::to_string(*sw.querierInterval) + " s" : "",
                  text::join(sw.igmpLines, "; ")};
         if (!wide[1].empty() || !wide[2].empty() || !wide[3].empty()) switchWide_.push_back(std::move(wide));
     }
     for (const auto& entry : SwitchVLANIndex(rig).entries)
         for (const auto& [sw, vlan] : entry.on)
-            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(*sw, *vlan));
+            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.of(*sw), *vlan));
 }
 
 SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query) {

@@ -1,6 +1,8 @@
 #include "windows/switches/model/SwitchOverviewModel.h"
 
 #include "switches/SwitchFile.h"
+#include "util/FileNameText.h"
+#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -26,8 +28,8 @@ size_t profiledVLANs(const SwitchConfig& sw) {
 }  // namespace
 
 SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& query) {
-    const auto findings = rig.checks();
-    heading.title = rig.name();
+    const auto findings = rig.checks(text::shownFileText);
+    heading.title = text::shownFileName(rig.name());
     heading.subtitle = std::string(SwitchRig::sourceTitle(rig.source())) +
                        ": what each switch's own configuration sets. A configuration says what is set, never what is "
                        "plugged in or running now.";
@@ -52,7 +54,7 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
                                  sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
                                  priority ? std::to_string(*priority) : "Not set", std::to_string(sw.vlans.size()),
                                  std::to_string(sw.configuredPorts().size()),
-                                 sw.hasAVUI ? std::to_string(profiledVLANs(sw)) : "", sw.fileName});
+                                 sw.hasAVUI ? std::to_string(profiledVLANs(sw)) : "", text::shownFileName(sw.fileName)});
     }
     switches.note = SwitchHeading::count(int64_t(switches.rows.size()), "switch") + " \u00B7 by name";
 
@@ -75,7 +77,8 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     table.columns = {{"File", 320}, {"Why", std::nullopt}};
     table.query = query;
     table.wraps = true;
-    for (const auto& name : rig.skipped()) table.rows.push_back({name, SwitchFile::whyNotRead(name, rig)});
+    for (const auto& name : rig.skipped())
+        table.rows.push_back({text::shownFileName(name), SwitchFile::whyNotRead(name, rig)});
     notRead = std::move(table);
 }
 

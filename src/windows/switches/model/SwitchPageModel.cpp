@@ -4,6 +4,7 @@
 
 #include "switches/SwitchLookup.h"
 #include "switches/SwitchWords.h"
+#include "util/FileNameText.h"
 #include "util/Numbers.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
@@ -35,7 +36,7 @@ std::string identityLine(const SwitchConfig& sw) {
 }
 
 std::string fileLine(const SwitchConfig& sw) {
-    std::string line = text::isolated(sw.fileName);
+    std::string line = text::shownFileName(sw.fileName);
     if (sw.smart)
         line += " \u00B7 a smart switch's saved configuration";
     else if (sw.hasAVUI)
@@ -222,6 +223,10 @@ std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& 
 }
 
 SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
+    return rows(sw, text::shownFileText(sw.name()));
+}
+
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw, const std::string& title) {
     const SwitchLookup lookup(sw);
     Rows rows;
     rows.ports = portsTable(sw, lookup);
@@ -232,7 +237,7 @@ SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
     int64_t physical = 0;
     for (const auto& port : sw.ports)
         if (!port.isLAG()) ++physical;
-    rows.heading.title = sw.name();
+    rows.heading.title = title;
     rows.heading.subtitle = identityLine(sw) + "\n" + fileLine(sw);
     rows.heading.facts = SwitchHeading::count(physical, "port") + dot +
                          SwitchHeading::count(int64_t(sw.vlans.size()), "VLAN") + dot +

@@ -26,6 +26,9 @@ struct SwitchPageModel {
         StripedTable ports, vlans, lags, other;
     };
     static Rows rows(const SwitchConfig& sw);
+    // The same, headed by the switch's title in its rig as a page shows it,
+    // which says which switch of a shared host name the page is about.
+    static Rows rows(const SwitchConfig& sw, const std::string& title);
 
     SwitchPageModel(const SwitchConfig& sw, const Query& query);
     SwitchPageModel(const Rows& rows, const Query& query);

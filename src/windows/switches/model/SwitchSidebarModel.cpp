@@ -34,9 +34,11 @@ SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query)
 
     Section switches{"Switches", {}};
     const SwitchTitles titles(rig);
-    for (const auto& sw : rig.switches())
-        if (passes(sw, query))
-            switches.rows.push_back({hl(text::shownFileText(titles.of(sw)), query), "", SwitchItem::device(sw.key)});
+    for (const auto& sw : rig.switches()) {
+        if (!passes(sw, query)) continue;
+        switches.rows.push_back(
+            {hl(titles.shown(sw), query), "", SwitchItem::device(sw.key), titles.of(sw) != sw.name()});
+    }
     sections.push_back(std::move(switches));
 }
 

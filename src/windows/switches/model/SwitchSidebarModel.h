@@ -16,6 +16,10 @@ struct SwitchSidebarModel {
         Highlight title;     // a view's plain title, or a switch's name with its match
         std::string symbol;  // empty for a switch
         SwitchItem item;
+        // The title ends in what tells the switch from another of its host
+        // name ("· M4250 · 2 of 2"): a row too narrow for it cuts the middle
+        // and keeps that end in view.
+        bool tellsAtEnd = false;
         bool operator==(const Row&) const = default;
     };
     struct Section {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "switches/SwitchTitles.h"
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
@@ -69,17 +71,20 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
     std::map<int64_t, Carried> carried;
     for (const auto& sw : rig.switches()) countCarriers(sw, carried);
     const SwitchVLANIndex index(rig);
+    const SwitchTitles titles(rig);
     const std::string switchCount = std::to_string(rig.switches().size());
     rows_.reserve(index.entries.size());
     for (const auto& entry : index.entries) {
         std::vector<std::string> names, types, routed;
         size_t igmpPlus = 0, mldPlus = 0;
         for (const auto& on : entry.on) {
-            if (!on.vlan->name.empty()) names.push_back(on.vlan->name);
-            if (on.vlan->profile) types.push_back(on.vlan->profile->type);
+            // Names of several switches share a cell: each is shown on its own.
+            if (!on.vlan->name.empty()) names.push_back(text::shownFileText(on.vlan->name));
+            if (on.vlan->profile) types.push_back(text::shownFileText(on.vlan->profile->type));
             if (on.vlan->igmpPlus) ++igmpPlus;
             if (on.vlan->mldPlus) ++mldPlus;
-            if (!on.vlan->routingAddress.empty()) routed.push_back(on.sw->name() + ": " + on.vlan->routingAddress);
+            if (!on.vlan->routingAddress.empty())
+                routed.push_back(titles.shown(*on.sw) + ": " + text::shownFileText(on.vlan->routingAddress));
         }
         const auto found = carried.find(entry.id);
         const Carried counts = found == carried.end() ? Carried{} : found->second;

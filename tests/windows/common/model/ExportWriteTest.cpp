@@ -93,6 +93,25 @@ TEST_F(ExportWriteTest, AMissingFolderIsAFailureNotACrash) {
     EXPECT_EQ(message, "Could not write list.csv: the folder \u201C" + (folder / "gone").string() + "\u201D does not exist.");
 }
 
+// A name of the file or folder cannot reorder or break the sentence: each
+// goes through the file-name step.
+TEST_F(ExportWriteTest, TheSentenceShowsHostileNamesThroughTheFileNameStep) {
+    const struct {
+        const char* what;
+        std::string folder, file, shownFolder, shownFile;
+    } cases[] = {
+        {"override in the file name", "gone", "old-\u202Etxet.pdf", "gone", "old-txet.pdf"},
+        {"controls in the folder and file names", "g\a\x1B[31mone", "x\u2028y.csv", "g\uFFFD\uFFFD[31mone", "x\uFFFDy.csv"},
+    };
+    for (const auto& c : cases) {
+        const auto message = exportTo((folder / c.folder / c.file).string(), [] { return std::string("a\n"); });
+        EXPECT_EQ(message, "Could not write " + c.shownFile + ": the folder \u201C" + (folder / c.shownFolder).string() +
+                               "\u201D does not exist.")
+            << c.what;
+        EXPECT_EQ(ExportWrite::fileNameOf((folder / c.file).string()), c.shownFile) << c.what;
+    }
+}
+
 TEST_F(ExportWriteTest, AFileAnOpenWindowReadIsNeverWritten) {
     const fs::path shown = folder / "show.xml";
     std::ofstream(shown) << "<preset/>";

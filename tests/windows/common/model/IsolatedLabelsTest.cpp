@@ -123,9 +123,11 @@ TEST(IsolatedLabels, IntercomLabelsKeepEachNameToItself) {
         {"role page subtitle", IntercomRolePageModel::subtitleOf(follow, nullptr), "Pack \u202E7", ", "},
         {"channel page subtitle", channel.subtitle, "4W \u202E2", " (Talk only)"},
         {"channel tooltip", stage->toolTip, "Stage \u202EMain", ", key by key"},
-        {"compare line", IntercomCompareView::line(index.system()), "show \u202Eacc.cca", ""},
         {"overview facts", facts, "LX \u202EDesk", "."},
     });
+    // A file's name goes through the file-name step: its override is left out.
+    EXPECT_EQ(IntercomCompareView::line(index.system()).rfind("show acc.cca \u00B7 ", 0), 0u)
+        << IntercomCompareView::line(index.system());
 
     // The lists write the names as the save does.
     const std::string list = CSV::intercomChannels(index, FileNotes{});
@@ -155,9 +157,13 @@ TEST(IsolatedLabels, ConsoleAndSwitchLabelsKeepEachNameToItself) {
     expectIsolated({
         {"console socket", index.label(socket, ConsoleIndex::Names::isolated), "Stage \u202ERack", " \u00B7 "},
         {"console I/O table", io.tables.back().title, "Stage \u202ERack", " \u00B7 outputs"},
-        {"switch page subtitle", SwitchPageModel::rows(sw).heading.subtitle, "sl \u202Egfc.cfg", " \u00B7 "},
         {"switch page subtitle", SwitchPageModel::rows(sw).heading.subtitle, "Rack \u202E3", "\n"},
     });
+    // A file's name goes through the file-name step: its override is left
+    // out, so the name reads as it was saved, never as another extension.
+    EXPECT_NE(SwitchPageModel::rows(sw).heading.subtitle.find("\nsl gfc.cfg \u00B7 a running configuration"),
+              std::string::npos)
+        << SwitchPageModel::rows(sw).heading.subtitle;
 
     // The lists write the names as the session does.
     EXPECT_EQ(index.label(socket), "Stage \u202ERack \u00B7 " + rack->outputs.front().name);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../../../fixtures/live/SameNamedDevices.h"
+#include "../../../fixtures/preset/TwinPreset.h"
+#include "network/NetworkMatch.h"
+#include "windows/dante/model/DevicePageModel.h"
+#include "windows/dante/model/OverviewModel.h"
 #include "preset/PresetXmlReader.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -73,6 +77,36 @@ TEST(SameNameAndModel, RowsAndMenuItemsDifferForEachDevice) {
                          "patch Show avio-usb-1 · AVIO-USB · 2 of 2", "patch Show Desk",
                          "patch Show Desk", "patch Show avio-usb-1 · AVIO-USB · 1 of 2",
                      }));
+}
+
+// Two racks of one name and one model, the first placed by the network
+// monitor: each device page's title says which rack it shows, as the
+// sidebar does, and the device table's make and model too; the Overview
+// names the devices without a box on the network map as its foot does.
+TEST(SameNameAndModel, PageTitlesAndTheOverviewSayWhichRack) {
+    PresetIndex index(PresetXmlReader::read(twinpreset::presetXml()));
+    index.setNetwork(NetworkSource::match(NetworkSource::read(twinpreset::systemJson(), "twin-system.json"), index.preset()));
+    std::vector<std::string> titles, tableRows;
+    for (const Device& device : index.preset().devices) {
+        const DevicePageModel page(index, device, Query());
+        titles.push_back(page.titleName() + " / " + page.titleMakerModel());
+    }
+    for (const DeviceRow& row : DeviceTableModel::rows(index, Query(), DeviceTableModel::initialOrder()))
+        tableRows.push_back(row.name + " / " + row.makerModel);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2", "Desk / Halden Desk 64",
+                                                "Stage-Rack-A / Northfield SB-32 \u00B7 2 of 2",
+                                                "Spare-Box / Northfield SB-16", "Talkback & Co / Halden TB-4"}));
+    EXPECT_EQ(tableRows, (std::vector<std::string>{"Desk / Halden Desk 64", "Spare-Box / Northfield SB-16",
+                                                   "Stage-Rack-A / Northfield SB-32 \u00B7 1 of 2",
+                                                   "Stage-Rack-A / Northfield SB-32 \u00B7 2 of 2",
+                                                   "Talkback & Co / Halden TB-4"}));
+
+    const OverviewModel overview = OverviewModel::build(index);
+    std::string network;
+    for (const auto& fact : overview.facts)
+        if (fact.caption == "Network") network = fact.value;
+    EXPECT_EQ(network, "Portolan system twin-system \u00B7 3 of 5 devices placed \u00B7 1 switches \u00B7 not placed: "
+                       "Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2, Spare-Box \u00B7 in the system on no port: Talkback & Co");
 }
 
 }  // namespace

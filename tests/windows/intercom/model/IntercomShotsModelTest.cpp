@@ -80,3 +80,18 @@ TEST(IntercomShotsModel, SampleItems) {
     ASSERT_TRUE(department);
     EXPECT_EQ(department->code, "SND");
 }
+
+TEST(IntercomShotsModel, TheSearchPictureTypesWhatAPersonCanType) {
+    const struct {
+        std::string name, typed;
+    } cases[] = {
+        {"Production", "Production"},
+        {"Caf\u00E9 2", "Caf\u00E9 2"},
+        {"Sound\a\x1B[31m", "Sound"},
+        {"Stage\u2028Left", "Stage"},
+        {"PL \u202Eevil", "PL "},
+        {"\u2068Video", ""},
+        {"bad\xFF", "bad"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IntercomShotsModel::searchFor(c.name), c.typed) << c.name;
+}

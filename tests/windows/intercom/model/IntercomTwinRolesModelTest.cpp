@@ -140,26 +140,34 @@ TEST(IntercomTwinRoles, TheEdgeRolePageShowsItsOwnKeysAndSettings) {
 }
 
 // A compare row opens the record it is about in the window's own save, and
-// nothing when only the other save holds that record.
+// nothing when only the other save holds that record; where records share
+// the role's id and name, the row names the record's device kind.
 TEST(IntercomTwinRoles, CompareRowsOpenTheRecordTheyShow) {
     auto plain = fileOf();
     auto dropped = fileOf({.freeSpeakII = false});
     auto edgeChanged = fileOf({.edgeHeadphoneGain = 5});
+    auto three = fileOf({.helixNet = true});
+    auto helixChanged = fileOf({.helixNet = true, .helixHeadphoneGain = 5});
     const struct {
         const char* what;
         std::shared_ptr<const IntercomFile> window, other;
         bool otherIsOlder;
         std::string row;
         std::optional<IntercomItem> opens;
+        std::string shown;
     } cases[] = {
         {"this save lost its FreeSpeak II record later", plain, dropped, false, "Removed FS-PM Producer",
-         IntercomItem::role(producer, 0)},
+         IntercomItem::role(producer, 0), "FS-PM Producer \u00B7 FreeSpeak II beltpack"},
         {"the FreeSpeak II record is only in the older save", dropped, plain, true, "Removed FS-PM Producer",
-         std::nullopt},
+         std::nullopt, "FS-PM Producer \u00B7 FreeSpeak II beltpack"},
         {"the Edge record changes later", plain, edgeChanged, false, "Changed FS-PM Producer",
-         IntercomItem::role(producer, 1)},
+         IntercomItem::role(producer, 1), "FS-PM Producer \u00B7 FreeSpeak Edge beltpack"},
         {"the Edge record changed since", edgeChanged, plain, true, "Changed FS-PM Producer",
-         IntercomItem::role(producer, 1)},
+         IntercomItem::role(producer, 1), "FS-PM Producer \u00B7 FreeSpeak Edge beltpack"},
+        {"the HelixNet record of three changes later", three, helixChanged, false, "Changed FS-PM Producer",
+         IntercomItem::role(producer, 0), "FS-PM Producer \u00B7 HelixNet beltpack"},
+        {"the Edge record, alone in the newer save, changed", dropped, fileOf({.freeSpeakII = false, .edgeHeadphoneGain = 5}),
+         false, "Changed FS-PM Producer", IntercomItem::role(producer, 0), "FS-PM Producer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,6 +177,7 @@ TEST(IntercomTwinRoles, CompareRowsOpenTheRecordTheyShow) {
         const auto& changes = compare.diff()->changes;
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_EQ(std::string(rawValue(changes[0].kind)) + " " + changes[0].subject, c.row);
+        EXPECT_EQ(changes[0].shownSubject(), c.shown);
         const IntercomChangeTargets targets(*c.window->index());
         EXPECT_EQ(targets.target(changes[0], c.otherIsOlder), c.opens);
     }

@@ -2,7 +2,14 @@
 // adds the model, and where the model is shared too, which of them it is.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <stdexcept>
+
 #include "SwitchModelData.h"
+#include "../../../fixtures/switches/TwinRig.h"
+#include "windows/switches/model/SwitchLinksModel.h"
+#include "windows/switches/model/SwitchManagementModel.h"
+#include "windows/switches/model/SwitchVLANsModel.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchComparePageModel.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
@@ -31,9 +38,14 @@ const std::vector<std::string> titles{"FOH · GS724TP · 1 of 2", "FOH · M4250"
 TEST(SwitchTitles, SidebarAndSpanningTreeRowsTellSwitchesOfOneNameApart) {
     const auto stage = rig();
     std::vector<std::string> sidebar;
+    std::vector<bool> keepsEnd;
     const SwitchSidebarModel model(*stage, Query());
-    for (const auto& row : model.sections.back().rows) sidebar.push_back(row.title.text);
+    for (const auto& row : model.sections.back().rows) {
+        sidebar.push_back(row.title.text);
+        keepsEnd.push_back(row.tellsAtEnd);
+    }
     EXPECT_EQ(sidebar, titles);
+    EXPECT_EQ(keepsEnd, (std::vector<bool>{true, true, true, false})) << "a cut row keeps what tells it apart";
 
     std::vector<std::string> spanningTree;
     const SwitchMulticastRows rows(*stage);
@@ -64,6 +76,111 @@ TEST(SwitchTitles, CompareRowsNameTheSwitchAsItsRigDoes) {
         for (const auto& row : page.changes->rows) rows.push_back(row.at(0) + "|" + row.at(3) + "|" + row.at(2));
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+}  // namespace
+}  // namespace rigmere
+
+namespace rigmere {
+namespace {
+
+// FOH-SW1.cfg, its spare's copy and STAGE-SW1.cfg, with Engage's drawing.
+std::shared_ptr<const SwitchRig> twinRig() {
+    std::vector<SwitchFile::FolderFile> files;
+    for (const auto& file : fixtures::twinSwitches()) files.push_back({file.name, file.text, std::nullopt});
+    SwitchRig folder = SwitchFile::rigFromFolder(files, "FOH", {});
+    const std::string bytes = engagetest::twinTechSupport();
+    const SwitchRig drawing = SwitchFile::rigFromEngage(
+        ZipReader(std::as_bytes(std::span(bytes.data(), bytes.size()))), "FOH-techsupport.zip");
+    return std::make_shared<const SwitchRig>(folder.with(drawing.engage()));
+}
+
+const StripedTable& tableTitled(const SwitchLinksModel& page, const std::string& title) {
+    for (const auto& table : page.tables)
+        if (table.title == title) return table;
+    throw std::runtime_error("no table " + title);
+}
+
+std::vector<std::string> cells(const std::vector<std::vector<std::string>>& rows, std::vector<size_t> columns) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < columns.size(); ++i) line += (i ? "|" : "") + row.at(columns[i]);
+        out.push_back(line);
+    }
+    return out;
+}
+
+const std::string first = "FOH-SW1 \u00B7 M4250-26G4F-PoE+ \u00B7 1 of 2";
+const std::string spare = "FOH-SW1 \u00B7 M4250-26G4F-PoE+ \u00B7 2 of 2";
+
+// A link is about the switch whose configuration holds the port: the spare's
+// 1/0/12 and its LAG are its own, checked against the ports Engage drew at
+// it (none: the drawing's FOH-SW1 is the first of the name), with its own
+// LAG members; every row that names one of the two says which.
+TEST(SwitchTitles, LinksRowsAreAboutTheSwitchThatHoldsThePort) {
+    const auto rig = twinRig();
+    ASSERT_EQ(rig->switches().size(), 3u);
+    const SwitchTopologyModel topology(rig);
+    ASSERT_TRUE(topology.comparison());
+    const SwitchLinksModel page(*rig, topology, Query());
+
+    struct Case {
+        const char* table;
+        std::vector<size_t> columns;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"Named in the configurations, not drawn",
+         {0, 1, 2, 3},
+         {first + "|1/0/24|STAGE-SW1|Engage drew no cable on 1/0/24.",
+          spare + "|1/0/12|STAGE-SW1|Engage drew no cable on 1/0/12.",
+          spare + "|lag 1|STAGE-SW1|Engage drew no cable on 1/0/27 or 1/0/28."}},
+        {"Links the configurations name",
+         {0, 1, 2, 3},
+         {first + "|1/0/22|STAGE-SW1|1/0/1", first + "|1/0/24|STAGE-SW1|1/0/1", first + "|lag 1|STAGE-SW1|1/0/1",
+          spare + "|1/0/12|STAGE-SW1|1/0/1", spare + "|lag 1|STAGE-SW1|1/0/1",
+          "STAGE-SW1|1/0/1|" + first + "|1/0/22"}},
+        {"Links Engage drew", {1, 2, 4, 5}, {first + "|1/0/22|STAGE-SW1|1/0/1", first + "|1/0/25|STAGE-SW1|1/0/2"}},
+        {"Switches", {0, 3}, {"FOH-SW1|" + first, "STAGE-SW1|STAGE-SW1", "|" + spare}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(cells(tableTitled(page, c.table).rows, c.columns), c.rows);
+    }
+
+    // A note names the end by its switch's title too.
+    EXPECT_EQ(tableTitled(page, "Links Engage drew").rows.at(1).at(9),
+              "The cable from " + first + " 1/0/25 to STAGE-SW1 1/0/2 carries different VLANs at its two ends: 10, 20, "
+              "30, 99 and 10. STAGE-SW1 1/0/2 is named \"Stage box A\".");
+
+    // The topology list keeps the host names as the files give them, but
+    // its rows are the same ones.
+    std::vector<std::string> notDrawn;
+    for (const auto& entry : topology.comparison()->notDrawn) notDrawn.push_back(entry.switchName + "|" + entry.port);
+    EXPECT_EQ(notDrawn, (std::vector<std::string>{"FOH-SW1|1/0/24", "FOH-SW1|1/0/12", "FOH-SW1|lag 1"}));
+}
+
+// The other pages that name a switch in a row of their own.
+TEST(SwitchTitles, SettingRowsNameTheSwitchTheyAreAbout) {
+    const auto rig = twinRig();
+    const SwitchMulticastRows multicast(*rig);
+    std::set<std::string> igmp;
+    for (const auto& row : multicast.igmp()) igmp.insert(row.at(1));
+    EXPECT_EQ(igmp, (std::set<std::string>{first, spare, "STAGE-SW1"}));
+    EXPECT_EQ(cells(multicast.switchWide(), {0}), (std::vector<std::string>{first, spare, "STAGE-SW1"}));
+
+    const SwitchVLANRows vlans(*rig);
+    std::vector<std::string> routed;
+    for (const auto& row : vlans.rows())
+        if (!row.back().empty()) routed.push_back(row.front() + "|" + row.back());
+    EXPECT_EQ(routed, (std::vector<std::string>{"99|" + first + ": 10.99.0.10 255.255.255.0; " + spare +
+                                                ": 10.99.0.10 255.255.255.0"}));
+
+    const SwitchManagementModel management(*rig, Query());
+    EXPECT_EQ(cells(management.network.rows, {0, 2}),
+              (std::vector<std::string>{first + "|10.99.0.10 255.255.255.0 10.99.0.1",
+                                        spare + "|10.99.0.10 255.255.255.0 10.99.0.1",
+                                        "STAGE-SW1|10.99.0.11 255.255.255.0 10.99.0.1"}));
 }
 
 }  // namespace

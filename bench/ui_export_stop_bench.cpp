@@ -247,5 +247,6 @@ int main(int argc, char** argv) {
         }
     }
     setPanels(nullptr);
-    return smoke ? 0 : (failures ? 1 : 0);
+    // A smoke run fails too when an export did not start or a stop left a file.
+    return failures ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "console/ConsoleLog.h"
 #include "console/DigicoParser.h"
 #include "console/SessionBuilder.h"
+#include "EngineLogText.h"
 #include "Smoke.h"
 
 using namespace rigmere;
@@ -61,20 +62,6 @@ Bytes session(int strips) {
     return b.bytes;
 }
 
-std::string log(int lines) {
-    std::string text = "SD7Q Log\r\n";
-    text.reserve(size_t(lines) * 70);
-    const char* messages[] = {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
-                              "AudioMaster switched to MASTER", "card 3 Rx error count 4", "user password=x"};
-    char line[160];
-    for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "%02d/03/2024 %02d:%02d:%02d %010d %s\r\n", 1 + (i / 86400) % 28,
-                      (i / 3600) % 24, (i / 60) % 60, i % 60, i, messages[i % 6]);
-        text += line;
-    }
-    return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +77,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%-10s %10s %10s %12s\n", "lines", "MB", "seconds", "us per line");
     for (int lines : bench::sizes({125000, 250000, 500000, 1000000}, 200)) {
-        std::string text = log(lines);
+        std::string text = bench::engineLogText(lines);
         auto start = std::chrono::steady_clock::now();
         ConsoleLog l = ConsoleLogParser::parse(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         double t = seconds(start);

@@ -38,42 +38,12 @@
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/switches/SwitchWindow.h"
 
+#include "AnsweringPanels.h"
+#include "EngineLogText.h"
+
 using namespace rigmere;
 
 namespace {
-
-// The save panel answers with one path at once; questions with their first button.
-class AnsweringPanels final : public Panels {
-public:
-    explicit AnsweringPanels(QString path) : path_(std::move(path)) {}
-    void save(QWidget*, SavePanelRequest request, PathChosen done) override {
-        delete request.accessory;
-        done(path_);
-    }
-    void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(std::nullopt); }
-    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.title), qPrintable(request.message));
-        if (done) done(0);
-    }
-
-private:
-    QString path_;
-};
-
-// A console engine log of `lines` lines.
-std::string consoleLog(int lines) {
-    std::string text = "SD7Q Log\r\n";
-    text.reserve(size_t(lines) * 70);
-    const char* messages[] = {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
-                              "AudioMaster switched to MASTER", "card 3 Rx error count 4", "user password=x"};
-    char line[160];
-    for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "%02d/03/2024 %02d:%02d:%02d %010d %s\r\n", 1 + (i / 86400) % 28,
-                      (i / 3600) % 24, (i / 60) % 60, i % 60, i, messages[i % 6]);
-        text += line;
-    }
-    return text;
-}
 
 // A 52-port switch whose four uplinks carry every VLAN.
 std::string switchConfig(int unit, int units) {
@@ -105,7 +75,7 @@ std::vector<Export> exports(bool smoke) {
     std::vector<Export> all;
 
     const int lines = smoke ? 2000 : 1000000;
-    const std::string logText = consoleLog(lines);
+    const std::string logText = bench::engineLogText(lines);
     const auto log = ConsoleFile::open(
         ByteView(reinterpret_cast<const uint8_t*>(logText.data()), logText.size()), "Log.txt", std::nullopt);
     all.push_back({"console", std::to_string(lines) + "-line log, Log CSV", [log] { return new ConsoleWindow(log); },
@@ -192,7 +162,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("export.out"));
-    AnsweringPanels panels(target);
+    bench::AnsweringPanels panels(target);
     setPanels(&panels);
     int failures = 0;
     std::printf("%-9s %-36s %-7s %6s %-22s %10s %6s\n", "family", "export", "stop", "after", "where it was",

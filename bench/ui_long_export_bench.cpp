@@ -31,29 +31,12 @@
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/Panels.h"
 #include "windows/dante/DanteWindow.h"
+#include "AnsweringPanels.h"
 #include "Smoke.h"
 
 using namespace rigmere;
 
 namespace {
-
-// The save panel answers with one path at once; questions with their first button.
-class AnsweringPanels final : public Panels {
-public:
-    explicit AnsweringPanels(QString path) : path_(std::move(path)) {}
-    void save(QWidget*, SavePanelRequest request, PathChosen done) override {
-        delete request.accessory;
-        done(path_);
-    }
-    void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(std::nullopt); }
-    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.title), qPrintable(request.message));
-        if (done) done(0);
-    }
-
-private:
-    QString path_;
-};
 
 long peakKb() {
     std::ifstream status("/proc/self/status");
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
         std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(xml), "bench.xml", std::nullopt));
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("report.pdf"));
-    AnsweringPanels panels(target);
+    bench::AnsweringPanels panels(target);
     setPanels(&panels);
 
     DanteWindow window(index);

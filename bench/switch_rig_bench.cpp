@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "switches/SwitchFile.h"
+
+#include "GeneratedSwitch.h"
 #include "Smoke.h"
 
 using namespace rigmere;
@@ -18,26 +20,6 @@ namespace {
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string makeSwitch(int unit, int units) {
-    std::string t = "!Current Configuration:\nvlan database\nvlan 1-4094\nset igmp 10,20\nexit\n";
-    t += "hostname \"unit" + std::to_string(unit) + "\"\n";
-    t += "spanning-tree priority " + std::to_string(4096 * (1 + unit % 3)) + "\n";
-    t += "ip management vlan 1 10.0.0." + std::to_string(unit % 30) + " 255.255.255.0\n";
-    for (int p = 1; p <= 52; ++p) {
-        t += "interface 1/0/" + std::to_string(p) + "\n";
-        if (p > 48) {
-            int peer = (unit + (p - 48)) % units;
-            t += "description \"unit" + std::to_string(peer) + " uplink\"\n";
-            t += "switchport mode trunk\nswitchport trunk allowed vlan 1-4094\n";
-        } else {
-            t += "description \"Port " + std::to_string(p) + "\"\nswitchport mode access\n";
-            t += "switchport access vlan " + std::to_string(1 + p) + "\n";
-        }
-        t += "exit\n";
-    }
-    return t;
 }
 
 }  // namespace
@@ -51,7 +33,8 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (int u = 0; u < units; ++u)
-            std::ofstream(folder / ("unit" + std::to_string(u) + ".cfg"), std::ios::binary) << makeSwitch(u, units);
+            std::ofstream(folder / ("unit" + std::to_string(u) + ".cfg"), std::ios::binary)
+                << bench::generatedSwitch(u, units, {30, true});
 
         auto start = Clock::now();
         SwitchRig rig = SwitchFile::rigFromFolder(folder.string());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BestTime.h"
+#include "EngineLogText.h"
 #include "console/ConsoleFile.h"
 #include "console/SessionBuilder.h"
 #include "windows/common/VirtualList.h"
@@ -22,19 +23,11 @@ using namespace rigmere::fixtures;
 namespace {
 
 std::string log(int lines) {
-    std::string text;
-    text.reserve(size_t(lines) * 90);
-    const char* messages[] = {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
-                              "AudioMaster switched to MASTER", "card 3 Rx error count 4",
-                              "Primary audio sync locked to the Optocore loop after the engine's slot scan found every "
-                              "card it expected and a few it did not, which it lists in the next lines"};
-    char line[256];
-    for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "%02d/03/2024 %02d:%02d:%02d %010d %s\r\n", 1 + (i / 86400) % 28,
-                      (i / 3600) % 24, (i / 60) % 60, i % 60, i, messages[i % 6]);
-        text += line;
-    }
-    return text;
+    return bench::engineLogLines(lines, {"heartbeat ok", "loading session D:\\S\\show.ses", "starting session",
+                                         "AudioMaster switched to MASTER", "card 3 Rx error count 4",
+                                         "Primary audio sync locked to the Optocore loop after the engine's slot scan "
+                                         "found every card it expected and a few it did not, which it lists in the "
+                                         "next lines"});
 }
 
 // 256 named input channels, each patched to a socket and with its EQ in.

@@ -40,29 +40,11 @@
 
 #include "AnsweringPanels.h"
 #include "EngineLogText.h"
+#include "GeneratedSwitch.h"
 
 using namespace rigmere;
 
 namespace {
-
-// A 52-port switch whose four uplinks carry every VLAN.
-std::string switchConfig(int unit, int units) {
-    std::string t = "!Current Configuration:\nvlan database\nvlan 1-4094\nset igmp 10,20\nexit\n";
-    t += "hostname \"unit" + std::to_string(unit) + "\"\n";
-    t += "ip management vlan 1 10.0.0." + std::to_string(unit % 250) + " 255.255.255.0\n";
-    for (int p = 1; p <= 52; ++p) {
-        t += "interface 1/0/" + std::to_string(p) + "\n";
-        if (p > 48) {
-            t += "description \"unit" + std::to_string((unit + p - 48) % units) + " uplink\"\n";
-            t += "switchport mode trunk\nswitchport trunk allowed vlan 1-4094\n";
-        } else {
-            t += "description \"Port " + std::to_string(p) + "\"\nswitchport mode access\n";
-            t += "switchport access vlan " + std::to_string(1 + p) + "\n";
-        }
-        t += "exit\n";
-    }
-    return t;
-}
 
 struct Export {
     std::string family;
@@ -112,7 +94,7 @@ std::vector<Export> exports(bool smoke) {
     const int units = smoke ? 4 : 300;
     std::vector<SwitchFile::FolderFile> files;
     for (int unit = 0; unit < units; ++unit)
-        files.push_back({"unit" + std::to_string(unit) + ".cfg", switchConfig(unit, units), std::nullopt});
+        files.push_back({"unit" + std::to_string(unit) + ".cfg", bench::generatedSwitch(unit, units), std::nullopt});
     const auto switches = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(files, "bench", {}));
     const std::string unitsText = std::to_string(units) + "-switch rig, ";
     for (const auto& [kind, name] : {std::pair{SwitchCSVKind::ports, "ports CSV"},

@@ -9,7 +9,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,6 +20,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "TextOnlyPaintEngine.h"
 #include "windows/common/CutTextTip.h"
 
 namespace rigmere::test::fit {
@@ -145,18 +145,8 @@ protected:
     }
 
 private:
-    class Engine final : public QPaintEngine {
+    class Engine final : public TextOnlyPaintEngine {
     public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override {
             if (item.text().trimmed().isEmpty()) return;
             QRectF rect(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
@@ -164,7 +154,6 @@ private:
             rect = painter()->combinedTransform().mapRect(rect);
             if (!rect.isEmpty()) boxes.push_back({item.text(), rect});
         }
-        Type type() const override { return QPaintEngine::User; }
         std::vector<Box> boxes;
     };
     QSize size_;

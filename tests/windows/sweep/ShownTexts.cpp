@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextEdit>
@@ -21,28 +20,18 @@
 #include <set>
 #include <typeinfo>
 
+#include "TextOnlyPaintEngine.h"
+
 namespace rigmere::test {
 
-class TextRecorder::Engine final : public QPaintEngine {
+class TextRecorder::Engine final : public TextOnlyPaintEngine {
 public:
-    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         const QFontMetricsF metrics(item.font());
         const QRectF line(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(item.text()), metrics.lineSpacing());
         texts.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft),
                          painter()->deviceTransform().mapRect(line)});
     }
-    Type type() const override { return QPaintEngine::User; }
 
     std::vector<PaintedText> texts;
 };

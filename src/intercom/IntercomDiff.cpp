@@ -193,7 +193,6 @@ private:
         return naturalLess(a.name, b.name);
     }
 
-
     // The role's place among the roles of `index`, when it is one of them.
     static std::optional<size_t> placeIn(const IntercomIndex& index, const IntercomRole& role) {
         const auto& roles = index.roles();

@@ -63,7 +63,17 @@ IntercomIndex::IntercomIndex(IntercomSystem system) : system_(std::move(system))
         ordinalByPlace_.push_back(places.size());
         places.push_back(i);
     }
+    findSharedIdsAndNames();
     buildHolders();
+}
+
+void IntercomIndex::findSharedIdsAndNames() {
+    for (const auto& [id, places] : placesById_) {
+        if (places.size() < 2) continue;
+        std::map<std::string_view, size_t> roles;
+        for (size_t place : places)
+            if (++roles[orderedRoles_[place].name] == 2) sharedIdsAndNames_.emplace(id, orderedRoles_[place].name);
+    }
 }
 
 void IntercomIndex::assignDepartments() {
@@ -398,12 +408,7 @@ std::string IntercomIndex::usualBehaviourName() const {
 }
 
 bool IntercomIndex::sharesIdAndName(const IntercomRole& role) const {
-    const auto found = placesById_.find(role.id);
-    if (found == placesById_.end()) return false;
-    size_t like = 0;
-    for (size_t place : found->second)
-        if (orderedRoles_[place].name == role.name) ++like;
-    return like >= 2;
+    return !sharedIdsAndNames_.empty() && sharedIdsAndNames_.count({role.id, role.name});
 }
 
 std::string IntercomIndex::shownRoleName(const IntercomRole& role) const {

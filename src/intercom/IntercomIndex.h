@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -120,6 +121,7 @@ private:
     void buildDepartments();
     void findUsualBehaviour();
     void buildHolders();
+    void findSharedIdsAndNames();
     const std::vector<IntercomHolders>& holdersOfAnyNumber(int64_t channel) const;
     size_t positionOf(const IntercomRole* role) const { return static_cast<size_t>(role - orderedRoles_.data()); }
 
@@ -132,6 +134,8 @@ private:
     // Every role's place in role order, by id.
     std::unordered_map<int64_t, std::vector<size_t>> placesById_;
     std::vector<size_t> ordinalByPlace_;
+    // The ids and names that more than one role has.
+    std::set<std::pair<int64_t, std::string>> sharedIdsAndNames_;
     std::vector<size_t> departmentStarts_;
     std::unordered_map<int64_t, size_t> channelById_;
 };

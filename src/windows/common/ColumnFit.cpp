@@ -8,8 +8,22 @@
 
 namespace rigmere {
 
+namespace {
+
+// A column shares out the room of a window, so a text wider than any screen
+// needs no truer figure: past this width the columns come out the same.
+constexpr double widerThanAnyScreen = 20000;
+// How much of a long text is shaped to find it that wide.
+constexpr qsizetype measuredFirst = 4096;
+
+}  // namespace
+
 double neededLineWidth(const QString& text, const QFont& font) {
     if (text.isEmpty()) return 0;
+    if (text.size() > measuredFirst) {
+        const double first = neededLineWidth(text.first(measuredFirst), font);
+        if (first >= widerThanAnyScreen) return first;
+    }
     const QByteArray utf8 = text.toUtf8();
     if (const auto estimate = LatinWidth::of(font)->estimate(std::string_view(utf8.constData(), size_t(utf8.size()))))
         return *estimate * 1.05 + 2;

@@ -11,7 +11,8 @@ namespace rigmere {
 
 // The width a text set on one line in a face needs, at least: Latin text is
 // summed from its characters' advances with room for kerning to spare, any
-// other text is shaped. Quick enough to ask of every cell of a long table.
+// other text is shaped. Quick enough to ask of every cell of a long table:
+// of a text wider than any screen, only enough is measured to show it is.
 double neededLineWidth(const QString& text, const QFont& font);
 
 // Gives a table's header sections the widths the spare-width rule shares

@@ -298,6 +298,8 @@ TEST(ProgramSmoke, ADocumentWindowIsWorkedFromTheKeyboardAlone) {
         ASSERT_TRUE(waitForKeyboard(run.program, *panel)) << "the open panel never took the keyboard";
         typeKey(*panel, keys::escape);
         ASSERT_TRUE(waitUntilGone(run.program, *panel)) << "Escape left the open panel open";
+        // The next key is the window's only once it has the keyboard back.
+        ASSERT_TRUE(waitForKeyboard(run.program, *document)) << "the keyboard did not come back to the window";
     }
     quitFrom(run.program, *document);
 }

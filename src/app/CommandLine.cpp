@@ -5,9 +5,8 @@
 #include "app/RenderCommands.h"
 #include "app/ConsoleCommands.h"
 #include "app/SwitchCommands.h"
+#include "app/Terminal.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -69,25 +68,6 @@ namespace {
 Settings currentSettings;
 FileNotes currentNotes;
 std::vector<std::string> currentOperands;
-bool reportFontsAvailable = false;
-
-constexpr std::string_view fontWarning =
-    "warning: IBM Plex Sans is not registered \u2014 the PDF fell back to the system font";
-
-void writeWhole(std::ostream& stream, const std::string& text) {
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    stream.flush();
-}
-
-void checkWritten(std::ostream& out) {
-    if (out) return;
-    // A full disk or a closed standard output: the result is lost, so the
-    // mode has failed.
-    const int error = errno;
-    throw FileError(std::string("The standard output couldn\u2019t be written") +
-                    (error ? std::string(": ") + std::strerror(error) : std::string()) + ".");
-}
-
 // The inputs the mode reads, for the check that no output overwrites one.
 std::vector<NamedInput> inputsOf(const std::vector<std::string>& list, const Settings& settings) {
     std::vector<NamedInput> inputs;
@@ -192,62 +172,61 @@ namespace {
 constexpr std::string_view csvUsage =
     "--csv needs patch|sources|devices|channels|events <preset.xml|support.zip> <out.csv>";
 
-int csvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 4) return fail(csvUsage, err);
+int csvMode(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 4) return terminal.usageError(csvUsage);
     const std::string& kindName = list[1];
     const std::string& output = list[3];
     OpenedFile input = openInput(list[2]);
-    if (auto rig = input.switches()) return switchCsv(*rig, kindName, output, out, err);
-    if (auto console = input.console()) return consoleCsv(*console, kindName, output, out, err);
+    if (auto rig = input.switches()) return switchCsv(*rig, kindName, output, terminal);
+    if (auto console = input.console()) return consoleCsv(*console, kindName, output, terminal);
     if (auto intercom = input.intercom()) {
         std::optional<IntercomCSVKind> kind = intercomCSVKindFromRawValue(kindName);
         if (!kind)
-            return fail("--csv of an intercom save needs roles|channels|hardware|settings|logic|programs "
-                        "<save.cca> <out.csv>",
-                        err);
+            return terminal.usageError(
+                "--csv of an intercom save needs roles|channels|hardware|settings|logic|programs <save.cca> <out.csv>");
         auto index = configuration(intercom);
         saveList(output, CSV::intercom(*kind, *index, currentNotes, intercom->stations()));
-        report("wrote " + output, out);
+        terminal.report("wrote " + output);
         return 0;
     }
     std::optional<CSVKind> kind = csvKindFromRawValue(kindName);
-    if (!kind || *kind == CSVKind::compare) return fail(csvUsage, err);
+    if (!kind || *kind == CSVKind::compare) return terminal.usageError(csvUsage);
     PresetIndex index(std::move(*input.dante()));
     attachNetwork(index);
     std::optional<std::string> document = CSV::list(*kind, index);
     saveList(output, *document);
-    report("wrote " + output, out);
+    terminal.report("wrote " + output);
     return 0;
 }
 
-int compareCsvMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 4) return fail("--compare-csv needs <older.xml> <newer.xml> <out.csv>", err);
-    if (auto code = switchCompareCsv(list, out)) return *code;
+int compareCsvMode(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 4) return terminal.usageError("--compare-csv needs <older.xml> <newer.xml> <out.csv>");
+    if (auto code = switchCompareCsv(list, terminal)) return *code;
     if (auto intercom = intercomDiff(list[1], list[2])) {
         saveList(list[3], CSV::intercomChanges(*intercom));
-        report("wrote " + list[3] + " (" + std::to_string(intercom->changes.size()) + " changes)", out);
+        terminal.report("wrote " + list[3] + " (" + changeCount(intercom->changes.size()) + ")");
         return 0;
     }
     PresetDiff diff = loadDiff(list[1], list[2]);
     saveList(list[3], CSV::compare(diff));
-    report("wrote " + list[3] + " (" + std::to_string(diff.changes.size()) + " changes)", out);
+    terminal.report("wrote " + list[3] + " (" + changeCount(diff.changes.size()) + ")");
     return 0;
 }
 
-int dumpMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 2) return fail("--dump needs <preset.xml>", err);
+int dumpMode(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 2) return terminal.usageError("--dump needs <preset.xml>");
     OpenedFile input = openInput(list[1]);
-    if (auto rig = input.switches()) return switchDump(*rig, out);
-    if (auto console = input.console()) return consoleDump(*console, out);
+    if (auto rig = input.switches()) return switchDump(*rig, terminal);
+    if (auto console = input.console()) return consoleDump(*console, terminal);
     if (auto intercom = input.intercom()) {
-        print(IntercomDump::json(configuration(intercom)->system()) + "\n", out);
+        terminal.data(IntercomDump::json(configuration(intercom)->system()) + "\n");
         return 0;
     }
     // A large preset's dump goes out as it is written rather than held whole.
-    errno = 0;
-    Dump::write(*input.dante(), out);
-    writeWhole(out, "\n");
-    checkWritten(out);
+    terminal.streamData([&](std::ostream& out) {
+        Dump::write(*input.dante(), out);
+        out << '\n';
+    });
     return 0;
 }
 
@@ -259,29 +238,7 @@ const FileNotes& notes() { return currentNotes; }
 
 const std::vector<std::string>& operands() { return currentOperands; }
 
-void setReportFontsAvailable(bool available) { reportFontsAvailable = available; }
-
-int failed(std::string_view sentence, std::ostream& err) {
-    writeWhole(err, "error: " + std::string(sentence) + "\n");
-    return 1;
-}
-
-int fail(std::string_view message, std::ostream& err) {
-    writeWhole(err, "Rigmere: " + std::string(message) + "\n\n" + std::string(usage) + "\n");
-    return 2;
-}
-
-void report(std::string_view line, std::ostream& out) {
-    std::string text = std::string(line) + "\n";
-    if (!reportFontsAvailable) text += std::string(fontWarning) + "\n";
-    print(text, out);
-}
-
-void print(const std::string& text, std::ostream& out) {
-    errno = 0;
-    writeWhole(out, text);
-    checkWritten(out);
-}
+std::string changeCount(size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
 
 void attachNetwork(PresetIndex& index) {
     if (currentSettings.networkDisabled) return;
@@ -309,6 +266,7 @@ bool needsOnlyCore(const std::vector<std::string>& args) {
 }
 
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Terminal terminal(out, err);
     std::vector<std::string> list = args;
     currentSettings = prePass(list);
     currentOperands = list;
@@ -318,11 +276,9 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
             currentNotes = NotesStore::read(*currentSettings.notes);
         } catch (const FileError& error) {
             // Its sentence names the file already.
-            writeWhole(err, "error: " + std::string(error.what()) + "\n");
-            return 1;
+            return terminal.error(error.what());
         } catch (const std::exception& error) {
-            writeWhole(err, "error: " + *currentSettings.notes + ": " + error.what() + "\n");
-            return 1;
+            return terminal.error(*currentSettings.notes + ": " + error.what());
         }
     }
 
@@ -332,31 +288,31 @@ std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, 
 
     try {
         if (mode == "--help" || mode == "-h") {
-            print(std::string(usage) + "\n", out);
+            terminal.data(std::string(usage) + "\n");
             return 0;
         }
         setInputs(inputsOf(list, currentSettings));
-        if (mode == "--csv") return csvMode(list, out, err);
-        if (mode == "--compare-csv") return compareCsvMode(list, out, err);
-        if (mode == "--dump") return dumpMode(list, out, err);
-        if (mode == "--render") return renderMode(list, out, err);
-        if (mode == "--render-feedback") return renderFeedbackMode(list, out, err);
+        if (mode == "--csv") return csvMode(list, terminal);
+        if (mode == "--compare-csv") return compareCsvMode(list, terminal);
+        if (mode == "--dump") return dumpMode(list, terminal);
+        if (mode == "--render") return renderMode(list, terminal);
+        if (mode == "--render-feedback") return renderFeedbackMode(list, terminal);
         if (mode == "--pdf" || mode == "--compare-pdf") {
-            if (std::optional<int> code = switchPdf(list, err)) return *code;
+            if (std::optional<int> code = switchPdf(list, terminal)) return *code;
             // Intercom inputs next, console files refused; what remains is read as a Dante preset.
-            if (std::optional<int> code = intercomPdfMode(list, out, err)) return *code;
+            if (std::optional<int> code = intercomPdfMode(list, terminal)) return *code;
             if (mode == "--pdf")
-                if (std::optional<int> code = consolePdfRefusal(list, err)) return *code;
-            if (std::optional<int> code = dantePdfMode(list, out, err)) return *code;
+                if (std::optional<int> code = consolePdfRefusal(list, terminal)) return *code;
+            if (std::optional<int> code = dantePdfMode(list, terminal)) return *code;
         }
     } catch (const std::bad_alloc&) {
-        return failed("Rigmere ran out of memory" + workedOn(list) + ".", err);
+        return terminal.error("Rigmere ran out of memory" + workedOn(list) + ".");
     } catch (const std::length_error&) {
-        return failed("Rigmere ran out of memory" + workedOn(list) + ".", err);
+        return terminal.error("Rigmere ran out of memory" + workedOn(list) + ".");
     } catch (const std::exception& error) {
-        return failed(error.what(), err);
+        return terminal.error(error.what());
     }
-    return fail("unknown flag " + mode, err);
+    return terminal.usageError("unknown flag " + mode);
 }
 
 }  // namespace rigmere::CLI

@@ -41,27 +41,15 @@ extern const std::string_view usage;
 // Runs one command-line mode. Returns none when there is no command-line
 // work (no argument left, or the first does not begin with "--"); else the
 // exit code: 0 done, 1 a file could not be read or written, 2 usage error.
+// Everything it says goes through a Terminal over `out` and `err`.
 std::optional<int> run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Whether `run` does this work with the core alone: help, lists and dumps.
 // The PDF and render modes, unknown flags and the windows need the Qt layers.
 bool needsOnlyCore(const std::vector<std::string>& args);
 
-// Writes "Rigmere: " + message, a blank line and the usage to `err` in one
-// write, and returns the usage-error code 2.
-int fail(std::string_view message, std::ostream& err);
-
-// Prints a result line, then the font warning when the report fonts are
-// missing. Throws as `print` does.
-void report(std::string_view line, std::ostream& out);
-
-// Prints a result to standard output in one write. Throws FileError when it
-// cannot be written whole (a full disk, a closed standard output).
-void print(const std::string& text, std::ostream& out);
-
-// Writes "error: " + sentence and a line feed to `err` in one write, and
-// returns the error code 1.
-int failed(std::string_view sentence, std::ostream& err);
+// "1 change", "2 changes": the count of a comparison's "wrote" line.
+std::string changeCount(size_t n);
 
 // Whether the report fonts were registered. The start-up code that
 // registers them sets this before `run`; until then they count as missing.

@@ -1,7 +1,5 @@
 #include "app/ConsoleCommands.h"
 
-#include <ostream>
-
 #include "app/CommandLine.h"
 #include "app/InputFile.h"
 #include "app/OpenedFile.h"
@@ -12,27 +10,26 @@
 
 namespace rigmere::CLI {
 
-int consoleCsv(const ConsoleFile& file, const std::string& kindName, const std::string& output, std::ostream& out,
-               std::ostream& err) {
+int consoleCsv(const ConsoleFile& file, const std::string& kindName, const std::string& output, Terminal& terminal) {
     std::optional<ConsoleCSVKind> kind = ConsoleCSVKinds::fromRaw(kindName);
     if (!kind)
-        return fail("--csv of a DiGiCo file needs channels|outputs|io|eq|cues|macros|log|loads <file> <out.csv>", err);
+        return terminal.usageError(
+            "--csv of a DiGiCo file needs channels|outputs|io|eq|cues|macros|log|loads <file> <out.csv>");
     if (std::optional<std::string> missing = CSV::consoleMissing(*kind, file)) throw UserError(*missing);
     saveList(output, CSV::console(*kind, file));
-    report("wrote " + output, out);
+    terminal.report("wrote " + output);
     return 0;
 }
 
-int consoleDump(const ConsoleFile& file, std::ostream& out) {
-    print(ConsoleDump::json(file) + "\n", out);
+int consoleDump(const ConsoleFile& file, Terminal& terminal) {
+    terminal.data(ConsoleDump::json(file) + "\n");
     return 0;
 }
 
-std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, std::ostream& err) {
+std::optional<int> consolePdfRefusal(const std::vector<std::string>& list, Terminal& terminal) {
     if (list.size() < 3 || !openPath(list[1]).console()) return std::nullopt;
-    return fail("Rigmere makes no PDF of a DiGiCo file yet; --csv channels|outputs|io|eq|cues|macros|log|loads makes "
-                "its lists",
-                err);
+    return terminal.usageError("Rigmere makes no PDF of a DiGiCo file yet; --csv "
+                               "channels|outputs|io|eq|cues|macros|log|loads makes its lists");
 }
 
 }  // namespace rigmere::CLI

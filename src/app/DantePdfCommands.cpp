@@ -3,13 +3,11 @@
 #ifdef RIGMERE_NO_PDF
 
 // A build without the drawing layer makes no PDFs.
-std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, std::ostream&, std::ostream&) {
+std::optional<int> rigmere::CLI::dantePdfMode(const std::vector<std::string>&, Terminal&) {
     return std::nullopt;
 }
 
 #else
-
-#include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
@@ -31,8 +29,8 @@ size_t writePdf(const std::string& path, const QByteArray& bytes) {
     return size_t(bytes.size());
 }
 
-int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
+int patchReportPdf(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() < 3) return terminal.usageError("--pdf needs <preset.xml> <out.pdf>");
     // Reading first: an unreadable input is reported before any option.
     const FileContents input = readWholeFile(list[1]);
     PatchReportOptions options;
@@ -51,7 +49,7 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
         else if (option == "--no-device-pages")
             options.devicePages = false;
         else
-            return fail("unknown option " + option, err);
+            return terminal.usageError("unknown option " + option);
     }
     PresetIndex index(readingInput(list[1], [&] {
         return PresetParser::parse(std::string_view(input.bytes), input.fileName, input.modified);
@@ -60,28 +58,26 @@ int patchReportPdf(const std::vector<std::string>& list, std::ostream& out, std:
     refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     const size_t n = writePdf(list[2], Reports::patchReport(index, options));
-    report("wrote " + list[2] + " (" + std::to_string(n) + " bytes)", out);
+    terminal.report("wrote " + list[2] + " (" + std::to_string(n) + " bytes)");
     return 0;
 }
 
-int changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
+int changesPdf(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 4) return terminal.usageError("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>");
     const PresetDiff diff = loadDiff(list[1], list[2]);
     refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const size_t n = writePdf(list[3], Reports::compareReport(diff));
-    report("wrote " + list[3] + " (" + std::to_string(n) + " bytes, " + std::to_string(diff.changes.size()) +
-               " changes)",
-           out);
+    terminal.report("wrote " + list[3] + " (" + std::to_string(n) + " bytes, " + changeCount(diff.changes.size()) + ")");
     return 0;
 }
 
 }  // namespace
 
-std::optional<int> dantePdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+std::optional<int> dantePdfMode(const std::vector<std::string>& list, Terminal& terminal) {
     if (list.empty()) return std::nullopt;
-    if (list.front() == "--pdf") return patchReportPdf(list, out, err);
-    if (list.front() == "--compare-pdf") return changesPdf(list, out, err);
+    if (list.front() == "--pdf") return patchReportPdf(list, terminal);
+    if (list.front() == "--compare-pdf") return changesPdf(list, terminal);
     return std::nullopt;
 }
 

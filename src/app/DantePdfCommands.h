@@ -1,8 +1,9 @@
 #pragma once
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/Terminal.h"
 
 // The command line's PDF modes for Dante presets: --pdf makes the patch
 // report of one preset (or support-data export), --compare-pdf the
@@ -13,6 +14,6 @@ namespace rigmere::CLI {
 // inputs, or a usage error for a wrong count or an unknown option. None in a
 // build without the drawing layer. Throws the errors of reading and writing,
 // for `run` to print.
-std::optional<int> dantePdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
+std::optional<int> dantePdfMode(const std::vector<std::string>& list, Terminal& terminal);
 
 }  // namespace rigmere::CLI

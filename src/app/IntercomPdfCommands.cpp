@@ -3,7 +3,7 @@
 #ifdef RIGMERE_NO_PDF
 
 // A build without the drawing layer makes no PDFs.
-std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&, std::ostream&, std::ostream&) {
+std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&, Terminal&) {
     return std::nullopt;
 }
 
@@ -11,7 +11,6 @@ std::optional<int> rigmere::CLI::intercomPdfMode(const std::vector<std::string>&
 
 #include <QGuiApplication>
 #include <memory>
-#include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/GuiForMode.h"
@@ -31,8 +30,8 @@ void writePdf(const std::string& path, const QByteArray& bytes) {
     savePdf(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
-std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() < 3) return fail("--pdf needs <preset.xml> <out.pdf>", err);
+std::optional<int> rolesPdf(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() < 3) return terminal.usageError("--pdf needs <preset.xml> <out.pdf>");
     auto file = readingInput(list[1], [&] { return readIntercom(readWholeFile(list[1])); });
     if (!file) return std::nullopt;
     IntercomReportOptions options;
@@ -44,37 +43,36 @@ std::optional<int> rolesPdf(const std::vector<std::string>& list, std::ostream& 
         else if (list[i] == "--no-notes")
             options.notes = false;
         else
-            return fail("unknown option " + list[i], err);
+            return terminal.usageError("unknown option " + list[i]);
     }
     auto index = configuration(file);
     refuseInputAsOutput(list[2]);  // before the drawing, which may take long
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomReport(*index, notes(), options, file->stations());
     writePdf(list[2], pdf);
-    report("wrote " + list[2] + " (" + std::to_string(pdf.size()) + " bytes)", out);
+    terminal.report("wrote " + list[2] + " (" + std::to_string(pdf.size()) + " bytes)");
     return 0;
 }
 
-std::optional<int> changesPdf(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 4) return fail("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>", err);
+std::optional<int> changesPdf(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 4) return terminal.usageError("--compare-pdf needs <older.xml> <newer.xml> <out.pdf>");
     std::optional<IntercomDiff> diff = intercomDiff(list[1], list[2]);
     if (!diff) return std::nullopt;
     refuseInputAsOutput(list[3]);
     GuiForMode gui;
     const QByteArray pdf = Reports::intercomChangesReport(*diff, notes());
     writePdf(list[3], pdf);
-    report("wrote " + list[3] + " (" + std::to_string(pdf.size()) + " bytes, " + std::to_string(diff->changes.size()) +
-               " changes)",
-           out);
+    terminal.report("wrote " + list[3] + " (" + std::to_string(pdf.size()) + " bytes, " +
+                    changeCount(diff->changes.size()) + ")");
     return 0;
 }
 
 }  // namespace
 
-std::optional<int> intercomPdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
+std::optional<int> intercomPdfMode(const std::vector<std::string>& list, Terminal& terminal) {
     if (list.empty()) return std::nullopt;
-    if (list.front() == "--pdf") return rolesPdf(list, out, err);
-    if (list.front() == "--compare-pdf") return changesPdf(list, out, err);
+    if (list.front() == "--pdf") return rolesPdf(list, terminal);
+    if (list.front() == "--compare-pdf") return changesPdf(list, terminal);
     return std::nullopt;
 }
 

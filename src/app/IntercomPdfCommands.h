@@ -1,8 +1,9 @@
 #pragma once
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/Terminal.h"
 
 // The command line's PDF modes for intercom saves: --pdf of one save and
 // --compare-pdf of two.
@@ -12,6 +13,6 @@ namespace rigmere::CLI {
 // input is an intercom document, or a usage error when the arguments are too
 // few for either. None when the input is something else. Throws the errors
 // of reading and writing, for `run` to print.
-std::optional<int> intercomPdfMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
+std::optional<int> intercomPdfMode(const std::vector<std::string>& list, Terminal& terminal);
 
 }  // namespace rigmere::CLI

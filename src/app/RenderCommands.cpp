@@ -1,7 +1,6 @@
 #include "app/RenderCommands.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/InputFile.h"
@@ -36,36 +35,36 @@ private:
 WindowlessPhotographer windowless;
 Photographer* current = &windowless;
 
-int renderSwitches(const SwitchRig& rig, const std::vector<std::string>& list, std::ostream& err) {
+int renderSwitches(const SwitchRig& rig, const std::vector<std::string>& list, Terminal& terminal) {
     std::optional<SwitchRig> older;
     if (list.size() == 5 && list[3] == "--compare") {
         older = CLI::switches(list[4]);
-        if (!older) return fail("--compare needs another switch configuration, backup or folder", err);
+        if (!older) return terminal.usageError("--compare needs another switch configuration, backup or folder");
     } else if (list.size() != 3) {
-        return fail("unknown option " + list[3], err);
+        return terminal.usageError("unknown option " + list[3]);
     }
     photographer().switches(rig, list[2], older);
     return 0;
 }
 
 int renderIntercom(const std::shared_ptr<const IntercomFile>& file, const std::vector<std::string>& list,
-                   std::ostream& err) {
+                   Terminal& terminal) {
     std::shared_ptr<const IntercomIndex> older;
     if (list.size() == 5 && list[3] == "--compare") {
         auto other = openPath(list[4]).intercom();
-        if (!other) return fail("--compare needs another Arcadia save or snapshot", err);
+        if (!other) return terminal.usageError("--compare needs another Arcadia save or snapshot");
         older = configuration(other);
     } else if (list.size() != 3) {
-        return fail("unknown option " + list[3], err);
+        return terminal.usageError("unknown option " + list[3]);
     }
     photographer().intercom(file, list[2], older);
     return 0;
 }
 
-int renderPreset(const std::vector<std::string>& list, std::ostream& err) {
+int renderPreset(const std::vector<std::string>& list, Terminal& terminal) {
     std::optional<std::string> older;
     for (size_t i = 3; i < list.size(); i += 2) {
-        if (list[i] != "--compare" || i + 1 >= list.size()) return fail("unknown option " + list[i], err);
+        if (list[i] != "--compare" || i + 1 >= list.size()) return terminal.usageError("unknown option " + list[i]);
         older = list[i + 1];
     }
     photographer().preset(list[1], list[2], older);
@@ -80,28 +79,29 @@ void refuseToPhotograph() { throw UserError("This build of Rigmere has no window
 
 void setPhotographer(Photographer* photographer) { current = photographer ? photographer : &windowless; }
 
-int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() < 3) return fail("--render needs <preset.xml> <outdir>", err);
+int renderMode(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() < 3) return terminal.usageError("--render needs <preset.xml> <outdir>");
     OpenedFile input = openInput(list[1]);
-    if (auto rig = input.switches()) return renderSwitches(*rig, list, err);
+    if (auto rig = input.switches()) return renderSwitches(*rig, list, terminal);
     if (auto console = input.console()) {
-        if (list.size() != 3) return fail("unknown option " + list[3], err);
+        if (list.size() != 3) return terminal.usageError("unknown option " + list[3]);
         photographer().console(console, list[2]);
         return 0;
     }
-    if (auto intercom = input.intercom()) return renderIntercom(intercom, list, err);
-    return renderPreset(list, err);
+    if (auto intercom = input.intercom()) return renderIntercom(intercom, list, terminal);
+    return renderPreset(list, terminal);
 }
 
-int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err) {
-    if (list.size() != 2 && list.size() != 3) return fail("--render-feedback needs <outdir> [<screenshot.png>]", err);
+int renderFeedbackMode(const std::vector<std::string>& list, Terminal& terminal) {
+    if (list.size() != 2 && list.size() != 3)
+        return terminal.usageError("--render-feedback needs <outdir> [<screenshot.png>]");
     std::optional<std::string> screenshot;
     if (list.size() == 3) screenshot = readWholeFile(list[2]).bytes;
     std::optional<std::vector<std::string>> files = photographer().feedback(screenshot, list[1]);
     // No picture written is a failure, whether the photographer says so or
     // hands back an empty list.
     if (!files || files->empty()) return 1;
-    for (const std::string& file : *files) report("shot " + std::filesystem::path(file).filename().string(), out);
+    for (const std::string& file : *files) terminal.report("shot " + std::filesystem::path(file).filename().string());
     return 0;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Terminal.h"
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/IntercomIndex.h"
@@ -40,7 +40,7 @@ void setPhotographer(Photographer* photographer);
 // UserError with the sentence the command line prints.
 [[noreturn]] void refuseToPhotograph();
 
-int renderMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
-int renderFeedbackMode(const std::vector<std::string>& list, std::ostream& out, std::ostream& err);
+int renderMode(const std::vector<std::string>& list, Terminal& terminal);
+int renderFeedbackMode(const std::vector<std::string>& list, Terminal& terminal);
 
 }  // namespace rigmere::CLI

@@ -1,7 +1,6 @@
 #include "app/SwitchCommands.h"
 
 #include <filesystem>
-#include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/InputFile.h"
@@ -43,30 +42,26 @@ std::optional<SwitchRig> switches(const std::string& path) {
     return withEngage(*rig);
 }
 
-int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::string& output, std::ostream& out,
-              std::ostream& err) {
+int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::string& output, Terminal& terminal) {
     std::optional<SwitchCSVKind> kind = switchCSVKindFromRawValue(kindName);
     if (!kind)
-        return fail("--csv of switch configurations needs ports|vlans|checks|settings|topology "
-                    "<config|backup.zip|folder|techsupport.zip> <out.csv>",
-                    err);
+        return terminal.usageError("--csv of switch configurations needs ports|vlans|checks|settings|topology "
+                                   "<config|backup.zip|folder|techsupport.zip> <out.csv>");
     if (*kind == SwitchCSVKind::topology && !rig.engage())
-        return fail("--csv topology needs Engage's drawing: open its tech-support file, or name it with --engage "
-                    "<techsupport.zip>",
-                    err);
+        return terminal.usageError("--csv topology needs Engage's drawing: open its tech-support file, or name it "
+                                   "with --engage <techsupport.zip>");
     if (*kind != SwitchCSVKind::topology && rig.switches().empty())
-        return fail("Engage's tech-support file holds a drawing and no configuration: --csv topology makes its "
-                    "list of links",
-                    err);
+        return terminal.usageError("Engage's tech-support file holds a drawing and no configuration: --csv topology "
+                                   "makes its list of links");
     saveList(output, CSV::switches(*kind, rig));
     // The topology list has a row for each link Engage drew, not for each switch.
     const std::string count = *kind == SwitchCSVKind::topology ? linkCount(rig.engage()->links.size())
                                                                 : switchCount(rig.switches().size());
-    report("wrote " + output + " (" + count + ")", out);
+    terminal.report("wrote " + output + " (" + count + ")");
     return 0;
 }
 
-std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::ostream& out) {
+std::optional<int> switchCompareCsv(const std::vector<std::string>& list, Terminal& terminal) {
     std::optional<SwitchRig> older = switches(list[1]);
     if (!older) return std::nullopt;
     std::optional<SwitchRig> newer = switches(list[2]);
@@ -75,23 +70,22 @@ std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::o
                         " holds no switch configuration, and what it is compared with does.");
     std::vector<SwitchChange> changes = SwitchDiff::compare(*older, *newer);
     saveList(list[3], CSV::switchChanges(changes));
-    report("wrote " + list[3] + " (" + std::to_string(changes.size()) + " changes)", out);
+    terminal.report("wrote " + list[3] + " (" + changeCount(changes.size()) + ")");
     return 0;
 }
 
-std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream& err) {
+std::optional<int> switchPdf(const std::vector<std::string>& list, Terminal& terminal) {
     if (list.front() == "--pdf" && list.size() >= 3 && switches(list[1]))
-        return fail("Rigmere makes no PDF of switch configurations yet; --csv ports|vlans|checks|settings makes their "
-                    "lists",
-                    err);
+        return terminal.usageError(
+            "Rigmere makes no PDF of switch configurations yet; --csv ports|vlans|checks|settings makes their lists");
     // The newer input is not looked at.
     if (list.front() == "--compare-pdf" && list.size() == 4 && switches(list[1]))
-        return fail("Rigmere makes no PDF of switch changes yet; --compare-csv makes their list", err);
+        return terminal.usageError("Rigmere makes no PDF of switch changes yet; --compare-csv makes their list");
     return std::nullopt;
 }
 
-int switchDump(const SwitchRig& rig, std::ostream& out) {
-    print(SwitchDump::json(rig) + "\n", out);
+int switchDump(const SwitchRig& rig, Terminal& terminal) {
+    terminal.data(SwitchDump::json(rig) + "\n");
     return 0;
 }
 

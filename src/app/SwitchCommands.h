@@ -1,9 +1,9 @@
 #pragma once
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Terminal.h"
 #include "switches/SwitchRig.h"
 
 // The command line's work on switch inputs: a configuration, a folder of
@@ -22,14 +22,13 @@ std::optional<SwitchRig> switches(const std::string& path);
 
 // --csv <kind> of a switch input: a usage error for a kind switches do not
 // know or a list the rig cannot make, else the list written to `output`.
-int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::string& output, std::ostream& out,
-              std::ostream& err);
+int switchCsv(const SwitchRig& rig, const std::string& kindName, const std::string& output, Terminal& terminal);
 // --compare-csv whose older input is a switch input; none when it is not.
-std::optional<int> switchCompareCsv(const std::vector<std::string>& list, std::ostream& out);
+std::optional<int> switchCompareCsv(const std::vector<std::string>& list, Terminal& terminal);
 // --pdf and --compare-pdf of a switch input: a usage error, as no PDF of
 // switches is made. None when the count is wrong or the input is no switch input.
-std::optional<int> switchPdf(const std::vector<std::string>& list, std::ostream& err);
+std::optional<int> switchPdf(const std::vector<std::string>& list, Terminal& terminal);
 // --dump of a switch input: its canonical JSON and one line feed.
-int switchDump(const SwitchRig& rig, std::ostream& out);
+int switchDump(const SwitchRig& rig, Terminal& terminal);
 
 }  // namespace rigmere::CLI

@@ -59,7 +59,7 @@ std::optional<std::vector<std::string>> WindowPhotographer::feedback(const std::
 void WindowPhotographer::photograph(const std::string& outDir,
                                     const std::function<void(RenderCamera&, const RenderShots::Environment&)>& shoot) {
     RenderApplication application;
-    RenderCamera camera(outDir, out_, timing_);
+    RenderCamera camera(outDir, lines_, timing_);
     shoot(camera, RenderShots::Environment::fromProcess());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/RenderCommands.h"
+#include "app/Terminal.h"
 #include "windows/common/RenderCamera.h"
 
 namespace rigmere::CLI {
@@ -13,8 +14,9 @@ namespace rigmere::CLI {
 // the run (photograph below).
 class WindowPhotographer final : public Photographer {
 public:
-    // The "shot" lines go to `out`, the command line's standard output.
-    explicit WindowPhotographer(std::ostream& out, CameraTiming timing = {}) : out_(out), timing_(timing) {}
+    // The camera's lines go to `out`, the command line's standard output,
+    // through the message step as the command line's own lines do.
+    explicit WindowPhotographer(std::ostream& out, CameraTiming timing = {}) : lines_(out), timing_(timing) {}
 
     void preset(const std::string& presetPath, const std::string& outDir,
                 const std::optional<std::string>& olderPath) override;
@@ -32,7 +34,7 @@ public:
                     const std::function<void(RenderCamera& camera, const RenderShots::Environment& environment)>& shoot);
 
 private:
-    std::ostream& out_;
+    MessageLineStream lines_;
     CameraTiming timing_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Terminal.h"
 #ifdef RIGMERE_WINDOWS
 #include "app/WindowDispatch.h"
 #include "app/WindowPhotographer.h"
@@ -57,6 +58,12 @@ void raiseOpenFileLimit() {
 // process would abort instead of saying what happened.
 char* heldBack = nullptr;
 
+// The program's own lines, outside any mode, go out as the modes' lines do.
+rigmere::CLI::Terminal& terminal() {
+    static rigmere::CLI::Terminal terminal(std::cout, std::cerr);
+    return terminal;
+}
+
 void releaseHeldBackMemory() {
     delete[] heldBack;
     heldBack = nullptr;
@@ -75,14 +82,13 @@ void releaseHeldBackMemory() {
     for (const fs::path& candidate : {folder / RIGMERE_QT_PROGRAM, folder.parent_path() / "libexec" / RIGMERE_QT_PROGRAM}) {
         ::execv(candidate.c_str(), argv);
         if (errno != ENOENT) {
-            std::cerr << "error: Rigmere couldn\u2019t start " << candidate.string() << ": " << std::strerror(errno)
-                      << ".\n";
-            std::exit(1);
+            const int error = errno;
+            std::exit(terminal().error("Rigmere couldn\u2019t start " + candidate.string() + ": " +
+                                       std::strerror(error) + "."));
         }
     }
-    std::cerr << "error: Rigmere\u2019s drawing and windows program (" RIGMERE_QT_PROGRAM
-                 ") is missing from its installation.\n";
-    std::exit(1);
+    std::exit(terminal().error("Rigmere\u2019s drawing and windows program (" RIGMERE_QT_PROGRAM
+                               ") is missing from its installation."));
 }
 #endif
 
@@ -111,19 +117,18 @@ int main(int argc, char** argv) {
         if (code) return *code;
     } catch (const std::bad_alloc&) {
         // The modes name the file they were working on; this is the last net.
-        return rigmere::CLI::failed("Rigmere ran out of memory.", std::cerr);
+        return terminal().error("Rigmere ran out of memory.");
     }
 #ifdef RIGMERE_WINDOWS
     // No command-line work: the windowed application, with what is left of
     // the arguments as the files and folders to open.
     if (!rigmere::shell::displayAvailable()) {
-        std::cerr << "error: There is no display to show Rigmere's windows on.\n";
-        return 1;
+        return terminal().error("There is no display to show Rigmere's windows on.");
     }
     return rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
 #else
     // This build has no windows, so say how it is used instead.
-    std::cerr << rigmere::CLI::usage << '\n';
+    std::cerr << rigmere::CLI::usage << '\n';  // the constant text alone, as --help prints it
     return 2;
 #endif
 }

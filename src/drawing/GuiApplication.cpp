@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "util/TerminalText.h"
+
 namespace rigmere {
 
 std::unique_ptr<QGuiApplication> makeHeadlessGuiApplication(int& argc, char** argv) {
@@ -25,7 +27,9 @@ QString& lastWarning() {
 void commandLineMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtWarningMsg || type == QtCriticalMsg) lastWarning() = message;
     if (type != QtFatalMsg) return;
-    const std::string line = "error: " + fatalSentence(message, lastWarning()) + "\n";
+    // Qt's sentence can quote a name (a platform plugin's, a display's) from
+    // the environment: it is written out as the command line's lines are.
+    const std::string line = text::terminalText("error: " + fatalSentence(message, lastWarning())) + "\n";
     // Qt aborts once the handler returns; the process ends here instead.
     for (size_t written = 0; written < line.size();) {
         const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);

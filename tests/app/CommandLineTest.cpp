@@ -196,9 +196,9 @@ TEST_F(CommandLineTest, CompareCsvMatchesItsGoldenFileAndCountsTheChanges) {
     auto changes = std::count(golden.begin(), golden.end(), '\n') - 1;
     EXPECT_EQ(r.out, "wrote " + target + " (" + std::to_string(changes) + " changes)\n");
 
-    // A single change still says "changes".
+    // A single change is counted in the singular.
     r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older-one-change.xml", target});
-    EXPECT_EQ(r.out, "wrote " + target + " (1 changes)\n");
+    EXPECT_EQ(r.out, "wrote " + target + " (1 change)\n");
     r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older.xml", target});
     EXPECT_EQ(r.out, "wrote " + target + " (0 changes)\n");
 }
@@ -242,7 +242,7 @@ TEST_F(CommandLineTest, EveryWroteLineCarriesTheFontWarningWhenTheFontsAreMissin
     Result r = runCli({"--csv", "devices", fixtures + "older.xml", target});
     EXPECT_EQ(r.out, "wrote " + target + "\n" + warning);
     r = runCli({"--compare-csv", fixtures + "older.xml", fixtures + "older-one-change.xml", target});
-    EXPECT_EQ(r.out, "wrote " + target + " (1 changes)\n" + warning);
+    EXPECT_EQ(r.out, "wrote " + target + " (1 change)\n" + warning);
     EXPECT_EQ(r.err, "");
 }
 
@@ -355,15 +355,15 @@ TEST_F(CommandLineTest, IntercomChangesPairTheRecordsOfOneRoleIdByDeviceKind) {
         std::string csv;
     };
     const Case cases[] = {
-        {"the FreeSpeak II record went", plain, dropped, "(1 changes)",
+        {"the FreeSpeak II record went", plain, dropped, "(1 change)",
          header + "Role,Removed,PM,FS-PM Producer,Role," + freeSpeakII + ",\r\n"},
-        {"the FreeSpeak II record came", dropped, plain, "(1 changes)",
+        {"the FreeSpeak II record came", dropped, plain, "(1 change)",
          header + "Role,Added,PM,FS-PM Producer,Role,," + freeSpeakII + "\r\n"},
         {"a save compared with itself", plain, plain, "(0 changes)", header},
         // The list keeps the subject as the save gives it; the page and the
         // report add the record's device kind.
         {"the HelixNet record of three changed", write("three.cca", intercomtest::twinRoleSave({.helixNet = true})),
-         write("helix.cca", intercomtest::twinRoleSave({.helixNet = true, .helixHeadphoneGain = 5})), "(1 changes)",
+         write("helix.cca", intercomtest::twinRoleSave({.helixNet = true, .helixHeadphoneGain = 5})), "(1 change)",
          header + "Role setting,Changed,PM,FS-PM Producer,Headphone gain,-3,5\r\n"},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "util/Numbers.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "util/TerminalText.h"
 #include "util/Text.h"
 #include "util/Time.h"
 #include "util/Utf8.h"
@@ -343,4 +344,26 @@ TEST(TextUtilities, LogLinesKeepTabsAndTextsOfLinesKeepTheirBreaks) {
         EXPECT_EQ(shownLogLine(c.text), c.logLine) << c.what;
         EXPECT_EQ(shownFileLines(c.text), c.lines) << c.what;
     }
+}
+
+// What the command line prints about a file: whatever a terminal would act
+// on is written out visibly, everything else is left as it is.
+TEST(TextUtilities, TerminalTextEscapesWhatATerminalWouldActOn) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"plain text and other scripts", "Stage Rack 1 \u00B7 \u05E9\u05DC\u05D5\u05DD \u2192 \u65E5\u672C.xml",
+         "Stage Rack 1 \u00B7 \u05E9\u05DC\u05D5\u05DD \u2192 \u65E5\u672C.xml"},
+        {"a title sequence", "y-\x1B]0;pwned\x07.ses", R"(y-\x1B]0;pwned\x07.ses)"},
+        {"NUL, tab, line feed, carriage return", std::string("a\0b\tc\nd\re", 9), R"(a\x00b\x09c\x0Ad\x0De)"},
+        {"DEL and C1 controls", "a\x7F" "b\u0085c\u009B" "d", R"(a\x7Fb\u{0085}c\u{009B}d)"},
+        {"bidirectional controls", "o\u202E\u202A\u2066\u2069\u200E\u200F\u061C.csv",
+         R"(o\u{202E}\u{202A}\u{2066}\u{2069}\u{200E}\u{200F}\u{061C}.csv)"},
+        {"ill-formed UTF-8, byte by byte", "a\xFF" "b\xC3" "c\xE2\x80" "d", R"(a\xFFb\xC3c\xE2\x80d)"},
+        {"a replacement character of the text's own", "a\uFFFDb", "a\uFFFDb"},
+        {"a backslash of the text's own", R"(C:\x.xml)", R"(C:\x.xml)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::terminalText(c.text), c.shown) << c.what;
 }

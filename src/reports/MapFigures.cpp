@@ -106,6 +106,7 @@ SheetTiling::NetShape netShape(const NetMapLayout& layout, const std::function<d
     for (const NetNode& n : layout.nodes()) shape.nodes.push_back(box(n.frame));
     for (const NetGroupSpan& g : layout.groups()) shape.columns.emplace_back(g.x0, g.x1);
     shape.footTop = layout.footTop();
+    shape.footWidth = NetMapSheet::footWidth(layout.metrics());
     shape.flagBand = NetMapSheet::flagBand(layout.metrics());
     shape.flagZone = [&layout, width](int sheets) {
         return width ? NetMapSheet::flagZone(layout, sheets, width) : 0.0;

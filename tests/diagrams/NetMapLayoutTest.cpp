@@ -8,6 +8,7 @@
 
 #include "../fixtures/network/NetMapRig.h"
 #include "diagrams/layout/NetMapLayout.h"
+#include "diagrams/layout/NetMapSheet.h"
 #include "util/CanonicalJson.h"
 
 using namespace rigmere;
@@ -393,5 +394,36 @@ TEST(NetMapLayout, UplinkTagsAndCoreToCoreJogs) {
         EXPECT_NEAR(a.frame.y, 12 + 32.4, 1e-9);  // one level and its pad: more than the 36 margin
         ASSERT_EQ(l.waypoints.size(), 2u);
         EXPECT_NEAR(l.waypoints[0].y, a.frame.y - 32.4, 1e-9);
+    }
+}
+
+// The key under the map is as wide on a map of one switch as on one of
+// many: the sheet holds it whole, with the margin on both sides. A map wider
+// than the key keeps the width its boxes and stubs give it (the dump of the
+// shown rig above is unchanged).
+TEST(NetMapLayout, TheSheetHoldsTheKeyWhateverTheNumberOfSwitches) {
+    for (const NetMapMetrics* metrics : {&NetMapMetrics::screen, &NetMapMetrics::print}) {
+        const double keyRight = metrics->margin + NetMapSheet::keyWidth(*metrics);
+        for (const int switches : {1, 2, 3, 5, 12}) {
+            SCOPED_TRACE(std::to_string(switches) + " switches, " + (metrics == &NetMapMetrics::screen ? "screen" : "print"));
+            Rig r;
+            for (int s = 0; s < switches; ++s) {
+                const std::string sw = "SW-" + std::to_string(s + 1), device = "Dev " + std::to_string(s + 1);
+                r.addSwitch(sw);
+                r.addDevice(device);
+                r.seen(device, port(sw, 1));
+            }
+            auto index = r.index();
+            NetMapLayout map(*index, *index->network(), *metrics);
+            EXPECT_GE(map.size().width, keyRight + metrics->margin);
+            double boxes = 0;
+            for (const NetNode& n : map.nodes()) boxes = std::max(boxes, n.frame.maxX());
+            // The key sets the width only where the boxes leave it narrower.
+            if (boxes < keyRight) {
+                EXPECT_DOUBLE_EQ(map.size().width, keyRight + metrics->margin);
+            } else {
+                EXPECT_GE(map.size().width, boxes + metrics->margin);
+            }
+        }
     }
 }

@@ -255,3 +255,32 @@ TEST(SheetTiling, CellsHoldingNothingGetNoSheetAndTheNumbersCountThePrintedOnes)
     net.holdsContent = [](const Range&, const Range&) { return false; };
     EXPECT_EQ(tileNetwork(net).count(), 6);
 }
+
+// A first column cut right after a narrow switch column is narrower than the
+// key under the map: the sheet printing the foot shows the key whole, the
+// other sheets are as they were.
+TEST(SheetTiling, TheSheetOfTheFootHoldsTheKeyHoweverNarrowItsColumn) {
+    NetShape net;
+    net.width = 1300;
+    net.height = 300;
+    net.footTop = 250;
+    net.columns = {{0, 150}, {200, 1300}};
+    net.nodes = {box(0, 0, 150, 40), box(200, 0, 1100, 40)};
+    net.flagZone = [](int) { return 20.0; };
+    const Tiling before = tileNetwork(net);
+    ASSERT_EQ(before.rows[0], (std::vector<Range>{{0, 175}, {175, 1300}}));
+    ASSERT_DOUBLE_EQ(before.sheets[0].sliceW, 195);
+
+    net.footWidth = 386;
+    const Tiling t = tileNetwork(net);
+    ASSERT_EQ(t.count(), 2);
+    EXPECT_EQ(t.rows, before.rows);
+    EXPECT_DOUBLE_EQ(t.sheets[0].x0, 0);
+    EXPECT_DOUBLE_EQ(t.sheets[0].sliceW, 386);
+    EXPECT_DOUBLE_EQ(t.sheets[0].scale, 1);
+    EXPECT_EQ(t.sheets[1], before.sheets[1]);
+
+    // A key the column holds already changes nothing.
+    net.footWidth = 190;
+    EXPECT_EQ(tileNetwork(net).sheets, before.sheets);
+}

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,10 @@
 #include <unistd.h>
 
 #include "../fixtures/network/NetMapRig.h"
+#include "diagrams/layout/NetMapSheet.h"
 #include "diagrams/render/DiagramText.h"
 #include "diagrams/render/FlowPalette.h"
+#include "diagrams/render/MapRenderer.h"
 #include "diagrams/render/NetMapRenderer.h"
 #include "drawing/PdfCanvas.h"
 #include "preset/Query.h"
@@ -270,4 +273,47 @@ TEST(NetMapRenderer, ALongSentenceUnderTheMapTakesASecondLine) {
     // A list keeps its own fitting, on one line.
     const std::string list = "NOT PLACED IN THIS SYSTEM: " + std::string(300, 'X') + ", Y";
     EXPECT_EQ(NetMapRenderer::footLines(list, font, 400, 2).size(), 1u);
+}
+
+// The key reads whole: each row's text fits beside its swatch in the report
+// fonts, and a map of two switches, narrower than the key, is drawn on a
+// sheet that holds the key's right edge and the room beyond it.
+TEST(NetMapRenderer, TheKeyIsWholeOnANarrowMap) {
+    const std::pair<const NetMapMetrics*, FlowPalette> uses[] = {{&NetMapMetrics::screen, FlowPalette::screen(false)},
+                                                                {&NetMapMetrics::print, FlowPalette::print()}};
+    for (const auto& [metrics, palette] : uses) {
+        const QFont regular = palette.font(metrics->tagSize, false);
+        for (std::string_view label : NetMapSheet::keyLabels())
+            EXPECT_LE(MapRenderer::measure(label, regular), NetMapSheet::keyTextWidth(*metrics)) << label;
+    }
+
+    netmapfixture::Rig r;
+    r.addSwitch("SW-A");
+    r.addSwitch("SW-B");
+    r.addDevice("Console");
+    r.addDevice("Amp");
+    r.seen("Console", netmapfixture::port("SW-A", 1));
+    r.seen("Amp", netmapfixture::port("SW-B", 1));
+    auto index = r.index();
+    const NetMapLayout map(*index, *index->network(), NetMapMetrics::print);
+    const NetMapMetrics& m = map.metrics();
+    const double zoom = 4;
+    QImage image(static_cast<int>(std::ceil(map.size().width * zoom)), static_cast<int>(std::ceil(map.size().height * zoom)),
+                 QImage::Format_ARGB32);
+    const FlowPalette palette = FlowPalette::print();
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(zoom, zoom);
+    NetMapRenderer::draw(map, palette, std::nullopt, Query(""), painter);
+    painter.end();
+
+    // The box's right edge is drawn inside the picture, with paper beyond it.
+    const int edge = static_cast<int>((m.margin + NetMapSheet::keyWidth(m)) * zoom);
+    const int middle = static_cast<int>((map.footTop() + NetMapSheet::keyHeight(m) / 2) * zoom);
+    ASSERT_LT(edge + 4, image.width());
+    bool stroked = false;
+    for (int x = edge - 2; x <= edge + 2; ++x) stroked = stroked || image.pixelColor(x, middle) != QColor(Qt::white);
+    EXPECT_TRUE(stroked);
+    EXPECT_EQ(image.pixelColor(edge + 4, middle), QColor(Qt::white));
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "diagrams/layout/NetMapLayout.h"
+#include "diagrams/layout/NetMapSheet.h"
 #include "preset/PresetModel.h"
 #include "util/Utf8.h"
 
@@ -542,6 +543,9 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     for (const NetStub& stub : stubs_)
         right = std::max(right, stub.end.x + 6 * m.lineWidth +
                                     0.62 * m.tagSize * static_cast<double>(utf8::graphemeCount(stub.text)));
+    // The key under the map keeps its own width: a map of a switch or two
+    // is narrower than the key, and the sheet would cut it at its edge.
+    right = std::max(right, NetMapSheet::footWidth(m) - m.margin);
     const double s = m.smallSize;
     double footLines = 1 + static_cast<double>(unplacedLines().size() + notes_.size());
     size_ = MapSize{m.margin + right, m.margin + footTop_ + 7.8 * s + 1.7 * s * footLines};

@@ -57,4 +57,18 @@ double keyWidth(const NetMapMetrics& m) { return m.smallSize + 2 * (30 * m.small
 
 double keyHeight(const NetMapMetrics& m) { return m.smallSize + m.smallSize * 1.7 * 4; }
 
+const std::array<std::string_view, 8>& keyLabels() {
+    static constexpr std::array<std::string_view, 8> labels = {
+        "PRIMARY DANTE LINK \u00B7 PEN = LINK SPEED", "SECONDARY DANTE LINK \u00B7 MAC ONE ABOVE",
+        "OTHER INTERFACE \u00B7 VLAN TAGGED",         "UPLINK \u00B7 PORT NAMES AT EACH END",
+        "UNMANAGED SWITCH \u00B7 NOT READ",           "PORT UP \u00B7 LINK NOT READ",
+        "100M \u00B7 1G \u00B7 10G PENS",               "\u2192 CONTINUES AT THE NAMED SWITCH PORT",
+    };
+    return labels;
+}
+
+double keyTextWidth(const NetMapMetrics& m) { return 30 * m.smallSize - 4.2 * m.smallSize - m.smallSize; }
+
+double footWidth(const NetMapMetrics& m) { return m.margin + keyWidth(m) + m.margin; }
+
 }  // namespace rigmere::NetMapSheet

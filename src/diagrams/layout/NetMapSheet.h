@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagrams/layout/MapLayout.h"
@@ -45,5 +47,12 @@ double flagZone(const NetMapLayout& layout, int sheets, const Width& smallTextWi
 // The key box under the map.
 double keyWidth(const NetMapMetrics& metrics);
 double keyHeight(const NetMapMetrics& metrics);
+// The key's eight row texts, the left column's four then the right's.
+const std::array<std::string_view, 8>& keyLabels();
+// The width each row text has beside its swatch.
+double keyTextWidth(const NetMapMetrics& metrics);
+// The width from the map's left edge that the key takes whole: the margin
+// on its left, the box and the same margin on its right.
+double footWidth(const NetMapMetrics& metrics);
 
 }  // namespace rigmere::NetMapSheet

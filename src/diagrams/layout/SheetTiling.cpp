@@ -352,6 +352,17 @@ Tiling tileNetwork(const NetShape& shape, Geometry g) {
     const double zone = columns.size() >= 2 ? zoneFor(count) : 0;
     std::vector<std::vector<Range>> rows(bands.size(), columns);
     Tiling t = makeSheets(g, s, height, width, std::move(bands), std::move(rows), zone, shape.flagBand, false);
+    // A first column cut right after a narrow switch column would cut the
+    // key under it: that sheet's window reaches past the key. Only blank
+    // room is added, as a box is drawn on the sheet holding its middle.
+    const double foot = shape.footTop + 1;
+    for (Sheet& sheet : t.sheets) {
+        if (sheet.xi != 0 || foot < sheet.y.lower || foot > sheet.y.upper) continue;
+        const double wanted = std::min(shape.footWidth, width) - sheet.x0;
+        if (sheet.sliceW >= wanted) continue;
+        sheet.sliceW = wanted;
+        sheet.scale = std::min({g.width / sheet.sliceW, g.height / sheet.sliceH, 1.0});
+    }
     dropEmptySheets(t, shape.holdsContent);
     return t;
 }

@@ -102,6 +102,10 @@ struct NetShape {
     std::vector<Box> nodes;
     std::vector<std::pair<double, double>> columns;  // (x0, x1) of each switch column, left to right
     double footTop = 0;
+    // The width from the left edge that the foot's key takes whole: the
+    // sheet printing the foot shows at least that much, however narrow its
+    // column.
+    double footWidth = 0;
     double flagBand = 0;
     std::function<double(int sheets)> flagZone;
     std::function<bool(const Range& x, const Range& y)> holdsContent;  // as for the map

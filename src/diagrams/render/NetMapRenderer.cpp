@@ -206,61 +206,56 @@ double drawKey(const NetMapLayout& layout, const FlowPalette& palette, QPointF a
         painter.drawLine(QPointF(sw.left(), sw.center().y()), QPointF(sw.right(), sw.center().y()));
         painter.restore();
     };
-    struct Row {
-        const char* label;
-        std::function<void(const QRectF&)> swatch;
+    // Each row's swatch, in the order of the key's labels.
+    const std::function<void(const QRectF&)> swatches[] = {
+        [&](const QRectF& sw) { stroke(sw, 1.5 * w, {}); },
+        [&](const QRectF& sw) { stroke(sw, 1.5 * w, {7, 2.5, 1.2, 2.5}); },
+        [&](const QRectF& sw) { stroke(sw, 1.1 * w, {1.2, 2.4}); },
+        [&](const QRectF& sw) { stroke(sw, 2.6 * w, {}); },
+        [&](const QRectF& sw) {
+            painter.save();
+            const double pw = 1.4 * w;
+            QPen p(palette.centerStroke, pw);
+            dash(p, {5 * w / pw, 3 * w / pw});
+            painter.setPen(p);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(sw.x(), sw.y() + 1, q, r - 2));
+            painter.restore();
+        },
+        [&](const QRectF& sw) {
+            painter.save();
+            QPen p(palette.line, 2.2 * w);
+            p.setCapStyle(Qt::FlatCap);
+            painter.setPen(p);
+            const double mid = sw.center().y();
+            painter.drawLine(QPointF(sw.left(), mid), QPointF(sw.right() - 6 * w, mid));
+            painter.setPen(QPen(palette.line, 1.2 * w));
+            painter.setBrush(palette.paperLike());
+            painter.drawEllipse(QRectF(sw.right() - 6 * w, mid - 3 * w, 6 * w, 6 * w));
+            painter.restore();
+        },
+        [&](const QRectF& sw) {
+            const double third = sw.width() / 3;
+            const double widths[] = {0.9 * w, 1.5 * w, 2.6 * w};
+            for (int k = 0; k < 3; ++k) {
+                painter.save();
+                QPen p(palette.line, widths[k]);
+                p.setCapStyle(Qt::FlatCap);
+                painter.setPen(p);
+                const double x = sw.left() + third * k;
+                painter.drawLine(QPointF(x + 2, sw.center().y()), QPointF(x + third - 2, sw.center().y()));
+                painter.restore();
+            }
+        },
+        [&](const QRectF& sw) { text("\u2192", bold, palette.muted, sw, TextAlign::left, painter); },
     };
-    const Row rows[] = {
-        {"PRIMARY DANTE LINK · PEN = LINK SPEED", [&](const QRectF& sw) { stroke(sw, 1.5 * w, {}); }},
-        {"SECONDARY DANTE LINK · MAC ONE ABOVE", [&](const QRectF& sw) { stroke(sw, 1.5 * w, {7, 2.5, 1.2, 2.5}); }},
-        {"OTHER INTERFACE · VLAN TAGGED", [&](const QRectF& sw) { stroke(sw, 1.1 * w, {1.2, 2.4}); }},
-        {"UPLINK · PORT NAMES AT EACH END", [&](const QRectF& sw) { stroke(sw, 2.6 * w, {}); }},
-        {"UNMANAGED SWITCH · NOT READ",
-         [&](const QRectF& sw) {
-             painter.save();
-             const double pw = 1.4 * w;
-             QPen p(palette.centerStroke, pw);
-             dash(p, {5 * w / pw, 3 * w / pw});
-             painter.setPen(p);
-             painter.setBrush(Qt::NoBrush);
-             painter.drawRect(QRectF(sw.x(), sw.y() + 1, q, r - 2));
-             painter.restore();
-         }},
-        {"PORT UP · LINK NOT READ",
-         [&](const QRectF& sw) {
-             painter.save();
-             QPen p(palette.line, 2.2 * w);
-             p.setCapStyle(Qt::FlatCap);
-             painter.setPen(p);
-             const double mid = sw.center().y();
-             painter.drawLine(QPointF(sw.left(), mid), QPointF(sw.right() - 6 * w, mid));
-             painter.setPen(QPen(palette.line, 1.2 * w));
-             painter.setBrush(palette.paperLike());
-             painter.drawEllipse(QRectF(sw.right() - 6 * w, mid - 3 * w, 6 * w, 6 * w));
-             painter.restore();
-         }},
-        {"100M · 1G · 10G PENS",
-         [&](const QRectF& sw) {
-             const double third = sw.width() / 3;
-             const double widths[] = {0.9 * w, 1.5 * w, 2.6 * w};
-             for (int k = 0; k < 3; ++k) {
-                 painter.save();
-                 QPen p(palette.line, widths[k]);
-                 p.setCapStyle(Qt::FlatCap);
-                 painter.setPen(p);
-                 const double x = sw.left() + third * k;
-                 painter.drawLine(QPointF(x + 2, sw.center().y()), QPointF(x + third - 2, sw.center().y()));
-                 painter.restore();
-             }
-         }},
-        {"→ CONTINUES AT THE NAMED SWITCH PORT",
-         [&](const QRectF& sw) { text("→", bold, palette.muted, sw, TextAlign::left, painter); }},
-    };
+    const auto& labels = NetMapSheet::keyLabels();
     for (int i = 0; i < 8; ++i) {
         const int column = i / 4, line = i % 4;
         const double x = x0 + 0.5 * s + c * column, y = y0 + 0.5 * s + r * line;
-        rows[i].swatch(QRectF(x, y, q, r));
-        text(rows[i].label, regular, palette.muted, QRectF(x + q + 0.6 * s, y, c - q - s, r), TextAlign::left, painter);
+        swatches[i](QRectF(x, y, q, r));
+        text(std::string(labels[size_t(i)]), regular, palette.muted,
+             QRectF(x + q + 0.6 * s, y, NetMapSheet::keyTextWidth(m), r), TextAlign::left, painter);
     }
     return y0 + NetMapSheet::keyHeight(m);
 }

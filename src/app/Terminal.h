@@ -43,7 +43,7 @@ private:
 };
 
 // One line of a message as the terminal gets it: the line through the
-// visible-escape step, then a line feed, written and flushed in one piece.
+// visible-escape step, then a line feed, written and flushed at once.
 void writeMessageLine(std::ostream& stream, std::string_view line);
 
 // A stream for code below the command line that prints lines of its own

@@ -24,11 +24,11 @@ using clitest::runCli;
 const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
 const std::string fixtures = std::string(RIGMERE_FIXTURES) + "/cli/";
 
-// A piece of a name that would retitle the terminal (OSC … BEL), clear it
+// A stretch of a name that would retitle the terminal (OSC … BEL), clear it
 // (CSI 2J), and carry DEL, a C1 control (CSI), a right-to-left override, an
 // isolate, the Arabic letter mark and a byte that is no UTF-8.
 const std::string hostile = "h\x1B]0;pwned\x07-\x1B[2J-\x7F-\xC2\x9B-\u202E\u2066\u061C-\xFF" "z";
-// The same piece as the terminal must show it.
+// The same stretch as the terminal must show it.
 const std::string shown = R"(h\x1B]0;pwned\x07-\x1B[2J-\x7F-\u{009B}-\u{202E}\u{2066}\u{061C}-\xFFz)";
 
 // What in a printed text a terminal would act on rather than show.

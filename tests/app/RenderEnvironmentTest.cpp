@@ -50,20 +50,35 @@ TEST_F(RenderEnvironmentTest, AskedHeightAndTheModesOwnScaleWin) {
 }
 
 // A platform that cannot start (X11 with no display behind the name) ends
-// each drawing mode with an error line and code 1, not an abort.
+// each drawing mode, and the windowed start, with an error line and code 1,
+// not an abort; with no display named at all the windowed start says so.
 TEST_F(RenderEnvironmentTest, APlatformThatCannotStartIsAnErrorLine) {
-    const EnvironmentChanges noDisplay = {
+    const EnvironmentChanges unreachable = {
         {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4242"}, {"WAYLAND_DISPLAY", std::nullopt}};
-    const std::vector<std::vector<std::string>> modes = {
-        {"--render", examples + "tour-show.ses", path("shots")},
-        {"--pdf", examples + "festival-stage.xml", path("report.pdf")},
+    // As a shell leaves it: the platform is Qt's own choice.
+    const EnvironmentChanges unreachableByDefault = {
+        {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", ":4242"}, {"WAYLAND_DISPLAY", std::nullopt}};
+    const EnvironmentChanges none = {
+        {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+    const struct {
+        std::vector<std::string> args;
+        const EnvironmentChanges& environment;
+        std::string reason;
+    } runs[] = {
+        {{"--render", examples + "tour-show.ses", path("shots")}, unreachable, "could not connect to display :4242"},
+        {{"--pdf", examples + "festival-stage.xml", path("report.pdf")}, unreachable,
+         "could not connect to display :4242"},
+        {{examples + "Log.txt"}, unreachable, "could not connect to display :4242"},
+        {{examples + "Log.txt"}, unreachableByDefault, "could not connect to display :4242"},
+        {{examples + "Log.txt"}, none, "There is no display to show Rigmere's windows on."},
     };
-    for (const auto& args : modes) {
-        auto r = runProgram(args, Stdout::pipe, std::chrono::seconds(60), noDisplay);
-        EXPECT_EQ(r.code, std::optional<int>(1)) << args[0] << ": " << r.err;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(::testing::PrintToString(run.args) + " with " + ::testing::PrintToString(run.environment));
+        auto r = runProgram(run.args, Stdout::pipe, std::chrono::seconds(60), run.environment);
+        EXPECT_EQ(r.code, std::optional<int>(1)) << r.err;
         EXPECT_TRUE(r.err.starts_with("error: ")) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find("could not connect to display"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(run.reason), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
 }

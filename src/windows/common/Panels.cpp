@@ -70,8 +70,10 @@ void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathCh
         request.accessory->setParent(frame);
         layout->addWidget(request.accessory);
     }
-    QObject::connect(chooser, &QFileDialog::accepted, frame, &QDialog::accept);
-    QObject::connect(chooser, &QFileDialog::rejected, frame, &QDialog::reject);
+    // The chooser's answer comes from inside the frame's own key or click:
+    // the frame closes once that has returned.
+    QObject::connect(chooser, &QFileDialog::accepted, frame, &QDialog::accept, Qt::QueuedConnection);
+    QObject::connect(chooser, &QFileDialog::rejected, frame, &QDialog::reject, Qt::QueuedConnection);
     QObject::connect(frame, &QDialog::finished, frame, [frame, chooser, done = std::move(done)](int result) {
         if (result != QDialog::Accepted || chooser->selectedFiles().isEmpty())
             done(std::nullopt);

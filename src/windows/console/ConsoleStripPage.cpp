@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
+#include "windows/common/CloseLater.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/WindowKeys.h"
 #include "windows/console/ConsoleEQPanel.h"
@@ -53,7 +54,7 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
 
 void ConsoleStripPage::closeEQ() {
     eqStrip_.reset();
-    if (sheet_) sheet_->close();
+    closeLater(sheet_);
 }
 
 }  // namespace rigmere

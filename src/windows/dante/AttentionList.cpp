@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CloseLater.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
@@ -312,7 +313,7 @@ AttentionPopover::AttentionPopover(const RefList<Subscription>& problems, const 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
     list_ = new AttentionList(problems, index, nav, std::move(open));
-    list_->left = [this] { close(); };
+    list_->left = [this] { closeLater(this); };
     column->addWidget(list_);
 }
 

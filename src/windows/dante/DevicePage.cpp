@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CloseLater.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
@@ -350,11 +351,11 @@ void DevicePage::showProblems() {
     layout->addWidget(makeDeviceAttention(
         model_.index(), model_.problems(), nav_,
         [this, popover](const std::string& name) {
-            popover->close();
+            closeLater(popover);
             open_(name);
         },
         [this, popover](const SidebarItem& device) {
-            popover->close();
+            closeLater(popover);
             openDevice(device);
         }));
     connect(popover, &QObject::destroyed, this, [this] { model_.showProblems = false; });

@@ -11,6 +11,7 @@
 
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/CloseLater.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/WindowKeys.h"
 #include "windows/common/model/OutputFolder.h"
@@ -26,14 +27,12 @@ FeedbackWindow::FeedbackWindow(FeedbackModel* model)
     model_->setParent(this);
     setWindowTitle(QCoreApplication::translate("FeedbackWindow", "Send Feedback"));
     QPointer<FeedbackWindow> self(this);
-    view_ = new FeedbackView(*model_, [self] {
-        if (self) self->close();
-    });
+    view_ = new FeedbackView(*model_, [self] { closeLater(self); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    WindowKeys::install(this, [this] { close(); });
+    WindowKeys::install(this, [this] { closeLater(this); });
 }
 
 FeedbackWindow* FeedbackWindow::make(FeedbackModel* model) { return new FeedbackWindow(model); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "drawing/GuiApplication.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/Icons.h"
 #include "windows/common/KitStyle.h"
@@ -21,7 +22,13 @@ bool displayAvailable() {
 int runApplication(const char* programName, const std::vector<std::string>& operands, Dispatch dispatch) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
+    // A display named but not there (a closed session, a wrong DISPLAY) is
+    // Qt's fatal error: the same error line and code as the drawing modes
+    // give it, instead of an abort with Qt's advice. Once the platform is
+    // up, Qt's messages go where they always go.
+    installCommandLineMessageHandler();
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
     QCoreApplication::setOrganizationName(QStringLiteral("Rigmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Rigmere"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RIGMERE_VERSION));

@@ -9,6 +9,7 @@
 #include "util/FileError.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "windows/common/CloseLater.h"
 #include "windows/common/Panels.h"
 #include "windows/common/WindowKeys.h"
 #include "windows/common/WindowOrder.h"
@@ -161,7 +162,7 @@ void DocumentController::perform(QWidget* window, DocumentPage* page, const Comm
         case MenuCommand::open: chooseDocument(window); return;
         case MenuCommand::openRecent: return;  // the menu opens the path it showed
         case MenuCommand::openSwitchFolder: chooseSwitchFolder(window); return;
-        case MenuCommand::close: window->close(); return;
+        case MenuCommand::close: closeLater(window); return;
         case MenuCommand::quit: WindowKeys::quit(); return;
         case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:

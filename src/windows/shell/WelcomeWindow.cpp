@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "reports/ReportStamps.h"
+#include "windows/common/CloseLater.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
@@ -194,7 +195,9 @@ void WelcomeWindow::openDocument(const std::string& path, std::function<void(Doc
     });
 }
 
-void WelcomeWindow::dismiss() { close(); }
+// Asked from inside the window's own handlers: a drop, a click on a row, the
+// folder panel's answer.
+void WelcomeWindow::dismiss() { closeLater(this); }
 
 bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTest>
 #include <QTimer>
 #include <QFile>
 
@@ -52,7 +53,9 @@ TEST(Panels, SavePanelIsASheetOfTheAskingWindowAndReportsThePath) {
     chooser->setDirectory(dir.path());
     chooser->selectFile(dir.filePath(QStringLiteral("Show - Patch Report.pdf")));
     static_cast<QDialog*>(chooser)->accept();
-    ASSERT_TRUE(answer.has_value());
+    // The panel answers once the chooser's own handler has returned.
+    EXPECT_FALSE(answer.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, dir.filePath(QStringLiteral("Show - Patch Report.pdf")));
 }
 
@@ -200,8 +203,8 @@ TEST(Panels, ASavePanelAsksNothingAboutAnExistingFile) {
                 }
         });
         static_cast<QDialog*>(chooser)->accept();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(asked, QStringList()) << (accessory ? "with an accessory" : "plain");
-        ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, existing);
     }
 }

@@ -87,9 +87,10 @@ TEST(ConsoleChannelsView, EQThumbnailOpensTheSheetAndDoneClosesIt) {
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->doneButton());
     panel->doneButton()->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(page->eqStrip());
-    EXPECT_FALSE(page->eqSheet());
+    // The sheet goes once its button's handler has returned.
+    ASSERT_TRUE(page->eqSheet());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->eqSheet(); }));
 
     // A second click opens it again.
     QTest::mouseClick(table, Qt::LeftButton, {}, eq.center().toPoint());

@@ -181,7 +181,9 @@ TEST_F(FeedbackViewTest, EscapeRestoresTheFocusedInputThenCloses) {
     EXPECT_FALSE(where->hasFocus());
     EXPECT_TRUE(window->isVisible());
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
+    // It goes once the key's handler has returned.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     test::grabIn(*window, "feedback-report-escape", false);
     delete window;
 }

@@ -195,8 +195,11 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
     action({"Help", "Send Feedback" + ellipsis})->trigger();
     EXPECT_EQ(feedbackFor, window);
 
+    // The window goes once the menu's handler has returned.
+    QPointer<QWidget> closing(window);
     action({"File", "Close"})->trigger();
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(closing && closing->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }));
 }
 
 // Open Recent and the window titles (the name the window system shows) name

@@ -166,6 +166,34 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
 }
 
+// What a drop hands on opens at once; the welcome window goes only once the
+// drop has returned, since a drop from another program is still in the
+// platform's hands until then (a real one runs in the smoke suite).
+TEST_F(WelcomeWindowTest, ADroppedFolderOpensAndTheWindowGoesAfterTheDrop) {
+    const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(example("riverside-switches")));
+    const QUrl file = QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")));
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+        size_t documents;
+    } cases[] = {
+        {"a folder alone", {folder}, 0},
+        {"a folder, then a file", {folder, file}, 1},
+        {"a file, then a folder", {file, folder}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<WelcomeWindow> welcome(showWelcome());
+        ASSERT_TRUE(drop(welcome->dropZone(), c.urls));
+        EXPECT_EQ(controller->folderWindows().size(), 1u);
+        EXPECT_EQ(controller->documentWindows().size(), c.documents);
+        EXPECT_TRUE(welcome && welcome->isVisible()) << "closed inside its own drop";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
     WelcomeWindow* welcome = showWelcome();
     ASSERT_NE(welcome->menuBar(), nullptr);
@@ -252,7 +280,10 @@ TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {
     EXPECT_TRUE(guard && guard->isVisible()) << "a cancel changes nothing";
     welcome->dropZone()->openFolderButton()->click();
     EXPECT_EQ(controller->folderWindows().size(), 1u);
-    EXPECT_TRUE(!guard || !guard->isVisible());
+    // The panel's answer runs inside the window's own handler: the window
+    // goes once the event loop has it back.
+    EXPECT_TRUE(guard && guard->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
 }
 
 TEST(WelcomeDropZone, TakesLocalFilesOnly) {

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DragSource.h"
+#include "ProgramRun.h"
+
+// Files and folders dragged onto the program's windows from another program
+// over the X server, as a file manager drags them: the drop is still in the
+// platform's hands when the window's handler returns, so a window that went
+// from inside that handler would take the program down with it.
+
+namespace {
+
+using namespace rigmere::smoke;
+
+const std::string welcomeTitle = "Welcome to Rigmere";
+const std::string folderTitle = "Switch configurations";
+
+std::vector<std::string> sorted(std::vector<std::string> titles) {
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+std::vector<std::string> titlesOf(const QProcess& program) {
+    std::vector<std::string> titles;
+    for (const auto& [window, title] : shownWindowsOf(program.processId())) titles.push_back(title);
+    return sorted(titles);
+}
+
+bool alive(QProcess& program) { return !program.waitForFinished(0) && program.state() == QProcess::Running; }
+
+// Waits until the program shows exactly the windows of these titles.
+bool waitForWindows(QProcess& program, const std::vector<std::string>& expected) {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && alive(program)) {
+        if (titlesOf(program) == sorted(expected)) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+std::optional<xcb_window_t> windowTitled(const QProcess& program, const std::string& title) {
+    for (const auto& [window, name] : shownWindowsOf(program.processId()))
+        if (name == title) return window;
+    return std::nullopt;
+}
+
+std::string describe(const std::vector<std::string>& titles) {
+    std::string text;
+    for (const std::string& title : titles) text += " \"" + title + "\"";
+    return text.empty() ? " none" : text;
+}
+
+// What a window manager sends when the user clicks a window's close box,
+// to each of the program's windows: the last one closing ends the run.
+void closeEveryWindow(QProcess& program) {
+    for (const auto& [window, title] : shownWindowsOf(program.processId())) askToClose(window);
+}
+
+// One drag and what must follow it.
+struct Drop {
+    const char* what;
+    std::string onto;                // the title of the window dropped on
+    std::vector<std::string> paths;  // dragged, in this order
+    bool taken;                      // whether the window takes the drop
+    std::vector<std::string> after;  // the program's windows once it is done
+};
+
+// Drops each in turn on one run of the program, which must live on with
+// the windows each names.
+void dropInTurn(QProcess& program, const std::vector<Drop>& drops) {
+    ASSERT_TRUE(waitForWindow(program, welcomeTitle).has_value());
+    rigmere::xserver::DragSource source;
+    ASSERT_TRUE(source.connected());
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        const auto target = windowTitled(program, drop.onto);
+        ASSERT_TRUE(target.has_value()) << "no window \"" << drop.onto << "\"";
+        const auto outcome = source.drop(*target, drop.paths, [&] { return alive(program); });
+        ASSERT_TRUE(alive(program)) << "the drop ended the program, "
+                                    << (program.exitStatus() == QProcess::CrashExit ? "by a crash" : "with code ")
+                                    << program.exitCode();
+        EXPECT_EQ(outcome.accepted, drop.taken);
+        EXPECT_EQ(outcome.finished, drop.taken);
+        ASSERT_TRUE(waitForWindows(program, drop.after))
+            << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
+    }
+}
+
+class RealDrops : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        // A folder of configurations under a name no file manager would
+        // pass unquoted: spaces, a percent sign, a hash, a bidi override.
+        rig = folder.filePath(QStringLiteral("rig %41 #2 \u202Eeno")).toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(rig)));
+        const QDir shipped(QStringLiteral(RIGMERE_EXAMPLES "/riverside-switches"));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.cfg")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), QString::fromStdString(rig) + QLatin1Char('/') + name));
+        empty = folder.filePath(QStringLiteral("empty")).toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(empty)));
+        // A link to nothing: a file no one can read, root included.
+        unreadable = folder.filePath(QStringLiteral("gone.xml")).toStdString();
+        ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("nowhere.xml")), QString::fromStdString(unreadable)));
+    }
+
+    QTemporaryDir folder;
+    std::string rig, empty, unreadable;
+    const std::string shipped = RIGMERE_EXAMPLES "/riverside-switches";
+    const std::string preset = RIGMERE_EXAMPLES "/festival-stage.xml";
+    const std::string session = RIGMERE_EXAMPLES "/tour-show.ses";
+};
+
+}  // namespace
+
+// Each run starts with the welcome window, and a drop it hands on closes
+// it: one run of the program a row, all started at once so their start-ups
+// overlap. What the welcome window cannot open leaves it as it was; a
+// folder opens in its window and files in theirs, and the welcome window
+// goes. Dragged over a folder or document window, the drag is refused and
+// nothing changes.
+TEST_F(RealDrops, TheProgramLivesOnWithTheWindowsEachDropOpens) {
+    const struct {
+        const char* what;
+        std::vector<Drop> drops;
+    } runs[] = {
+        {"a folder alone, after what cannot open",
+         {
+             {"a file that cannot be read", welcomeTitle, {unreadable}, true, {welcomeTitle}},
+             {"an empty folder", welcomeTitle, {empty}, true, {welcomeTitle}},
+             {"a folder alone", welcomeTitle, {shipped}, true, {folderTitle}},
+             {"a file on the folder window", folderTitle, {preset}, false, {folderTitle}},
+         }},
+        {"a folder before a file",
+         {{"a folder, then a file", welcomeTitle, {rig, preset}, true, {folderTitle, "festival-stage.xml"}}}},
+        {"a file before a folder",
+         {{"a file, then a folder", welcomeTitle, {preset, shipped}, true, {"festival-stage.xml", folderTitle}}}},
+        {"files",
+         {
+             {"files, one of them unreadable", welcomeTitle, {session, unreadable, preset}, true,
+              {"tour-show.ses", "festival-stage.xml"}},
+             {"a folder on a document window", "tour-show.ses", {shipped}, false,
+              {"tour-show.ses", "festival-stage.xml"}},
+         }},
+    };
+    std::vector<std::unique_ptr<ProgramRun>> programs;
+    for (size_t i = 0; i < std::size(runs); ++i) programs.push_back(std::make_unique<ProgramRun>(QStringList{}));
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        SCOPED_TRACE(runs[i].what);
+        QProcess& program = programs[i]->program;
+        ASSERT_TRUE(program.waitForStarted());
+        dropInTurn(program, runs[i].drops);
+        closeEveryWindow(program);
+    }
+    // Each ends well once its windows are closed.
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        SCOPED_TRACE(runs[i].what);
+        QProcess& program = programs[i]->program;
+        ASSERT_TRUE(program.waitForFinished(30000)) << "closing every window did not end the run";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}

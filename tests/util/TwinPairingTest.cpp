@@ -4,6 +4,7 @@
 // Consoles have no comparison, so they have no row here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,8 +91,8 @@ Rows intercomRows(const Listing& older, const Listing& newer) {
 
 // Switches: a folder holding three configurations of host FOH-SW1 (the
 // switch, its spare and the one on the truck), told apart by their location
-// and a port's description, beside the stage switch. Renamed, the files
-// sort the other way round.
+// and a port's description, beside the stage switch. Renamed, the folder
+// lists them by their new names, which sort the twins the other way round.
 SwitchRig folder(const Listing& listing) {
     const char* locations[] = {"FOH riser", "spare shelf", "truck"};
     const char* names[] = {"a-main.cfg", "b-spare.cfg", "c-truck.cfg", "stage.cfg"};
@@ -105,6 +106,8 @@ SwitchRig folder(const Listing& listing) {
         text += "interface 1/0/1\ndescription \"" + std::string(i == 1 ? "haze" : "console") + "\"\nexit\n";
         files.push_back({(listing.renamed ? renamed : names)[i], text, std::nullopt});
     }
+    if (listing.renamed)
+        std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return SwitchFile::rigFromFolder(files, listing.renamed ? "two" : "one", {});
 }
 

@@ -216,24 +216,27 @@ void compareOtherLines(SwitchRows& rows, const SwitchConfig& a, const SwitchConf
 
 // What the comparison reads of one switch, fact by fact, as its rows word
 // it: the switch-wide fields, each VLAN's fields, each port's wording and
-// the other lines.
+// the other lines. An empty text reads as a missing one, as in the rows: a
+// switch may hold thousands of VLANs with nothing set.
 Likeness likeness(const SwitchConfig& config) {
     Likeness facts;
-    for (const SwitchField& field : kSwitchFields) facts.add(field.area, field.what, field.text(config));
-    for (const SwitchField& field : kSettingFields) facts.add(field.area, field.what, field.text(config));
+    const auto addSet = [&facts](const std::string& text, const auto&... field) {
+        if (!text.empty()) facts.add(field..., text);
+    };
+    for (const SwitchField& field : kSwitchFields) addSet(field.text(config), field.area, field.what);
+    for (const SwitchField& field : kSettingFields) addSet(field.text(config), field.area, field.what);
     const Lookup side(config);
     for (int64_t id : side.vlanIDs) {
         const SwitchVLAN* vlan = side.vlan(id);
         if (!vlan) continue;
         facts.add("VLAN", id);
-        for (const VLANField& field : kVLANFields) facts.add(field.area, id, field.suffix, field.text(*vlan));
+        for (const VLANField& field : kVLANFields) addSet(field.text(*vlan), field.area, id, field.suffix);
     }
     std::unordered_set<std::string_view> seen;
     for (const auto& port : config.ports) {
         if (!seen.insert(port.id).second) continue;
         const auto wording = words(side, &port);
-        for (size_t k = 0; k < kPortKeys.size(); ++k)
-            if (!wording[k].empty()) facts.add("Port", port.id, kPortKeys[k], wording[k]);
+        for (size_t k = 0; k < kPortKeys.size(); ++k) addSet(wording[k], "Port", port.id, kPortKeys[k]);
     }
     // Other lines count as a set, as their rows do.
     std::unordered_set<std::string_view> lines;

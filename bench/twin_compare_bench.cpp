@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             const double ms = bench::bestCpuMs([&] { rows = IntercomDiff::compare(older, newer).changes.size(); });
             std::printf("%-9s %-9s %8d %10.1f %8zu\n", "intercom", shapeName(shape), count, ms, rows);
         }
-        for (int count : bench::sizes({64, 128, 256, 512}, 32)) {
+        for (int count : bench::sizes({64, 128, 256, 512}, 4)) {
             const SwitchRig older = rig(shape, count, false), newer = rig(shape, count, true);
             size_t rows = 0;
             const double ms = bench::bestCpuMs([&] { rows = SwitchDiff::compare(older, newer).size(); });

@@ -114,7 +114,9 @@ Fields<11> hardwarePortFields(const IntercomHardwarePort& p) {
 }
 
 Fields<3> gpioFields(const IntercomGPIO& g) {
-    return {{{"Label", g.label}, {"What is tied to it", joined(g.does, "; ")}, {"Off delay", decimalOrEmpty(g.offDelay)}}};
+    return {{{"Label", g.label},
+             {"What is tied to it", joined(g.does, "; ")},
+             {"Off delay", decimalOrEmpty(g.offDelay)}}};
 }
 
 template <size_t count>
@@ -357,9 +359,11 @@ private:
             if (!keyShape.empty()) facts.add("Key", static_cast<uint64_t>(i), keyShape);
         }
         std::unordered_set<std::string_view> fields;
-        for (const auto& setting : role.settings)
-            if (fields.insert(setting.field).second)
-                facts.add("Setting", setting.field, old && !setting.plain ? renamedChannels(setting.value) : setting.value);
+        for (const auto& setting : role.settings) {
+            if (!fields.insert(setting.field).second) continue;
+            const bool listsChannels = old && !setting.plain;
+            facts.add("Setting", setting.field, listsChannels ? renamedChannels(setting.value) : setting.value);
+        }
         return facts;
     }
 

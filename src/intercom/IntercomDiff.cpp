@@ -74,6 +74,56 @@ std::string decimalOrEmpty(const std::optional<int64_t>& value) {
     return value ? txt::number(*value) : std::string();
 }
 
+// An item's compared fields, each its field's name and its text, in the
+// order of their rows; the comparison of a pair and the likeness of an item
+// read the same list.
+template <size_t count>
+using Fields = std::array<std::pair<const char*, std::string>, count>;
+
+Fields<6> networkFields(const IntercomNetworkPort& p) {
+    return {{{"Rear connector", p.connectorWords()},
+             {"Addressing", p.addressing()},
+             {"Fixed address", p.fixedAddress()},
+             {"Subnet mask", p.fixedMask()},
+             {"Gateway", p.fixedGateway()},
+             {"DNS", joined(p.dns, ", ")}}};
+}
+
+Fields<6> transceiverFields(const IntercomTransceiver& t) {
+    return {{{"Serial", t.serial},
+             {"Host name", t.host},
+             {"Software", t.software},
+             {"Power level", decimalOrEmpty(t.powerLevel)},
+             {"Sync offset", decimalOrEmpty(t.syncOffset)},
+             {"Fixed address", t.address}}};
+}
+
+// "Channel" stands second; a pair lists it only where the port moved.
+Fields<11> hardwarePortFields(const IntercomHardwarePort& p) {
+    return {{{"Label", p.label},
+             {"Channel", IntercomWords::channel(p)},
+             {"Standard", p.lineMode},
+             {"Line power", IntercomWords::onOff(p.power)},
+             {"Termination", IntercomWords::onOff(p.termination)},
+             {"Call signal", IntercomWords::onOff(p.callSignal)},
+             {"Input gain", IntercomWords::gain(p.inputGain)},
+             {"Output gain", IntercomWords::gain(p.outputGain)},
+             {"VOX", IntercomWords::vox(p)},
+             {"Pinout", IntercomWords::pinout(p)},
+             {"Data pair", IntercomWords::dataPair(p)}}};
+}
+
+Fields<3> gpioFields(const IntercomGPIO& g) {
+    return {{{"Label", g.label},
+             {"What is tied to it", joined(g.does, "; ")},
+             {"Off delay", decimalOrEmpty(g.offDelay)}}};
+}
+
+template <size_t count>
+void addFields(Likeness& facts, const Fields<count>& fields) {
+    for (const auto& [field, text] : fields) facts.add(field, text);
+}
+
 // Sorts pointers by a natural-order name, stably.
 template <typename T, typename NameOf>
 void sortByName(std::vector<const T*>& items, NameOf nameOf) {
@@ -102,7 +152,13 @@ public:
             return txt::number(c.id);
         };
         channels_ = pairItems(oldSystem_.channels, newSystem_.channels, channelKey,
-                              [](const IntercomChannel& c) { return c.name; });
+                              [](const IntercomChannel& c) { return c.name; },
+                              [](const IntercomChannel& c, bool) {
+                                  Likeness facts;
+                                  facts.add("Name", c.name);
+                                  facts.add("Arcadia ports", portsText(c));
+                                  return facts;
+                              });
         for (const auto& [o, n] : channels_.pairs) {
             channelIdMap_[o->id] = n->id;
             channelNameMap_[o->name] = n->name;
@@ -261,7 +317,8 @@ private:
             return txt::number(r.id);
         };
         auto pairing = pairItems(older_.roles(), newer_.roles(), roleKey, [](const IntercomRole& r) { return r.type; },
-                                 [](const IntercomRole& r) { return r.name; });
+                                 [](const IntercomRole& r) { return r.name; },
+                                 [this](const IntercomRole& r, bool old) { return likeness(r, old); });
         auto byOrder = [this](const IntercomRole* a, const IntercomRole* b) { return inOrder(*a, *b); };
         std::stable_sort(pairing.added.begin(), pairing.added.end(), byOrder);
         std::stable_sort(pairing.removed.begin(), pairing.removed.end(), byOrder);
@@ -287,6 +344,27 @@ private:
             for (size_t i = before; i < changes_.size(); ++i) changes_[i].olderPlace = placeIn(older_, *o);
             if (changes_.size() > before) ++summary_.rolesChanged;
         }
+    }
+
+    // What compareRolePair reads of a role; an older role's keys and
+    // settings in the newer save's channels, as they are compared.
+    Likeness likeness(const IntercomRole& role, bool old) const {
+        Likeness facts;
+        facts.add("Name", role.name);
+        facts.add("Device", role.type);
+        facts.add("Units", static_cast<uint64_t>(role.units.size()));
+        for (const std::string& unit : role.units) facts.add("Unit", unit);
+        for (size_t i = 0; i < role.keys.size(); ++i) {
+            const std::vector<std::string> keyShape = shape(role.keys[i], old);
+            if (!keyShape.empty()) facts.add("Key", static_cast<uint64_t>(i), keyShape);
+        }
+        std::unordered_set<std::string_view> fields;
+        for (const auto& setting : role.settings) {
+            if (!fields.insert(setting.field).second) continue;
+            const bool listsChannels = old && !setting.plain;
+            facts.add("Setting", setting.field, listsChannels ? renamedChannels(setting.value) : setting.value);
+        }
+        return facts;
     }
 
     void compareRolePair(const IntercomRole& o, const IntercomRole& n) {
@@ -437,21 +515,21 @@ private:
         auto interfaceOf = [](const IntercomNetworkPort& p) { return p.interface; };
         auto pairing = pairItems(oldSystem_.networkPorts, newSystem_.networkPorts,
                                  [](const IntercomNetworkPort& p) { return std::optional<std::string>(p.interface); },
-                                 interfaceOf);
+                                 interfaceOf, [](const IntercomNetworkPort& p, bool) {
+                                     Likeness facts;
+                                     addFields(facts, networkFields(p));
+                                     return facts;
+                                 });
         constexpr auto area = IntercomChangeArea::network;
         for (const auto* p : pairing.added) add(area, ChangeKind::added, p->title(), "Interface", "", p->addressing());
         for (const auto* p : pairing.removed)
             add(area, ChangeKind::removed, p->title(), "Interface", p->addressing(), "");
         for (const auto& [o, n] : pairing.pairs) {
-            const std::array<std::tuple<const char*, std::string, std::string>, 6> fields{{
-                {"Rear connector", o->connectorWords(), n->connectorWords()},
-                {"Addressing", o->addressing(), n->addressing()},
-                {"Fixed address", o->fixedAddress(), n->fixedAddress()},
-                {"Subnet mask", o->fixedMask(), n->fixedMask()},
-                {"Gateway", o->fixedGateway(), n->fixedGateway()},
-                {"DNS", joined(o->dns, ", "), joined(n->dns, ", ")},
-            }};
-            for (const auto& [field, before, after] : fields) {
+            const auto olderFields = networkFields(*o), newerFields = networkFields(*n);
+            for (size_t i = 0; i < olderFields.size(); ++i) {
+                const char* field = olderFields[i].first;
+                const std::string& before = olderFields[i].second;
+                const std::string& after = newerFields[i].second;
                 if (before == after) continue;
                 if (std::string_view(field) == "DNS")
                     add(area, ChangeKind::changed, n->title(), field, before, after, shownJoined(o->dns, ", "),
@@ -473,7 +551,13 @@ private:
         auto nameOf = [](const IntercomTransceiver& t) -> const std::string& { return t.name; };
         auto pairing = pairItems(oldSystem_.transceivers, newSystem_.transceivers,
                                  [](const IntercomTransceiver& t) { return std::optional<std::string>(mark(t)); },
-                                 [](const IntercomTransceiver& t) { return t.name; });
+                                 [](const IntercomTransceiver& t) { return t.name; },
+                                 [](const IntercomTransceiver& t, bool) {
+                                     Likeness facts;
+                                     facts.add("Name", t.name);
+                                     addFields(facts, transceiverFields(t));
+                                     return facts;
+                                 });
         sortByName(pairing.added, nameOf);
         sortByName(pairing.removed, nameOf);
         sortPairsByNewerName(pairing.pairs, nameOf);
@@ -484,16 +568,11 @@ private:
             add(area, ChangeKind::removed, t->name, "Transceiver", transceiverLine(*t), "", transceiverLine(*t, true), "");
         for (const auto& [o, n] : pairing.pairs) {
             if (o->name != n->name) add(area, ChangeKind::renamed, n->name, "Name", o->name, n->name);
-            const std::array<std::tuple<const char*, std::string, std::string>, 6> fields{{
-                {"Serial", o->serial, n->serial},
-                {"Host name", o->host, n->host},
-                {"Software", o->software, n->software},
-                {"Power level", decimalOrEmpty(o->powerLevel), decimalOrEmpty(n->powerLevel)},
-                {"Sync offset", decimalOrEmpty(o->syncOffset), decimalOrEmpty(n->syncOffset)},
-                {"Fixed address", o->address, n->address},
-            }};
-            for (const auto& [field, before, after] : fields)
-                if (before != after) add(area, ChangeKind::changed, n->name, field, before, after);
+            const auto olderFields = transceiverFields(*o), newerFields = transceiverFields(*n);
+            for (size_t i = 0; i < olderFields.size(); ++i)
+                if (olderFields[i].second != newerFields[i].second)
+                    add(area, ChangeKind::changed, n->name, olderFields[i].first, olderFields[i].second,
+                        newerFields[i].second);
         }
     }
 
@@ -510,7 +589,13 @@ private:
         auto nameOf = [](const IntercomUnit& u) -> const std::string& { return u.name; };
         auto pairing = pairItems(oldSystem_.units, newSystem_.units,
                                  [](const IntercomUnit& u) { return std::optional<std::string>(u.serial); },
-                                 [](const IntercomUnit& u) { return u.type; }, [](const IntercomUnit& u) { return u.name; });
+                                 [](const IntercomUnit& u) { return u.type; }, [](const IntercomUnit& u) { return u.name; },
+                                 [](const IntercomUnit& u, bool) {
+                                     Likeness facts;
+                                     facts.add("Name", u.name);
+                                     facts.add("Software", u.software);
+                                     return facts;
+                                 });
         sortByName(pairing.added, nameOf);
         sortByName(pairing.removed, nameOf);
         sortPairsByNewerName(pairing.pairs, nameOf);
@@ -528,30 +613,37 @@ private:
         auto pairing = pairItems(
             oldSystem_.hardwarePorts, newSystem_.hardwarePorts,
             [](const IntercomHardwarePort& p) { return std::optional<std::string>(p.kind + " " + p.name); },
-            [](const IntercomHardwarePort& p) { return p.name; });
+            [](const IntercomHardwarePort& p) { return p.name; },
+            [this](const IntercomHardwarePort& p, bool old) {
+                Likeness facts;
+                for (const auto& [field, text] : hardwarePortFields(p))
+                    if (std::string_view(field) != "Channel") facts.add(field, text);
+                // Where the port sits, an older port's channel by its newer name.
+                facts.add("Channel", old ? newerChannelName(p.channel) : p.channel, p.mode);
+                return facts;
+            });
         constexpr auto area = IntercomChangeArea::port;
         for (const auto* p : pairing.added) add(area, ChangeKind::added, p->name, "Port", "", IntercomWords::channel(*p));
         for (const auto* p : pairing.removed)
             add(area, ChangeKind::removed, p->name, "Port", IntercomWords::channel(*p), "");
         for (const auto& [o, n] : pairing.pairs) {
-            std::vector<std::tuple<std::string, std::string, std::string>> fields;
-            fields.emplace_back("Label", o->label, n->label);
-            auto mapped = channelNameMap_.find(o->channel);
-            const std::string& oldChannel = mapped == channelNameMap_.end() ? o->channel : mapped->second;
-            if (oldChannel != n->channel || o->mode != n->mode)
-                fields.emplace_back("Channel", IntercomWords::channel(*o), IntercomWords::channel(*n));
-            fields.emplace_back("Standard", o->lineMode, n->lineMode);
-            fields.emplace_back("Line power", IntercomWords::onOff(o->power), IntercomWords::onOff(n->power));
-            fields.emplace_back("Termination", IntercomWords::onOff(o->termination), IntercomWords::onOff(n->termination));
-            fields.emplace_back("Call signal", IntercomWords::onOff(o->callSignal), IntercomWords::onOff(n->callSignal));
-            fields.emplace_back("Input gain", IntercomWords::gain(o->inputGain), IntercomWords::gain(n->inputGain));
-            fields.emplace_back("Output gain", IntercomWords::gain(o->outputGain), IntercomWords::gain(n->outputGain));
-            fields.emplace_back("VOX", IntercomWords::vox(*o), IntercomWords::vox(*n));
-            fields.emplace_back("Pinout", IntercomWords::pinout(*o), IntercomWords::pinout(*n));
-            fields.emplace_back("Data pair", IntercomWords::dataPair(*o), IntercomWords::dataPair(*n));
-            for (auto& [field, before, after] : fields)
+            // A channel renamed between the saves is told once, by the
+            // channel rows: the port's row shows only where it moved.
+            const bool moved = newerChannelName(o->channel) != n->channel || o->mode != n->mode;
+            const auto olderFields = hardwarePortFields(*o), newerFields = hardwarePortFields(*n);
+            for (size_t i = 0; i < olderFields.size(); ++i) {
+                const auto& [field, before] = olderFields[i];
+                const std::string& after = newerFields[i].second;
+                if (std::string_view(field) == "Channel" && !moved) continue;
                 if (before != after) add(area, ChangeKind::changed, n->name, field, before, after);
+            }
         }
+    }
+
+    // An older channel's name as the newer save names that channel.
+    const std::string& newerChannelName(const std::string& olderName) const {
+        auto mapped = channelNameMap_.find(olderName);
+        return mapped == channelNameMap_.end() ? olderName : mapped->second;
     }
 
     // Base-station GPIO, logic events and the system.
@@ -559,20 +651,29 @@ private:
     void compareGPIO() {
         auto pairing = pairItems(oldSystem_.gpio, newSystem_.gpio,
                                  [](const IntercomGPIO& g) { return std::optional<std::string>(g.name()); },
-                                 [](const IntercomGPIO& g) { return g.name(); });
+                                 [](const IntercomGPIO& g) { return g.name(); },
+                                 [](const IntercomGPIO& g, bool) {
+                                     Likeness facts;
+                                     addFields(facts, gpioFields(g));
+                                     return facts;
+                                 });
         constexpr auto area = IntercomChangeArea::port;
         for (const auto* g : pairing.added)
             add(area, ChangeKind::added, g->name(), "GPIO", "", joined(g->does, "; "), "", shownJoined(g->does, "; "));
         for (const auto* g : pairing.removed)
             add(area, ChangeKind::removed, g->name(), "GPIO", joined(g->does, "; "), "", shownJoined(g->does, "; "), "");
         for (const auto& [o, n] : pairing.pairs) {
-            if (o->label != n->label) add(area, ChangeKind::changed, n->name(), "Label", o->label, n->label);
-            std::string oldDoes = joined(o->does, "; "), newDoes = joined(n->does, "; ");
-            if (oldDoes != newDoes)
-                add(area, ChangeKind::changed, n->name(), "What is tied to it", oldDoes, newDoes,
-                    shownJoined(o->does, "; "), shownJoined(n->does, "; "));
-            std::string oldDelay = decimalOrEmpty(o->offDelay), newDelay = decimalOrEmpty(n->offDelay);
-            if (oldDelay != newDelay) add(area, ChangeKind::changed, n->name(), "Off delay", oldDelay, newDelay);
+            const auto olderFields = gpioFields(*o), newerFields = gpioFields(*n);
+            for (size_t i = 0; i < olderFields.size(); ++i) {
+                const auto& [field, before] = olderFields[i];
+                const std::string& after = newerFields[i].second;
+                if (before == after) continue;
+                if (std::string_view(field) == "What is tied to it")
+                    add(area, ChangeKind::changed, n->name(), field, before, after, shownJoined(o->does, "; "),
+                        shownJoined(n->does, "; "));
+                else
+                    add(area, ChangeKind::changed, n->name(), field, before, after);
+            }
         }
     }
 

@@ -15,7 +15,7 @@
 #include "intercom/IntercomIndex.h"
 #include "preset/ChangeKind.h"
 #include "util/Hash.h"
-#include "util/UnpairedByKey.h"
+#include "util/TwinPairing.h"
 
 // The comparison of two saves of an intercom configuration: one row per
 // difference, tagged by area, in the order the areas are compared.
@@ -84,10 +84,12 @@ struct IntercomDiffSummary {
 // then by name and kind, then by name, each older item used at most once. A
 // kind tells two records of one key apart (two roles of one id serving two
 // kinds of beltpack); a list whose records have no kind passes "" for it. In
-// each step the n-th newer item of a key or name meets the first older item
-// of it not yet used, so a save compared with itself pairs every item with
-// itself even where keys and names repeat. Pairs found by key come first, in
-// newer order, then those found by name, in newer order.
+// each step the items of one text pair equal ones first, then the most
+// alike, then in order (TwinPairing), so a save compared with a copy of
+// itself in any order pairs every item with itself even where keys and names
+// repeat. `likenessOf(item, older)` lists what the comparison reads of an
+// item, in the newer save's terms. Pairs found by key come first, in newer
+// order, then those found by name, in newer order.
 template <typename T>
 struct IntercomPairing {
     std::vector<std::pair<const T*, const T*>> pairs;
@@ -102,65 +104,58 @@ inline std::string keyAndKind(std::string_view key, std::string_view kind) {
 }
 }  // namespace pairing
 
-template <typename T, typename KeyOf, typename KindOf, typename NameOf>
+template <typename T, typename KeyOf, typename KindOf, typename NameOf, typename LikenessOf>
 IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, KindOf kindOf,
-                             NameOf nameOf) {
+                             NameOf nameOf, LikenessOf likenessOf) {
     using pairing::keyAndKind;
-    UnpairedByKey byKeyAndKind, byKey, byNameAndKind, byName;
-    for (size_t i = 0; i < older.size(); ++i) {
-        std::optional<std::string> key = keyOf(older[i]);
-        const std::string kind = kindOf(older[i]);
-        if (key && !key->empty()) {
-            byKeyAndKind.add(keyAndKind(*key, kind), i);
-            byKey.add(*key, i);
-        }
-        const std::string name = nameOf(older[i]);
-        byNameAndKind.add(keyAndKind(name, kind), i);
-        byName.add(name, i);
-    }
-    std::vector<bool> used(older.size(), false);
-    std::vector<std::optional<size_t>> partner(newer.size());
-    // One step: every newer item still alone looks for a partner of its text.
-    const auto step = [&](UnpairedByKey& olderOf, auto textOf) {
-        for (size_t i = 0; i < newer.size(); ++i) {
-            if (partner[i]) continue;
-            if (std::optional<std::string> text = textOf(newer[i])) partner[i] = olderOf.take(*text, used);
-        }
-    };
-    const auto keyed = [&](const T& item) -> std::optional<std::string> {
+    using Key = TwinPairing::Key;
+    const auto keyed = [&](const T& item) -> Key {
         std::optional<std::string> key = keyOf(item);
         return key && !key->empty() ? key : std::nullopt;
     };
-    step(byKeyAndKind, [&](const T& item) -> std::optional<std::string> {
-        std::optional<std::string> key = keyed(item);
-        return key ? std::optional<std::string>(keyAndKind(*key, kindOf(item))) : std::nullopt;
-    });
-    step(byKey, keyed);
+    const auto keyedAndKind = [&](const T& item) -> Key {
+        Key key = keyed(item);
+        return key ? Key(keyAndKind(*key, kindOf(item))) : std::nullopt;
+    };
+    const auto named = [&](const T& item) -> Key { return std::string(nameOf(item)); };
+    const auto namedAndKind = [&](const T& item) -> Key { return keyAndKind(nameOf(item), kindOf(item)); };
+    const auto keys = [](const std::vector<T>& items, const auto& textOf) {
+        std::vector<Key> out;
+        out.reserve(items.size());
+        for (const T& item : items) out.push_back(textOf(item));
+        return out;
+    };
+    TwinPairing twins(
+        older.size(), newer.size(), [&](size_t i) { return likenessOf(older[i], true); },
+        [&](size_t i) { return likenessOf(newer[i], false); });
+    twins.pairBy(keys(older, keyedAndKind), keys(newer, keyedAndKind));
+    twins.pairBy(keys(older, keyed), keys(newer, keyed));
     IntercomPairing<T> result;
+    std::vector<bool> byKeyFound(newer.size(), false);
     for (size_t i = 0; i < newer.size(); ++i)
-        if (partner[i]) result.pairs.emplace_back(&older[*partner[i]], &newer[i]);
-    std::vector<bool> byKeyFound(newer.size());
-    for (size_t i = 0; i < newer.size(); ++i) byKeyFound[i] = partner[i].has_value();
-    step(byNameAndKind, [&](const T& item) -> std::optional<std::string> {
-        return keyAndKind(nameOf(item), kindOf(item));
-    });
-    step(byName, [&](const T& item) -> std::optional<std::string> { return std::string(nameOf(item)); });
+        if (std::optional<size_t> partner = twins.partnerOf(i)) {
+            result.pairs.emplace_back(&older[*partner], &newer[i]);
+            byKeyFound[i] = true;
+        }
+    twins.pairBy(keys(older, namedAndKind), keys(newer, namedAndKind));
+    twins.pairBy(keys(older, named), keys(newer, named));
     for (size_t i = 0; i < newer.size(); ++i) {
         if (byKeyFound[i]) continue;
-        if (partner[i])
-            result.pairs.emplace_back(&older[*partner[i]], &newer[i]);
+        if (std::optional<size_t> partner = twins.partnerOf(i))
+            result.pairs.emplace_back(&older[*partner], &newer[i]);
         else
             result.added.push_back(&newer[i]);
     }
     for (size_t i = 0; i < older.size(); ++i)
-        if (!used[i]) result.removed.push_back(&older[i]);
+        if (!twins.isPaired(i)) result.removed.push_back(&older[i]);
     return result;
 }
 
 // Items whose records have no kind.
-template <typename T, typename KeyOf, typename NameOf>
-IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, NameOf nameOf) {
-    return pairItems(older, newer, keyOf, [](const T&) { return std::string(); }, nameOf);
+template <typename T, typename KeyOf, typename NameOf, typename LikenessOf>
+IntercomPairing<T> pairItems(const std::vector<T>& older, const std::vector<T>& newer, KeyOf keyOf, NameOf nameOf,
+                             LikenessOf likenessOf) {
+    return pairItems(older, newer, keyOf, [](const T&) { return std::string(); }, nameOf, likenessOf);
 }
 
 // The result of one comparison. The two indexes are shared and never changed.

@@ -8,7 +8,7 @@
 #include "util/Hash.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
-#include "util/UnpairedByKey.h"
+#include "util/TwinPairing.h"
 
 namespace rigmere {
 
@@ -271,6 +271,30 @@ void RowWriter::compareChannels(const Device& older, const Device& newer) {
     }
 }
 
+// What the comparison reads of a device, fact by fact: its name, the
+// settings, the first interface of each network and the first channel and
+// flow of each number, as their rows word them.
+Likeness likeness(const Device& device) {
+    Likeness facts;
+    facts.add("Name", device.name);
+    for (const SettingText& setting : kSettings) facts.add(setting.field, setting.text(device));
+    std::unordered_map<int64_t, const IPv4Config*> byNetwork;
+    for (const auto& interface : device.interfaces)
+        if (byNetwork.emplace(interface.network, &interface).second)
+            facts.add("Network", interface.network, interface.detail());
+    const auto tx = byId(device.txChannels);
+    for (const auto& [id, channel] : tx) facts.add("Tx", id, channel->label);
+    for (const auto& [id, channel] : byId(device.rxChannels)) {
+        facts.add("Rx", id, channel->name);
+        // An unsubscribed channel reads as a missing one, as a flow with
+        // nothing to describe does.
+        if (std::string source = channel->sourceText(); !source.empty()) facts.add("Subscription", id, source);
+    }
+    for (const auto& [id, flow] : byId(device.txFlows))
+        if (std::string text = describe(*flow, tx); !text.empty()) facts.add("Flow", id, text);
+    return facts;
+}
+
 // Rows sort by device name in natural order; two names that differ but
 // compare the same keep their rows in creation order (no later key is asked).
 // Each distinct name gets a rank once, so the sort compares integers.
@@ -343,28 +367,36 @@ DiffSummary summarise(const std::vector<Change>& rows) {
 }  // namespace
 
 PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
-    // A newer device takes the first older device of its id not yet paired,
-    // else the first of its name not yet paired. Ids and names repeat in real
-    // rigs; this way the n-th device of one meets the n-th older one, and a
-    // preset compared with itself pairs every device with itself.
-    UnpairedByKey olderById, olderByName;
-    for (size_t i = 0; i < older.devices.size(); ++i) {
-        const Device& device = older.devices[i];
-        if (!device.deviceId.empty()) olderById.add(device.deviceId, i);
-        olderByName.add(device.name, i);
-    }
+    // Devices pair by id, then by name. Ids and names repeat in real rigs
+    // (a rack and its spare): devices of one id or name pair equal ones
+    // first, then the most alike, then in order, so a preset compared with
+    // a copy of itself in any order pairs every device with itself.
+    const auto ids = [](const Preset& preset) {
+        std::vector<TwinPairing::Key> keys;
+        keys.reserve(preset.devices.size());
+        for (const Device& device : preset.devices)
+            keys.push_back(device.deviceId.empty() ? std::nullopt : std::optional(device.deviceId));
+        return keys;
+    };
+    const auto names = [](const Preset& preset) {
+        std::vector<TwinPairing::Key> keys;
+        keys.reserve(preset.devices.size());
+        for (const Device& device : preset.devices) keys.emplace_back(device.name);
+        return keys;
+    };
+    TwinPairing pairing(
+        older.devices.size(), newer.devices.size(), [&](size_t i) { return likeness(older.devices[i]); },
+        [&](size_t i) { return likeness(newer.devices[i]); });
+    pairing.pairBy(ids(older), ids(newer));
+    pairing.pairBy(names(older), names(newer));
 
-    std::vector<bool> paired(older.devices.size(), false);
     std::vector<std::pair<const Device*, const Device*>> pairs;
     std::vector<const Device*> added;
-    for (const Device& device : newer.devices) {
-        std::optional<size_t> partner;
-        if (!device.deviceId.empty()) partner = olderById.take(device.deviceId, paired);
-        if (!partner) partner = olderByName.take(device.name, paired);
-        if (partner)
-            pairs.emplace_back(&older.devices[*partner], &device);
+    for (size_t i = 0; i < newer.devices.size(); ++i) {
+        if (std::optional<size_t> partner = pairing.partnerOf(i))
+            pairs.emplace_back(&older.devices[*partner], &newer.devices[i]);
         else
-            added.push_back(&device);
+            added.push_back(&newer.devices[i]);
     }
 
     RowWriter writer(older, newer);
@@ -374,7 +406,7 @@ PresetDiff PresetDiff::compare(const Preset& older, const Preset& newer) {
                    describe(*device), RowWriter::Shown{"Device", "", describe(*device, true)});
     }
     for (size_t i = 0; i < older.devices.size(); ++i)
-        if (!paired[i]) {
+        if (!pairing.isPaired(i)) {
             writer.about(&older.devices[i], nullptr);
             writer.add(ChangeCategory::device, ChangeKind::removed, older.devices[i].name, std::nullopt, "", "Device",
                        describe(older.devices[i]), "", RowWriter::Shown{"Device", describe(older.devices[i], true), ""});

@@ -13,7 +13,7 @@
 #include "util/Numbers.h"
 #include "util/Regex.h"
 #include "util/Text.h"
-#include "util/UnpairedByKey.h"
+#include "util/TwinPairing.h"
 
 namespace rigmere {
 
@@ -262,16 +262,21 @@ private:
         // Each configuration stands beside one drawn switch of its name: the
         // n-th drawn switch of a name takes the n-th configuration of it. A
         // configuration beside no drawn switch is listed as not drawn, at its
-        // own place.
-        UnpairedByKey configsByName;
-        for (size_t i = 0; i < names_.size(); ++i) configsByName.add(names_[i], i);
-        std::vector<bool> paired(names_.size(), false);
+        // own place. A drawn name no configuration has exactly is looked up
+        // in Engage's shortened form instead.
+        std::vector<TwinPairing::Key> configKeys(names_.begin(), names_.end()), drawnKeys;
+        drawnKeys.reserve(drawn.size());
+        for (const EngageSwitch* s : drawn)
+            drawnKeys.push_back(byName_.contains(s->name) ? TwinPairing::Key(s->name) : std::nullopt);
+        TwinPairing pairing(names_.size(), drawn.size());
+        pairing.pairBy(configKeys, drawnKeys);
         std::vector<bool> beside(names_.size(), false);
-        for (const EngageSwitch* s : drawn) {
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const EngageSwitch* s = drawn[i];
             EngageComparison::SwitchRow row{s->name, s->serial, s->greyed, "", "Not in these configurations"};
             const SwitchConfig* c = nullptr;
-            if (!byName_.contains(s->name)) c = config(s->name);  // Engage's shortened form
-            else if (auto place = configsByName.take(s->name, paired)) c = &rig_.switches()[*place];
+            if (!drawnKeys[i]) c = config(s->name);
+            else if (auto place = pairing.partnerOf(i)) c = &rig_.switches()[*place];
             if (c) {
                 beside[static_cast<size_t>(c - rig_.switches().data())] = true;
                 row.configuration = nameOf(c);

@@ -9,7 +9,8 @@
 #include "switches/SwitchWords.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
-#include "util/UnpairedByKey.h"
+#include "util/Likeness.h"
+#include "util/TwinPairing.h"
 
 namespace rigmere {
 
@@ -55,6 +56,61 @@ std::string names(const std::vector<T>& items, Name name, std::string_view separ
     for (const auto& item : items) parts.push_back(name(item));
     return text::join(parts, separator);
 }
+
+// A VLAN's fields as the comparison words them, in the order of its rows;
+// the row names one "VLAN <id>" followed by the suffix.
+struct VLANField {
+    std::string_view area;
+    std::string_view suffix;
+    std::string (*text)(const SwitchVLAN&);
+};
+
+const VLANField kVLANFields[] = {
+    {"VLAN", " name", [](const SwitchVLAN& v) { return v.name; }},
+    {"VLAN", " routing address", [](const SwitchVLAN& v) { return v.routingAddress; }},
+    {"IGMP", " IGMP-Plus", [](const SwitchVLAN& v) { return flag(v.igmpPlus); }},
+    {"IGMP", " MLD-Plus", [](const SwitchVLAN& v) { return flag(v.mldPlus); }},
+    {"IGMP", " snooping", [](const SwitchVLAN& v) { return flag(v.igmpSnooping); }},
+    {"IGMP", " querier", [](const SwitchVLAN& v) { return flag(v.querier); }},
+    {"IGMP", " querier address", [](const SwitchVLAN& v) { return v.querierAddress; }},
+    {"IGMP", " querier election", [](const SwitchVLAN& v) { return election(v.querierElection); }},
+    {"VLAN", " AV profile", [](const SwitchVLAN& v) { return profileText(v.profile); }},
+};
+
+// A switch-wide field as the comparison words it.
+struct SwitchField {
+    std::string_view area;
+    std::string_view what;
+    std::string (*text)(const SwitchConfig&);
+};
+
+// The fields before the VLANs and ports, in the order of their rows.
+const SwitchField kSwitchFields[] = {
+    {"Switch", "Model", [](const SwitchConfig& c) { return c.model; }},
+    {"Switch", "Firmware", [](const SwitchConfig& c) { return c.firmware; }},
+    {"Switch", "Location", [](const SwitchConfig& c) { return c.location; }},
+};
+
+// The fields after the ports, in the order of their rows.
+const SwitchField kSettingFields[] = {
+    {"Spanning tree", "Bridge priority", [](const SwitchConfig& c) { return number(c.stpBridgePriority()); }},
+    {"Spanning tree", "Other lines", [](const SwitchConfig& c) { return text::join(c.stpLines, "; "); }},
+    {"IGMP", "Switch-wide lines", [](const SwitchConfig& c) { return text::join(c.igmpLines, "; "); }},
+    {"IGMP", "Querier interval", [](const SwitchConfig& c) { return number(c.querierInterval); }},
+    {"QoS", "Trust", [](const SwitchConfig& c) { return c.trust; }},
+    {"QoS", "802.1p to queue", [](const SwitchConfig& c) { return mapText(c.dot1p); }},
+    {"QoS", "DSCP to queue", [](const SwitchConfig& c) { return mapText(c.dscp); }},
+    {"QoS", "Policies", [](const SwitchConfig& c) { return names(c.policies, [](const auto& p) { return p.name; }, ", "); }},
+    {"Management", "Management address", [](const SwitchConfig& c) { return c.managementAddress; }},
+    {"Management", "Management VLAN", [](const SwitchConfig& c) { return number(c.managementVLAN); }},
+    {"Management", "Default gateway", [](const SwitchConfig& c) { return c.defaultGateway; }},
+    {"Management", "Routes", [](const SwitchConfig& c) { return text::join(c.routes, "; "); }},
+    {"Management", "Users", [](const SwitchConfig& c) { return names(c.users, [](const auto& u) { return u.name; }, ", "); }},
+    {"Management", "SNMP users",
+     [](const SwitchConfig& c) { return names(c.snmpUsers, [](const auto& u) { return u.name; }, ", "); }},
+    {"Management", "NTP servers", [](const SwitchConfig& c) { return text::join(c.ntpServers, ", "); }},
+    {"Management", "Logging", [](const SwitchConfig& c) { return text::join(c.logging, "; "); }},
+};
 
 // A VLAN's display text as the switch that has it shows it: the id, and its
 // name when that says more than the id.
@@ -130,15 +186,8 @@ void compareVLANs(SwitchRows& rows, const Lookup& a, const Lookup& b) {
             continue;
         }
         const std::string p = "VLAN " + std::to_string(id);
-        rows.field("VLAN", p + " name", older->name, newer->name);
-        rows.field("VLAN", p + " routing address", older->routingAddress, newer->routingAddress);
-        rows.field("IGMP", p + " IGMP-Plus", flag(older->igmpPlus), flag(newer->igmpPlus));
-        rows.field("IGMP", p + " MLD-Plus", flag(older->mldPlus), flag(newer->mldPlus));
-        rows.field("IGMP", p + " snooping", flag(older->igmpSnooping), flag(newer->igmpSnooping));
-        rows.field("IGMP", p + " querier", flag(older->querier), flag(newer->querier));
-        rows.field("IGMP", p + " querier address", older->querierAddress, newer->querierAddress);
-        rows.field("IGMP", p + " querier election", election(older->querierElection), election(newer->querierElection));
-        rows.field("VLAN", p + " AV profile", profileText(older->profile), profileText(newer->profile));
+        for (const VLANField& field : kVLANFields)
+            rows.field(field.area, p + std::string(field.suffix), field.text(*older), field.text(*newer));
     }
 }
 
@@ -165,6 +214,37 @@ void compareOtherLines(SwitchRows& rows, const SwitchConfig& a, const SwitchConf
         if (!olderLines.contains(line)) rows.fixed(Kind::added, "Other line", line, "", "");
 }
 
+// What the comparison reads of one switch, fact by fact, as its rows word
+// it: the switch-wide fields, each VLAN's fields, each port's wording and
+// the other lines. An empty text reads as a missing one, as in the rows: a
+// switch may hold thousands of VLANs with nothing set.
+Likeness likeness(const SwitchConfig& config) {
+    Likeness facts;
+    const auto addSet = [&facts](const std::string& text, const auto&... field) {
+        if (!text.empty()) facts.add(field..., text);
+    };
+    for (const SwitchField& field : kSwitchFields) addSet(field.text(config), field.area, field.what);
+    for (const SwitchField& field : kSettingFields) addSet(field.text(config), field.area, field.what);
+    const Lookup side(config);
+    for (int64_t id : side.vlanIDs) {
+        const SwitchVLAN* vlan = side.vlan(id);
+        if (!vlan) continue;
+        facts.add("VLAN", id);
+        for (const VLANField& field : kVLANFields) addSet(field.text(*vlan), field.area, id, field.suffix);
+    }
+    std::unordered_set<std::string_view> seen;
+    for (const auto& port : config.ports) {
+        if (!seen.insert(port.id).second) continue;
+        const auto wording = words(side, &port);
+        for (size_t k = 0; k < kPortKeys.size(); ++k) addSet(wording[k], "Port", port.id, kPortKeys[k]);
+    }
+    // Other lines count as a set, as their rows do.
+    std::unordered_set<std::string_view> lines;
+    for (const auto& line : config.other)
+        if (lines.insert(line).second) facts.add("Other line", line);
+    return facts;
+}
+
 }  // namespace
 
 std::string_view SwitchChange::kindWord(Kind kind) { return kKindWords[static_cast<size_t>(kind)]; }
@@ -183,45 +263,25 @@ namespace SwitchDiff {
 
 std::vector<SwitchChange> compare(const SwitchConfig& older, const SwitchConfig& newer) {
     SwitchRows rows(newer.name());
-    rows.field("Switch", "Model", older.model, newer.model);
-    rows.field("Switch", "Firmware", older.firmware, newer.firmware);
-    rows.field("Switch", "Location", older.location, newer.location);
+    for (const SwitchField& field : kSwitchFields)
+        rows.field(field.area, std::string(field.what), field.text(older), field.text(newer));
 
     const Lookup a(older), b(newer);
     compareVLANs(rows, a, b);
     comparePorts(rows, a, b);
 
-    rows.field("Spanning tree", "Bridge priority", number(older.stpBridgePriority()), number(newer.stpBridgePriority()));
-    rows.field("Spanning tree", "Other lines", text::join(older.stpLines, "; "), text::join(newer.stpLines, "; "));
-
-    rows.field("IGMP", "Switch-wide lines", text::join(older.igmpLines, "; "), text::join(newer.igmpLines, "; "));
-    rows.field("IGMP", "Querier interval", number(older.querierInterval), number(newer.querierInterval));
-
-    auto policyNames = [](const SwitchConfig& c) { return names(c.policies, [](const auto& p) { return p.name; }, ", "); };
-    rows.field("QoS", "Trust", older.trust, newer.trust);
-    rows.field("QoS", "802.1p to queue", mapText(older.dot1p), mapText(newer.dot1p));
-    rows.field("QoS", "DSCP to queue", mapText(older.dscp), mapText(newer.dscp));
-    rows.field("QoS", "Policies", policyNames(older), policyNames(newer));
-
-    auto userNames = [](const SwitchConfig& c) { return names(c.users, [](const auto& u) { return u.name; }, ", "); };
-    auto snmpNames = [](const SwitchConfig& c) { return names(c.snmpUsers, [](const auto& u) { return u.name; }, ", "); };
-    rows.field("Management", "Management address", older.managementAddress, newer.managementAddress);
-    rows.field("Management", "Management VLAN", number(older.managementVLAN), number(newer.managementVLAN));
-    rows.field("Management", "Default gateway", older.defaultGateway, newer.defaultGateway);
-    rows.field("Management", "Routes", text::join(older.routes, "; "), text::join(newer.routes, "; "));
-    rows.field("Management", "Users", userNames(older), userNames(newer));
-    rows.field("Management", "SNMP users", snmpNames(older), snmpNames(newer));
-    rows.field("Management", "NTP servers", text::join(older.ntpServers, ", "), text::join(newer.ntpServers, ", "));
-    rows.field("Management", "Logging", text::join(older.logging, "; "), text::join(newer.logging, "; "));
+    for (const SwitchField& field : kSettingFields)
+        rows.field(field.area, std::string(field.what), field.text(older), field.text(newer));
 
     compareOtherLines(rows, older, newer);
     return rows.take();
 }
 
 std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer) {
-    // The n-th switch of a name meets the n-th older switch of that name, so
-    // a rig compared with itself pairs every switch with itself even where a
-    // name repeats. Names are worked out once per switch.
+    // A switch and its spare share a host name: switches of one name pair
+    // equal ones first, then the most alike, then in order, so a rig
+    // compared with a copy of itself, under any file names, pairs every
+    // switch with itself. Names are worked out once per switch.
     const auto& olderSwitches = older.switches();
     const auto& newerSwitches = newer.switches();
     std::vector<std::string> olderNames, newerNames;
@@ -230,16 +290,20 @@ std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer
     for (const auto& s : olderSwitches) olderNames.push_back(s.name());
     for (const auto& s : newerSwitches) newerNames.push_back(s.name());
 
-    UnpairedByKey olderByName;
-    for (size_t i = 0; i < olderNames.size(); ++i) olderByName.add(olderNames[i], i);
-    std::vector<bool> paired(olderSwitches.size(), false);
+    const auto keys = [](const std::vector<std::string>& names) {
+        return std::vector<TwinPairing::Key>(names.begin(), names.end());
+    };
+    TwinPairing pairing(
+        olderSwitches.size(), newerSwitches.size(), [&](size_t i) { return likeness(olderSwitches[i]); },
+        [&](size_t i) { return likeness(newerSwitches[i]); });
+    pairing.pairBy(keys(olderNames), keys(newerNames));
     std::vector<std::optional<size_t>> partners;
     partners.reserve(newerSwitches.size());
-    for (const auto& name : newerNames) partners.push_back(olderByName.take(name, paired));
+    for (size_t i = 0; i < newerSwitches.size(); ++i) partners.push_back(pairing.partnerOf(i));
 
     std::vector<SwitchChange> out;
     for (size_t i = 0; i < olderNames.size(); ++i)
-        if (!paired[i])
+        if (!pairing.isPaired(i))
             out.push_back({Kind::removed, olderNames[i], "Switch", olderNames[i], "", "", olderSwitches[i].key});
     for (size_t i = 0; i < newerNames.size(); ++i)
         if (!partners[i])

@@ -32,9 +32,9 @@ struct SwitchChange {
 
 namespace SwitchDiff {
 
-// Pairs the switches by name, the n-th of a name with the n-th older one:
-// removed switches first, then added ones, then the rows of each paired
-// switch in the newer rig's order.
+// Pairs the switches by name (those of one name equal ones first, then the
+// most alike, then in order) and lists removed switches first, then added
+// ones, then the rows of each paired switch in the newer rig's order.
 std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer);
 
 // The rows of one switch, section by section.

@@ -14,6 +14,7 @@
 #include "util/ByteSize.h"
 #include "util/FileError.h"
 #include "util/FileRead.h"
+#include "util/NaturalOrder.h"
 #include "util/Utf8.h"
 #include "util/ZipError.h"
 
@@ -173,13 +174,33 @@ SwitchRig rigFromEngage(const ZipReader& zip, const std::string& fileName) {
     return SwitchRig(SwitchRig::Source::engage, std::move(name), {}, {}, {}, std::move(topology));
 }
 
+namespace {
+
+// A folder's files in the natural order of their names, never the order the
+// file system happens to list them: switches of one name keep this order in
+// the rig, so the rig is the same on every machine. Names the natural order
+// holds equal (case variants) go by their bytes.
+std::vector<const FolderFile*> inNameOrder(const std::vector<FolderFile>& files) {
+    std::vector<const FolderFile*> ordered;
+    ordered.reserve(files.size());
+    for (const FolderFile& file : files) ordered.push_back(&file);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const FolderFile* a, const FolderFile* b) {
+        const int natural = naturalCompare(a->name, b->name);
+        return natural != 0 ? natural < 0 : a->name < b->name;
+    });
+    return ordered;
+}
+
+}  // namespace
+
 SwitchRig rigFromFolder(const std::vector<FolderFile>& files, const std::string& folderName,
                         const std::vector<std::string>& subfolders) {
     std::vector<SwitchConfig> switches;
     std::vector<std::string> skipped;
     std::map<std::string, std::string> why;
     std::string unreadable;  // the first file's that could not be read
-    for (const auto& file : files) {
+    for (const FolderFile* each : inNameOrder(files)) {
+        const FolderFile& file = *each;
         if (file.name.starts_with(".")) continue;
         if (!file.unreadable.empty()) {
             skipped.push_back(file.name);

@@ -95,7 +95,7 @@ TEST(IntercomDiff, DuplicateNamesPairFirstWithFirst) {
 
 // A role set serving two kinds of beltpack holds a role of one id and one
 // name for each, as real saves do; units, transceivers, ports and GPIO may
-// repeat a name or key as well. The n-th of each meets the n-th older one.
+// repeat a name or key as well. Each meets its own older copy.
 IntercomSystem twins(std::string systemId) {
     auto s = base(std::move(systemId));
     s.roles.push_back(role(7, "PM Producer", "FSII-BP", {channelKey(1)}));
@@ -121,7 +121,7 @@ IntercomSystem twins(std::string systemId) {
     return s;
 }
 
-TEST(IntercomDiff, RepeatedKeysAndNamesPairTheNthWithTheNth) {
+TEST(IntercomDiff, RepeatedKeysAndNamesPairEachWithItsCopy) {
     for (const char* systemId : {"SYS-1", ""}) {
         SCOPED_TRACE(systemId);
         auto diff = diffOf(twins(systemId), twins(systemId));

@@ -1,6 +1,6 @@
-// Comparisons of saves that hold two devices of one name (or one id): the
-// n-th device of a name meets the n-th older one, so a file compared with
-// itself shows nothing and the second device's own changes show.
+// Comparisons of saves that hold two devices of one name (or one id): each
+// device meets its own older counterpart, so a file compared with itself
+// shows nothing and the second device's own changes show.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -62,14 +62,14 @@ TEST(SwitchDiff, PairsSwitchesByNameAndOrdersRemovedAddedThenPaired) {
     // A renamed switch is one removed and one added switch, nothing compared.
     EXPECT_EQ(rows(SwitchDiff::compare(rigOf({a, b, c}), rigOf({renamed, b2, c}))),
               (Lines{"Removed|ALPHA|Switch|ALPHA||", "Added|DELTA|Switch|DELTA||", "Added|BRAVO|Switch|Firmware||2.0"}));
-    // Switches of one name pair in order, the n-th with the n-th: a second
-    // newer switch of a name is added, a second older one removed, and a rig
-    // compared with itself or with only the second changed shows just that.
+    // Switches of one name pair equal ones first: the older switch meets its
+    // unchanged copy wherever the newer rig lists it, and the other newer
+    // one is added; a second older one is removed, and a rig compared with
+    // itself or with only the second changed shows just that.
     auto twin = b2;
     twin.fileName = "other.cfg";
     twin.firmware = "";
-    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b}), rigOf({b2, twin}))),
-              (Lines{"Added|BRAVO|Switch|BRAVO||", "Added|BRAVO|Switch|Firmware||2.0"}));
+    EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b}), rigOf({b2, twin}))), (Lines{"Added|BRAVO|Switch|BRAVO||"}));
     auto oldTwin = b;
     oldTwin.firmware = "1.0";
     EXPECT_EQ(rows(SwitchDiff::compare(rigOf({b, oldTwin}), rigOf({b}))), (Lines{"Removed|BRAVO|Switch|BRAVO||"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,6 +176,22 @@ TEST(SwitchIntake, SkippedNamesSortInTextOrder) {
         {{"b.txt", "x", {}}, {"core.txt", kCore, {}}, {"B.txt", "{", {}}, {"a.txt", "x", {}}}, "f", {});
     EXPECT_EQ(rig.skipped(), (std::vector<std::string>{"B.txt", "a.txt", "b.txt"}));
     EXPECT_EQ(SwitchFile::whyNotRead("B.txt", rig), "JSON, not a configuration.");
+}
+
+TEST(SwitchIntake, AFoldersFilesAreReadInTheNaturalOrderOfTheirNames) {
+    // Switches of one name keep the order their files are read in, so it
+    // must not be the order the file system lists them in.
+    const std::string foh = "!Current Configuration:\n!\nhostname \"FOH\"\n";
+    const std::vector<std::string> names{"sw10.cfg", "SW2.cfg", "sw1.cfg", "Sw1.cfg"};
+    for (bool reversed : {false, true}) {
+        std::vector<SwitchFile::FolderFile> files;
+        for (const std::string& name : names) files.push_back({name, foh, std::nullopt});
+        if (reversed) std::reverse(files.begin(), files.end());
+        const SwitchRig rig = SwitchFile::rigFromFolder(files, "f", {});
+        std::vector<std::string> read;
+        for (const SwitchConfig& s : rig.switches()) read.push_back(s.fileName);
+        EXPECT_EQ(read, (std::vector<std::string>{"Sw1.cfg", "sw1.cfg", "SW2.cfg", "sw10.cfg"})) << reversed;
+    }
 }
 
 TEST(SwitchIntake, EverySwitchOfABackupHasItsOwnKey) {

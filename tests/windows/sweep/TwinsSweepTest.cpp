@@ -210,7 +210,7 @@ protected:
              telling("\\b(17|18)\\s+Vox 1")},
             {{Family::switches, root + "foh", root + "foh-before", std::nullopt, {}, root + "foh-techsupport.zip"},
              QStringLiteral("FOH-SW1"),
-             telling("·\\s*[12]\\s+of\\s+2\\b|FOH-SW1(-spare)?\\.cfg"),
+             telling("·\\s*[12]\\s+of\\s+2\\b|FOH-SW1-(main|spare)\\.cfg"),
              {{"switch-links", QStringLiteral("FOH-SW1"), QStringLiteral("6LM2025A0117"),
                "the Switches table gives each drawn switch as Engage drew it, and beside it the configuration it "
                "stands for, by its title"}}},

@@ -84,7 +84,7 @@ TEST(SwitchTitles, CompareRowsNameTheSwitchAsItsRigDoes) {
 namespace rigmere {
 namespace {
 
-// FOH-SW1.cfg, its spare's copy and STAGE-SW1.cfg, with Engage's drawing.
+// FOH-SW1-main.cfg, its spare's copy and STAGE-SW1.cfg, with Engage's drawing.
 std::shared_ptr<const SwitchRig> twinRig() {
     std::vector<SwitchFile::FolderFile> files;
     for (const auto& file : fixtures::twinSwitches()) files.push_back({file.name, file.text, std::nullopt});

@@ -572,6 +572,25 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
     AtomicFileTesting::allowUnnamedTemporaries(true);
 }
 
+// The folder chosen is held from the confirmation on; when it could not be
+// (the process had no descriptor left), the export says so before any work
+// and writes nothing.
+TEST_F(ExportWriteTest, AFolderThatCouldNotBeHeldFailsTheExportBeforeTheWork) {
+    const fs::path target = folder / "report.pdf";
+    ConfirmedTarget confirmed = ConfirmedTarget::at(target.string());
+    ASSERT_TRUE(confirmed.folder.descriptor);
+    confirmed.folder = HeldFolder{nullptr, EMFILE};
+    bool made = false;
+    const auto make = [&] {
+        made = true;
+        return std::string("%PDF-1.7 new");
+    };
+    EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::failure, nullptr, {}, confirmed),
+              "Could not write report.pdf: " + std::string(std::strerror(EMFILE)) + ".");
+    EXPECT_FALSE(made);
+    EXPECT_EQ(filesInFolder(), 0u);
+}
+
 using ExportWriteDeathTest = ExportWriteTest;
 
 // A window that read a folder of more files than the process may have

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         std::cerr << "error: There is no display to show Rigmere's windows on.\n";
         return 1;
     }
-    return rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
+    rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
 #else
     // This build has no windows, so say how it is used instead.
     std::cerr << rigmere::CLI::usage << '\n';

@@ -104,9 +104,11 @@ PathEntry entryIn(int folder, const std::string& leaf) {
 }
 
 // Whether the folder held is still the one its name leads to: another
-// program may have moved it and put something else (a link to another
-// folder) in its place. The file goes into the folder held all the same;
-// the write only fails, rather than claim a place it is not at.
+// program may have moved it away and put another folder, or a link to one,
+// at its name. Nothing reaches that other folder, whatever it is (every step
+// goes through the folder held); but the file would not be where it was
+// asked for either, so the write fails rather than put it in the folder
+// moved away.
 bool folderStillAtItsName(const Target& target) {
     struct stat named {};
     struct stat held {};

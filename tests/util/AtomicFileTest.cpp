@@ -257,7 +257,9 @@ TEST_F(AtomicFileTest, AFolderPutInPlaceOfTheTargetsFailsTheWriteAndTakesNothing
             EXPECT_EQ(namesIn(moved), std::set<std::string>{"list.csv"});
             EXPECT_EQ(contents(moved / "list.csv"), "old");
             EXPECT_TRUE(fs::is_empty(elsewhere));
-            if (!fs::is_symlink(out)) EXPECT_TRUE(fs::is_empty(out));
+            if (!fs::is_symlink(out)) {
+                EXPECT_TRUE(fs::is_empty(out));
+            }
         }
     }
     for (const fs::path& made : {out, moved, elsewhere}) fs::remove_all(made);

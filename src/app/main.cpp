@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     if (!rigmere::shell::displayAvailable()) {
         return terminal().error("There is no display to show Rigmere's windows on.");
     }
-    return rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
+    rigmere::shell::runApplication(argv[0], rigmere::CLI::operands(), rigmere::CLI::windowDispatch());
 #else
     // This build has no windows, so say how it is used instead.
     std::cerr << rigmere::CLI::usage << '\n';  // the constant text alone, as --help prints it

@@ -73,7 +73,48 @@ struct Target {
     bool exists = false;    // a regular file is there now
     mode_t mode = 0;        // its permissions when it exists
     bool direct = false;    // written in place: no name to replace
+    // The folder of `name`, held: the temporary file is made there and
+    // renamed to `leaf` there.
+    HeldFolder folder;
+    std::string leaf;
+
+    int folderFd() const { return *folder.descriptor; }
 };
+
+std::string leafOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Holds the folder of `target.name` for the rest of the write.
+void holdFolder(Target& target, const std::string& path) {
+    target.leaf = leafOf(target.name);
+    if (target.leaf.empty()) fail(path, EISDIR);
+    target.folder = HeldFolder::open(folderOf(target.name));
+    if (!target.folder.descriptor) fail(path, target.folder.error);
+}
+
+// What stands at `leaf` in the folder held, itself, not followed.
+PathEntry entryIn(int folder, const std::string& leaf) {
+    struct stat info {};
+    if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    using Type = PathEntry::Type;
+    const Type type = S_ISREG(info.st_mode) ? Type::regular : S_ISLNK(info.st_mode) ? Type::link : Type::other;
+    return {type, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+// Whether the folder held is still the one its name leads to: another
+// program may have moved it away and put another folder, or a link to one,
+// at its name. Nothing reaches that other folder, whatever it is (every step
+// goes through the folder held); but the file would not be where it was
+// asked for either, so the write fails rather than put it in the folder
+// moved away.
+bool folderStillAtItsName(const Target& target) {
+    struct stat named {};
+    struct stat held {};
+    return ::stat(folderOf(target.name).c_str(), &named) == 0 && ::fstat(target.folderFd(), &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
 
 std::string readLink(const std::string& shownPath, const std::string& link) {
     std::string target(256, '\0');
@@ -123,25 +164,33 @@ Target resolve(const std::string& path, bool regularOnly = false) {
         // A link the system resolves but no name reaches (the standard
         // output of a deleted file, say) is written where it points.
         struct stat named {};
-        if (::stat(name.c_str(), &named) != 0 || named.st_dev != followed.st_dev || named.st_ino != followed.st_ino)
+        if (::stat(name.c_str(), &named) != 0 || named.st_dev != followed.st_dev || named.st_ino != followed.st_ino) {
             target.direct = true;
+            return target;
+        }
     }
+    holdFolder(target, path);
     return target;
 }
 
-// Where the new file goes when the user confirmed what stood at `path`:
-// through the link confirmed, else at `path` itself, whatever was put there
-// since (a link made meanwhile is replaced, never followed; the check before
-// the new file goes in refuses it).
+// Where the new file goes when the user confirmed what stood at `path`: in
+// the folder held since then, at the end of the link confirmed, else at
+// `path`'s own name, whatever was put there since (a link made meanwhile is
+// replaced, never followed; the check before the new file goes in refuses
+// it, as it refuses a folder put where the file goes).
 Target confirmedTarget(const std::string& path, const ConfirmedTarget& confirmed) {
-    if (confirmed.entry.type == PathEntry::Type::link) return resolve(path, true);
+    if (!confirmed.folder.descriptor) fail(path, confirmed.folder.error);
     if (auto why = notARegularFile(path))
         throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + *why + ".", *why);
     Target target;
-    target.name = path;
+    target.name = confirmed.entry.type == PathEntry::Type::link ? confirmed.leadsTo : path;
+    target.leaf = leafOf(target.name);
+    target.folder = confirmed.folder;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(path, EISDIR);
-    target.exists = ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstatat(target.folderFd(), target.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(info.st_mode)) throw TargetChanged{};
+        target.exists = S_ISREG(info.st_mode);
+    }
     target.mode = target.exists ? (info.st_mode & 07777) : newFileMode();
     return target;
 }
@@ -149,43 +198,48 @@ Target confirmedTarget(const std::string& path, const ConfirmedTarget& confirmed
 // Whether what stands where the new file goes is what the user confirmed;
 // throws TargetChanged when it is not. True when nothing stands there now,
 // so the new file must not replace anything that comes in the meantime.
-bool stillAsConfirmed(const std::string& path, const ConfirmedTarget& confirmed) {
+bool stillAsConfirmed(const Target& target, const std::string& path, const ConfirmedTarget& confirmed) {
     using Type = PathEntry::Type;
-    const PathEntry now = PathEntry::at(path);
+    const PathEntry end = entryIn(target.folderFd(), target.leaf);
     if (confirmed.entry.type == Type::link) {
         // The same link, leading to the same name, where the same file or
         // nothing stands.
-        if (now != confirmed.entry || chainEnd(path) != confirmed.leadsTo) throw TargetChanged{};
-        const PathEntry end = PathEntry::at(confirmed.leadsTo);
+        if (PathEntry::at(path) != confirmed.entry || chainEnd(path) != confirmed.leadsTo) throw TargetChanged{};
         if (end.type == Type::none) return true;
         if (end != confirmed.leadsToEntry) throw TargetChanged{};
         return false;
     }
     // A file the user agreed to replace may have gone: nothing is lost then.
-    if (now.type == Type::none) return true;
-    if (confirmed.entry.type != Type::regular || now != confirmed.entry) throw TargetChanged{};
+    if (end.type == Type::none) return true;
+    if (confirmed.entry.type != Type::regular || end != confirmed.entry) throw TargetChanged{};
     return false;
 }
 
-// Renames the finished file `temp` to `name`; with `noReplace`, only while
-// nothing stands there (what comes in the meantime throws TargetChanged).
-// The system's error otherwise, 0 when done.
-int putInPlace(const std::string& temp, const std::string& name, bool noReplace) {
+// Renames the finished file `temp` to the target's name, both in the folder
+// held; with `noReplace`, only while nothing stands there (what comes in the
+// meantime throws TargetChanged). The system's error otherwise, 0 when done.
+int putInPlace(const Target& target, const std::string& temp, bool noReplace) {
+    const int folder = target.folderFd();
     if (noReplace) {
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (::renameat2(folder, temp.c_str(), folder, target.leaf.c_str(), RENAME_NOREPLACE) == 0) return 0;
         if (errno == EEXIST) throw TargetChanged{};
         // A file system that cannot refuse to replace: the check just made stands.
         if (errno != EINVAL && errno != ENOSYS) return errno;
     }
-    return ::rename(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
+    return ::renameat(folder, temp.c_str(), folder, target.leaf.c_str()) == 0 ? 0 : errno;
 }
 
-// The last checks before the new file goes in: the caller's, then what
-// stands at the target. Whether nothing may be replaced.
-bool lastChecks(const std::string& path, const AtomicWriteChecks* checks) {
-    if (!checks) return false;
-    if (checks->beforeReplacing) checks->beforeReplacing();
-    return checks->confirmed && stillAsConfirmed(path, *checks->confirmed);
+// The last checks before the new file goes in: the caller's, then the
+// folder, then what stands at the target. Whether nothing may be replaced.
+bool lastChecks(const Target& target, const std::string& path, const AtomicWriteChecks* checks) {
+    if (checks && checks->beforeReplacing) checks->beforeReplacing();
+    if (!folderStillAtItsName(target)) {
+        if (checks) throw TargetChanged{};
+        const std::string reason =
+            "something else took the place of its folder while it was being written, so nothing was written";
+        throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
+    }
+    return checks && checks->confirmed && stillAsConfirmed(target, path, *checks->confirmed);
 }
 
 void writeDirectly(const std::string& path, std::string_view bytes) {
@@ -213,9 +267,8 @@ std::string randomSuffix() {
     return suffix;
 }
 
-std::string tempStem(const std::string& folder) {
-    return folder + "/" + std::string(tempPrefix) + std::to_string(::getpid()) + "-";
-}
+// The name of a temporary file of this process in its folder, less its random end.
+std::string tempStem() { return std::string(tempPrefix) + std::to_string(::getpid()) + "-"; }
 
 // The process that made a temporary file of ours, or 0 when the name is
 // not one of them.
@@ -239,9 +292,14 @@ pid_t tempOwner(std::string_view name) {
 // Removes the temporary files that a killed writer left in `folder`: names
 // of ours only, regular files of this user only, and only when the process
 // that made them is gone and they have not changed for a while.
-void removeStaleTemporaries(const std::string& folder) {
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
+void removeStaleTemporaries(const Target& target) {
+    const int folder = ::openat(target.folderFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
     const int fd = ::dirfd(listing);
     const auto now = std::chrono::system_clock::now();
     while (const dirent* entry = ::readdir(listing)) {
@@ -279,8 +337,8 @@ void runCheck(const std::function<void()>& check, Undo undo) {
 bool writeThroughUnnamedFile(const Target& target, const std::string& path, std::string_view bytes,
                              const AtomicWriteChecks* checks) {
     if (!unnamedTemporariesAllowed) return false;
-    const std::string folder = folderOf(target.name);
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, target.mode);
+    const int folder = target.folderFd();
+    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, target.mode);
     if (fd < 0) return false;
     const auto closeIt = [fd] { ::close(fd); };
     bool written = false;
@@ -292,36 +350,50 @@ bool writeThroughUnnamedFile(const Target& target, const std::string& path, std:
         fail(path, error);
     }
     bool noReplace = false;
-    runCheck([&] { noReplace = lastChecks(path, checks); }, closeIt);
+    runCheck([&] { noReplace = lastChecks(target, path, checks); }, closeIt);
     // The link cannot replace a file, so the whole file takes a temporary
     // name first and is renamed over the target.
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     std::string temp;
     bool linked = false;
     for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-        temp = tempStem(folder) + randomSuffix();
-        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) linked = true;
+        temp = tempStem() + randomSuffix();
+        if (::linkat(AT_FDCWD, proc.c_str(), folder, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) linked = true;
         else if (errno != EEXIST) break;
     }
     ::close(fd);
     if (!linked) return false;
     int error = 0;
-    runCheck([&] { error = putInPlace(temp, target.name, noReplace); }, [&] { ::unlink(temp.c_str()); });
+    const auto removeTemp = [&] { ::unlinkat(folder, temp.c_str(), 0); };
+    runCheck([&] { error = putInPlace(target, temp, noReplace); }, removeTemp);
     if (error != 0) {
-        ::unlink(temp.c_str());
+        removeTemp();
         fail(path, error);
     }
     return true;
 }
 
+// A new file of ours in the folder held, under a name no other file has.
+int makeNamedTemporary(const Target& target, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = tempStem() + randomSuffix();
+        const int fd = ::openat(target.folderFd(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 void writeThroughNamedFile(const Target& target, const std::string& path, std::string_view bytes,
                            const AtomicWriteChecks* checks) {
-    std::string temp = tempStem(folderOf(target.name)) + std::string(tempRandomLength, 'X');
-    int fd = ::mkstemp(temp.data());
+    const int folder = target.folderFd();
+    std::string temp;
+    int fd = makeNamedTemporary(target, temp);
     if (fd < 0) fail(path, errno);
+    const auto removeTemp = [&] { ::unlinkat(folder, temp.c_str(), 0); };
     const auto removeIt = [&] {
         ::close(fd);
-        ::unlink(temp.c_str());
+        removeTemp();
     };
     bool ok = false;
     runCheck([&] { ok = ::fchmod(fd, target.mode) == 0 && writeAll(fd, bytes, checks) && ::fsync(fd) == 0; },
@@ -332,13 +404,13 @@ void writeThroughNamedFile(const Target& target, const std::string& path, std::s
         error = errno;
     }
     bool noReplace = false;
-    if (ok) runCheck([&] { noReplace = lastChecks(path, checks); }, [&] { ::unlink(temp.c_str()); });
+    if (ok) runCheck([&] { noReplace = lastChecks(target, path, checks); }, removeTemp);
     if (ok) {
-        runCheck([&] { error = putInPlace(temp, target.name, noReplace); }, [&] { ::unlink(temp.c_str()); });
+        runCheck([&] { error = putInPlace(target, temp, noReplace); }, removeTemp);
         ok = error == 0;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        removeTemp();
         fail(path, error);
     }
 }
@@ -349,8 +421,22 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') fail(path, EISDIR);
     const Target target = resolve(path);
     if (target.direct) return writeDirectly(path, bytes);
-    removeStaleTemporaries(folderOf(target.name));
+    removeStaleTemporaries(target);
     if (!writeThroughUnnamedFile(target, path, bytes, nullptr)) writeThroughNamedFile(target, path, bytes, nullptr);
+}
+
+HeldFolder HeldFolder::open(const std::string& folder) {
+    HeldFolder held;
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        held.error = errno;
+        return held;
+    }
+    held.descriptor = std::shared_ptr<const int>(new int(fd), [](const int* kept) {
+        ::close(*kept);
+        delete kept;
+    });
+    return held;
 }
 
 PathEntry PathEntry::at(const std::string& path) {
@@ -361,15 +447,20 @@ PathEntry PathEntry::at(const std::string& path) {
 }
 
 ConfirmedTarget ConfirmedTarget::at(const std::string& path) {
-    ConfirmedTarget confirmed{PathEntry::at(path), {}, {}};
-    if (confirmed.entry.type != PathEntry::Type::link) return confirmed;
+    ConfirmedTarget confirmed{PathEntry::at(path), {}, {}, {}};
+    if (confirmed.entry.type != PathEntry::Type::link) {
+        confirmed.folder = HeldFolder::open(folderOf(path));
+        return confirmed;
+    }
     try {
         confirmed.leadsTo = chainEnd(path);
     } catch (const FileError&) {
-        // A loop: no end to lead to; the write fails on it by itself.
+        // A loop: no end to lead to, nor a folder to write in.
+        confirmed.folder.error = ELOOP;
         return confirmed;
     }
     confirmed.leadsToEntry = PathEntry::at(confirmed.leadsTo);
+    confirmed.folder = HeldFolder::open(folderOf(confirmed.leadsTo));
     return confirmed;
 }
 
@@ -378,7 +469,7 @@ void replaceFileAtomically(const std::string& path, std::string_view bytes, cons
     const Target target = checks.confirmed ? confirmedTarget(path, *checks.confirmed) : resolve(path, true);
     // A name the system resolves but no name reaches could only be written in place.
     if (target.direct) fail(path, ENOENT);
-    removeStaleTemporaries(folderOf(target.name));
+    removeStaleTemporaries(target);
     if (!writeThroughUnnamedFile(target, path, bytes, &checks)) writeThroughNamedFile(target, path, bytes, &checks);
 }
 

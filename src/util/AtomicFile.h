@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,11 @@ namespace rigmere {
 // temporary file has no name until it is complete where the file system
 // allows that; elsewhere it is named ".rigmere-<process>-<random>", and the
 // ones a killed process left are removed by a later write to that folder.
-// An existing file keeps its permissions. Throws FileError with a sentence
-// naming the path and the system's reason when any step fails; the
-// temporary file is removed then.
+// The folder is held open from the start: the file is made and renamed in
+// that folder, never in one put in its place meanwhile, which fails the
+// write instead. An existing file keeps its permissions. Throws FileError
+// with a sentence naming the path and the system's reason when any step
+// fails; the temporary file is removed then.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // What stands at a path itself, its last component not followed: nothing,
@@ -33,20 +36,32 @@ struct PathEntry {
     static PathEntry at(const std::string& path);
 };
 
+// A folder held open by a path-only descriptor (it reads nothing and counts
+// as one open file): what is made and renamed through it stays in that
+// folder whatever is done to its name meanwhile.
+struct HeldFolder {
+    std::shared_ptr<const int> descriptor;  // closed with the last copy; none when it could not be opened
+    int error = 0;                          // then why not (errno)
+
+    static HeldFolder open(const std::string& folder);
+};
+
 // What stood at a target when the user confirmed it: nothing, a file, or a
 // link with what it led to then (its last link's target, followed to the
-// end of the chain).
+// end of the chain), and the folder the new file goes into, held from then
+// on.
 struct ConfirmedTarget {
     PathEntry entry;
     std::string leadsTo;    // for a link: the name the chain ends at
     PathEntry leadsToEntry;  // and what stood there
+    HeldFolder folder;      // the target's folder; for a link, that of `leadsTo`
 
-    bool operator==(const ConfirmedTarget&) const = default;
     static ConfirmedTarget at(const std::string& path);
 };
 
 // Thrown when what stands at the target just before the new file goes in
-// is not what the user confirmed.
+// is not what the user confirmed, or its folder is no longer the one the
+// write began in.
 struct TargetChanged {};
 
 // What a writer that must stay in control of a long write adds to it.
@@ -58,11 +73,13 @@ struct AtomicWriteChecks {
     // the target; throws to stop.
     std::function<void()> beforeReplacing;
     // What the user confirmed at the target, when they did. The new file
-    // then goes in only where that stands: a link is followed only when it
-    // is the link confirmed, and just before the new file goes in, what is
-    // there must still be what was confirmed (or nothing, where a file was),
-    // or TargetChanged is thrown and nothing is written. Where nothing was
-    // confirmed, the new file never replaces anything that came meanwhile.
+    // then goes in only where that stands, in the folder held since: a link
+    // is followed only when it is the link confirmed, and just before the
+    // new file goes in, what is there must still be what was confirmed (or
+    // nothing, where a file was) and that folder must still stand at its
+    // name, or TargetChanged is thrown and nothing is written. Where nothing
+    // was confirmed, the new file never replaces anything that came
+    // meanwhile, and the folder is held from the start of the write.
     std::optional<ConfirmedTarget> confirmed;
 };
 

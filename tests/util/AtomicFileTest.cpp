@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "util/AtomicFile.h"
 #include "util/FileError.h"
@@ -210,4 +212,55 @@ TEST_F(AtomicFileTest, ReplacingRefusesWhatIsNoRegularFileWithoutOpeningIt) {
     }
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(namesIn(dir), (std::set<std::string>{"link.pdf", "list.csv", "pipe.pdf"}));
+}
+
+// The file goes into the folder its write began in: should another program
+// move that folder away and put another, or a link to another, at its name
+// while the bytes go, the write fails with a sentence, writes into neither,
+// and leaves the file there as it was.
+TEST_F(AtomicFileTest, AFolderPutInPlaceOfTheTargetsFailsTheWriteAndTakesNothing) {
+    const fs::path out = dir / "out";
+    const fs::path moved = dir / "out-moved";
+    const fs::path elsewhere = dir / "elsewhere";
+    const std::string path = (out / "list.csv").string();
+    const struct {
+        const char* what;
+        std::function<void()> swap;
+    } cases[] = {
+        {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, out); }},
+        {"another folder", [&] { fs::create_directory(out); }},
+    };
+    for (const bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (unnamed ? "" : ", named temporary file"));
+            for (const fs::path& made : {out, moved, elsewhere}) fs::remove_all(made);
+            fs::create_directories(out);
+            fs::create_directories(elsewhere);
+            std::ofstream(out / "list.csv") << "old";
+            bool swapped = false;
+            AtomicFileTesting::beforeEachPiece([&] {
+                if (std::exchange(swapped, true)) return;
+                fs::rename(out, moved);
+                c.swap();
+            });
+            try {
+                writeFileAtomically(path, "new");
+                ADD_FAILURE() << "written";
+            } catch (const FileError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "The file \u201C" + path +
+                              "\u201D couldn\u2019t be saved: something else took the place of its folder while it was "
+                              "being written, so nothing was written.");
+            }
+            AtomicFileTesting::beforeEachPiece({});
+            EXPECT_EQ(namesIn(moved), std::set<std::string>{"list.csv"});
+            EXPECT_EQ(contents(moved / "list.csv"), "old");
+            EXPECT_TRUE(fs::is_empty(elsewhere));
+            if (!fs::is_symlink(out)) {
+                EXPECT_TRUE(fs::is_empty(out));
+            }
+        }
+    }
+    for (const fs::path& made : {out, moved, elsewhere}) fs::remove_all(made);
 }

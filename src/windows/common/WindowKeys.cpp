@@ -15,8 +15,10 @@ void install(QWidget* window, std::function<void()> close) {
 }
 
 void quit() {
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    // Not QCoreApplication::quit(), which closes every window first, one by
+    // one, each repainting those under it as it goes: the run ends as it
+    // stands, and the process with it (shell::runToTheEnd).
+    QCoreApplication::exit(0);
 }
 
 }  // namespace rigmere::WindowKeys

@@ -10,7 +10,7 @@ namespace rigmere::WindowKeys {
 // quits. Without them the keys do nothing while it has the keyboard.
 void install(QWidget* window, std::function<void()> close);
 
-// What Quit does: every window closes and the run ends.
+// What Quit does: the run ends where it stands, its windows open.
 void quit();
 
 }  // namespace rigmere::WindowKeys

@@ -1,6 +1,9 @@
 #include "windows/shell/Application.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
 
 #include "drawing/GuiApplication.h"
 #include "windows/common/Appearance.h"
@@ -19,7 +22,17 @@ bool displayAvailable() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int runApplication(const char* programName, const std::vector<std::string>& operands, Dispatch dispatch) {
+void runToTheEnd(const std::function<void()>& finishFeedback) {
+    const int status = QApplication::exec();
+    // The windows are as the user left them; a send under way is still worth its wait.
+    if (finishFeedback) finishFeedback();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+void runApplication(const char* programName, const std::vector<std::string>& operands, Dispatch dispatch) {
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
     // A display named but not there (a closed session, a wrong DISPLAY) is
@@ -45,6 +58,7 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
     ShellParts parts = builtInParts(dispatch);
     if (parts.startFeedback) parts.startFeedback();
     const std::function<void()> finishFeedback = parts.finishFeedback;
+    // Every document noted is written at once: nothing is left to write at the end.
     RecentDocumentsStore recents;
     DocumentController controller(std::move(dispatch), std::move(parts), recents);
     // A logout or `kill` quits as the Quit command does.
@@ -53,10 +67,7 @@ int runApplication(const char* programName, const std::vector<std::string>& oper
         controller.showWelcome();
     else
         controller.openAtStart(operands);
-    const int status = app.exec();
-    // The windows are closed; a send under way is still worth its wait.
-    if (finishFeedback) finishFeedback();
-    return status;
+    runToTheEnd(finishFeedback);
 }
 
 }  // namespace rigmere::shell

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
@@ -412,14 +413,18 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
         EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
     }
 
-    // Ctrl+Q over the sheet quits: every window closes.
+    // Ctrl+Q over the sheet quits: the application's run ends (the program
+    // then ends its process, windows and all).
     clickOnServer(table, curve);
     QPointer<QDialog> sheet;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return holdsServerKeyboard(sheet); }, patience));
-    xserver::typeKeyToFocus('q', xserver::keys::control);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, patience))
-        << "Ctrl+Q left the window open";
+    QTimer::singleShot(0, qApp, [] { xserver::typeKeyToFocus('q', xserver::keys::control); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(patience);
+    EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q did not end the run";
 }
 
 TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {

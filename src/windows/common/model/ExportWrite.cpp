@@ -89,6 +89,12 @@ std::optional<std::string> write(const std::string& path, const std::function<By
                                  WorkProgress* progress, const std::vector<OwnData::Place>& ownData,
                                  const std::optional<ConfirmedTarget>& confirmed) {
     try {
+        // The folder chosen could not be held (no descriptor was left, say):
+        // said before the work rather than after it.
+        if (confirmed && !confirmed->folder.descriptor) {
+            if (auto refused = ExportWrite::refusal(path, ownData)) return refused;
+            return failure(path, std::string(std::strerror(confirmed->folder.error)) + ".");
+        }
         const Bytes made = make();
         const std::string_view bytes = made.bytes;
         if (bytes.empty() && empty == EmptyResult::failure)

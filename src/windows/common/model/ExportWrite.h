@@ -51,9 +51,11 @@ std::optional<std::string> refusal(const std::string& path, const std::vector<Ow
 // throws WorkCancelled and writes nothing.
 //
 // With `confirmed` (what stood at the path when the user chose it), the
-// new file goes in only where that still stands, or nothing stood: a link
-// made meanwhile is never followed, and a file or link put there meanwhile
-// fails the export with a sentence and is left as it is.
+// new file goes in only where that still stands, or nothing stood, and only
+// into the folder held since: a link made meanwhile is never followed, and
+// a file, link or folder put there meanwhile, or another folder put in
+// place of the chosen one, fails the export with a sentence and is left as
+// it is.
 std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make,
                                  EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
                                  const std::vector<OwnData::Place>& ownData = {},

@@ -455,15 +455,27 @@ TEST_F(ExportWriteTest, WhatChangesWhileTheFileIsMadeFailsTheExportAndWritesNoth
 }
 
 // What stands at the target when the user confirms is all the export may
-// replace. Whatever else another program puts there while the file is made
-// (a link to a file elsewhere, a file, another file or link in place of the
-// one confirmed) fails the export with a sentence and is left as it is, the
-// file a new link leads to too; what was confirmed, unchanged, is replaced
-// as it always was (a link through to its file).
+// replace, and the folder it stands in is the only one it writes in.
+// Whatever else another program puts there while the file is made (a link
+// to a file elsewhere, a file, a folder, another file or link in place of
+// the one confirmed, another folder, or a link to one, in place of the
+// folder) fails the export with a sentence and is left as it is, the file a
+// new link leads to too, and nothing is written anywhere; what was
+// confirmed, unchanged, is replaced as it always was (a link through to its
+// file).
 TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
-    const fs::path target = folder / "sym.csv";
+    const fs::path chosen = folder / "chosen";
+    const fs::path target = chosen / "sym.csv";
     const fs::path victim = folder / "victim.txt";
-    const fs::path other = folder / "other.txt";
+    const fs::path linked = folder / "linked";
+    const fs::path other = linked / "other.txt";
+    const fs::path elsewhere = folder / "elsewhere";
+    // Another program moves a folder away and puts a link to another folder
+    // at its name.
+    const auto swapForLink = [&](const fs::path& swapped) {
+        fs::rename(swapped, swapped.string() + "-moved");
+        fs::create_directory_symlink(elsewhere, swapped);
+    };
     const std::string changed =
         "Could not write sym.csv: something else took its place while the export was being made, so nothing was "
         "written.";
@@ -479,12 +491,15 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
         {"nothing, then a link to another file", [] {},
          [&] { fs::create_symlink(victim, target); }, changed, "victim", true},
         {"nothing, then a file", [] {}, [&] { std::ofstream(target) << "theirs"; }, changed, "theirs", false},
+        {"nothing, then a folder", [] {}, [&] { fs::create_directory(target); }, changed, "", false},
+        {"nothing, its folder moved and a link to another put in its place", [] {}, [&] { swapForLink(chosen); },
+         changed, "", false},
         {"a file, unchanged", [&] { std::ofstream(target) << "old"; }, [] {}, std::nullopt, "new", false},
         {"a file, replaced by another",
          [&] { std::ofstream(target) << "old"; },
          [&] {
-             std::ofstream(folder / "theirs.tmp") << "theirs";
-             fs::rename(folder / "theirs.tmp", target);
+             std::ofstream(chosen / "theirs.tmp") << "theirs";
+             fs::rename(chosen / "theirs.tmp", target);
          },
          changed, "theirs", false},
         {"a file, then a link in its place", [&] { std::ofstream(target) << "old"; },
@@ -493,28 +508,43 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
              fs::create_symlink(victim, target);
          },
          changed, "victim", true},
+        {"a file, then a folder in its place", [&] { std::ofstream(target) << "old"; },
+         [&] {
+             fs::remove(target);
+             fs::create_directory(target);
+         },
+         changed, "", false},
+        {"a file, its folder moved and another made in its place", [&] { std::ofstream(target) << "old"; },
+         [&] {
+             fs::rename(chosen, folder / "chosen-moved");
+             fs::create_directory(chosen);
+         },
+         changed, "", false},
         {"a file, removed meanwhile: nothing is lost by writing", [&] { std::ofstream(target) << "old"; },
          [&] { fs::remove(target); }, std::nullopt, "new", false},
         {"a link, unchanged: its file is replaced", [&] { fs::create_symlink(other, target); }, [] {}, std::nullopt,
          "new", true},
         {"a link, retargeted", [&] { fs::create_symlink(other, target); },
          [&] {
-             fs::create_symlink(victim, folder / "retarget.tmp");
-             fs::rename(folder / "retarget.tmp", target);
+             fs::create_symlink(victim, chosen / "retarget.tmp");
+             fs::rename(chosen / "retarget.tmp", target);
          },
          changed, "victim", true},
         {"a link, its file replaced by another", [&] { fs::create_symlink(other, target); },
          [&] {
-             std::ofstream(folder / "theirs.tmp") << "theirs";
-             fs::rename(folder / "theirs.tmp", other);
+             std::ofstream(linked / "theirs.tmp") << "theirs";
+             fs::rename(linked / "theirs.tmp", other);
          },
          changed, "theirs", true},
+        {"a link, the folder of its file moved and a link to another put in its place",
+         [&] { fs::create_symlink(other, target); }, [&] { swapForLink(linked); }, changed, "", true},
     };
     for (const bool unnamed : {true, false}) {
         AtomicFileTesting::allowUnnamedTemporaries(unnamed);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << (unnamed ? "" : ", named temporary file"));
             for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(folder), {})) fs::remove_all(entry);
+            for (const fs::path& made : {chosen, linked, elsewhere}) fs::create_directory(made);
             std::ofstream(victim) << "victim";
             std::ofstream(other) << "other";
             c.before();
@@ -528,12 +558,37 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
             EXPECT_EQ(contents(target), c.atTarget);
             EXPECT_EQ(fs::is_symlink(target), c.linkAfter);
             EXPECT_EQ(contents(victim), "victim") << "a link made meanwhile was followed";
-            // Nothing left beside them: no temporary file.
-            for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(fs::is_empty(elsewhere)) << "written into a folder put in place of the one chosen";
+            // The new file is where it was asked for, or nowhere; nothing
+            // is left beside it, no temporary file.
+            int written = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
                 EXPECT_FALSE(entry.path().filename().string().starts_with(".rigmere-")) << entry.path();
+                if (entry.is_regular_file() && !entry.is_symlink() && contents(entry.path()) == "new") ++written;
+            }
+            EXPECT_EQ(written, c.message ? 0 : 1);
         }
     }
     AtomicFileTesting::allowUnnamedTemporaries(true);
+}
+
+// The folder chosen is held from the confirmation on; when it could not be
+// (the process had no descriptor left), the export says so before any work
+// and writes nothing.
+TEST_F(ExportWriteTest, AFolderThatCouldNotBeHeldFailsTheExportBeforeTheWork) {
+    const fs::path target = folder / "report.pdf";
+    ConfirmedTarget confirmed = ConfirmedTarget::at(target.string());
+    ASSERT_TRUE(confirmed.folder.descriptor);
+    confirmed.folder = HeldFolder{nullptr, EMFILE};
+    bool made = false;
+    const auto make = [&] {
+        made = true;
+        return std::string("%PDF-1.7 new");
+    };
+    EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::failure, nullptr, {}, confirmed),
+              "Could not write report.pdf: " + std::string(std::strerror(EMFILE)) + ".");
+    EXPECT_FALSE(made);
+    EXPECT_EQ(filesInFolder(), 0u);
 }
 
 using ExportWriteDeathTest = ExportWriteTest;

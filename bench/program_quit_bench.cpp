@@ -1,0 +1,268 @@
+// How soon the program ends once it is told to quit, whatever it has open:
+// a hundred windows of five kinds, a 20,000-role intercom save, an idle
+// 1,000-device Dante preset and a console log of 1.2 million lines. The
+// program itself runs as a child on generated files, in a home of its own;
+// once it holds every file it read (the descriptor each document keeps) and
+// has gone idle, it is sent SIGTERM, which quits as Ctrl+Q does, and the
+// time from the signal to the end of the process is taken. Goal: half a
+// second each.
+//   program_quit_bench [--smoke] [--program <path to rigmere>] [--runs <n>]
+// The program is the `rigmere` of this build unless named (an older build's,
+// to compare). It shows its windows on the display of the environment (run
+// the benchmark under `xvfb-run -a` for real windows), on the offscreen
+// platform when there is none. --smoke: once, one window of each kind and
+// the smallest inputs; the run fails unless every quit ends with status 0.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/ConsoleExamples.h"
+#include "intercom/ArcadiaGenerator.h"
+#include "preset/PresetGenerator.h"
+
+#include "EngineLogText.h"
+#include "GeneratedSwitch.h"
+#include "Smoke.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Scenario {
+    std::string what;
+    std::vector<std::string> files;
+};
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+std::string write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return fs::canonical(path).string();
+}
+
+std::string write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    return write(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The inputs, written into `folder`: a hundred windows (twenty of each kind),
+// then each large input alone.
+std::vector<Scenario> scenarios(const fs::path& folder, bool smoke) {
+    std::vector<Scenario> all;
+    fs::create_directories(folder);
+    const int each = smoke ? 1 : 20;
+    Scenario mixed{std::to_string(each * 5) + " windows of five kinds", {}};
+    const std::string preset = presetfixture::makePreset({});
+    const std::string save = rigmere::intercomtest::showSave({.roles = 120, .channels = 16, .keysPerRole = 8});
+    const std::vector<uint8_t> session = rigmere::fixtures::exampleSession();
+    const std::string log = rigmere::bench::engineLogText(20000);
+    for (int i = 0; i < each; ++i) {
+        const std::string n = std::to_string(i);
+        mixed.files.push_back(write(folder / ("stage-" + n + ".xml"), preset));
+        mixed.files.push_back(write(folder / ("arena-" + n + ".cca"), save));
+        mixed.files.push_back(write(folder / ("show-" + n + ".ses"), session));
+        mixed.files.push_back(write(folder / ("engine-" + n + ".txt"), log));
+        mixed.files.push_back(write(folder / ("switch-" + n + ".cfg"), rigmere::bench::generatedSwitch(i, each)));
+    }
+    all.push_back(std::move(mixed));
+
+    const int roles = smoke ? 24 : 20000;
+    all.push_back({std::to_string(roles) + "-role intercom save",
+                   {write(folder / "big.cca", rigmere::intercomtest::showSave({.roles = roles, .channels = 40, .keysPerRole = 12}))}});
+    presetfixture::RigOptions rig;
+    rig.devices = smoke ? 20 : 1000;
+    rig.hears = 4;
+    all.push_back({std::to_string(rig.devices) + "-device Dante preset, idle",
+                   {write(folder / "big-rig.xml", presetfixture::makePreset(rig))}});
+    const int lines = smoke ? 2000 : 1200000;
+    all.push_back({std::to_string(lines) + "-line console log", {write(folder / "Log.txt", rigmere::bench::engineLogText(lines))}});
+    return all;
+}
+
+// The environment of the program: this one's, with a home of its own (its
+// recent documents, notes and feedback stay there), and the offscreen
+// platform when there is no display.
+std::vector<std::string> environmentIn(const fs::path& home) {
+    std::vector<std::string> variables;
+    const std::set<std::string> replaced{"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "KELVANE_FEEDBACK_HOME"};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (!replaced.count(variable.substr(0, variable.find('=')))) variables.push_back(variable);
+    }
+    for (const char* name : {"config", "data", "cache", "feedback"}) fs::create_directories(home / name);
+    variables.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    variables.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    variables.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    variables.push_back("KELVANE_FEEDBACK_HOME=" + (home / "feedback").string());
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("QT_QPA_PLATFORM") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        variables.push_back("QT_QPA_PLATFORM=offscreen");
+    return variables;
+}
+
+pid_t start(const std::string& program, const std::vector<std::string>& files, const fs::path& home) {
+    std::vector<std::string> arguments{program, "--no-network"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const std::vector<std::string> variables = environmentIn(home);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    // What the program says goes to a log in its home, shown when a run fails.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = (home / "program.log").string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+void showLog(const fs::path& home) {
+    std::ifstream log(home / "program.log");
+    std::string line;
+    while (std::getline(log, line)) std::fprintf(stderr, "    | %s\n", line.c_str());
+}
+
+// The files the process holds open now.
+std::set<std::string> heldFiles(pid_t pid) {
+    std::set<std::string> held;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error) held.insert(target.string());
+    }
+    return held;
+}
+
+// The process's processor time so far, in clock ticks.
+long long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < text.size() && fields.size() < 13) {
+        const size_t space = text.find(' ', at);
+        fields.push_back(text.substr(at, space - at));
+        at = space == std::string::npos ? text.size() : space + 1;
+    }
+    return fields.size() < 13 ? -1 : std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
+}
+
+bool running(pid_t pid, int& status) { return ::waitpid(pid, &status, WNOHANG) == 0; }
+
+// Waits until the process holds every file and has used no more than a
+// tick or two of processor time for half a second: its windows are shown.
+bool waitUntilShownAndIdle(pid_t pid, const std::vector<std::string>& files, int& status) {
+    const auto deadline = Clock::now() + std::chrono::minutes(10);
+    bool holdsAll = false;
+    std::vector<long long> recent;
+    while (Clock::now() < deadline) {
+        if (!running(pid, status)) return false;
+        if (!holdsAll) {
+            const std::set<std::string> held = heldFiles(pid);
+            holdsAll = true;
+            for (const std::string& file : files) holdsAll = holdsAll && held.count(file);
+        } else {
+            recent.push_back(cpuTicks(pid));
+            if (recent.size() > 6) recent.erase(recent.begin());
+            if (recent.size() == 6 && recent.back() - recent.front() <= 2) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Seconds from SIGTERM to the end of the process; its status in `status`.
+double quit(pid_t pid, int& status) {
+    const Clock::time_point signalled = Clock::now();
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, &status, 0);
+    return secondsSince(signalled);
+}
+
+std::string programBeside(const char* self) {
+    // The benchmarks are built into <build>/bench, the program into <build>.
+    return (fs::absolute(self).parent_path().parent_path() / "rigmere").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool smoke = rigmere::bench::smokeRun(argc, argv);
+    std::string program = programBeside(argv[0]);
+    int runs = rigmere::bench::runs(3);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--program") == 0) program = fs::absolute(argv[i + 1]).string();
+        else if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (!fs::exists(program)) {
+        std::fprintf(stderr, "no program at %s\n", program.c_str());
+        return 1;
+    }
+    const fs::path folder = rigmere::bench::smokeFolder();
+    if (folder.empty()) return 1;
+    const Clock::time_point making = Clock::now();
+    const std::vector<Scenario> all = scenarios(folder / "inputs", smoke);
+    std::printf("program %s; inputs made in %.1f s\n", program.c_str(), secondsSince(making));
+    std::printf("%-36s %8s %10s  %s\n", "open", "windows", "shown s", "SIGTERM to the end, ms (each run)");
+    int failures = 0;
+    for (const Scenario& scenario : all) {
+        std::printf("%-36s %8zu", scenario.what.c_str(), scenario.files.size());
+        std::fflush(stdout);
+        std::string figures;
+        double shownSeconds = 0;
+        for (int run = 0; run < runs; ++run) {
+            const fs::path home = folder / ("home-" + std::to_string(run));
+            fs::remove_all(home);
+            const Clock::time_point started = Clock::now();
+            const pid_t pid = start(program, scenario.files, home);
+            int status = 0;
+            if (pid <= 0 || !waitUntilShownAndIdle(pid, scenario.files, status)) {
+                if (pid > 0 && running(pid, status)) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                }
+                figures += " (never shown: status " + std::to_string(status) + ")";
+                showLog(home);
+                ++failures;
+                continue;
+            }
+            shownSeconds = std::max(shownSeconds, secondsSince(started));
+            const double seconds = quit(pid, status);
+            char figure[64];
+            std::snprintf(figure, sizeof figure, " %.0f", seconds * 1000);
+            figures += figure;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                figures += WIFSIGNALED(status) ? " (killed by signal " + std::to_string(WTERMSIG(status)) + ")"
+                                               : " (status " + std::to_string(WEXITSTATUS(status)) + ")";
+                showLog(home);
+                ++failures;
+            }
+        }
+        std::printf(" %10.1f %s\n", shownSeconds, figures.c_str());
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}

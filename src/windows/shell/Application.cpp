@@ -1,6 +1,7 @@
 #include "windows/shell/Application.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
@@ -26,6 +27,11 @@ void runToTheEnd(const std::function<void()>& finishFeedback) {
     const int status = QApplication::exec();
     // The windows are as the user left them; a send under way is still worth its wait.
     if (finishFeedback) finishFeedback();
+    // On X11 what the user copied lives in this process: only the
+    // application's own end offers it to a clipboard manager, so that it can
+    // still be pasted once we are gone. That end takes longer, so it is taken
+    // only when the clipboard is ours.
+    if (QGuiApplication::clipboard()->ownsClipboard()) delete qApp;
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -40,7 +46,8 @@ void runApplication(const char* programName, const std::vector<std::string>& ope
     // give it, instead of an abort with Qt's advice. Once the platform is
     // up, Qt's messages go where they always go.
     installCommandLineMessageHandler();
-    QApplication app(argc, argv);
+    // On the heap: the run's end deletes it only to hand the clipboard on.
+    new QApplication(argc, argv);
     qInstallMessageHandler(nullptr);
     QCoreApplication::setOrganizationName(QStringLiteral("Rigmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Rigmere"));

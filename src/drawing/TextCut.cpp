@@ -1,6 +1,7 @@
 #include "drawing/TextCut.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -142,7 +143,11 @@ std::optional<QString> cutAround(const QString& text, const std::vector<Span>& t
     double room = width;
     std::vector<Part*> cuttable;
     for (Part& part : parts) {
-        part.width = line.width(part.text);
+        // A part wider than the whole line is cut whatever its width, and is
+        // never measured whole: the advance of a name of tens of thousands
+        // of characters is slow to take and may overflow.
+        const bool wide = !part.tag && line.cut(part.text, width, Qt::ElideRight) != part.text;
+        part.width = wide ? std::numeric_limits<double>::infinity() : line.width(part.text);
         if (part.tag) room -= part.width;
         else cuttable.push_back(&part);
     }

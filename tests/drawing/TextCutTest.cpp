@@ -68,6 +68,9 @@ TEST(TextCut, ACutTakesTheNameOrTheModelAndKeepsWhatSaysWhich) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(fitted(c.text, c.width, c.mode), QString::fromUtf16(c.shown));
     }
+    // A name of a hundred thousand characters is cut like any other.
+    EXPECT_EQ(TextCut::fit(QString(100000, QLatin1Char('n')) + QStringLiteral(" · 1 of 2"), 20, byUnits),
+              QString(10, QLatin1Char('n')) + QStringLiteral("… · 1 of 2"));
 }
 
 // The tag the cut keeps is the one the titles write: a device's place among

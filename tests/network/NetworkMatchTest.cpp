@@ -197,7 +197,7 @@ TEST(NetworkChecks, LiveDrift) {
     PresetIndex index(std::move(preset));
     NetworkMatch match = NetworkSource::match(source, index.preset());
 
-    EXPECT_EQ(match.unreliableLiveLabels(index), (std::vector<NetworkMatch::UnreliableLabels>{{"More Live", 3, 2}}));
+    EXPECT_EQ(match.unreliableLiveLabels(index), (std::vector<NetworkMatch::UnreliableLabels>{{"More Live", 3, 2, "More Live"}}));
     auto drift = match.labelDrift(index);
     // Fewer Live: channel 1 against "01 Kick", channel 2 against both "2 Snare" labels (the longer shown); Vox ignored.
     ASSERT_EQ(drift.size(), 3u);

@@ -121,12 +121,13 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             // is cut on this line with an ellipsis.
             QString rest = text.mid(start);
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QString elided = elidedLine(rest, font_, width);
+            // Cut with what is open where the line begins, so the cut
+            // closes that too.
+            const QString elided = elidedLine(opened + rest, font_, width);
             const qsizetype mark = elided.indexOf(QChar(0x2026));
-            const int kept = int(mark < 0 ? elided.size() : mark);
+            const int kept = int(mark < 0 ? elided.size() : mark) - int(opened.size());
             const double elidedWidth = metrics.horizontalAdvance(elided);
-            lines_.push_back({opened + elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)),
-                              elidedWidth});
+            lines_.push_back({elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)), elidedWidth});
             usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;

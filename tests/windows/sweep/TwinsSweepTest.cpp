@@ -36,7 +36,6 @@
 #include "../../fixtures/switches/TwinRig.h"
 #include "PageWalk.h"
 #include "ShownTexts.h"
-#include "drawing/TextCut.h"
 
 namespace rigmere::test {
 namespace {
@@ -239,6 +238,25 @@ std::vector<std::string> turned(const Twins& twins, const std::vector<PaintedTex
     return out;
 }
 
+// Whether an embedding, override or isolate is open at the end of `text`.
+bool leftOpen(QStringView text) {
+    std::vector<bool> open;  // true: an isolate
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E && u != 0x202C) || (u >= 0x2066 && u <= 0x2068)) {
+            open.push_back(u >= 0x2066);
+        } else if (u == 0x202C) {
+            if (!open.empty() && !open.back()) open.pop_back();
+        } else if (u == 0x2069) {
+            // It closes the innermost isolate and all opened inside it; with
+            // none open it closes nothing.
+            const auto isolate = std::find(open.rbegin(), open.rend(), true);
+            if (isolate != open.rend()) open.erase(std::prev(isolate.base()), open.end());
+        }
+    }
+    return !open.empty();
+}
+
 // What tells a record apart, where a text holds it inside an embedding,
 // override or isolate opened before it: inside the name's own, it is turned
 // by the name's override or ordered by the name's direction.
@@ -246,7 +264,7 @@ std::vector<std::string> enclosed(const Twins& twins, const std::vector<HeldText
     std::vector<std::string> out;
     for (const HeldText& h : held)
         for (auto it = twins.telling.globalMatch(h.text); it.hasNext();)
-            if (!TextCut::closersOf(QStringView(h.text).left(it.next().capturedStart())).isEmpty()) {
+            if (leftOpen(QStringView(h.text).left(it.next().capturedStart()))) {
                 out.push_back("inside the name's isolate | " + h.where + " | " + h.text.toStdString());
                 break;
             }
@@ -390,6 +408,9 @@ TEST(TwinsSweepCheck, TellsToldTextsFromUntoldOnes) {
     auto piece = [](const char* text, double x, double y) {
         return PaintedText{QString::fromUtf8(text), false, QRectF(x, y, 8.0 * double(std::strlen(text)), 16)};
     };
+    auto turnedPiece = [](const char* text, double x, double y) {
+        return PaintedText{QString::fromUtf8(text), true, QRectF(x, y, 8.0 * double(std::strlen(text)), 16)};
+    };
     struct Case {
         const char* what;
         std::vector<PaintedText> pieces;
@@ -408,6 +429,18 @@ TEST(TwinsSweepCheck, TellsToldTextsFromUntoldOnes) {
          {"FOH-SW1 · M4250 · 1 of 2 and FOH-SW1"}},
         {"a place three lines down", {piece("FOH-SW1", 0, 0), piece("1 of 2", 0, 48)}, {"FOH-SW1"}},
         {"a file name is no name", {piece("FOH-SW1.cfg", 0, 0), piece("FOH-SW1-spare.cfg", 0, 20)}, {}},
+        {"a line an override parts is one text",
+         {piece("FOH-SW1", 0, 0), turnedPiece("evaw", 56, 0), piece(" · M4250 · 1 of 2, FOH-SW1 · M4250 · 2 of 2", 88, 0)},
+         {}},
+        {"a place wrapped across two lines", {piece("FOH-SW1 · M4250 · 1 of", 0, 0), piece("2, FOH-SW1 · 2 of 2", 0, 16)},
+         {}},
+        {"the place on the last line of a cell beside",
+         {piece("FOH-SW1", 0, 0), piece("Northfield", 100, 0), piece("M4250 ·", 100, 16), piece("1 of 2", 100, 32)},
+         {}},
+        {"a cell beside continues only down to the next row",
+         {piece("FOH-SW1", 0, 0), piece("Northfield", 100, 0), piece("M4250", 100, 16), piece("SB", 100, 32),
+          piece("FOH-SW1", 0, 48), piece("M4250 · 2 of 2", 100, 48)},
+         {"FOH-SW1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

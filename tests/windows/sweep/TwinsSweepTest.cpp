@@ -219,7 +219,10 @@ std::vector<Unit> heldUnits(const std::vector<HeldText>& held, const QRegularExp
     std::vector<Unit> units;
     for (const HeldText& h : held) {
         if (count(named, h.text) == 0) continue;
-        Unit unit{h.where, h.text, {}, {}, {}};
+        // A tip breaks its lines where it wraps them: they read on.
+        QString text = h.text;
+        if (h.where.ends_with(" tip")) text.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+        Unit unit{h.where, text, {}, {}, {}};
         if (auto m = rowCell.match(QString::fromStdString(h.where)); m.hasMatch())
             for (const HeldText* cell : rows[m.captured(1).toStdString()])
                 if (cell != &h && count(named, cell->text) == 0) unit.beside.push_back(cell->text);
@@ -350,8 +353,9 @@ protected:
         for (size_t at = 0; (at = bytes.find("Vox 2", at)) != std::string::npos;) bytes.replace(at, 5, "Vox 1");
         put(root + "twin-vox.ses", bytes);
         // A host name at length, with a C1 control, a DEL and an override
-        // (what Engage's drawing, an XML file, can hold too).
-        const std::string host = "FOH-SW1 Front of House Core\u009B31m\u007F-\u202Eevaw";
+        // early in it (what Engage's drawing, an XML file, can hold too), so
+        // a cut in its middle keeps the override and drops its end.
+        const std::string host = "FOH-SW1\u009B31m\u007F-\u202Eevaw Front of House Core Distribution";
         std::filesystem::create_directory(root + "foh");
         for (const auto& file : fixtures::twinSwitches(false, host)) put(root + "foh/" + file.name, file.text);
         put(root + "foh-techsupport.zip", engagetest::twinTechSupport(host));

@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "console/DeviceNames.h"
 #include "console/DigicoParser.h"
 
 namespace rigmere::DigicoParser {
@@ -229,10 +230,11 @@ DigicoSession parse(ByteView data) {
         }
         session.devices.push_back(std::move(device));
     }
-    std::map<std::string, int> occurrences, counters;
-    for (const auto& device : session.devices) ++occurrences[device.name];
-    for (auto& device : session.devices)
-        if (occurrences[device.name] > 1) device.name += " " + std::to_string(++counters[device.name]);
+    std::vector<std::string> names;
+    names.reserve(session.devices.size());
+    for (const auto& device : session.devices) names.push_back(device.name);
+    names = DeviceNames::numbered(names);
+    for (size_t i = 0; i < names.size(); ++i) session.devices[i].name = std::move(names[i]);
 
     if (outputSockets)
         for (const auto& [socket, block] : *outputSockets) {

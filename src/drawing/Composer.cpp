@@ -267,11 +267,23 @@ void Composer::facts(const std::vector<std::pair<std::string, std::string>>& pai
     y_ += 58;
 }
 
+namespace {
+
+// A heading's title has one line: wrapped, the lines past its box would be
+// left out with no "…", and with them what tells a device from another of
+// its name. Cut, it keeps that.
+TextStyle oneLine(TextStyle style) {
+    style.singleLine = true;
+    return style;
+}
+
+}  // namespace
+
 void Composer::sectionBand(std::string_view title, std::string_view note, double keepWith) {
     ensure(18 + keepWith);
     const double cw = contentWidth();
     fill(QRectF(42, y_, cw, 18), Ink::band());
-    text(title, TextStyle::band(), QRectF(48, y_ + 3.5, cw * 0.65, 18));
+    text(title, oneLine(TextStyle::band()), QRectF(48, y_ + 3.5, cw * 0.65, 18));
     sideNote(note, QRectF(42 + cw * 0.5 - 6, y_ + 5, cw * 0.5, 18), title, TextStyle::band(), 48, cw * 0.65);
     y_ += 23;
 }
@@ -300,7 +312,7 @@ void Composer::sideNote(std::string_view note, const QRectF& box, std::string_vi
 void Composer::subhead(std::string_view title, std::string_view note, double keepWith) {
     ensure(13 + keepWith);
     const double cw = contentWidth();
-    text(title, TextStyle::subhead(), QRectF(42, y_, cw * 0.65, 13));
+    text(title, oneLine(TextStyle::subhead()), QRectF(42, y_, cw * 0.65, 13));
     sideNote(note, QRectF(42 + cw * 0.5, y_ + 1, cw * 0.5, 13), title, TextStyle::subhead(), 42, cw * 0.65);
     y_ += 13;
     hline(y_, std::nullopt, std::nullopt, Ink::rule(), 0.6);

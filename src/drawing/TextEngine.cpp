@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "drawing/TextCut.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -229,6 +230,13 @@ std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font
 }
 
 QString TextEngine::elide(const QString& text, const QFont& font, double width, const QString& token) const {
+    const TextCut::Line line{
+        [&](const QString& part, double room, Qt::TextElideMode) { return elideEnd(part, font, room, token); },
+        [&](const QString& part) { return measureLine(part, font).width; }};
+    return TextCut::fit(text, width, line);
+}
+
+QString TextEngine::elideEnd(const QString& text, const QFont& font, double width, const QString& token) const {
     // A short text that fits (most of them) needs no graphemes told apart.
     if (text.size() <= 64 && measureLine(text, font).width <= width) return text;
     const std::vector<int> ends = graphemeEnds(text);

@@ -43,7 +43,9 @@ public:
     // The text cut at its end so that it and the token fit the width; the
     // whole text when it fits, or when not even the token fits. Only the
     // start that can show is measured, so a very long text costs no more
-    // than a short one.
+    // than a short one. The cut goes through TextCut: a tag that tells a
+    // record from others of its name stays whole after the "…", and what
+    // the kept start leaves open is closed.
     QString elide(const QString& text, const QFont& font, double width, const QString& token = QStringLiteral("\u2026")) const;
 
     // Draws one line with its baseline starting at a point.
@@ -76,6 +78,9 @@ public:
     };
 
 private:
+    // The cut itself, at the end of the text.
+    QString elideEnd(const QString& text, const QFont& font, double width, const QString& token) const;
+
     struct Wrapped {
         std::vector<double> heights;                  // points
         std::vector<std::pair<int, int>> ranges;      // each line's start and length in the text

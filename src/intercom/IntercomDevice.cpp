@@ -75,6 +75,12 @@ bool IntercomDevice::isHelixNet() const {
     }
 }
 
+std::vector<std::string_view> IntercomDevice::knownTitles() {
+    std::vector<std::string_view> titles;
+    for (const auto& known : knownDevices()) titles.push_back(known.title);
+    return titles;
+}
+
 int IntercomDevice::order() const {
     const KnownDevice* known = entry(kind);
     return known ? known->order : 5;

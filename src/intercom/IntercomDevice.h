@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "util/Hash.h"
 
@@ -30,6 +31,9 @@ struct IntercomDevice {
     // shares rank 5 and the Central Station always comes last.
     int order() const;
     const std::string& title() const;
+    // The titles of the known kinds, our own words: where two roles share
+    // an id and a name, a page names each with its kind's title after it.
+    static std::vector<std::string_view> knownTitles();
     // "2 HKB-2X Speaker Stations", "1 XYZ".
     std::string counted(long long n) const;
 

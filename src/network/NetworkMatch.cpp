@@ -341,7 +341,7 @@ std::string NetworkMatch::shownPathText(const PresetIndex& index, const Subscrip
 // ---- Switch loads, crossings and port checks ----
 
 std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetIndex& index) const {
-    TextMap<std::vector<std::string>> groups;
+    TextMap<std::vector<std::pair<std::string, std::string>>> groups;
     TextMap<DeviceStats> channels;
     std::vector<std::string> names;
     for (const Device& d : index.devices()) {
@@ -349,7 +349,7 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
         if (!first) continue;
         auto [it, fresh] = groups.try_emplace(first->switchName);
         if (fresh) names.push_back(first->switchName);
-        it->second.push_back(DeviceTitle::of(index, d));
+        it->second.emplace_back(DeviceTitle::of(index, d), DeviceTitle::shown(index, d));
         const DeviceStats stats = index.stats(d);
         DeviceStats& sum = channels[first->switchName];
         sum.subscriptionsIn += stats.subscriptionsIn;
@@ -368,8 +368,13 @@ std::vector<NetworkMatch::SwitchLoad> NetworkMatch::switchLoads(const PresetInde
             load.ip = s->second->ip;
             load.model = s->second->model;
         }
-        load.devices = std::move(groups[name]);
-        std::stable_sort(load.devices.begin(), load.devices.end(), naturalLess);
+        auto& devices = groups[name];
+        std::stable_sort(devices.begin(), devices.end(),
+                         [](const auto& a, const auto& b) { return naturalLess(a.first, b.first); });
+        for (auto& [title, shown] : devices) {
+            load.devices.push_back(std::move(title));
+            load.shownDevices.push_back(std::move(shown));
+        }
         load.channelsIn = channels[name].subscriptionsIn;
         load.channelsOut = channels[name].feedsOut;
         loads.push_back(std::move(load));
@@ -404,7 +409,7 @@ std::vector<NetworkMatch::SlowPort> NetworkMatch::slowPorts(const PresetIndex& i
         if (!first || first->speedMb < 1 || first->speedMb > 999) continue;
         DeviceStats stats = index.stats(d);
         int64_t channels = stats.subscriptionsIn + stats.feedsOut;
-        if (channels > 0) slow.push_back(SlowPort{DeviceTitle::of(index, d), *first, channels});
+        if (channels > 0) slow.push_back(SlowPort{DeviceTitle::of(index, d), *first, channels, DeviceTitle::shown(index, d)});
     }
     return slow;
 }
@@ -420,7 +425,7 @@ std::vector<NetworkMatch::SameSwitchPair> NetworkMatch::sameSwitchPairs(const Pr
         if (direct.size() < 2) continue;
         bool oneSwitch = std::all_of(direct.begin(), direct.end(),
                                      [&](const PortInfo& p) { return p.switchName == direct.front().switchName; });
-        if (oneSwitch) pairs.push_back(SameSwitchPair{DeviceTitle::of(index, d), std::move(direct)});
+        if (oneSwitch) pairs.push_back(SameSwitchPair{DeviceTitle::of(index, d), std::move(direct), DeviceTitle::shown(index, d)});
     }
     return pairs;
 }
@@ -434,7 +439,8 @@ std::vector<NetworkMatch::UnreliableLabels> NetworkMatch::unreliableLiveLabels(c
         if (!info) continue;
         auto entries = static_cast<int64_t>(info->liveTx.size());
         auto channels = static_cast<int64_t>(d.txChannels.size());
-        if (entries > 0 && channels < entries) list.push_back(UnreliableLabels{DeviceTitle::of(index, d), entries, channels});
+        if (entries > 0 && channels < entries)
+            list.push_back(UnreliableLabels{DeviceTitle::of(index, d), entries, channels, DeviceTitle::shown(index, d)});
     }
     return list;
 }
@@ -476,7 +482,7 @@ std::vector<NetworkMatch::LabelDrift> NetworkMatch::labelDrift(const PresetIndex
                 longestLength = length;
             }
         }
-        drift.push_back(LabelDrift{DeviceTitle::of(index, d), tx.id, tx.label, *longest});
+        drift.push_back(LabelDrift{DeviceTitle::of(index, d), tx.id, tx.label, *longest, DeviceTitle::shown(index, d)});
     }
     return drift;
 }
@@ -490,7 +496,8 @@ std::vector<NetworkMatch::SettingDrift> NetworkMatch::settingsDrift(const Preset
             if (live <= 0 || saved.empty()) return;
             auto savedNumber = numbers::parseInt(saved);
             if (!savedNumber || *savedNumber == live) return;
-            drift.push_back(SettingDrift{DeviceTitle::of(index, d), field, format(saved), format(std::to_string(live))});
+            drift.push_back(SettingDrift{DeviceTitle::of(index, d), field, format(saved), format(std::to_string(live)),
+                                           DeviceTitle::shown(index, d)});
         };
         check("Sample rate", info->liveSampleRate, d.sampleRate, Fmt::sampleRate);
         check("Latency", info->liveLatencyUs, d.unicastLatency, Fmt::latency);

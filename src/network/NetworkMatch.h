@@ -63,11 +63,17 @@ struct NetworkMatch {
     // The same as a page shows it, each switch name through the label step.
     std::string shownPathText(const PresetIndex& index, const Subscription& subscription) const;
 
+    // A device of these lists is named twice: as the lists write it
+    // (`device`, DeviceTitle::of) and as a page or a report shows it
+    // (`shownDevice`, DeviceTitle::shown: its name and model each through
+    // the label step, so a name's override cannot turn the model and place
+    // after it).
     struct SwitchLoad {
         std::string name;
         std::string ip;
         std::string model;
         std::vector<std::string> devices;
+        std::vector<std::string> shownDevices;
         int64_t channelsIn = 0;
         int64_t channelsOut = 0;
         bool operator==(const SwitchLoad&) const = default;
@@ -83,11 +89,13 @@ struct NetworkMatch {
         std::string device;
         PortInfo port;
         int64_t channels = 0;
+        std::string shownDevice;
         bool operator==(const SlowPort&) const = default;
     };
     struct SameSwitchPair {
         std::string device;
         std::vector<PortInfo> ports;
+        std::string shownDevice;
         bool operator==(const SameSwitchPair&) const = default;
     };
     struct LabelDrift {
@@ -95,6 +103,7 @@ struct NetworkMatch {
         int64_t number = 0;
         std::string saved;
         std::string live;
+        std::string shownDevice;
         bool operator==(const LabelDrift&) const = default;
         std::string id() const { return device + '\x1F' + std::to_string(number); }
     };
@@ -103,6 +112,7 @@ struct NetworkMatch {
         std::string field;  // "Sample rate", "Latency" or "Encoding"
         std::string saved;
         std::string live;
+        std::string shownDevice;
         bool operator==(const SettingDrift&) const = default;
         std::string id() const { return device + '\x1F' + field; }
     };
@@ -110,6 +120,7 @@ struct NetworkMatch {
         std::string device;
         int64_t entries = 0;
         int64_t channels = 0;
+        std::string shownDevice;
         bool operator==(const UnreliableLabels&) const = default;
     };
 

@@ -38,6 +38,11 @@ std::string shown(const PresetIndex& index, const Device& device) {
     return composed(name, shownModelOf(device), placeAmongLike(index, device));
 }
 
+std::string shown(const PresetIndex& index, const LiveDevice& record) {
+    const Device* device = index.deviceOf(record);
+    return device ? shown(index, *device) : text::shownFileText(record.name);
+}
+
 std::vector<std::string> allShown(const std::vector<Device>& devices) {
     TextMap<size_t> named;
     TextMap<TextMap<size_t>> like;  // by name, then model

@@ -7,6 +7,7 @@ namespace rigmere {
 
 class PresetIndex;
 struct Device;
+struct LiveDevice;
 
 // How a device of an index is named where only its name would show (lists,
 // trails, menu items, notes). Names repeat in real rigs: where another device
@@ -23,6 +24,9 @@ std::string of(const PresetIndex& index, const Device& device);
 // through the label step (text::shownFileText), so neither reaches into the
 // other or into the words around the title.
 std::string shown(const PresetIndex& index, const Device& device);
+// The same for the device a live snapshot's record stands for; a record the
+// preset holds no device of shows its name through the label step.
+std::string shown(const PresetIndex& index, const LiveDevice& record);
 // The same for a name by which one device refers to another, as a page or
 // a report shows it: that of the first device of the name; a name the index
 // does not hold as it is, through the label step.

@@ -26,12 +26,6 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 // A file's own text in a cell or a title, as a label shows it.
 std::string shown(std::string_view text) { return text::shownFileText(text); }
 
-// The file's names listed in one of our sentences, each kept to itself.
-std::string joinNames(const std::vector<std::string>& names) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + text::isolated(names[i]);
-    return out;
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
         rows.push_back({{shown(s.name), K::strong},
                         {s.model.empty() ? std::string(Fmt::missing) : shown(s.model), K::muted},
                         {shown(s.ip)},
-                        {joinNames(s.devices)},
+                        {join(s.shownDevices, ", ")},
                         {num(s.channelsIn)},
                         {num(s.channelsOut)}});
     c.table({{"Switch", std::nullopt, 1.4},
@@ -79,7 +73,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     const auto slow = network.slowPorts(index);
     rows.clear();
     for (const auto& p : slow)
-        rows.push_back({{shown(p.device), K::strong},
+        rows.push_back({{p.shownDevice, K::strong},
                         {shown(p.port.switchName)},
                         {num(p.port.port)},
                         {shown(p.port.speedText()), K::warn},
@@ -97,7 +91,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     for (const auto& p : pairs) {
         std::vector<std::string> ports;
         for (const PortInfo& port : p.ports) ports.push_back(num(port.port) + " \u00B7 " + shown(port.speedText()));
-        rows.push_back({{shown(p.device), K::strong},
+        rows.push_back({{p.shownDevice, K::strong},
                         {p.ports.empty() ? std::string() : shown(p.ports.front().switchName)},
                         {join(ports, ", "), K::warn}});
     }
@@ -111,7 +105,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     if (!settings.empty()) {
         rows.clear();
         for (const auto& s : settings)
-            rows.push_back({{shown(s.device), K::strong}, {shown(s.field)}, {shown(s.saved)}, {shown(s.live), K::warn}});
+            rows.push_back({{s.shownDevice, K::strong}, {shown(s.field)}, {shown(s.saved)}, {shown(s.live), K::warn}});
         c.subhead("Live settings that differ from this save", num(settings.size()), 30);
         c.table({{"Device", std::nullopt, 1.3},
                  {"Setting", std::nullopt, 0.9},
@@ -123,10 +117,10 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     std::vector<std::string> beyond;
     for (const Device& d : index.devices()) {
         auto info = network.info(index, d);
-        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(DeviceTitle::of(index, d));
+        if (info && !info->port() && !info->locatedNote.empty()) beyond.push_back(DeviceTitle::shown(index, d));
     }
     if (!beyond.empty())
-        c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + joinNames(beyond) +
+        c.paragraph("Seen only beyond an uplink, not on a managed port of their own: " + join(beyond, ", ") +
                         ". These sit on an unmanaged switch or a device's own pass-through port.",
                     muted);
 
@@ -134,7 +128,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     if (!unreliable.empty()) {
         std::vector<std::string> items;
         for (const auto& u : unreliable)
-            items.push_back(text::isolated(u.device) + " (" + num(u.entries) + " entries for " + num(u.channels) + " channels)");
+            items.push_back(u.shownDevice + " (" + num(u.entries) + " entries for " + num(u.channels) + " channels)");
         c.paragraph("Live labels not compared for " + join(items, ", ") +
                         " \u2014 the network's label list does not match the device.",
                     muted);
@@ -144,7 +138,7 @@ void networkSection(Composer& c, const NetworkMatch& network, const PresetIndex&
     if (!drift.empty()) {
         rows.clear();
         for (size_t i = 0; i < drift.size() && i < labelDriftRows; ++i)
-            rows.push_back({{shown(drift[i].device), K::strong},
+            rows.push_back({{drift[i].shownDevice, K::strong},
                             {num(drift[i].number)},
                             {shown(drift[i].saved)},
                             {shown(drift[i].live), K::warn}});

@@ -112,26 +112,33 @@ void summaryLines(Composer& c, const PresetIndex& index) {
     lines.push_back("Preferred clock leader: " +
                     (stats.preferredLeaders.empty() ? std::string("none set") : joinNames(stats.preferredLeaders, ", ")));
     if (const auto& live = index.live()) {
-        const std::string leader = live->leaderName();
-        const auto outOfSync = live->outOfSync();
-        lines.push_back("Clock at capture: " + (leader.empty() ? std::string("leader unknown") : "leader " + text::isolated(leader)) +
+        // Each device as its record names it: where two share a name, the
+        // title says which.
+        const auto titles = [&index](const std::vector<const LiveDevice*>& records) {
+            std::vector<std::string> out;
+            for (const LiveDevice* record : records) out.push_back(DeviceTitle::shown(index, *record));
+            return out;
+        };
+        const LiveDevice* leader = live->leaderDevice();
+        const auto outOfSync = titles(live->outOfSyncDevices());
+        lines.push_back("Clock at capture: " +
+                        (leader && !leader->name.empty() ? "leader " + DeviceTitle::shown(index, *leader)
+                                                         : std::string("leader unknown")) +
                         (outOfSync.empty() ? std::string("; every other device in sync")
-                                           : "; out of sync: " + joinNames(outOfSync, ", ")));
+                                           : "; out of sync: " + join(outOfSync, ", ")));
         std::string links = "Links: ";
         const auto down = live->linksDown();
         if (down.empty()) {
             links += "all up";
         } else {
+            const auto downTitles = titles(live->linksDownDevices());
             std::vector<std::string> items;
-            for (const auto& d : down) items.push_back(text::isolated(d.device) + " " + shown(text::lower(d.role)));
+            for (size_t i = 0; i < down.size(); ++i)
+                items.push_back(downTitles[i] + " " + shown(text::lower(down[i].role)));
             links += "down \u2014 " + join(items, ", ");
         }
-        const auto slow = live->slowLinks();
-        if (!slow.empty()) {
-            std::vector<std::string> names;
-            for (const auto& s : slow) names.push_back(s.device);
-            links += "; at 100 Mb \u2014 " + joinNames(names, ", ");
-        }
+        const auto slow = titles(live->slowLinkDevices());
+        if (!slow.empty()) links += "; at 100 Mb \u2014 " + join(slow, ", ");
         lines.push_back(links);
     }
     if (!stats.missingDevices.empty()) {

@@ -39,13 +39,15 @@ std::vector<int64_t> carried(const SwitchConfig& config, const SwitchPort& port)
 // which Engage drew a cable, gathered as the ends are built.
 class Comparer {
 public:
-    Comparer(const EngageTopology& topology, const SwitchRig& rig) : topology_(topology), rig_(rig) {
+    Comparer(const EngageTopology& topology, const SwitchRig& rig,
+             const std::function<std::string(std::string_view)>& shown)
+        : topology_(topology), rig_(rig), shown_(shown) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
         const SwitchTitles titles(rig);
         titles_.reserve(switches.size());
         for (size_t i = 0; i < switches.size(); ++i) {
-            titles_.push_back(titles.of(switches[i]));
+            titles_.push_back(titles.of(switches[i], shown_));
             names_.push_back(switches[i].name());
             byName_.try_emplace(names_.back(), i);
             byTag_.try_emplace(SwitchRig::tag(names_.back()), i);
@@ -89,8 +91,10 @@ private:
     // switch of a shared host name it is; the drawn name when it has none.
     std::string titleOf(const EngageEnd& end) {
         const SwitchConfig* c = end.inConfigs ? config(end.drawn) : nullptr;
-        return c ? titles_[placeOf(c)] : end.name;
+        return c ? titles_[placeOf(c)] : sh(end.name);
     }
+    // A file's own text as the notes write it.
+    std::string sh(std::string_view text) const { return shown_ ? shown_(text) : std::string(text); }
     const std::string& nameOf(const SwitchConfig* c) const { return names_[placeOf(c)]; }
 
     EngageEnd end(const std::string& drawn, const std::vector<int64_t>& numbers) {
@@ -188,10 +192,10 @@ private:
                 std::string labelTag = SwitchRig::tag(e->label);
                 if (labelTag != SwitchRig::tag(other->name)) {
                     if (auto f = byTag_.find(labelTag); f != byTag_.end())
-                        differences.push_back(who + named + e->label + "\", for " + titles_[f->second] +
+                        differences.push_back(who + named + sh(e->label) + "\", for " + titles_[f->second] +
                                               ", and Engage drew its cable to " + otherTitle + ".");
                     else
-                        remarks.push_back(who + named + e->label + "\".");
+                        remarks.push_back(who + named + sh(e->label) + "\".");
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {
@@ -299,6 +303,7 @@ private:
     const EngageTopology& topology_;
     const SwitchRig& rig_;
     std::vector<std::string> names_;
+    std::function<std::string(std::string_view)> shown_;
     std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
@@ -326,8 +331,9 @@ std::optional<EngageLinkCheck::Verdict> EngageLinkCheck::verdictFromWord(std::st
     return std::nullopt;
 }
 
-EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig) {
-    return Comparer(topology, rig).run();
+EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig,
+                                           const std::function<std::string(std::string_view)>& shown) {
+    return Comparer(topology, rig, shown).run();
 }
 
 std::optional<std::string> EngageComparison::serial(std::string_view fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,11 @@ struct EngageComparison {
     std::vector<SwitchRow> switches;
     std::vector<SerialDiffers> serialsDiffer;
 
-    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig);
+    // `shown`: the step the notes' names take (each switch's title, its name
+    // and model apart, and the names the configurations give the ports), for
+    // a page; none keeps them as the files write them, for the lists.
+    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig,
+                                    const std::function<std::string(std::string_view)>& shown = {});
 
     // "StartupConfig-GS724TP-4XN1234567AB.cfg" gives "4XN1234567AB".
     static std::optional<std::string> serial(std::string_view fileName);

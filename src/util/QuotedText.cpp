@@ -112,6 +112,39 @@ std::string shown(std::string_view text, bool keepTabs) {
 
 std::string shownFileText(std::string_view text) { return shown(text, false); }
 
+namespace {
+
+// Whether the label step would leave the text as it is, or only wrap parts
+// that the text already keeps to themselves.
+bool throughTheStep(std::string_view text) {
+    size_t depth = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        if (printableAscii(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const size_t at = pos;
+        const char32_t cp = utf8::next(text, pos);
+        // A replacement character the text holds is what the step writes; an
+        // ill-formed byte decodes as one too, and must take the step.
+        if (cp == 0xFFFD && text.substr(at, pos - at) != "�") return false;
+        if (cp != 0xFFFD && replacedInLabels(cp)) return false;
+        if (cp >= 0x2066 && cp <= 0x2068) {
+            ++depth;
+        } else if (cp == 0x2069) {
+            if (depth == 0) return false;
+            --depth;
+        } else if (depth == 0 && (isBidiControl(cp) || isRightToLeftLetter(cp))) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
+std::string shownOnce(std::string_view text) { return throughTheStep(text) ? std::string(text) : shownFileText(text); }
+
 std::string shownLogLine(std::string_view text) { return shown(text, true); }
 
 std::string shownFileLines(std::string_view text) {

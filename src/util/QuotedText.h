@@ -42,6 +42,17 @@ bool isRightToLeftLetter(char32_t cp);
 // Text holding none of these is returned as it is.
 std::string shownFileText(std::string_view text);
 
+// The label step for a text that may have been through it already, whole or
+// in parts (a title joining a name and a model, each through the step): such
+// a text comes back as it is. Wrapped again, what follows the name would be
+// held inside an isolate whose direction the name sets, so a right-to-left
+// name would reorder the model and the place after it. A text counts as
+// through the step when it holds no character the step replaces, and each
+// bidirectional control and right-to-left letter in it stands inside an
+// isolate that the text opens and closes itself; any other text takes the
+// step.
+std::string shownOnce(std::string_view text);
+
 // The same step, by the name the composed labels were written with.
 inline std::string isolated(std::string_view text) { return shownFileText(text); }
 

@@ -197,18 +197,18 @@ TEST(NetworkChecks, LiveDrift) {
     PresetIndex index(std::move(preset));
     NetworkMatch match = NetworkSource::match(source, index.preset());
 
-    EXPECT_EQ(match.unreliableLiveLabels(index), (std::vector<NetworkMatch::UnreliableLabels>{{"More Live", 3, 2}}));
+    EXPECT_EQ(match.unreliableLiveLabels(index), (std::vector<NetworkMatch::UnreliableLabels>{{"More Live", 3, 2, "More Live"}}));
     auto drift = match.labelDrift(index);
     // Fewer Live: channel 1 against "01 Kick", channel 2 against both "2 Snare" labels (the longer shown); Vox ignored.
     ASSERT_EQ(drift.size(), 3u);
-    EXPECT_EQ(drift[0], (NetworkMatch::LabelDrift{"Fewer Live", 1, "Kick", "01 Kick"}));
-    EXPECT_EQ(drift[1], (NetworkMatch::LabelDrift{"Fewer Live", 2, "Snare", "2 Snare Bottom"}));
-    EXPECT_EQ(drift[2], (NetworkMatch::LabelDrift{"Same Count", 3, "Toms", "Tom"}));
+    EXPECT_EQ(drift[0], (NetworkMatch::LabelDrift{"Fewer Live", 1, "Kick", "01 Kick", "Fewer Live"}));
+    EXPECT_EQ(drift[1], (NetworkMatch::LabelDrift{"Fewer Live", 2, "Snare", "2 Snare Bottom", "Fewer Live"}));
+    EXPECT_EQ(drift[2], (NetworkMatch::LabelDrift{"Same Count", 3, "Toms", "Tom", "Same Count"}));
     EXPECT_EQ(drift[2].id(), "Same Count\x1F" "3");
 
     auto settingsDrift = match.settingsDrift(index);
     ASSERT_EQ(settingsDrift.size(), 1u) << "latency 0 and equal encoding give no rows; '48 kHz' is not a plain number";
-    EXPECT_EQ(settingsDrift[0], (NetworkMatch::SettingDrift{"Same Count", "Sample rate", "48 kHz", "96 kHz"}));
+    EXPECT_EQ(settingsDrift[0], (NetworkMatch::SettingDrift{"Same Count", "Sample rate", "48 kHz", "96 kHz", "Same Count"}));
 }
 
 // Two devices of one name, "Twin": each is looked up as itself. A record one

@@ -276,6 +276,32 @@ TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
     EXPECT_EQ(rigmere::text::isolated("1\a" + shalom), shownFileText("1\a" + shalom));
 }
 
+// A text composed through the step already passes as it is: wrapped again,
+// a title's model and place would stand inside the isolate its name's
+// direction sets. Anything else takes the step.
+TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
+    using rigmere::text::shownFileText;
+    using rigmere::text::shownOnce;
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";
+    const std::string title = shownFileText("Amp\u202E01 pmA\a") + " \u00B7 " + shownFileText(shalom) + " \u00B7 1 of 2";
+    const struct {
+        const char* what;
+        std::string text, expected;
+    } cases[] = {
+        {"plain", "FOH 1", "FOH 1"},
+        {"a title of isolated parts", title, title},
+        {"a replacement character written by the step", "a\uFFFDb", "a\uFFFDb"},
+        {"an override outside any isolate", "a\u202Eb", shownFileText("a\u202Eb")},
+        {"Hebrew outside any isolate", "x " + shalom, shownFileText("x " + shalom)},
+        {"a mark outside any isolate", "a\u200Fb", shownFileText("a\u200Fb")},
+        {"an isolate left open", "\u2068a\u202Eb", shownFileText("\u2068a\u202Eb")},
+        {"a closer of nothing", "a\u2069\u202Eb", shownFileText("a\u2069\u202Eb")},
+        {"a control inside an isolate", "\u2068a\ab\u2069", shownFileText("\u2068a\ab\u2069")},
+        {"an ill-formed byte", "a\xFFb", shownFileText("a\xFFb")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownOnce(c.text), c.expected) << c.what;
+}
+
 // A file's name where it stands for the file: never another name (an override
 // would show "bad-\u202Edenepo.xml" as "bad-lmx.opened"), never two lines or a
 // box, and a name too long for a menu keeps its start and its extension.

@@ -329,7 +329,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.id = boxId(*device);
             box.name = device->name;
             box.ordinal = index.ordinal(*device);
-            box.title = DeviceTitle::of(index, *device);
+            box.title = DeviceTitle::shown(index, *device);
             box.subtitle = DeviceTitle::makerAndPlace(index, *device);
             std::vector<std::string> lines{device->name, box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {

@@ -39,7 +39,8 @@ struct NetNode {
     std::string name;
     size_t ordinal = 0;  // a device's place among the devices of its name, in file order
     // A device as notes name it: the name, with the model where another
-    // device shares the name (the index's title).
+    // device shares the name (the index's title as a page shows it, the
+    // name and the model each through the label step).
     std::string title;
     bool isSwitch = false;
     std::string subtitle;

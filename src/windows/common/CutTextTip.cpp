@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "drawing/TextCut.h"
 #include "windows/common/LaidText.h"
 
 namespace rigmere::CutTextTip {
@@ -67,7 +68,7 @@ QString markup(const QString& plain) {
             break;
         }
     }
-    if (cut) lines.last() += closersOf(lines.join(QChar::LineSeparator)) + QChar(0x2026);
+    if (cut) lines.last() += TextCut::closersOf(lines.join(QChar::LineSeparator)) + QChar(0x2026);
     QStringList escaped;
     escaped.reserve(lines.size());
     for (const QString& line : lines) escaped << line.toHtmlEscaped();

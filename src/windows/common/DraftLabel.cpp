@@ -6,6 +6,7 @@
 
 #include "util/Text.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -31,9 +32,7 @@ void DraftLabel::paint(QPainter& painter, const QRectF& rect, const QString& cap
     const QFontMetricsF metrics(face);
     painter.setFont(face);
     painter.setPen(color);
-    const QString shown = metrics.horizontalAdvance(caption) <= rect.width()
-                              ? caption
-                              : metrics.elidedText(caption, Qt::ElideRight, rect.width());
+    const QString shown = elidedLine(caption, metrics, rect.width());
     painter.drawText(QPointF(rect.left(), rect.top() + metrics.ascent()), shown);
 }
 

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "drawing/TextCut.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -19,27 +20,12 @@ std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart
     return Utf16Range{begin - lineStart, end - begin};
 }
 
-bool opensIsolate(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
-
 // The bidirectional embeddings, overrides and isolates open at the end of a
 // stretch of text, as the characters that opened them, carried on from
 // those open before it. Each line is drawn on its own, so a line begins
 // with them: a name wrapped onto it keeps its own isolate, and an override
 // in it still ends where the name ends.
-void carryOpened(QString& open, QStringView text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x202A && u <= 0x202E && u != 0x202C) || opensIsolate(c)) {
-            open += c;
-        } else if (u == 0x202C) {
-            if (!open.isEmpty() && !opensIsolate(open.back())) open.chop(1);
-        } else if (u == 0x2069) {
-            qsizetype isolate = open.size();
-            while (isolate > 0 && !opensIsolate(open[isolate - 1])) --isolate;
-            if (isolate > 0) open.truncate(isolate - 1);
-        }
-    }
-}
+void carryOpened(QString& open, QStringView text) { open = TextCut::openersOf(QString(open + text.toString())); }
 
 }  // namespace
 
@@ -59,22 +45,33 @@ QString visiblePart(const QString& text, const QFont& font, double width) {
     return text.size() > bound ? text.left(bound) : text;
 }
 
-QString elidedLine(const QString& text, const QFont& font, double width) {
-    const QFontMetricsF metrics(font);
+namespace {
+
+// Qt's cut of one line, shaping only what can be seen: past the bound, the
+// start (and for a cut in the middle or at the start, the end) that could
+// fill the width stands for the rest.
+QString cutBounded(const QFontMetricsF& metrics, const QString& text, double width, Qt::TextElideMode mode) {
     const qsizetype bound = visibleBound(metrics, width);
-    if (text.size() <= bound) return metrics.elidedText(text, Qt::ElideRight, width);
+    if (text.size() <= bound || (mode != Qt::ElideRight && text.size() <= 2 * bound))
+        return metrics.elidedText(text, mode, width);
+    if (mode != Qt::ElideRight) return metrics.elidedText(text.left(bound) + text.right(bound), mode, width);
     // Characters narrower than the bound assumed may leave the cut text
     // whole within the width: the "…" still says that more follows.
     const QString elided = metrics.elidedText(text.left(bound) + QChar(0x2026), Qt::ElideRight, width);
     return elided.isEmpty() || elided.endsWith(QChar(0x2026)) ? elided : elided + QChar(0x2026);
 }
 
-QString closersOf(QStringView text) {
-    QString open;
-    carryOpened(open, text);
-    QString closers;
-    for (qsizetype i = open.size(); i > 0; --i) closers += opensIsolate(open[i - 1]) ? QChar(0x2069) : QChar(0x202C);
-    return closers;
+}  // namespace
+
+QString elidedLine(const QString& text, const QFont& font, double width, Qt::TextElideMode mode) {
+    return elidedLine(text, QFontMetricsF(font), width, mode);
+}
+
+QString elidedLine(const QString& text, const QFontMetricsF& metrics, double width, Qt::TextElideMode mode) {
+    const TextCut::Line line{
+        [&](const QString& part, double room, Qt::TextElideMode how) { return cutBounded(metrics, part, room, how); },
+        [&](const QString& part) { return metrics.horizontalAdvance(part); }};
+    return TextCut::fit(text, width, line, mode);
 }
 
 LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
@@ -124,11 +121,13 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             // is cut on this line with an ellipsis.
             QString rest = text.mid(start);
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
-            const int kept = int(elided.size()) - (elided.endsWith(QChar(0x2026)) ? 1 : 0);
+            // Cut with what is open where the line begins, so the cut
+            // closes that too.
+            const QString elided = elidedLine(opened + rest, font_, width);
+            const qsizetype mark = elided.indexOf(QChar(0x2026));
+            const int kept = int(mark < 0 ? elided.size() : mark) - int(opened.size());
             const double elidedWidth = metrics.horizontalAdvance(elided);
-            lines_.push_back({opened + elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)),
-                              elidedWidth});
+            lines_.push_back({elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)), elidedWidth});
             usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;
@@ -145,7 +144,7 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     if (shortened && !cut_) {
         // Characters narrower than the bound assumed ended within fewer lines.
         Line& end = lines_.back();
-        end.text = metrics.elidedText(end.text + QChar(0x2026), Qt::ElideRight, width);
+        end.text = elidedLine(end.text + QChar(0x2026), font_, width);
         if (!end.text.endsWith(QChar(0x2026))) end.text += QChar(0x2026);
         end.width = metrics.horizontalAdvance(end.text);
         usedWidth_ = std::max(usedWidth_, end.width);

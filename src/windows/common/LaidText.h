@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -65,12 +66,13 @@ double textWidth(const QString& text, const QFont& font);
 // long text is cut before it is shaped; the text itself when it is short.
 QString visiblePart(const QString& text, const QFont& font, double width);
 
-// One line of text cut with "…" at `width`, shaping only what can be seen.
-QString elidedLine(const QString& text, const QFont& font, double width);
-
-// What closes the bidirectional embeddings, overrides and isolates a text
-// leaves open, innermost first: put after a text cut short (before its
-// "…"), it ends a name's isolate the cut left open.
-QString closersOf(QStringView text);
+// One line of text cut with "…" at `width` (at its end, in its middle or at
+// its start), shaping only what can be seen: the windows' one way to cut a
+// line, through TextCut, so a cut keeps a tag that tells a record from
+// others of its name and the isolates of what it keeps closed.
+QString elidedLine(const QString& text, const QFont& font, double width, Qt::TextElideMode mode = Qt::ElideRight);
+// The same measured by the metrics a painter's device gives.
+QString elidedLine(const QString& text, const QFontMetricsF& metrics, double width,
+                   Qt::TextElideMode mode = Qt::ElideRight);
 
 }  // namespace rigmere

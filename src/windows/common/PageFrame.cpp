@@ -8,6 +8,7 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -78,8 +79,7 @@ PageTitle::PageTitle(const QString& title, const QString& subtitle, QWidget* par
 QString PageTitle::shownTitle() const { return titleLabel_->text(); }
 
 void PageTitle::elideTitle() {
-    const QFontMetricsF metrics(titleLabel_->font());
-    titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, width()));
+    titleLabel_->setText(elidedLine(title_, titleLabel_->font(), width()));
 }
 
 void PageTitle::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "windows/common/Tone.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -78,7 +79,7 @@ void Segment::paintEvent(QPaintEvent*) {
     painter.setPen(!enabled ? Tone::mute() : on ? Tone::onAccent() : Tone::ink());
     const QRect textBox = rect().adjusted(padX / 2, 0, -padX / 2, 0);
     painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine,
-                     QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textBox.width()));
+                     elidedLine(text(), font(), textBox.width()));
 }
 
 SegmentedPicker::SegmentedPicker(QWidget* parent) : QWidget(parent) {

@@ -7,6 +7,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -38,7 +39,7 @@ void StatTile::paintEvent(QPaintEvent*) {
 
     const QFont valueFace = Faces::mono(small_ ? 13 : 21, Faces::Weight::bold);
     const QFontMetricsF metrics(valueFace);
-    const QString shown = metrics.elidedText(value_, Qt::ElideRight, columnWidth);
+    const QString shown = elidedLine(value_, metrics, columnWidth);
     painter.setFont(valueFace);
     painter.setPen(warn_ ? Tone::warn() : Tone::ink());
     painter.drawText(QPointF(insetX, insetY + valueBox - metrics.descent()), shown);

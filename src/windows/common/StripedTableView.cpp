@@ -97,10 +97,11 @@ void StripedTableView::setTable(StripedTable table) {
     // The cells hold the files' own text: each goes through the label step
     // here, once, so no page can show a control character raw or let a
     // name's override run past its cell, and the query is marked in what
-    // shows.
+    // shows. A cell a page composed through the step already (a switch's
+    // title, its name and model each isolated) keeps its parts apart.
     for (std::string* text : {&table_.title, &table_.note, &table_.empty}) *text = text::shownFileText(*text);
     for (auto& row : table_.rows)
-        for (std::string& cell : row) cell = text::shownFileText(cell);
+        for (std::string& cell : row) cell = text::shownOnce(cell);
     const size_t columns = table_.columns.size();
     widths_.assign(table_.rows.size() * columns, -1.0f);
     exact_.assign(table_.rows.size() * columns, false);

@@ -66,9 +66,7 @@ void ToneLabel::setMaxLines(int lines) {
 QString ToneLabel::shownText() const {
     if (fit_ != Fit::elide) return text();
     const double room = contentsRect().width();
-    if (visiblePart(text(), font(), room).size() < text().size()) return elidedLine(text(), font(), room);
-    const QFontMetricsF metrics(font());
-    return metrics.horizontalAdvance(text()) <= room ? text() : metrics.elidedText(text(), Qt::ElideRight, room);
+    return elidedLine(text(), font(), room);
 }
 
 namespace {

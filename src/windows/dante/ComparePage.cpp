@@ -14,6 +14,7 @@
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ChannelFonts.h"
 #include "windows/dante/PageTable.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -42,7 +43,7 @@ protected:
     }
 
 private:
-    void cut() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, width()))); }
+    void cut() { setText(elidedLine(full_, font(), std::max(0, width()), Qt::ElideMiddle)); }
     QString full_;
 };
 

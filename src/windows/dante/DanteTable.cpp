@@ -79,7 +79,7 @@ public:
         if (selected) painter->fillRect(option.rect, Tone::faded(Tone::selection(), view_.hasFocus() ? 0.35 : 0.2));
         const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
         const QFontMetricsF metrics(cell.font, painter->device());
-        const QString shown = metrics.elidedText(cell.text, Qt::ElideRight, box.width());
+        const QString shown = elidedLine(cell.text, metrics, box.width());
         painter->save();
         painter->setClipRect(option.rect);
         painter->setFont(cell.font);

@@ -7,6 +7,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/GridColumns.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -64,7 +65,7 @@ void FactsGrid::paintEvent(QPaintEvent*) {
                           DraftLabel::caption(QString::fromStdString(facts_[i].label)), Tone::inkFaint());
         painter.setFont(font);
         painter.setPen(Tone::ink());
-        const QString value = metrics.elidedText(QString::fromStdString(facts_[i].value), Qt::ElideRight, column);
+        const QString value = elidedLine(QString::fromStdString(facts_[i].value), metrics, column);
         painter.drawText(QPointF(x, y + DraftLabel::height() + captionGap + metrics.ascent()), value);
     }
 }

@@ -103,7 +103,7 @@ private:
     static void keepEnd(PageCell& cell, double width) {
         const QFontMetricsF metrics(cell.font);
         if (metrics.horizontalAdvance(cell.text) <= width) return;
-        const QString cut = metrics.elidedText(cell.text, Qt::ElideMiddle, std::max(1.0, width));
+        const QString cut = elidedLine(cell.text, metrics, std::max(1.0, width), Qt::ElideMiddle);
         const qsizetype whole = std::max<qsizetype>(0, cut.indexOf(QChar(0x2026)));
         if (cell.mark && cell.mark->begin + cell.mark->length > whole) cell.mark.reset();
         cell.text = cut;

@@ -41,7 +41,7 @@ QString middleCut(QString name, const QFont& font) {
         if (name.at(name.size() - tail).isLowSurrogate()) --tail;
         name = name.left(head) + QChar(0x2026) + name.right(tail);
     }
-    return QFontMetricsF(font).elidedText(name, Qt::ElideMiddle, mostNameWidth);
+    return elidedLine(name, font, mostNameWidth, Qt::ElideMiddle);
 }
 
 }  // namespace

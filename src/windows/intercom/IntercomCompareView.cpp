@@ -19,6 +19,7 @@
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomHeading.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 namespace {
@@ -58,7 +59,7 @@ protected:
     }
 
 private:
-    void elide() { setText(QFontMetricsF(font()).elidedText(name_, Qt::ElideMiddle, width())); }
+    void elide() { setText(elidedLine(name_, font(), width(), Qt::ElideMiddle)); }
     QString name_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -43,8 +44,7 @@ QString IntercomHeading::subtitle() const { return subtitle_->text(); }
 
 void IntercomHeading::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QFontMetricsF metrics(titleLabel_->font());
-    titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, titleLabel_->width()));
+    titleLabel_->setText(elidedLine(title_, titleLabel_->font(), titleLabel_->width()));
 }
 
 }  // namespace rigmere

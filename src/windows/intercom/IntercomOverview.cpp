@@ -134,7 +134,7 @@ protected:
             const auto text = [&](const QString& s, const QFont& font, const QColor& colour, double x, double width) {
                 painter.setFont(font);
                 painter.setPen(colour);
-                painter.drawText(QPointF(x, baseline), QFontMetricsF(font).elidedText(s, Qt::ElideRight, width));
+                painter.drawText(QPointF(x, baseline), elidedLine(s, font, width));
                 return std::min(width, QFontMetricsF(font).horizontalAdvance(s));
             };
             const double used = text(qstr(row.title), title, Tone::ink(), x0, Model::departmentWidth - 4);

@@ -1,4 +1,5 @@
 #include "windows/intercom/IntercomPlainButton.h"
+#include "windows/common/LaidText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,7 +30,7 @@ void IntercomPlainButton::paintEvent(QPaintEvent*) {
     painter.setFont(shownFont);
     painter.setPen(Tone::faded(tone_(), isDown() ? 0.7 : 1.0));
     const QFontMetricsF metrics(shownFont);
-    painter.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(shown_, Qt::ElideRight, width()));
+    painter.drawText(QPointF(0, metrics.ascent()), elidedLine(shown_, metrics, width()));
 }
 
 }  // namespace rigmere

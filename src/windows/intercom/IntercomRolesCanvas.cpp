@@ -259,8 +259,8 @@ void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
     painter.setPen(Tone::bandTitle());
     painter.drawText(QPointF(left + bandPadX, baseline), title);
     const double summaryLeft = left + bandPadX + titleWidth + 12;
-    const QString summary = QFontMetricsF(summaryFont).elidedText(QString::fromStdString(block.summary), Qt::ElideRight,
-                                                                  std::max(0.0, left + blockWidth - bandPadX - summaryLeft));
+    const QString summary = elidedLine(QString::fromStdString(block.summary), summaryFont,
+                                          std::max(0.0, left + blockWidth - bandPadX - summaryLeft));
     painter.setFont(summaryFont);
     painter.setPen(Tone::bandNote());
     painter.drawText(QPointF(summaryLeft, baseline), summary);

@@ -55,8 +55,8 @@ protected:
             const QFont words = face(15, Faces::Weight::regular);
             painter.setFont(words);
             painter.setPen(Tone::inkContext());
-            const QString text = QFontMetricsF(words).elidedText(QString::fromStdString(*model_->words), Qt::ElideRight,
-                                                                 std::max(0.0, w - 16 - 110 - 8 - x));
+            const QString text = elidedLine(QString::fromStdString(*model_->words), words,
+                                                 std::max(0.0, w - 16 - 110 - 8 - x));
             painter.drawText(QPointF(x, baseline), text);
         }
         const QFont count = Faces::mono(11);

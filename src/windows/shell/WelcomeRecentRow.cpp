@@ -10,6 +10,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere::shell {
 
@@ -81,15 +82,14 @@ void WelcomeRecentRow::paintEvent(QPaintEvent*) {
 
     const QString name = QString::fromStdString(row_.name);
     const double nameRoom = std::max(0.0, inner.right() - x);
-    const QString shownName = QFontMetricsF(nameFont_).elidedText(name, Qt::ElideMiddle, nameRoom);
+    const QString shownName = elidedLine(name, nameFont_, nameRoom, Qt::ElideMiddle);
     const double nameWidth = QFontMetricsF(nameFont_).horizontalAdvance(shownName);
     drawText(nameFont_, Tone::ink(), shownName, nameWidth + 1);
     x += nameWidth + spacing;
 
     const double folderRoom = inner.right() - x;
     if (folderRoom <= 0) return;
-    const QString folder = QFontMetricsF(folderFont_).elidedText(QString::fromStdString(row_.folder), Qt::ElideLeft,
-                                                                  folderRoom);
+    const QString folder = elidedLine(QString::fromStdString(row_.folder), folderFont_, folderRoom, Qt::ElideLeft);
     drawText(folderFont_, Tone::inkFaint(), folder, folderRoom);
 }
 

@@ -7,6 +7,7 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -46,7 +47,7 @@ QString SwitchHeadingView::titleToolTip() const { return title_->toolTip(); }
 void SwitchHeadingView::elideTitle() {
     const QFontMetricsF metrics(title_->font());
     const QString whole = QString::fromStdString(heading_.title);
-    const QString shown = metrics.elidedText(whole, Qt::ElideRight, title_->width());
+    const QString shown = elidedLine(whole, metrics, title_->width());
     title_->setText(shown);
     // A cut title is found whole where the pointer rests on it.
     title_->setToolTip(shown == whole ? QString() : CutTextTip::markup(whole));

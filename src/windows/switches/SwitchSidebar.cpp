@@ -12,6 +12,7 @@
 #include "windows/common/Tone.h"
 #include "windows/common/VirtualList.h"
 #include "windows/common/model/Utf16Range.h"
+#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
@@ -61,7 +62,7 @@ public:
         painter.setFont(font);
         const QFontMetricsF metrics(font);
         const QString text = QString::fromStdString(entry.row->title.text);
-        const QString shown = metrics.elidedText(text, elision(*entry.row), rect.right() - 10 - x);
+        const QString shown = elidedLine(text, metrics, rect.right() - 10 - x, elision(*entry.row));
         const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;
         // A match is marked only where it stands whole before the cut.
         const qsizetype cut = shown.indexOf(QChar(0x2026));
@@ -84,7 +85,7 @@ public:
         if (!entry.row) return std::nullopt;
         const QString text = QString::fromStdString(entry.row->title.text);
         const double room = rect.right() - 10 - titleLeft(*entry.row, rect);
-        if (QFontMetricsF(titleFont()).elidedText(text, elision(*entry.row), room) == text) return std::nullopt;
+        if (elidedLine(text, titleFont(), room, elision(*entry.row)) == text) return std::nullopt;
         return text;
     }
 

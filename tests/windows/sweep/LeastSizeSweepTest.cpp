@@ -22,19 +22,9 @@ namespace {
 
 const std::string examples = std::string(RIGMERE_EXAMPLES) + "/";
 
-// Each family's least window size, the menu bar left out: the sidebar's
-// least width, the splitter's handle and the detail column's least 960 by
-// 640 points, under the family's toolbar. Every page keeps its window to
-// it; one that asks for more fails.
-QSize leastSize(walk::Family family) {
-    switch (family) {
-        case walk::Family::dante: return {1204, 679};
-        case walk::Family::intercom: return {1181, 672};
-        case walk::Family::console: return {1184, 679};
-        case walk::Family::switches: return {1184, 677};
-    }
-    return {};
-}
+// Each family's least window size (walk::leastWindowSize). Every page keeps
+// its window to it; one that asks for more fails.
+QSize leastSize(walk::Family family) { return walk::leastWindowSize(family); }
 
 // Drawings and maps pan by design; so do the tables whose columns are set
 // wider than the window's least size, each listed here with why.

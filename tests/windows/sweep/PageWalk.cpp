@@ -21,6 +21,7 @@
 #include "windows/console/ConsoleShots.h"
 #include "windows/dante/DanteShots.h"
 #include "windows/intercom/IntercomShots.h"
+#include "windows/shell/DocumentWindow.h"
 #include "windows/switches/SwitchShots.h"
 
 namespace rigmere::test::walk {
@@ -77,6 +78,18 @@ const char* familyName(Family family) {
     }
     return "?";
 }
+
+QSize leastWindowSize(Family family) {
+    switch (family) {
+        case Family::dante: return {1204, 679};
+        case Family::intercom: return {1181, 672};
+        case Family::console: return {1184, 679};
+        case Family::switches: return {1184, 677};
+    }
+    return {};
+}
+
+QSize defaultWindowSize() { return shell::DocumentWindow::defaultSize; }
 
 std::vector<CameraShot> shots(const Fixture& fixture) {
     switch (fixture.family) {

@@ -31,6 +31,13 @@ enum class Family { dante, intercom, console, switches };
 inline constexpr Family families[] = {Family::dante, Family::intercom, Family::console, Family::switches};
 const char* familyName(Family family);
 
+// Each family's least window size, the menu bar left out: the sidebar's
+// least width, the splitter's handle and the detail column's least 960 by
+// 640 points, under the family's toolbar.
+QSize leastWindowSize(Family family);
+// The size a document window opens at.
+QSize defaultWindowSize();
+
 // What a family opens, as the render mode is given it: the file or folder,
 // the older save it is compared with (--compare), the network-monitor system
 // a Dante preset is joined to (none: no network), the notes an intercom

@@ -244,7 +244,7 @@ std::string EventsPageModel::linesCaption() const {
 std::optional<std::string> EventsPageModel::leaderCaption() const {
     const LiveDevice* leader = snapshot_.leaderDevice();
     if (!leader || leader->name.empty()) return std::nullopt;
-    return "clock leader at capture · " + text::isolated(DanteWindowModel::deviceTitle(index_, *leader));
+    return "clock leader at capture · " + DanteWindowModel::shownDeviceTitle(index_, *leader);
 }
 
 std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
@@ -252,7 +252,7 @@ std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
     if (records.empty()) return std::nullopt;
     std::string out = "out of sync at capture · ";
     for (size_t i = 0; i < records.size(); ++i)
-        out += (i ? ", " : "") + text::isolated(DanteWindowModel::deviceTitle(index_, *records[i]));
+        out += (i ? ", " : "") + DanteWindowModel::shownDeviceTitle(index_, *records[i]);
     return out;
 }
 

@@ -61,17 +61,18 @@ std::string SearchHits::txTitle(const TxHit& hit) { return text::shownFileText(h
 
 namespace {
 
-// A hit's device as the window names it.
+// A hit's device as the window shows it: its name and model each through
+// the label step, so the name's override ends before the words after it.
 template <typename Hit>
-std::string titleOf(const Hit& hit) {
-    if (!hit.index || !hit.record) return std::string(hit.device);
-    return DanteWindowModel::deviceTitle(*hit.index, *hit.record);
+std::string shownTitleOf(const Hit& hit) {
+    if (!hit.index || !hit.record) return text::shownFileText(hit.device);
+    return DanteWindowModel::shownDeviceTitle(*hit.index, *hit.record);
 }
 
 }  // namespace
 
 std::string SearchHits::txPlace(const TxHit& hit) {
-    return "@ " + text::isolated(titleOf(hit)) + " · tx " + std::to_string(hit.tx->id);
+    return "@ " + shownTitleOf(hit) + " · tx " + std::to_string(hit.tx->id);
 }
 
 std::string SearchHits::destinations(const TxHit& hit) {
@@ -82,9 +83,9 @@ std::string SearchHits::destinations(const TxHit& hit) {
     for (const Subscription* feed : hit.feeds) {
         if (!first) text += "; ";
         first = false;
-        const std::string receiver =
-            hit.index ? DanteWindowModel::deviceTitle(*hit.index, hit.index->receiver(*feed)) : feed->rxDevice;
-        text += text::isolated(receiver) + " " +
+        const std::string receiver = hit.index ? DanteWindowModel::shownDeviceTitle(*hit.index, hit.index->receiver(*feed))
+                                               : text::shownFileText(feed->rxDevice);
+        text += receiver + " " +
                 (feed->rxName.empty() ? std::to_string(feed->rxChannelId) : text::isolated(feed->rxName));
     }
     return text;
@@ -100,13 +101,14 @@ std::string SearchHits::rxTitle(const RxHit& hit) {
 }
 
 std::string SearchHits::rxPlace(const RxHit& hit) {
-    return "@ " + text::isolated(titleOf(hit)) + " · rx " + std::to_string(hit.rx->id);
+    return "@ " + shownTitleOf(hit) + " · rx " + std::to_string(hit.rx->id);
 }
 
 std::string SearchHits::rxSource(const RxHit& hit) {
     const std::string& name = hit.rx->subscribedDevice;
-    const std::string transmitter = hit.index ? DanteWindowModel::titleOfName(*hit.index, name) : name;
-    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + text::isolated(transmitter);
+    const std::string transmitter =
+        hit.index ? DanteWindowModel::shownTitleOfName(*hit.index, name) : text::shownFileText(name);
+    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + transmitter;
 }
 
 std::string SearchHits::rxProblem(const RxHit& hit) {

@@ -25,7 +25,7 @@ std::vector<Row> profileRows(const SwitchRig& rig) {
         const SwitchLookup lookup(sw);
         for (const auto& vlan : sw.vlans)
             if (vlan.profile)
-                rows.push_back({titles.of(sw), SwitchVLANIndex::label(*lookup.vlan(vlan.id)), vlan.profile->name,
+                rows.push_back({titles.shown(sw), SwitchVLANIndex::label(*lookup.vlan(vlan.id)), vlan.profile->name,
                                 vlan.profile->type, text::join(vlan.profile->settings, ", ")});
     }
     return rows;
@@ -51,7 +51,7 @@ std::vector<Row> qosRows(const SwitchRig& rig) {
     for (const auto& sw : rig.switches()) {
         std::vector<std::string> strict;
         for (int64_t queue : sw.cosQueueStrict) strict.push_back(std::to_string(queue));
-        Row row{titles.of(sw),
+        Row row{titles.shown(sw),
                 sw.trust,
                 SwitchAVModel::pairs(sw.dot1p),
                 SwitchAVModel::pairs(sw.dscp),
@@ -90,7 +90,7 @@ std::vector<Row> classRows(const SwitchRig& rig) {
                           text::join(cls.actions, "; ")};
                 auto [slot, added] = entryOf.try_emplace(cells, entries.size());
                 if (added) entries.push_back({std::move(cells), {}});
-                entries[slot->second].on.push_back(titles.of(sw));
+                entries[slot->second].on.push_back(titles.shown(sw));
             }
         }
     }
@@ -122,7 +122,7 @@ std::vector<Row> ptpRows(const SwitchRig& rig) {
         for (const auto& port : sw.ports)
             if (port.ptpTransparent) ports.push_back(port.id);
         if (!sw.ptpTransparent && ports.empty()) continue;
-        rows.push_back({titles.of(sw), sw.ptpTransparent ? "On" : "", text::join(ports, ", ")});
+        rows.push_back({titles.shown(sw), sw.ptpTransparent ? "On" : "", text::join(ports, ", ")});
     }
     return rows;
 }

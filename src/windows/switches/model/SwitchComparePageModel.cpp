@@ -68,7 +68,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     for (const auto& change : all)
         if (kept(change, query))
             table.rows.push_back({(change.kind == SwitchChange::Kind::removed ? olderTitles : newerTitles)
-                                      .ofKey(change.switchKey, change.switchName),
+                                      .shownOfKey(change.switchKey, change.switchName),
                                   change.area, change.what,
                                   std::string(SwitchChange::kindWord(change.kind)), change.before, change.after});
     changes = std::move(table);

@@ -66,7 +66,7 @@ StripedTable serialsTable(const EngageComparison& comparison, const SwitchRig& c
                          query, false);
     const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.serialsDiffer)
-        table.rows.push_back({titles.ofKey(entry.key, entry.name), entry.drawn, entry.configured});
+        table.rows.push_back({titles.shownOfKey(entry.key, entry.name), entry.drawn, entry.configured});
     return table;
 }
 
@@ -92,8 +92,8 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, const SwitchR
     const SwitchTitles titles(configurations);
     for (const auto& check : comparison.links)
         table.rows.push_back({std::string(EngageLinkCheck::verdictWord(check.verdict)),
-                              titles.ofKey(check.a.key, check.a.name), text::join(check.a.ports, ", "), check.a.lag,
-                              titles.ofKey(check.b.key, check.b.name),
+                              titles.shownOfKey(check.a.key, check.a.name), text::join(check.a.ports, ", "), check.a.lag,
+                              titles.shownOfKey(check.b.key, check.b.name),
                               text::join(check.b.ports, ", "), check.b.lag, SwitchLinksModel::checkedVLANs(check),
                               SwitchLinksView::drawn(check.link.colours), text::join(check.notes, " ")});
     return table;
@@ -122,8 +122,8 @@ StripedTable notDrawnTable(const EngageComparison& comparison, const SwitchRig& 
     table.empty = "Engage drew every link the configurations name.";
     const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.notDrawn)
-        table.rows.push_back({titles.ofKey(entry.switchKey, entry.switchName), entry.port,
-                              titles.ofKey(entry.namedForKey, entry.namedFor), entry.why});
+        table.rows.push_back({titles.shownOfKey(entry.switchKey, entry.switchName), entry.port,
+                              titles.shownOfKey(entry.namedForKey, entry.namedFor), entry.why});
     return table;
 }
 
@@ -141,7 +141,7 @@ StripedTable checkedSwitchesTable(const EngageComparison& comparison, const Swit
     const SwitchTitles titles(configurations);
     for (const auto& row : comparison.switches)
         table.rows.push_back({row.drawn, row.serial, row.greyed ? "Greyed out" : "",
-                              titles.ofKey(row.configurationKey, row.configuration), row.status});
+                              titles.shownOfKey(row.configurationKey, row.configuration), row.status});
     return table;
 }
 
@@ -178,7 +178,7 @@ StripedTable namedLinksTable(const SwitchRig& rig, const std::vector<SwitchRig::
     table.rows.reserve(links.size());
     const SwitchTitles titles(rig);
     for (const auto& link : links)
-        table.rows.push_back({titles.of(rig.switches()[link.fromAt]), link.fromPort, titles.of(rig.switches()[link.toAt]),
+        table.rows.push_back({titles.shown(rig.switches()[link.fromAt]), link.fromPort, titles.shown(rig.switches()[link.toAt]),
                               link.toPort.value_or("Names none back"),
                               SwitchLinksModel::namedVLANs(link)});
     return table;

@@ -76,7 +76,7 @@ SwitchManagementModel::SwitchManagementModel(const SwitchRig& rig, const Query& 
                       {"Time", 170},   {"Logging", 140}, {"DHCP server", std::nullopt}};
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        const std::string title = titles.of(sw);
+        const std::string title = titles.shown(sw);
         if (Row row = networkRow(sw, title); SwitchRowFilter::passes(row, query)) network.rows.push_back(std::move(row));
         if (Row row = accessRow(sw, title); SwitchRowFilter::passes(row, query)) access.rows.push_back(std::move(row));
     }

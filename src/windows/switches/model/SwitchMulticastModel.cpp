@@ -52,16 +52,16 @@ Row igmpRow(const std::string& title, const SwitchVLAN& vlan) {
 SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        spanningTree_.push_back(spanningTreeRow(sw, titles.of(sw)));
+        spanningTree_.push_back(spanningTreeRow(sw, titles.shown(sw)));
         if (sw.stpBridgePriority()) ++bridgePriorities_;
-        Row wide{titles.of(sw), on(sw.igmpOn),
+        Row wide{titles.shown(sw), on(sw.igmpOn),
                  sw.querierInterval ? std::to_string(*sw.querierInterval) + " s" : "",
                  text::join(sw.igmpLines, "; ")};
         if (!wide[1].empty() || !wide[2].empty() || !wide[3].empty()) switchWide_.push_back(std::move(wide));
     }
     for (const auto& entry : SwitchVLANIndex(rig).entries)
         for (const auto& [sw, vlan] : entry.on)
-            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.of(*sw), *vlan));
+            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.shown(*sw), *vlan));
 }
 
 SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query) {

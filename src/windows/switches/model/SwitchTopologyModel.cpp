@@ -1,5 +1,6 @@
 #include "windows/switches/model/SwitchTopologyModel.h"
 
+#include "util/QuotedText.h"
 #include "windows/switches/model/RigClaim.h"
 
 namespace rigmere {
@@ -44,7 +45,9 @@ void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open
 
 void SwitchTopologyModel::recompute() {
     if (engage() && configurations_)
-        comparison_ = EngageComparison::compare(*engage(), *configurations_);
+        // Its notes are shown on the pages: each name through the label step.
+        comparison_ = EngageComparison::compare(*engage(), *configurations_,
+                                                [](std::string_view text) { return text::shownFileText(text); });
     else
         comparison_.reset();
 }

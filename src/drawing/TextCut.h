@@ -1,0 +1,63 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+// Cutting one line of shown text to a width: the step every cut of the
+// windows, the pictures and the reports goes through (the windows' lines and
+// labels through elidedLine, the reports and diagrams through
+// TextEngine::elide), so that no cut can lose what a cut must keep:
+//
+// - What tells a record from others of its name, where the text ends in it
+//   (" · 2 of 3", " · HelixNet beltpack"): the cut takes the name or the
+//   model before it, and the tag stays whole.
+// - The text's isolates and overrides: a name is shown isolated, and a cut
+//   inside it would leave its override running on into the "…" and whatever
+//   follows. What the kept part leaves open is closed before the "…"; what
+//   is open where a middle cut resumes is opened again after it.
+namespace rigmere::TextCut {
+
+// Where a shown text holds a tag, in UTF-16 code units, in order: the
+// separator " · " and a record's place among those of its name and model
+// ("1 of 2", as DeviceTitle and SwitchTitles write it; any case, for labels
+// drawn in capitals), or the separator and a known device kind's title (as
+// the intercom pages name a role that shares its id and name), each ending
+// the text or followed by what is no letter or digit.
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool operator==(const Span&) const = default;
+};
+std::vector<Span> tagsIn(QStringView text);
+
+// What closes the embeddings, overrides and isolates `text` leaves open,
+// innermost first.
+QString closersOf(QStringView text);
+// What opens again the embeddings, overrides and isolates open at the end
+// of `text`, outermost first.
+QString openersOf(QStringView text);
+
+// How one line is measured and cut where it ends: `cut` gives the text cut
+// so that it and "…" fit the room (the text whole when it fits), as the
+// caller's font and engine measure it, by the mode (end, middle or start);
+// `width` gives a text's width.
+struct Line {
+    std::function<QString(const QString& text, double room, Qt::TextElideMode mode)> cut;
+    std::function<double(const QString& text)> width;
+};
+
+// `text` fitted to `width`: whole when it fits; otherwise cut by `mode`,
+// with "…" where the cut is and its isolates kept closed. Its tags stay
+// whole: what stands before each tag and after the last is cut instead, the
+// room shared out so that the narrower parts stay whole and the wider ones
+// are cut alike (a list of several records keeps each its own tag). A width
+// that cannot hold the tags and a "…" for each part cut cuts the whole text
+// by the mode.
+QString fit(const QString& text, double width, const Line& line, Qt::TextElideMode mode = Qt::ElideRight);
+
+// A text that `line.cut` cut from `whole` (by `mode`), with what the cut
+// left open closed before its "…" and opened again after it.
+QString closed(const QString& cut, const QString& whole, Qt::TextElideMode mode);
+
+}  // namespace rigmere::TextCut

@@ -39,7 +39,8 @@ std::vector<int64_t> carried(const SwitchConfig& config, const SwitchPort& port)
 // which Engage drew a cable, gathered as the ends are built.
 class Comparer {
 public:
-    Comparer(const EngageTopology& topology, const SwitchRig& rig) : topology_(topology), rig_(rig) {
+    Comparer(const EngageTopology& topology, const SwitchRig& rig, const EngageComparison::Shown& shown)
+        : topology_(topology), rig_(rig), shown_(shown) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
         const SwitchTitles titles(rig);
@@ -165,7 +166,7 @@ private:
         for (const EngageEnd* e : {&a, &b}) {
             if (e->inConfigs) continue;
             const EngageSwitch* drawn = topology_.drawnSwitch(e->drawn);
-            remarks.push_back(e->drawn + " is not in these configurations" +
+            remarks.push_back(sh(e->drawn) + " is not in these configurations" +
                               (drawn && drawn->greyed ? "; Engage drew it greyed out" : "") + ".");
         }
         if (!a.inConfigs || !b.inConfigs) {
@@ -175,11 +176,11 @@ private:
         }
 
         if (a.label.empty() && b.label.empty()) remarks.push_back("Neither end is named in its configuration.");
-        const std::string aTitle = titleOf(a), bTitle = titleOf(b);
+        const std::string aTitle = sh(titleOf(a)), bTitle = sh(titleOf(b));
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
             const std::string& title = e == &a ? aTitle : bTitle;
             const std::string& otherTitle = e == &a ? bTitle : aTitle;
-            const std::string who = title + " " + joined(e->ports, " and ");
+            const std::string who = title + " " + sh(joined(e->ports, " and "));
             const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
@@ -188,14 +189,14 @@ private:
                 std::string labelTag = SwitchRig::tag(e->label);
                 if (labelTag != SwitchRig::tag(other->name)) {
                     if (auto f = byTag_.find(labelTag); f != byTag_.end())
-                        differences.push_back(who + named + e->label + "\", for " + titles_[f->second] +
+                        differences.push_back(who + named + sh(e->label) + "\", for " + sh(titles_[f->second]) +
                                               ", and Engage drew its cable to " + otherTitle + ".");
                     else
-                        remarks.push_back(who + named + e->label + "\".");
+                        remarks.push_back(who + named + sh(e->label) + "\".");
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {
-                std::string what = e->lag.empty() ? joined(e->ports, " and ") + ", neither in a LAG" : e->lag;
+                std::string what = e->lag.empty() ? sh(joined(e->ports, " and ")) + ", neither in a LAG" : sh(e->lag);
                 differences.push_back("Engage drew two cables; at " + title + " they are not one LAG (" + what +
                                       ").");
             }
@@ -203,7 +204,7 @@ private:
 
         for (size_t i = 0; i < a.portVLANs.size() && i < b.portVLANs.size(); ++i) {
             if (a.portVLANs[i] == b.portVLANs[i]) continue;
-            differences.push_back("The cable from " + aTitle + " " + a.ports[i] + " to " + bTitle + " " + b.ports[i] +
+            differences.push_back("The cable from " + aTitle + " " + sh(a.ports[i]) + " to " + bTitle + " " + sh(b.ports[i]) +
                                   " carries different VLANs at its two ends: " + SwitchWords::ranges(a.portVLANs[i]) +
                                   " and " + SwitchWords::ranges(b.portVLANs[i]) + ".");
         }
@@ -244,9 +245,9 @@ private:
                 continue;
 
             std::string why = ids.empty() ? "it has no member ports, and Engage drew no cable for it"
-                                          : "Engage drew no cable on " + joined(ids, " or ");
+                                          : "Engage drew no cable on " + sh(joined(ids, " or "));
             if (auto g = greyedByConfig.find(link.toAt); g != greyedByConfig.end() && g->second)
-                why += "; Engage drew " + titles_[link.toAt] + " greyed out";
+                why += "; Engage drew " + sh(titles_[link.toAt]) + " greyed out";
             why += ".";
             out.push_back({cName, link.fromPort, link.to, std::move(why), c.key, rig_.switches()[link.toAt].key});
         }
@@ -280,7 +281,7 @@ private:
                 std::optional<std::string> configured =
                     c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
                 if (configured && *configured != s->serial) {
-                    row.status = "In both by name; its configuration is of serial number " + *configured;
+                    row.status = "In both by name; its configuration is of serial number " + sh(*configured);
                     out.serialsDiffer.push_back({row.configuration, s->serial, *configured, c->key});
                 }
             }
@@ -291,8 +292,12 @@ private:
                 out.switches.push_back({"", "", false, names_[i], "Not in Engage's drawing", rig_.switches()[i].key});
     }
 
+    // A text of the files as a sentence of the comparison quotes it.
+    std::string sh(std::string_view fileText) const { return shown_ ? shown_(fileText) : std::string(fileText); }
+
     const EngageTopology& topology_;
     const SwitchRig& rig_;
+    const EngageComparison::Shown& shown_;
     std::vector<std::string> names_;
     std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
@@ -321,8 +326,8 @@ std::optional<EngageLinkCheck::Verdict> EngageLinkCheck::verdictFromWord(std::st
     return std::nullopt;
 }
 
-EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig) {
-    return Comparer(topology, rig).run();
+EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig, const Shown& shown) {
+    return Comparer(topology, rig, shown).run();
 }
 
 std::optional<std::string> EngageComparison::serial(std::string_view fileName) {

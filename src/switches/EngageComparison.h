@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +78,12 @@ struct EngageComparison {
     std::vector<SwitchRow> switches;
     std::vector<SerialDiffers> serialsDiffer;
 
-    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig);
+    // How a text of the files shows in the sentences the comparison words
+    // (its notes, a row's reasons and status): a window passes the label
+    // step, so a name reorders nothing beyond itself; the lists keep the
+    // bytes.
+    using Shown = std::function<std::string(std::string_view)>;
+    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig, const Shown& shown = {});
 
     // "StartupConfig-GS724TP-4XN1234567AB.cfg" gives "4XN1234567AB".
     static std::optional<std::string> serial(std::string_view fileName);

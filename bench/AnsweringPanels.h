@@ -19,7 +19,7 @@ public:
     }
     void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(std::nullopt); }
     void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        std::fprintf(stderr, "alert: %s %s\n", qPrintable(request.title), qPrintable(request.message));
+        std::fprintf(stderr, "alert: %s %s\n", request.title.text().c_str(), request.message.text().c_str());
         if (done) done(0);
     }
 

@@ -88,7 +88,39 @@ FeedbackClient FeedbackModel::client() const { return FeedbackClient(config_.ser
 void FeedbackModel::takeReporter(const StoredReporter& reporter) {
     email_ = reporter.email;
     name_ = reporter.name.value_or("");
-    sendingAs_ = label(reporter.name, reporter.email);
+    setSender(reporter.name, reporter.email);
+}
+
+void FeedbackModel::setSender(const std::optional<std::string>& name, const std::string& email) {
+    sendingAs_ = label(name, email);
+    sender_ = Sender{name, email};
+}
+
+void FeedbackModel::clearSender() {
+    sendingAs_.clear();
+    sender_.reset();
+}
+
+Sentence FeedbackModel::sendingAsLine() const {
+    if (!sender_ || sendingAs_.empty()) return "Sending with your Kelvane sign-in";
+    // Each of the two is the person's own or the service's text: through
+    // the name step, each on its own, so neither turns the other. The line
+    // is cut where it is shown, which gives it whole in its tip.
+    Sentence line = Sentence("Sending as ");
+    if (sender_->name && !sender_->name->empty())
+        line += Sentence::name(*sender_->name, mostNameCharacters) + Sentence(" \u00B7 ");
+    return line + Sentence::name(sender_->email, mostNameCharacters);
+}
+
+Sentence FeedbackModel::codeNote() const {
+    return Sentence("We sent a code to ") + Sentence::name(pendingEmail_) + Sentence(". It works for 15 minutes.");
+}
+
+std::optional<Sentence> FeedbackModel::shownMessage() const {
+    if (!message_) return std::nullopt;
+    // A refusal is the service's own sentence: guarded as every sentence
+    // worded elsewhere, so an override in it turns nothing, and bounded.
+    return Sentence::worded(*message_, mostMessageCharacters);
 }
 
 void FeedbackModel::whenCredentialKnown(std::function<void()> then) {
@@ -101,7 +133,7 @@ void FeedbackModel::reporterFetched() {
     if (step_.kind == Step::Kind::report && !signedInToApp_ && !store_.reporter()) {
         email_.clear();
         name_.clear();
-        sendingAs_.clear();
+        clearSender();
         credentialChanged();
         step_ = Step::of(Step::Kind::email);
         announce();
@@ -132,8 +164,8 @@ void FeedbackModel::setPendingEmail(const std::string& email) {
     pendingEmail_ = email;
     announce();
 }
-void FeedbackModel::setSendingAs(const std::string& sendingAs) {
-    sendingAs_ = sendingAs;
+void FeedbackModel::setSendingAs(const std::optional<std::string>& name, const std::string& email) {
+    setSender(name, email);
     announce();
 }
 void FeedbackModel::show(Step step) {
@@ -186,7 +218,7 @@ void FeedbackModel::askIdentity(const FeedbackAuth& auth, Done finish) {
         if (!self || self->credentialEpoch_ != epoch) return finish();
         FeedbackModel& m = *self;
         if (result.ok()) {
-            m.sendingAs_ = label(result.value().name, result.value().email);
+            m.setSender(result.value().name, result.value().email);
             m.announce();
             return finish();
         }
@@ -194,7 +226,7 @@ void FeedbackModel::askIdentity(const FeedbackAuth& auth, Done finish) {
         if (!failure) return finish();
         if (failure->isRefused(401) && askedSignedIn) {
             m.signedInToApp_ = false;
-            m.sendingAs_.clear();
+            m.clearSender();
             m.credentialChanged();
             const uint64_t fallback = m.credentialEpoch_;
             return m.store_.withReporter([self, fallback, finish](const std::optional<StoredReporter>& reporter) {
@@ -274,7 +306,7 @@ void FeedbackModel::confirmCode(Done done) {
                         const FeedbackClient::Verified& v = r.value();
                         m.store_.saveReporter({v.email, v.name, v.token});
                         m.credentialChanged();
-                        m.sendingAs_ = label(v.name, v.email);
+                        m.setSender(v.name, v.email);
                         m.message_.reset();
                         m.step_ = Step::of(Step::Kind::report);
                         m.announce();

@@ -12,6 +12,7 @@
 #include "feedback/FeedbackSender.h"
 #include "feedback/FeedbackStore.h"
 #include "feedback/KelvaneFeedback.h"
+#include "util/Sentence.h"
 
 namespace rigmere {
 
@@ -72,10 +73,21 @@ public:
     void setDraft(const FeedbackDraft& draft);
     void editDraft(const std::function<void(FeedbackDraft&)>& edit);
 
+    // What the form shows of the state, each name in it through its step:
+    // who the report goes as ("Sending as …", the name and the address each
+    // cut past mostNameCharacters: the form cuts the line where it ends and
+    // gives it whole in its tip), the code step's note ("We sent a code to
+    // …"), and the message, cut past mostMessageCharacters.
+    static constexpr size_t mostMessageCharacters = 1000;
+    static constexpr size_t mostNameCharacters = 4000;
+    Sentence sendingAsLine() const;
+    Sentence codeNote() const;
+    std::optional<Sentence> shownMessage() const;
+
     // Setting a state directly, for the form's photographs.
     void show(Step step);
     void setPendingEmail(const std::string& email);
-    void setSendingAs(const std::string& sendingAs);
+    void setSendingAs(const std::optional<std::string>& name, const std::string& email);
 
     // The asynchronous operations call `done`, when given, once they have
     // finished with every effect.
@@ -98,6 +110,9 @@ private:
     FeedbackSender sender() const;
     FeedbackClient client() const;
     void takeReporter(const StoredReporter& reporter);
+    // Who the report goes as, kept whole and as label() words it.
+    void setSender(const std::optional<std::string>& name, const std::string& email);
+    void clearSender();
     // Asks the service whom `auth` stands for; `checkIdentity`'s second half.
     void askIdentity(const FeedbackAuth& auth, Done finish);
     // Runs `then` once the reporter's token is known without waiting for
@@ -125,6 +140,11 @@ private:
     std::string pendingEmail_;
     FeedbackDraft draft_;
     std::string sendingAs_;
+    struct Sender {
+        std::optional<std::string> name;
+        std::string email;
+    };
+    std::optional<Sender> sender_;
     bool signedInToApp_ = false;
     std::optional<std::string> message_;
     bool busy_ = false;

@@ -39,8 +39,7 @@ std::vector<int64_t> carried(const SwitchConfig& config, const SwitchPort& port)
 // which Engage drew a cable, gathered as the ends are built.
 class Comparer {
 public:
-    Comparer(const EngageTopology& topology, const SwitchRig& rig,
-             const std::function<std::string(std::string_view)>& shown)
+    Comparer(const EngageTopology& topology, const SwitchRig& rig, const EngageComparison::Shown& shown)
         : topology_(topology), rig_(rig), shown_(shown) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
@@ -169,7 +168,7 @@ private:
         for (const EngageEnd* e : {&a, &b}) {
             if (e->inConfigs) continue;
             const EngageSwitch* drawn = topology_.drawnSwitch(e->drawn);
-            remarks.push_back(e->drawn + " is not in these configurations" +
+            remarks.push_back(sh(e->drawn) + " is not in these configurations" +
                               (drawn && drawn->greyed ? "; Engage drew it greyed out" : "") + ".");
         }
         if (!a.inConfigs || !b.inConfigs) {
@@ -183,7 +182,7 @@ private:
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
             const std::string& title = e == &a ? aTitle : bTitle;
             const std::string& otherTitle = e == &a ? bTitle : aTitle;
-            const std::string who = title + " " + joined(e->ports, " and ");
+            const std::string who = title + " " + sh(joined(e->ports, " and "));
             const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
@@ -199,7 +198,7 @@ private:
                 }
             }
             if (link.cables.size() == 2 && (e->lag.empty() || e->lag.find(',') != std::string::npos)) {
-                std::string what = e->lag.empty() ? joined(e->ports, " and ") + ", neither in a LAG" : e->lag;
+                std::string what = e->lag.empty() ? sh(joined(e->ports, " and ")) + ", neither in a LAG" : sh(e->lag);
                 differences.push_back("Engage drew two cables; at " + title + " they are not one LAG (" + what +
                                       ").");
             }
@@ -207,7 +206,7 @@ private:
 
         for (size_t i = 0; i < a.portVLANs.size() && i < b.portVLANs.size(); ++i) {
             if (a.portVLANs[i] == b.portVLANs[i]) continue;
-            differences.push_back("The cable from " + aTitle + " " + a.ports[i] + " to " + bTitle + " " + b.ports[i] +
+            differences.push_back("The cable from " + aTitle + " " + sh(a.ports[i]) + " to " + bTitle + " " + sh(b.ports[i]) +
                                   " carries different VLANs at its two ends: " + SwitchWords::ranges(a.portVLANs[i]) +
                                   " and " + SwitchWords::ranges(b.portVLANs[i]) + ".");
         }
@@ -248,7 +247,7 @@ private:
                 continue;
 
             std::string why = ids.empty() ? "it has no member ports, and Engage drew no cable for it"
-                                          : "Engage drew no cable on " + joined(ids, " or ");
+                                          : "Engage drew no cable on " + sh(joined(ids, " or "));
             if (auto g = greyedByConfig.find(link.toAt); g != greyedByConfig.end() && g->second)
                 why += "; Engage drew " + titles_[link.toAt] + " greyed out";
             why += ".";
@@ -289,7 +288,7 @@ private:
                 std::optional<std::string> configured =
                     c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
                 if (configured && *configured != s->serial) {
-                    row.status = "In both by name; its configuration is of serial number " + *configured;
+                    row.status = "In both by name; its configuration is of serial number " + sh(*configured);
                     out.serialsDiffer.push_back({row.configuration, s->serial, *configured, c->key});
                 }
             }
@@ -302,8 +301,8 @@ private:
 
     const EngageTopology& topology_;
     const SwitchRig& rig_;
+    const EngageComparison::Shown& shown_;
     std::vector<std::string> names_;
-    std::function<std::string(std::string_view)> shown_;
     std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
@@ -331,8 +330,7 @@ std::optional<EngageLinkCheck::Verdict> EngageLinkCheck::verdictFromWord(std::st
     return std::nullopt;
 }
 
-EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig,
-                                           const std::function<std::string(std::string_view)>& shown) {
+EngageComparison EngageComparison::compare(const EngageTopology& topology, const SwitchRig& rig, const Shown& shown) {
     return Comparer(topology, rig, shown).run();
 }
 

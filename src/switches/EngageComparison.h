@@ -78,11 +78,12 @@ struct EngageComparison {
     std::vector<SwitchRow> switches;
     std::vector<SerialDiffers> serialsDiffer;
 
-    // `shown`: the step the notes' names take (each switch's title, its name
-    // and model apart, and the names the configurations give the ports), for
-    // a page; none keeps them as the files write them, for the lists.
-    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig,
-                                    const std::function<std::string(std::string_view)>& shown = {});
+    // How a text of the files shows in the sentences the comparison words
+    // (its notes, a row's reasons and status, each switch's title with its
+    // name and model apart): a window passes the label step, so a name
+    // reorders nothing beyond itself; the lists keep the bytes.
+    using Shown = std::function<std::string(std::string_view)>;
+    static EngageComparison compare(const EngageTopology& topology, const SwitchRig& rig, const Shown& shown = {});
 
     // "StartupConfig-GS724TP-4XN1234567AB.cfg" gives "4XN1234567AB".
     static std::optional<std::string> serial(std::string_view fileName);

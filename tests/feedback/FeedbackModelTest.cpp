@@ -152,6 +152,31 @@ TEST_F(FeedbackModelTest, CodeRequestFailuresKeepTheStepAndSaySo) {
 
 }
 
+// What the form shows of a person's name and address and of a refusal: each
+// name isolated on its own, so an override turns nothing beyond it; the
+// refusal guarded, its override gone.
+TEST_F(FeedbackModelTest, ShownLinesKeepEachNameToItself) {
+    const std::string rlo = "\u202E", fsi = "\u2068", pdi = "\u2069";
+    store.saveReporter({"ann@" + rlo + "gro.elpmaxe", "Ann " + rlo + "B\a", "token"});
+    FeedbackModel model(config(), {}, store);
+    model.checksIdentity = false;
+    ASSERT_EQ(model.step().kind, Kind::report);
+    EXPECT_EQ(model.sendingAsLine().text(), "Sending as " + fsi + "Ann " + rlo + "B\uFFFD" + pdi + " \u00B7 " + fsi +
+                                                "ann@" + rlo + "gro.elpmaxe" + pdi);
+    EXPECT_EQ(model.sendingAs(), "Ann " + rlo + "B\a \u00B7 ann@" + rlo + "gro.elpmaxe") << "the model keeps it as given";
+
+    model.setPendingEmail("ann@" + rlo + "gro.elpmaxe");
+    EXPECT_EQ(model.codeNote().text(),
+              "We sent a code to " + fsi + "ann@" + rlo + "gro.elpmaxe" + pdi + ". It works for 15 minutes.");
+
+    model.useDifferentAddress();
+    model.setEmail("ann@example.org");
+    script("reporter/code", HttpResponse::json(422, R"({"detail":"Not \u202Ethat\u0007 one."})"));
+    run([&](auto done) { model.askForCode(done); });
+    ASSERT_TRUE(model.shownMessage());
+    EXPECT_EQ(model.shownMessage()->text(), "Not that\uFFFD one.");
+}
+
 TEST_F(FeedbackModelTest, ConfirmingStoresTheReporterAndStaysBusyWhileTheOutboxGoes) {
     queueOne("one");
     queueOne("two");

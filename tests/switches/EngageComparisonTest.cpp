@@ -243,6 +243,21 @@ TEST(EngageComparison, MissingEndsGetOnlyTheirRemarks) {
     EXPECT_EQ(empty.switches[1].status, "Not in these configurations");
 }
 
+// A window words the notes with each text of the files through its step, so
+// an override in a drawn name turns nothing beyond it; the lists keep the
+// files' bytes.
+TEST(EngageComparison, NotesQuoteTheFilesTextsAsTheyAreShown) {
+    const std::string amp = "AMP-\u202ERACK.exe";
+    EngageLink link{amp, "Core", {{1, 1}}, {""}};
+    const auto topology = topologyOf({drawnSwitch("Core"), drawnSwitch(amp)}, {link});
+    const auto rig = rigOf({sw("Core", fourPorts())});
+    const auto isolated = [](std::string_view text) { return "[" + std::string(text) + "]"; };
+    EXPECT_EQ(EngageComparison::compare(topology, rig, isolated).links[0].notes,
+              (std::vector<std::string>{"[" + amp + "] is not in these configurations."}));
+    EXPECT_EQ(EngageComparison::compare(topology, rig).links[0].notes,
+              (std::vector<std::string>{amp + " is not in these configurations."}));
+}
+
 TEST(EngageComparison, LinksNamedButNotDrawn) {
     SwitchConfig core = sw("Core", fourPorts({trunkPort("1/0/1", "Edge", {1, 10}), trunkPort("1/0/2", "Stage", {1, 10})}));
     core.ports.push_back(trunkPort("1/0/7", "", {1}, 3));

@@ -4,8 +4,27 @@
 #include <vector>
 
 #include "windows/common/Panels.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere::test {
+
+// What a panel or an alert showed, as the user reads it.
+struct ShownSave {
+    QString suggestedName;
+    FileType type;
+    QString message;
+};
+struct ShownOpen {
+    QString message;
+    QString prompt;
+    QList<FileType> types;
+};
+struct ShownAlert {
+    QString title;
+    QString message;
+    AlertRequest::Style style = AlertRequest::Style::warning;
+    QStringList buttons;
+};
 
 // Panels that answer at once with scripted replies and remember what was
 // asked. Install with PanelsScope for the length of a test.
@@ -16,22 +35,23 @@ public:
     std::deque<std::optional<QString>> pathReplies;
     std::deque<int> buttonReplies;
 
-    std::vector<SavePanelRequest> saves;
-    std::vector<OpenPanelRequest> opens;
-    std::vector<AlertRequest> alerts;
+    std::vector<ShownSave> saves;
+    std::vector<ShownOpen> opens;
+    std::vector<ShownAlert> alerts;
 
     void save(QWidget*, SavePanelRequest request, PathChosen done) override {
         delete request.accessory;
-        request.accessory = nullptr;
-        saves.push_back(std::move(request));
+        saves.push_back({request.suggestedName, request.type, shownText(request.message)});
         done(nextPath());
     }
     void open(QWidget*, OpenPanelRequest request, PathChosen done) override {
-        opens.push_back(std::move(request));
+        opens.push_back({shownText(request.message), shownText(request.prompt), request.types});
         done(nextPath());
     }
     void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        alerts.push_back(std::move(request));
+        ShownAlert shown{shownText(request.title), shownText(request.message), request.style, {}};
+        for (const Sentence& button : request.buttons) shown.buttons << shownText(button);
+        alerts.push_back(std::move(shown));
         int button = 0;
         if (!buttonReplies.empty()) {
             button = buttonReplies.front();

@@ -25,7 +25,7 @@ public:
     // Starts the export from `window`, proposing `name`; the test's panels
     // answer with the path it goes to.
     void start(QWidget* window, const QString& name) {
-        saveExport(window, {name, FileType::pdf(), QString()}, [this] { return maker(); },
+        saveExport(window, {name, FileType::pdf(), {}}, [this] { return maker(); },
                    ExportWrite::EmptyResult::failure, {});
     }
     ExportMaker maker() const {

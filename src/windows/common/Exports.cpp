@@ -28,11 +28,11 @@ std::vector<OwnData::Place> ownDataPlaces() {
 // The question asked before an export replaces the file at `path`; its
 // first button replaces.
 AlertRequest replaceQuestion(const std::string& path) {
-    const QString name = QString::fromStdString(ExportWrite::fileNameOf(path));
-    return {QStringLiteral("\u201C%1\u201D already exists. Do you want to replace it?").arg(name),
-            QStringLiteral("Replacing it overwrites what it holds now."),
+    return {Sentence("\u201C") + Sentence::fileName(ExportWrite::lastComponent(path)) +
+                Sentence("\u201D already exists. Do you want to replace it?"),
+            "Replacing it overwrites what it holds now.",
             AlertRequest::Style::warning,
-            {QStringLiteral("Replace"), QStringLiteral("Cancel")}};
+            {"Replace", "Cancel"}};
 }
 
 // Whether something stands at `path` that the export would replace: a
@@ -47,12 +47,13 @@ bool replacesAFile(const std::string& path) {
 
 void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& path, ExportMaker make,
                  ExportWrite::EmptyResult empty, std::vector<OwnData::Place> ownData, ConfirmedTarget confirmed,
-                 const std::function<void(const QString&)>& failed) {
+                 const std::function<void(const Sentence&)>& failed) {
     auto* job = new ExportJob(
         path, std::move(make), empty, std::move(ownData),
         [window, hadWindow, failed](const ExportJob::Outcome& outcome) {
             if (outcome.cancelled || !outcome.failure || (hadWindow && !window) || !failed) return;
-            failed(QString::fromStdString(*outcome.failure));
+            // The failure is worded with the file's name through its step.
+            failed(Sentence::worded(*outcome.failure));
         },
         std::move(confirmed));
     ExportProgressSheet::follow(window, job, ExportWrite::fileNameOf(path));
@@ -61,7 +62,7 @@ void startExport(QPointer<QWidget> window, bool hadWindow, const std::string& pa
 }  // namespace
 
 void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportMaker()> confirmed,
-                ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed) {
+                ExportWrite::EmptyResult empty, std::function<void(const Sentence& message)> failed) {
     QPointer<QWidget> alive(window);
     const bool hadWindow = window != nullptr;
     panels().save(window, std::move(request),
@@ -71,7 +72,7 @@ void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportM
                       const std::string path = chosen->toStdString();
                       std::vector<OwnData::Place> ownData = ownDataPlaces();
                       if (const auto refused = ExportWrite::refusal(path, ownData)) {
-                          if (failed) failed(QString::fromStdString(*refused));
+                          if (failed) failed(Sentence::worded(*refused));
                           return;
                       }
                       auto start = [alive, hadWindow, path, confirmed, empty, ownData, failed] {
@@ -95,9 +96,8 @@ ExportWrite::Bytes pdfBytes(QByteArray pdf) {
     return {std::move(kept), bytes};
 }
 
-void showExportFailure(QWidget* window, const QString& message, std::function<void()> dismissed) {
-    panels().alert(window,
-                   {QString::fromUtf8(ExportWrite::failureTitle), message, AlertRequest::Style::warning, {QStringLiteral("OK")}},
+void showExportFailure(QWidget* window, const Sentence& message, std::function<void()> dismissed) {
+    panels().alert(window, {ExportWrite::failureTitle, message, AlertRequest::Style::warning, {"OK"}},
                    [dismissed = std::move(dismissed)](int) {
                        if (dismissed) dismissed();
                    });

@@ -28,12 +28,12 @@ using ExportMaker = std::function<ExportWrite::Bytes()>;
 // window has gone by then (the export still finishes). Cancelling any step
 // writes nothing.
 void saveExport(QWidget* window, SavePanelRequest request, std::function<ExportMaker()> confirmed,
-                ExportWrite::EmptyResult empty, std::function<void(const QString& message)> failed);
+                ExportWrite::EmptyResult empty, std::function<void(const Sentence& message)> failed);
 
 // A report's PDF as an export's bytes, kept as it is, not copied.
 ExportWrite::Bytes pdfBytes(QByteArray pdf);
 
 // The "Export failed" alert with the message; `dismissed` runs when it closes.
-void showExportFailure(QWidget* window, const QString& message, std::function<void()> dismissed = {});
+void showExportFailure(QWidget* window, const Sentence& message, std::function<void()> dismissed = {});
 
 }  // namespace rigmere

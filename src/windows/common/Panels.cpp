@@ -11,6 +11,7 @@
 #include "windows/common/Sheets.h"
 #include "windows/common/AlertFit.h"
 #include "windows/common/OpenFilters.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -52,8 +53,8 @@ void saveWithAccessory(QWidget* parent, SavePanelRequest request, Panels::PathCh
     auto* frame = new QDialog(parent);
     frame->setWindowTitle(QStringLiteral("Save"));
     auto* layout = new QVBoxLayout(frame);
-    if (!request.message.isEmpty()) {
-        auto* message = new QLabel(request.message, frame);
+    if (!request.message.empty()) {
+        auto* message = new QLabel(shownText(request.message), frame);
         message->setTextFormat(Qt::PlainText);
         // A sentence wraps at the chooser's width instead of widening the panel.
         message->setWordWrap(true);
@@ -87,7 +88,7 @@ class QtPanels final : public Panels {
 public:
     void save(QWidget* asking, SavePanelRequest request, PathChosen done) override {
         QWidget* parent = sheetParent(asking);
-        if (request.accessory || !request.message.isEmpty())
+        if (request.accessory || !request.message.empty())
             return saveWithAccessory(parent, std::move(request), std::move(done));
         auto* dialog = makeFileDialog(parent, QFileDialog::AcceptSave);
         dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Save as:"));
@@ -101,8 +102,8 @@ public:
 
     void open(QWidget* asking, OpenPanelRequest request, PathChosen done) override {
         auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
-        if (!request.message.isEmpty()) dialog->setWindowTitle(request.message);
-        if (!request.prompt.isEmpty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(request.prompt));
+        if (!request.message.empty()) dialog->setWindowTitle(shownText(request.message));
+        if (!request.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(shownText(request.prompt)));
         if (const QStringList filters = openNameFilters(request.types); !filters.isEmpty()) dialog->setNameFilters(filters);
         finishWith(dialog, std::move(done));
         present(dialog);
@@ -112,18 +113,18 @@ public:
         auto* box = new QMessageBox(sheetParent(asking));
         box->setIcon(request.style == AlertRequest::Style::warning ? QMessageBox::Warning : QMessageBox::Information);
         box->setTextFormat(Qt::PlainText);
-        box->setText(request.title);
-        box->setInformativeText(request.message);
+        box->setText(shownText(request.title));
+        box->setInformativeText(shownText(request.message));
         // The box's text format covers only its main text; the informative
         // label would read a file's "<b>" as markup.
         if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             informative->setTextFormat(Qt::PlainText);
-        if (request.buttons.isEmpty()) request.buttons << QStringLiteral("OK");
+        if (request.buttons.empty()) request.buttons.push_back("OK");
         QList<QAbstractButton*> buttons;
-        for (qsizetype i = 0; i < request.buttons.size(); ++i) {
+        for (size_t i = 0; i < request.buttons.size(); ++i) {
             const auto role = i == 0 ? QMessageBox::AcceptRole
                                      : (i == request.buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::DestructiveRole);
-            buttons << box->addButton(withoutMnemonics(request.buttons[i]), role);
+            buttons << box->addButton(withoutMnemonics(shownText(request.buttons[i])), role);
         }
         fitAlert(box);
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons.constFirst()));

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "util/Sentence.h"
 
 class QWidget;
 
@@ -23,27 +26,29 @@ struct FileType {
     static FileType intercomSave();
 };
 
+// What a panel or an alert says is a Sentence: a name in it has gone through
+// its step, and a raw text cannot be given (see util/Sentence.h).
 struct SavePanelRequest {
     QString suggestedName;  // already made safe (FileNames::safeBaseName)
     FileType type;
-    QString message;
+    Sentence message;
     // Shown under the file chooser, owned by the panel from then on.
     QWidget* accessory = nullptr;
 };
 
 struct OpenPanelRequest {
-    QString message;
-    QString prompt;  // the confirming button's text
+    Sentence message;
+    Sentence prompt;  // the confirming button's text
     QList<FileType> types;  // empty: any file
 };
 
 struct AlertRequest {
     enum class Style { informational, warning };
-    QString title;
-    QString message;
+    Sentence title;
+    Sentence message;
     Style style = Style::warning;
     // Button texts, the default first; empty means one "OK".
-    QStringList buttons;
+    std::vector<Sentence> buttons;
 };
 
 // Every file panel and alert a window shows goes through this interface, so

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "windows/common/MenuItems.h"
 #include "windows/common/VirtualList.h"
 
 namespace rigmere {
@@ -16,7 +17,7 @@ void offerRowCopy(VirtualList& list, std::function<void(int)> copyRow) {
         owner->setSelectedRow(*row);
         if (owner->onSelect) owner->onSelect(*row);
         QMenu menu(owner);
-        menu.addAction(QStringLiteral("Copy"), owner, [copyRow, row] { copyRow(*row); });
+        QObject::connect(addMenuItem(menu, "Copy"), &QAction::triggered, owner, [copyRow, row] { copyRow(*row); });
         menu.exec(owner->mapToGlobal(at));
     });
     auto* copy = new QAction(owner);

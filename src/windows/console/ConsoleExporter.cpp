@@ -13,13 +13,13 @@ bool ConsoleExporter::available(ConsoleCSVKind kind) const { return ConsoleExpor
 void ConsoleExporter::exportCSV(ConsoleCSVKind kind, QWidget* window) {
     if (!available(kind)) return;
     SavePanelRequest request{QString::fromStdString(ConsoleExportModel::proposedName(*file_, kind)), FileType::csv(),
-                             QString(), nullptr};
+                             {}, nullptr};
     // The file never changes, so the list is the one it gave when asked.
     saveExport(
         window, std::move(request),
         [kind, file = file_]() -> ExportMaker { return [kind, file] { return ConsoleExportModel::bytes(kind, *file); }; },
-        ExportWrite::EmptyResult::allowed, [this](const QString& message) {
-            errorTitle_ = QString::fromUtf8(ExportWrite::failureTitle);
+        ExportWrite::EmptyResult::allowed, [this](const Sentence& message) {
+            errorTitle_ = ExportWrite::failureTitle;
             errorMessage_ = message;
             if (failed) failed();
         });

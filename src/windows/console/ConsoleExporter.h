@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+#include "util/Sentence.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,8 +24,8 @@ public:
     // `window`, then the write. A failure sets the error and runs `failed`.
     void exportCSV(ConsoleCSVKind kind, QWidget* window);
 
-    const QString& errorTitle() const { return errorTitle_; }
-    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    const Sentence& errorTitle() const { return errorTitle_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     void clearError() { errorMessage_.reset(); }
 
     // Runs after each failed write, so the window can show its alert.
@@ -31,8 +33,8 @@ public:
 
 private:
     std::shared_ptr<const ConsoleFile> file_;
-    QString errorTitle_;
-    std::optional<QString> errorMessage_;
+    Sentence errorTitle_;
+    std::optional<Sentence> errorMessage_;
 };
 
 }  // namespace rigmere

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "util/FileNameText.h"
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
@@ -91,9 +92,7 @@ QToolBar* ConsoleWindow::buildToolbar() {
     toolbar->setMovable(false);
     exportMenu_ = new QMenu(this);
     for (ConsoleCSVKind kind : ConsoleCSVKinds::allCases) {
-        // A title never holds "&", but the menu reads one as a shortcut mark.
-        QString title = QString::fromStdString(ConsoleExportModel::menuTitle(kind)).replace('&', "&&");
-        QAction* action = exportMenu_->addAction(title);
+        QAction* action = addMenuItem(*exportMenu_, Sentence::worded(ConsoleExportModel::menuTitle(kind)));
         connect(action, &QAction::triggered, this, [this, kind] { exporter_->exportCSV(kind, window()); });
     }
     connect(exportMenu_, &QMenu::aboutToShow, this, [this] { updateExportItems(); });

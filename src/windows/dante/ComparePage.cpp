@@ -8,6 +8,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "windows/common/MenuItems.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
@@ -220,7 +221,7 @@ QWidget* ComparePage::buildComparison() {
         const auto device = model_.deviceAt(size_t(row));
         const auto title = model_.menuItem(size_t(row));
         if (!device || !title) return;
-        QAction* action = menu.addAction(qs(*title).replace('&', QStringLiteral("&&")));
+        QAction* action = addMenuItem(menu, Sentence::worded(*title));
         connect(action, &QAction::triggered, this, [this, item = *device] {
             if (open_) open_(item);
         });

@@ -27,7 +27,7 @@ void DanteExporter::claimNetwork() {
     network_ = network && network->source ? ReadFiles::claim("the network system", network->source->url) : nullptr;
 }
 
-void DanteExporter::fail(const QString& message) {
+void DanteExporter::fail(const Sentence& message) {
     errorMessage_ = message;
     if (failed) failed();
 }
@@ -35,7 +35,7 @@ void DanteExporter::fail(const QString& message) {
 void DanteExporter::chooseCompareFile(QWidget* window, std::function<void()> chosen) {
     // Every kind the comparison reads: a preset, a support-data archive or a
     // bare device list.
-    OpenPanelRequest request{QString::fromUtf8(DanteExportModel::compareMessage), QStringLiteral("Compare"),
+    OpenPanelRequest request{DanteExportModel::compareMessage, "Compare",
                              {FileType{QStringLiteral("Dante Controller preset"), QStringLiteral("xml")},
                               FileType::zip(), FileType::json()}};
     QPointer<QWidget> alive(window);
@@ -48,7 +48,7 @@ void DanteExporter::chooseCompareFile(QWidget* window, std::function<void()> cho
 
 void DanteExporter::importNetwork(QWidget* window,
                                   std::function<void(std::shared_ptr<const PresetIndex>)> imported) {
-    OpenPanelRequest request{QString::fromUtf8(DanteExportModel::importMessage), QStringLiteral("Import"),
+    OpenPanelRequest request{DanteExportModel::importMessage, "Import",
                              {FileType::json(), FileType{QStringLiteral("Portolan report"), QStringLiteral("html")}}};
     QPointer<QWidget> alive(window);
     panels().open(window, std::move(request),
@@ -58,7 +58,8 @@ void DanteExporter::importNetwork(QWidget* window,
                       try {
                           source = NetworkSource::open(path->toStdString());
                       } catch (const std::exception& error) {
-                          fail(QString::fromUtf8(error.what()));
+                          // The reader's sentence names the file as it quotes file text.
+                          fail(Sentence::of(error));
                           return;
                       }
                       NetworkMatch match = NetworkSource::match(source, index_->preset());
@@ -68,13 +69,13 @@ void DanteExporter::importNetwork(QWidget* window,
                       ++networkStamp_;
                       if (imported) imported(index_);
                       if (placesNone)
-                          fail(qs(DanteExportModel::placesNone(ExportWrite::fileNameOf(path->toStdString()))));
+                          fail(DanteExportModel::placesNone(ExportWrite::lastComponent(path->toStdString())));
                   });
 }
 
 void DanteExporter::exportPDF(QWidget* window) {
     SavePanelRequest request{qs(DanteExportModel::reportName(index_->preset())), FileType::pdf(),
-                             QString::fromUtf8(DanteExportModel::reportMessage), new PDFOptionsAccessory(*this)};
+                             DanteExportModel::reportMessage, new PDFOptionsAccessory(*this)};
     // The report is made with the options as they stand when the user
     // confirms, from the index the window had when it asked.
     auto index = index_;
@@ -85,13 +86,12 @@ void DanteExporter::exportPDF(QWidget* window) {
                 return pdfBytes(make ? make(*index, options) : Reports::patchReport(*index, options));
             };
         },
-        ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
+        ExportWrite::EmptyResult::failure, [this](const Sentence& message) { fail(message); });
 }
 
 void DanteExporter::exportComparePDF(QWidget* window) {
     if (!compare_.diff()) return;
-    SavePanelRequest request{qs(DanteExportModel::changesReportName(index_->preset())), FileType::pdf(), QString(),
-                             nullptr};
+    SavePanelRequest request{qs(DanteExportModel::changesReportName(index_->preset())), FileType::pdf(), {}, nullptr};
     // The changes as they are when the panel opens.
     auto diff = std::make_shared<const PresetDiff>(*compare_.diff());
     saveExport(
@@ -101,14 +101,13 @@ void DanteExporter::exportComparePDF(QWidget* window) {
                 return pdfBytes(make ? make(*diff) : Reports::compareReport(*diff));
             };
         },
-        ExportWrite::EmptyResult::failure, [this](const QString& message) { fail(message); });
+        ExportWrite::EmptyResult::failure, [this](const Sentence& message) { fail(message); });
 }
 
 void DanteExporter::exportCSV(CSVKind kind, QWidget* window) {
     // Nothing for the changes list without a comparison.
     if (kind == CSVKind::compare && !compare_.diff()) return;
-    SavePanelRequest request{qs(DanteExportModel::csvName(index_->preset(), kind)), FileType::csv(), QString(),
-                             nullptr};
+    SavePanelRequest request{qs(DanteExportModel::csvName(index_->preset(), kind)), FileType::csv(), {}, nullptr};
     // The list of the index and the changes as they are when the panel opens.
     auto index = index_;
     auto diff = std::make_shared<const std::optional<PresetDiff>>(kind == CSVKind::compare ? compare_.diff()
@@ -118,7 +117,7 @@ void DanteExporter::exportCSV(CSVKind kind, QWidget* window) {
         [kind, index, diff]() -> ExportMaker {
             return [kind, index, diff] { return DanteExportModel::csvBytes(kind, *index, *diff).value_or(std::string()); };
         },
-        ExportWrite::EmptyResult::allowed, [this](const QString& message) { fail(message); });
+        ExportWrite::EmptyResult::allowed, [this](const Sentence& message) { fail(message); });
 }
 
 }  // namespace rigmere

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+#include "util/Sentence.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,7 +46,7 @@ public:
     // Nothing for the changes list without a comparison.
     void exportCSV(CSVKind kind, QWidget* window);
 
-    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     void clearError() { errorMessage_.reset(); }
     // Runs after each failure, so the window can show its alert.
     std::function<void()> failed;
@@ -54,13 +56,13 @@ public:
     std::function<QByteArray(const PresetDiff&)> makeChangesReport;
 
 private:
-    void fail(const QString& message);
+    void fail(const Sentence& message);
     // The network system joined to the preset counts as read while it is.
     void claimNetwork();
 
     std::shared_ptr<const PresetIndex> index_;
     CompareModel& compare_;
-    std::optional<QString> errorMessage_;
+    std::optional<Sentence> errorMessage_;
     int networkStamp_ = 0;
     ReadFiles::Claim network_;
 };

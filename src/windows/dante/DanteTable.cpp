@@ -14,6 +14,7 @@
 
 #include "windows/common/ColumnFit.h"
 #include "windows/common/ContextMenuRow.h"
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -242,7 +243,7 @@ void DanteTableView::contextMenuEvent(QContextMenuEvent* event) {
     auto title = menuItem(row);
     if (!title) return;
     QMenu menu(this);
-    QAction* action = menu.addAction(QString(*title).replace('&', QStringLiteral("&&")));
+    QAction* action = addMenuItem(menu, *title);
     if (menu.exec(place.globalPlace) == action && menuChosen) menuChosen(row);
 }
 

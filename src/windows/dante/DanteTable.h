@@ -1,4 +1,5 @@
 #pragma once
+#include "util/Sentence.h"
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QTableView>
@@ -70,12 +71,12 @@ public:
 
     std::function<void(int column)> sortClicked;
     // The row a menu or double-click is about; the page words the menu item.
-    std::function<std::optional<QString>(int row)> menuItem;
+    std::function<std::optional<Sentence>(int row)> menuItem;
     std::function<void(int row)> menuChosen;
     std::function<void(int row)> activated;
 
     // The menu a right-click on a row would show, for tests: its one item or none.
-    std::optional<QString> menuFor(int row) const { return menuItem ? menuItem(row) : std::nullopt; }
+    std::optional<Sentence> menuFor(int row) const { return menuItem ? menuItem(row) : std::nullopt; }
 
 protected:
     void changeEvent(QEvent* event) override;

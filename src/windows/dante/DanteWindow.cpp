@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
@@ -51,7 +52,6 @@ protected:
 
 
 // A text from the file in a menu or button: "&" would read as a shortcut mark.
-QString actionText(const std::string& text) { return qs(text).replace('&', QStringLiteral("&&")); }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ QWidget* DanteWindow::buildToolbar() {
     groupingMenu_->addSection(QStringLiteral("Group devices"));
     auto* group = new QActionGroup(groupingMenu_);
     for (SidebarGrouping grouping : allSidebarGroupings) {
-        QAction* action = groupingMenu_->addAction(actionText(std::string(rawValue(grouping))));
+        QAction* action = addMenuItem(*groupingMenu_, Sentence::worded(rawValue(grouping)));
         action->setCheckable(true);
         action->setChecked(grouping == SidebarGrouping::role);
         group->addAction(action);
@@ -169,7 +169,7 @@ void DanteWindow::fillExportMenu() {
             exportMenu_->addSeparator();
             continue;
         }
-        QAction* action = exportMenu_->addAction(actionText(item.title));
+        QAction* action = addMenuItem(*exportMenu_, Sentence::worded(item.title));
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [this, item] {
             switch (item.action) {
@@ -281,8 +281,7 @@ void DanteWindow::importNetwork() {
 
 void DanteWindow::showCompareError() {
     panels().alert(this,
-                   {QStringLiteral("Could not read that file"), qs(*compare_->errorMessage()),
-                    AlertRequest::Style::warning, {QStringLiteral("OK")}},
+                   {"Could not read that file", *compare_->errorMessage(), AlertRequest::Style::warning, {"OK"}},
                    [this](int) { compare_->clearError(); });
 }
 

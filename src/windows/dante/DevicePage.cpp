@@ -254,8 +254,9 @@ QWidget* DevicePage::makeReceiveTable() {
         if (row < 0 || size_t(row) >= rxRows_.size()) return std::nullopt;
         return model_.rxToOpen(rxRows_[size_t(row)].id);
     };
-    table->menuItem = [this, sourceOf](int row) -> std::optional<QString> {
-        if (sourceOf(row)) return QStringLiteral("Show ") + qs(rxRows_[size_t(row)].fromTitle);
+    table->menuItem = [this, sourceOf](int row) -> std::optional<Sentence> {
+        // The title is worded by the model, its names through their step.
+        if (sourceOf(row)) return Sentence("Show ") + Sentence::worded(rxRows_[size_t(row)].fromTitle);
         return std::nullopt;
     };
     table->menuChosen = table->activated = [this, sourceOf](int row) {

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <cmath>
 
+#include "windows/common/MenuItems.h"
 #include "windows/common/ContextMenuRow.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
@@ -225,7 +226,7 @@ QMenu* DeviceTable::menuFor(std::optional<int> row) {
     auto* menu = new QMenu(this);
     if (row && *row >= 0 && size_t(*row) < items_->rows.size()) {
         const DeviceRow& device = items_->rows[size_t(*row)];
-        QAction* show = menu->addAction(qs(DeviceTableModel::showItem(device)).replace('&', QStringLiteral("&&")));
+        QAction* show = addMenuItem(*menu, Sentence::worded(DeviceTableModel::showItem(device)));
         const SidebarItem item = device.item;
         connect(show, &QAction::triggered, this, [this, item] { openRow(item); });
     }

@@ -1,3 +1,4 @@
+#include "windows/common/MenuItems.h"
 #include "windows/common/SegmentedPicker.h"
 #include "windows/dante/EventsPage.h"
 
@@ -32,7 +33,6 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 // A text from the file on a button or in a menu: "&" would read as a shortcut mark.
-QString actionText(const std::string& text) { return qs(text).replace('&', QStringLiteral("&&")); }
 
 // The widest the device menu's label grows, in points.
 constexpr double mostDeviceLabel = 200;
@@ -254,13 +254,14 @@ QWidget* EventsPage::buildFilters() {
 
 void EventsPage::fillDeviceMenu() {
     deviceMenu_->clear();
-    deviceMenu_->addAction(QString::fromUtf8(EventsPageModel::everyDevice), this, [this] {
+    connect(addMenuItem(*deviceMenu_, EventsPageModel::everyDevice), &QAction::triggered, this, [this] {
         model_.setDevice({});
         sync();
     });
     deviceMenu_->addSeparator();
     for (const auto& item : model_.deviceItems()) {
-        deviceMenu_->addAction(actionText(item.title), this, [this, name = item.name] {
+        // The model words the item, the device's names through their step.
+        connect(addMenuItem(*deviceMenu_, Sentence::worded(item.title)), &QAction::triggered, this, [this, name = item.name] {
             model_.setDevice(name);
             sync();
         });

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "util/QuotedText.h"
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
@@ -225,9 +226,7 @@ EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::s
         if (items.empty()) return;
         QMenu menu(this);
         for (const auto& item : items) {
-            QString title = qs(item.title);
-            title.replace('&', QStringLiteral("&&"));
-            menu.addAction(title, this, [this, item] {
+            connect(addMenuItem(menu, Sentence::worded(item.title)), &QAction::triggered, this, [this, item] {
                 if (item.action == EventsPageModel::MenuItem::Action::show) {
                     if (openItem_) openItem_(SidebarItem::device(item.device, item.ordinal));
                 } else {

@@ -1,3 +1,4 @@
+#include "windows/common/MenuItems.h"
 #include "windows/common/SegmentedPicker.h"
 #include "windows/dante/PatchPage.h"
 
@@ -107,7 +108,7 @@ PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, Op
     };
     table_->menuFor = [this](int row, QMenu& menu) {
         for (const auto& item : model_.menu(size_t(row))) {
-            QAction* action = menu.addAction(qs(item.title).replace('&', QStringLiteral("&&")));
+            QAction* action = addMenuItem(menu, Sentence::worded(item.title));
             connect(action, &QAction::triggered, this,
                     [this, device = SidebarItem::device(item.device, item.ordinal)] { openDevice(device); });
         }

@@ -122,8 +122,8 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
             if (row < 0 || size_t(row) >= model_.count()) return std::nullopt;
             return model_.sourceToOpen(model_.sortedRow(size_t(row)).id);
         };
-        sources_->menuItem = [this, sourceDevice](int row) -> std::optional<QString> {
-            if (sourceDevice(row)) return QStringLiteral("Show ") + qs(model_.sortedRow(size_t(row)).title);
+        sources_->menuItem = [this, sourceDevice](int row) -> std::optional<Sentence> {
+            if (sourceDevice(row)) return Sentence("Show ") + Sentence::worded(model_.sortedRow(size_t(row)).shownTitle);
             return std::nullopt;
         };
         sources_->menuChosen = sources_->activated = [this, sourceDevice](int row) {
@@ -134,8 +134,8 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
         if (row < 0 || size_t(row) >= dests_.size()) return std::nullopt;
         return model_.destinationToOpen(dests_[size_t(row)].id);
     };
-    destinations_->menuItem = [this, destDevice](int row) -> std::optional<QString> {
-        if (destDevice(row)) return QStringLiteral("Show ") + qs(dests_[size_t(row)].rxTitle);
+    destinations_->menuItem = [this, destDevice](int row) -> std::optional<Sentence> {
+        if (destDevice(row)) return Sentence("Show ") + Sentence::worded(dests_[size_t(row)].rxShownTitle);
         return std::nullopt;
     };
     destinations_->menuChosen = destinations_->activated = [this, destDevice](int row) {

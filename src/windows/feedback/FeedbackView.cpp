@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +20,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/AlertFit.h"
+#include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
+#include "windows/common/ToneLabel.h"
 
 namespace rigmere {
 
@@ -58,6 +63,33 @@ QLabel* plainLabel(const QString& text, const QFont& font, bool secondary) {
     return label;
 }
 
+// The column's width: the form is 520 points wide, 24 of them margin on each side.
+constexpr int columnWidth = 520 - 2 * 24;
+
+// A sentence as a wrapping label of the column shows it: a word wider than
+// the column (a long address, a refusal's long word) breaks inside itself
+// rather than run past the form's edge.
+QString wrapped(const Sentence& sentence, const QFont& font) {
+    return breakableText(shownText(sentence), font, columnWidth);
+}
+
+// The tip of a line cut short with "…": the line whole.
+class CutLineTip final : public QObject {
+public:
+    explicit CutLineTip(ToneLabel* line) : QObject(line), line_(line) { line->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        const bool cut = line_->shownText() != line_->text();
+        return CutTextTip::show(*static_cast<QHelpEvent*>(event), line_,
+                                cut ? std::optional<QString>(line_->text()) : std::nullopt);
+    }
+
+private:
+    ToneLabel* line_;
+};
+
 struct TypeSegment {
     const char* title;
     const char* value;
@@ -90,7 +122,7 @@ FeedbackView::FeedbackView(FeedbackModel& model, std::function<void()> close, QW
 
     message_ = plainLabel({}, face(12, W::regular), false);
     message_->setObjectName("message");
-    message_->setFixedWidth(520 - 2 * 24);
+    message_->setFixedWidth(columnWidth);
     outer_->addWidget(message_);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -130,14 +162,11 @@ void FeedbackView::refresh() {
     const FeedbackModel::Step step = model_.step();
     const bool typeChanged = step.kind == Kind::report && model_.draft().type != shownType_;
     if (!shownStep_ || *shownStep_ != step || typeChanged) rebuildStep();
-    const std::optional<std::string>& message = model_.message();
+    const std::optional<Sentence> message = model_.shownMessage();
     message_->setVisible(message.has_value());
-    message_->setText(message ? q(*message) : QString());
+    message_->setText(message ? wrapped(*message, message_->font()) : QString());
     if (primary_) primary_->setEnabled(!model_.busy());
-    if (sendingAs_) {
-        sendingAs_->setText(model_.sendingAs().empty() ? tr("Sending with your Kelvane sign-in")
-                                                       : tr("Sending as %1").arg(q(model_.sendingAs())));
-    }
+    if (sendingAs_) sendingAs_->setText(shownText(model_.sendingAsLine()));
     syncInputs();
 }
 
@@ -156,7 +185,7 @@ void FeedbackView::rebuildStep() {
     stepArea_ = new QWidget(this);
     // The column is 520 points wide whatever its texts ask for; wrapped
     // texts alone would make it narrower.
-    stepArea_->setFixedWidth(520 - 2 * 24);
+    stepArea_->setFixedWidth(columnWidth);
     auto* column = new QVBoxLayout(stepArea_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -355,7 +384,9 @@ void FeedbackView::buildEmailStep(QVBoxLayout* column) {
 }
 
 void FeedbackView::buildCodeStep(QVBoxLayout* column) {
-    column->addWidget(note(tr("We sent a code to %1. It works for 15 minutes.").arg(q(model_.pendingEmail()))));
+    QLabel* sent = note({});
+    sent->setText(wrapped(model_.codeNote(), sent->font()));
+    column->addWidget(sent);
     QLineEdit* code = lineEdit(Field::code);
     code->setFont(face(18, W::medium));
     connect(code, &QLineEdit::returnPressed, this, [this] {
@@ -390,8 +421,12 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
     const FeedbackDraft& d = model_.draft();
     auto* sender = new QHBoxLayout;
     sender->setSpacing(6);
-    sendingAs_ = plainLabel({}, face(12, W::regular), true);
-    sendingAs_->setWordWrap(false);
+    // One line, cut with "…" where the column ends; its tip gives it whole.
+    auto* sendingAs = new ToneLabel({}, face(12, W::regular), Tone::inkContext);
+    sendingAs->setFit(ToneLabel::Fit::elide);
+    sendingAs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    new CutLineTip(sendingAs);
+    sendingAs_ = sendingAs;
     sender->addWidget(sendingAs_);
     if (!model_.signedInToApp())
         sender->addWidget(linkButton(tr("Use a Different Address"), [this] { model_.useDifferentAddress(); }));

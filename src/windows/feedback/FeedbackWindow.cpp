@@ -100,7 +100,7 @@ std::vector<ProofStep> proofSteps() {
          }},
         {"3-report",
          [](FeedbackModel& m) {
-             m.setSendingAs(FeedbackModel::label(std::string("Sam Rivera"), sampleEmail));
+             m.setSendingAs(std::string("Sam Rivera"), sampleEmail);
              m.editDraft([](FeedbackDraft& d) {
                  d.title = "The second window closes when I pick a row";
                  d.whereText = "Compare window";

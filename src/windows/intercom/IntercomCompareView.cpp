@@ -252,7 +252,7 @@ void IntercomCompareView::showError() {
         alertOpen_ = false;
         return;
     }
-    AlertRequest alert{utf8(Page::alertTitle), qstr(*message), AlertRequest::Style::warning, {QStringLiteral("OK")}};
+    AlertRequest alert{Page::alertTitle, *message, AlertRequest::Style::warning, {"OK"}};
     QPointer<IntercomCompareView> self(this);
     IntercomCompareModel* model = &model_;
     panels().alert(window(), std::move(alert), [self, model](int) {

@@ -43,19 +43,19 @@ IntercomExporter::IntercomExporter(std::shared_ptr<const IntercomFile> file, std
 
 std::string IntercomExporter::baseName() const { return Model::baseName(notes_->notes(), index()); }
 
-void IntercomExporter::fail(const QString& title, const QString& message) {
+void IntercomExporter::fail(const Sentence& title, const Sentence& message) {
     errorTitle_ = title;
     errorMessage_ = message;
     if (failed) failed();
 }
 
-void IntercomExporter::saveFile(const std::string& name, const FileType& type, const QString& message,
+void IntercomExporter::saveFile(const std::string& name, const FileType& type, const Sentence& message,
                                 QWidget* accessory, std::function<ExportMaker()> confirmed, bool emptyIsFailure) {
     QPointer<IntercomExporter> self(this);
     saveExport(window_, {QString::fromStdString(name), type, message, accessory}, std::move(confirmed),
                emptyIsFailure ? ExportWrite::EmptyResult::failure : ExportWrite::EmptyResult::allowed,
-               [self](const QString& failure) {
-                   if (self) self->fail(QString::fromUtf8(ExportWrite::failureTitle), failure);
+               [self](const Sentence& failure) {
+                   if (self) self->fail(ExportWrite::failureTitle, failure);
                });
 }
 
@@ -63,7 +63,7 @@ void IntercomExporter::exportPDF() {
     if (!index()) return;
     // The report is made from the options and notes as they are when the user confirms.
     QPointer<IntercomExporter> self(this);
-    saveFile(Model::pdfName(baseName()), FileType::pdf(), QString::fromUtf8(Model::pdfMessage),
+    saveFile(Model::pdfName(baseName()), FileType::pdf(), Model::pdfMessage,
              makeIntercomPDFOptions(options_),
              [self]() -> ExportMaker {
                  if (!self) return {};
@@ -109,11 +109,11 @@ void IntercomExporter::exportChangesCSV() {
 
 void IntercomExporter::exportNotes() {
     if (notes_->notes().isEmpty()) {
-        fail(QString::fromUtf8(Model::nothingToExportTitle), QString::fromUtf8(Model::nothingToExportMessage));
+        fail(Model::nothingToExportTitle, Model::nothingToExportMessage);
         return;
     }
     QPointer<IntercomExporter> self(this);
-    saveFile(Model::notesName(baseName()), FileType::json(), QString::fromUtf8(Model::notesMessage), nullptr,
+    saveFile(Model::notesName(baseName()), FileType::json(), Model::notesMessage, nullptr,
              [self]() -> ExportMaker {
                  if (!self) return {};
                  return [envelope = self->notes_->envelope()] { return NotesFile::encode(envelope); };
@@ -124,7 +124,7 @@ void IntercomExporter::exportNotes() {
 void IntercomExporter::importNotes() {
     QPointer<IntercomExporter> self(this);
     panels().open(window_,
-                  {QString::fromUtf8(Model::importMessage), QStringLiteral("Import"), {FileType::json()}},
+                  {Model::importMessage, "Import", {FileType::json()}},
                   [self](std::optional<QString> path) {
                       if (!path || !self) return;
                       // Decided once the open panel has gone.
@@ -135,16 +135,16 @@ void IntercomExporter::importNotes() {
 }
 
 void IntercomExporter::decideImport(const std::string& path) {
-    const std::string name = ExportWrite::fileNameOf(path);
+    const std::string name = ExportWrite::lastComponent(path);
     NotesStore::Handed handed;
     try {
         handed = NotesStore::readHanded(path);
     } catch (const std::exception& error) {
-        fail(QString::fromUtf8(Model::importFailedTitle), QString::fromStdString(name + ": " + error.what()));
+        fail(Model::importFailedTitle, Model::importFailed(name, error));
         return;
     }
     if (handed.notes.isEmpty()) {
-        fail(QString::fromUtf8(Model::nothingToImportTitle), QString::fromStdString(name + " holds no notes."));
+        fail(Model::nothingToImportTitle, Model::nothingToImport(name));
         return;
     }
     const auto question = Model::importQuestion(*notes_, handed, name, index());
@@ -152,11 +152,9 @@ void IntercomExporter::decideImport(const std::string& path) {
         notes_->setNotes(std::move(handed.notes));
         return;
     }
-    AlertRequest alert;
-    alert.title = QString::fromStdString(question->message);
-    alert.message = QString::fromStdString(question->informative);
-    alert.style = question->warning ? AlertRequest::Style::warning : AlertRequest::Style::informational;
-    for (const auto& button : question->buttons) alert.buttons.push_back(QString::fromStdString(button));
+    AlertRequest alert{question->message, question->informative,
+                       question->warning ? AlertRequest::Style::warning : AlertRequest::Style::informational,
+                       question->buttons};
     QPointer<IntercomExporter> self(this);
     panels().alert(window_, std::move(alert), [self, question = *question, notes = std::move(handed.notes)](int button) {
         if (self) Model::apply(*self->notes_, notes, Model::answer(question, button));
@@ -166,7 +164,7 @@ void IntercomExporter::decideImport(const std::string& path) {
 void IntercomExporter::chooseCompareFile() {
     QPointer<IntercomExporter> self(this);
     panels().open(window_,
-                  {QString::fromUtf8(Model::compareMessage), QStringLiteral("Compare"),
+                  {Model::compareMessage, "Compare",
                    {FileType::intercomSave(), FileType::zip()}},
                   [self](std::optional<QString> path) {
                       if (!path || !self) return;

@@ -34,8 +34,8 @@ public:
     IntercomCompareModel& compare() const { return compare_; }
 
     IntercomReportOptions& options() { return options_; }
-    const QString& errorTitle() const { return errorTitle_; }
-    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    const Sentence& errorTitle() const { return errorTitle_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     void clearError() { errorMessage_.reset(); }
     int compareChosen() const { return compareChosen_; }
 
@@ -57,8 +57,8 @@ public:
     std::function<void()> compareWasChosen;
 
 private:
-    void fail(const QString& title, const QString& message);
-    void saveFile(const std::string& name, const FileType& type, const QString& message, QWidget* accessory,
+    void fail(const Sentence& title, const Sentence& message);
+    void saveFile(const std::string& name, const FileType& type, const Sentence& message, QWidget* accessory,
                   std::function<ExportMaker()> confirmed, bool emptyIsFailure);
     void decideImport(const std::string& path);
 
@@ -68,8 +68,8 @@ private:
     shell::Dispatch dispatch_;
     QPointer<QWidget> window_;
     IntercomReportOptions options_;
-    QString errorTitle_ = QStringLiteral("Export failed");
-    std::optional<QString> errorMessage_;
+    Sentence errorTitle_ = "Export failed";
+    std::optional<Sentence> errorMessage_;
     int compareChosen_ = 0;
 };
 

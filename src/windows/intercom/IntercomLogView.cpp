@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "util/QuotedText.h"
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -23,12 +24,6 @@ namespace rigmere {
 namespace {
 
 QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
-// Menu and button texts read "&" as a mnemonic: a mark from a file keeps its own.
-// Its controls show as U+FFFD, as in the rows.
-QString actionText(const std::string& s) {
-    return qstr(text::shownFileText(s)).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 // The whole line as the Line cell's tooltip.
 class LineToolTips : public QObject {
@@ -113,14 +108,15 @@ QWidget* IntercomLogView::buildHeader() {
 void IntercomLogView::buildLevelsMenu() {
     levelsMenu_->clear();
     for (const auto& level : model_.levels()) {
-        QAction* item = levelsMenu_->addAction(actionText(IntercomLogModel::levelItem(level)));
+        // A level's mark comes from the log: through the name step, as in the rows.
+        QAction* item = addMenuItem(*levelsMenu_, Sentence::name(IntercomLogModel::levelItem(level)));
         item->setCheckable(true);
         item->setChecked(!model_.hidden().count(level.mark));
         const std::string mark = level.mark;
         connect(item, &QAction::toggled, this, [this, mark](bool on) { setLevelShown(mark, on); });
     }
     levelsMenu_->addSeparator();
-    connect(levelsMenu_->addAction(QString::fromUtf8(IntercomLogModel::showEveryLevel)), &QAction::triggered, this,
+    connect(addMenuItem(*levelsMenu_, IntercomLogModel::showEveryLevel), &QAction::triggered, this,
             [this] { showEveryLevel(); });
 }
 
@@ -204,7 +200,7 @@ std::set<int64_t> IntercomLogView::menuRows(const QPoint& viewportPoint) const {
 void IntercomLogView::openMenu(const QPoint& at) {
     const std::set<int64_t> rows = menuRows(list_->viewport()->mapFrom(list_, at));
     QMenu menu(this);
-    QAction* item = menu.addAction(qstr(IntercomLogModel::copyTitle(rows.size())));
+    QAction* item = addMenuItem(menu, Sentence::worded(IntercomLogModel::copyTitle(rows.size())));
     item->setEnabled(!rows.empty());
     connect(item, &QAction::triggered, this, [this, rows] { copy(rows); });
     menu.exec(list_->mapToGlobal(at));

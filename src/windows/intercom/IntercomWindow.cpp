@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/FieldEscape.h"
@@ -148,7 +149,7 @@ void IntercomWindow::buildExportMenu() {
             exportMenu_->addSeparator();
             continue;
         }
-        QAction* action = exportMenu_->addAction(QString::fromStdString(item.title));
+        QAction* action = addMenuItem(*exportMenu_, Sentence::worded(item.title));
         connect(action, &QAction::triggered, this, [this, item] {
             switch (item.action) {
             case Action::pdf: exporter_->exportPDF(); break;
@@ -254,8 +255,7 @@ QWidget* IntercomWindow::makePage() {
 
 void IntercomWindow::showFailure() {
     if (!exporter_->errorMessage()) return;
-    AlertRequest alert{exporter_->errorTitle(), *exporter_->errorMessage(), AlertRequest::Style::warning,
-                       {QStringLiteral("OK")}};
+    AlertRequest alert{exporter_->errorTitle(), *exporter_->errorMessage(), AlertRequest::Style::warning, {"OK"}};
     QPointer<IntercomWindow> self(this);
     panels().alert(this, std::move(alert), [self](int) {
         if (self) self->exporter_->clearError();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "util/Sentence.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/sheet/ZoomCommands.h"
@@ -18,10 +19,15 @@ namespace rigmere::shell {
 namespace {
 
 // The texts of one menu's titles, each with its letter for the keyboard (a
-// file's "&" stays a letter).
+// file's "&" stays a letter). The menus' table words every title, a recent
+// document's name through the file-name step; each is taken as a sentence
+// worded elsewhere, and guarded so.
 std::vector<QString> menuTexts(const std::vector<std::string>& titles) {
+    std::vector<std::string> guarded;
+    guarded.reserve(titles.size());
+    for (const std::string& title : titles) guarded.push_back(Sentence::worded(title).text());
     std::vector<QString> texts;
-    for (const std::string& text : MenuMnemonics::mark(titles)) texts.push_back(QString::fromStdString(text));
+    for (const std::string& text : MenuMnemonics::mark(guarded)) texts.push_back(QString::fromStdString(text));
     return texts;
 }
 

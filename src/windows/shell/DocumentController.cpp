@@ -54,11 +54,9 @@ DocumentController::DocumentController(Dispatch dispatch, ShellParts parts, Rece
 
 DocumentController::~DocumentController() = default;
 
-QString DocumentController::openFailureTitle(const std::string& fileName) {
-    // The name is the file system's text: a control character or a bidi
-    // override in it would break or reorder the sentence.
-    const std::string name = text::shownFileText(text::quotedFileText(fileName));
-    return QStringLiteral("The document \u201C%1\u201D could not be opened.").arg(QString::fromStdString(name));
+Sentence DocumentController::openFailureTitle(const std::string& fileName) {
+    return Sentence("The document \u201C") + Sentence::fileName(fileName, text::maxQuotedCharacters) +
+           Sentence("\u201D could not be opened.");
 }
 
 std::string DocumentController::openFailureDetail(const FileError& error) {
@@ -71,7 +69,7 @@ void DocumentController::openDocument(const std::string& path, QWidget* asking) 
     QPointer<QWidget> guard(asking);
     openDocumentThen(path, [&](DocumentOpening opening) {
         if (opening.document || !opening.error) return;
-        panels().alert(guard, {openFailureTitle(PathText::lastComponent(path)), QString::fromStdString(*opening.error),
+        panels().alert(guard, {openFailureTitle(PathText::lastComponent(path)), Sentence::worded(*opening.error),
                                AlertRequest::Style::warning, {}});
     });
 }
@@ -131,7 +129,7 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
         front = welcome_;
     }
     for (const auto& [name, sentence] : failures)
-        panels().alert(front, {openFailureTitle(name), QString::fromStdString(sentence), AlertRequest::Style::warning, {}});
+        panels().alert(front, {openFailureTitle(name), Sentence::worded(sentence), AlertRequest::Style::warning, {}});
 }
 
 void DocumentController::showWelcome() {
@@ -148,7 +146,7 @@ void DocumentController::showWelcome() {
 
 void DocumentController::chooseDocument(QWidget* asking) {
     QPointer<QWidget> guard(asking);
-    panels().open(asking, {QString(), QStringLiteral("Open"), {}}, [this, guard](std::optional<QString> path) {
+    panels().open(asking, {{}, "Open", {}}, [this, guard](std::optional<QString> path) {
         if (path && !path->isEmpty()) openDocument(toPath(*path), guard);
     });
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "util/Sentence.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/shell/model/MenuCommands.h"
@@ -76,7 +77,7 @@ public:
     const Dispatch& dispatch() const { return dispatch_; }
 
     // The sentence's title when a document cannot be opened.
-    static QString openFailureTitle(const std::string& fileName);
+    static Sentence openFailureTitle(const std::string& fileName);
     // The alert's text under that title for a file that could not be read:
     // the system's reason alone, so the alert says it once.
     static std::string openFailureDetail(const FileError& error);

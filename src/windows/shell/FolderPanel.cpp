@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "windows/common/Sheets.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere::shell {
 
@@ -17,7 +18,7 @@ FolderPanel& replacement() {
 // A panel of the window like the file panels: a sheet with the keyboard in
 // its name field, Escape cancelling, and one at a time (a second request
 // brings the one up forward).
-void qtFolderPanel(QWidget* asking, const QString& message, const QString& prompt, FolderChosen done) {
+void qtFolderPanel(QWidget* asking, const Sentence& message, const Sentence& prompt, FolderChosen done) {
     static QPointer<QFileDialog> up;
     if (up) {
         up->raise();
@@ -27,8 +28,8 @@ void qtFolderPanel(QWidget* asking, const QString& message, const QString& promp
     auto* dialog = new QFileDialog(Sheets::parentFor(asking));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setWindowTitle(message);
-    dialog->setLabelText(QFileDialog::Accept, QString(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    dialog->setWindowTitle(shownText(message));
+    dialog->setLabelText(QFileDialog::Accept, shownText(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         up = nullptr;
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -42,7 +43,7 @@ void qtFolderPanel(QWidget* asking, const QString& message, const QString& promp
 
 }  // namespace
 
-void chooseFolder(QWidget* asking, const QString& message, const QString& prompt, FolderChosen done) {
+void chooseFolder(QWidget* asking, const Sentence& message, const Sentence& prompt, FolderChosen done) {
     if (replacement())
         replacement()(asking, message, prompt, std::move(done));
     else
@@ -53,9 +54,8 @@ void setFolderPanel(FolderPanel panel) { replacement() = std::move(panel); }
 
 void chooseSwitchFolder(QWidget* asking, std::function<void(const QString& folder)> done) {
     chooseFolder(asking,
-                 QStringLiteral("Choose a folder of NETGEAR switch configurations (the files directly inside it are "
-                                "read together)."),
-                 QStringLiteral("Open"), [done = std::move(done)](std::optional<QString> folder) {
+                 "Choose a folder of NETGEAR switch configurations (the files directly inside it are read together).",
+                 "Open", [done = std::move(done)](std::optional<QString> folder) {
                      if (folder && !folder->isEmpty()) done(*folder);
                  });
 }

@@ -37,20 +37,20 @@ void SwitchExporter::exportTopologyCSV(QWidget* window) {
 }
 
 void SwitchExporter::save(QWidget* window, const std::string& title, ExportMaker make) {
-    SavePanelRequest request{QString::fromStdString(SwitchExportModel::proposedName(*rig_, title)), FileType::csv(),
-                             QString(), nullptr};
+    SavePanelRequest request{QString::fromStdString(SwitchExportModel::proposedName(*rig_, title)), FileType::csv(), {},
+                             nullptr};
     std::weak_ptr<bool> alive = alive_;
     saveExport(window, std::move(request), [make = std::move(make)] { return make; }, ExportWrite::EmptyResult::allowed,
-               [this, alive](const QString& message) {
+               [this, alive](const Sentence& message) {
                    // The window has gone: the write was tried, its failure goes unreported.
                    if (alive.expired() || !*alive.lock()) return;
-                   errorTitle_ = QString::fromUtf8(ExportWrite::failureTitle);
+                   errorTitle_ = ExportWrite::failureTitle;
                    errorMessage_ = message;
                    if (failed) failed();
                });
 }
 
-void SwitchExporter::choose(QWidget* window, bool takesFolder, const QString& message, const QString& prompt,
+void SwitchExporter::choose(QWidget* window, bool takesFolder, const Sentence& message, const Sentence& prompt,
                             std::function<void(const std::string& path)> chosen) {
     std::weak_ptr<bool> alive = alive_;
     auto accept = [alive, chosen = std::move(chosen)](std::optional<QString> path) {
@@ -62,9 +62,8 @@ void SwitchExporter::choose(QWidget* window, bool takesFolder, const QString& me
         return;
     }
     AlertRequest choice{prompt, message, AlertRequest::Style::informational,
-                        {QString::fromUtf8(SwitchExportModel::chooseFileButton),
-                         QString::fromUtf8(SwitchExportModel::chooseFolderButton),
-                         QString::fromUtf8(SwitchExportModel::cancelButton)}};
+                        {SwitchExportModel::chooseFileButton, SwitchExportModel::chooseFolderButton,
+                         SwitchExportModel::cancelButton}};
     QPointer<QWidget> guard(window);
     panels().alert(window, std::move(choice), [guard, message, prompt, accept](int button) {
         if (button == 0)
@@ -75,8 +74,8 @@ void SwitchExporter::choose(QWidget* window, bool takesFolder, const QString& me
 }
 
 void SwitchExporter::chooseCompareFile(QWidget* window) {
-    choose(window, true, QString::fromUtf8(SwitchExportModel::compareMessage),
-           QString::fromUtf8(SwitchExportModel::comparePrompt), [this](const std::string& path) {
+    choose(window, true, SwitchExportModel::compareMessage, SwitchExportModel::comparePrompt,
+           [this](const std::string& path) {
                compare_.load(path, open_);
                ++compareChosen_;
                if (onCompareChosen) onCompareChosen();
@@ -85,8 +84,7 @@ void SwitchExporter::chooseCompareFile(QWidget* window) {
 
 void SwitchExporter::chooseTopologyFile(QWidget* window) {
     choose(window, SwitchExportModel::topologyTakesFolder(*rig_),
-           QString::fromStdString(SwitchExportModel::topologyMessage(*rig_)),
-           QString::fromUtf8(SwitchExportModel::topologyPrompt), [this](const std::string& path) {
+           SwitchExportModel::topologyMessage(*rig_), SwitchExportModel::topologyPrompt, [this](const std::string& path) {
                topology_.load(path, open_);
                ++topologyChosen_;
                if (onTopologyChosen) onTopologyChosen();

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+#include "util/Sentence.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,8 +41,8 @@ public:
     void chooseCompareFile(QWidget* window);
     void chooseTopologyFile(QWidget* window);
 
-    const QString& errorTitle() const { return errorTitle_; }
-    const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    const Sentence& errorTitle() const { return errorTitle_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     void clearError() { errorMessage_.reset(); }
     int compareChosen() const { return compareChosen_; }
     int topologyChosen() const { return topologyChosen_; }
@@ -54,15 +56,15 @@ public:
 private:
     // `make` holds what the list is made of, as it is now.
     void save(QWidget* window, const std::string& title, ExportMaker make);
-    void choose(QWidget* window, bool takesFolder, const QString& message, const QString& prompt,
+    void choose(QWidget* window, bool takesFolder, const Sentence& message, const Sentence& prompt,
                 std::function<void(const std::string& path)> chosen);
 
     std::shared_ptr<const SwitchRig> rig_;
     SwitchCompareModel& compare_;
     SwitchTopologyModel& topology_;
     SwitchOpener open_;
-    QString errorTitle_;
-    std::optional<QString> errorMessage_;
+    Sentence errorTitle_;
+    std::optional<Sentence> errorMessage_;
     int compareChosen_ = 0;
     int topologyChosen_ = 0;
     // Panels answer later; a window that has gone by then must not be called.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "switches/SwitchTitles.h"
+#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
@@ -164,7 +165,7 @@ void SwitchWindow::fillExportMenu() {
             exportMenu_->addSeparator();
             continue;
         }
-        QAction* action = exportMenu_->addAction(QString::fromStdString(item.title).replace('&', "&&"));
+        QAction* action = addMenuItem(*exportMenu_, Sentence::worded(item.title));
         action->setEnabled(item.enabled);
         const SwitchCSVKind kind = item.kind;
         switch (item.action) {

@@ -17,6 +17,7 @@
 #include "intercom/NotesStore.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/Exports.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/model/ReadFiles.h"
 
 using namespace rigmere;
@@ -48,9 +49,9 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
     QFile(target).open(QIODevice::WriteOnly);
 
     QString failure;
-    const auto failed = [&](const QString& message) { showExportFailure(&window, message); failure = message; };
+    const auto failed = [&](const Sentence& message) { showExportFailure(&window, message); failure = shownText(message); };
     fake.pathReplies = {target, std::nullopt};
-    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QString()}, bytes(std::string()),
+    saveExport(&window, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), {}}, bytes(std::string()),
                ExportWrite::EmptyResult::failure, failed);
     ASSERT_TRUE(test::finishExports());
     EXPECT_EQ(failure, QStringLiteral("Could not write Show - Patch Report.pdf: the export came out empty, so nothing was written."));
@@ -61,7 +62,7 @@ TEST(Exports, ConfirmedPanelWritesAndAFailureBecomesTheAlert) {
 
     failure.clear();
     bool made = false;
-    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), QString()}, bytes("x", &made),
+    saveExport(&window, {QStringLiteral("x.pdf"), FileType::pdf(), {}}, bytes("x", &made),
                ExportWrite::EmptyResult::failure, failed);
     ASSERT_TRUE(test::finishExports());
     EXPECT_FALSE(made);  // cancelled: nothing is made or written
@@ -88,8 +89,8 @@ TEST(Exports, NothingHappensWhenTheWindowHasGoneBeforeThePanelCloses) {
     late.path = dir.filePath(QStringLiteral("late.csv"));
     QPointer<QWidget> guard(late.window);
     bool made = false, failed = false;
-    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), QString()}, bytes("a\n", &made),
-               ExportWrite::EmptyResult::allowed, [&](const QString&) { failed = true; });
+    saveExport(late.window, {QStringLiteral("late.csv"), FileType::csv(), {}}, bytes("a\n", &made),
+               ExportWrite::EmptyResult::allowed, [&](const Sentence&) { failed = true; });
     ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(guard.isNull());
     EXPECT_FALSE(made);
@@ -111,10 +112,10 @@ TEST(Exports, ARefusedPlaceIsRefusedBeforeAnyQuestionAndAReplaceIsAsked) {
     }
     const ReadFiles::Claim read = ReadFiles::claim("the document", shown.toStdString());
     std::vector<QString> failures;
-    const auto failed = [&](const QString& message) { failures.push_back(message); };
+    const auto failed = [&](const Sentence& message) { failures.push_back(shownText(message)); };
     const auto save = [&](const QString& path, const std::string& text, bool* made = nullptr) {
         fake.pathReplies.push_back(path);
-        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes(text, made),
+        saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), {}}, bytes(text, made),
                    ExportWrite::EmptyResult::allowed, failed);
         return test::finishExports();
     };
@@ -163,8 +164,8 @@ TEST(Exports, NothingIsWrittenIntoTheNotesFolder) {
     QWidget window;
     std::vector<QString> failures;
     fake.pathReplies.push_back(kept);
-    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
-               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+    saveExport(&window, {QStringLiteral("x.csv"), FileType::csv(), {}}, bytes("a,b\r\n"),
+               ExportWrite::EmptyResult::allowed, [&](const Sentence& message) { failures.push_back(shownText(message)); });
     ASSERT_TRUE(test::finishExports());
     qunsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(fake.alerts.empty()) << "no question before the refusal";
@@ -194,8 +195,8 @@ TEST(Exports, AReadFileMovedOntoTheTargetMeanwhileFailsTheExport) {
             return std::string("%PDF-1.4 report");
         };
     };
-    saveExport(&window, {QStringLiteral("target.pdf"), FileType::pdf(), QString()}, moveMeanwhile,
-               ExportWrite::EmptyResult::failure, [&](const QString& message) { failures.push_back(message); });
+    saveExport(&window, {QStringLiteral("target.pdf"), FileType::pdf(), {}}, moveMeanwhile,
+               ExportWrite::EmptyResult::failure, [&](const Sentence& message) { failures.push_back(shownText(message)); });
     ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
     ASSERT_EQ(failures.size(), 1u);
@@ -253,14 +254,14 @@ TEST(Exports, ALinkMadeAtTheTargetMeanwhileIsNeverFollowed) {
     std::ofstream(victim) << "keep me";
     std::vector<QString> failures;
     fake.pathReplies.push_back(QString::fromStdString(target));
-    saveExport(&window, {QStringLiteral("sym.csv"), FileType::csv(), QString()},
+    saveExport(&window, {QStringLiteral("sym.csv"), FileType::csv(), {}},
                [=]() -> ExportMaker {
                    return [=]() -> ExportWrite::Bytes {
                        std::filesystem::create_symlink(victim, target);
                        return std::string("a,b\r\n");
                    };
                },
-               ExportWrite::EmptyResult::allowed, [&](const QString& message) { failures.push_back(message); });
+               ExportWrite::EmptyResult::allowed, [&](const Sentence& message) { failures.push_back(shownText(message)); });
     ASSERT_TRUE(test::finishExports());
     EXPECT_TRUE(fake.alerts.empty()) << "nothing was there to ask about";
     ASSERT_EQ(failures.size(), 1u);
@@ -284,7 +285,7 @@ TEST(Exports, ALinkThatLeadsNowhereIsAskedAboutFirst) {
     for (const int button : {1, 0}) {
         fake.pathReplies.push_back(QString::fromStdString(link));
         fake.buttonReplies = {button};
-        saveExport(&window, {QStringLiteral("list.csv"), FileType::csv(), QString()}, bytes("a,b\r\n"),
+        saveExport(&window, {QStringLiteral("list.csv"), FileType::csv(), {}}, bytes("a,b\r\n"),
                    ExportWrite::EmptyResult::allowed, {});
         ASSERT_TRUE(test::finishExports());
     }

@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include "windows/common/Panels.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/intercom/model/IntercomExportModel.h"
 
 using namespace rigmere;
@@ -38,7 +39,7 @@ TEST(Panels, SavePanelIsASheetOfTheAskingWindowAndReportsThePath) {
     std::optional<std::optional<QString>> answer;
 
     auto* accessory = new QCheckBox(QStringLiteral("Include the map"));
-    panels().save(asking, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), QStringLiteral("What to include"), accessory},
+    panels().save(asking, {QStringLiteral("Show - Patch Report.pdf"), FileType::pdf(), "What to include", accessory},
                   [&](std::optional<QString> path) { answer = path; });
 
     auto* frame = accessory->window();
@@ -61,7 +62,7 @@ TEST(Panels, SavePanelIsASheetOfTheAskingWindowAndReportsThePath) {
 
 TEST(Panels, CancelledPanelReportsNoPathAndStandsAloneWithoutAWindow) {
     std::optional<std::optional<QString>> answer;
-    panels().open(nullptr, {QStringLiteral("Choose a save"), QStringLiteral("Compare"), {FileType::intercomSave()}},
+    panels().open(nullptr, {"Choose a save", "Compare", {FileType::intercomSave()}},
                   [&](std::optional<QString> path) { answer = path; });
     auto* dialog = openPanel<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -76,8 +77,8 @@ TEST(Panels, AlertAnswersTheIndexOfTheClickedButtonAndShowsTextPlain) {
     QWidget window;
     window.show();
     int chosen = -1;
-    panels().alert(&window, {QStringLiteral("Export failed"), QStringLiteral("<b>Stage & Co</b> could not be written."),
-                             AlertRequest::Style::warning, {QStringLiteral("Retry"), QStringLiteral("Save & Close"), QStringLiteral("Cancel")}},
+    panels().alert(&window, {"Export failed", "<b>Stage & Co</b> could not be written.", AlertRequest::Style::warning,
+                             {"Retry", "Save & Close", "Cancel"}},
                    [&](int index) { chosen = index; });
     auto* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
@@ -96,8 +97,8 @@ TEST(Panels, AlertShowsItsInformativeTextPlain) {
     QWidget window;
     window.show();
     const QString markup = QStringLiteral("<b>BOLD</b> <font color=\"red\">RED</font>");
-    panels().alert(&window, {QStringLiteral("The document \u201Cx.cca\u201D could not be opened."), markup,
-                             AlertRequest::Style::warning, {}});
+    panels().alert(&window, {"The document \u201Cx.cca\u201D could not be opened.",
+                             "<b>BOLD</b> <font color=\"red\">RED</font>", AlertRequest::Style::warning, {}});
     auto* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     QLabel* informative = nullptr;
@@ -116,7 +117,7 @@ TEST(Panels, SavePanelGivesBackTheWholeProposedName) {
         IntercomExportModel::csvName("The \"Big\" Show / Day 2: Load-in", IntercomCSVKind::channels));
     EXPECT_EQ(proposed, QStringLiteral("The 'Big' Show - Day 2: Load-in - Intercom Channels.csv"));
     std::optional<std::optional<QString>> answer;
-    panels().save(nullptr, {proposed, FileType::csv(), QString(), nullptr},
+    panels().save(nullptr, {proposed, FileType::csv(), {}, nullptr},
                   [&](std::optional<QString> path) { answer = path; });
     auto* dialog = openPanel<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -130,8 +131,7 @@ TEST(Panels, SavePanelGivesBackTheWholeProposedName) {
 // A page that reads more than one kind lists them all from the start; each
 // kind alone follows.
 TEST(Panels, OpenPanelListsEveryKindItsPageReads) {
-    panels().open(nullptr, {QStringLiteral("Choose a save"), QStringLiteral("Compare"),
-                            {FileType::intercomSave(), FileType::zip()}},
+    panels().open(nullptr, {"Choose a save", "Compare", {FileType::intercomSave(), FileType::zip()}},
                   [](std::optional<QString>) {});
     auto* dialog = openPanel<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -145,13 +145,13 @@ TEST(Panels, OpenPanelListsEveryKindItsPageReads) {
 // Every save panel is titled "Save"; a panel's message (the notes export's
 // sentence) shows inside it, whole, never as its title.
 TEST(Panels, EverySavePanelHasOneTitleAndShowsItsMessageInside) {
-    const QString notes = QString::fromUtf8(IntercomExportModel::notesMessage);
+    const Sentence notes = IntercomExportModel::notesMessage;
     struct Case {
-        QString message;
+        Sentence message;
         bool accessory;
     };
-    for (const Case& each : {Case{QString(), false}, Case{QString(), true}, Case{notes, false}, Case{notes, true}}) {
-        SCOPED_TRACE(each.message.toStdString() + (each.accessory ? " with an accessory" : ""));
+    for (const Case& each : {Case{{}, false}, Case{{}, true}, Case{notes, false}, Case{notes, true}}) {
+        SCOPED_TRACE(each.message.text() + (each.accessory ? " with an accessory" : ""));
         QWidget* accessory = each.accessory ? new QCheckBox(QStringLiteral("x")) : nullptr;
         panels().save(nullptr, {QStringLiteral("notes.json"), FileType::json(), each.message, accessory},
                       [](std::optional<QString>) {});
@@ -160,10 +160,10 @@ TEST(Panels, EverySavePanelHasOneTitleAndShowsItsMessageInside) {
             if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) panel = dialog;
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->windowTitle(), QStringLiteral("Save"));
-        if (!each.message.isEmpty()) {
+        if (!each.message.empty()) {
             QLabel* shown = nullptr;
             for (auto* label : panel->findChildren<QLabel*>())
-                if (label->text() == each.message) shown = label;
+                if (label->text() == shownText(each.message)) shown = label;
             ASSERT_NE(shown, nullptr) << "the message is not shown";
             EXPECT_TRUE(shown->isVisible());
             EXPECT_EQ(shown->textFormat(), Qt::PlainText);
@@ -186,7 +186,7 @@ TEST(Panels, ASavePanelAsksNothingAboutAnExistingFile) {
     }
     for (QWidget* accessory : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(new QCheckBox(QStringLiteral("x")))}) {
         std::optional<std::optional<QString>> answer;
-        panels().save(nullptr, {QStringLiteral("list.csv"), FileType::csv(), QString(), accessory},
+        panels().save(nullptr, {QStringLiteral("list.csv"), FileType::csv(), {}, accessory},
                       [&](std::optional<QString> path) { answer = path; });
         QFileDialog* chooser = accessory ? accessory->window()->findChild<QFileDialog*>() : openPanel<QFileDialog>();
         ASSERT_NE(chooser, nullptr);

@@ -167,7 +167,7 @@ TEST(ConsoleWindow, ExportWritesTheCommandLinesBytesAndReportsFailure) {
     ASSERT_EQ(fake.alerts.size(), 1u);
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Export failed"));
     EXPECT_TRUE(fake.alerts[0].message.startsWith(QStringLiteral("Could not write x.csv: ")));
-    EXPECT_EQ(window.exporter().errorTitle(), QStringLiteral("Export failed"));
+    EXPECT_EQ(window.exporter().errorTitle(), Sentence("Export failed"));
     // The fake answers the alert at once, which clears the message.
     EXPECT_FALSE(window.exporter().errorMessage());
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("gone/x.csv"))));

@@ -83,7 +83,7 @@ void expectSameReports(const std::string& input, const std::optional<std::string
         fake.pathReplies.push_back(windowPdf);
         exporter.exportPDF(nullptr);
         ASSERT_TRUE(test::finishExports());
-        ASSERT_FALSE(exporter.errorMessage().has_value()) << exporter.errorMessage()->toStdString();
+        ASSERT_FALSE(exporter.errorMessage().has_value()) << exporter.errorMessage()->text();
 
         std::vector<std::string> args;
         if (network) args = {"--network", *network};

@@ -74,7 +74,7 @@ TEST(DevicePage, HeaderModeBarAndModes) {
     ASSERT_TRUE(page->receiveTable());
     EXPECT_EQ(rowsOf(page->receiveTable()), 4);
     EXPECT_EQ(page->countLabel()->text(), QStringLiteral("4 of 4 subscribed"));
-    EXPECT_EQ(page->receiveTable()->menuFor(0), QStringLiteral("Show Stage Box"));
+    EXPECT_EQ(page->receiveTable()->menuFor(0), Sentence("Show Stage Box"));
     EXPECT_EQ(page->receiveTable()->tableModel()->cell(2, 4).text, QStringLiteral("Transmitter absent when saved"));
     test::grabBoth(w.window, QStringLiteral("dante-device-receive"));
 
@@ -210,7 +210,7 @@ TEST(DevicePage, LinksOnASameNamedDevicesPageOpenTheDeviceTheyName) {
             for (int r = 0; r < table->model()->rowCount(); ++r)
                 if (table->model()->index(r, 1).data().toString() == QStringLiteral("In 2")) row = r;
             ASSERT_TRUE(row);
-            EXPECT_EQ(table->menuFor(*row), QStringLiteral("Show FOH · IO-8"));
+            EXPECT_EQ(table->menuFor(*row), Sentence("Show FOH · IO-8"));
             table->activated(*row);
         } else {
             ASSERT_TRUE(w.device()->attentionButton());
@@ -271,13 +271,13 @@ TEST(SourcesPage, ListsSelectsAndOpens) {
     EXPECT_EQ(flow->model().count(), 3u);
     EXPECT_FALSE(flow->model().selected());
     EXPECT_EQ(flow->destinationsHeader(), QStringLiteral("Select a source above to see every destination it feeds"));
-    EXPECT_EQ(flow->sourcesTable()->menuFor(0), QStringLiteral("Show Stage Box"));
+    EXPECT_EQ(flow->sourcesTable()->menuFor(0), Sentence("Show Stage Box"));
 
     flow->sourcesTable()->selectRow(1);
     ASSERT_TRUE(flow->model().selected());
     EXPECT_EQ(*flow->model().selected(), PresetIndex::key("Stage Box", "2"));
     ASSERT_EQ(flow->dests().size(), 2u);
-    EXPECT_EQ(flow->destinationsTable()->menuFor(1), QStringLiteral("Show Monitor"));
+    EXPECT_EQ(flow->destinationsTable()->menuFor(1), Sentence("Show Monitor"));
     test::grabBoth(w.window, QStringLiteral("dante-sources"));
 
     // Sorting keeps the selection; a search that drops it clears it for good.
@@ -321,7 +321,7 @@ TEST(SourcesPage, TwoDevicesOfOneNameAreToldApartByModel) {
     std::vector<std::string> rows;
     for (int row = 0; row < 2; ++row)
         rows.push_back(dests.model()->index(row, 0).data().toString().toStdString() + " | " +
-                       dests.menuFor(row).value_or(QString()).toStdString());
+                       dests.menuFor(row).value_or(Sentence()).text());
     EXPECT_EQ(rows, (std::vector<std::string>{"Amp 10 · D 20:4L | Show Amp 10 · D 20:4L",
                                               "Amp 10 · D 80:4L | Show Amp 10 · D 80:4L"}));
     dests.activated(1);

@@ -170,7 +170,7 @@ TEST(PDFOptionsAccessory, EmptyReportsAreFailuresNotFiles) {
     DanteExporter exporter(index, compare);
     std::vector<QString> failures;
     exporter.failed = [&] {
-        failures.push_back(*exporter.errorMessage());
+        failures.push_back(QString::fromStdString(exporter.errorMessage()->text()));
         exporter.clearError();
     };
     exporter.makeReport = [](const PresetIndex&, const PatchReportOptions&) { return QByteArray(); };

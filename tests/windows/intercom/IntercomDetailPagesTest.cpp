@@ -199,7 +199,7 @@ TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {
     fake.pathReplies.push_back(junk);
     window.exporter().chooseCompareFile();
     ASSERT_TRUE(window.compare().errorMessage());
-    const std::string message = *window.compare().errorMessage();
+    const std::string message = window.compare().errorMessage()->text();
     QApplication::processEvents();
     ASSERT_EQ(fake.alerts.size(), 1u);
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Could not compare"));

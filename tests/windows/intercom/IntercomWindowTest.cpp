@@ -150,7 +150,8 @@ TEST(IntercomWindow, ComparisonFromTheStartAndChosenLater) {
     window.setSelection(IntercomItem::role(window.file().index()->roles().front().id));
     window.exporter().chooseCompareFile();
     EXPECT_EQ(window.selection(), IntercomItem::of(Case::compare));
-    EXPECT_EQ(window.compare().errorMessage(), "festival.xml holds no Arcadia configuration to compare with.");
+    ASSERT_TRUE(window.compare().errorMessage());
+    EXPECT_EQ(window.compare().errorMessage()->text(), "festival.xml holds no Arcadia configuration to compare with.");
     EXPECT_EQ(window.compare().diff()->changes.size(), changes);
     ASSERT_EQ(fake.opens.size(), 1u);
     EXPECT_EQ(fake.opens[0].prompt, QStringLiteral("Compare"));

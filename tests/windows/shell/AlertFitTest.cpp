@@ -95,8 +95,7 @@ TEST_F(AlertFitTest, AShortSentenceTakesAtMostTwoLines) {
     QWidget window;
     window.resize(1520, 960);
     window.show();
-    panels().alert(&window, {QString::fromUtf8(IntercomExportModel::nothingToExportTitle),
-                             QString::fromUtf8(IntercomExportModel::nothingToExportMessage),
+    panels().alert(&window, {IntercomExportModel::nothingToExportTitle, IntercomExportModel::nothingToExportMessage,
                              AlertRequest::Style::informational, {}});
     QMessageBox* box = alertOver(&window);
     ASSERT_TRUE(box);

@@ -180,16 +180,18 @@ TEST_F(DocumentControllerTest, OpenCommandOpensTheChosenFileAndAlertsWhenItCanno
 
 // The file system's name as every label shows a file's text: a control
 // character never breaks or boxes the sentence, an override never reverses
-// it, a right-to-left name is isolated, a very long one is cut.
+// it, a right-to-left name is isolated, a very long one is cut in its
+// middle, so its ending still tells its kind.
 TEST(DocumentController, TheFailureTitleShowsTheNameAsLabelsDo) {
     const std::pair<std::string, QString> cases[] = {
         {"bad-\u202Edenepo.xml", QStringLiteral("bad-denepo.xml")},
         {"a\ab\x1b" "c\nd\x7f.xml", QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd\uFFFD.xml")},
         {"\u05E9\u05DC\u05D5\u05DD.xml", QStringLiteral("\u2068\u05E9\u05DC\u05D5\u05DD.xml\u2069")},
-        {std::string(300, 'n'), QString(200, QLatin1Char('n')) + QChar(0x2026)},
+        {std::string(296, 'n') + ".xml", QString(100, QLatin1Char('n')) + QChar(0x2026) + QString(95, QLatin1Char('n')) +
+                                              QStringLiteral(".xml")},
     };
     for (const auto& [name, shown] : cases)
-        EXPECT_EQ(DocumentController::openFailureTitle(name),
+        EXPECT_EQ(QString::fromStdString(DocumentController::openFailureTitle(name).text()),
                   QStringLiteral("The document \u201C") + shown + QStringLiteral("\u201D could not be opened."));
 }
 

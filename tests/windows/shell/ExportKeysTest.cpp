@@ -246,7 +246,7 @@ TEST_F(ExportKeysTest, ACardShowsOnlyForAnExportThatLastsAndStaysLongEnoughToBeR
 
     // Written within the delay: no card, the file there.
     const QString quick = target("quick.csv");
-    saveExport(page, {QStringLiteral("quick.csv"), FileType::csv(), QString()},
+    saveExport(page, {QStringLiteral("quick.csv"), FileType::csv(), {}},
                [] { return ExportMaker([] { return std::string("a,b\r\n"); }); }, ExportWrite::EmptyResult::allowed, {});
     ASSERT_TRUE(test::finishExports());
     now += ExportCardTiming::showAfterMs;
@@ -425,13 +425,13 @@ TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
         });
         rows.emplace_back("an alert", [page, &escapeWhileOpen] {
             setPanels(nullptr);
-            panels().alert(page, {QStringLiteral("A question"), QString(), AlertRequest::Style::warning, {}}, [](int) {});
+            panels().alert(page, {"A question", {}, AlertRequest::Style::warning, {}}, [](int) {});
             (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
             escapeWhileOpen();
         });
         rows.emplace_back("a second save panel", [page, &escapeWhileOpen] {
             setPanels(nullptr);
-            panels().save(page, {QStringLiteral("second.csv"), FileType::csv(), QString()}, [](std::optional<QString>) {});
+            panels().save(page, {QStringLiteral("second.csv"), FileType::csv(), {}}, [](std::optional<QString>) {});
             (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
             escapeWhileOpen();
         });

@@ -66,7 +66,7 @@ protected:
         const size_t alerts = fakePanels.alerts.size();
         shell().perform(window, window->page(), command);
         ASSERT_EQ(fakePanels.alerts.size(), alerts + 1) << what;
-        const AlertRequest& alert = fakePanels.alerts.back();
+        const test::ShownAlert& alert = fakePanels.alerts.back();
         EXPECT_EQ(alert.title, QStringLiteral("Export failed")) << what;
         const QString name = QString::fromStdString(fs::path(target).filename().string());
         EXPECT_TRUE(alert.message.startsWith(QStringLiteral("Could not write ") + name + QStringLiteral(": it is ")))
@@ -148,7 +148,7 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     ASSERT_TRUE(rig);
     fakePanels.pathReplies.push_back(QString::fromStdString(drawing));
     rig->exporter().chooseTopologyFile(rigWindow);
-    ASSERT_TRUE(rig->topologyModel().engage()) << rig->topologyModel().errorMessage().value_or("");
+    ASSERT_TRUE(rig->topologyModel().engage()) << rig->topologyModel().errorMessage().value_or(Sentence()).text();
     expectRefused(dante, danteCSV, drawing, drawing, "drawing");
 
     const std::string member = folder + "/foh-core.cfg";

@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         panelsScope = std::make_unique<test::PanelsScope>(fakePanels);
-        shell::setFolderPanel([this](QWidget*, const QString&, const QString&, shell::FolderChosen done) {
+        shell::setFolderPanel([this](QWidget*, const Sentence&, const Sentence&, shell::FolderChosen done) {
             ++foldersAsked;
             std::optional<QString> reply;
             if (!folderReplies.empty()) {

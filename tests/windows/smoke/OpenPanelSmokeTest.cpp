@@ -242,7 +242,7 @@ TEST_F(OpenPanelSmoke, DanteWindowCompareAndPortolanImport) {
     confirmWithReturn(example("DanteControllerSupport-20240305-140709.zip"));
     ASSERT_TRUE(window) << "the window died with the panel";
     EXPECT_TRUE(QTest::qWaitFor([&] { return dante->compare().diff().has_value(); }, patience))
-        << dante->compare().errorMessage().value_or("no comparison");
+        << dante->compare().errorMessage().value_or(Sentence("no comparison")).text();
     EXPECT_NE(dynamic_cast<ComparePage*>(dante->page()), nullptr) << "the compare page shows";
 
     // The same panel from the menu's shortcut, over the compare page.
@@ -273,7 +273,7 @@ TEST_F(OpenPanelSmoke, IntercomWindowCompareAndNotesImport) {
     confirmWithReturn(example("riverside-arena-support.zip"));
     ASSERT_TRUE(window) << "the window died with the panel";
     EXPECT_TRUE(QTest::qWaitFor([&] { return intercom->compare().diff().has_value(); }, patience))
-        << intercom->compare().errorMessage().value_or("no comparison");
+        << intercom->compare().errorMessage().value_or(Sentence("no comparison")).text();
 
     // Again from the compare page's own button, now that one is loaded.
     ASSERT_TRUE(click(window, QStringLiteral("Choose\u2026")));
@@ -312,7 +312,7 @@ TEST_F(OpenPanelSmoke, SwitchWindowDrawingCheckAndComparisons) {
     confirmWithReturn(example("riverside-arena-techsupport.zip"));
     ASSERT_TRUE(window) << "the window died with the panel";
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->topologyModel().engage() != nullptr; }, patience))
-        << switches->topologyModel().errorMessage().value_or("no drawing");
+        << switches->topologyModel().errorMessage().value_or(Sentence("no drawing")).text();
 
     // A comparison asks file or folder first, in an alert, then the panel.
     switches->setSelection(SwitchItem{SwitchItem::Case::compare});
@@ -321,7 +321,7 @@ TEST_F(OpenPanelSmoke, SwitchWindowDrawingCheckAndComparisons) {
     confirmWithReturn(example("riverside-switches-before/foh-core.cfg"));
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
-        << switches->compareModel().errorMessage().value_or("no comparison");
+        << switches->compareModel().errorMessage().value_or(Sentence("no comparison")).text();
 }
 
 TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
@@ -370,7 +370,7 @@ TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
     confirmWithReturn(example("riverside-switches-before"));
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
-        << switches->compareModel().errorMessage().value_or("no comparison");
+        << switches->compareModel().errorMessage().value_or(Sentence("no comparison")).text();
     EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
 }
 
@@ -432,7 +432,7 @@ TEST_F(OpenPanelSmoke, AlertsAskedTogetherComeOneAtATime) {
     ASSERT_TRUE(window);
     std::vector<int> answered;
     for (int i = 0; i < 2; ++i)
-        panels().alert(window, {QStringLiteral("Alert %1").arg(i), QString(), AlertRequest::Style::warning, {}},
+        panels().alert(window, {Sentence("Alert ") + Sentence::number(i), {}, AlertRequest::Style::warning, {}},
                        [&answered, i](int) { answered.push_back(i); });
     for (int i = 0; i < 2; ++i) {
         QMessageBox* alert = nullptr;

@@ -1,141 +1,142 @@
-// Every page of every window family, and every report, shows each name of a
-// hostile file as itself: no control character or separator reaches the
-// screen raw, and no bidirectional control reorders anything beyond its
-// name. The pages are those the render mode photographs (PageWalk.h).
+// Every page of every window family, every report, and every alert,
+// question, panel and menu a family can show, shows each name of a hostile
+// file as itself: no control character or separator reaches the screen raw,
+// and no bidirectional control reorders anything beyond its name. The pages
+// are those the render mode photographs (PageWalk.h), each with the menus
+// its tables and lists open; the alerts, questions and menus are reached
+// through their routes, a table of them per family, with every panel
+// answered by a file whose name is hostile too (RoutePanels.h).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <set>
 
 #include "../../fixtures/sweep/HostileConsole.h"
 #include "../../fixtures/sweep/HostileDante.h"
 #include "../../fixtures/sweep/HostileIntercom.h"
 #include "../../fixtures/sweep/HostileSwitches.h"
+#include "ExportWaits.h"
+#include "MenuTexts.h"
+#include "NamesFaults.h"
 #include "PageWalk.h"
+#include "RoutePanels.h"
+#include "TypedFields.h"
 #include "ShownTexts.h"
-#include "sweep/model/ShownTextRules.h"
+#include "app/WindowDispatch.h"
+#include "windows/console/ConsoleWindow.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/dante/EventsPage.h"
+#include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/shell/DocumentController.h"
+#include "windows/shell/DocumentWindow.h"
+#include "windows/shell/FolderPanel.h"
+#include "windows/shell/RecentDocumentsStore.h"
+#include "windows/shell/WelcomeWindow.h"
+#include "windows/switches/SwitchFolderPage.h"
+#include "windows/switches/SwitchWindow.h"
 
 namespace rigmere::test {
 namespace {
 
+using names::Faults;
 using walk::Family;
 
 void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// The hostile files of every family, written into `dir`, as the fixtures
-// the walk opens: Dante's export with its older list and network system;
-// intercom's snapshot with its older save, and its event-log export;
-// console's report; the switch rig's folder with the folder before, and
-// one switch alone.
-std::vector<walk::Fixture> hostileFixtures(const std::string& dir) {
-    using namespace sweepfixture;
-    std::vector<walk::Fixture> out;
-    const auto at = [&](const std::string& name) { return dir + "/" + name; };
-
-    const DanteFiles dante = danteFiles();
-    write(at(dante.supportName), dante.support);
-    write(at(dante.olderName), dante.older);
-    write(at(dante.networkName), dante.network);
-    out.push_back({Family::dante, at(dante.supportName), at(dante.olderName), at(dante.networkName), {}});
-
-    const IntercomFiles intercom = intercomFiles();
-    write(at(intercom.snapshotName), intercom.snapshot);
-    write(at(intercom.olderName), intercom.older);
-    write(at(intercom.eventLogName), intercom.eventLog);
-    out.push_back({Family::intercom, at(intercom.snapshotName), at(intercom.olderName), std::nullopt, {}});
-    out.push_back({Family::intercom, at(intercom.eventLogName), std::nullopt, std::nullopt, {}});
-
-    const ConsoleFiles console = consoleFiles();
-    write(at(console.reportName), std::string(console.report.begin(), console.report.end()));
-    out.push_back({Family::console, at(console.reportName), std::nullopt, std::nullopt, {}});
-
-    const SwitchFiles switches = switchFiles();
-    for (const auto& [folder, files] :
-         {std::pair{hostileFileName("rig"), switches.rig}, std::pair{hostileFileName("before"), switches.older}}) {
-        QDir().mkpath(QString::fromStdString(at(folder)));
-        for (const SwitchFile& file : files) write(at(folder) + "/" + file.name, file.text);
+// Every hostile file, written into one folder: what the walk and the routes open.
+struct HostileFolder {
+    explicit HostileFolder(const std::string& dir) : dir(dir) {
+        using namespace sweepfixture;
+        dante = danteFiles();
+        write(at(dante.supportName), dante.support);
+        write(at(dante.olderName), dante.older);
+        write(at(dante.networkName), dante.network);
+        intercom = intercomFiles();
+        write(at(intercom.snapshotName), intercom.snapshot);
+        write(at(intercom.olderName), intercom.older);
+        write(at(intercom.eventLogName), intercom.eventLog);
+        write(at(intercom.handedName), intercom.handed);
+        console = consoleFiles();
+        write(at(console.reportName), std::string(console.report.begin(), console.report.end()));
+        switches = switchFiles();
+        for (const auto& [folder, files] : {std::pair{rigName(), switches.rig}, std::pair{olderRigName(), switches.older}}) {
+            QDir().mkpath(QString::fromStdString(at(folder)));
+            for (const SwitchFile& file : files) write(at(folder) + "/" + file.name, file.text);
+        }
+        write(at(switches.single.name), switches.single.text);
+        write(at(switches.engage.name), switches.engage.text);
     }
-    write(at(switches.single.name), switches.single.text);
-    out.push_back({Family::switches, at(hostileFileName("rig")), at(hostileFileName("before")), std::nullopt, {}});
-    out.push_back({Family::switches, at(switches.single.name), std::nullopt, std::nullopt, {}});
+
+    static std::string rigName() { return sweepfixture::longHostileFileName("rig"); }
+    static std::string olderRigName() { return sweepfixture::hostileFileName("before"); }
+    std::string at(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+    sweepfixture::DanteFiles dante;
+    sweepfixture::IntercomFiles intercom;
+    sweepfixture::ConsoleFiles console;
+    sweepfixture::SwitchFiles switches;
+};
+
+// The fixtures the walk opens: Dante's export with its older list and
+// network system; intercom's snapshot with its older save and the notes
+// typed about it, and its event-log export; console's report; the switch
+// rig's folder with the folder before and Engage's drawing, and one switch
+// alone.
+std::vector<walk::Fixture> hostileFixtures(const HostileFolder& files) {
+    std::vector<walk::Fixture> out;
+    out.push_back({Family::dante, files.at(files.dante.supportName), files.at(files.dante.olderName),
+                   files.at(files.dante.networkName), {}, std::nullopt});
+    out.push_back({Family::intercom, files.at(files.intercom.snapshotName), files.at(files.intercom.olderName),
+                   std::nullopt, files.intercom.notes, std::nullopt});
+    out.push_back({Family::intercom, files.at(files.intercom.eventLogName), std::nullopt, std::nullopt, {}, std::nullopt});
+    out.push_back({Family::console, files.at(files.console.reportName), std::nullopt, std::nullopt, {}, std::nullopt});
+    out.push_back({Family::switches, files.at(HostileFolder::rigName()), files.at(HostileFolder::olderRigName()),
+                   std::nullopt, {}, files.at(files.switches.engage.name)});
+    out.push_back({Family::switches, files.at(files.switches.single.name), std::nullopt, std::nullopt, {}, std::nullopt});
     return out;
 }
 
-// The text around the fault, every character outside printable ASCII written
-// as its code, so a report of it is readable in any terminal.
-std::string excerpt(const QString& text, size_t at = 0) {
-    const std::u32string points = text.toStdU32String();
-    const size_t from = at > 40 ? at - 40 : 0;
-    std::string out = from ? "…" : "";
-    for (size_t i = from; i < points.size() && i < from + 100; ++i) {
-        const char32_t cp = points[i];
-        if (cp >= 0x20 && cp < 0x7F) {
-            out += char(cp);
-        } else {
-            char code[16];
-            std::snprintf(code, sizeof code, "<%04X>", unsigned(cp));
-            out += code;
-        }
-    }
-    return out + (points.size() > from + 100 ? "…" : "");
+// Everything `root` shows: what its widgets hold, what they paint, and what
+// its menus offer once readied, all checked; the fields a user types into
+// aside.
+void checkView(Faults& faults, const std::string& where, QWidget& root, int maxRows = 300) {
+    for (const HeldText& held : heldBesideTyping(root, maxRows)) faults.text(where + " " + held.where, held.text);
+    for (const PaintedText& piece : paintedBesideTyping(root)) faults.piece(where + " painted", piece);
+    for (const HeldText& held : readiedMenuTexts(root)) faults.text(where + " " + held.where, held.text);
 }
-
-// The faults found, each place once (a place repeats on every row it has).
-class Faults {
-public:
-    void text(const std::string& where, const QString& text) {
-        if (const auto found = ShownTextRules::firstFault(text.toStdString()))
-            add(where, ShownTextRules::faultName(found->fault), excerpt(text, found->at));
-    }
-    void piece(const std::string& where, const PaintedText& piece) {
-        if (const auto fault = ShownTextRules::pieceFault(piece.text.toStdString(), piece.rightToLeft, sweepfixture::backward))
-            add(where, std::string(ShownTextRules::faultName(*fault)) + (piece.rightToLeft ? " (drawn backwards)" : ""),
-                excerpt(piece.text));
-    }
-    size_t count() const { return count_; }
-    std::string report() const {
-        std::string out;
-        for (const auto& [place, sample] : places_) out += place + "\n      " + sample + "\n";
-        return out;
-    }
-
-private:
-    void add(const std::string& where, const std::string& fault, const std::string& sample) {
-        // Rows of one table are one place; another text of a widget class
-        // is another place, told by how it begins.
-        std::string place = where;
-        if (const size_t row = place.find(" row "); row != std::string::npos) {
-            const size_t column = place.find(" column ", row);
-            place.erase(row, column == std::string::npos ? std::string::npos : column - row);
-        } else {
-            place += " \"" + sample.substr(0, 12) + "\"";
-        }
-        place += ": " + fault;
-        ++count_;
-        places_.try_emplace(place, sample);
-    }
-
-    size_t count_ = 0;
-    std::map<std::string, std::string> places_;
-};
 
 TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const HostileFolder files(dir.path().toStdString());
     Faults faults;
     std::set<std::string> walked;
-    for (const walk::Fixture& fixture : hostileFixtures(dir.path().toStdString())) {
+    size_t menus = 0;
+    for (const walk::Fixture& fixture : hostileFixtures(files)) {
         const std::string family = walk::familyName(fixture.family);
         walk::walk(fixture, walk::Frame{}, [&](const walk::Visit& visit) {
             const std::string shot = family + " " + visit.shot;
             walked.insert(shot);
-            for (const HeldText& held : heldTexts(*visit.root)) faults.text(shot + " " + held.where, held.text);
-            for (const PaintedText& piece : paintedTexts(*visit.root)) faults.piece(shot + " painted", piece);
+            checkView(faults, shot, *visit.root);
+            for (const HeldText& held : contextMenuTexts(*visit.root)) {
+                ++menus;
+                faults.text(shot + " " + held.where, held.text);
+            }
         });
         for (const walk::Pdf& pdf : walk::pdfs(fixture)) {
             const std::string where = family + " " + pdf.name;
@@ -149,12 +150,334 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
             faults.text(where + " pdftotext", QString::fromStdString(walk::pdfText(pdf.bytes)).remove(QChar('\f')));
         }
     }
-    // Every family was walked, with its pages and reports.
+    // Every family was walked, with its pages and reports, and the tables'
+    // context menus were opened.
     for (const char* shot : {"dante overview", "dante sidebar", "dante welcome", "dante patch-report", "dante changes-report",
-                             "intercom intercom-overview", "intercom intercom-event-log", "intercom roles-report",
-                             "console console-eq", "console console-log", "switches switch-overview", "switches switch-device"})
+                             "dante sources", "intercom intercom-overview", "intercom intercom-event-log",
+                             "intercom roles-report", "console console-eq", "console console-log",
+                             "switches switch-overview", "switches switch-device", "switches switch-links"})
         EXPECT_TRUE(walked.count(shot)) << shot;
+    EXPECT_GT(menus, 0u);
     EXPECT_EQ(faults.count(), 0u) << walked.size() << " pictures and reports walked; places that show a hostile name raw:\n"
+                                  << faults.report();
+}
+
+// ---------------------------------------------------------------------------
+// The routes to every alert, question, panel and menu.
+
+// The application as the routes use it: the shell with the family windows,
+// its recent documents hostile, the intercom notes in a folder of the test's
+// own, and every panel answered by RoutePanels.
+class RouteShell {
+public:
+    explicit RouteShell(const HostileFolder& files)
+        : files_(files), recents_(settings_.filePath(QStringLiteral("recents.ini"))) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        setPanels(&panels);
+        shell::setFolderPanel([this](QWidget*, const auto& message, const auto& prompt, shell::FolderChosen done) {
+            panels.shown.push_back({"folder panel message", textOf(message)});
+            panels.shown.push_back({"folder panel button", textOf(prompt)});
+            done(folderPath);
+        });
+        const shell::Dispatch dispatch = CLI::windowDispatch();
+        shell::ShellParts parts;
+        parts.dante = [](std::shared_ptr<const PresetIndex> index) { return new DanteWindow(std::move(index)); };
+        parts.intercom = [this, dispatch](std::shared_ptr<const IntercomFile> file) {
+            // The notes typed here about the system, kept in a file of the test's own.
+            const std::string system = file->index() ? file->index()->system().systemId : std::string();
+            auto notes = std::make_shared<NotesStore>(settings_.filePath(QStringLiteral("notes.json")).toStdString(),
+                                                      "intercom", system, "Riverside", files_.intercom.notes, nullptr);
+            return new IntercomWindow(std::move(file), dispatch, std::move(notes));
+        };
+        parts.console = [](std::shared_ptr<const ConsoleFile> file) { return new ConsoleWindow(std::move(file)); };
+        parts.switches = [dispatch](std::shared_ptr<const SwitchRig> rig) -> shell::DocumentPage* {
+            return new SwitchWindow(std::move(rig), std::nullopt, nullptr, SwitchOpeners::throughDispatch(dispatch));
+        };
+        parts.switchFolder = [dispatch](const std::string& folder) -> shell::DocumentPage* {
+            return switchFolderPage(folder, SwitchOpeners::throughDispatch(dispatch));
+        };
+        controller = std::make_unique<shell::DocumentController>(dispatch, parts, recents_);
+    }
+    ~RouteShell() {
+        closeAll();
+        controller.reset();
+        shell::setFolderPanel({});
+        setPanels(nullptr);
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    void noteRecent(const std::string& path) { recents_.note(path); }
+
+    // Opens the document and answers its window.
+    shell::DocumentWindow* open(const std::string& path) {
+        const std::set<QWidget*> before = documentWindows();
+        controller->openDocument(path);
+        walk::settle();
+        for (QWidget* window : documentWindows())
+            if (!before.count(window)) return static_cast<shell::DocumentWindow*>(window);
+        return nullptr;
+    }
+
+    static std::set<QWidget*> documentWindows() {
+        std::set<QWidget*> out;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && dynamic_cast<shell::DocumentWindow*>(widget)) out.insert(widget);
+        return out;
+    }
+
+    static void closeAll() {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    RoutePanels panels;
+    std::optional<QString> folderPath;
+    std::unique_ptr<shell::DocumentController> controller;
+
+private:
+    static QString textOf(const QString& text) { return text; }
+    static QString textOf(const Sentence& sentence) { return QString::fromStdString(sentence.text()); }
+
+    const HostileFolder& files_;
+    QTemporaryDir settings_;
+    shell::RecentDocumentsStore recents_;
+};
+
+// What each route showed, checked as it goes: what the panels and alerts
+// showed since the last look, the names they proposed, and the window the
+// route leaves.
+class RouteCheck {
+public:
+    RouteCheck(Faults& faults, RoutePanels& panels) : faults_(faults), panels_(panels) {}
+
+    // `family` is where the place is, `route` how it was reached.
+    void after(const std::string& family, const std::string& route, QWidget* window) {
+        walk::settle();
+        EXPECT_TRUE(finishExports()) << family << " " << route;
+        walk::settle();
+        faults_.setRoute(family + " " + route);
+        for (size_t i = seen_; i < panels_.shown.size(); ++i)
+            faults_.text(family + " " + panels_.shown[i].where, panels_.shown[i].text);
+        seen_ = panels_.shown.size();
+        for (size_t i = proposed_; i < panels_.proposedNames.size(); ++i)
+            faults_.proposedName(family + " save panel", panels_.proposedNames[i]);
+        proposed_ = panels_.proposedNames.size();
+        if (window) checkView(faults_, family + " window", *window, 40);
+        faults_.setRoute({});
+        ++routes_;
+    }
+
+    size_t routes() const { return routes_; }
+
+private:
+    Faults& faults_;
+    RoutePanels& panels_;
+    size_t seen_ = 0;
+    size_t proposed_ = 0;
+    size_t routes_ = 0;
+};
+
+QString qpath(const std::string& path) { return QString::fromStdString(path); }
+
+// Every item of the window's menu bar that acts on the document or opens
+// one, by the titles of its menus and its own; Close, Quit, Send Feedback
+// and the zoom items aside. A menu builds its items anew as it opens, so an
+// item is found again by its titles each time it is chosen.
+std::vector<std::string> menuBarItems(QWidget& window, const std::string& choose = {}) {
+    std::vector<std::string> out;
+    bool chosen = false;
+    std::function<void(QMenu&, const std::string&)> walkMenu = [&](QMenu& menu, const std::string& path) {
+        Q_EMIT menu.aboutToShow();
+        const QList<QAction*> actions = menu.actions();
+        for (QAction* action : actions) {
+            if (chosen) return;
+            const QString text = QString(action->text()).remove(QLatin1Char('&'));
+            const std::string item = path + " \u25B8 " + text.toStdString();
+            if (QMenu* sub = action->menu()) {
+                walkMenu(*sub, item);
+                continue;
+            }
+            if (action->isSeparator() || !action->isEnabled() || text == QStringLiteral("Close") ||
+                text == QStringLiteral("Quit") || text.startsWith(QStringLiteral("Send Feedback")) ||
+                text.startsWith(QStringLiteral("Zoom")) || text.startsWith(QStringLiteral("Actual Size")))
+                continue;
+            if (!choose.empty() && item == choose) {
+                chosen = true;
+                action->trigger();
+                return;
+            }
+            out.push_back(item);
+        }
+    };
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        const QList<QAction*> tops = bar->actions();
+        for (QAction* top : tops)
+            if (QMenu* menu = top->menu(); menu && !chosen) walkMenu(*menu, QString(top->text()).remove(QLatin1Char('&')).toStdString());
+    }
+    return out;
+}
+
+// How the panels answer a round of a window's menu items: the first round
+// picks files that are there and of no kind Rigmere reads (the save panels
+// a file that a "Replace?" question asks about, the open panels a file of
+// junk), the second the file the window itself read (refused as an export's
+// target) and a file of another kind (a notes file).
+struct Round {
+    const char* name;
+    std::string save;
+    std::string open;
+};
+
+// A family's routes beyond its menu bar: a name and what the user does.
+struct Route {
+    const char* name;
+    std::function<void()> run;
+};
+
+TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostileFolder files(dir.path().toStdString());
+    using sweepfixture::hostileFileName;
+    // Files the panels choose: junk, under a hostile name; one twice, in two
+    // hostile folders, so the recent list names its folders too; an export's
+    // target in a folder that is not there; a folder with no configuration.
+    const std::string junk = files.at(hostileFileName("junk"));
+    write(junk, "junk\n");
+    const std::string target = files.at(sweepfixture::longHostileFileName("target", ".csv"));
+    write(target, "kept\n");
+    for (const char* folder : {"one", "two"}) {
+        const std::string in = files.at(hostileFileName(folder));
+        QDir().mkpath(qpath(in));
+        write(in + "/" + hostileFileName("show"), "junk\n");
+    }
+    const std::string nowhere = files.at(hostileFileName("gone")) + "/" + hostileFileName("list") + ".csv";
+    const std::string emptyFolder = files.at(hostileFileName("empty"));
+    QDir().mkpath(qpath(emptyFolder));
+    const std::string notesFile = files.at(files.intercom.handedName);
+
+    RouteShell app(files);
+    for (const char* folder : {"two", "one"}) app.noteRecent(files.at(hostileFileName(folder)) + "/" + hostileFileName("show"));
+    app.noteRecent(junk);
+    app.folderPath = qpath(emptyFolder);
+    Faults faults;
+    RouteCheck check(faults, app.panels);
+
+    struct Document {
+        const char* family;
+        std::string path;
+    };
+    const std::vector<Document> documents = {{"dante", files.at(files.dante.supportName)},
+                                             {"intercom", files.at(files.intercom.snapshotName)},
+                                             {"console", files.at(files.console.reportName)},
+                                             {"switches", files.at(HostileFolder::rigName())}};
+    for (const Document& document : documents) {
+        SCOPED_TRACE(document.family);
+        const bool folder = std::filesystem::is_directory(document.path);
+        shell::DocumentWindow* window = nullptr;
+        if (folder) {
+            const std::set<QWidget*> before = RouteShell::documentWindows();
+            app.controller->openFolder(document.path);
+            walk::settle();
+            for (QWidget* w : RouteShell::documentWindows())
+                if (!before.count(w)) window = static_cast<shell::DocumentWindow*>(w);
+        } else {
+            window = app.open(document.path);
+        }
+        ASSERT_TRUE(window) << document.family;
+        window->resize(1184, 800);
+        walk::settle();
+        const std::string family = document.family;
+
+        // Every item of the menu bar, in each round.
+        const std::string own = folder ? files.at(HostileFolder::rigName()) + "/" + files.switches.rig.front().name
+                                       : document.path;
+        for (const Round& round : {Round{"(a file there, junk)", target, junk}, Round{"(its own file, a notes file)", own, notesFile}}) {
+            app.panels.savePath = qpath(round.save);
+            app.panels.openPath = qpath(round.open);
+            size_t items = 0;
+            for (const std::string& item : menuBarItems(*window)) {
+                menuBarItems(*window, item);
+                check.after(family, "menu bar " + item + " " + round.name, window);
+                ++items;
+            }
+            EXPECT_GT(items, 3u);
+        }
+
+        // The routes of the family beyond its menu bar.
+        std::vector<Route> routes;
+        app.panels.savePath = qpath(nowhere);
+        if (auto* dante = dynamic_cast<DanteWindow*>(window->page())) {
+            routes.push_back({"export into a folder that is not there", [dante] { dante->exporter().exportCSV(CSVKind::devices, dante); }});
+            routes.push_back({"show one device's events", [dante] {
+                                  dante->setSelection(SidebarItem::of(SidebarItem::Case::events));
+                                  walk::settle();
+                                  auto* events = dynamic_cast<EventsPage*>(dante->page());
+                                  ASSERT_TRUE(events);
+                                  Q_EMIT events->deviceMenu()->aboutToShow();
+                                  const QList<QAction*> items = events->deviceMenu()->actions();
+                                  ASSERT_GT(items.size(), 2);
+                                  items[2]->trigger();  // the first device, after "Every device" and the separator
+                              }});
+        }
+        if (auto* intercom = dynamic_cast<IntercomWindow*>(window->page())) {
+            routes.push_back({"export notes into a folder that is not there", [intercom] { intercom->exporter().exportNotes(); }});
+            routes.push_back({"compare with a notes file", [&, intercom] {
+                                  app.panels.openPath = qpath(notesFile);
+                                  intercom->exporter().chooseCompareFile();
+                              }});
+            routes.push_back({"import another system's notes into no notes", [&, intercom] {
+                                  intercom->notes()->setNotes({});
+                                  app.panels.openPath = qpath(notesFile);
+                                  intercom->exporter().importNotes();
+                              }});
+            routes.push_back({"import another system's notes over notes", [&, intercom] {
+                                  intercom->notes()->setNotes(files.intercom.notes);
+                                  app.panels.openPath = qpath(notesFile);
+                                  intercom->exporter().importNotes();
+                              }});
+        }
+        if (auto* switches = dynamic_cast<SwitchWindow*>(window->page())) {
+            routes.push_back({"check the links against junk", [&, switches] {
+                                  switches->setSelection(SwitchItem::of(SwitchItem::Case::links));
+                                  app.panels.openPath = qpath(junk);
+                                  switches->exporter().chooseTopologyFile(switches);
+                              }});
+            routes.push_back({"check the links against Engage's drawing", [&, switches] {
+                                  switches->setSelection(SwitchItem::of(SwitchItem::Case::links));
+                                  app.panels.openPath = qpath(files.at(files.switches.engage.name));
+                                  switches->exporter().chooseTopologyFile(switches);
+                              }});
+            routes.push_back({"export into a folder that is not there", [switches] {
+                                  switches->exporter().exportCSV(SwitchCSVKind::ports, switches);
+                              }});
+        }
+        for (const Route& route : routes) {
+            route.run();
+            check.after(family, route.name, window);
+        }
+        checkView(faults, family + " window", *window);
+    }
+
+    // The shell's own: a file that cannot be opened, named on the command
+    // line and dropped on the welcome window; the welcome window's recent
+    // documents and menus; a folder window of a folder with no configuration.
+    app.controller->openAtStart({junk});
+    check.after("shell", "opened at start", nullptr);
+    {
+        shell::WelcomeWindow welcome(*app.controller);
+        welcome.installMenus();
+        welcome.setAttribute(Qt::WA_DontShowOnScreen);
+        welcome.show();
+        walk::settle();
+        welcome.open({junk});
+        check.after("shell", "dropped on the welcome window", &welcome);
+        checkView(faults, "welcome window", welcome);
+    }
+    for (QWidget* window : RouteShell::documentWindows()) checkView(faults, "every window", *window);
+
+    EXPECT_GT(app.panels.alerts, 20);
+    EXPECT_EQ(faults.count(), 0u) << check.routes() << " routes followed; places that show a hostile name raw:\n"
                                   << faults.report();
 }
 

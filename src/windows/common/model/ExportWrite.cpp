@@ -74,10 +74,12 @@ Bytes::Bytes(std::string text) {
     keeper = std::move(kept);
 }
 
-std::string fileNameOf(const std::string& path) {
+std::string lastComponent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    return text::shownFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string fileNameOf(const std::string& path) { return text::shownFileName(lastComponent(path)); }
 
 std::optional<std::string> refusal(const std::string& path, const std::vector<OwnData::Place>& ownData) {
     if (auto refused = targetRefusal(path, ownData)) return failure(path, *refused);

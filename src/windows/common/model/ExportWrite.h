@@ -15,7 +15,7 @@
 namespace rigmere::ExportWrite {
 
 // The title of the alert a failed export shows.
-inline constexpr const char* failureTitle = "Export failed";
+inline constexpr char failureTitle[] = "Export failed";
 
 // Whether empty bytes are a result (an empty list) or a failure (a report
 // for which no PDF could be made: an empty file would pass for one).
@@ -60,6 +60,9 @@ std::optional<std::string> write(const std::string& path, const std::function<By
                                  EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
                                  const std::vector<OwnData::Place>& ownData = {},
                                  const std::optional<ConfirmedTarget>& confirmed = std::nullopt);
+
+// The path's last component, as it is.
+std::string lastComponent(const std::string& path);
 
 // The file name shown in messages: the last path component through the
 // file-name step (text::shownFileName), so a name cannot reorder or break

@@ -25,7 +25,9 @@ std::string safeBaseName(std::string_view name, std::string_view fallback) {
             cp = U'-';
         else if (cp == U'"')
             cp = U'\'';
-        else if (isControl(cp) || cp == 0xFFFD)
+        // A line or paragraph separator would break the name's line in the
+        // panel and in every listing, as a control would.
+        else if (isControl(cp) || cp == 0xFFFD || cp == 0x2028 || cp == 0x2029)
             cp = U' ';
         utf8::append(cleaned, cp);
     }

@@ -26,7 +26,7 @@ void CompareModel::load(const std::string& path) {
     try {
         loaded = std::make_shared<const PresetIndex>(reader_(path));
     } catch (const std::exception& error) {
-        errorMessage_ = error.what();
+        errorMessage_ = Sentence::of(error);
         return;
     }
     other_ = std::move(loaded);

@@ -1,4 +1,5 @@
 #pragma once
+#include "util/Sentence.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,7 @@ public:
     std::string olderName() const;
     std::string newerName() const;
 
-    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     void clearError() { errorMessage_.reset(); }
 
     // Any kind the command line compares: a preset, a support-data zip or a
@@ -53,7 +54,7 @@ private:
     std::shared_ptr<const PresetIndex> other_;
     bool otherIsOlder_ = true;
     std::optional<PresetDiff> diff_;
-    std::optional<std::string> errorMessage_;
+    std::optional<Sentence> errorMessage_;
     ReadFiles::Claim read_;  // the save loaded by `load`
 };
 

@@ -62,6 +62,8 @@ std::shared_ptr<const PresetIndex> withNetwork(const PresetIndex& index, Network
     return fresh;
 }
 
-std::string placesNone(const std::string& fileName) { return fileName + " places none of this preset's devices."; }
+Sentence placesNone(const std::string& fileName) {
+    return Sentence::fileName(fileName) + Sentence(" places none of this preset's devices.");
+}
 
 }  // namespace rigmere::DanteExportModel

@@ -1,4 +1,5 @@
 #pragma once
+#include "util/Sentence.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,14 +43,15 @@ std::optional<std::string> csvBytes(CSVKind kind, const PresetIndex& index, cons
 // before: the index is read-only once built, so a network import makes a new
 // one of the same preset.
 std::shared_ptr<const PresetIndex> withNetwork(const PresetIndex& index, NetworkMatch match);
-// The alert's sentence after an import that placed no device.
-std::string placesNone(const std::string& fileName);
+// The alert's sentence after an import that placed no device; `fileName`
+// is the chosen file's name as it is.
+Sentence placesNone(const std::string& fileName);
 
 // The open panels' texts.
-inline constexpr const char* importMessage =
+inline constexpr char importMessage[] =
     "Choose a Portolan report (.html) or system file (.json). Its devices are joined to this preset by MAC address.";
-inline constexpr const char* compareMessage = "Choose another save of this Dante Controller preset to compare with.";
-inline constexpr const char* compareTooltip = "Choose another save of this preset and list what changed";
-inline constexpr const char* reportMessage = "What to include in the report";
+inline constexpr char compareMessage[] = "Choose another save of this Dante Controller preset to compare with.";
+inline constexpr char compareTooltip[] = "Choose another save of this preset and list what changed";
+inline constexpr char reportMessage[] = "What to include in the report";
 
 }  // namespace rigmere::DanteExportModel

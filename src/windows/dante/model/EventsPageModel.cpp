@@ -105,7 +105,8 @@ void EventsPageModel::sourceChanged() {
     deviceItems_.clear();
     deviceItems_.reserve(firstSeen.size());
     for (std::string_view name : firstSeen)
-        deviceItems_.push_back({std::string(name), std::string(name) + "  (" + std::to_string(perDevice[name]) + ")"});
+        deviceItems_.push_back(
+            {std::string(name), text::shownFileText(name) + "  (" + std::to_string(perDevice[name]) + ")"});
     spansDays_ = spanTwoDays(all_);
     refilter();
 }
@@ -260,7 +261,9 @@ std::string EventsPageModel::countText() const {
     return std::to_string(rows_.size()) + " of " + std::to_string(all_.size());
 }
 
-std::string EventsPageModel::deviceLabel() const { return state_.device.empty() ? everyDevice : state_.device; }
+std::string EventsPageModel::deviceLabel() const {
+    return state_.device.empty() ? everyDevice : text::shownFileText(state_.device);
+}
 
 std::vector<EventsPageModel::KindToggle> EventsPageModel::kindToggles() const {
     std::vector<KindToggle> toggles;

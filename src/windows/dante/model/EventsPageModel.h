@@ -86,7 +86,7 @@ public:
 
     static constexpr const char* title = "Events";
     static constexpr const char* filterPrompt = "Filter lines — words in a message or a device";
-    static constexpr const char* everyDevice = "Every device";
+    static constexpr char everyDevice[] = "Every device";
     static constexpr const char* alarmsOnly = "Alarms only";
     static constexpr const char* newestFirstTitle = "Newest first";
     static constexpr const char* allKindsTitle = "All kinds";

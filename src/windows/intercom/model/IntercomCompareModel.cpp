@@ -1,5 +1,6 @@
 #include "windows/intercom/model/IntercomCompareModel.h"
 
+#include "intercom/IntercomFileError.h"
 #include "util/FileError.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
@@ -24,21 +25,44 @@ void IntercomCompareModel::set(std::shared_ptr<const IntercomIndex> other, std::
     recompute();
 }
 
+namespace {
+
+Sentence noConfiguration(const std::string& name) {
+    return Sentence::fileName(name) + Sentence(" holds no Arcadia configuration to compare with.");
+}
+
+Sentence refused(const std::string& name, const std::exception& error) {
+    return Sentence::fileName(name) + Sentence(": ") + Sentence::worded(failureAfterName(error));
+}
+
+}  // namespace
+
 void IntercomCompareModel::load(const std::string& path, const shell::Dispatch& dispatch) {
     const std::string name = shell::PathText::lastComponent(path);
     try {
         const shell::ViewedDocument document = shell::ViewedDocument::open(path, dispatch);
         const std::shared_ptr<const IntercomFile> file = document.intercom();
         if (!file || !file->index()) {
-            errorMessage_ = name + " holds no Arcadia configuration to compare with.";
+            errorMessage_ = noConfiguration(name);
             notify();
             return;
         }
         // The configuration lives as long as the file that holds it.
         set(std::shared_ptr<const IntercomIndex>(file, file->index()), std::nullopt);
         read_ = ReadFiles::claim("the compared file", path, document.identity());
-    } catch (const std::exception& error) {
-        errorMessage_ = name + ": " + failureAfterName(error);
+    } catch (const IntercomFileError& error) {
+        errorMessage_ = refused(name, error);
+        notify();
+    } catch (const IntercomLogError& error) {
+        errorMessage_ = refused(name, error);
+        notify();
+    } catch (const FileError& error) {
+        errorMessage_ = refused(name, error);
+        notify();
+    } catch (const std::exception&) {
+        // Another family's reader took the file and found it no file of its
+        // own: what it holds is no Arcadia configuration either.
+        errorMessage_ = noConfiguration(name);
         notify();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "intercom/IntercomDiff.h"
 #include "intercom/IntercomIndex.h"
+#include "util/Sentence.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/common/model/ReadFiles.h"
 
@@ -25,7 +26,7 @@ public:
     const std::shared_ptr<const IntercomIndex>& other() const { return other_; }
     bool otherIsOlder() const { return otherIsOlder_; }
     const std::optional<IntercomDiff>& diff() const { return diff_; }
-    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
 
     // Every assignment recomputes, the same value too.
     void setOtherIsOlder(bool older);
@@ -33,7 +34,10 @@ public:
     // (the other is older when its moment is earlier or equal), and when a
     // moment is missing the order stays as it was.
     void set(std::shared_ptr<const IntercomIndex> other, std::optional<bool> isOlder);
-    // Reads the file at `path` through the dispatch as the other save.
+    // Reads the file at `path` through the dispatch as the other save. A file
+    // no intercom reader takes is said to hold no configuration, whatever
+    // the reader that took it found; an intercom file that cannot be read
+    // is refused with its reader's sentence.
     void load(const std::string& path, const shell::Dispatch& dispatch);
     void clearError();
     void recompute();
@@ -50,7 +54,7 @@ private:
     std::shared_ptr<const IntercomIndex> other_;
     bool otherIsOlder_ = true;
     std::optional<IntercomDiff> diff_;
-    std::optional<std::string> errorMessage_;
+    std::optional<Sentence> errorMessage_;
     ReadFiles::Claim read_;  // the file `load` read
 };
 

@@ -36,7 +36,7 @@ struct IntercomComparePageModel {
         "matched by name.";
     static constexpr const char* noDifferences = "No differences. The two saves describe the same configuration.";
     static constexpr const char* noMatch = "No change matches.";
-    static constexpr const char* alertTitle = "Could not compare";
+    static constexpr char alertTitle[] = "Could not compare";
     static constexpr const char* columnTitles[7] = {"Change", "Part", "Dept", "What", "Field", "Before", "After"};
     // Widths of the five fixed columns; Before and After share the rest.
     static constexpr double fixedWidths[5] = {84, 104, 64, 170, 180};

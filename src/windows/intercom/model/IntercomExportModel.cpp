@@ -33,6 +33,14 @@ std::string changesPDFName(const std::string& base) { return named(base, " - Int
 std::string changesCSVName(const std::string& base) { return named(base, " - Intercom Changes.csv"); }
 std::string notesName(const std::string& base) { return named(base, " - Intercom Notes.json"); }
 
+Sentence importFailed(const std::string& fileName, const std::exception& error) {
+    return Sentence::fileName(fileName) + Sentence(": ") + Sentence::of(error);
+}
+
+Sentence nothingToImport(const std::string& fileName) {
+    return Sentence::fileName(fileName) + Sentence(" holds no notes.");
+}
+
 std::optional<ImportQuestion> importQuestion(const NotesStore& store, const NotesStore::Handed& handed,
                                              const std::string& fileName, const IntercomIndex* index) {
     ImportQuestion q;
@@ -40,15 +48,17 @@ std::optional<ImportQuestion> importQuestion(const NotesStore& store, const Note
     q.notesHere = !store.notes().isEmpty();
     if (q.sameSystem && !q.notesHere) return std::nullopt;
     q.warning = !q.sameSystem;
-    const std::string theirs = handed.systemName.empty() ? "another system" : handed.systemName;
-    const std::string ours = index ? index->system().name : "this system";
-    std::vector<std::string> paragraphs;
+    const Sentence theirs = handed.systemName.empty() ? Sentence("another system") : Sentence::name(handed.systemName);
+    const Sentence ours = index ? Sentence::name(index->system().name) : Sentence("this system");
+    std::vector<Sentence> paragraphs;
     if (q.sameSystem) {
         q.message = "There are notes here already";
     } else {
-        q.message = "These notes are for " + theirs;
-        paragraphs.push_back(fileName + " was exported from " + theirs + ", not " + ours +
-                             ". Channel notes are filed by channel number, so they may land on the wrong channels.");
+        q.message = Sentence("These notes are for ") + theirs;
+        paragraphs.push_back(Sentence::fileName(fileName) + Sentence(" was exported from ") + theirs + Sentence(", not ") +
+                             ours +
+                             Sentence(". Channel notes are filed by channel number, so they may land on the wrong "
+                                      "channels."));
     }
     if (q.notesHere) {
         paragraphs.push_back(
@@ -58,7 +68,7 @@ std::optional<ImportQuestion> importQuestion(const NotesStore& store, const Note
     } else {
         q.buttons = {"Import Anyway", "Cancel"};
     }
-    for (size_t i = 0; i < paragraphs.size(); ++i) q.informative += (i ? "\n\n" : "") + paragraphs[i];
+    q.informative = Sentence::joined(paragraphs, "\n\n");
     return q;
 }
 

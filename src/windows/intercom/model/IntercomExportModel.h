@@ -5,6 +5,7 @@
 #include "intercom/IntercomCsv.h"
 #include "intercom/IntercomIndex.h"
 #include "intercom/NotesStore.h"
+#include "util/Sentence.h"
 
 // What the intercom window's exporter decides apart from its panels: the
 // names it proposes, its messages, and the question and answers of a notes
@@ -22,33 +23,39 @@ std::string changesPDFName(const std::string& base);
 std::string changesCSVName(const std::string& base);
 std::string notesName(const std::string& base);
 
-inline constexpr const char* pdfMessage = "What to include in the report";
-inline constexpr const char* notesMessage =
+inline constexpr char pdfMessage[] = "What to include in the report";
+inline constexpr char notesMessage[] =
     "The show name, the lines about the system and each channel's note, to open with Import Notes on another "
     "computer.";
-inline constexpr const char* compareMessage =
+inline constexpr char compareMessage[] =
     "Choose another save of this Arcadia (.cca), or a Support Info snapshot (.zip), to compare with.";
-inline constexpr const char* importMessage = "Choose a notes file that Export Notes wrote.";
+inline constexpr char importMessage[] = "Choose a notes file that Export Notes wrote.";
 
-inline constexpr const char* nothingToExportTitle = "Nothing to export";
-inline constexpr const char* nothingToExportMessage =
+inline constexpr char nothingToExportTitle[] = "Nothing to export";
+inline constexpr char nothingToExportMessage[] =
     "There are no notes for this system yet. Type a show name or a channel's use first.";
-inline constexpr const char* importFailedTitle = "Could not import those notes";
-inline constexpr const char* nothingToImportTitle = "Nothing to import";
+inline constexpr char importFailedTitle[] = "Could not import those notes";
+inline constexpr char nothingToImportTitle[] = "Nothing to import";
+
+// The messages of an import that failed; `fileName` is the chosen file's
+// name as it is.
+Sentence importFailed(const std::string& fileName, const std::exception& error);
+Sentence nothingToImport(const std::string& fileName);
 
 // The question an import asks, made from what holds when it is asked.
 struct ImportQuestion {
     bool sameSystem = true;
     bool notesHere = false;  // the window had notes when the question was made
     bool warning = false;    // otherwise informational
-    std::string message;
-    std::string informative;
-    std::vector<std::string> buttons;
+    Sentence message;
+    Sentence informative;
+    std::vector<Sentence> buttons;
     bool operator==(const ImportQuestion&) const = default;
 };
 
 // None: take the handed notes at once, without a question (no notes here,
-// and the same system).
+// and the same system). `fileName` is the chosen file's name as it is; it
+// and both systems' names show each through its step.
 std::optional<ImportQuestion> importQuestion(const NotesStore& store, const NotesStore::Handed& handed,
                                              const std::string& fileName, const IntercomIndex* index);
 

@@ -25,7 +25,7 @@ public:
     };
 
     static constexpr const char* levelsToolTip = "The log's own level marks. Untick one to hide its lines.";
-    static constexpr const char* showEveryLevel = "Show every level";
+    static constexpr char showEveryLevel[] = "Show every level";
     static constexpr const char* columnTitles[4] = {"Time (the unit's clock, UTC)", "Level", "From", "Line"};
 
     explicit IntercomLogModel(LogFile file);

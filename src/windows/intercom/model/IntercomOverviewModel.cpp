@@ -3,6 +3,7 @@
 #include "preset/Fmt.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "util/Sentence.h"
 
 namespace rigmere {
 namespace {
@@ -99,7 +100,9 @@ IntercomNotesCardModel IntercomNotesCardModel::of(const FileNotes& notes, const 
     card.keeping = kept ? "Kept by Rigmere on this computer for every save of this system, and printed on the report. Export "
                           "hands them to another computer. The save itself is never written to."
                         : "These notes are not kept: the file names no system to keep them for.";
-    card.problem = problem;
+    // The store words its problem, quoting a file's name and the system's
+    // reason: guarded as every worded sentence is.
+    card.problem = Sentence::worded(problem).text();
     return card;
 }
 

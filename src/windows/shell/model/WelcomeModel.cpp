@@ -6,6 +6,7 @@
 #include "util/FileError.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "util/Sentence.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -59,8 +60,10 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
 
 std::string WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
     // The lines are joined by line feeds, so a name's own line break or
-    // bidi override must not reach them.
-    return text::shownFileText(text::quotedFileText(PathText::lastComponent(path))) + ": " + reason;
+    // bidi override must not reach them; the reader words its reason,
+    // guarded as every worded sentence is.
+    return text::shownFileText(text::quotedFileText(PathText::lastComponent(path))) + ": " +
+           Sentence::worded(reason).text();
 }
 
 void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {

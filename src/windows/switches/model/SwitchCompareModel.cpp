@@ -17,15 +17,14 @@ void SwitchCompareModel::set(std::shared_ptr<const SwitchRig> other, bool isOlde
 }
 
 void SwitchCompareModel::load(const std::string& path, const SwitchOpener& open) {
-    const std::string name = SwitchOpeners::nameOf(path);
-    std::string refusal;
+    std::optional<Sentence> refusal;
     std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
-    if (!refusal.empty()) {
+    if (refusal) {
         errorMessage_ = std::move(refusal);
         return;
     }
     if (!rig) {
-        errorMessage_ = name + " holds no NETGEAR switch configuration to compare with.";
+        errorMessage_ = SwitchOpeners::nameOf(path) + Sentence(" holds no NETGEAR switch configuration to compare with.");
         return;
     }
     set(std::move(rig), true);

@@ -23,7 +23,7 @@ public:
     const std::shared_ptr<const SwitchRig>& other() const { return other_; }
     bool otherIsOlder() const { return otherIsOlder_; }
     const std::optional<std::vector<SwitchChange>>& changes() const { return changes_; }
-    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
 
     // Every assignment compares again, with the sides as they now stand.
     void setOtherIsOlder(bool older);
@@ -38,7 +38,7 @@ private:
     std::shared_ptr<const SwitchRig> other_;
     bool otherIsOlder_ = true;
     std::optional<std::vector<SwitchChange>> changes_;
-    std::optional<std::string> errorMessage_;
+    std::optional<Sentence> errorMessage_;
     ReadFiles::Claim read_;  // the file or folder `load` read
 };
 

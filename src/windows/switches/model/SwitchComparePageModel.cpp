@@ -36,7 +36,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     const auto& other = model.other();
     heading.title = "Compare";
     otherIsOlder = model.otherIsOlder();
-    if (model.errorMessage()) error = *model.errorMessage();
+    if (model.errorMessage()) error = model.errorMessage()->text();
     if (!other) {
         heading.subtitle =
             "Choose another date of these switches (a configuration, a folder or an Engage backup) to see what "

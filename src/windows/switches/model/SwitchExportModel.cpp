@@ -8,7 +8,7 @@ std::string proposedName(const SwitchRig& rig, std::string_view title) {
     return FileNames::safeBaseName(rig.name()) + " - " + std::string(title) + ".csv";
 }
 
-std::string topologyMessage(const SwitchRig& rig) {
+Sentence topologyMessage(const SwitchRig& rig) {
     if (!rig.switches().empty())
         return "Choose Engage's tech-support file (Engage_TechSupport_\u2026.zip) to check these configurations "
                "against its topology drawing.";

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "switches/SwitchFile.h"
+#include "util/FileNameText.h"
+#include "util/Sentence.h"
 #include "windows/shell/model/PathText.h"
 
 namespace rigmere {
@@ -23,7 +25,10 @@ SwitchFolderModel::Content SwitchFolderModel::content() const {
 
 SwitchFolderModel::Notice SwitchFolderModel::notice() const {
     if (!path) return {"folder", "No folder", "Choose File \u25B8 Open Folder of Switch Configurations\u2026"};
-    return {"folder.badge.questionmark", shell::PathText::lastComponent(*path), error.value_or("")};
+    // The folder goes by its name, through the file-name step; the reader
+    // words its sentence, guarded as every worded sentence is.
+    return {"folder.badge.questionmark", text::shownFileName(shell::PathText::lastComponent(*path)),
+            Sentence::worded(error.value_or("")).text()};
 }
 
 }  // namespace rigmere

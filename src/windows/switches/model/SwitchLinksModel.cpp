@@ -5,6 +5,7 @@
 #include "switches/SwitchLinksWords.h"
 #include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
+#include "util/FileNameText.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
@@ -38,8 +39,9 @@ std::string subtitle(const EngageTopology* engage, const SwitchRig* configuratio
         return "The links these configurations name: a port or LAG named after another switch, and the port that "
                "switch names back. Choose Engage's tech-support file to check them against its drawing.";
     if (configurations)
+        // The configurations go by the name of their file or folder.
         return "Each link Engage drew" + drawingWhere(*engage) + " checked against " +
-               text::isolated(configurations->name()) +
+               text::shownFileName(configurations->name()) +
                ": the port at each end, its LAG and what it is named there, and the VLANs each end carries. The "
                "drawing says how Engage saw the switches then; a configuration says what is set.";
     return "The links Engage drew" + (engage->site.empty() ? "" : " for site " + text::isolated(engage->site)) +
@@ -238,7 +240,7 @@ SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyMod
     else
         buttonTitle = configurations ? "Other Configurations\u2026" : "Check Against Configurations\u2026";
 
-    if (model.errorMessage()) error = *model.errorMessage();
+    if (model.errorMessage()) error = model.errorMessage()->text();
 
     if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, *configurations, query));
     if (engage) {

@@ -22,13 +22,14 @@ SwitchOpener throughDispatch(shell::Dispatch dispatch) {
     };
 }
 
-std::string nameOf(const std::string& path) { return shell::PathText::lastComponent(path); }
+Sentence nameOf(const std::string& path) { return Sentence::fileName(shell::PathText::lastComponent(path)); }
 
-std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open, std::string& error) {
+std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open,
+                                           std::optional<Sentence>& error) {
     try {
         return open(path);
     } catch (const std::exception& refusal) {
-        error = nameOf(path) + ": " + failureAfterName(refusal);
+        error = nameOf(path) + Sentence(": ") + Sentence::worded(failureAfterName(refusal));
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "switches/SwitchRig.h"
+#include "util/Sentence.h"
 #include "windows/shell/model/Dispatch.h"
 
 namespace rigmere {
@@ -20,12 +21,14 @@ namespace SwitchOpeners {
 
 SwitchOpener throughDispatch(shell::Dispatch dispatch);
 
-// The name a model's messages give a file: its last path component.
-std::string nameOf(const std::string& path);
+// The name a model's messages give a file: its last path component,
+// through the file-name step.
+Sentence nameOf(const std::string& path);
 
 // Opens `path`; when its reader refuses it, leaves "<name>: <sentence>" in
 // `error` and gives null. Null with `error` untouched: another kind of file.
-std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open, std::string& error);
+std::shared_ptr<const SwitchRig> openOrSay(const std::string& path, const SwitchOpener& open,
+                                           std::optional<Sentence>& error);
 
 }  // namespace SwitchOpeners
 }  // namespace rigmere

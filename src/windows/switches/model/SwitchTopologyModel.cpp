@@ -12,28 +12,28 @@ SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) 
 }
 
 void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open) {
-    const std::string name = SwitchOpeners::nameOf(path);
-    std::string refusal;
+    const Sentence name = SwitchOpeners::nameOf(path);
+    std::optional<Sentence> refusal;
     std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
-    if (!refusal.empty()) {
+    if (refusal) {
         errorMessage_ = std::move(refusal);
         return;
     }
     if (!rig) {
-        errorMessage_ = name + (wantsDrawing() ? " is not Engage's tech-support file."
-                                               : " holds no NETGEAR switch configuration.");
+        errorMessage_ = name + (wantsDrawing() ? Sentence(" is not Engage's tech-support file.")
+                                               : Sentence(" holds no NETGEAR switch configuration."));
         return;
     }
     if (wantsDrawing()) {
         if (!rig->engage()) {
-            errorMessage_ = name + " is not Engage's tech-support file: it holds no topology drawing.";
+            errorMessage_ = name + Sentence(" is not Engage's tech-support file: it holds no topology drawing.");
             return;
         }
         drawingFrom_ = std::move(rig);
         drawingRead_ = ReadFiles::claim("the topology drawing", path);
     } else {
         if (rig->switches().empty()) {
-            errorMessage_ = name + " holds no switch configuration to check the drawing against.";
+            errorMessage_ = name + Sentence(" holds no switch configuration to check the drawing against.");
             return;
         }
         configurations_ = std::move(rig);
@@ -45,9 +45,8 @@ void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open
 
 void SwitchTopologyModel::recompute() {
     if (engage() && configurations_)
-        // Its notes are shown on the pages: each name through the label step.
-        comparison_ = EngageComparison::compare(*engage(), *configurations_,
-                                                [](std::string_view text) { return text::shownFileText(text); });
+        // The notes quote the drawing's and the files' names as the page shows them.
+        comparison_ = EngageComparison::compare(*engage(), *configurations_, text::shownFileText);
     else
         comparison_.reset();
 }

@@ -27,7 +27,7 @@ public:
     }
     const std::shared_ptr<const SwitchRig>& configurations() const { return configurations_; }
     const std::optional<EngageComparison>& comparison() const { return comparison_; }
-    const std::optional<std::string>& errorMessage() const { return errorMessage_; }
+    const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     // Whether the window's rig has configurations and so needs a drawing
     // from another file (else it needs configurations).
     bool wantsDrawing() const { return !this_->switches().empty(); }
@@ -41,7 +41,7 @@ private:
     std::shared_ptr<const SwitchRig> drawingFrom_;  // a rig whose engage() is set
     std::shared_ptr<const SwitchRig> configurations_;
     std::optional<EngageComparison> comparison_;
-    std::optional<std::string> errorMessage_;
+    std::optional<Sentence> errorMessage_;
     ReadFiles::Claim drawingRead_;         // the file `load` took the drawing from
     ReadFiles::Claim configurationsRead_;  // the file or folder it took configurations from
 };

@@ -21,6 +21,7 @@ TEST(FileNames, NamesFromFilesCannotLeaveTheChosenFolder) {
         {"Tab\there\nand\rthere", "Tab here and there"},
         {"del\x7f" "end", "del end"},
         {"c1\xc2\x85next", "c1 next"},
+        {"line\u2028para\u2029end", "line para end"},
         {"bad\xff" "byte", "bad byte"},
         {"\x01\x02", "Untitled"},
         {"", "Untitled"},

@@ -68,7 +68,7 @@ TEST(CompareModel, FailedLoadKeepsTheEarlierComparison) {
     const PresetDiff before = *model.diff();
     model.load("bad.xml");
     ASSERT_TRUE(model.errorMessage());
-    EXPECT_EQ(*model.errorMessage(), "This XML is not a Dante Controller preset.");
+    EXPECT_EQ(model.errorMessage()->text(), "This XML is not a Dante Controller preset.");
     ASSERT_TRUE(model.diff());
     EXPECT_EQ(model.diff()->summary, before.summary);
     EXPECT_EQ(model.olderName(), "older.xml");

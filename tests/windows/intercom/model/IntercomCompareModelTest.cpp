@@ -108,15 +108,30 @@ TEST_F(CompareFiles, RefusedFilesKeepTheEarlierComparison) {
     const auto earlier = model.diff()->changes;
     EXPECT_FALSE(earlier.empty());
 
-    model.load(write("festival.xml", "<preset/>"), dispatch);
-    EXPECT_EQ(model.errorMessage(), "festival.xml holds no Arcadia configuration to compare with.");
-    model.load(write("EventLogExport.csv", intercomtest::eventLogCsv()), dispatch);
-    EXPECT_EQ(model.errorMessage(), "EventLogExport.csv holds no Arcadia configuration to compare with.");
+    struct Case {
+        std::string file, bytes, said;
+    };
+    const Case refusals[] = {
+        {"festival.xml", "<preset/>", "festival.xml holds no Arcadia configuration to compare with."},
+        {"EventLogExport.csv", intercomtest::eventLogCsv(),
+         "EventLogExport.csv holds no Arcadia configuration to compare with."},
+        // Another family's reader refuses it: the sentence is the intercom
+        // window's own, the name as a file's name shows, override and all gone.
+        {"n-\u202Eacc.json", "{\"notes\": {}}", "n-acc.json holds no Arcadia configuration to compare with."},
+    };
+    for (const Case& c : refusals) {
+        model.load(write(c.file, c.bytes), dispatch);
+        ASSERT_TRUE(model.errorMessage()) << c.file;
+        EXPECT_EQ(model.errorMessage()->text(), c.said);
+    }
     std::string damaged = intercomtest::showSave();
     damaged.resize(damaged.size() / 2);
     model.load(write("damaged.cca", damaged), dispatch);
     ASSERT_TRUE(model.errorMessage());
-    EXPECT_TRUE(model.errorMessage()->starts_with("damaged.cca: ")) << *model.errorMessage();
+    EXPECT_TRUE(model.errorMessage()->text().starts_with("damaged.cca: ")) << model.errorMessage()->text();
+    model.load(write("gone/older.cca", ""), dispatch);
+    ASSERT_TRUE(model.errorMessage());
+    EXPECT_TRUE(model.errorMessage()->text().starts_with("older.cca: ")) << model.errorMessage()->text();
     ASSERT_TRUE(model.diff());
     EXPECT_EQ(model.diff()->changes, earlier);
 

@@ -47,6 +47,25 @@ TEST(IntercomExportModel, BaseNameAndProposedNames) {
                           "Notes on another computer."));
 }
 
+namespace {
+
+// A question as the alert shows it.
+struct AskedImport {
+    bool sameSystem, notesHere, warning;
+    std::string message, informative;
+    std::vector<std::string> buttons;
+    bool operator==(const AskedImport&) const = default;
+};
+
+std::optional<AskedImport> asked(const std::optional<ImportQuestion>& q) {
+    if (!q) return std::nullopt;
+    AskedImport out{q->sameSystem, q->notesHere, q->warning, q->message.text(), q->informative.text(), {}};
+    for (const Sentence& button : q->buttons) out.buttons.push_back(button.text());
+    return out;
+}
+
+}  // namespace
+
 TEST(IntercomExportModel, ImportQuestions) {
     auto index = test::exampleIndex();
     const NotesStore::Handed mine{notesWith("Show"), "FEST/01", "Festival Stage"};
@@ -61,7 +80,7 @@ TEST(IntercomExportModel, ImportQuestions) {
         const char* what;
         bool notesHere;
         const NotesStore::Handed* handed;
-        std::optional<ImportQuestion> question;
+        std::optional<AskedImport> question;
     };
     const std::string otherParagraph =
         "h.json was exported from Harbour Hall, not Festival Stage. Channel notes are filed by channel number, so "
@@ -70,25 +89,41 @@ TEST(IntercomExportModel, ImportQuestions) {
         {"same system, nothing here: silent", false, &mine, std::nullopt},
         {"no system id on the file counts as the same", false, &unlabelled, std::nullopt},
         {"same system, notes here", true, &mine,
-         ImportQuestion{true, true, false, "There are notes here already", addOrReplace,
-                        {"Add What Is Missing", "Replace", "Cancel"}}},
+         AskedImport{true, true, false, "There are notes here already", addOrReplace,
+                     {"Add What Is Missing", "Replace", "Cancel"}}},
         {"another system, nothing here", false, &theirs,
-         ImportQuestion{false, false, true, "These notes are for Harbour Hall", otherParagraph,
-                        {"Import Anyway", "Cancel"}}},
+         AskedImport{false, false, true, "These notes are for Harbour Hall", otherParagraph, {"Import Anyway", "Cancel"}}},
         {"another system, notes here", true, &theirs,
-         ImportQuestion{false, true, true, "These notes are for Harbour Hall", otherParagraph + "\n\n" + addOrReplace,
-                        {"Add What Is Missing", "Replace", "Cancel"}}},
+         AskedImport{false, true, true, "These notes are for Harbour Hall", otherParagraph + "\n\n" + addOrReplace,
+                     {"Add What Is Missing", "Replace", "Cancel"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         NotesStore store = memoryStore("FEST/01", c.notesHere ? std::optional(notesWith("Here")) : std::nullopt);
-        EXPECT_EQ(importQuestion(store, *c.handed, "h.json", index.get()), c.question);
+        EXPECT_EQ(asked(importQuestion(store, *c.handed, "h.json", index.get())), c.question);
     }
     NotesStore store = memoryStore("FEST/01");
     auto q = importQuestion(store, nameless, "h.json", nullptr);
     ASSERT_TRUE(q);
-    EXPECT_EQ(q->message, "These notes are for another system");
-    EXPECT_TRUE(q->informative.starts_with("h.json was exported from another system, not this system."));
+    EXPECT_EQ(q->message.text(), "These notes are for another system");
+    EXPECT_TRUE(q->informative.text().starts_with("h.json was exported from another system, not this system."));
+}
+
+// Another system's name holds an override and a bell: it turns and boxes
+// nothing beyond itself, so the words after it and this system's name read
+// as written; the file's name loses its override altogether.
+TEST(IntercomExportModel, ImportQuestionsShowEachNameAsItself) {
+    const NotesStore::Handed hostile{notesWith("Show"), "OTHER", "Other \u202Eworht\a Show"};
+    NotesStore store = memoryStore("FEST/01");
+    const auto q = importQuestion(store, hostile, "n-\u202Eacc.json", test::exampleIndex().get());
+    ASSERT_TRUE(q);
+    const std::string name = "\u2068Other \u202Eworht\uFFFD Show\u2069";
+    EXPECT_EQ(q->message.text(), "These notes are for " + name);
+    EXPECT_TRUE(q->informative.text().starts_with("n-acc.json was exported from " + name + ", not Festival Stage. "))
+        << q->informative.text();
+    EXPECT_EQ(importFailed("n-\u202Eacc.json", NotesFileError("This is not a Rigmere notes file.")).text(),
+              "n-acc.json: This is not a Rigmere notes file.");
+    EXPECT_EQ(nothingToImport("n-\u202Eacc.json").text(), "n-acc.json holds no notes.");
 }
 
 TEST(IntercomExportModel, AnswersAreCarriedOutOnTheNotesAsTheyStandThen) {

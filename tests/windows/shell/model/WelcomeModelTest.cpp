@@ -251,14 +251,14 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
         return model.message();
     };
     const auto switchOpener = [&](const std::string& path) {
-        std::string error;
+        std::optional<Sentence> error;
         SwitchOpeners::openOrSay(path, SwitchOpeners::throughDispatch(fakeDispatch()), error);
-        return error;
+        return error.value_or(Sentence()).text();
     };
     const auto intercomCompare = [&](const std::string& path) {
         IntercomCompareModel model(nullptr);
         model.load(path, fakeDispatch());
-        return model.errorMessage().value_or("");
+        return model.errorMessage().value_or(Sentence()).text();
     };
     const struct {
         const char* where;

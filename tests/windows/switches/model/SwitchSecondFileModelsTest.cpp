@@ -4,6 +4,7 @@
 #include "switches/EngageReader.h"
 #include "util/UserError.h"
 #include "windows/switches/model/SwitchCompareModel.h"
+#include "windows/switches/model/SwitchLinksModel.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
 
 using namespace rigmere;
@@ -107,4 +108,26 @@ TEST(SwitchTopologyModel, ARigWithBothStartsCompared) {
     auto rig = std::make_shared<const SwitchRig>(switchtest::riverside()->with(*switchtest::engageAlone()->engage()));
     SwitchTopologyModel model(rig);
     EXPECT_TRUE(model.comparison());
+}
+
+// A file's or folder's name shows without its override wherever a switch
+// window names it, so "…gfc.exe" cannot read as "…exe.cfg": in the compare
+// and the drawing refusals, and in the Links subtitle, which names the
+// configurations by their folder.
+TEST(SwitchTopologyModel, FilesAreNamedWithoutTheirOverrides) {
+    auto rig = switchtest::riverside();
+    SwitchCompareModel compare(rig);
+    const auto open = opener({{"/x/junk-\u202Egfc.exe", nullptr}, {"/x/fest-\u202Epiz.exe", nullptr}});
+    compare.load("/x/junk-\u202Egfc.exe", open);
+    EXPECT_EQ(compare.errorMessage(), "junk-gfc.exe holds no NETGEAR switch configuration to compare with.");
+    SwitchTopologyModel topology(rig);
+    topology.load("/x/fest-\u202Epiz.exe", open);
+    EXPECT_EQ(topology.errorMessage(), "fest-piz.exe is not Engage's tech-support file.");
+    topology.load("/x/gone-\u202Egfc.exe", open);
+    EXPECT_EQ(topology.errorMessage(), "gone-gfc.exe: The file could not be read.");
+
+    auto named = std::make_shared<const SwitchRig>(
+        SwitchRig(rig->source(), "Show-\u202Evsc.exe", rig->switches()).with(switchtest::engageAlone()->engage()));
+    const SwitchLinksModel links(*named, SwitchTopologyModel(named), Query());
+    EXPECT_NE(links.heading.subtitle.find(" checked against Show-vsc.exe: "), std::string::npos) << links.heading.subtitle;
 }

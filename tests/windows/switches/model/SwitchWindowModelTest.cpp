@@ -107,8 +107,8 @@ TEST(SwitchExportModel, ProposedNamesAndPanelTexts) {
     EXPECT_EQ(SwitchExportModel::proposedName(hostile, "Topology"), "-etc-pass wd - Topology.csv");
     EXPECT_FALSE(SwitchExportModel::topologyTakesFolder(*rig));
     EXPECT_TRUE(SwitchExportModel::topologyTakesFolder(hostile));
-    EXPECT_NE(SwitchExportModel::topologyMessage(*rig).find("tech-support file"), std::string::npos);
-    EXPECT_NE(SwitchExportModel::topologyMessage(hostile).find("configurations"), std::string::npos);
+    EXPECT_NE(SwitchExportModel::topologyMessage(*rig).text().find("tech-support file"), std::string::npos);
+    EXPECT_NE(SwitchExportModel::topologyMessage(hostile).text().find("configurations"), std::string::npos);
 }
 
 TEST(SwitchShotsModel, ShotListForARigAndForADrawingAlone) {

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)live.linksDown();
         (void)live.slowLinks();
         (void)live.emptyLines();
-        for (const auto& [name, device] : live.devices) {
-            if (device.name != name) __builtin_trap();
+        for (const LiveDevice& device : live.devices) {
             (void)device.clockLabel();
             (void)device.unresolved();
             for (const auto& interface : device.interfaces) (void)interface.linkText();

@@ -4,11 +4,12 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "XcbAtom.h"
 
 // A clipboard manager of the desktop's kind, as another client of the X
 // server: it owns the CLIPBOARD_MANAGER selection, and when a program that
@@ -50,13 +51,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char* name) { return xcbAtom(c_, name); }
 
     xcb_generic_event_t* nextEvent() {
         while (!stop_) {

@@ -6,11 +6,12 @@
 #include <QDeadlineTimer>
 #include <QUrl>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "XcbAtom.h"
 
 // Another program dragging files onto a window: a client of the X server
 // with a connection and a window of its own, speaking the source side
@@ -91,13 +92,7 @@ private:
         int x, y, width, height;
     };
 
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char* name) { return xcbAtom(c_, name); }
 
     std::optional<Frame> geometryOnRoot(xcb_window_t window) {
         xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);

@@ -19,6 +19,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "XcbAtom.h"
+#include "XcbSelection.h"
 
 // A clipboard manager of the desktop's kind, as another client of the X
 // server: it owns the CLIPBOARD_MANAGER selection, and when a program that
@@ -97,15 +97,7 @@ private:
             std::free(event);
             if (notified) break;
         }
-        xcb_selection_notify_event_t answer{};
-        answer.response_type = XCB_SELECTION_NOTIFY;
-        answer.time = request.time;
-        answer.requestor = request.requestor;
-        answer.selection = request.selection;
-        answer.target = request.target;
-        answer.property = took ? request.property : xcb_atom_t(XCB_NONE);
-        xcb_send_event(c_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&answer));
-        xcb_flush(c_);
+        notifySelection(c_, request, took ? request.property : xcb_atom_t(XCB_NONE));
     }
 
     xcb_connection_t* c_;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "XcbAtom.h"
+#include "XcbSelection.h"
 
 // Another program dragging files onto a window: a client of the X server
 // with a connection and a window of its own, speaking the source side
@@ -120,21 +120,14 @@ private:
     // The target asks for the dropped list: it is written on its window and
     // the target told where.
     void answer(const xcb_selection_request_event_t& request) {
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = XCB_NONE;
         const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
-        if (request.target == atom("text/uri-list")) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
-                                uint32_t(uriList_.size()), uriList_.data());
-            notify.property = property;
+        if (request.target != atom("text/uri-list")) {
+            notifySelection(c_, request, XCB_NONE);
+            return;
         }
-        xcb_send_event(c_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
-        xcb_flush(c_);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                            uint32_t(uriList_.size()), uriList_.data());
+        notifySelection(c_, request, property);
     }
 
     // Waits for the target's message of `type`, answering its requests for

@@ -2,10 +2,12 @@
 #include <QString>
 
 #include "util/Sentence.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
-// A sentence as the kit's widgets take it.
+// A sentence or a shown text as the kit's widgets take it.
 inline QString shownText(const Sentence& sentence) { return QString::fromStdString(sentence.text()); }
+inline QString shownText(const ShownText& shown) { return QString::fromStdString(shown.text()); }
 
 }  // namespace rigmere

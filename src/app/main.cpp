@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +53,13 @@ void raiseOpenFileLimit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// Under a file-size limit (`ulimit -f`) a write past it would end the
+// process by SIGXFSZ, in the middle of a file and, in a window, taking
+// every open document with it. Ignored, the write fails with EFBIG instead,
+// a write error like a full disk: said in a sentence, and what was written
+// is removed.
+void failWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 // Memory held back for the moment the system refuses one: the failed mode's
 // objects are destroyed on the way to the error line, and some destructors
 // (a parsed JSON tree's) allocate as they go. Were that to fail too, the
@@ -97,6 +105,7 @@ void releaseHeldBackMemory() {
 int main(int argc, char** argv) {
     holdClosedStandardDescriptors();
     raiseOpenFileLimit();
+    failWritesPastTheFileSizeLimit();
 #ifdef RIGMERE_QT_PROGRAM
     if (!rigmere::CLI::needsOnlyCore(std::vector<std::string>(argv + 1, argv + argc))) handOverToQtProgram(argv);
 #endif

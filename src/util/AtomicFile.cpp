@@ -14,6 +14,8 @@
 
 #include "util/FileError.h"
 #include "util/FileKind.h"
+#include "util/FileWrite.h"
+#include "util/LinkChain.h"
 
 namespace rigmere {
 
@@ -31,13 +33,6 @@ constexpr std::chrono::seconds staleAfter{60};
 [[noreturn]] void fail(const std::string& path, int error) {
     const std::string reason = std::strerror(error);
     throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 mode_t newFileMode() {
@@ -90,7 +85,7 @@ std::string leafOf(const std::string& name) {
 void holdFolder(Target& target, const std::string& path) {
     target.leaf = leafOf(target.name);
     if (target.leaf.empty()) fail(path, EISDIR);
-    target.folder = HeldFolder::open(folderOf(target.name));
+    target.folder = HeldFolder::open(folderOfPath(target.name));
     if (!target.folder.descriptor) fail(path, target.folder.error);
 }
 
@@ -103,43 +98,49 @@ PathEntry entryIn(int folder, const std::string& leaf) {
     return {type, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-// Whether the folder held is still the one its name leads to: another
-// program may have moved it away and put another folder, or a link to one,
-// at its name. Nothing reaches that other folder, whatever it is (every step
-// goes through the folder held); but the file would not be where it was
-// asked for either, so the write fails rather than put it in the folder
-// moved away.
-bool folderStillAtItsName(const Target& target) {
+// Where the folder held stands now. Another program may have moved it away
+// or removed it, and put another folder, or a link to one, at its name.
+// Nothing reaches that other folder, whatever it is (every step goes
+// through the folder held); but the file would not be where it was asked
+// for either, so the write fails rather than put it in the folder moved
+// away.
+enum class FolderNow { atItsName, gone, replaced };
+
+FolderNow folderNow(const Target& target) {
     struct stat named {};
     struct stat held {};
-    return ::stat(folderOf(target.name).c_str(), &named) == 0 && ::fstat(target.folderFd(), &held) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    if (::stat(folderOfPath(target.name).c_str(), &named) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FolderNow::gone : FolderNow::replaced;
+    return ::fstat(target.folderFd(), &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino
+               ? FolderNow::atItsName
+               : FolderNow::replaced;
 }
 
-std::string readLink(const std::string& shownPath, const std::string& link) {
-    std::string target(256, '\0');
-    for (;;) {
-        ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
-        if (n < 0) fail(shownPath, errno);
-        if (static_cast<size_t>(n) < target.size()) {
-            target.resize(static_cast<size_t>(n));
-            return target;
-        }
-        target.resize(target.size() * 2);
-    }
+// Fails a write whose folder no longer stands at its name: for a writer
+// with checks, TargetChanged; else a folder gone is the missing folder it
+// would have been at the start, and one put in its place says so.
+[[noreturn]] void failForFolder(const std::string& path, const AtomicWriteChecks* checks, FolderNow now) {
+    if (checks) throw TargetChanged{};
+    if (now == FolderNow::gone) fail(path, ENOENT);
+    const std::string reason =
+        "something else took the place of its folder while it was being written, so nothing was written";
+    throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
+}
+
+// Fails a step taken in the folder held (making, linking or renaming a
+// file there): when the folder has left its name meanwhile, that is why.
+[[noreturn]] void failInFolder(const Target& target, const std::string& path, const AtomicWriteChecks* checks,
+                               int error) {
+    if (const FolderNow now = folderNow(target); now != FolderNow::atItsName) failForFolder(path, checks, now);
+    fail(path, error);
 }
 
 // The name a chain of symbolic links starting at `path` ends at; `path`
 // itself when it is no link.
 std::string chainEnd(const std::string& path) {
-    std::string name = path;
-    for (int hops = 0;; ++hops) {
-        struct stat link {};
-        if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-        if (hops == 40) fail(path, ELOOP);
-        std::string to = readLink(path, name);
-        name = to.starts_with('/') ? to : folderOf(name) + "/" + to;
-    }
+    const LinkChainEnd end = LinkChainEnd::of(path);
+    if (end.error != 0) fail(path, end.error);
+    return end.name;
 }
 
 // Follows `path` through its symbolic links to the name that is replaced,
@@ -233,27 +234,8 @@ int putInPlace(const Target& target, const std::string& temp, bool noReplace) {
 // folder, then what stands at the target. Whether nothing may be replaced.
 bool lastChecks(const Target& target, const std::string& path, const AtomicWriteChecks* checks) {
     if (checks && checks->beforeReplacing) checks->beforeReplacing();
-    if (!folderStillAtItsName(target)) {
-        if (checks) throw TargetChanged{};
-        const std::string reason =
-            "something else took the place of its folder while it was being written, so nothing was written";
-        throw FileError("The file \u201C" + path + "\u201D couldn\u2019t be saved: " + reason + ".", reason);
-    }
+    if (const FolderNow now = folderNow(target); now != FolderNow::atItsName) failForFolder(path, checks, now);
     return checks && checks->confirmed && stillAsConfirmed(target, path, *checks->confirmed);
-}
-
-void writeDirectly(const std::string& path, std::string_view bytes) {
-    struct stat info {};
-    bool regular = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (regular ? O_TRUNC : 0));
-    if (fd < 0) fail(path, errno);
-    bool ok = writeAll(fd, bytes);
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) fail(path, error);
 }
 
 // ---- Temporary names ----
@@ -368,7 +350,7 @@ bool writeThroughUnnamedFile(const Target& target, const std::string& path, std:
     runCheck([&] { error = putInPlace(target, temp, noReplace); }, removeTemp);
     if (error != 0) {
         removeTemp();
-        fail(path, error);
+        failInFolder(target, path, checks, error);
     }
     return true;
 }
@@ -389,7 +371,7 @@ void writeThroughNamedFile(const Target& target, const std::string& path, std::s
     const int folder = target.folderFd();
     std::string temp;
     int fd = makeNamedTemporary(target, temp);
-    if (fd < 0) fail(path, errno);
+    if (fd < 0) failInFolder(target, path, checks, errno);
     const auto removeTemp = [&] { ::unlinkat(folder, temp.c_str(), 0); };
     const auto removeIt = [&] {
         ::close(fd);
@@ -403,15 +385,16 @@ void writeThroughNamedFile(const Target& target, const std::string& path, std::s
         ok = false;
         error = errno;
     }
-    bool noReplace = false;
-    if (ok) runCheck([&] { noReplace = lastChecks(target, path, checks); }, removeTemp);
-    if (ok) {
-        runCheck([&] { error = putInPlace(target, temp, noReplace); }, removeTemp);
-        ok = error == 0;
-    }
     if (!ok) {
         removeTemp();
         fail(path, error);
+    }
+    bool noReplace = false;
+    runCheck([&] { noReplace = lastChecks(target, path, checks); }, removeTemp);
+    runCheck([&] { error = putInPlace(target, temp, noReplace); }, removeTemp);
+    if (error != 0) {
+        removeTemp();
+        failInFolder(target, path, checks, error);
     }
 }
 
@@ -420,7 +403,7 @@ void writeThroughNamedFile(const Target& target, const std::string& path, std::s
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') fail(path, EISDIR);
     const Target target = resolve(path);
-    if (target.direct) return writeDirectly(path, bytes);
+    if (target.direct) return writeFileInPlace(path, bytes);
     removeStaleTemporaries(target);
     if (!writeThroughUnnamedFile(target, path, bytes, nullptr)) writeThroughNamedFile(target, path, bytes, nullptr);
 }
@@ -449,7 +432,7 @@ PathEntry PathEntry::at(const std::string& path) {
 ConfirmedTarget ConfirmedTarget::at(const std::string& path) {
     ConfirmedTarget confirmed{PathEntry::at(path), {}, {}, {}};
     if (confirmed.entry.type != PathEntry::Type::link) {
-        confirmed.folder = HeldFolder::open(folderOf(path));
+        confirmed.folder = HeldFolder::open(folderOfPath(path));
         return confirmed;
     }
     try {
@@ -460,7 +443,7 @@ ConfirmedTarget ConfirmedTarget::at(const std::string& path) {
         return confirmed;
     }
     confirmed.leadsToEntry = PathEntry::at(confirmed.leadsTo);
-    confirmed.folder = HeldFolder::open(folderOf(confirmed.leadsTo));
+    confirmed.folder = HeldFolder::open(folderOfPath(confirmed.leadsTo));
     return confirmed;
 }
 

@@ -18,7 +18,8 @@ namespace rigmere {
 // ones a killed process left are removed by a later write to that folder.
 // The folder is held open from the start: the file is made and renamed in
 // that folder, never in one put in its place meanwhile, which fails the
-// write instead. An existing file keeps its permissions. Throws FileError
+// write instead; a folder moved away or removed meanwhile fails it as a
+// missing folder does. An existing file keeps its permissions. Throws FileError
 // with a sentence naming the path and the system's reason when any step
 // fails; the temporary file is removed then.
 void writeFileAtomically(const std::string& path, std::string_view bytes);
@@ -61,7 +62,7 @@ struct ConfirmedTarget {
 
 // Thrown when what stands at the target just before the new file goes in
 // is not what the user confirmed, or its folder is no longer the one the
-// write began in.
+// write began in (moved away, removed, or something else at its name).
 struct TargetChanged {};
 
 // What a writer that must stay in control of a long write adds to it.

@@ -1,6 +1,7 @@
 #pragma once
 // Running the real program as a child process, for what an in-process run
-// cannot show: a hang, its peak memory, a full or closed standard output.
+// cannot show: a hang, its peak memory, a full or closed standard output, a
+// file-size limit.
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -17,7 +18,14 @@
 
 namespace rigmere::childtest {
 
-enum class Stdout { pipe, devFull, closed };
+enum class Stdout { pipe, devFull, closed, file };
+
+// Where the child's files go: the file its standard output is (for
+// Stdout::file), and a file-size limit it runs under (`ulimit -f`).
+struct ChildFiles {
+    std::string stdoutFile;
+    std::optional<rlim_t> sizeLimit;
+};
 
 struct ChildResult {
     std::optional<int> code;  // none when it had to be killed, or died of a signal
@@ -46,7 +54,7 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 // Runs the program with `args`, killing it after `limit`.
 inline ChildResult runProgram(const std::vector<std::string>& args, Stdout stdoutKind = Stdout::pipe,
                               std::chrono::milliseconds limit = std::chrono::seconds(30),
-                              const EnvironmentChanges& changes = {}) {
+                              const EnvironmentChanges& changes = {}, const ChildFiles& files = {}) {
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return {};
     // Everything the child needs is made before the fork: a threaded parent's
@@ -77,6 +85,15 @@ inline ChildResult runProgram(const std::vector<std::string>& args, Stdout stdou
             ::dup2(full, 1);
         }
         if (stdoutKind == Stdout::closed) ::close(1);
+        if (stdoutKind == Stdout::file) {
+            int file = ::open(files.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(file, 1);
+            ::close(file);
+        }
+        if (files.sizeLimit) {
+            struct rlimit limit {*files.sizeLimit, *files.sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         ::dup2(errPipe[1], 2);
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);

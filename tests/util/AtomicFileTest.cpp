@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "ScratchFiles.h"
 #include "util/AtomicFile.h"
 #include "util/FileError.h"
 
@@ -23,33 +24,20 @@ using namespace rigmere;
 
 namespace {
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scratch::contents;
+using scratch::namesIn;
 
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public scratch::ScratchFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("rigmere-atomic-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ScratchFolderTest::SetUp();
         target = dir / "list.csv";
         std::ofstream(target) << "old";
         fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
     void TearDown() override {
         AtomicFileTesting::allowUnnamedTemporaries(true);
-        fs::remove_all(dir);
+        ScratchFolderTest::TearDown();
     }
 
     // A child that writes more than it may, and is killed by the kernel in
@@ -79,7 +67,7 @@ protected:
         return true;
     }
 
-    fs::path dir, target;
+    fs::path target;
 };
 
 TEST_F(AtomicFileTest, BothWaysReplaceTheFileWholeAndKeepItsPermissions) {
@@ -215,20 +203,44 @@ TEST_F(AtomicFileTest, ReplacingRefusesWhatIsNoRegularFileWithoutOpeningIt) {
 }
 
 // The file goes into the folder its write began in: should another program
-// move that folder away and put another, or a link to another, at its name
-// while the bytes go, the write fails with a sentence, writes into neither,
-// and leaves the file there as it was.
-TEST_F(AtomicFileTest, AFolderPutInPlaceOfTheTargetsFailsTheWriteAndTakesNothing) {
+// move that folder away or remove it while the bytes go, the write fails
+// with a sentence, writes into no folder, and leaves the file there as it
+// was. A folder gone is said as a missing folder is; one put in its place
+// (another folder, a link to one) says so.
+TEST_F(AtomicFileTest, AFolderThatLeavesItsNameWhileTheBytesGoFailsTheWriteAndTakesNothing) {
     const fs::path out = dir / "out";
     const fs::path moved = dir / "out-moved";
     const fs::path elsewhere = dir / "elsewhere";
     const std::string path = (out / "list.csv").string();
+    const std::string tookItsPlace = "The file \u201C" + path +
+                                     "\u201D couldn\u2019t be saved: something else took the place of its folder "
+                                     "while it was being written, so nothing was written.";
+    const std::string gone = "The file \u201C" + path + "\u201D couldn\u2019t be saved: No such file or directory.";
     const struct {
         const char* what;
-        std::function<void()> swap;
+        std::function<void()> meanwhile;
+        std::string message;
     } cases[] = {
-        {"a link to another folder", [&] { fs::create_directory_symlink(elsewhere, out); }},
-        {"another folder", [&] { fs::create_directory(out); }},
+        {"moved away, a link to another folder put in its place",
+         [&] {
+             fs::rename(out, moved);
+             fs::create_directory_symlink(elsewhere, out);
+         },
+         tookItsPlace},
+        {"moved away, another folder put in its place",
+         [&] {
+             fs::rename(out, moved);
+             fs::create_directory(out);
+         },
+         tookItsPlace},
+        {"removed, another folder made in its place",
+         [&] {
+             fs::remove_all(out);
+             fs::create_directory(out);
+         },
+         tookItsPlace},
+        {"moved away", [&] { fs::rename(out, moved); }, gone},
+        {"removed", [&] { fs::remove_all(out); }, gone},
     };
     for (const bool unnamed : {true, false}) {
         AtomicFileTesting::allowUnnamedTemporaries(unnamed);
@@ -238,26 +250,23 @@ TEST_F(AtomicFileTest, AFolderPutInPlaceOfTheTargetsFailsTheWriteAndTakesNothing
             fs::create_directories(out);
             fs::create_directories(elsewhere);
             std::ofstream(out / "list.csv") << "old";
-            bool swapped = false;
+            bool done = false;
             AtomicFileTesting::beforeEachPiece([&] {
-                if (std::exchange(swapped, true)) return;
-                fs::rename(out, moved);
-                c.swap();
+                if (!std::exchange(done, true)) c.meanwhile();
             });
             try {
                 writeFileAtomically(path, "new");
                 ADD_FAILURE() << "written";
             } catch (const FileError& error) {
-                EXPECT_EQ(std::string(error.what()),
-                          "The file \u201C" + path +
-                              "\u201D couldn\u2019t be saved: something else took the place of its folder while it was "
-                              "being written, so nothing was written.");
+                EXPECT_EQ(std::string(error.what()), c.message);
             }
             AtomicFileTesting::beforeEachPiece({});
-            EXPECT_EQ(namesIn(moved), std::set<std::string>{"list.csv"});
-            EXPECT_EQ(contents(moved / "list.csv"), "old");
+            if (fs::exists(moved)) {
+                EXPECT_EQ(namesIn(moved), std::set<std::string>{"list.csv"});
+                EXPECT_EQ(contents(moved / "list.csv"), "old");
+            }
             EXPECT_TRUE(fs::is_empty(elsewhere));
-            if (!fs::is_symlink(out)) {
+            if (fs::is_directory(fs::symlink_status(out))) {
                 EXPECT_TRUE(fs::is_empty(out));
             }
         }

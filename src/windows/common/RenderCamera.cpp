@@ -1,6 +1,5 @@
 #include "windows/common/RenderCamera.h"
 
-#include <QBuffer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "util/FileWrite.h"
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/PngBytes.h"
 #include "windows/common/model/OutputFolder.h"
 
 namespace rigmere {
@@ -24,13 +24,6 @@ namespace rigmere {
 namespace {
 
 QImage grabbed(QWidget* view) { return view->grab().toImage(); }
-
-std::optional<QByteArray> asPng(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || bytes.isEmpty()) return std::nullopt;
-    return bytes;
-}
 
 // The invisible window of one picture: the window ground behind the
 // photographed root, which fills it.
@@ -52,7 +45,7 @@ std::unique_ptr<QWidget> shotWindow(QWidget* root, QSize size) {
 }  // namespace
 
 RenderCamera::RenderCamera(std::string outDir, std::ostream& out, CameraTiming timing)
-    : capture(grabbed), encode(asPng), outDir_(std::move(outDir)), out_(out), timing_(timing) {
+    : capture(grabbed), encode(pngBytes), outDir_(std::move(outDir)), out_(out), timing_(timing) {
     OutputFolder::make(outDir_);
 }
 

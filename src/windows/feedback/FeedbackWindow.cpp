@@ -1,16 +1,16 @@
 #include "windows/feedback/FeedbackWindow.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QScreen>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "util/FileWrite.h"
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/PngBytes.h"
 #include "windows/common/CloseLater.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/WindowKeys.h"
@@ -55,11 +55,7 @@ std::optional<QByteArray> photograph(QWidget* window) {
     if (window->width() <= 0 || window->height() <= 0) return std::nullopt;
     QImage image = window->grab().toImage();
     if (image.isNull()) return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return std::nullopt;
-    return bytes;
+    return pngBytes(image);
 }
 
 }  // namespace WindowCamera
@@ -167,11 +163,14 @@ std::vector<std::string> photograph(const Config& config, const std::optional<QB
                                                           (dark ? "dark" : "light") + ".png"))
                                          .string();
             if (!image.isNull()) {
-                QFile file(QString::fromStdString(path));
-                if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
+                try {
+                    const std::optional<QByteArray> png = pngBytes(image);
+                    if (!png) throw UserError("could not write " + path);
+                    writeFileInPlace(path, std::string_view(png->constData(), size_t(png->size())));
+                } catch (...) {
                     Appearance::setDark(wasDark);
                     delete window;
-                    throw UserError("could not write " + path);
+                    throw;
                 }
                 written.push_back(path);
             }

@@ -281,6 +281,42 @@ TEST(ProgramSmoke, SIGTERMDuringAnExportQuitsCleanlyAndLeavesNoFile) {
               QStringList{QStringLiteral("big-rig.xml")});
 }
 
+// Started under a file-size limit (`ulimit -f`) far below the report's
+// size, the program fails the export as a full disk fails it: the alert,
+// no part of the report left, and the program goes on and quits as always.
+TEST(ProgramSmoke, AnExportPastTheFileSizeLimitFailsWithItsAlertAndTheProgramGoesOn) {
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("small-rig.xml"));
+    {
+        std::ofstream out(small.toStdString(), std::ios::binary);
+        out << presetfixture::makePreset(presetfixture::RigOptions{});
+    }
+    ProgramRun run({small, QStringLiteral("--no-network")}, folder.path(), [] {
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 16 << 10;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(run.program.waitForStarted());
+    auto document = waitForWindow(run.program, "small-rig.xml");
+    ASSERT_TRUE(document.has_value());
+    ASSERT_TRUE(waitForKeyboard(run.program, *document));
+
+    typeKey(*document, 'e', keys::control | keys::shift);
+    auto panel = waitForAnotherWindow(run.program, {*document});
+    ASSERT_TRUE(panel.has_value()) << "no save panel";
+    ASSERT_TRUE(waitForKeyboard(run.program, *panel));
+    typeKey(*panel, keys::returnKey);
+    auto alert = waitForAnotherWindow(run.program, {*document, *panel});
+    ASSERT_TRUE(alert.has_value()) << "no alert; the program " << (run.program.state() == QProcess::Running ? "runs on" : "ended")
+                                   << ", exit status " << run.program.exitStatus();
+    ASSERT_TRUE(waitForKeyboard(run.program, *alert));
+    typeKey(*alert, keys::returnKey);
+    ASSERT_TRUE(waitUntilGone(run.program, *alert)) << "Return left the alert open";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("small-rig.xml")});
+    quitFrom(run.program, *document);
+}
+
 namespace {
 
 // The limit of open files `pid` runs under: soft and hard.

@@ -120,8 +120,12 @@ std::optional<std::string> write(const std::string& path, const std::function<By
     } catch (const Refused& refused) {
         return failure(path, refused.reason);
     } catch (const TargetChanged&) {
+        // A folder that went while the file was made or written is said as
+        // a folder gone before is; only something put in place is a change.
+        if (auto refused = folderRefusal(path)) return failure(path, *refused);
         return failure(path, "something else took its place while the export was being made, so nothing was written.");
     } catch (const FileError& error) {
+        if (auto refused = folderRefusal(path)) return failure(path, *refused);
         // The sentence names the path again; the name is already given.
         return failure(path, error.reason().empty() ? std::string(error.what()) : error.reason() + ".");
     } catch (const std::exception& error) {

@@ -54,8 +54,9 @@ std::optional<std::string> refusal(const std::string& path, const std::vector<Ow
 // new file goes in only where that still stands, or nothing stood, and only
 // into the folder held since: a link made meanwhile is never followed, and
 // a file, link or folder put there meanwhile, or another folder put in
-// place of the chosen one, fails the export with a sentence and is left as
-// it is.
+// place of the chosen one (moved away or removed first), fails the export
+// with a sentence and is left as it is. A folder that is gone, at any
+// moment, fails it as refusal() says so.
 std::optional<std::string> write(const std::string& path, const std::function<Bytes()>& make,
                                  EmptyResult empty = EmptyResult::allowed, WorkProgress* progress = nullptr,
                                  const std::vector<OwnData::Place>& ownData = {},

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 #include "util/FileIdentity.h"
 #include "util/FileRead.h"
@@ -567,6 +568,97 @@ TEST_F(ExportWriteTest, OnlyWhatTheUserConfirmedIsReplaced) {
                 if (entry.is_regular_file() && !entry.is_symlink() && contents(entry.path()) == "new") ++written;
             }
             EXPECT_EQ(written, c.message ? 0 : 1);
+        }
+    }
+    AtomicFileTesting::allowUnnamedTemporaries(true);
+}
+
+// The folder chosen is held from the confirmation on. Should it leave its
+// name while the file is made or while it is written (moved away or
+// removed, and perhaps something else put there), the export fails with
+// one sentence for each kind of change, whatever the moment and however the
+// file is written: a folder gone is said as a missing folder is before the
+// work, a folder or link put in its place as any other change at the
+// target, a file there as a path that is no folder; nothing is written
+// anywhere, and the old file goes with its folder.
+TEST_F(ExportWriteTest, AChosenFolderThatLeavesItsNameFailsTheExportWithTheSentenceOfTheChange) {
+    const fs::path out = folder / "out";
+    const fs::path moved = folder / "out-moved";
+    const fs::path elsewhere = folder / "elsewhere";
+    const fs::path target = out / "target.pdf";
+    const std::string gone = "Could not write target.pdf: the folder \u201C" + out.string() + "\u201D does not exist.";
+    const std::string changed =
+        "Could not write target.pdf: something else took its place while the export was being made, so nothing was "
+        "written.";
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string message;
+    } cases[] = {
+        {"removed", [&] { fs::remove_all(out); }, gone},
+        {"moved away", [&] { fs::rename(out, moved); }, gone},
+        {"removed and made again",
+         [&] {
+             fs::remove_all(out);
+             fs::create_directory(out);
+         },
+         changed},
+        {"moved away and another made in its place",
+         [&] {
+             fs::rename(out, moved);
+             fs::create_directory(out);
+         },
+         changed},
+        {"moved away and a link to another put in its place",
+         [&] {
+             fs::rename(out, moved);
+             fs::create_directory_symlink(elsewhere, out);
+         },
+         changed},
+        {"removed and a file put in its place",
+         [&] {
+             fs::remove_all(out);
+             std::ofstream(out) << "theirs";
+         },
+         "Could not write target.pdf: \u201C" + out.string() + "\u201D is not a folder."},
+    };
+    for (const bool unnamed : {true, false}) {
+        AtomicFileTesting::allowUnnamedTemporaries(unnamed);
+        for (const bool whileWritten : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << (whileWritten ? ", while written" : ", while made")
+                                                << (unnamed ? "" : ", named temporary file"));
+                for (const auto& entry : std::vector<fs::path>(fs::directory_iterator(folder), {})) fs::remove_all(entry);
+                fs::create_directory(out);
+                fs::create_directory(elsewhere);
+                std::ofstream(target) << "old";
+                const ConfirmedTarget confirmed = ConfirmedTarget::at(target.string());
+                bool done = false;
+                const auto once = [&] {
+                    if (!std::exchange(done, true)) c.meanwhile();
+                };
+                if (whileWritten) AtomicFileTesting::beforeEachPiece(once);
+                const auto make = [&] {
+                    if (!whileWritten) once();
+                    return std::string("%PDF-1.7 new");
+                };
+                EXPECT_EQ(ExportWrite::write(target.string(), make, ExportWrite::EmptyResult::failure, nullptr, {},
+                                             confirmed),
+                          c.message);
+                AtomicFileTesting::beforeEachPiece({});
+                EXPECT_TRUE(done);
+                for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".rigmere-")) << entry.path();
+                    if (entry.is_regular_file()) EXPECT_NE(contents(entry.path()), "%PDF-1.7 new") << entry.path();
+                }
+                if (fs::exists(moved)) {
+                    EXPECT_EQ(contents(moved / "target.pdf"), "old");
+                }
+                EXPECT_TRUE(fs::is_empty(elsewhere));
+                if (fs::is_directory(fs::symlink_status(out))) {
+                    EXPECT_TRUE(fs::is_empty(out));
+                }
+            }
         }
     }
     AtomicFileTesting::allowUnnamedTemporaries(true);

@@ -30,6 +30,16 @@ protected:
     static std::string cannotSave(const std::string& path) {
         return "error: The file \u201C" + path + "\u201D couldn\u2019t be saved: File too large.\n";
     }
+#ifdef RIGMERE_APP_TESTS_DRAW
+    // The drawing program's first run on a machine writes the font cache,
+    // which a run under the limit could not do (and would say so): a run
+    // without it writes the cache first.
+    void writeFontCache() {
+        const auto r = runProgram({"--pdf", preset, path("fonts.pdf")}, Stdout::pipe, std::chrono::seconds(120));
+        ASSERT_EQ(r.code, 0) << r.err;
+        fs::remove(path("fonts.pdf"));
+    }
+#endif
     // Whether the bytes are a whole PNG: its signature first, its end chunk last.
     static bool wholePng(const std::string& bytes) {
         static const std::string signature("\x89PNG\r\n\x1A\n", 8);
@@ -41,6 +51,9 @@ protected:
 TEST_F(FileSizeLimitTest, AListOrAReportPastTheLimitIsAnErrorAndLeavesNoPartOfIt) {
     const std::string old = "%PDF-1.7 the report before";
     const bool reserves = scratch::roomCanBeSetAside(dir);
+#ifdef RIGMERE_APP_TESTS_DRAW
+    ASSERT_NO_FATAL_FAILURE(writeFontCache());
+#endif
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -86,6 +99,7 @@ TEST_F(FileSizeLimitTest, ADumpIntoAFilePastTheLimitIsAnError) {
 // The pictures: the one that could not be written is not left half
 // written; those written before it stay whole.
 TEST_F(FileSizeLimitTest, APicturePastTheLimitIsAnErrorAndLeavesNoPartOfIt) {
+    ASSERT_NO_FATAL_FAILURE(writeFontCache());
     const std::string shots = path("shots");
     const struct {
         const char* what;

@@ -75,8 +75,8 @@ TEST_F(FileWriteTest, ReplacesTheFileItselfWhateverTheOldOnesSize) {
         std::ofstream(target, std::ios::binary) << old;
         fs::create_hard_link(target, dir / "also.pdf");
         writeFileInPlace(target.string(), newBytes);
-        EXPECT_EQ(contents(target), newBytes);
-        EXPECT_EQ(contents(dir / "also.pdf"), newBytes);
+        EXPECT_TRUE(contents(target) == newBytes);
+        EXPECT_TRUE(contents(dir / "also.pdf") == newBytes);
         fs::remove(dir / "also.pdf");
     }
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"report.pdf"});
@@ -118,7 +118,8 @@ TEST_F(FileWriteTest, AWritePastTheFileSizeLimitLeavesNoPartOfItsBytes) {
         EXPECT_EQ(writeUnderLimit(path.string(), bytes, limit, c.reservations),
                   "The file \u201C" + path.string() + "\u201D couldn\u2019t be saved: File too large.");
         if (c.oldFileStays && reserves) {
-            EXPECT_EQ(contents(dir / "real" / "out.pdf"), old);
+            const std::string left = contents(dir / "real" / "out.pdf");
+            EXPECT_TRUE(left == old) << left.size() << " bytes left there";
         } else {
             EXPECT_FALSE(fs::exists(dir / "real" / "out.pdf"));
         }
@@ -127,7 +128,7 @@ TEST_F(FileWriteTest, AWritePastTheFileSizeLimitLeavesNoPartOfItsBytes) {
     }
     // Under the limit the same writes go through.
     EXPECT_EQ(writeUnderLimit((dir / "link.pdf").string(), bytes, bytes.size(), false), "");
-    EXPECT_EQ(contents(dir / "real" / "out.pdf"), bytes);
+    EXPECT_TRUE(contents(dir / "real" / "out.pdf") == bytes);
 }
 
 // Something that is no regular file takes the bytes as they come, and a

@@ -307,8 +307,10 @@ TEST(ProgramSmoke, AnExportPastTheFileSizeLimitFailsWithItsAlertAndTheProgramGoe
     ASSERT_TRUE(waitForKeyboard(run.program, *panel));
     typeKey(*panel, keys::returnKey);
     auto alert = waitForAnotherWindow(run.program, {*document, *panel});
-    ASSERT_TRUE(alert.has_value()) << "no alert; the program " << (run.program.state() == QProcess::Running ? "runs on" : "ended")
-                                   << ", exit status " << run.program.exitStatus();
+    if (!alert && run.program.waitForFinished(1000))
+        FAIL() << "the program ended, " << (run.program.exitStatus() == QProcess::CrashExit ? "by signal " : "with code ")
+               << run.program.exitCode();
+    ASSERT_TRUE(alert.has_value()) << "no alert";
     ASSERT_TRUE(waitForKeyboard(run.program, *alert));
     typeKey(*alert, keys::returnKey);
     ASSERT_TRUE(waitUntilGone(run.program, *alert)) << "Return left the alert open";

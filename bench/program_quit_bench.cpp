@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,17 +49,17 @@ using Clock = std::chrono::steady_clock;
 
 // When the quit is sent.
 struct Moment {
-    enum class Kind { idle, holding, afterStart };
+    enum class Kind { idle, holding, reading };
     Kind kind = Kind::idle;
     size_t files = 0;  // holding: this many of the files, a window made for each
-    int ms = 0;        // afterStart: this long after the program started
 
     // Once it holds every file and has gone idle: its windows are shown.
     static Moment idle() { return {}; }
     // As soon as it holds `files` of the files, busy or not.
-    static Moment holding(size_t files) { return {Kind::holding, files, 0}; }
-    // `ms` after it started, whatever it is doing then.
-    static Moment afterStart(int ms) { return {Kind::afterStart, 0, ms}; }
+    static Moment holding(size_t files) { return {Kind::holding, files}; }
+    // Once it takes the quit signals and has read as many bytes as its
+    // (single) file holds: the file is being gone through.
+    static Moment reading() { return {Kind::reading, 0}; }
 };
 
 struct Scenario {
@@ -122,7 +123,7 @@ std::vector<Scenario> scenarios(const fs::path& folder, bool smoke) {
     fs::create_directories(folder / "Longest");
     all.push_back({std::to_string(longest) + "-line log, being read",
                    {write(folder / "Longest" / "Log.txt", rigmere::bench::engineLogText(longest))},
-                   Moment::afterStart(1000)});
+                   Moment::reading()});
     return all;
 }
 
@@ -231,10 +232,28 @@ bool waitUntilShownAndIdle(pid_t pid, const std::vector<std::string>& files, int
     return false;
 }
 
+// Whether the process has its own handler for SIGTERM.
+bool takesQuitSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// The bytes the process has read through read calls so far.
+long long bytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
 // Waits for the scenario's moment; false when the process ended first or
 // never got there.
-bool waitFor(const Moment& when, pid_t pid, const std::vector<std::string>& files, Clock::time_point started,
-             int& status) {
+bool waitFor(const Moment& when, pid_t pid, const std::vector<std::string>& files, int& status) {
     switch (when.kind) {
         case Moment::Kind::idle: return waitUntilShownAndIdle(pid, files, status);
         case Moment::Kind::holding: {
@@ -246,9 +265,16 @@ bool waitFor(const Moment& when, pid_t pid, const std::vector<std::string>& file
             }
             return false;
         }
-        case Moment::Kind::afterStart:
-            std::this_thread::sleep_until(started + std::chrono::milliseconds(when.ms));
-            return running(pid, status);
+        case Moment::Kind::reading: {
+            const auto size = static_cast<long long>(fs::file_size(files.front()));
+            const auto deadline = Clock::now() + std::chrono::minutes(10);
+            while (Clock::now() < deadline) {
+                if (!running(pid, status)) return false;
+                if (takesQuitSignals(pid) && bytesRead(pid) >= size) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        }
     }
     return false;
 }
@@ -298,7 +324,7 @@ int main(int argc, char** argv) {
             const Clock::time_point started = Clock::now();
             const pid_t pid = start(program, scenario.files, home);
             int status = 0;
-            if (pid <= 0 || !waitFor(scenario.when, pid, scenario.files, started, status)) {
+            if (pid <= 0 || !waitFor(scenario.when, pid, scenario.files, status)) {
                 if (pid > 0 && running(pid, status)) {
                     ::kill(pid, SIGKILL);
                     ::waitpid(pid, &status, 0);

@@ -24,13 +24,22 @@ using namespace rigmere::shelltest;
 
 namespace {
 
+// The two ways a user closes a window: Ctrl+W (the Close item) and the
+// window manager's close button.
+enum class Close { controlW, closeButton };
+
 class ClosingWhileExporting : public ShellFixture {
 protected:
     QPointer<shell::DocumentWindow> window;
     QPointer<DanteWindow> page;
 
-    // The preset's window, its report held at page 12 on its way to `target`.
-    void exportHeld(test::HeldReport& report, const QString& target) {
+    QString target() const { return dir.filePath(QStringLiteral("out/report.pdf")); }
+
+    // The preset's window, its report held at page 12 on its way to
+    // `target()`, then closed as `how` closes it: it stays, with its card.
+    void exportHeldThenClose(test::HeldReport& report, Close how) {
+        QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        QFile::remove(target());
         if (!controller) {
             parts = shell::builtInParts(CLI::windowDispatch());
             make();
@@ -44,10 +53,20 @@ protected:
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         page->exporter().makeReport = report.maker();
-        fakePanels.pathReplies.push_back(target);
+        fakePanels.pathReplies.push_back(target());
         page->perform({shell::MenuCommand::danteExportPDF, 0});
         ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, 20000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCards().empty(); }, 20000)) << "no card";
+
+        if (how == Close::controlW)
+            QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        else
+            window->windowHandle()->close();
+        // Still on screen with its card some turns of the loop later.
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        ASSERT_TRUE(window && window->isVisible() && shownCards().size() == 1u)
+            << "the window went while its export ran";
+        EXPECT_FALSE(QFile::exists(target()));
     }
 
     std::vector<QWidget*> shownCards() const {
@@ -59,46 +78,22 @@ protected:
         return QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 20000);
     }
 
-    // Still on screen with its card some turns of the loop after the close.
-    bool stays() const {
-        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-        return window && window->isVisible() && shownCards().size() == 1u;
-    }
-
     QStringList leftIn() const {
         return QDir(dir.filePath(QStringLiteral("out")))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 };
 
-// The two ways a user closes a window: Ctrl+W (the Close item) and the
-// window manager's close button.
-enum class Close { controlW, closeButton };
-
-void close(shell::DocumentWindow* window, Close how) {
-    if (how == Close::controlW)
-        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    else
-        window->windowHandle()->close();
-}
-
 }  // namespace
 
 TEST_F(ClosingWhileExporting, TheWindowGoesOnceTheFileIsInPlace) {
     for (const Close how : {Close::controlW, Close::closeButton}) {
         SCOPED_TRACE(how == Close::controlW ? "Ctrl+W" : "the close button");
-        QDir().mkpath(dir.filePath(QStringLiteral("out")));
-        const QString target = dir.filePath(QStringLiteral("out/report.pdf"));
-        QFile::remove(target);
         test::HeldReport report;
-        exportHeld(report, target);
-        close(window, how);
-        EXPECT_TRUE(stays()) << "the window went while its export ran";
-        EXPECT_FALSE(QFile::exists(target));
-
+        exportHeldThenClose(report, how);
         report.release();
         EXPECT_TRUE(gone()) << "the window stayed once its export had ended";
-        QFile written(target);
+        QFile written(target());
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), QByteArray("%PDF-1.4 held"));
         EXPECT_TRUE(fakePanels.alerts.empty());
@@ -108,11 +103,8 @@ TEST_F(ClosingWhileExporting, TheWindowGoesOnceTheFileIsInPlace) {
 // A failure is shown on the window, and the window goes once the user has
 // answered it.
 TEST_F(ClosingWhileExporting, AFailureIsShownAndAnsweredBeforeTheWindowGoes) {
-    QDir().mkpath(dir.filePath(QStringLiteral("out")));
     test::HeldReport report;
-    exportHeld(report, dir.filePath(QStringLiteral("out/report.pdf")));
-    close(window, Close::closeButton);
-    ASSERT_TRUE(stays());
+    exportHeldThenClose(report, Close::closeButton);
 
     // The alert as the application shows it, over the window.
     setPanels(nullptr);
@@ -140,11 +132,8 @@ TEST_F(ClosingWhileExporting, AFailureIsShownAndAnsweredBeforeTheWindowGoes) {
 // Cancelling the export the user closed the window on closes it at once,
 // and nothing is written.
 TEST_F(ClosingWhileExporting, CancellingClosesTheWindowAtOnce) {
-    QDir().mkpath(dir.filePath(QStringLiteral("out")));
     test::HeldReport report;
-    exportHeld(report, dir.filePath(QStringLiteral("out/report.pdf")));
-    close(window, Close::controlW);
-    ASSERT_TRUE(stays());
+    exportHeldThenClose(report, Close::controlW);
     auto* cancel = shownCards().front()->findChild<QPushButton*>();
     ASSERT_TRUE(cancel);
     QTest::mouseClick(cancel, Qt::LeftButton);

@@ -1,11 +1,13 @@
-// How soon the program ends once it is told to quit, whatever it has open:
-// a hundred windows of five kinds, a 20,000-role intercom save, an idle
-// 1,000-device Dante preset and a console log of 1.2 million lines. The
+// How soon the program ends once it is told to quit, whatever it has open
+// and whatever it is doing: a hundred windows of five kinds, shown and idle,
+// still appearing, and all made but still being drawn; a 20,000-role
+// intercom save, an idle 1,000-device Dante preset and a console log of 1.2
+// million lines; and a console log of 3 million lines still being read. The
 // program itself runs as a child on generated files, in a home of its own;
-// once it holds every file it read (the descriptor each document keeps) and
-// has gone idle, it is sent SIGTERM, which quits as Ctrl+Q does, and the
-// time from the signal to the end of the process is taken. Goal: half a
-// second each.
+// once it holds every file it read (the descriptor each document keeps as
+// its window is made) and has gone idle, or at the moment the scenario
+// names, it is sent SIGTERM, which quits as Ctrl+Q does, and the time from
+// the signal to the end of the process is taken. Goal: half a second each.
 //   program_quit_bench [--smoke] [--program <path to rigmere>] [--runs <n>]
 // The program is the `rigmere` of this build unless named (an older build's,
 // to compare). It shows its windows on the display of the environment (run
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,9 +47,25 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// When the quit is sent.
+struct Moment {
+    enum class Kind { idle, holding, reading };
+    Kind kind = Kind::idle;
+    size_t files = 0;  // holding: this many of the files, a window made for each
+
+    // Once it holds every file and has gone idle: its windows are shown.
+    static Moment idle() { return {}; }
+    // As soon as it holds `files` of the files, busy or not.
+    static Moment holding(size_t files) { return {Kind::holding, files}; }
+    // Once it takes the quit signals and has read as many bytes as its
+    // (single) file holds: the file is being gone through.
+    static Moment reading() { return {Kind::reading, 0}; }
+};
+
 struct Scenario {
     std::string what;
     std::vector<std::string> files;
+    Moment when = Moment::idle();
 };
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -79,7 +98,15 @@ std::vector<Scenario> scenarios(const fs::path& folder, bool smoke) {
         mixed.files.push_back(write(folder / ("engine-" + n + ".txt"), log));
         mixed.files.push_back(write(folder / ("switch-" + n + ".cfg"), rigmere::bench::generatedSwitch(i, each)));
     }
+    Scenario appearing = mixed;
+    appearing.what = std::to_string(each * 5) + " windows, half made";
+    appearing.when = Moment::holding(mixed.files.size() / 2);
+    Scenario drawing = mixed;
+    drawing.what = std::to_string(each * 5) + " windows, all made";
+    drawing.when = Moment::holding(mixed.files.size());
     all.push_back(std::move(mixed));
+    all.push_back(std::move(appearing));
+    all.push_back(std::move(drawing));
 
     const int roles = smoke ? 24 : 20000;
     all.push_back({std::to_string(roles) + "-role intercom save",
@@ -91,6 +118,12 @@ std::vector<Scenario> scenarios(const fs::path& folder, bool smoke) {
                    {write(folder / "big-rig.xml", presetfixture::makePreset(rig))}});
     const int lines = smoke ? 2000 : 1200000;
     all.push_back({std::to_string(lines) + "-line console log", {write(folder / "Log.txt", rigmere::bench::engineLogText(lines))}});
+    // The longest log, with the quit sent while it is still being read.
+    const int longest = smoke ? 2000 : 3000000;
+    fs::create_directories(folder / "Longest");
+    all.push_back({std::to_string(longest) + "-line log, being read",
+                   {write(folder / "Longest" / "Log.txt", rigmere::bench::engineLogText(longest))},
+                   Moment::reading()});
     return all;
 }
 
@@ -172,6 +205,13 @@ long long cpuTicks(pid_t pid) {
 
 bool running(pid_t pid, int& status) { return ::waitpid(pid, &status, WNOHANG) == 0; }
 
+size_t heldOf(pid_t pid, const std::vector<std::string>& files) {
+    const std::set<std::string> held = heldFiles(pid);
+    size_t count = 0;
+    for (const std::string& file : files) count += held.count(file);
+    return count;
+}
+
 // Waits until the process holds every file and has used no more than a
 // tick or two of processor time for half a second: its windows are shown.
 bool waitUntilShownAndIdle(pid_t pid, const std::vector<std::string>& files, int& status) {
@@ -181,15 +221,60 @@ bool waitUntilShownAndIdle(pid_t pid, const std::vector<std::string>& files, int
     while (Clock::now() < deadline) {
         if (!running(pid, status)) return false;
         if (!holdsAll) {
-            const std::set<std::string> held = heldFiles(pid);
-            holdsAll = true;
-            for (const std::string& file : files) holdsAll = holdsAll && held.count(file);
+            holdsAll = heldOf(pid, files) == files.size();
         } else {
             recent.push_back(cpuTicks(pid));
             if (recent.size() > 6) recent.erase(recent.begin());
             if (recent.size() == 6 && recent.back() - recent.front() <= 2) return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Whether the process has its own handler for SIGTERM.
+bool takesQuitSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// The bytes the process has read through read calls so far.
+long long bytesRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// Waits for the scenario's moment; false when the process ended first or
+// never got there.
+bool waitFor(const Moment& when, pid_t pid, const std::vector<std::string>& files, int& status) {
+    switch (when.kind) {
+        case Moment::Kind::idle: return waitUntilShownAndIdle(pid, files, status);
+        case Moment::Kind::holding: {
+            const auto deadline = Clock::now() + std::chrono::minutes(10);
+            while (Clock::now() < deadline) {
+                if (!running(pid, status)) return false;
+                if (heldOf(pid, files) >= when.files) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        }
+        case Moment::Kind::reading: {
+            const auto size = static_cast<long long>(fs::file_size(files.front()));
+            const auto deadline = Clock::now() + std::chrono::minutes(10);
+            while (Clock::now() < deadline) {
+                if (!running(pid, status)) return false;
+                if (takesQuitSignals(pid) && bytesRead(pid) >= size) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return false;
+        }
     }
     return false;
 }
@@ -226,7 +311,7 @@ int main(int argc, char** argv) {
     const Clock::time_point making = Clock::now();
     const std::vector<Scenario> all = scenarios(folder / "inputs", smoke);
     std::printf("program %s; inputs made in %.1f s\n", program.c_str(), secondsSince(making));
-    std::printf("%-36s %8s %10s  %s\n", "open", "windows", "shown s", "SIGTERM to the end, ms (each run)");
+    std::printf("%-36s %8s %10s  %s\n", "open", "windows", "sent at s", "SIGTERM to the end, ms (each run)");
     int failures = 0;
     for (const Scenario& scenario : all) {
         std::printf("%-36s %8zu", scenario.what.c_str(), scenario.files.size());
@@ -239,7 +324,7 @@ int main(int argc, char** argv) {
             const Clock::time_point started = Clock::now();
             const pid_t pid = start(program, scenario.files, home);
             int status = 0;
-            if (pid <= 0 || !waitUntilShownAndIdle(pid, scenario.files, status)) {
+            if (pid <= 0 || !waitFor(scenario.when, pid, scenario.files, status)) {
                 if (pid > 0 && running(pid, status)) {
                     ::kill(pid, SIGKILL);
                     ::waitpid(pid, &status, 0);

@@ -27,6 +27,7 @@ set(RIGMERE_UNITY_ALONE
   tests/diagrams/SheetTilingTest.cpp
   tests/drawing/TextEngineTest.cpp
   tests/feedback/FeedbackStoreTest.cpp
+  tests/feedback/TestHttpsServer.cpp
   tests/intercom/IntercomCsvTest.cpp
   tests/intercom/IntercomDiffTest.cpp
   tests/live/DeviceListReaderTest.cpp
@@ -74,6 +75,7 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/shell/AppCommandsTest.cpp
   tests/windows/shell/DocumentControllerTest.cpp
   tests/windows/shell/DocumentTypeTest.cpp
+  tests/windows/shell/QuitSignalsTest.cpp
   tests/windows/shell/WelcomeWindowTest.cpp
   tests/windows/shell/model/MenuCommandsTest.cpp
   tests/windows/shell/model/MenuMnemonicsTest.cpp

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -29,13 +30,14 @@ public:
                    ExportWrite::EmptyResult::failure, {});
     }
     ExportMaker maker() const {
-        return [released = released_, held = held_]() -> ExportWrite::Bytes {
+        return [released = released_, held = held_, whenCancelled = whenCancelled_]() -> ExportWrite::Bytes {
             WorkProgress& progress = *WorkProgress::current();
             progress.begin(WorkProgress::Stage::drawing, 40);
             progress.reach(12);
             ++*held;
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!*released && std::chrono::steady_clock::now() < giveUp) {
+                if (progress.cancelled() && whenCancelled) whenCancelled();
                 progress.check();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -46,8 +48,12 @@ public:
     // How many of its exports have come to hold.
     int held() const { return *held_; }
     void release() { *released_ = true; }
+    // What an export does, on its own thread, as it sees it was cancelled
+    // and before it stops; given before it starts.
+    void whenCancelled(std::function<void()> run) { whenCancelled_ = std::move(run); }
 
 private:
+    std::function<void()> whenCancelled_;
     std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<int>> held_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -16,7 +16,7 @@ namespace rigmere::test {
 // A patch report of 40 pages that holds at page 12 for as long as the test
 // wants, and stops there when it is cancelled: a long export whose length
 // the test decides. Held where it would block the test (on the window's
-// thread), it gives up after a while and comes out empty, so the export
+// thread), or told to, it gives up and comes out empty, so the export
 // fails. It never outlives its test.
 class HeldReport {
 public:
@@ -25,7 +25,8 @@ public:
         finishExports();
     }
     std::function<QByteArray(const PresetIndex&, const PatchReportOptions&)> maker() const {
-        return [released = released_, held = held_](const PresetIndex&, const PatchReportOptions&) {
+        return [released = released_, held = held_, givenUp = givenUp_](const PresetIndex&,
+                                                                          const PatchReportOptions&) {
             WorkProgress& progress = *WorkProgress::current();
             progress.begin(WorkProgress::Stage::drawing, 40);
             for (int page = 1; page <= 40; ++page) {
@@ -33,7 +34,7 @@ public:
                 if (page != 12) continue;
                 *held = true;
                 const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                while (!*released && std::chrono::steady_clock::now() < giveUp) {
+                while (!*released && !*givenUp && std::chrono::steady_clock::now() < giveUp) {
                     progress.check();
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
@@ -44,8 +45,12 @@ public:
     }
     bool held() const { return *held_; }
     void release() { *released_ = true; }
+    // Gives up at once, as if held too long: the report comes out empty and
+    // the export fails.
+    void giveUp() { *givenUp_ = true; }
 
 private:
+    std::shared_ptr<std::atomic<bool>> givenUp_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> held_ = std::make_shared<std::atomic<bool>>(false);
 };

@@ -17,11 +17,12 @@ namespace rigmere {
 
 // One export made and written away from the main thread. It starts at once
 // and holds all it writes (its maker keeps copies, or shares what is never
-// changed, of what the window showed), so it runs to its end when its window
-// closes, and the application stays up until it has. Cancelling stops it as
-// its next step begins, and nothing is written then; quitting cancels every
-// job and waits a while for each to stop. Made, asked and ended on the main
-// thread.
+// changed, of what the window showed), so it needs nothing of its window:
+// its window stays while it runs (ExportProgressSheet), and one cancelled
+// and still stopping lets the window go, and the application stays up until
+// it has ended. Cancelling stops it as its next step begins, and nothing is
+// written then; quitting cancels every job and waits a while for each to
+// stop. Made, asked and ended on the main thread.
 class ExportJob : public QObject {
 public:
     using Maker = std::function<ExportWrite::Bytes()>;

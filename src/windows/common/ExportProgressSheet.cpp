@@ -12,11 +12,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
+#include "windows/common/CloseLater.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/Faces.h"
+#include "windows/common/Sheets.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/model/ExportCardTiming.h"
@@ -150,12 +153,16 @@ public:
     }
 
     bool cancellable() const { return job_ && !job_->cancelled() && cancel_->isEnabled(); }
+    // Its export runs on toward its file.
+    bool running() const { return job_ && !job_->cancelled(); }
     void cancel() {
         if (!job_) return;
         cancelled_ = true;
         job_->cancel();
         refresh(0);
+        if (wasCancelled) wasCancelled();
     }
+    std::function<void()> wasCancelled;
     // Its export has ended and is gone; the card shows its last state for
     // as long as it is due.
     void ended(int64_t now) {
@@ -256,7 +263,9 @@ void ExportProgressSheet::follow(QWidget* window, ExportJob* job, const std::str
     connect(job, &QObject::destroyed, card, [sheet, card] {
         card->ended(now());
         sheet->refresh();
+        sheet->closeWhenDone();
     });
+    card->wasCancelled = [sheet] { sheet->closeWhenDone(); };
     sheet->refresh();
     sheet->ticks_->start();
 }
@@ -317,7 +326,24 @@ void ExportProgressSheet::place() {
     move(std::max(0, (window->width() - width()) / 2), 0);
 }
 
+bool ExportProgressSheet::holdsWindow() const {
+    return std::any_of(cards_.begin(), cards_.end(), [](const QPointer<Card>& card) { return card && card->running(); });
+}
+
+void ExportProgressSheet::closeWhenDone() {
+    if (!closeAsked_ || holdsWindow() || !keysOf_) return;
+    // A failure is answered before the window goes.
+    Sheets::whenNoneOver(keysOf_, [window = keysOf_] { closeLater(window); });
+}
+
 bool ExportProgressSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == keysOf_ && event->type() == QEvent::Close && holdsWindow()) {
+        // The export keeps its window and card on screen, so that it is seen
+        // to end; the window goes then.
+        closeAsked_ = true;
+        event->ignore();
+        return true;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
     if (watched == parentWidget() && event->type() == QEvent::ParentChange) watchKeys();
     if (escapeAtWindow(watched, event) && meantCard()) {

@@ -24,8 +24,11 @@ class ToneLabel;
 // reaches each card's Cancel; Escape cancels the card the keyboard is on,
 // else the newest, but only a press nothing open used first: a text field,
 // a drop-down list, a menu, a completer, a panel, and a tip showing (which
-// it closes). The sheet goes with its window, leaving the exports to
-// finish.
+// it closes). A window whose export runs on stays on screen with its card:
+// closing it (Ctrl+W, its close button) closes it once the export has put
+// its file in place, or has failed and its alert been answered, or at once
+// when the user cancels the export. Quitting stops the exports and leaves
+// the windows as they are.
 class ExportProgressSheet : public QWidget {
 public:
     // Milliseconds of a steady clock; tests give their own.
@@ -54,6 +57,10 @@ private:
     explicit ExportProgressSheet(QWidget* window);
     void place();
     void watchKeys();
+    // Whether an export of the sheet runs on toward its file.
+    bool holdsWindow() const;
+    // Closes the window whose close was held, once nothing holds it.
+    void closeWhenDone();
     // An Escape that reached the window itself: no widget on the way used it.
     bool escapeAtWindow(QObject* watched, QEvent* event) const;
     Card* meantCard() const;
@@ -63,6 +70,8 @@ private:
     QPointer<QWidget> keysOf_;
     QTimer* ticks_;
     int tick_ = 0;
+    // The user asked to close the window while an export held it.
+    bool closeAsked_ = false;
 };
 
 }  // namespace rigmere

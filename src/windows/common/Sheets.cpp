@@ -149,6 +149,21 @@ void present(QDialog* sheet) {
         show(sheet);
 }
 
+void whenNoneOver(QWidget* window, std::function<void()> then) {
+    QDialog* over = nullptr;
+    const auto look = [&](const auto& sheets) {
+        for (const QPointer<QDialog>& sheet : sheets)
+            if (sheet && window && sheet->parentWidget() && sheet->parentWidget()->window() == window) over = sheet;
+    };
+    look(stage().shown);
+    look(stage().waiting);
+    if (!over) return then();
+    // Asked again once it has gone: another may have come meanwhile.
+    QObject::connect(over, &QObject::destroyed, window, [window = QPointer<QWidget>(window), then = std::move(then)] {
+        if (window) whenNoneOver(window, then);
+    });
+}
+
 void presentWindow(QWidget* window, QWidget* from) {
     // The window it came from is the one used before it, where the keyboard
     // goes back when it hides.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -23,6 +24,11 @@ QWidget* parentFor(QWidget* asking);
 // window forward (a file it opened) leaves that window in front with the
 // keyboard. Otherwise the keyboard goes back to the sheet's window.
 void present(QDialog* sheet);
+
+// Runs `then` once no sheet is up over `window` or waiting its turn there:
+// at once when there is none, else when the last of them has gone (an alert
+// is answered before its window goes).
+void whenNoneOver(QWidget* window, std::function<void()> then);
 
 // Shows a small window of its own (not modal) in front with the keyboard;
 // when it hides, the keyboard goes back to `from`'s window, or to the window

@@ -10,7 +10,7 @@
 #include "windows/common/Appearance.h"
 #include "windows/common/Icons.h"
 #include "windows/common/KitStyle.h"
-#include "windows/common/WindowKeys.h"
+#include "windows/common/Quitting.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/QuitSignals.h"
 #include "windows/shell/RecentDocumentsStore.h"
@@ -24,6 +24,7 @@ bool displayAvailable() {
 }
 
 void runToTheEnd(const std::function<void()>& finishFeedback) {
+    Quitting::lastsToTheEnd();
     const int status = QApplication::exec();
     // The windows are as the user left them; a send under way is still worth its wait.
     if (finishFeedback) finishFeedback();
@@ -69,7 +70,7 @@ void runApplication(const char* programName, const std::vector<std::string>& ope
     RecentDocumentsStore recents;
     DocumentController controller(std::move(dispatch), std::move(parts), recents);
     // A logout or `kill` quits as the Quit command does.
-    QuitSignals quitOnSignals([] { WindowKeys::quit(); });
+    QuitSignals quitOnSignals;
     if (operands.empty())
         controller.showWelcome();
     else

@@ -20,7 +20,8 @@ namespace rigmere::shell {
 // signal), then the end of the process with the loop's status. As the loop
 // ends the exports under way stop and the notes with a save due are
 // written; `finishFeedback` (ShellParts) then queues a feedback report
-// still on its way, and the standard streams are flushed. The recent
+// still on its way, and the standard streams are flushed. Once the run is
+// ending, however it ended, quit requests change nothing (Quitting). The recent
 // documents were written as each was noted. The windows and documents open
 // then are neither closed nor freed one by one: the process ends around
 // them, at once whatever is open, and no sanitizer's end-of-process check

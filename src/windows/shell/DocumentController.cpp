@@ -11,7 +11,8 @@
 #include "util/QuotedText.h"
 #include "windows/common/CloseLater.h"
 #include "windows/common/Panels.h"
-#include "windows/common/WindowKeys.h"
+#include "windows/common/Quitting.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/WindowOrder.h"
 #include "windows/shell/DocumentPage.h"
 #include "windows/shell/DocumentWindow.h"
@@ -46,6 +47,26 @@ QString placeholderText(ViewedDocument::Kind kind) {
         .arg(QString::fromUtf8(kinds[static_cast<int>(kind)]));
 }
 
+// Reads the folder (on any thread) when no part does; the page shows the
+// rig in the switch window when there is one.
+ShellParts::PageMaker readFolder(const std::string& path,
+                                 const std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)>& switches) {
+    const QString name = QString::fromStdString(text::shownFileName(PathText::lastComponent(path)));
+    try {
+        auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
+        return [switches, name, rig]() -> DocumentPage* {
+            if (switches) return switches(rig);
+            return new PlaceholderPage(QStringLiteral("folder"), name,
+                                       QStringLiteral("Rigmere read the switch configurations in this folder; this "
+                                                      "build has no window to show them in yet."));
+        };
+    } catch (const std::exception& error) {
+        return [name, why = QString::fromStdString(error.what())] {
+            return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name, why);
+        };
+    }
+}
+
 }  // namespace
 
 DocumentController::DocumentController(Dispatch dispatch, ShellParts parts, RecentDocumentsStore& recents,
@@ -66,15 +87,14 @@ std::string DocumentController::openFailureDetail(const FileError& error) {
 }
 
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {
-    QPointer<QWidget> guard(asking);
-    openDocumentThen(path, [&](DocumentOpening opening) {
+    openDocumentThen(path, [path, guard = QPointer<QWidget>(asking)](DocumentOpening opening) {
         if (opening.document || !opening.error) return;
         panels().alert(guard, {openFailureTitle(PathText::lastComponent(path)), Sentence::worded(*opening.error),
                                AlertRequest::Style::warning, {}});
     });
 }
 
-void DocumentController::openDocumentThen(const std::string& path, const std::function<void(DocumentOpening)>& done) {
+void DocumentController::openDocumentThen(const std::string& path, std::function<void(DocumentOpening)> done) {
     const std::string file = canonical(path);
     const QString key = fromPath(file);
     if (auto it = documents_.find(key); it != documents_.end() && it->second) {
@@ -82,54 +102,102 @@ void DocumentController::openDocumentThen(const std::string& path, const std::fu
         done({true, std::nullopt});
         return;
     }
-    try {
-        ViewedDocument document = ViewedDocument::open(path, dispatch_);
-        show(documents_, key, QString::fromStdString(text::shownFileName(document.fileName())), pageFor(document))
-            ->holdRead(ReadFiles::claim("the document", file, document.identity()));
-        recents_.note(file);
-        done({true, std::nullopt});
-    } catch (const FileError& error) {
-        done({false, openFailureDetail(error)});
-    } catch (const std::exception& error) {
-        done({false, std::string(error.what())});
-    }
+    std::vector<std::function<void(DocumentOpening)>>& waiting = reading_[key];
+    waiting.push_back(std::move(done));
+    if (waiting.size() > 1) return;
+    ReadQueue::run(this, [this, key, file, path, dispatch = dispatch_]() -> ReadQueue::Then {
+        try {
+            auto document = std::make_shared<const ViewedDocument>(ViewedDocument::open(path, dispatch));
+            return [this, key, file, document] { finishOpening(key, file, document.get(), std::nullopt); };
+        } catch (const FileError& error) {
+            return [this, key, file, why = openFailureDetail(error)] { finishOpening(key, file, nullptr, why); };
+        } catch (const std::exception& error) {
+            return [this, key, file, why = std::string(error.what())] { finishOpening(key, file, nullptr, why); };
+        }
+    });
 }
 
-void DocumentController::openFolder(const std::string& path) {
+void DocumentController::finishOpening(const QString& key, const std::string& file, const ViewedDocument* document,
+                                       const std::optional<std::string>& error) {
+    const std::vector<std::function<void(DocumentOpening)>> waiting = std::move(reading_[key]);
+    reading_.erase(key);
+    if (document) {
+        show(documents_, key, QString::fromStdString(text::shownFileName(document->fileName())), pageFor(*document))
+            ->holdRead(ReadFiles::claim("the document", file, document->identity()));
+        recents_.note(file);
+    }
+    for (const auto& done : waiting) done({document != nullptr, document ? std::nullopt : error});
+}
+
+void DocumentController::openFolder(const std::string& path) { openFolderThen(path, {}); }
+
+void DocumentController::openFolderThen(const std::string& path, std::function<void()> shown) {
     const std::string folder = canonical(path);
     const QString key = fromPath(folder);
     if (auto it = folders_.find(key); it != folders_.end() && it->second) {
         WindowOrder::bringForward(it->second);
+        if (shown) shown();
         return;
     }
-    DocumentPage* page = folderPage(folder);
-    const std::vector<std::string> read = page->filesReadFromFolder();
-    show(folders_, key, QStringLiteral("Switch configurations"), page)
-        ->holdRead(ReadFiles::claimFolder("the folder", folder, read));
+    std::vector<std::function<void()>>& waiting = readingFolders_[key];
+    waiting.push_back(std::move(shown));
+    if (waiting.size() > 1) return;
+    ReadQueue::run(this, [this, key, folder, read = parts_.switchFolder,
+                          switches = parts_.switches]() -> ReadQueue::Then {
+        ShellParts::PageMaker makePage = read ? read(folder) : readFolder(folder, switches);
+        return [this, key, folder, makePage] {
+            const std::vector<std::function<void()>> waiting = std::move(readingFolders_[key]);
+            readingFolders_.erase(key);
+            DocumentPage* page = makePage();
+            const std::vector<std::string> read = page->filesReadFromFolder();
+            show(folders_, key, QStringLiteral("Switch configurations"), page)
+                ->holdRead(ReadFiles::claimFolder("the folder", folder, read));
+            for (const auto& done : waiting)
+                if (done) done();
+        };
+    });
 }
 
 void DocumentController::openAtStart(const std::vector<std::string>& paths) {
-    std::vector<std::pair<std::string, std::string>> failures;
-    for (const std::string& path : paths) {
+    // Each failure in the order of the paths, once every path has been read.
+    struct Start {
+        std::vector<std::optional<std::pair<std::string, std::string>>> failures;
+        size_t unread = 0;
+    };
+    auto start = std::make_shared<Start>();
+    start->failures.resize(paths.size());
+    start->unread = paths.size();
+    auto allRead = [this, start] {
+        if (--start->unread > 0) return;
+        QWidget* front = nullptr;
+        for (auto* windows : {&folders_, &documents_})
+            for (const auto& [key, window] : *windows)
+                if (window) front = window;
+        if (!front) {
+            showWelcome();
+            front = welcome_;
+        }
+        for (const auto& failure : start->failures)
+            if (failure)
+                panels().alert(front, {openFailureTitle(failure->first), Sentence::worded(failure->second),
+                                       AlertRequest::Style::warning, {}});
+    };
+    if (paths.empty()) {
+        start->unread = 1;
+        return allRead();
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         std::error_code error;
         if (fs::is_directory(path, error) && !error) {
-            openFolder(path);
+            openFolderThen(path, allRead);
             continue;
         }
-        openDocumentThen(path, [&](DocumentOpening opening) {
-            if (!opening.document && opening.error) failures.emplace_back(PathText::lastComponent(path), *opening.error);
+        openDocumentThen(path, [start, allRead, i, name = PathText::lastComponent(path)](DocumentOpening opening) {
+            if (!opening.document && opening.error) start->failures[i].emplace(name, *opening.error);
+            allRead();
         });
     }
-    QWidget* front = nullptr;
-    for (auto* windows : {&folders_, &documents_})
-        for (const auto& [key, window] : *windows)
-            if (window) front = window;
-    if (!front) {
-        showWelcome();
-        front = welcome_;
-    }
-    for (const auto& [name, sentence] : failures)
-        panels().alert(front, {openFailureTitle(name), Sentence::worded(sentence), AlertRequest::Style::warning, {}});
 }
 
 void DocumentController::showWelcome() {
@@ -161,7 +229,7 @@ void DocumentController::perform(QWidget* window, DocumentPage* page, const Comm
         case MenuCommand::openRecent: return;  // the menu opens the path it showed
         case MenuCommand::openSwitchFolder: chooseSwitchFolder(window); return;
         case MenuCommand::close: closeLater(window); return;
-        case MenuCommand::quit: WindowKeys::quit(); return;
+        case MenuCommand::quit: Quitting::request(); return;
         case MenuCommand::sendFeedback: sendFeedback(window); return;
         default:
             if (page) page->perform(command);
@@ -222,21 +290,6 @@ DocumentPage* DocumentController::pageFor(const ViewedDocument& document) const 
     return new PlaceholderPage(QStringLiteral("doc.text"),
                                QString::fromStdString(text::shownFileName(document.fileName())),
                                placeholderText(document.kind()));
-}
-
-DocumentPage* DocumentController::folderPage(const std::string& path) const {
-    if (parts_.switchFolder) return parts_.switchFolder(path);
-    const QString name = QString::fromStdString(text::shownFileName(PathText::lastComponent(path)));
-    try {
-        auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
-        if (parts_.switches) return parts_.switches(std::move(rig));
-        return new PlaceholderPage(QStringLiteral("folder"), name,
-                                   QStringLiteral("Rigmere read the switch configurations in this folder; this build "
-                                                  "has no window to show them in yet."));
-    } catch (const std::exception& error) {
-        return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name,
-                                   QString::fromStdString(error.what()));
-    }
 }
 
 DocumentWindow* DocumentController::show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key,

@@ -39,17 +39,26 @@ public:
     ~DocumentController() override;
 
     // Opens the file at `path` as a document, or brings forward the window
-    // already showing it. A file that cannot be opened is reported in an
-    // alert attached to `asking` (or standing alone).
+    // already showing it. The file is read away from the main thread
+    // (ReadQueue) and its window made once it is read. A file that cannot be
+    // opened is reported in an alert attached to `asking` (or standing
+    // alone).
     void openDocument(const std::string& path, QWidget* asking = nullptr);
-    // The same, reporting to `done` before it returns instead of alerting.
-    void openDocumentThen(const std::string& path, const std::function<void(DocumentOpening)>& done);
+    // The same, reporting to `done` instead of alerting: at once when a
+    // window shows the file already, else once it has been read and its
+    // window made, or it failed. A file asked for again while it is read is
+    // read once, and reported to each.
+    void openDocumentThen(const std::string& path, std::function<void(DocumentOpening)> done);
     // Opens the folder window of `path`, or brings forward the one showing
-    // it; the window reads the folder and shows why it could not.
+    // it; the folder is read away from the main thread, and the window
+    // shows its rig or why it could not be read.
     void openFolder(const std::string& path);
+    // The same, then `shown` once the window shows the folder.
+    void openFolderThen(const std::string& path, std::function<void()> shown);
     // What the command line named: each folder in its folder window, each
-    // file as a document. When nothing opened the welcome window shows, and
-    // the files that failed are reported over it.
+    // file as a document. Once every file has been read, the welcome window
+    // shows when nothing opened, and the files that failed are reported
+    // over the window in front.
     void openAtStart(const std::vector<std::string>& paths);
 
     void showWelcome();
@@ -84,15 +93,21 @@ public:
 
 private:
     DocumentPage* pageFor(const ViewedDocument& document) const;
-    DocumentPage* folderPage(const std::string& path) const;
     DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key, const QString& title,
                          DocumentPage* page);
+    // A file read away from the main thread: its window, or why it failed,
+    // reported to everyone who asked for it meanwhile.
+    void finishOpening(const QString& key, const std::string& file, const ViewedDocument* document,
+                       const std::optional<std::string>& error);
 
     Dispatch dispatch_;
     ShellParts parts_;
     RecentDocumentsStore& recents_;
     std::map<QString, QPointer<DocumentWindow>> documents_;
     std::map<QString, QPointer<DocumentWindow>> folders_;
+    // The files and folders being read, with who asked for each.
+    std::map<QString, std::vector<std::function<void(DocumentOpening)>>> reading_;
+    std::map<QString, std::vector<std::function<void()>>> readingFolders_;
     QPointer<WelcomeWindow> welcome_;
 };
 

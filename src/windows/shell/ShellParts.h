@@ -26,9 +26,12 @@ struct ShellParts {
     std::function<DocumentPage*(std::shared_ptr<const ConsoleFile>)> console;
     // Also the content of a folder window.
     std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)> switches;
-    // The content of a folder window: reads the folder itself and shows the
-    // rig or why it could not be read. Left empty, the shell reads it.
-    std::function<DocumentPage*(const std::string& folder)> switchFolder;
+    // Makes a page on the main thread, from what was read away from it.
+    using PageMaker = std::function<DocumentPage*()>;
+    // The content of a folder window: reads the folder, away from the main
+    // thread, and gives what makes the page that shows the rig or why it
+    // could not be read. Left empty, the shell reads it.
+    std::function<PageMaker(const std::string& folder)> switchFolder;
 
     // Started once when the application has started.
     std::function<void()> startFeedback;

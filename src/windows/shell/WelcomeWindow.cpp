@@ -19,6 +19,7 @@
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/shell/AppCommands.h"
@@ -100,8 +101,11 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
         QPointer<WelcomeWindow> self(this);
         chooseSwitchFolder(this, [self](const QString& folder) {
             if (!self) return;
-            self->controller_.openFolder(toPath(folder));
-            self->dismiss();
+            // The window goes once the folder's window shows: it may be the
+            // last one until then.
+            self->controller_.openFolderThen(toPath(folder), [self] {
+                if (self) self->dismiss();
+            });
         });
     });
 
@@ -141,10 +145,7 @@ void WelcomeWindow::installMenus() {
     setFixedSize(contentSize.width(), contentSize.height() + menuBar_->sizeHint().height());
 }
 
-void WelcomeWindow::open(const std::vector<std::string>& paths) {
-    model_.open(paths, *this);
-    messageChanged();
-}
+void WelcomeWindow::open(const std::vector<std::string>& paths) { model_.open(paths, *this); }
 
 void WelcomeWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -184,7 +185,11 @@ void WelcomeWindow::showRecents() {
     layout()->activate();
 }
 
-void WelcomeWindow::openFolderWindow(const std::string& path) { controller_.openFolder(path); }
+void WelcomeWindow::openFolderWindow(const std::string& path, std::function<void()> shown) {
+    controller_.openFolderThen(path, [self = QPointer<WelcomeWindow>(this), shown = std::move(shown)] {
+        if (self) shown();
+    });
+}
 
 void WelcomeWindow::openDocument(const std::string& path, std::function<void(DocumentOpening)> done) {
     QPointer<WelcomeWindow> self(this);
@@ -200,6 +205,8 @@ void WelcomeWindow::openDocument(const std::string& path, std::function<void(Doc
 void WelcomeWindow::dismiss() { closeLater(this); }
 
 bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
+
+void WelcomeWindow::readAway(std::function<std::function<void()>()> read) { ReadQueue::run(this, std::move(read)); }
 
 void WelcomeWindow::messageChanged() {
     const QString text = QString::fromStdString(model_.message());

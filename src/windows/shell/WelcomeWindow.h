@@ -43,7 +43,8 @@ public:
     void installMenus();
     QMenuBar* menuBar() const { return menuBar_; }
 
-    // Tests and hands on the paths, as a drop does.
+    // Tests and hands on the paths, as a drop does; the tests are read away
+    // from the main thread.
     void open(const std::vector<std::string>& paths);
 
     const WelcomeModel& model() const { return model_; }
@@ -55,11 +56,12 @@ protected:
 
 private:
     // WelcomeHost
-    void openFolderWindow(const std::string& path) override;
+    void openFolderWindow(const std::string& path, std::function<void()> shown) override;
     void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override;
     void dismiss() override;
     bool documentsOpen() const override;
     void messageChanged() override;
+    void readAway(std::function<std::function<void()>()> read) override;
 
     void showRecents();
 

@@ -11,10 +11,13 @@
 namespace rigmere {
 
 shell::DocumentPage* switchFolderPage(const std::string& folder, SwitchOpener open) {
-    SwitchFolderModel model(folder);
-    if (model.content() == SwitchFolderModel::Content::rig)
-        return new SwitchWindow(model.rig, std::nullopt, nullptr, std::move(open));
-    return new SwitchFolderNotice(model.notice());
+    return switchFolderPage(SwitchFolderModel(folder), std::move(open));
+}
+
+shell::DocumentPage* switchFolderPage(const SwitchFolderModel& read, SwitchOpener open) {
+    if (read.content() == SwitchFolderModel::Content::rig)
+        return new SwitchWindow(read.rig, std::nullopt, nullptr, std::move(open));
+    return new SwitchFolderNotice(read.notice());
 }
 
 SwitchFolderNotice::SwitchFolderNotice(const SwitchFolderModel::Notice& notice, QWidget* parent)

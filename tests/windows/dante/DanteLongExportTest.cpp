@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "PatchRig.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/ExportProgressSheet.h"
+#include "windows/common/Quitting.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/DanteWindow.h"
 
@@ -99,7 +101,7 @@ TEST(DanteLongExport, ThePagesStayInUseAndCancelOrEscapeLeavesTheFolderAsItWas) 
     EXPECT_TRUE(panels.alerts.empty());
 }
 
-TEST(DanteLongExport, AClosedWindowLetsItsExportFinishAndTheApplicationWaitsForIt) {
+TEST(DanteLongExport, AClosedWindowStaysUntilItsExportIsWrittenThenTheApplicationEnds) {
     QTemporaryDir dir;
     test::FakePanels panels;
     test::PanelsScope scope(panels);
@@ -113,22 +115,26 @@ TEST(DanteLongExport, AClosedWindowLetsItsExportFinishAndTheApplicationWaitsForI
     window->perform({shell::MenuCommand::danteExportPDF, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, 20000));
 
-    // The last window closes while the report is made: the application
-    // stays until the report is written, then ends. The report goes on only
-    // after the application has had its turn to end, two turns of the loop
-    // after the window closed.
+    // The last window is closed while the report is made: it stays, and two
+    // turns of the loop later the report goes on. Once it is written the
+    // window goes, and the application ends with it.
     QApplication::setQuitOnLastWindowClosed(true);
-    const auto released = QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&report] {
-        QTimer::singleShot(0, qApp, [&report] { QTimer::singleShot(0, qApp, [&report] { report.release(); }); });
-    });
+    QPointer<DanteWindow> alive(window);
+    bool stayed = false;
     QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(0, qApp, [&] {
+            stayed = alive && alive->isVisible();
+            report.release();
+        });
+    });
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
     watchdog.start(60000);
-    QApplication::exec();
-    QObject::disconnect(released);
-    EXPECT_TRUE(watchdog.isActive()) << "the application ended by itself";
+    EXPECT_EQ(QApplication::exec(), 0) << "the application did not end with its last window";
+    EXPECT_TRUE(stayed) << "the window went while its export ran";
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
     EXPECT_EQ(ExportJob::running(), 0);
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -136,6 +142,7 @@ TEST(DanteLongExport, AClosedWindowLetsItsExportFinishAndTheApplicationWaitsForI
     EXPECT_TRUE(panels.alerts.empty());
 }
 
+// Ctrl+Q stops the export at once, also once the window was asked to close.
 TEST(DanteLongExport, QuittingStopsAnExportAndLeavesNothing) {
     QTemporaryDir dir;
     test::FakePanels panels;
@@ -147,9 +154,15 @@ TEST(DanteLongExport, QuittingStopsAnExportAndLeavesNothing) {
     panels.pathReplies.push_back(dir.filePath(QStringLiteral("report.pdf")));
     window.perform({shell::MenuCommand::danteExportPDF, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, 20000));
+    window.close();
+    ASSERT_TRUE(window.isVisible());
 
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QApplication::exec();
+    QTimer::singleShot(0, qApp, &Quitting::request);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the quit did not end the run";
     EXPECT_EQ(ExportJob::running(), 0) << "quitting waited for the export to stop";
     EXPECT_EQ(leftIn(dir), QStringList());
     EXPECT_TRUE(panels.alerts.empty());

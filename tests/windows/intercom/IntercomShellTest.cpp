@@ -21,6 +21,7 @@ TEST_F(IntercomShellTest, ShippedSaveAndSnapshotOpenInTheIntercomWindow) {
                  {"riverside-arena-events.csv", IntercomItem::of(Case::eventLog)}};
     for (const auto& file : files) {
         shell.openDocument(example(file.name));
+        ASSERT_TRUE(test::finishReads());
         shell::DocumentWindow* window = nullptr;
         for (auto* w : shell.documentWindows())
             if (w->windowTitle() == QString::fromUtf8(file.name)) window = w;

@@ -73,6 +73,7 @@ TEST_F(AlertFitTest, ALongQuotedFileTextFitsTheWelcomeWindowAndShowsItsEllipsis)
         scratch("long.cca", intercomtest::gzip(intercomtest::TarBuilder().file("type.txt", std::string(12000, 'X')).build()));
     auto& shell = make();
     shell.openAtStart({save});
+    ASSERT_TRUE(test::finishReads());
     shell::WelcomeWindow* welcome = shell.welcomeWindow();
     ASSERT_TRUE(welcome && welcome->isVisible());
     QMessageBox* box = alertOver(welcome);
@@ -159,6 +160,7 @@ TEST_F(AlertFitTest, EveryTextOfEveryFailureAlertIsWhole) {
         const Case& each = cases[i];
         shell.openAtStart({each.bytes ? scratch(each.name.c_str(), *each.bytes)
                                       : dir.filePath(QString::fromStdString(each.name)).toStdString()});
+        ASSERT_TRUE(test::finishReads());
         shell::WelcomeWindow* welcome = shell.welcomeWindow();
         ASSERT_TRUE(welcome && welcome->isVisible());
         QMessageBox* box = alertOver(welcome);

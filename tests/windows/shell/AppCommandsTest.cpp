@@ -47,6 +47,7 @@ protected:
         parts.dante = [this, state](std::shared_ptr<const PresetIndex>) { return page = new FakePage(state); };
         auto& shell = make();
         shell.openDocument(file);
+        ASSERT_TRUE(test::finishReads());
         ASSERT_EQ(shell.documentWindows().size(), 1u);
         window = shell.documentWindows()[0];
     }
@@ -190,6 +191,7 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(recent->text().contains(QStringLiteral("&&"))) << "an ampersand in a file name is a letter";
     recent->trigger();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 2u);
 
     action({"Help", "Send Feedback" + ellipsis})->trigger();
@@ -223,6 +225,7 @@ TEST_F(AppCommandsTest, RecentItemsAndWindowTitlesShowHostileNamesAsFileNames) {
     EXPECT_LT(recentMenu->sizeHint().width(), 960);
 
     for (const auto& c : hostile::fileNames()) action({"File", "Open Recent", QString::fromStdString(c.shown)})->trigger();
+    ASSERT_TRUE(test::finishReads());
     QStringList titles;
     for (DocumentWindow* opened : controller->documentWindows()) {
         ASSERT_NE(opened->windowHandle(), nullptr);
@@ -237,6 +240,7 @@ TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusR
     parts = builtInParts(CLI::windowDispatch());
     auto& shell = make();
     shell.openDocument(example("Log.txt"));
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.documentWindows().size(), 1u);
     window = shell.documentWindows()[0];
     auto* console = dynamic_cast<ConsoleWindow*>(window->page());
@@ -419,6 +423,7 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
     EXPECT_EQ(foldersAsked, 1) << "Ctrl+Shift+O asks for a folder";
 
     item({"File", "Open Recent", "festival-stage.xml"})->trigger();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u) << "a recent file opens from the welcome window";
 
     QPointer<WelcomeWindow> alive(welcome);

@@ -45,6 +45,7 @@ TEST_F(DocumentControllerTest, OperandsOpenEachInTheWindowOfItsKind) {
     auto& shell = make();
     const std::string bad = scratch("notes.txt", "nothing anyone reads\n");
     shell.openAtStart({example("festival-stage.xml"), bad, example("riverside-switches"), example("tour-show.ses")});
+    ASSERT_TRUE(test::finishReads());
 
     const auto documents = shell.documentWindows();
     ASSERT_EQ(documents.size(), 2u);
@@ -80,6 +81,7 @@ TEST_F(DocumentControllerTest, OperandsOpenEachInTheWindowOfItsKind) {
 TEST_F(DocumentControllerTest, NothingOpenedAtStartShowsTheWelcomeWindowUnderTheFailures) {
     auto& shell = make();
     shell.openAtStart({(dir.path() + QStringLiteral("/missing.xml")).toStdString()});
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(shell.documentWindows().empty());
     ASSERT_NE(shell.welcomeWindow(), nullptr);
     EXPECT_TRUE(shell.welcomeWindow()->isVisible());
@@ -95,8 +97,12 @@ TEST_F(DocumentControllerTest, AFileOpensOnceAndIsNotedInTheRecentDocuments) {
     const std::string preset = example("festival-stage.xml");
     shell.openDocument(preset);
     shell.openDocument(std::string(RIGMERE_EXAMPLES) + "/../examples/festival-stage.xml");
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u) << "the same file by another path";
+    shell.openDocument(preset);
+    EXPECT_EQ(ReadQueue::pending(), 0) << "a file open in a window is not read again";
     shell.openDocument(example("Log.txt"));
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 2u);
 
     const auto recent = shell.menuState(nullptr).recentFiles;
@@ -117,6 +123,7 @@ TEST_F(DocumentControllerTest, PlaceholderWindowPicture) {
     for (bool dark : {false, true}) {
         Appearance::setDark(dark);
         shell.openDocument(example("riverside-arena_2024-05-01_14-30.cca"));
+        ASSERT_TRUE(test::finishReads());
         ASSERT_EQ(shell.documentWindows().size(), 1u);
         DocumentWindow* window = shell.documentWindows()[0];
         window->resize(760, 480);
@@ -139,6 +146,7 @@ TEST_F(DocumentControllerTest, TitlesAndPagesShowFileNamesAsTheyStand) {
     std::filesystem::copy_file(example("festival-stage.xml"), path,
                                std::filesystem::copy_options::overwrite_existing);
     shell.openDocument(path);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.documentWindows().size(), 1u);
     DocumentWindow* window = shell.documentWindows()[0];
     ASSERT_NE(window->windowHandle(), nullptr);
@@ -151,6 +159,7 @@ TEST_F(DocumentControllerTest, FolderWindowShowsWhyAFolderCannotBeRead) {
     std::filesystem::create_directories(dir.filePath(QStringLiteral("empty rig")).toStdString());
     folderReplies = {dir.filePath(QStringLiteral("empty rig")), std::nullopt};
     shell.chooseSwitchFolder(nullptr);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.folderWindows().size(), 1u);
     EXPECT_EQ(placeholderTitle(shell.folderWindows()[0]), QStringLiteral("empty rig"));
     EXPECT_TRUE(placeholderText(shell.folderWindows()[0]).startsWith(QStringLiteral("This folder holds no NETGEAR switch")));
@@ -158,6 +167,7 @@ TEST_F(DocumentControllerTest, FolderWindowShowsWhyAFolderCannotBeRead) {
     // The same folder again brings its window forward; a cancel opens nothing.
     shell.openFolder(dir.filePath(QStringLiteral("empty rig/")).toStdString());
     shell.chooseSwitchFolder(nullptr);
+    EXPECT_EQ(ReadQueue::pending(), 0) << "a folder shown in a window is not read again";
     EXPECT_EQ(shell.folderWindows().size(), 1u);
     EXPECT_EQ(foldersAsked, 2);
 }
@@ -167,10 +177,12 @@ TEST_F(DocumentControllerTest, OpenCommandOpensTheChosenFileAndAlertsWhenItCanno
     fakePanels.pathReplies = {QString::fromStdString(example("tour-show.ses")),
                               QString::fromStdString(scratch("empty.xml", "")), std::nullopt};
     shell.chooseDocument(nullptr);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(fakePanels.opens.size(), 1u);
     EXPECT_EQ(fakePanels.opens[0].prompt, QStringLiteral("Open"));
     EXPECT_EQ(shell.documentWindows().size(), 1u);
     shell.chooseDocument(nullptr);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(fakePanels.alerts.size(), 1u);
     EXPECT_TRUE(fakePanels.alerts[0].message.startsWith(QStringLiteral("This file is not readable XML.")));
     shell.chooseDocument(nullptr);
@@ -200,6 +212,7 @@ TEST(DocumentController, TheFailureTitleShowsTheNameAsLabelsDo) {
 TEST_F(DocumentControllerTest, AnUnreadableFileIsExplainedOnce) {
     auto& shell = make();
     shell.openDocument(dir.filePath(QStringLiteral("gone.xml")).toStdString(), nullptr);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(fakePanels.alerts.size(), 1u);
     EXPECT_EQ(fakePanels.alerts[0].title, QStringLiteral("The document \u201Cgone.xml\u201D could not be opened."));
     QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));

@@ -87,6 +87,7 @@ TEST_F(ExportRefusalTest, NoWindowExportsOverTheDocumentItOrAnotherWindowShows) 
     const std::string console = copy("tour-show.ses");
     const std::string switchFile = copy("switch-stage-managed.cfg");
     for (const std::string& path : {preset, intercom, console, switchFile}) shell().openDocument(path);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell().documentWindows().size(), 4u);
 
     const auto danteCSV = command(shell::MenuCommand::danteExportCSV, CSVKind::patch);
@@ -126,6 +127,7 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     const std::string drawing = copy("riverside-arena-techsupport.zip");
     shell().openDocument(preset);
     shell().openFolder(folder);
+    ASSERT_TRUE(test::finishReads());
     auto* dante = windowOf("festival-stage.xml");
     ASSERT_TRUE(dante);
     ASSERT_EQ(shell().folderWindows().size(), 1u);
@@ -159,6 +161,7 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
 TEST_F(ExportRefusalTest, AFileRenamedWhileItsWindowIsOpenIsStillNeverWrittenOver) {
     const std::string opened = copy("festival-stage.xml", "r2.xml");
     shell().openDocument(opened);
+    ASSERT_TRUE(test::finishReads());
     auto* dante = windowOf("r2.xml");
     ASSERT_TRUE(dante);
     const std::string renamed = (fs::path(opened).parent_path() / "r2-renamed.xml").string();
@@ -181,6 +184,7 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
     const std::string hardLink = (fs::path(dir.path().toStdString()) / "foh-link.csv").string();
     fs::create_hard_link(folder + "/foh-core.cfg", hardLink);
     shell().openFolder(folder);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell().folderWindows().size(), 1u);
     shell::DocumentWindow* rigWindow = shell().folderWindows()[0];
     const auto ports = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::ports);
@@ -223,6 +227,7 @@ TEST_F(ExportRefusalTest, EveryWindowKindRefusesAPipeBeforeAnyQuestion) {
     const std::string console = copy("tour-show.ses");
     const std::string switchFile = copy("switch-stage-managed.cfg");
     for (const std::string& path : {preset, intercom, console, switchFile}) shell().openDocument(path);
+    ASSERT_TRUE(test::finishReads());
     const std::string pipe = (fs::path(dir.path().toStdString()) / "pipe.pdf").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {

@@ -8,6 +8,7 @@
 
 #include "ExportWaits.h"
 #include "FakePanels.h"
+#include "ReadWaits.h"
 #include "app/WindowDispatch.h"
 #include "windows/shell/DocumentController.h"
 #include "windows/shell/DocumentPage.h"

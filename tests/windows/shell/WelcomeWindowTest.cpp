@@ -142,6 +142,7 @@ TEST_F(WelcomeWindowTest, RecentRowsShowHostileNamesAsFileNames) {
     welcome->grab().toImage().save(QStringLiteral(RIGMERE_UI_SHOTS "/welcome-hostile-names.png"));
 
     rows.front()->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 1u) << "the row opens the file as it is named on disk";
 }
 
@@ -150,6 +151,7 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
     const std::string refused = scratch("notes.txt", "not a console log\n");
     EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml")),
                                            QUrl::fromLocalFile(QString::fromStdString(refused))}));
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(message(welcome), QStringLiteral("notes.txt: This is not a DiGiCo console log: each line of one begins "
                                                "with a date, a time and the engine's running count."));
     EXPECT_TRUE(controller->documentWindows().empty());
@@ -157,18 +159,21 @@ TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
 
     // Only a web link: nothing opens, the message clears, the drop counts.
     EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml"))}));
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(message(welcome), QString());
 
     // A readable file opens and, once the controller reports it, the window goes.
     QPointer<WelcomeWindow> guard(welcome);
     drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")))});
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
 }
 
-// What a drop hands on opens at once; the welcome window goes only once the
-// drop has returned, since a drop from another program is still in the
-// platform's hands until then (a real one runs in the smoke suite).
+// What a drop hands on is read away from the window and opens then; the
+// welcome window goes only once the drop has returned, since a drop from
+// another program is still in the platform's hands until then (a real one
+// runs in the smoke suite).
 TEST_F(WelcomeWindowTest, ADroppedFolderOpensAndTheWindowGoesAfterTheDrop) {
     const QUrl folder = QUrl::fromLocalFile(QString::fromStdString(example("riverside-switches")));
     const QUrl file = QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")));
@@ -185,9 +190,10 @@ TEST_F(WelcomeWindowTest, ADroppedFolderOpensAndTheWindowGoesAfterTheDrop) {
         SCOPED_TRACE(c.what);
         QPointer<WelcomeWindow> welcome(showWelcome());
         ASSERT_TRUE(drop(welcome->dropZone(), c.urls));
+        EXPECT_TRUE(welcome && welcome->isVisible()) << "closed inside its own drop";
+        ASSERT_TRUE(test::finishReads());
         EXPECT_EQ(controller->folderWindows().size(), 1u);
         EXPECT_EQ(controller->documentWindows().size(), c.documents);
-        EXPECT_TRUE(welcome && welcome->isVisible()) << "closed inside its own drop";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,6 +212,7 @@ TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
 TEST_F(WelcomeWindowTest, ClosesItselfWhenADocumentIsAlreadyOpen) {
     auto& shell = make();
     shell.openDocument(example("Log.txt"));
+    ASSERT_TRUE(test::finishReads());
     QElapsedTimer sinceShown;
     sinceShown.start();
     shell.showWelcome();
@@ -225,8 +232,10 @@ TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
     const auto rows = welcome->findChildren<WelcomeRecentRow*>();
     ASSERT_EQ(rows.size(), 2) << "listed as given, untested";
     rows[1]->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(message(welcome).startsWith(QStringLiteral("gone.xml: ")));
     rows[0]->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u);
     EXPECT_EQ(message(welcome), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
@@ -261,13 +270,16 @@ TEST_F(WelcomeWindowTest, AFocusedRowShowsItAndOpensFromTheKeyboard) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         rows[1]->setFocus(Qt::TabFocusReason);
         QTest::keyClick(rows[1], key, modifiers);
+        ASSERT_TRUE(test::finishReads());
         EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("lost.xml: "))) << message(&welcome).toStdString();
         rows[0]->click();  // another line, so the next key is seen to write its own
+        ASSERT_TRUE(test::finishReads());
         EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("gone.xml: ")));
     }
     // Return with a modifier is not an opening.
     rows[1]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(rows[1], Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(message(&welcome).startsWith(QStringLiteral("gone.xml: ")));
 }
 
@@ -276,13 +288,15 @@ TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {
     QPointer<WelcomeWindow> guard(welcome);
     folderReplies = {std::nullopt, QString::fromStdString(example("riverside-switches"))};
     welcome->dropZone()->openFolderButton()->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(controller->folderWindows().empty());
     EXPECT_TRUE(guard && guard->isVisible()) << "a cancel changes nothing";
     welcome->dropZone()->openFolderButton()->click();
-    EXPECT_EQ(controller->folderWindows().size(), 1u);
-    // The panel's answer runs inside the window's own handler: the window
-    // goes once the event loop has it back.
+    // The folder is read away from the window, which stays until the
+    // folder's window shows, and then goes once the event loop has it back.
     EXPECT_TRUE(guard && guard->isVisible());
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(controller->folderWindows().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
 }
 
@@ -309,6 +323,7 @@ TEST_F(WelcomeWindowTest, SixRecentsAndAFailureLineKeepEveryLineWhole) {
     const auto rows = failing->findChildren<WelcomeRecentRow*>();
     ASSERT_EQ(rows.size(), 6) << "at most six are shown";
     rows[0]->click();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_FALSE(message(failing).isEmpty());
     failing->layout()->activate();
     EXPECT_EQ(failing->size(), WelcomeWindow::contentSize);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ public:
 
     // Whether a program asked it to save its clipboard, and the text it kept.
     bool asked() const { return asked_; }
+    // Runs on the manager's thread when a program asks it to save its
+    // clipboard, before it takes the text.
+    void whenAsked(std::function<void()> run) {
+        std::lock_guard lock(mutex_);
+        whenAsked_ = std::move(run);
+    }
     std::optional<std::string> saved() const {
         std::lock_guard lock(mutex_);
         return saved_;
@@ -77,6 +84,12 @@ private:
     // asked that it is kept.
     void save(const xcb_selection_request_event_t& request) {
         asked_ = true;
+        std::function<void()> first;
+        {
+            std::lock_guard lock(mutex_);
+            first = whenAsked_;
+        }
+        if (first) first();
         const xcb_atom_t text = atom("UTF8_STRING"), into = atom("RIGMERE_TEST_SAVED");
         xcb_convert_selection(c_, window_, atom("CLIPBOARD"), text, into, XCB_CURRENT_TIME);
         xcb_flush(c_);
@@ -107,6 +120,7 @@ private:
     std::atomic<bool> asked_ = false;
     mutable std::mutex mutex_;
     std::optional<std::string> saved_;
+    std::function<void()> whenAsked_;
     std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <csignal>
 
 #include "ClipboardManager.h"
 #include "ProgramRun.h"
@@ -30,20 +31,36 @@ void copyFromTheSearchField(QProcess& program, xcb_window_t window, const std::s
 
 }  // namespace
 
+// A logout asks again while the clipboard is handed on (SIGTERM, then
+// SIGHUP): the hand-off goes on as with one request.
 TEST(ClipboardSmoke, TextCopiedBeforeQuittingReachesTheClipboardManager) {
-    for (const bool copies : {true, false}) {
-        SCOPED_TRACE(copies ? "text copied" : "nothing copied");
+    const struct {
+        const char* what;
+        bool copies;
+        bool askedAgain;
+    } cases[] = {
+        {"text copied", true, false},
+        {"text copied, and the quit asked again as it is handed on", true, true},
+        {"nothing copied", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ClipboardManager manager;
         ASSERT_TRUE(manager.connected());
         ProgramRun run({QStringLiteral(RIGMERE_EXAMPLES "/Log.txt")});
         ASSERT_TRUE(run.program.waitForStarted());
+        if (c.askedAgain)
+            manager.whenAsked([pid = pid_t(run.program.processId())] {
+                ::kill(pid, SIGTERM);
+                ::kill(pid, SIGHUP);
+            });
         auto window = waitForWindow(run.program, "Log.txt");
         ASSERT_TRUE(window.has_value());
         ASSERT_TRUE(waitForKeyboard(run.program, *window));
-        if (copies) copyFromTheSearchField(run.program, *window, "dsp");
+        if (c.copies) copyFromTheSearchField(run.program, *window, "dsp");
         // The keys before Ctrl+Q reach the window first: they come in order.
         quitFrom(run.program, *window);
-        if (copies) {
+        if (c.copies) {
             EXPECT_TRUE(manager.asked()) << "the clipboard was not offered to the manager";
             EXPECT_EQ(manager.saved().value_or("(nothing)"), "dsp");
         } else {

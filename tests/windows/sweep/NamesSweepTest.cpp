@@ -30,6 +30,7 @@
 #include "MenuTexts.h"
 #include "NamesFaults.h"
 #include "PageWalk.h"
+#include "ReadWaits.h"
 #include "RoutePanels.h"
 #include "TypedFields.h"
 #include "ShownTexts.h"
@@ -193,8 +194,9 @@ public:
         parts.switches = [dispatch](std::shared_ptr<const SwitchRig> rig) -> shell::DocumentPage* {
             return new SwitchWindow(std::move(rig), std::nullopt, nullptr, SwitchOpeners::throughDispatch(dispatch));
         };
-        parts.switchFolder = [dispatch](const std::string& folder) -> shell::DocumentPage* {
-            return switchFolderPage(folder, SwitchOpeners::throughDispatch(dispatch));
+        parts.switchFolder = [dispatch](const std::string& folder) -> shell::ShellParts::PageMaker {
+            auto read = std::make_shared<const SwitchFolderModel>(folder);
+            return [read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); };
         };
         controller = std::make_unique<shell::DocumentController>(dispatch, parts, recents_);
     }
@@ -212,6 +214,7 @@ public:
     shell::DocumentWindow* open(const std::string& path) {
         const std::set<QWidget*> before = documentWindows();
         controller->openDocument(path);
+        EXPECT_TRUE(test::finishReads());
         walk::settle();
         for (QWidget* window : documentWindows())
             if (!before.count(window)) return static_cast<shell::DocumentWindow*>(window);
@@ -378,6 +381,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         if (folder) {
             const std::set<QWidget*> before = RouteShell::documentWindows();
             app.controller->openFolder(document.path);
+            EXPECT_TRUE(test::finishReads());
             walk::settle();
             for (QWidget* w : RouteShell::documentWindows())
                 if (!before.count(w)) window = static_cast<shell::DocumentWindow*>(w);
@@ -463,6 +467,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
     // line and dropped on the welcome window; the welcome window's recent
     // documents and menus; a folder window of a folder with no configuration.
     app.controller->openAtStart({junk});
+    EXPECT_TRUE(test::finishReads());
     check.after("shell", "opened at start", nullptr);
     {
         shell::WelcomeWindow welcome(*app.controller);
@@ -471,6 +476,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         welcome.show();
         walk::settle();
         welcome.open({junk});
+        EXPECT_TRUE(test::finishReads());
         check.after("shell", "dropped on the welcome window", &welcome);
         checkView(faults, "welcome window", welcome);
     }

@@ -30,6 +30,7 @@ TEST_F(SwitchShellTest, FoldersBackupsAndDrawingsOpenTheSwitchWindow) {
     shell.openFolder(folder);
     // The same folder by another spelling of its path is the same window.
     shell.openFolder(folder + "/../riverside-switches/");
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.folderWindows().size(), 1u);
     auto* window = dynamic_cast<SwitchWindow*>(shell.folderWindows()[0]->page());
     ASSERT_TRUE(window);
@@ -38,6 +39,7 @@ TEST_F(SwitchShellTest, FoldersBackupsAndDrawingsOpenTheSwitchWindow) {
     shell.openDocument(example("riverside-arena-engage-backup.zip"), nullptr);
     shell.openDocument(example("riverside-arena-techsupport.zip"), nullptr);
     shell.openDocument(example("switch-foh-avui.cfg"), nullptr);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.documentWindows().size(), 3u);
     std::vector<SwitchItem::Case> opened;
     for (auto* document : shell.documentWindows()) {
@@ -57,6 +59,7 @@ TEST_F(SwitchShellTest, AFolderWithoutConfigurationsSaysWhy) {
     auto& shell = makeBuiltIn();
     std::filesystem::create_directories(dir.filePath(QStringLiteral("empty rig")).toStdString());
     shell.openFolder(dir.filePath(QStringLiteral("empty rig")).toStdString());
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell.folderWindows().size(), 1u);
     auto* notice = dynamic_cast<SwitchFolderNotice*>(shell.folderWindows()[0]->page());
     ASSERT_TRUE(notice);

@@ -1,6 +1,8 @@
 #include "windows/shell/model/WelcomeModel.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "switches/SwitchFile.h"
 #include "util/FileError.h"
@@ -66,32 +68,71 @@ std::string WelcomeModel::failureLine(const std::string& path, const std::string
            Sentence::worded(reason).text();
 }
 
-void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
-    std::vector<std::string> failures;
-    for (const std::string& path : paths) {
-        std::error_code error;
-        const bool folder = fs::is_directory(path, error) && !error;
-        try {
-            if (folder) {
-                // Only a test: the folder window reads the folder itself.
-                SwitchFile::rigFromFolder(path);
-                host.openFolderWindow(path);
-                host.dismiss();
-            } else {
-                // Only a test: the document controller reads the file again.
-                FileContents file = readRegularFile(path);
-                dispatch_.read(file.bytes, PathText::lastComponent(path), std::nullopt);
-                handOnFile(path, host);
-            }
-        } catch (const std::exception& failure) {
-            failures.push_back(failureLine(path, failureAfterName(failure)));
+struct WelcomeModel::Batch {
+    std::vector<std::optional<std::string>> failures;  // a line for each path that failed
+    size_t untested = 0;
+};
+
+WelcomeModel::Tested WelcomeModel::test(const Dispatch& dispatch, const std::string& path) {
+    Tested tested{path, false, std::nullopt};
+    std::error_code error;
+    tested.folder = fs::is_directory(path, error) && !error;
+    try {
+        if (tested.folder) {
+            // Only a test: the folder window reads the folder itself.
+            SwitchFile::rigFromFolder(path);
+        } else {
+            // Only a test: the document controller reads the file again.
+            FileContents file = readRegularFile(path);
+            dispatch.read(file.bytes, PathText::lastComponent(path), std::nullopt);
         }
+    } catch (const std::exception& failure) {
+        tested.failure = failureLine(path, failureAfterName(failure));
     }
+    return tested;
+}
+
+void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
+    auto batch = std::make_shared<Batch>();
+    batch->failures.resize(paths.size());
+    batch->untested = paths.size();
+    ++testing_;
+    if (paths.empty()) return finish(*batch, host);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        host.readAway([this, &host, batch, i, path = paths[i], dispatch = dispatch_]() -> std::function<void()> {
+            Tested tested = test(dispatch, path);
+            return [this, &host, batch, i, tested = std::move(tested)] {
+                batch->failures[i] = tested.failure;
+                handOn(tested, host);
+                if (--batch->untested == 0) finish(*batch, host);
+            };
+        });
+    }
+}
+
+void WelcomeModel::handOn(const Tested& tested, WelcomeHost& host) {
+    if (tested.failure) return;
+    if (!tested.folder) return handOnFile(tested.path, host);
+    host.openFolderWindow(tested.path, [this, &host] { dismiss(host); });
+}
+
+void WelcomeModel::finish(const Batch& batch, WelcomeHost& host) {
     message_.clear();
-    for (const std::string& line : failures) {
+    for (const std::optional<std::string>& line : batch.failures) {
+        if (!line) continue;
         if (!message_.empty()) message_ += '\n';
-        message_ += line;
+        message_ += *line;
     }
+    host.messageChanged();
+    if (--testing_ > 0 || !std::exchange(dismissWaits_, false)) return;
+    host.dismiss();
+}
+
+void WelcomeModel::dismiss(WelcomeHost& host) {
+    if (testing_ > 0)
+        dismissWaits_ = true;
+    else
+        host.dismiss();
 }
 
 void WelcomeModel::handOnFile(const std::string& path, WelcomeHost& host) {
@@ -102,7 +143,7 @@ void WelcomeModel::handOnFile(const std::string& path, WelcomeHost& host) {
             host.messageChanged();
             return;
         }
-        host.dismiss();
+        dismiss(host);
     });
 }
 

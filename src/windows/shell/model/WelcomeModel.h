@@ -39,16 +39,21 @@ struct DocumentOpening {
 class WelcomeHost {
 public:
     virtual ~WelcomeHost() = default;
-    // Shows the folder window of `path`, or brings forward one showing it.
-    virtual void openFolderWindow(const std::string& path) = 0;
+    // Shows the folder window of `path`, or brings forward one showing it;
+    // `shown` once it shows the folder.
+    virtual void openFolderWindow(const std::string& path, std::function<void()> shown) = 0;
     // Opens `path` as a document, or brings it forward; reports once through
     // `done`, after the call has returned.
     virtual void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
     // Closes the welcome window.
     virtual void dismiss() = 0;
     virtual bool documentsOpen() const = 0;
-    // The message changed after `open` returned (a late failure).
+    // The message changed.
     virtual void messageChanged() {}
+    // Runs `read` away from the main thread, then what it gives on the main
+    // thread, in the order asked; what it gives is dropped when the window
+    // has gone by then.
+    virtual void readAway(std::function<std::function<void()>()> read) = 0;
 };
 
 // The welcome window's logic: the recent list, testing and handing on what
@@ -69,10 +74,22 @@ public:
     // The check, half a second after an appearance.
     void selfClosingCheck(WelcomeHost& host) const;
 
-    // Tests each path in order with a read and hands on what reads: a folder
-    // to its window, a file to the document controller. What fails becomes
-    // one line of the message, which this call replaces.
+    // Tests each path in order with a read, away from the main thread, and
+    // hands on what reads as its test ends: a folder to its window, a file
+    // to the document controller. What fails becomes one line of the
+    // message, which replaces the message once every path has been tested.
+    // A dismissal asked for meanwhile waits for that, so that every path
+    // is handed on.
     void open(const std::vector<std::string>& paths, WelcomeHost& host);
+
+    // What the test read of one path found: whether it is a folder, and
+    // the reader's sentence when it cannot be read. Any thread may test.
+    struct Tested {
+        std::string path;
+        bool folder = false;
+        std::optional<std::string> failure;
+    };
+    static Tested test(const Dispatch& dispatch, const std::string& path);
 
     const std::string& message() const { return message_; }
     const std::vector<std::string>& recentPaths() const { return recentPaths_; }
@@ -87,7 +104,11 @@ public:
     static constexpr size_t shownRecents = 6;
 
 private:
+    struct Batch;
+    void handOn(const Tested& tested, WelcomeHost& host);
     void handOnFile(const std::string& path, WelcomeHost& host);
+    void finish(const Batch& batch, WelcomeHost& host);
+    void dismiss(WelcomeHost& host);
     static std::string failureLine(const std::string& path, const std::string& reason);
 
     Dispatch dispatch_;
@@ -95,6 +116,10 @@ private:
     std::string home_;
     std::vector<std::string> recentPaths_;
     std::string message_;
+    // Calls of `open` whose tests are not all done, and whether a dismissal
+    // waits for them.
+    int testing_ = 0;
+    bool dismissWaits_ = false;
 };
 
 }  // namespace rigmere::shell

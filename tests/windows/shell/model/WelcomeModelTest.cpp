@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,17 +42,36 @@ public:
     std::vector<std::string> documents;
     std::vector<std::function<void(DocumentOpening)>> pending;
     int dismissals = 0;
-    int lateMessages = 0;
+    int messages = 0;
     bool open = false;
+    // Reads run at once unless held; held, each read's result waits until
+    // the test hands it over.
+    bool holdReads = false;
+    std::deque<std::function<void()>> readsDone;
 
-    void openFolderWindow(const std::string& path) override { folders.push_back(path); }
+    void openFolderWindow(const std::string& path, std::function<void()> shown) override {
+        folders.push_back(path);
+        shown();
+    }
     void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override {
         documents.push_back(path);
         pending.push_back(std::move(done));
     }
     void dismiss() override { ++dismissals; }
     bool documentsOpen() const override { return open; }
-    void messageChanged() override { ++lateMessages; }
+    void messageChanged() override { ++messages; }
+    void readAway(std::function<std::function<void()>()> read) override {
+        std::function<void()> then = read();
+        if (holdReads)
+            readsDone.push_back(std::move(then));
+        else
+            then();
+    }
+    void handOverRead() {
+        std::function<void()> then = std::move(readsDone.front());
+        readsDone.pop_front();
+        then();
+    }
 };
 
 class WelcomeModelTest : public ::testing::Test {
@@ -162,9 +182,11 @@ TEST_F(WelcomeModelTest, ControllerFailureReplacesTheMessageAndKeepsTheWindow) {
     ASSERT_EQ(host.pending.size(), 1u);
     EXPECT_NE(model.message().find("missing.xml: "), std::string::npos);
 
+    EXPECT_EQ(host.messages, 1);
+
     host.pending[0](DocumentOpening{.document = false, .error = std::string("The disk went away.")});
     EXPECT_EQ(model.message(), "a.xml: The disk went away.");
-    EXPECT_EQ(host.lateMessages, 1);
+    EXPECT_EQ(host.messages, 2);
     EXPECT_EQ(host.dismissals, 0);
 
     // A report with neither a document nor an error still closes the window.
@@ -268,4 +290,43 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
         EXPECT_EQ(c.say(pipe), "fifo-later.xml: " + isPipe) << c.where;
         EXPECT_EQ(c.say(gone), "gone.xml: " + isGone) << c.where;
     }
+}
+
+// The test reads are made away from the window: each path is handed on as
+// its test ends, in the order dropped, the message comes once every path
+// is tested, and a dismissal asked for meanwhile (a folder opened, a
+// document reported open) waits for that, so that no path is left behind
+// when the window goes.
+TEST_F(WelcomeModelTest, PathsAreHandedOnAsTheirTestsEndAndTheWindowGoesAfterTheLast) {
+    WelcomeModel model(fakeDispatch(), std::nullopt, "");
+    FakeHost host;
+    host.holdReads = true;
+    const fs::path rig = dir / "rig";
+    fs::create_directories(rig);
+    fs::copy_file(fs::path(RIGMERE_FIXTURES) / "switches/planted-secrets.cfg", rig / "stage.cfg");
+    const std::string bad = file("notes.txt", "BAD bytes");
+    const std::string doc = file("show.xml", "fine");
+    model.open({rig.string(), bad, doc}, host);
+    EXPECT_TRUE(host.folders.empty()) << "nothing is handed on before its test ends";
+    ASSERT_EQ(host.readsDone.size(), 3u);
+
+    host.handOverRead();
+    EXPECT_EQ(host.folders, std::vector<std::string>{rig.string()});
+    EXPECT_EQ(host.dismissals, 0) << "the window stays for the paths still being tested";
+    host.handOverRead();
+    EXPECT_EQ(host.messages, 0) << "the lines of one drop come together";
+    host.handOverRead();
+    EXPECT_EQ(host.documents, std::vector<std::string>{doc});
+    EXPECT_EQ(host.messages, 1);
+    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
+    EXPECT_EQ(host.dismissals, 1);
+
+    // A document reported open while another drop is being tested closes
+    // the window once that drop's tests are done.
+    model.open({doc}, host);
+    host.pending[0](DocumentOpening{.document = true});
+    EXPECT_EQ(host.dismissals, 1);
+    host.handOverRead();
+    EXPECT_EQ(host.dismissals, 2);
+    EXPECT_EQ(model.message(), "") << "a drop without failures clears the message";
 }

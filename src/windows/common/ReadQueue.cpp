@@ -1,0 +1,138 @@
+#include "windows/common/ReadQueue.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "windows/common/Quitting.h"
+
+namespace rigmere::ReadQueue {
+
+namespace {
+
+struct Asked {
+    QPointer<QObject> context;
+    Read read;
+};
+
+struct Done {
+    QPointer<QObject> context;
+    Then then;
+};
+
+void handOverNext();
+
+// The one thread that reads, and the results waiting for the main thread.
+// A read under way when the process ends is left to it: the program ends
+// with _exit, and a test waits for its reads.
+class Reader {
+public:
+    ~Reader() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void ask(Asked asked) {
+        {
+            std::lock_guard lock(mutex_);
+            asked_.push_back(std::move(asked));
+            if (!thread_.joinable()) thread_ = std::thread([this] { readAll(); });
+        }
+        wake_.notify_one();
+    }
+
+    // On the main thread: the oldest result, and whether another waits.
+    std::optional<Done> takeDone(bool& more) {
+        std::lock_guard lock(mutex_);
+        more = false;
+        if (done_.empty()) {
+            handing_ = false;
+            return std::nullopt;
+        }
+        Done next = std::move(done_.front());
+        done_.pop_front();
+        more = !done_.empty();
+        handing_ = more;
+        return next;
+    }
+
+private:
+    void readAll() {
+        for (;;) {
+            Asked asked;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !asked_.empty(); });
+                if (stopping_) return;
+                asked = std::move(asked_.front());
+                asked_.pop_front();
+            }
+            Then then = asked.read();
+            asked.read = nullptr;
+            bool post = false;
+            {
+                std::lock_guard lock(mutex_);
+                done_.push_back({std::move(asked.context), std::move(then)});
+                post = !handing_;
+                handing_ = true;
+            }
+            if (post) postHandOver();
+        }
+    }
+
+    static void postHandOver() {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, &handOverNext, Qt::QueuedConnection);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Asked> asked_;
+    std::deque<Done> done_;
+    // A hand-over is posted to the main thread and has not yet found the
+    // queue empty.
+    bool handing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+Reader& reader() {
+    static Reader instance;
+    return instance;
+}
+
+int& asked() {
+    static int count = 0;
+    return count;
+}
+
+// One result a turn: a hand-over posted while posted events are being sent
+// waits for the next turn, after the window system's events and the timers.
+void handOverNext() {
+    bool more = false;
+    std::optional<Done> next = reader().takeDone(more);
+    if (more) QMetaObject::invokeMethod(QCoreApplication::instance(), &handOverNext, Qt::QueuedConnection);
+    if (!next) return;
+    --asked();
+    if (next->context && next->then && !Quitting::begun()) next->then();
+}
+
+}  // namespace
+
+void run(QObject* context, Read read) {
+    ++asked();
+    reader().ask({QPointer<QObject>(context), std::move(read)});
+}
+
+int pending() { return asked(); }
+
+}  // namespace rigmere::ReadQueue

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+class QObject;
+
+namespace rigmere::ReadQueue {
+
+// What a read gives the main thread: the step that shows its result.
+using Then = std::function<void()>;
+// A read of files, with whatever it makes of them (a document's model and
+// index, a test read's verdict); it must not throw, nor touch a window.
+using Read = std::function<Then()>;
+
+// Runs `read` away from the main thread, so that the windows stay live and
+// a quit is seen at once however long a file takes; reads run one at a
+// time, in the order asked. What each gives then runs on the main thread,
+// in the same order and each on a turn of the event loop of its own, so
+// that a quit request and the paints between two results are seen before
+// the next window is made; unless `context` has gone or a quit has begun
+// by then, when it is dropped there.
+void run(QObject* context, Read read);
+
+// Reads asked whose result has not yet been handed over or dropped.
+int pending();
+
+}  // namespace rigmere::ReadQueue

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "intercom/IntercomDevice.h"
+#include "util/TwinTitle.h"
 
 namespace rigmere::TextCut {
 
@@ -40,7 +41,17 @@ QString opened(QStringView text) {
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// Where a place (" · 2 of 3") that begins at `at` ends; -1 when none does.
+const std::vector<QString>& elsewhereWords() {
+    static const std::vector<QString> words = [] {
+        std::vector<QString> out;
+        for (std::string_view word : TwinWords::all) out.push_back(QString::fromUtf8(word.data(), qsizetype(word.size())));
+        return out;
+    }();
+    return words;
+}
+
+// Where a place (" · 2 of 3", or " · 2 of 3 in the other save" where
+// another save counted it) that begins at `at` ends; -1 when none does.
 qsizetype placeEnd(QStringView text, qsizetype at) {
     if (!text.mid(at).startsWith(separator)) return -1;
     at += separator.size();
@@ -52,6 +63,8 @@ qsizetype placeEnd(QStringView text, qsizetype at) {
     if (!digits() || !text.mid(at).startsWith(u" of ", Qt::CaseInsensitive)) return -1;
     at += 4;
     if (!digits()) return -1;
+    for (const QString& words : elsewhereWords())
+        if (text.mid(at).startsWith(words, Qt::CaseInsensitive)) return at + words.size();
     return at;
 }
 

@@ -21,7 +21,8 @@ namespace rigmere::TextCut {
 // Where a shown text holds a tag, in UTF-16 code units, in order: the
 // separator " · " and a record's place among those of its name and model
 // ("1 of 2", as DeviceTitle and SwitchTitles write it; any case, for labels
-// drawn in capitals), or the separator and a known device kind's title (as
+// drawn in capitals) with the words that say another save counted it
+// (TwinWords), or the separator and a known device kind's title (as
 // the intercom pages name a role that shares its id and name), each ending
 // the text or followed by what is no letter or digit.
 struct Span {

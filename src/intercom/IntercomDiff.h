@@ -52,12 +52,13 @@ struct IntercomChange {
     std::optional<size_t> olderPlace;
     std::optional<size_t> newerPlace;
     // On those rows, the role's device kind ("HelixNet beltpack") where
-    // another role of its save shares its id and name; else empty.
+    // another role of its save (the newer, where it holds the role) shares
+    // its id and name; else empty.
     std::string deviceKind;
 
-    // The subject as a page or a report names it, through the label step:
+    // The subject as the changes report names it, through the label step:
     // with the device kind, where there is one, after " · ". The CSV writes
-    // the subject alone.
+    // the subject alone; a window names a role as its own save does.
     std::string shownSubject() const;
     // Before and after as a page or a report shows them: each name of the
     // saves in them through the label step on its own, so none reorders the

@@ -411,9 +411,11 @@ bool IntercomIndex::sharesIdAndName(const IntercomRole& role) const {
     return !sharedIdsAndNames_.empty() && sharedIdsAndNames_.count({role.id, role.name});
 }
 
-std::string IntercomIndex::shownRoleName(const IntercomRole& role) const {
-    const std::string name = text::shownFileText(role.name);
-    return sharesIdAndName(role) ? name + " \u00B7 " + text::shownFileText(role.device.title()) : name;
+std::string IntercomIndex::shownRoleName(const IntercomRole& role) const { return roleTitle(role).text(); }
+
+ShownText IntercomIndex::roleTitle(const IntercomRole& role) const {
+    const ShownText name = ShownText::name(role.name);
+    return sharesIdAndName(role) ? name + " \u00B7 " + ShownText::name(role.device.title()) : name;
 }
 
 std::string IntercomIndex::holdersLine(int64_t channel, bool isolateNames) const {

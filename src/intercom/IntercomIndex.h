@@ -12,6 +12,7 @@
 #include "intercom/IntercomDepartment.h"
 #include "intercom/IntercomSystem.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -104,6 +105,8 @@ public:
     // the label step: with the device kind after " · " where the role shares
     // its id and name ("FS-PM Producer · HelixNet beltpack").
     std::string shownRoleName(const IntercomRole& role) const;
+    // The same made of its parts, for a page model to hand a view.
+    ShownText roleTitle(const IntercomRole& role) const;
     IntercomLegendKeys legendKeys() const;
     // Plain-language sentences about the configuration, with a snapshot's
     // live status when there is one.

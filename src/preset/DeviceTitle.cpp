@@ -44,26 +44,37 @@ std::string shown(const PresetIndex& index, const LiveDevice& record) {
 }
 
 std::vector<std::string> allShown(const std::vector<Device>& devices) {
+    std::vector<std::string> titles;
+    titles.reserve(devices.size());
+    for (const TwinTitle& title : allTitles(devices)) titles.push_back(title.text.text());
+    return titles;
+}
+
+std::vector<TwinTitle> allTitles(const std::vector<Device>& devices) {
     TextMap<size_t> named;
     TextMap<TextMap<size_t>> like;  // by name, then model
     for (const Device& device : devices) {
         ++named[device.name];
         ++like[device.name][modelOf(device)];
     }
-    std::vector<std::string> titles;
+    std::vector<TwinTitle> titles;
     titles.reserve(devices.size());
     TextMap<TextMap<size_t>> seen;
     for (const Device& device : devices) {
-        const std::string name = text::shownFileText(device.name);
-        if (named[device.name] < 2) {
-            titles.push_back(name);
-            continue;
+        TwinTitle title{ShownText::name(device.name)};
+        if (named[device.name] >= 2) {
+            // The model through the name step, as shownModelOf words it.
+            const ShownText model = ShownText::name(device.modelName.empty() ? device.manufacturerName : device.modelName);
+            if (!model.empty()) title.text += " \u00B7 " + model;
+            const std::string kind = modelOf(device);
+            const size_t count = like[device.name][kind];
+            const size_t at = ++seen[device.name][kind];
+            if (count >= 2) {
+                title.text += " \u00B7 " + TwinTitle::place(at, count);
+                title.placed = true;
+            }
         }
-        const std::string model = modelOf(device);
-        const size_t count = like[device.name][model];
-        const size_t at = ++seen[device.name][model];
-        titles.push_back(composed(name, shownModelOf(device),
-                                  count < 2 ? "" : std::to_string(at) + " of " + std::to_string(count)));
+        titles.push_back(std::move(title));
     }
     return titles;
 }

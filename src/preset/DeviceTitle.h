@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/TwinTitle.h"
+
 namespace rigmere {
 
 class PresetIndex;
@@ -43,6 +45,10 @@ std::string composed(const std::string& name, const std::string& model, const st
 // worked out in one pass: for a list whose rows name devices of a file that
 // no index was built for (a comparison's, by the places its rows carry).
 std::vector<std::string> allShown(const std::vector<Device>& devices);
+// The same as shown texts made of their parts, each saying whether it ends
+// in a place: for a comparison's row, which must say so where it names a
+// device by another save's count.
+std::vector<TwinTitle> allTitles(const std::vector<Device>& devices);
 // Where a device's name stands on a line of its own (a box's title, a page
 // heading): what goes under or beside it, the maker and model through the
 // label step, then its place among those of its name and model

@@ -73,6 +73,25 @@ void changes(Composer& c, const PresetDiff& diff) {
     c.beginPage();
     c.titleBlock("Patch changes", "What changed between two saves of the Dante Controller preset");
     c.keyValues({{"Older", savedLine(diff.older)}, {"Newer", savedLine(diff.newer)}}, 2);
+    // A report of two files counts twins by the newer save: a row names its
+    // device as the newer save does, one only the older save holds as that
+    // save does, its place followed by words that say so.
+    const std::vector<TwinTitle> newerTitles = DeviceTitle::allTitles(diff.newer.devices);
+    const std::vector<TwinTitle> olderTitles = DeviceTitle::allTitles(diff.older.devices);
+    std::vector<std::string> deviceTexts;
+    deviceTexts.reserve(diff.changes.size());
+    bool placed = false;
+    for (const Change& change : diff.changes) {
+        const std::optional<TwinTitle> newer = TwinTitle::at(newerTitles, change.newerPlace);
+        const std::optional<TwinTitle> older = TwinTitle::at(olderTitles, change.olderPlace);
+        placed = placed || (newer ? newer->placed : older && older->placed);
+        deviceTexts.push_back(
+            TwinTitle::inRow(newer, older, TwinWords::inOlderSave, ShownText::name(change.device)).text());
+    }
+    if (placed)
+        c.paragraph("Devices that share a name and a model are numbered as the newer save lists them; one that only "
+                    "the older save holds, as the older save lists it.",
+                    TextStyle::bodyMuted());
     const DiffSummary& s = diff.summary;
     c.facts({{std::to_string(s.devicesAdded), "Devices added"},
              {std::to_string(s.devicesRemoved), "Devices removed"},
@@ -88,13 +107,8 @@ void changes(Composer& c, const PresetDiff& diff) {
     }
     std::map<ChangeCategory, std::vector<const Change*>> groups;
     for (const Change& change : diff.changes) groups[change.category].push_back(&change);
-    // A row names its device as the save that holds it does, the newer first.
-    const std::vector<std::string> newerTitles = DeviceTitle::allShown(diff.newer.devices);
-    const std::vector<std::string> olderTitles = DeviceTitle::allShown(diff.older.devices);
-    auto deviceOf = [&](const Change& change) {
-        if (change.newerPlace && *change.newerPlace < newerTitles.size()) return newerTitles[*change.newerPlace];
-        if (change.olderPlace && *change.olderPlace < olderTitles.size()) return olderTitles[*change.olderPlace];
-        return text::shownFileText(change.device);
+    auto deviceOf = [&](const Change& change) -> const std::string& {
+        return deviceTexts[static_cast<size_t>(&change - diff.changes.data())];
     };
     auto valueCell = [](const std::string& shown) {
         return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown);

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "switches/EngageSwitchMatch.h"
 #include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/NaturalOrder.h"
 #include "util/Numbers.h"
 #include "util/Regex.h"
 #include "util/Text.h"
-#include "util/TwinPairing.h"
 
 namespace rigmere {
 
@@ -40,7 +40,7 @@ std::vector<int64_t> carried(const SwitchConfig& config, const SwitchPort& port)
 class Comparer {
 public:
     Comparer(const EngageTopology& topology, const SwitchRig& rig, const EngageComparison::Shown& shown)
-        : topology_(topology), rig_(rig), shown_(shown) {
+        : topology_(topology), rig_(rig), shown_(shown), match_(topology, rig) {
         const auto& switches = rig.switches();
         names_.reserve(switches.size());
         const SwitchTitles titles(rig);
@@ -62,14 +62,16 @@ public:
     }
 
 private:
-    // The configuration Engage's drawn name stands for: the same name, or
-    // the one name that Engage's shortened "…" form begins.
+    // The configuration Engage's drawn name stands for: of those of the
+    // same name, the one the drawn switch is matched to (a switch and its
+    // spare share a host name); else the one name that Engage's shortened
+    // "…" form begins.
     const SwitchConfig* config(const std::string& drawn) {
         auto memo = configOf_.find(drawn);
         if (memo != configOf_.end()) return memo->second;
         const SwitchConfig* found = nullptr;
-        if (auto exact = byName_.find(drawn); exact != byName_.end()) {
-            found = &rig_.switches()[exact->second];
+        if (auto matched = match_.configOfName(drawn)) {
+            found = &rig_.switches()[*matched];
         } else if (drawn.ends_with("...")) {
             std::string_view prefix = std::string_view(drawn).substr(0, drawn.size() - 3);
             size_t count = 0;
@@ -262,31 +264,24 @@ private:
         std::stable_sort(drawn.begin(), drawn.end(),
                          [](const EngageSwitch* x, const EngageSwitch* y) { return naturalLess(x->name, y->name); });
 
-        // Each configuration stands beside one drawn switch of its name: the
-        // n-th drawn switch of a name takes the n-th configuration of it. A
-        // configuration beside no drawn switch is listed as not drawn, at its
-        // own place. A drawn name no configuration has exactly is looked up
-        // in Engage's shortened form instead.
-        std::vector<TwinPairing::Key> configKeys(names_.begin(), names_.end()), drawnKeys;
-        drawnKeys.reserve(drawn.size());
-        for (const EngageSwitch* s : drawn)
-            drawnKeys.push_back(byName_.contains(s->name) ? TwinPairing::Key(s->name) : std::nullopt);
-        TwinPairing pairing(names_.size(), drawn.size());
-        pairing.pairBy(configKeys, drawnKeys);
+        // Each configuration stands beside one drawn switch of its name, the
+        // one it is matched to. A configuration beside no drawn switch is
+        // listed as not drawn, at its own place. A drawn name no
+        // configuration has exactly is looked up in Engage's shortened form
+        // instead.
         std::vector<bool> beside(names_.size(), false);
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            const EngageSwitch* s = drawn[i];
+        for (const EngageSwitch* s : drawn) {
             EngageComparison::SwitchRow row{s->name, s->serial, s->greyed, "", "Not in these configurations"};
             const SwitchConfig* c = nullptr;
-            if (!drawnKeys[i]) c = config(s->name);
-            else if (auto place = pairing.partnerOf(i)) c = &rig_.switches()[*place];
+            if (!byName_.contains(s->name)) c = config(s->name);
+            else if (auto place = match_.configOf(static_cast<size_t>(s - topology_.switches.data())))
+                c = &rig_.switches()[*place];
             if (c) {
                 beside[static_cast<size_t>(c - rig_.switches().data())] = true;
                 row.configuration = nameOf(c);
                 row.configurationKey = c->key;
                 row.status = "In both";
-                std::optional<std::string> configured =
-                    c->serial.empty() ? EngageComparison::serial(c->fileName) : std::optional(c->serial);
+                std::optional<std::string> configured = EngageSwitchMatch::serialOf(*c);
                 if (configured && *configured != s->serial) {
                     row.status = "In both by name; its configuration is of serial number " + sh(*configured);
                     out.serialsDiffer.push_back({row.configuration, s->serial, *configured, c->key});
@@ -302,6 +297,7 @@ private:
     const EngageTopology& topology_;
     const SwitchRig& rig_;
     const EngageComparison::Shown& shown_;
+    const EngageSwitchMatch match_;
     std::vector<std::string> names_;
     std::vector<std::string> titles_;  // as the rig titles each switch, by place
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order

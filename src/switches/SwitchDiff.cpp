@@ -304,14 +304,17 @@ std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer
     std::vector<SwitchChange> out;
     for (size_t i = 0; i < olderNames.size(); ++i)
         if (!pairing.isPaired(i))
-            out.push_back({Kind::removed, olderNames[i], "Switch", olderNames[i], "", "", olderSwitches[i].key});
+            out.push_back({Kind::removed, olderNames[i], "Switch", olderNames[i], "", "", olderSwitches[i].key, ""});
     for (size_t i = 0; i < newerNames.size(); ++i)
         if (!partners[i])
-            out.push_back({Kind::added, newerNames[i], "Switch", newerNames[i], "", "", newerSwitches[i].key});
+            out.push_back({Kind::added, newerNames[i], "Switch", newerNames[i], "", "", "", newerSwitches[i].key});
     for (size_t i = 0; i < newerNames.size(); ++i) {
         if (!partners[i]) continue;
         auto rows = compare(olderSwitches[*partners[i]], newerSwitches[i]);
-        for (SwitchChange& row : rows) row.switchKey = newerSwitches[i].key;
+        for (SwitchChange& row : rows) {
+            row.olderKey = olderSwitches[*partners[i]].key;
+            row.newerKey = newerSwitches[i].key;
+        }
         out.insert(out.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
     return out;

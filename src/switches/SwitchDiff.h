@@ -21,9 +21,11 @@ struct SwitchChange {
     std::string what;
     std::string before;  // empty when the item did not exist or was unset
     std::string after;   // empty when it no longer exists or is unset
-    // The key of the configuration the row is about in its rig: the newer
-    // one's for a paired or added switch, the older one's for a removed one.
-    std::string switchKey;
+    // The key of the configuration the row is about in each rig; empty in
+    // the rig that does not hold it. Host names repeat, so a page finds the
+    // switch a row is about by these, never by `switchName`.
+    std::string olderKey;
+    std::string newerKey;
 
     // The kind's word and the five texts joined by "|".
     std::string id() const;

@@ -25,8 +25,7 @@ SwitchTitles::SwitchTitles(const SwitchRig& rig) {
         for (const SwitchConfig* sw : named) {
             const size_t like = likeCount[sw->model];
             const size_t at = ++seen[sw->model];
-            const std::string place = like < 2 ? std::string() : std::to_string(at) + " of " + std::to_string(like);
-            shared_.emplace(sw, place);
+            shared_.emplace(sw, Place{at, like});
         }
     }
 }
@@ -38,11 +37,31 @@ std::string SwitchTitles::of(const SwitchConfig& sw,
     const auto step = [&shown](std::string_view text) { return shown ? shown(text) : std::string(text); };
     auto found = shared_.find(&sw);
     if (found == shared_.end()) return step(sw.name());
-    return DeviceTitle::composed(step(sw.name()), step(sw.model), found->second);
+    const Place& place = found->second;
+    return DeviceTitle::composed(step(sw.name()), step(sw.model),
+                                 place.count < 2 ? std::string() : TwinTitle::place(place.at, place.count).text());
 }
 
-std::string SwitchTitles::shown(const SwitchConfig& sw) const {
-    return of(sw, [](std::string_view text) { return text::shownFileText(text); });
+std::string SwitchTitles::shown(const SwitchConfig& sw) const { return title(sw).text.text(); }
+
+TwinTitle SwitchTitles::title(const SwitchConfig& sw) const {
+    TwinTitle title{ShownText::name(sw.name())};
+    auto found = shared_.find(&sw);
+    if (found == shared_.end()) return title;
+    if (const ShownText model = ShownText::name(sw.model); !model.empty()) title.text += " \u00B7 " + model;
+    if (found->second.count >= 2) {
+        title.text += " \u00B7 " + TwinTitle::place(found->second.at, found->second.count);
+        title.placed = true;
+    }
+    return title;
+}
+
+std::optional<TwinTitle> SwitchTitles::titleOfKey(const std::string& key) const {
+    // An empty key is a rig's way of saying it does not hold the switch.
+    if (key.empty()) return std::nullopt;
+    auto found = byKey_.find(key);
+    if (found == byKey_.end()) return std::nullopt;
+    return title(*found->second);
 }
 
 std::string SwitchTitles::ofKey(const std::string& key, const std::string& fallback) const {

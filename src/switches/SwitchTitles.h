@@ -1,8 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "util/TwinTitle.h"
 
 namespace rigmere {
 
@@ -31,11 +35,21 @@ public:
     std::string ofKey(const std::string& key, const std::string& fallback) const;
     // The same as a page shows it.
     std::string shownOfKey(const std::string& key, const std::string& fallback) const;
+    // The switch whose configuration has this key as a page shows it, made
+    // of its parts; none for a key the rig does not hold, or an empty one.
+    std::optional<TwinTitle> titleOfKey(const std::string& key) const;
 
 private:
-    // A switch that shares its host name, with its place among those of its
-    // model ("1 of 2"; empty where its model is its own).
-    std::unordered_map<const SwitchConfig*, std::string> shared_;
+    // A switch's place among those of its host name and model; `count` is
+    // under 2 where its model is its own.
+    struct Place {
+        size_t at = 0;
+        size_t count = 0;
+    };
+    TwinTitle title(const SwitchConfig& sw) const;
+
+    // The switches that share their host name.
+    std::unordered_map<const SwitchConfig*, Place> shared_;
     std::unordered_map<std::string, const SwitchConfig*> byKey_;
 };
 

@@ -446,3 +446,25 @@ TEST(PatchReport, LikeDevicesAreToldApartInSectionsAndLines) {
     EXPECT_TRUE(changes->has("Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2"));
     EXPECT_FALSE(changes->has("Stage-Rack-A"));
 }
+
+// A report of two saves counts twins by the newer one and says so under its
+// title: the rack that changed is the newer save's only rack of its name;
+// the rack only the older save holds is numbered as the older save numbers
+// it, and its row says so. Without a place to count, no such line.
+TEST(PatchReport, TheChangesReportSaysByWhichSaveItCountsTwins) {
+    const Preset older = PresetParser::parse(std::string_view(twinpreset::presetXml()), "monday.xml", std::nullopt);
+    Preset newer = PresetParser::parse(std::string_view(twinpreset::presetXml("2000")), "tuesday.xml", std::nullopt);
+    newer.devices.erase(newer.devices.begin());
+    const auto twins = render([&](Composer& c) { PatchSections::changes(c, PresetDiff::compare(older, newer)); });
+    QString all;
+    for (const QString& text : twins->texts()) all += text + ' ';
+    EXPECT_TRUE(all.contains("Devices that share a name and a model are numbered as the newer save lists them; one "
+                             "that only the older save holds, as the older save lists it."))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("Stage-Rack-A \u00B7 SB-32 \u00B7 1 of 2 in the older save")) << all.toStdString();
+    EXPECT_TRUE(twins->has("Stage-Rack-A")) << "the rack that changed, the newer save's only one";
+    EXPECT_FALSE(all.contains("2 of 2"));
+
+    const auto plain = render([&](Composer& c) { PatchSections::changes(c, PresetDiff::compare(smallRig(), smallRig("small-rig-before.xml"))); });
+    for (const QString& text : plain->texts()) EXPECT_FALSE(text.contains("numbered")) << text.toStdString();
+}

@@ -343,3 +343,82 @@ TEST(EngageComparison, EachConfigurationStandsBesideOneDrawnSwitch) {
         EXPECT_EQ(result.serialsDiffer.size(), c.serialsDiffer);
     }
 }
+
+// A switch and its spare share a host name, and a folder reads them in the
+// order of their file names, which says nothing of which is which. The
+// drawn FOH-SW1 is matched to its own configuration: by serial number (the
+// configuration's, or its file name's), then by how many drawn cables its
+// ports agree with, then in order.
+TEST(EngageComparison, ADrawnSwitchIsMatchedToItsOwnConfiguration) {
+    // The main's 1/0/1 feeds STAGE-SW1 and its 1/0/2 LX-SW1, as drawn; the
+    // spare's copy names them the other way round.
+    const auto foh = [](const std::string& file, bool main, const std::string& serial = {}) {
+        SwitchConfig c = sw("FOH-SW1",
+                            fourPorts({trunkPort("1/0/1", main ? "STAGE-SW1 feed" : "LX-SW1 feed", {1, 10}),
+                                       trunkPort("1/0/2", main ? "LX-SW1 feed" : "STAGE-SW1 feed", {1, 10})}),
+                            file);
+        c.key = file;
+        c.serial = serial;
+        return c;
+    };
+    const auto fed = [](const std::string& name) {
+        return sw(name, fourPorts({trunkPort("1/0/1", "FOH-SW1 uplink", {1, 10})}));
+    };
+    const std::vector<EngageLink> cables{{"FOH-SW1", "LX-SW1", {{2, 1}}, {""}},
+                                         {"FOH-SW1", "STAGE-SW1", {{1, 1}}, {""}}};
+    const std::string mainSerial = "6LM2025A0117", spareSerial = "5LM2025A0042";
+    struct Case {
+        const char* what;
+        std::vector<SwitchConfig> fohs;  // in the rig's order
+        std::string drawnSerial;
+        std::string beside;  // the file of the configuration beside the drawn FOH-SW1
+        std::vector<Verdict> verdicts;
+        std::vector<std::string> notDrawn;  // the files whose named links Engage did not draw
+        size_t serialsDiffer = 0;
+    } cases[] = {
+        {"plain names, the spare's first", {foh("FOH-SW1-spare.cfg", false), foh("FOH-SW1.cfg", true)}, "",
+         "FOH-SW1.cfg", {Verdict::agrees, Verdict::agrees}, {"FOH-SW1-spare.cfg", "FOH-SW1-spare.cfg"}},
+        {"plain names, the main's first", {foh("a-main.cfg", true), foh("b-spare.cfg", false)}, "", "a-main.cfg",
+         {Verdict::agrees, Verdict::agrees}, {"b-spare.cfg", "b-spare.cfg"}},
+        {"Engage's names, the drawing giving the main's serial",
+         {foh("StartupConfig-M4250-" + spareSerial + ".cfg", false),
+          foh("StartupConfig-M4250-" + mainSerial + ".cfg", true)},
+         mainSerial, "StartupConfig-M4250-" + mainSerial + ".cfg", {Verdict::agrees, Verdict::agrees},
+         {"StartupConfig-M4250-" + spareSerial + ".cfg", "StartupConfig-M4250-" + spareSerial + ".cfg"}},
+        {"the serial first, even where the cables agree with the other",
+         {foh("a-main.cfg", true, mainSerial), foh("b-spare.cfg", false, spareSerial)}, spareSerial, "b-spare.cfg",
+         {Verdict::differs, Verdict::differs}, {"a-main.cfg", "a-main.cfg"}},
+        {"a drawing with no serial, the configurations with theirs",
+         {foh("FOH-SW1-spare.cfg", false, spareSerial), foh("FOH-SW1.cfg", true, mainSerial)}, "", "FOH-SW1.cfg",
+         {Verdict::agrees, Verdict::agrees}, {"FOH-SW1-spare.cfg", "FOH-SW1-spare.cfg"}, 1},
+        {"three of one name, the main's last",
+         {foh("FOH-SW1-a.cfg", false), foh("FOH-SW1-b.cfg", false), foh("FOH-SW1-c.cfg", true)}, "",
+         "FOH-SW1-c.cfg", {Verdict::agrees, Verdict::agrees},
+         {"FOH-SW1-a.cfg", "FOH-SW1-a.cfg", "FOH-SW1-b.cfg", "FOH-SW1-b.cfg"}},
+        {"two copies alike: in order", {foh("FOH-SW1-b.cfg", true), foh("FOH-SW1-a.cfg", true)}, "",
+         "FOH-SW1-b.cfg", {Verdict::agrees, Verdict::agrees}, {"FOH-SW1-a.cfg", "FOH-SW1-a.cfg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<SwitchConfig> configs = c.fohs;
+        configs.push_back(fed("LX-SW1"));
+        configs.push_back(fed("STAGE-SW1"));
+        const EngageComparison result = EngageComparison::compare(
+            topologyOf({drawnSwitch("FOH-SW1", c.drawnSerial), drawnSwitch("LX-SW1"), drawnSwitch("STAGE-SW1")},
+                       cables),
+            rigOf(configs));
+        ASSERT_FALSE(result.switches.empty());
+        EXPECT_EQ(result.switches.front().drawn, "FOH-SW1");
+        EXPECT_EQ(result.switches.front().configurationKey, c.beside);
+        std::vector<Verdict> verdicts;
+        for (const auto& link : result.links) {
+            verdicts.push_back(link.verdict);
+            EXPECT_EQ(link.a.key, c.beside) << link.id();
+        }
+        EXPECT_EQ(verdicts, c.verdicts);
+        std::vector<std::string> notDrawn;
+        for (const auto& entry : result.notDrawn) notDrawn.push_back(entry.switchKey);
+        EXPECT_EQ(notDrawn, c.notDrawn);
+        EXPECT_EQ(result.serialsDiffer.size(), c.serialsDiffer);
+    }
+}

@@ -27,6 +27,16 @@ std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart
 // in it still ends where the name ends.
 void carryOpened(QString& open, QStringView text) { open = TextCut::openersOf(QString(open + text.toString())); }
 
+// What ends a text and tells a record from others of its name (" · 2 of 3",
+// " · FreeSpeak Edge beltpack"), as the cut step finds it; empty where the
+// text ends otherwise. Only the text's end is read: a tag is short.
+QString trailingTag(QStringView text) {
+    const QStringView tail = text.right(96);
+    const std::vector<TextCut::Span> tags = TextCut::tagsIn(tail);
+    if (tags.empty() || tags.back().start + tags.back().length != tail.size()) return {};
+    return tail.mid(tags.back().start).toString();
+}
+
 }  // namespace
 
 double textWidth(const QString& text, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text); }
@@ -92,7 +102,18 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
         const double narrowest = std::max(1.0, lineHeight / 6);
         const qsizetype bound = qsizetype(maxLines) * (qsizetype(width / narrowest) + 2) + 64;
         if (text.size() > bound) {
-            text.truncate(bound);
+            // What tells a record apart is kept past the bound, after the
+            // start of the name; a highlight in it moves with it.
+            const QString tag = trailingTag(given);
+            text.truncate(bound - (tag.size() < bound / 2 ? tag.size() : 0));
+            if (tag.size() < bound / 2 && !tag.isEmpty()) {
+                const qsizetype from = given.size() - tag.size();
+                if (highlight && highlight->begin >= from)
+                    highlight->begin -= int(from - text.size());
+                else if (highlight && highlight->begin + highlight->length > text.size())
+                    highlight->length = std::max(0, int(text.size()) - highlight->begin);
+                text += tag;
+            }
             shortened = true;
         }
     }
@@ -104,6 +125,9 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     layout.beginLayout();
     QString opened;  // what is open where the line begins
     int scanned = 0;
+    // Where the line before began, and what was open there.
+    int previousStart = 0;
+    qsizetype previousOpened = 0;
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
@@ -123,11 +147,34 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             // Cut with what is open where the line begins, so the cut
             // closes that too.
-            const QString elided = elidedLine(opened + rest, font_, width);
+            QString elided = elidedLine(opened + rest, font_, width);
             const qsizetype mark = elided.indexOf(QChar(0x2026));
-            const int kept = int(mark < 0 ? elided.size() : mark) - int(opened.size());
+            int kept = int(mark < 0 ? elided.size() : mark) - int(opened.size());
+            std::optional<Utf16Range> lastHighlight = shifted(clipped(highlight, start, kept));
+            // Where what tells the record apart cannot share the last line
+            // with any of the name, the line before ends the name with "…"
+            // and the tag has the last line to itself, its separator first.
+            const QString tag = trailingTag(rest);
+            const QString body = rest.left(rest.size() - tag.size());
+            QString tagOpened = opened;
+            carryOpened(tagOpened, body);
+            const QString tagLine = tagOpened + tag.mid(1);
+            if (!tag.isEmpty() && !elided.endsWith(tag) && !lines_.empty() && !body.trimmed().isEmpty() &&
+                metrics.horizontalAdvance(tagLine) <= width) {
+                Line& before = lines_.back();
+                before.text = elidedLine(before.text + body, font_, width);
+                const qsizetype beforeMark = before.text.indexOf(QChar(0x2026));
+                const int beforeKept = int(beforeMark < 0 ? before.text.size() : beforeMark) - int(previousOpened);
+                before.highlight = clipped(highlight, previousStart, beforeKept);
+                if (before.highlight) before.highlight->begin += int(previousOpened);
+                before.width = metrics.horizontalAdvance(before.text);
+                usedWidth_ = std::max(usedWidth_, before.width);
+                elided = tagLine;
+                lastHighlight = clipped(highlight, start + int(body.size()) + 1, int(tag.size()) - 1);
+                if (lastHighlight) lastHighlight->begin += int(tagOpened.size());
+            }
             const double elidedWidth = metrics.horizontalAdvance(elided);
-            lines_.push_back({elided, lines_.size() * lineHeight, shifted(clipped(highlight, start, kept)), elidedWidth});
+            lines_.push_back({elided, lines_.size() * lineHeight, lastHighlight, elidedWidth});
             usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;
@@ -136,6 +183,8 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
         while (lineText.endsWith(QChar::LineSeparator) || lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
         lines_.push_back({opened + lineText, lines_.size() * lineHeight,
                           shifted(clipped(highlight, start, int(lineText.size()))), line.naturalTextWidth()});
+        previousStart = start;
+        previousOpened = opened.size();
         usedWidth_ = std::max(usedWidth_, line.naturalTextWidth());
         if (last) break;
     }

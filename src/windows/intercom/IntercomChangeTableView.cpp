@@ -70,12 +70,14 @@ void IntercomChangeTableView::setRows(std::vector<IntercomComparePageModel::Row>
     update();
 }
 
-const std::string& IntercomChangeTableView::textOf(const IntercomChange& c, int column, std::string& scratch) {
+const std::string& IntercomChangeTableView::textOf(const IntercomComparePageModel::Row& row, int column,
+                                                   std::string& scratch) {
+    const IntercomChange& c = *row.change;
     switch (column) {
     case change: return scratch = std::string(rawValue(c.kind));
     case part: return scratch = std::string(rawValue(c.area));
     case dept: return scratch = text::shownFileText(c.department);
-    case what: return scratch = c.shownSubject();
+    case what: return row.what.text();
     case field: return scratch = text::shownFileText(c.field);
     case before: return scratch = c.shownBefore.empty() ? text::shownFileText(c.before) : c.shownBefore;
     default: return scratch = c.shownAfter.empty() ? text::shownFileText(c.after) : c.shownAfter;
@@ -92,11 +94,10 @@ int IntercomChangeTableView::linesOf(const std::string& text, int column, double
 }
 
 double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout) const {
-    const IntercomChange& c = *rows_[row].change;
     double ascent = 0, below = 0;
     std::string scratch;
     for (int column = 0; column < columnCount; ++column) {
-        const std::string& text = textOf(c, column, scratch);
+        const std::string& text = textOf(rows_[row], column, scratch);
         if (text.empty() && (column == before || column == after)) {
             ascent = std::max(ascent, dash_.ascent);
             below = std::max(below, dash_.lineHeight - dash_.ascent);
@@ -193,7 +194,7 @@ std::optional<QString> IntercomChangeTableView::toolTipAt(const QPointF& point) 
         const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
         if (point.x() < x || point.x() >= x + w) continue;
         std::string scratch;
-        const std::string& text = textOf(*rows_[size_t(*row)].change, column, scratch);
+        const std::string& text = textOf(rows_[size_t(*row)], column, scratch);
         const Face& f = faces_[size_t(column)];
         if (text.empty() || f.maxLines == 0) return std::nullopt;
         const QString whole = qstr(text);
@@ -220,16 +221,16 @@ void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, 
     if (rows_[row].striped) painter.fillRect(QRectF(0, top, layout.width, bottom - top), Tone::faded(Tone::cell(), 0.55));
     painter.fillRect(QRectF(0, bottom - 1, layout.width, 1), Tone::faded(Tone::frameLine(), 0.16));
 
-    const IntercomChange& c = *rows_[row].change;
+    const IntercomComparePageModel::Row& shown = rows_[row];
     std::string scratch;
     double ascent = 0;
     for (int column = 0; column < columnCount; ++column) {
-        const bool dash = (column == before || column == after) && textOf(c, column, scratch).empty();
+        const bool dash = (column == before || column == after) && textOf(shown, column, scratch).empty();
         ascent = std::max(ascent, dash ? dash_.ascent : faces_[size_t(column)].ascent);
     }
     const double baseline = top + padY + ascent;
     for (int column = 0; column < columnCount; ++column) {
-        const std::string& text = textOf(c, column, scratch);
+        const std::string& text = textOf(shown, column, scratch);
         const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
         if (text.empty()) {
             if (column == before || column == after)

@@ -64,7 +64,7 @@ private:
     const Layout& layoutFor(double width) const;
     double rowHeight(size_t row, const Layout& layout) const;
     int linesOf(const std::string& text, int column, double width) const;
-    static const std::string& textOf(const IntercomChange& change, int column, std::string& scratch);
+    static const std::string& textOf(const IntercomComparePageModel::Row& row, int column, std::string& scratch);
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
     std::vector<IntercomComparePageModel::Row> rows_;

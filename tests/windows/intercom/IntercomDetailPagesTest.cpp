@@ -218,7 +218,7 @@ TEST(IntercomDetailPages, ACutChangeShowsItsWholeTextAsATooltip) {
                    "engineer & the <b>two</b> wardrobe assistants waiting in the wings for the second act to begin "
                    "after the interval, which on a matinee runs a little shorter than the evening's";
     IntercomChangeTableView table;
-    table.setRows({{&change, false, std::nullopt}}, Query());
+    table.setRows({{&change, false, std::nullopt, ShownText::name(change.subject)}}, Query());
     table.resize(900, table.heightForWidth(900));
     const QPointF after = table.cellRect(0, IntercomChangeTableView::after).center();
     EXPECT_EQ(table.toolTipAt(after), QString::fromStdString(change.after));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include "../../fixtures/intercom/TwinRoleSave.h"
 #include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
+#include "sweep/ShownTexts.h"
+#include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomChannelView.h"
+#include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomRoleView.h"
 #include "windows/intercom/IntercomRolesCanvas.h"
 #include "windows/intercom/IntercomRolesView.h"
@@ -72,4 +76,38 @@ TEST(IntercomTwinRoles, EachHolderRowOfAChannelOpensItsOwnRole) {
     }
     // Keys B and C of both records hold the channel.
     EXPECT_EQ(producerRows, 4u);
+}
+
+// A long role name is cut on the Compare page as on every other page: the
+// device kind that tells the producer's records apart stays whole, at the
+// end of the row's last line, where a name of any length leaves it a line.
+TEST(IntercomTwinRoles, TheComparePageCutsALongRoleNameAndKeepsItsKind) {
+    for (const std::string& name : {std::string("FS-PM Producer Stage Left Second Unit Backup"),
+                                    "FS-PM Producer " + std::string(400, 'x')}) {
+        SCOPED_TRACE(name.size());
+        const auto fileOf = [&](int edgeHeadphoneGain) {
+            return std::make_shared<const IntercomFile>(
+                intercomtest::twinRoleSave({.edgeHeadphoneGain = edgeHeadphoneGain, .producer = name}),
+                "producer.cca", std::nullopt);
+        };
+        const auto before = fileOf(3);
+        intercomtest::ShownIntercomWindow shown(fileOf(5), {}, memoryNotes(),
+                                                IntercomItem::of(IntercomItem::Case::compare));
+        shown.window.compare().set(std::shared_ptr<const IntercomIndex>(before, before->index()), true);
+        QApplication::processEvents();
+        auto* page = dynamic_cast<IntercomCompareView*>(shown.window.page());
+        ASSERT_TRUE(page);
+        IntercomChangeTableView& table = *page->table();
+        ASSERT_EQ(table.rows().size(), 1u) << "the Edge beltpack's headphone gain";
+        const std::string kind = "\u00B7 FreeSpeak Edge beltpack";
+        EXPECT_EQ(table.rows()[0].what.text(), name + " " + kind);
+        // The lines painted in the row's "What" cell, top to bottom.
+        const QRectF cell = table.cellRect(0, IntercomChangeTableView::what);
+        std::map<double, QString> lines;
+        for (const test::PaintedText& piece : test::paintedTexts(table))
+            if (cell.contains(piece.box.center())) lines[piece.box.top()] += piece.text;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines.begin()->second.endsWith(QChar(0x2026))) << lines.begin()->second.toStdString();
+        EXPECT_TRUE(lines.rbegin()->second.endsWith(QString::fromStdString(kind))) << lines.rbegin()->second.toStdString();
+    }
 }

@@ -70,26 +70,22 @@ void ComparePageModel::refresh(const CompareModel& compare) {
         summary_ = compare.diff()->summary;
         changes_ = compare.diff()->changes;
     }
-    // The window's own save is the newer one when the other is the older.
+    // A row's device is named as this window's own save names it (its
+    // sidebar, titles and Show items), whichever way the picker points; a
+    // device only the other save holds, as that save does, and a place it
+    // counts says so.
     const PresetIndex& self = compare.self();
     const std::vector<Device>& held = self.preset().devices;
-    // A row's device is named by the save that holds it, the newer first.
-    const PresetIndex* other = compare.other().get();
-    const PresetIndex* newer = otherIsOlder_ ? &self : other;
-    const PresetIndex* older = otherIsOlder_ ? other : &self;
-    auto titleIn = [](const PresetIndex* index, const std::optional<size_t>& place,
-                      const std::string& name) -> std::optional<std::string> {
-        if (!index || !place || *place >= index->preset().devices.size()) return std::nullopt;
-        const Device& device = index->preset().devices[*place];
-        if (device.name != name) return std::nullopt;
-        return DeviceTitle::shown(*index, device);
-    };
+    const std::vector<TwinTitle> ownTitles = DeviceTitle::allTitles(held);
+    const std::vector<TwinTitle> otherTitles =
+        compare.other() ? DeviceTitle::allTitles(compare.other()->preset().devices) : std::vector<TwinTitle>();
     deviceTexts_.clear();
     deviceTexts_.reserve(changes_.size());
     for (const Change& change : changes_) {
-        auto text = titleIn(newer, change.newerPlace, change.device);
-        if (!text) text = titleIn(older, change.olderPlace, change.device);
-        deviceTexts_.push_back(text ? *text : text::shownFileText(change.device));
+        const std::optional<size_t>& own = otherIsOlder_ ? change.newerPlace : change.olderPlace;
+        const std::optional<size_t>& there = otherIsOlder_ ? change.olderPlace : change.newerPlace;
+        deviceTexts_.push_back(TwinTitle::inRow(TwinTitle::at(ownTitles, own), TwinTitle::at(otherTitles, there),
+                                                TwinWords::inOtherSave, ShownText::name(change.device)));
     }
     opens_.clear();
     opens_.reserve(changes_.size());
@@ -205,7 +201,7 @@ std::optional<std::string> ComparePageModel::menuItem(size_t at) const {
 
 std::string ComparePageModel::cellText(size_t at, Column column) const {
     if (at >= shown_.size()) return {};
-    if (column == Column::device) return deviceTexts_[shown_[at]];
+    if (column == Column::device) return deviceTexts_[shown_[at]].text();
     return cellText(changes_[shown_[at]], column);
 }
 

@@ -7,6 +7,7 @@
 
 #include "preset/PresetDiff.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/CompareModel.h"
 #include "windows/dante/model/DanteItem.h"
 
@@ -92,8 +93,10 @@ public:
     // A cell's text as the table shows it: raw values of the enums, "—" for
     // an empty Before or After.
     static std::string cellText(const Change& change, Column column);
-    // The same for a shown row, whose device is named as its save names it
-    // where another device shares its name (with the model).
+    // The same for a shown row, whose device is named as this window's save
+    // names it where another device shares its name (with the model, and
+    // its place among those of its model); a device only the other save
+    // holds, as that save names it, a place followed by " in the other save".
     std::string cellText(size_t at, Column column) const;
 
 private:
@@ -114,7 +117,7 @@ private:
     };
     std::vector<std::optional<Opens>> opens_;
     // Per change: its device as the Device column names it.
-    std::vector<std::string> deviceTexts_;
+    std::vector<ShownText> deviceTexts_;
     std::optional<ChangeCategory> category_;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();

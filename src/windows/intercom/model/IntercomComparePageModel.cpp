@@ -4,6 +4,7 @@
 #include "intercom/IntercomWords.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "util/TwinTitle.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
 
 namespace rigmere {
@@ -45,6 +46,18 @@ std::optional<std::string> IntercomComparePageModel::notListedLine(const std::ve
            " that only one of the two saves has (" + words + "). The units' software differs between the saves.";
 }
 
+ShownText IntercomComparePageModel::whatOf(const IntercomChange& change, const IntercomIndex& own,
+                                            const IntercomIndex& other, bool otherIsOlder) {
+    const auto titleIn = [](const IntercomIndex& index, const std::optional<size_t>& place) -> std::optional<TwinTitle> {
+        if (!place || *place >= index.roles().size()) return std::nullopt;
+        return TwinTitle{index.roleTitle(index.roles()[*place])};
+    };
+    const std::optional<size_t>& here = otherIsOlder ? change.newerPlace : change.olderPlace;
+    const std::optional<size_t>& there = otherIsOlder ? change.olderPlace : change.newerPlace;
+    return TwinTitle::inRow(titleIn(own, here), titleIn(other, there), TwinWords::inOtherSave,
+                            ShownText::name(change.subject));
+}
+
 IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& model,
                                                    const IntercomChangeTargets& targets,
                                                    std::optional<IntercomChangeArea> area, const Query& query) {
@@ -70,9 +83,12 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
     identical = diff->changes.empty();
 
     rows.reserve(area || !query.isEmpty() ? 0 : total);
+    const IntercomIndex& own = otherIsOlder ? *diff->newer : *diff->older;
+    const IntercomIndex& other = otherIsOlder ? *diff->older : *diff->newer;
     for (const IntercomChange& change : diff->changes) {
         if (!shows(change, area, query)) continue;
-        rows.push_back({&change, rows.size() % 2 == 1, targets.target(change, otherIsOlder)});
+        rows.push_back({&change, rows.size() % 2 == 1, targets.target(change, otherIsOlder),
+                        whatOf(change, own, other, otherIsOlder)});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "intercom/IntercomDiff.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/intercom/model/IntercomChangeTargets.h"
 #include "windows/intercom/model/IntercomItem.h"
 
@@ -56,6 +57,11 @@ struct IntercomComparePageModel {
         const IntercomChange* change = nullptr;
         bool striped = false;  // the second, fourth, … row shown
         std::optional<IntercomItem> target;
+        // What the row is about as the "What" column names it: a role as
+        // this window's save names it (with its device kind where another
+        // of the save shares its id and name), whichever way the picker
+        // points; a role only the other save holds, as that save names it.
+        ShownText what;
     };
 
     // Header and controls.
@@ -88,6 +94,10 @@ struct IntercomComparePageModel {
     static std::vector<Tile> tilesOf(const IntercomDiffSummary& summary);
     // "Not listed: 2 settings that only one of the two saves has (…)."
     static std::optional<std::string> notListedLine(const std::vector<std::string>& keys);
+    // A row's "What": its role by the place it holds in `own` (the window's
+    // save) or else in `other`; any other row's subject.
+    static ShownText whatOf(const IntercomChange& change, const IntercomIndex& own, const IntercomIndex& other,
+                            bool otherIsOlder);
 };
 
 }  // namespace rigmere

@@ -63,14 +63,20 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     table.query = query;
     table.empty = "No differences.";
     table.wraps = true;
-    // A switch is named as its rig names it where another shares its name.
-    const SwitchTitles olderTitles(older), newerTitles(newer);
-    for (const auto& change : all)
-        if (kept(change, query))
-            table.rows.push_back({(change.kind == SwitchChange::Kind::removed ? olderTitles : newerTitles)
-                                      .shownOfKey(change.switchKey, change.switchName),
-                                  change.area, change.what,
-                                  std::string(SwitchChange::kindWord(change.kind)), change.before, change.after});
+    // A switch is named as this window's rig names it, whichever way the
+    // picker points; one only the other rig holds, as that rig does, and a
+    // place it counts says so.
+    const SwitchTitles ownTitles(model.self()), otherTitles(*other);
+    for (const auto& change : all) {
+        if (!kept(change, query)) continue;
+        const std::string& ownKey = otherIsOlder ? change.newerKey : change.olderKey;
+        const std::string& otherKey = otherIsOlder ? change.olderKey : change.newerKey;
+        const ShownText switchText =
+            TwinTitle::inRow(ownTitles.titleOfKey(ownKey), otherTitles.titleOfKey(otherKey), TwinWords::inOtherSave,
+                             ShownText::name(change.switchName));
+        table.rows.push_back({switchText.text(), change.area, change.what,
+                              std::string(SwitchChange::kindWord(change.kind)), change.before, change.after});
+    }
     changes = std::move(table);
 }
 

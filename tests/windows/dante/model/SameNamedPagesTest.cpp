@@ -242,14 +242,18 @@ TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
     struct Case {
         bool otherIsOlder;
         std::vector<std::string> rows;  // kind, device: what it opens and its menu item
+        std::vector<std::string> deviceColumn;
     };
     for (const Case& c : std::vector<Case>{
              {true,
               {"Added Stage-Rack-A: SB-8 #2 | Show Stage-Rack-A · SB-8",
-               "Renamed Stage-Rack-A: SB-16 #1 | Show Stage-Rack-A · SB-16"}},
+               "Renamed Stage-Rack-A: SB-16 #1 | Show Stage-Rack-A · SB-16"},
+              {"Stage-Rack-A · SB-8", "Stage-Rack-A · SB-16"}},
              // The window holds the older save: the rename's device is its
              // Stage-Rack-B, and the added rack is not in it.
-             {false, {"Added Stage-Rack-A: (opens nothing) | (no item)", "Renamed Stage-Rack-A: SB-16 #0 | Show Stage-Rack-B"}},
+             {false,
+              {"Added Stage-Rack-A: (opens nothing) | (no item)", "Renamed Stage-Rack-A: SB-16 #0 | Show Stage-Rack-B"},
+              {"Stage-Rack-A · SB-8", "Stage-Rack-B"}},
          }) {
         SCOPED_TRACE(c.otherIsOlder ? "the window holds the newer save" : "the window holds the older save");
         const Preset& self = c.otherIsOlder ? newer : older;
@@ -271,9 +275,10 @@ TEST(SameNamedPages, CompareRowsOpenTheDeviceAtTheirPlace) {
             rows.push_back(text);
         }
         EXPECT_EQ(rows, c.rows);
-        // The Device column names each rack as the newer save, which holds
-        // both, tells them apart.
-        EXPECT_EQ(deviceColumn, (std::vector<std::string>{"Stage-Rack-A · SB-8", "Stage-Rack-A · SB-16"}));
+        // The Device column names each rack as the window's save does, as
+        // its Show item does; the added rack, which only the newer save
+        // holds, as that save tells it apart.
+        EXPECT_EQ(deviceColumn, c.deviceColumn);
     }
 }
 

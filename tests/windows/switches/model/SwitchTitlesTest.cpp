@@ -7,6 +7,7 @@
 
 #include "SwitchModelData.h"
 #include "../../../fixtures/switches/TwinRig.h"
+#include "switches/SwitchCsv.h"
 #include "windows/switches/model/SwitchLinksModel.h"
 #include "windows/switches/model/SwitchManagementModel.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
@@ -53,8 +54,9 @@ TEST(SwitchTitles, SidebarAndSpanningTreeRowsTellSwitchesOfOneNameApart) {
     EXPECT_EQ(spanningTree, titles);
 }
 
-// Compare rows name a switch as the rig that holds it does: a removed switch
-// as the older, any other as the newer.
+// Compare rows name a switch as the window's rig (here the newer) does; a
+// removed switch, which only the older rig holds, as that rig does, and say
+// so.
 TEST(SwitchTitles, CompareRowsNameTheSwitchAsItsRigDoes) {
     struct Case {
         const char* what;
@@ -62,7 +64,7 @@ TEST(SwitchTitles, CompareRowsNameTheSwitchAsItsRigDoes) {
         std::vector<std::string> rows;  // switch | change | what
     } cases[] = {
         {"the first GS724TP's firmware", rig(), rig("1.1"), {"FOH · GS724TP · 1 of 2|Changed|Firmware"}},
-        {"the second GS724TP removed", rig(), rig("1.0", false), {"FOH · GS724TP · 2 of 2|Removed|FOH"}},
+        {"the second GS724TP removed", rig(), rig("1.0", false), {"FOH · GS724TP · 2 of 2 in the other save|Removed|FOH"}},
         {"the second GS724TP added", rig("1.0", false), rig(), {"FOH · GS724TP · 2 of 2|Added|FOH"}},
         {"a rig compared with itself", rig(), rig(), {}},
     };
@@ -85,9 +87,10 @@ namespace rigmere {
 namespace {
 
 // FOH-SW1-main.cfg, its spare's copy and STAGE-SW1.cfg, with Engage's drawing.
-std::shared_ptr<const SwitchRig> twinRig() {
+std::shared_ptr<const SwitchRig> twinRig(const fixtures::TwinFiles& names = {}) {
     std::vector<SwitchFile::FolderFile> files;
-    for (const auto& file : fixtures::twinSwitches()) files.push_back({file.name, file.text, std::nullopt});
+    for (const auto& file : fixtures::twinSwitches(false, fixtures::twins::plainHost, names))
+        files.push_back({file.name, file.text, std::nullopt});
     SwitchRig folder = SwitchFile::rigFromFolder(files, "FOH", {});
     const std::string bytes = engagetest::twinTechSupport();
     const SwitchRig drawing = SwitchFile::rigFromEngage(
@@ -109,6 +112,17 @@ std::vector<std::string> cells(const std::vector<std::vector<std::string>>& rows
         out.push_back(line);
     }
     return out;
+}
+
+// The first `count` fields of a CSV line, as written (a comma inside quotes
+// is no separator).
+std::string leadingFields(const std::string& line, size_t count) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ',' && !quoted && --count == 0) return line.substr(0, i);
+    }
+    return line;
 }
 
 const std::string first = "FOH-SW1 \u00B7 M4250-26G4F-PoE+ \u00B7 1 of 2";
@@ -158,6 +172,59 @@ TEST(SwitchTitles, LinksRowsAreAboutTheSwitchThatHoldsThePort) {
     std::vector<std::string> notDrawn;
     for (const auto& entry : topology.comparison()->notDrawn) notDrawn.push_back(entry.switchName + "|" + entry.port);
     EXPECT_EQ(notDrawn, (std::vector<std::string>{"FOH-SW1|1/0/24", "FOH-SW1|1/0/12", "FOH-SW1|lag 1"}));
+}
+
+// The drawn FOH-SW1 is checked against the main's configuration whatever
+// the files are called: the spare's file may come first in the folder (its
+// name sorts first), and Engage's own file names carry the serial number
+// the drawing gives. The Links page and the topology list say the same.
+TEST(SwitchTitles, TheDrawnSwitchIsCheckedAgainstItsOwnConfiguration) {
+    const std::string mainBySerial = "StartupConfig-M4250-" + engagetest::twinMainSerial + ".cfg";
+    struct Case {
+        const char* what;
+        fixtures::TwinFiles files;
+        bool spareFirst;
+    } cases[] = {
+        {"the main's file first", {}, false},
+        {"the spare's file first", {"FOH-SW1.cfg", "FOH-SW1-spare.cfg"}, true},
+        {"renamed, the main's first", {"a-main.cfg", "b-spare.cfg"}, false},
+        {"Engage's file names, the spare's first", {mainBySerial, "StartupConfig-M4250-5LM2025A0042.cfg"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto rig = twinRig(c.files);
+        const SwitchTopologyModel topology(rig);
+        ASSERT_TRUE(topology.comparison());
+        const SwitchLinksModel page(*rig, topology, Query());
+        // As the pages name the two; what the main names that Engage did
+        // not draw, and what its spare names, in the folder's order.
+        const std::string& main = c.spareFirst ? spare : first;
+        const std::string& other = c.spareFirst ? first : spare;
+        std::vector<std::string> notDrawn{main + "|1/0/24"};
+        notDrawn.insert(c.spareFirst ? notDrawn.begin() : notDrawn.end(), {other + "|1/0/12", other + "|lag 1"});
+
+        EXPECT_EQ(cells(tableTitled(page, "Links Engage drew").rows, {0, 1, 2, 4, 5}),
+                  (std::vector<std::string>{"Agrees|" + main + "|1/0/22|STAGE-SW1|1/0/1",
+                                            "Differs|" + main + "|1/0/25|STAGE-SW1|1/0/2"}));
+        EXPECT_EQ(cells(tableTitled(page, "Named in the configurations, not drawn").rows, {0, 1}), notDrawn);
+        EXPECT_EQ(cells(tableTitled(page, "Switches").rows, {0, 3, 4}),
+                  (std::vector<std::string>{"FOH-SW1|" + main + "|In both", "STAGE-SW1|STAGE-SW1|In both",
+                                            "|" + other + "|Not in Engage's drawing"}));
+        for (const auto& table : page.tables) EXPECT_NE(table.title, "Not the same switches");
+
+        // The topology list: each drawn link's ends, cables and verdict, then
+        // the ports named and not drawn, as the page has them.
+        std::vector<std::string> listed;
+        const std::string list = CSV::switches(SwitchCSVKind::topology, *rig);
+        for (size_t at = list.find("\r\n"); at != std::string::npos && at + 2 < list.size();
+             at = list.find("\r\n", at + 2))
+            listed.push_back(leadingFields(list.substr(at + 2, list.find("\r\n", at + 2) - at - 2), 7));
+        std::vector<std::string> expected{"FOH-SW1,1/0/22,STAGE-SW1,1/0/1,1,purple,Agrees",
+                                          "FOH-SW1,1/0/25,STAGE-SW1,1/0/2,1,purple,Differs"};
+        for (const std::string& row : notDrawn)
+            expected.push_back("FOH-SW1," + row.substr(row.find('|') + 1) + ",STAGE-SW1,,,,\"Named, not drawn\"");
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 // The other pages that name a switch in a row of their own.

@@ -29,6 +29,7 @@
 #include "ExportWaits.h"
 #include "MenuTexts.h"
 #include "NamesFaults.h"
+#include "PageRoutes.h"
 #include "PageWalk.h"
 #include "RoutePanels.h"
 #include "TypedFields.h"
@@ -147,7 +148,7 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
             for (const QString& text : pdf.composed.texts())
                 faults.text(where + " composed", QString(text).replace(QChar::LineSeparator, QChar('\n')));
             for (const PaintedText& piece : pdf.painted) faults.piece(where + " painted", piece);
-            faults.text(where + " pdftotext", QString::fromStdString(walk::pdfText(pdf.bytes)).remove(QChar('\f')));
+            faults.extracted(where + " pdftotext", QString::fromStdString(walk::pdfText(pdf.bytes)).remove(QChar('\f')));
         }
     }
     // Every family was walked, with its pages and reports, and the tables'
@@ -161,6 +162,71 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
     EXPECT_EQ(faults.count(), 0u) << walked.size() << " pictures and reports walked; places that show a hostile name raw:\n"
                                   << faults.report();
 }
+
+// What a step of a page's routes put on screen, checked: the page as
+// checkView reads it, and what popped up over it (a popover, a tip, a
+// sheet), which shows all it paints within its own edges.
+void checkStep(Faults& faults, const std::string& shot, QWidget& root, const routes::Step& step) {
+    faults.setRoute(shot + ": " + step.name);
+    for (QWidget* window : step.windows) {
+        const bool page = window == &root;
+        const std::string where = shot + (page ? "" : " " + className(*window));
+        checkView(faults, where, *window);
+        if (page) continue;
+        for (const PaintedText& piece : paintedTexts(*window))
+            if (piece.box.right() > window->width() + 1 || piece.box.left() < -1)
+                faults.fault(where + " painted \"" + names::excerpt(piece.text).substr(0, 12) + "\"",
+                             "runs past its window's edge");
+    }
+    for (const HeldText& said : step.said) faults.text(shot + " " + said.where, said.text);
+    faults.setRoute({});
+}
+
+// Every route of every page, a case for each hostile fixture (so that the
+// test programs' shards share them out), at the size a window opens at and
+// at its family's least size.
+class NamesRoutesSweep : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(NamesRoutesSweep, EveryRouteOfEveryPageShowsEachHostileNameAsItself) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostileFolder files(dir.path().toStdString());
+    const std::vector<walk::Fixture> fixtures = hostileFixtures(files);
+    ASSERT_LT(GetParam(), fixtures.size());
+    const walk::Fixture& fixture = fixtures[GetParam()];
+    const std::string family = walk::familyName(fixture.family);
+    Faults faults;
+    size_t steps = 0, typed = 0, opened = 0;
+    // A letter most names hold, so that searches list many of them; and a
+    // search as hostile as the names, which no name holds.
+    const routes::Plan plan{{QStringLiteral("e"), QString::fromStdString(sweepfixture::hostile("e"))}};
+    for (const QSize size : {walk::defaultWindowSize(), walk::leastWindowSize(fixture.family)}) {
+        walk::walk(fixture, {size, {false}}, [&](const walk::Visit& visit) {
+            const std::string shot = family + " " + visit.shot;
+            routes::follow(*visit.root, plan, [&](const routes::Step& step) {
+                ++steps;
+                typed += step.name.rfind("typed ", 0) == 0;
+                opened += step.name.rfind("pressed ", 0) == 0 ? step.opened.size() : 0;
+                checkStep(faults, shot, *visit.root, step);
+            });
+        });
+    }
+    // Every window of a family has a search field; Dante's pages open the
+    // attention popovers.
+    EXPECT_GT(typed, 0u);
+    if (fixture.family == Family::dante) EXPECT_GT(opened, 0u);
+    EXPECT_EQ(faults.count(), 0u) << steps << " steps followed; places that show a hostile name raw:\n"
+                                  << faults.report();
+}
+
+// The fixtures of hostileFixtures, by their place in it.
+std::string hostileName(const ::testing::TestParamInfo<size_t>& info) {
+    static const char* const names[] = {"DanteSupportExport", "IntercomSnapshot", "IntercomEventLog",
+                                        "ConsoleReport",      "SwitchFolder",     "SwitchAlone"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFixtures, NamesRoutesSweep, ::testing::Range<size_t>(0, 6), hostileName);
 
 // ---------------------------------------------------------------------------
 // The routes to every alert, question, panel and menu.

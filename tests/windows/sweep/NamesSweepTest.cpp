@@ -532,6 +532,10 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
     check.after("shell", "opened at start", nullptr);
     {
         shell::WelcomeWindow welcome(*app.controller);
+        // While documents are open a welcome window closes itself half a
+        // second after it shows; one on the test's stack must not delete
+        // itself then, however long the steps below take.
+        welcome.setAttribute(Qt::WA_DeleteOnClose, false);
         welcome.installMenus();
         welcome.setAttribute(Qt::WA_DontShowOnScreen);
         welcome.show();

@@ -65,6 +65,9 @@ struct Twins {
     // record it names.
     QRegularExpression telling;
     std::vector<Quote> quotes = {};
+    // Typed in each search field along the routes after the first name: a
+    // search that lists the records by their channels.
+    std::vector<QString> searches = {};
 };
 
 // Where one of the names stands as a name: not inside a longer word, nor as
@@ -350,7 +353,9 @@ std::vector<std::string> untold(const Twins& twins, Reading reading = Reading::p
             // comparison both ways), and what pops up. A tip gives whole the
             // text under the pointer, whose line says which record it is:
             // alone it cannot say, so tips are read by the names sweep.
-            routes::follow(*visit.root, {{twins.names.front()}, 0}, [&](const routes::Step& step) {
+            std::vector<QString> searches{twins.names.front()};
+            searches.insert(searches.end(), twins.searches.begin(), twins.searches.end());
+            routes::follow(*visit.root, {searches, 0}, [&](const routes::Step& step) {
                 noteViews();
                 for (QWidget* window : step.windows)
                     read(*window, visit.shot + where + (window == visit.root ? "" : " " + className(*window)), step.name);
@@ -373,9 +378,13 @@ void put(const std::string& path, const std::string& bytes) { std::ofstream(path
 class TwinsSweep : public ::testing::Test {
 protected:
     // The fixtures of the four families, written to a folder of their own.
-    std::vector<Twins> twins() const {
+    // `longRacks`: the two racks' name runs to some 2,000 characters, as a
+    // careless rename leaves it, so the sidebar and the search page, which
+    // list every device found, cut it in every text that names one.
+    std::vector<Twins> twins(bool longRacks = false) const {
         const std::string root = dir_.path().toStdString() + "/";
-        const twinpreset::RackNaming racks = twinpreset::longRackNaming();
+        twinpreset::RackNaming racks = twinpreset::longRackNaming();
+        for (int riser = 1; longRacks && racks.name.size() < 2000; ++riser) racks.name += " Riser " + std::to_string(riser);
         put(root + "twin-racks.xml", twinpreset::presetXml("2000", racks));
         put(root + "twin-racks-before.xml", twinpreset::presetXml("1000", racks));
         put(root + "twin-system.json", twinpreset::systemJson(racks, true));
@@ -411,7 +420,9 @@ protected:
         return {
             {{Family::dante, root + "twin-racks.xml", root + "twin-racks-before.xml", root + "twin-system.json", {}},
              {QStringLiteral("Stage-Rack-A")},
-             telling("·\\s*[12]\\s+of\\s+2\\b")},
+             telling("·\\s*[12]\\s+of\\s+2\\b"),
+             {},
+             {QStringLiteral("Main")}},
             {{Family::dante, root + "twin-amps.zip", std::nullopt, root + "twin-amps-system.json", {}},
              {QStringLiteral("Stage-Box-A"), QStringLiteral("Amp-Rack")},
              telling("·\\s*[12]\\s+of\\s+2\\b"),
@@ -420,7 +431,8 @@ protected:
               {"events-episode", std::nullopt, "rigmere::EventsTable", loggedName},
               {"events-episode", std::nullopt, "rigmere::EpisodeList", loggedName},
               {"patch-report", QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")), "",
-               loggedName}}},
+               loggedName}},
+             {QStringLiteral("Out")}},
             {{Family::intercom, root + "producer.cca", root + "producer-before.cca", std::nullopt, {}},
              {QStringLiteral("FS-PM Producer")},
              telling("HelixNet|FreeSpeak\\s+II|FreeSpeak\\s+Edge")},
@@ -530,7 +542,7 @@ TEST_F(TwinsSweep, EveryTextNamingOneOfTwoRecordsSaysWhich) {
 class TwinsRoutesSweep : public TwinsSweep, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(TwinsRoutesSweep, EveryTextNamingOneOfTwoRecordsSaysWhichAlongEveryRoute) {
-    const std::vector<Twins> all = twins();
+    const std::vector<Twins> all = twins(true);
     ASSERT_LT(GetParam(), all.size());
     const std::vector<std::string> failures = untold(all[GetParam()], Reading::routes);
     EXPECT_TRUE(failures.empty()) << walk::familyName(all[GetParam()].fixture.family) << ":" << listed(failures);

@@ -45,6 +45,10 @@ std::string SwitchTitles::shown(const SwitchConfig& sw) const {
     return of(sw, [](std::string_view text) { return text::shownFileText(text); });
 }
 
+std::string SwitchTitles::withPort(const std::string& title, const std::string& port, bool tells) {
+    return title + (tells ? " \u00B7 " : " ") + port;
+}
+
 std::string SwitchTitles::ofKey(const std::string& key, const std::string& fallback) const {
     auto found = byKey_.find(key);
     return found == byKey_.end() ? fallback : of(*found->second);

@@ -31,7 +31,6 @@ constexpr double outerPad = 12, partGap = 8, minWidth = 540, maxWidth = 720, max
 constexpr double wholeListHeight = maxListHeight * 1.25;
 constexpr double gap = 8;
 
-
 QColor toneOf(AttentionListModel::Tone tone) {
     switch (tone) {
         case AttentionListModel::Tone::ink: return Tone::ink();

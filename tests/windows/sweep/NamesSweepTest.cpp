@@ -163,20 +163,24 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
                                   << faults.report();
 }
 
+// A window that stands alone (a popover, a tip, a sheet, the welcome
+// window) shows all it paints within its own edges.
+void checkEdges(Faults& faults, const std::string& where, QWidget& window) {
+    for (const PaintedText& piece : paintedTexts(window))
+        if (piece.box.right() > window.width() + 1 || piece.box.left() < -1)
+            faults.fault(where + " painted \"" + names::excerpt(piece.text).substr(0, 12) + "\"",
+                         "runs past its window's edge");
+}
+
 // What a step of a page's routes put on screen, checked: the page as
-// checkView reads it, and what popped up over it (a popover, a tip, a
-// sheet), which shows all it paints within its own edges.
-void checkStep(Faults& faults, const std::string& shot, QWidget& root, const routes::Step& step) {
+// checkView reads it, and what popped up over it, within its edges.
+void checkStep(Faults& faults, const std::string& shot, QWidget& root, bool alone, const routes::Step& step) {
     faults.setRoute(shot + ": " + step.name);
     for (QWidget* window : step.windows) {
         const bool page = window == &root;
         const std::string where = shot + (page ? "" : " " + className(*window));
         checkView(faults, where, *window);
-        if (page) continue;
-        for (const PaintedText& piece : paintedTexts(*window))
-            if (piece.box.right() > window->width() + 1 || piece.box.left() < -1)
-                faults.fault(where + " painted \"" + names::excerpt(piece.text).substr(0, 12) + "\"",
-                             "runs past its window's edge");
+        if (!page || alone) checkEdges(faults, where, *window);
     }
     for (const HeldText& said : step.said) faults.text(shot + " " + said.where, said.text);
     faults.setRoute({});
@@ -207,7 +211,7 @@ TEST_P(NamesRoutesSweep, EveryRouteOfEveryPageShowsEachHostileNameAsItself) {
                 ++steps;
                 typed += step.name.rfind("typed ", 0) == 0;
                 opened += step.name.rfind("pressed ", 0) == 0 ? step.opened.size() : 0;
-                checkStep(faults, shot, *visit.root, step);
+                checkStep(faults, shot, *visit.root, visit.alone, step);
             });
         });
     }
@@ -543,6 +547,10 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         welcome.open({junk});
         check.after("shell", "dropped on the welcome window", &welcome);
         checkView(faults, "welcome window", welcome);
+        // A file of a long name that cannot be opened: its failure line wraps.
+        welcome.open({target});
+        check.after("shell", "a long name dropped on the welcome window", &welcome);
+        checkEdges(faults, "welcome window", welcome);
     }
     for (QWidget* window : RouteShell::documentWindows()) checkView(faults, "every window", *window);
 

@@ -84,6 +84,7 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/shell/model/WelcomeModelTest.cpp
   tests/windows/sweep/NamesSweepTest.cpp
   tests/windows/sweep/PageWalk.cpp
+  tests/windows/sweep/PageRoutes.cpp
   tests/windows/sweep/PageWalkTest.cpp
   tests/windows/sweep/ShownTexts.cpp
   tests/windows/sweep/TwinsSweepTest.cpp

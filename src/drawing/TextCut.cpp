@@ -101,6 +101,14 @@ std::vector<Span> tagsIn(QStringView text) {
     return tags;
 }
 
+QString unbrokenTags(const QString& text) {
+    QString out = text;
+    for (const Span& tag : tagsIn(text))
+        for (qsizetype i = tag.start + 1; i < tag.start + tag.length; ++i)
+            if (out[i] == QLatin1Char(' ')) out[i] = QChar::Nbsp;
+    return out;
+}
+
 QString closersOf(QStringView text) {
     const QString open = opened(text);
     QString closers;

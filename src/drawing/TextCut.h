@@ -32,6 +32,12 @@ struct Span {
 };
 std::vector<Span> tagsIn(QStringView text);
 
+// The text as its lines are broken: the blanks inside each tag made
+// no-break blanks, so a line never ends inside one ("· 1 / of 2"). One code
+// unit for another: every position stays the text's own, and the lines are
+// taken from the text itself.
+QString unbrokenTags(const QString& text);
+
 // What closes the embeddings, overrides and isolates `text` leaves open,
 // innermost first.
 QString closersOf(QStringView text);

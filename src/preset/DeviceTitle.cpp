@@ -32,10 +32,17 @@ std::string of(const PresetIndex& index, const Device& device) {
     return composed(device.name, modelOf(device), placeAmongLike(index, device));
 }
 
-std::string shown(const PresetIndex& index, const Device& device) {
-    const std::string name = text::shownFileText(device.name);
-    if (index.countNamed(device.name) < 2) return name;
-    return composed(name, shownModelOf(device), placeAmongLike(index, device));
+std::string shown(const PresetIndex& index, const Device& device) { return shownText(index, device).text(); }
+
+ShownText shownText(const PresetIndex& index, const Device& device) {
+    ShownText title = ShownText::name(device.name);
+    if (index.countNamed(device.name) < 2) return title;
+    // The model that tells them apart is one name (the model's, else the
+    // maker's), so it takes the step whole.
+    if (const std::string model = modelOf(device); !model.empty()) title += " \u00B7 " + ShownText::name(model);
+    if (const std::string place = placeAmongLike(index, device); !place.empty())
+        title += " \u00B7 " + ShownText::worded(place);
+    return title;
 }
 
 std::string shown(const PresetIndex& index, const LiveDevice& record) {

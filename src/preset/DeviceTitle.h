@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "util/TwinTitle.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -26,6 +27,9 @@ std::string of(const PresetIndex& index, const Device& device);
 // through the label step (text::shownFileText), so neither reaches into the
 // other or into the words around the title.
 std::string shown(const PresetIndex& index, const Device& device);
+// The same as a view takes it, made of its parts: the name and the model
+// each through the name step, our words between them.
+ShownText shownText(const PresetIndex& index, const Device& device);
 // The same for the device a live snapshot's record stands for; a record the
 // preset holds no device of shows its name through the label step.
 std::string shown(const PresetIndex& index, const LiveDevice& record);

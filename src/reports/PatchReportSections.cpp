@@ -4,6 +4,7 @@
 #include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "util/FileNameText.h"
+#include "util/NamesInText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
@@ -248,13 +249,21 @@ void needsAttention(Composer& c, const PresetIndex& index) {
 }
 
 void events(Composer& c, const LiveSnapshot& live) {
+    // A message that quotes a device shows the name through the name step,
+    // found by the names the snapshot and its log know.
+    std::vector<std::string_view> known;
+    known.reserve(live.devices.size() + live.events.size());
+    for (const LiveDevice& device : live.devices) known.push_back(device.name);
+    for (const LogEvent& e : live.events)
+        if (!e.device().empty()) known.push_back(e.device());
+    const NamesInText quoted(known);
     std::vector<std::vector<Cell>> rows;
     for (const LogEvent& e : live.events) {
         if (e.source() == "gateway") continue;
         rows.push_back({{time::format(e.time(), LiveFmt::stampPattern)},
                         {std::string(title(e.kind())), severity(e.kind()) >= 2 ? K::warn : K::normal},
                         {orDash(e.device()), K::strong},
-                        {shown(e.message())}});
+                        {quoted.shownLine(e.message()).text()}});
     }
     c.sectionBand("Events", num(rows.size()) + " lines \u00B7 " + num(live.problemEvents()) + " alarms", 40);
     c.paragraph("Dante Controller's event log as captured: every mute, lost or regained sync, clock leader change "

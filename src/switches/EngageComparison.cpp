@@ -47,6 +47,7 @@ public:
         titles_.reserve(switches.size());
         for (size_t i = 0; i < switches.size(); ++i) {
             titles_.push_back(titles.of(switches[i], shown_));
+            tells_.push_back(titles.tells(switches[i]));
             names_.push_back(switches[i].name());
             byName_.try_emplace(names_.back(), i);
             byTag_.try_emplace(SwitchRig::tag(names_.back()), i);
@@ -93,6 +94,11 @@ private:
     std::string titleOf(const EngageEnd& end) {
         const SwitchConfig* c = end.inConfigs ? config(end.drawn) : nullptr;
         return c ? titles_[placeOf(c)] : sh(end.name);
+    }
+    // An end's title with its ports, as SwitchTitles::withPort joins them.
+    std::string atPorts(const EngageEnd& end, const std::string& title, const std::vector<std::string>& ports) {
+        const SwitchConfig* c = end.inConfigs ? config(end.drawn) : nullptr;
+        return SwitchTitles::withPort(title, sh(joined(ports, " and ")), c && tells_[placeOf(c)]);
     }
     // A file's own text as the notes write it.
     std::string sh(std::string_view text) const { return shown_ ? shown_(text) : std::string(text); }
@@ -184,7 +190,7 @@ private:
         for (auto [e, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
             const std::string& title = e == &a ? aTitle : bTitle;
             const std::string& otherTitle = e == &a ? bTitle : aTitle;
-            const std::string who = title + " " + sh(joined(e->ports, " and "));
+            const std::string who = atPorts(*e, title, e->ports);
             const char* named = e->ports.size() < 2 ? " is named \"" : " are named \"";
             if (e->label.empty()) {
                 if (!other->label.empty())
@@ -208,7 +214,7 @@ private:
 
         for (size_t i = 0; i < a.portVLANs.size() && i < b.portVLANs.size(); ++i) {
             if (a.portVLANs[i] == b.portVLANs[i]) continue;
-            differences.push_back("The cable from " + aTitle + " " + sh(a.ports[i]) + " to " + bTitle + " " + sh(b.ports[i]) +
+            differences.push_back("The cable from " + atPorts(a, aTitle, {a.ports[i]}) + " to " + atPorts(b, bTitle, {b.ports[i]}) +
                                   " carries different VLANs at its two ends: " + SwitchWords::ranges(a.portVLANs[i]) +
                                   " and " + SwitchWords::ranges(b.portVLANs[i]) + ".");
         }
@@ -300,6 +306,7 @@ private:
     const EngageSwitchMatch match_;
     std::vector<std::string> names_;
     std::vector<std::string> titles_;  // as the rig titles each switch, by place
+    std::vector<bool> tells_;          // whether that title says more than the switch's name
     std::unordered_map<std::string, size_t> byName_;  // first switch of each name, rig order
     std::unordered_map<std::string, size_t> byTag_;   // first switch of each tag, rig order
     std::unordered_map<std::string, const SwitchConfig*> configOf_;

@@ -50,6 +50,9 @@ std::vector<SwitchRig::Check> SwitchRig::checks(const std::function<std::string(
     names.reserve(switches_.size());
     for (const auto& s : switches_) names.push_back(titles.of(s, sh));
     auto nameOf = [&](const SwitchConfig* s) { return names[static_cast<size_t>(s - switches_.data())]; };
+    auto atPort = [&](size_t at, std::string_view port) {
+        return SwitchTitles::withPort(names[at], sh(port), titles.tells(switches_[at]));
+    };
 
     // Spanning-tree root.
     {
@@ -185,14 +188,14 @@ std::vector<SwitchRig::Check> SwitchRig::checks(const std::function<std::string(
     for (const auto& link : allLinks) {
         if (link.agrees()) continue;
         out.push_back({Kind::differs, "Links",
-                       names[link.fromAt] + " " + sh(link.fromPort) + " and " + names[link.toAt] + " " + sh(*link.toPort) +
+                       atPort(link.fromAt, link.fromPort) + " and " + atPort(link.toAt, *link.toPort) +
                            " name each other but carry different VLANs: " + SwitchWords::ranges(link.fromVLANs) +
                            " on one end, " + SwitchWords::ranges(*link.toVLANs) + " on the other."});
     }
     for (const auto& link : allLinks) {
         if (link.toPort) continue;
         out.push_back({Kind::notice, "Links",
-                       names[link.fromAt] + " " + sh(link.fromPort) + " is named for " + names[link.toAt] + ", and " +
+                       atPort(link.fromAt, link.fromPort) + " is named for " + names[link.toAt] + ", and " +
                            names[link.toAt] +
                            " names no port or LAG back, so the far end cannot be checked."});
     }

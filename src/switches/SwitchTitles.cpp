@@ -64,6 +64,10 @@ std::optional<TwinTitle> SwitchTitles::titleOfKey(const std::string& key) const 
     return title(*found->second);
 }
 
+std::string SwitchTitles::withPort(const std::string& title, const std::string& port, bool tells) {
+    return title + (tells ? " \u00B7 " : " ") + port;
+}
+
 std::string SwitchTitles::ofKey(const std::string& key, const std::string& fallback) const {
     auto found = byKey_.find(key);
     return found == byKey_.end() ? fallback : of(*found->second);

@@ -30,6 +30,15 @@ public:
     std::string of(const SwitchConfig& sw, const std::function<std::string(std::string_view)>& shown) const;
     // As a page shows it: through the label step.
     std::string shown(const SwitchConfig& sw) const;
+    // Whether the switch's title says more than its name: another switch of
+    // the rig bears the name.
+    bool tells(const SwitchConfig& sw) const { return shared_.count(&sw) > 0; }
+    // A switch's title and one of its ports, as a sentence names a port:
+    // after a blank ("FOH-SW1 1/0/5"). A title that tells the switch from
+    // others of its name (`tells`) ends in its model or place, which a blank
+    // would run into the port ("… · 1 of 2 1/0/5"): there the port is set
+    // apart by the title's own separator ("… · 1 of 2 · 1/0/5").
+    static std::string withPort(const std::string& title, const std::string& port, bool tells);
     // The switch whose configuration has this key; a key the rig does not
     // hold gives `fallback`.
     std::string ofKey(const std::string& key, const std::string& fallback) const;

@@ -283,10 +283,11 @@ TEST(SwitchRig, FindingsSayWhichSwitchOfAHostNameTheyAreAbout) {
          {"Differs|The 2 M4250 switches run 2 firmware versions: 13.0.4.16 on " + first + "; 13.0.4.26 on " + second +
           "."}},
         // The spare's port names the stage; the stage's names the first
-        // switch of the name, which names nothing back.
+        // switch of the name, which names nothing back. A port of one of
+        // them is set apart from the place that ends its title.
         {"Links",
-         {"Differs|" + second + " 0/1 and STAGE 0/9 name each other but carry different VLANs: 1, 10 on one end, 1 on the "
-                                "other.",
+         {"Differs|" + second + " \u00B7 0/1 and STAGE 0/9 name each other but carry different VLANs: 1, 10 on one end, 1 "
+                                "on the other.",
           "Notice|STAGE 0/9 is named for " + first + ", and " + first +
               " names no port or LAG back, so the far end cannot be checked."}},
         {"Addresses", {}},

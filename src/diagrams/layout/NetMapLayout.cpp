@@ -268,7 +268,8 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         box.detail = text::join(counts, " · ");
         box.tier = tiers.at(name);
         std::vector<std::string> lines;
-        for (const std::string& line : {box.phantom ? std::string("Unmanaged switch") : name, box.subtitle, box.detail})
+        for (const std::string& line : {box.phantom ? std::string("Unmanaged switch") : text::isolated(name), box.subtitle,
+                                        box.detail})
             if (!line.empty()) lines.push_back(line);
         box.tooltip = text::join(lines, "\n");
         addNode(std::move(box));
@@ -331,7 +332,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             box.ordinal = index.ordinal(*device);
             box.title = DeviceTitle::shown(index, *device);
             box.subtitle = DeviceTitle::makerAndPlace(index, *device);
-            std::vector<std::string> lines{device->name, box.subtitle};
+            std::vector<std::string> lines{text::isolated(device->name), box.subtitle};
             if (place.primary && isPhantom(place.primary->switchName)) {
                 box.detail = "PORT NOT READ";
                 lines.push_back(text::isolated(text::lower(place.primary->switchName)) + " · port not read");

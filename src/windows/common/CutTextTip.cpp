@@ -26,7 +26,8 @@ QString firstUnits(const QString& text, qsizetype most) {
 // blank stays.
 QStringList wrapped(const QString& paragraph) {
     if (paragraph.isEmpty()) return {QString()};
-    QTextLayout layout(paragraph, QToolTip::font());
+    // What tells a record apart (" · 1 of 2") never ends a line halfway.
+    QTextLayout layout(TextCut::unbrokenTags(paragraph), QToolTip::font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

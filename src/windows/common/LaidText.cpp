@@ -35,6 +35,27 @@ QString trailingTag(QStringView text) {
     const std::vector<TextCut::Span> tags = TextCut::tagsIn(tail);
     if (tags.empty() || tags.back().start + tags.back().length != tail.size()) return {};
     return tail.mid(tags.back().start).toString();
+// A very long text shortened to about `bound` code units for its few
+// lines, as the cut would leave it: what tells a record apart, where it
+// stands past the bound near the text's end ("… · 2 of 2"), is kept after a
+// "…" that stands for what was left out, with the isolates the kept start
+// leaves open closed before it. `head` is how much of the text's start is
+// kept. None when no tag runs past the bound, or when what would be kept
+// after it is long.
+struct KeptTag {
+    QString text;
+    qsizetype head = 0;
+};
+std::optional<KeptTag> shortenedKeepingTag(const QString& text, qsizetype bound) {
+    for (const TextCut::Span& tag : TextCut::tagsIn(text)) {
+        if (tag.start + tag.length <= bound) continue;
+        if (text.size() - tag.start > bound / 2) return std::nullopt;
+        const QString head = text.left(std::min(tag.start, bound));
+        return KeptTag{head + TextCut::closersOf(head) + QChar(0x2026) +
+                           TextCut::openersOf(QStringView(text).left(tag.start)) + text.mid(tag.start),
+                       head.size()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,28 +118,25 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     // character at least a sixth of a line's height wide) the rest of a very
     // long text could only be cut away, and shaping it would cost its length.
     QString text = given;
-    bool shortened = false;
+    bool shortened = false, keptTag = false;
     if (maxLines > 0) {
         const double narrowest = std::max(1.0, lineHeight / 6);
         const qsizetype bound = qsizetype(maxLines) * (qsizetype(width / narrowest) + 2) + 64;
         if (text.size() > bound) {
-            // What tells a record apart is kept past the bound, after the
-            // start of the name; a highlight in it moves with it.
-            const QString tag = trailingTag(given);
-            text.truncate(bound - (tag.size() < bound / 2 ? tag.size() : 0));
-            if (tag.size() < bound / 2 && !tag.isEmpty()) {
-                const qsizetype from = given.size() - tag.size();
-                if (highlight && highlight->begin >= from)
-                    highlight->begin -= int(from - text.size());
-                else if (highlight && highlight->begin + highlight->length > text.size())
-                    highlight->length = std::max(0, int(text.size()) - highlight->begin);
-                text += tag;
+            if (auto kept = shortenedKeepingTag(text, bound)) {
+                text = std::move(kept->text);
+                keptTag = true;
+                // A mark past the kept start would land on the wrong characters.
+                highlight = clipped(highlight, 0, int(kept->head));
+            } else {
+                text.truncate(bound);
+                shortened = true;
             }
-            shortened = true;
         }
     }
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
+    // What tells a record apart (" · 1 of 2") never ends a line halfway.
+    QTextLayout layout(TextCut::unbrokenTags(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -199,6 +217,8 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
         usedWidth_ = std::max(usedWidth_, end.width);
         cut_ = true;
     }
+    // A text kept whole but for what its "…" stands for is cut all the same.
+    cut_ = cut_ || keptTag;
     height_ = lines_.size() * lineHeight;
 }
 

@@ -10,11 +10,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "windows/common/CloseLater.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/VirtualList.h"
 #include "windows/dante/ChannelFonts.h"
@@ -27,8 +30,6 @@ constexpr double outerPad = 12, partGap = 8, minWidth = 540, maxWidth = 720, max
 // The tallest list shown without scrolling.
 constexpr double wholeListHeight = maxListHeight * 1.25;
 constexpr double gap = 8;
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QColor toneOf(AttentionListModel::Tone tone) {
     switch (tone) {
@@ -59,6 +60,19 @@ struct Laid {
     int name = -1;
     double natural = 0;
 };
+
+// A heading cut to what a line of `width` leaves it when it starts at `x`
+// and the texts after it (`after`, their widths; none for an empty one) keep
+// their room, each a gap away: what tells a twin apart (" · 1 of 2") stays,
+// and the count after it. Whole when it fits, and when the line is laid at
+// its natural width (a width of 0).
+QString fitted(const QString& heading, const QFont& font, double width, double x, std::initializer_list<double> after) {
+    if (width <= 0) return heading;
+    double room = width - x - gap - 8;
+    for (double w : after)
+        if (w > 0) room -= gap + w;
+    return elidedLine(heading, font, std::max(0.0, room));
+}
 
 }  // namespace
 
@@ -122,11 +136,14 @@ public:
                 const auto& group = model.groups[line.group];
                 x = 8;
                 laid.top = 8;
-                laid.pieces.push_back({qs(group.title), face(13, Faces::Weight::semibold), Tone::ink(), x,
-                                       QFontMetricsF(face(13, Faces::Weight::semibold)).horizontalAdvance(qs(group.title))});
+                const QFont titleFont = face(13, Faces::Weight::semibold);
+                const QFont countFont = Faces::mono(11, Faces::Weight::semibold);
+                const QString count = QString::number(group.count);
+                const QString title = fitted(shownText(group.title), titleFont, width, x, {textWidth(count, countFont)});
+                laid.pieces.push_back({title, titleFont, Tone::ink(), x, textWidth(title, titleFont)});
                 x += laid.pieces.back().width;
                 laid.name = 0;
-                add(QString::number(group.count), Faces::mono(11, Faces::Weight::semibold), Tone::inkFaint());
+                add(count, countFont, Tone::inkFaint());
                 break;
             }
             case Line::Kind::transmitter: {
@@ -134,14 +151,18 @@ public:
                 x = 22;
                 laid.top = 3;
                 const QFont small = face(11, Faces::Weight::regular);
+                const QFont titleFont = face(12, Faces::Weight::medium);
                 laid.pieces.push_back({QStringLiteral("←"), face(12, Faces::Weight::regular), Tone::inkFaint(), x,
                                        QFontMetricsF(face(12, Faces::Weight::regular)).horizontalAdvance(QStringLiteral("←"))});
                 x += laid.pieces.back().width;
-                add(qs(tx.title), face(12, Faces::Weight::medium), tx.absent ? Tone::warn() : Tone::ink());
+                const QString count = shownText(tx.count), state = shownText(tx.state), status = shownText(tx.status);
+                add(fitted(shownText(tx.title), titleFont, width, x + gap,
+                           {textWidth(count, small), textWidth(state, small), textWidth(status, small)}),
+                    titleFont, tx.absent ? Tone::warn() : Tone::ink());
                 laid.name = 1;
-                add(qs(tx.count), small, Tone::inkFaint());
-                add(qs(tx.state), small, toneOf(tx.stateTone));
-                add(qs(tx.status), small, Tone::warn());
+                add(count, small, Tone::inkFaint());
+                add(state, small, toneOf(tx.stateTone));
+                add(status, small, Tone::warn());
                 break;
             }
             case Line::Kind::row: {
@@ -149,18 +170,19 @@ public:
                 x = 40;
                 laid.top = 2;
                 const QFont channel = ChannelFonts::channel();
-                laid.pieces.push_back({qs(r.channel), channel, Tone::inkContext(), x,
-                                       QFontMetricsF(channel).horizontalAdvance(qs(r.channel))});
+                const QString channelName = shownText(r.channel);
+                laid.pieces.push_back({channelName, channel, Tone::inkContext(), x, textWidth(channelName, channel)});
                 x += laid.pieces.back().width;
                 add(QStringLiteral("←"), face(12, Faces::Weight::regular), Tone::inkFaint());
-                add(qs(r.txChannel), channel, Tone::inkContext());
-                add(qs(r.state), face(11, Faces::Weight::regular), toneOf(r.stateTone));
+                add(shownText(r.txChannel), channel, Tone::inkContext());
+                add(shownText(r.state), face(11, Faces::Weight::regular), toneOf(r.stateTone));
                 if (!r.status.empty()) {
                     const QFont small = face(11, Faces::Weight::regular);
-                    const double w = QFontMetricsF(small).horizontalAdvance(qs(r.status));
+                    const QString status = shownText(r.status);
+                    const double w = textWidth(status, small);
                     // After a flexible space of at least 8 points, against the trailing edge.
                     const double at = std::max(x + gap, width - 8 - w);
-                    laid.pieces.push_back({qs(r.status), small, Tone::warn(), at, w});
+                    laid.pieces.push_back({status, small, Tone::warn(), at, w});
                     x = x + gap + w;
                 }
                 break;
@@ -233,9 +255,9 @@ AttentionList::AttentionList(const RefList<Subscription>& problems, const Preset
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(int(outerPad), int(outerPad), int(outerPad), int(outerPad));
     column->setSpacing(int(partGap));
-    column->addWidget(new DraftLabel(qs(model_.header)));
+    column->addWidget(new DraftLabel(shownText(model_.header)));
     if (model_.showsCaptureNote) {
-        auto* note = new ToneLabel(qs(model_.captureNote), face(11, Faces::Weight::regular), Tone::inkFaint);
+        auto* note = new ToneLabel(shownText(model_.captureNote), face(11, Faces::Weight::regular), Tone::inkFaint);
         note->setWordWrap(true);
         column->addWidget(note);
     }
@@ -277,8 +299,8 @@ QRectF AttentionList::nameRect(int line) const {
 QString AttentionList::toolTip(int line) const {
     if (line < 0 || size_t(line) >= lines_.size()) return {};
     const Line& l = lines_[size_t(line)];
-    if (l.kind == Line::Kind::receiver) return qs(model_.groups[l.group].tooltip);
-    if (l.kind == Line::Kind::transmitter) return qs(model_.groups[l.group].txGroups[l.tx].tooltip);
+    if (l.kind == Line::Kind::receiver) return shownText(model_.groups[l.group].tooltip);
+    if (l.kind == Line::Kind::transmitter) return shownText(model_.groups[l.group].txGroups[l.tx].tooltip);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/VirtualList.h"
 
@@ -70,7 +71,7 @@ private:
                 // row; the value takes the rest, set against the right edge.
                 LaidText label(qs(row.label), body(), std::min(content * 0.4, textWidth(qs(row.label), body()) + 1), 0);
                 const double valueWidth = std::max(40.0, content - label.usedWidth() - columnGap);
-                LaidText value(qs(row.value), body(), valueWidth, 0);
+                LaidText value(shownText(row.value), body(), valueWidth, 0);
                 const double h = std::max(label.height(), value.height()) + 2 * rowPadY;
                 if (painter) {
                     const QRectF frame(rect.left() + left, rect.top(), inner, h);

@@ -13,6 +13,7 @@
 
 #include "util/QuotedText.h"
 #include "windows/common/MenuItems.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/GroundList.h"
@@ -151,20 +152,17 @@ public:
 
         switch (r.deviceTone) {
             case EventsPageModel::DeviceTone::missing:
-                cell(2, qs(r.device), face(12, Faces::Weight::medium), Tone::inkFaint());
+                cell(2, shownText(r.device), face(12, Faces::Weight::medium), Tone::inkFaint());
                 break;
             case EventsPageModel::DeviceTone::held:
-            case EventsPageModel::DeviceTone::absent: {
-                const std::string device = text::shownFileText(r.device);
-                cell(2, qs(device), face(12, Faces::Weight::medium),
+            case EventsPageModel::DeviceTone::absent:
+                cell(2, shownText(r.device), face(12, Faces::Weight::medium),
                      r.deviceTone == EventsPageModel::DeviceTone::held ? Tone::ink() : Tone::inkContext(),
-                     highlightRange(device, query));
+                     highlightRange(r.device.text(), query));
                 break;
-            }
         }
         // The log's controls show as U+FFFD; a tab keeps its tab stop.
-        const std::string message = text::shownLogLine(r.message);
-        cell(3, qs(message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(message, query));
+        cell(3, shownText(r.message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(r.message.text(), query));
         cell(4, qs(r.level), face(11, Faces::Weight::regular), Tone::inkFaint());
     }
 
@@ -186,7 +184,8 @@ protected:
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = list_->rowAt(help->pos());
         std::optional<QString> tip;
-        if (row && size_t(*row) < model_.rows().size()) tip = qs(text::shownLogLine(model_.rows()[size_t(*row)]->message()));
+        if (row && size_t(*row) < model_.rows().size())
+            tip = shownText(model_.shownMessage(model_.rows()[size_t(*row)]->message()));
         return CutTextTip::show(*help, list_->viewport(), tip);
     }
 
@@ -226,7 +225,7 @@ EventsTable::EventsTable(EventsPageModel& model, std::function<void(const std::s
         if (items.empty()) return;
         QMenu menu(this);
         for (const auto& item : items) {
-            connect(addMenuItem(menu, Sentence::worded(item.title)), &QAction::triggered, this, [this, item] {
+            connect(addMenuItem(menu, item.title), &QAction::triggered, this, [this, item] {
                 if (item.action == EventsPageModel::MenuItem::Action::show) {
                     if (openItem_) openItem_(SidebarItem::device(item.device, item.ordinal));
                 } else {

@@ -11,6 +11,7 @@
 #include "windows/common/GroundList.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/dante/ChannelFonts.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -85,11 +86,11 @@ private:
                 const double top = row == 0 ? pad : sectionGap;
                 if (painter)
                     DraftLabel::paint(*painter, QRectF(rect.left() + pad, rect.top() + top, inner, DraftLabel::height()),
-                                      DraftLabel::caption(qs(line.text)), Tone::inkFaint());
+                                      DraftLabel::caption(shownText(line.text)), Tone::inkFaint());
                 return top + DraftLabel::height() + captionGap;
             }
             case Line::Kind::noMatch: {
-                LaidText text(qs(line.text), face(13, Faces::Weight::regular), inner, 0);
+                LaidText text(shownText(line.text), face(13, Faces::Weight::regular), inner, 0);
                 if (painter) text.paint(*painter, QPointF(rect.left() + pad, rect.top() + pad), Tone::inkFaint());
                 return pad + text.height();
             }
@@ -251,7 +252,9 @@ SearchPage::Line SearchPage::line(size_t row) const {
     switch (kind) {
         case Line::Kind::caption:
             for (size_t i = 0, first = 0; i < sections_.size(); first += 1 + sections_[i].count, ++i)
-                if (first == row) return {kind, 0, false, false, SearchHits::sectionTitle(sections_[i].title, sections_[i].count)};
+                if (first == row)
+                    return {kind, 0, false, false,
+                            ShownText::worded(SearchHits::sectionTitle(sections_[i].title, sections_[i].count))};
             break;
         case Line::Kind::noMatch: return {kind, 0, false, false, SearchHits::noMatch(query_)};
         case Line::Kind::margin: return {kind, 0, false, false, {}};

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "util/ShownText.h"
 #include "windows/common/VirtualList.h"
 #include "windows/dante/model/SearchHits.h"
 #include "windows/dante/model/SearchTable.h"
@@ -35,7 +36,7 @@ public:
         size_t hit = 0;
         bool firstInSection = false;
         bool lastInSection = false;
-        std::string text;  // captions and the no-match line
+        ShownText text;  // captions and the no-match line
     };
     // Made on demand: a line for each of a hundred thousand hits would cost
     // more than finding them.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Grab.h"
 #include "sweep/ShownTexts.h"
@@ -120,4 +121,47 @@ TEST(LaidText, ALineBeginningInsideANameKeepsTheNameToItself) {
         ours = ours || (!piece.rightToLeft && letters.contains(QStringLiteral("words")));
     }
     EXPECT_TRUE(ours);
+}
+
+// What tells a record from others of its name stays whole: a line never
+// ends inside it when a cell wraps, and a name so long that only its start
+// is laid out still shows it after the "…".
+TEST(LaidText, WhatTellsARecordApartStaysWhole) {
+    const QFont font = Faces::sans(13, Faces::Weight::regular);
+    const QFontMetricsF metrics(font);
+    const QString tag = QStringLiteral(" \u00B7 1 of 2");
+    const QString title = QStringLiteral("FOH-SW1 \u00B7 M4250") + tag;
+    const auto painted = [&](const LaidText& laid) {
+        test::TextRecorder recorder;
+        QPainter painter(&recorder);
+        laid.paint(painter, QPointF(0, 0), Qt::black);
+        painter.end();
+        std::vector<QString> lines;
+        for (const test::PaintedText& piece : recorder.texts()) lines.push_back(piece.text);
+        return lines;
+    };
+    const struct {
+        const char* what;
+        QString text;
+        double width;
+        int maxLines;
+    } cases[] = {
+        // The room ends just after "1", inside the tag.
+        {"a cell that wraps inside the place", title + QStringLiteral(" 1/0/5"),
+         metrics.horizontalAdvance(QStringLiteral("FOH-SW1 \u00B7 M4250 \u00B7 1")) + 1, 0},
+        {"a name of thousands of characters on one line", QString(3000, QChar('n')) + tag, 200, 1},
+        {"the same on two lines", QString(3000, QChar('n')) + tag, 200, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QString> lines = painted(LaidText(c.text, font, c.width, c.maxLines));
+        const qsizetype whole = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.contains(tag.trimmed());
+        });
+        EXPECT_EQ(whole, 1);
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.endsWith(QStringLiteral("\u00B7 1"))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QStringLiteral("of 2"))) << line.toStdString();
+        }
+    }
 }

@@ -10,12 +10,15 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 
 #include "../../fixtures/live/SameNamedDevices.h"
 #include "Grab.h"
 #include "live/SupportParser.h"
 #include "PatchRig.h"
 #include "preset/PresetParser.h"
+#include "sweep/ShownTexts.h"
 #include "util/FileRead.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
@@ -222,6 +225,35 @@ TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
     EXPECT_FALSE(quiet.attentionTile()->isWarn());
     quiet.attentionClicked();
     EXPECT_EQ(quiet.attentionPopover(), nullptr);
+}
+
+// A heading longer than the list is cut with "…" at the list's edge, and
+// keeps what tells a twin apart and the count after it.
+TEST(OverviewPage, AttentionHeadingsAreCutKeepingThePlaceAndTheCount) {
+    const std::string name = "Amp " + std::string(600, 'n');
+    Preset preset = patchrig::preset({name, "FOH"}, {{"Ghost", name, 1}});
+    preset.devices.push_back(preset.devices.front());
+    const PresetIndex index(std::move(preset));
+    Navigator nav;
+    AttentionList list(index.problems(), index, nav, [](const std::string&) {});
+    list.setAttribute(Qt::WA_DontShowOnScreen);
+    list.show();
+    QCoreApplication::processEvents();
+    const double edge = list.list()->viewport()->mapTo(&list, QPoint(list.list()->viewport()->width(), 0)).x();
+    const std::vector<test::PaintedText> painted = test::paintedTexts(list);
+    std::vector<std::string> headings;
+    for (const test::PaintedText& piece : painted) {
+        if (!piece.text.startsWith(QStringLiteral("Amp "))) continue;
+        EXPECT_LE(piece.box.right(), edge + 1) << piece.text.right(20).toStdString();
+        EXPECT_TRUE(piece.text.contains(QChar(0x2026))) << piece.text.right(20).toStdString();
+        headings.push_back(piece.text.right(8).toStdString());
+        // Its count, one subscription, after it on its line and within the edge.
+        EXPECT_TRUE(std::any_of(painted.begin(), painted.end(), [&](const test::PaintedText& count) {
+            return count.text == QStringLiteral("1") && std::abs(count.box.center().y() - piece.box.center().y()) < 4 &&
+                   count.box.left() >= piece.box.right() - 1 && count.box.right() <= edge + 1;
+        })) << piece.text.right(20).toStdString();
+    }
+    EXPECT_EQ(headings, (std::vector<std::string>{"\u00B7 1 of 2", "\u00B7 2 of 2"}));
 }
 
 TEST(OverviewPage, TransmitterHeadingOpensWithoutFocus) {

@@ -84,11 +84,16 @@ private:
 };
 
 // A refusal the service wrote: an override that would turn the rest of the
-// paragraph, a bell, and a word of 300 letters with no place to break.
+// paragraph, a bell, and a word of 300 letters with no place to break. It is
+// a sentence worded elsewhere, no name: the override it holds turns no name's
+// text.
 std::string refusal() {
     std::string word;
     for (int i = 0; i < 300; ++i) word += char('a' + i % 26);
-    return hostile("That address was turned down") + " " + word + " " + hostile("Try another");
+    using sweepfixture::Stands;
+    using sweepfixture::wordedBackward;
+    return hostile("That address was turned down", Stands::anywhere, wordedBackward) + " " + word + " " +
+           hostile("Try another", Stands::anywhere, wordedBackward);
 }
 
 QByteArray refusalBody() {

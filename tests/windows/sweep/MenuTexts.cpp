@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -59,9 +60,11 @@ std::optional<MenuPlace> firstRowPlace(QWidget& widget) {
         return MenuPlace{view->viewport(), cell.center()};
     }
     if (auto* list = dynamic_cast<VirtualList*>(&widget)) {
-        const QRectF row = list->rowRect(0);
+        // The secondary button's event reaches the list's viewport, where
+        // the rows are; the list itself lets one from the mouse go by.
+        const QRectF row = list->rowRect(0).translated(0, -list->verticalScrollBar()->value());
         if (row.isEmpty()) return std::nullopt;
-        return MenuPlace{list, list->viewport()->mapTo(list, row.center().toPoint())};
+        return MenuPlace{list->viewport(), row.center().toPoint()};
     }
     if (widget.contextMenuPolicy() == Qt::CustomContextMenu || widget.contextMenuPolicy() == Qt::ActionsContextMenu)
         return MenuPlace{&widget, widget.rect().center()};

@@ -41,8 +41,17 @@ public:
 
     // A whole text a view holds or a sentence an alert, a panel or a menu shows.
     void text(const std::string& where, const QString& text) {
-        if (const auto found = ShownTextRules::firstFault(text.toStdString()))
-            add(where, ShownTextRules::faultName(found->fault), excerpt(text, found->at));
+        if (extracted(where, text)) return;
+        if (const auto dropped = ShownTextRules::droppedOverride(text.toStdString(), sweepfixture::backward))
+            add(where, ShownTextRules::faultName(dropped->fault), excerpt(text, dropped->at));
+    }
+    // A text read back from a file that keeps no bidirectional control (what
+    // pdftotext reads from a report): only the rules that need none. Whether
+    // it broke one.
+    bool extracted(const std::string& where, const QString& text) {
+        const auto found = ShownTextRules::firstFault(text.toStdString());
+        if (found) add(where, ShownTextRules::faultName(found->fault), excerpt(text, found->at));
+        return found.has_value();
     }
     // One text item a painter drew.
     void piece(const std::string& where, const PaintedText& piece) {

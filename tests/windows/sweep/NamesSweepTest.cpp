@@ -29,6 +29,7 @@
 #include "ExportWaits.h"
 #include "MenuTexts.h"
 #include "NamesFaults.h"
+#include "PageRoutes.h"
 #include "PageWalk.h"
 #include "ReadWaits.h"
 #include "RoutePanels.h"
@@ -148,7 +149,7 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
             for (const QString& text : pdf.composed.texts())
                 faults.text(where + " composed", QString(text).replace(QChar::LineSeparator, QChar('\n')));
             for (const PaintedText& piece : pdf.painted) faults.piece(where + " painted", piece);
-            faults.text(where + " pdftotext", QString::fromStdString(walk::pdfText(pdf.bytes)).remove(QChar('\f')));
+            faults.extracted(where + " pdftotext", QString::fromStdString(walk::pdfText(pdf.bytes)).remove(QChar('\f')));
         }
     }
     // Every family was walked, with its pages and reports, and the tables'
@@ -162,6 +163,75 @@ TEST(NamesSweep, EveryPageAndReportShowsEachHostileNameAsItself) {
     EXPECT_EQ(faults.count(), 0u) << walked.size() << " pictures and reports walked; places that show a hostile name raw:\n"
                                   << faults.report();
 }
+
+// A window that stands alone (a popover, a tip, a sheet, the welcome
+// window) shows all it paints within its own edges.
+void checkEdges(Faults& faults, const std::string& where, QWidget& window) {
+    for (const PaintedText& piece : paintedTexts(window))
+        if (piece.box.right() > window.width() + 1 || piece.box.left() < -1)
+            faults.fault(where + " painted \"" + names::excerpt(piece.text).substr(0, 12) + "\"",
+                         "runs past its window's edge");
+}
+
+// What a step of a page's routes put on screen, checked: the page as
+// checkView reads it, and what popped up over it, within its edges.
+void checkStep(Faults& faults, const std::string& shot, QWidget& root, bool alone, const routes::Step& step) {
+    faults.setRoute(shot + ": " + step.name);
+    for (QWidget* window : step.windows) {
+        const bool page = window == &root;
+        const std::string where = shot + (page ? "" : " " + className(*window));
+        checkView(faults, where, *window);
+        if (!page || alone) checkEdges(faults, where, *window);
+    }
+    for (const HeldText& said : step.said) faults.text(shot + " " + said.where, said.text);
+    faults.setRoute({});
+}
+
+// Every route of every page, a case for each hostile fixture (so that the
+// test programs' shards share them out), at the size a window opens at and
+// at its family's least size.
+class NamesRoutesSweep : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(NamesRoutesSweep, EveryRouteOfEveryPageShowsEachHostileNameAsItself) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostileFolder files(dir.path().toStdString());
+    const std::vector<walk::Fixture> fixtures = hostileFixtures(files);
+    ASSERT_LT(GetParam(), fixtures.size());
+    const walk::Fixture& fixture = fixtures[GetParam()];
+    const std::string family = walk::familyName(fixture.family);
+    Faults faults;
+    size_t steps = 0, typed = 0, opened = 0;
+    // A letter most names hold, so that searches list many of them; and a
+    // search as hostile as the names, which no name holds.
+    const routes::Plan plan{{QStringLiteral("e"), QString::fromStdString(sweepfixture::hostile("e"))}};
+    for (const QSize size : {walk::defaultWindowSize(), walk::leastWindowSize(fixture.family)}) {
+        walk::walk(fixture, {size, {false}}, [&](const walk::Visit& visit) {
+            const std::string shot = family + " " + visit.shot;
+            routes::follow(*visit.root, plan, [&](const routes::Step& step) {
+                ++steps;
+                typed += step.name.rfind("typed ", 0) == 0;
+                opened += step.name.rfind("pressed ", 0) == 0 ? step.opened.size() : 0;
+                checkStep(faults, shot, *visit.root, visit.alone, step);
+            });
+        });
+    }
+    // Every window of a family has a search field; Dante's pages open the
+    // attention popovers.
+    EXPECT_GT(typed, 0u);
+    if (fixture.family == Family::dante) EXPECT_GT(opened, 0u);
+    EXPECT_EQ(faults.count(), 0u) << steps << " steps followed; places that show a hostile name raw:\n"
+                                  << faults.report();
+}
+
+// The fixtures of hostileFixtures, by their place in it.
+std::string hostileName(const ::testing::TestParamInfo<size_t>& info) {
+    static const char* const names[] = {"DanteSupportExport", "IntercomSnapshot", "IntercomEventLog",
+                                        "ConsoleReport",      "SwitchFolder",     "SwitchAlone"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFixtures, NamesRoutesSweep, ::testing::Range<size_t>(0, 6), hostileName);
 
 // ---------------------------------------------------------------------------
 // The routes to every alert, question, panel and menu.
@@ -471,6 +541,10 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
     check.after("shell", "opened at start", nullptr);
     {
         shell::WelcomeWindow welcome(*app.controller);
+        // While documents are open a welcome window closes itself half a
+        // second after it shows; one on the test's stack must not delete
+        // itself then, however long the steps below take.
+        welcome.setAttribute(Qt::WA_DeleteOnClose, false);
         welcome.installMenus();
         welcome.setAttribute(Qt::WA_DontShowOnScreen);
         welcome.show();
@@ -479,6 +553,10 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         EXPECT_TRUE(test::finishReads());
         check.after("shell", "dropped on the welcome window", &welcome);
         checkView(faults, "welcome window", welcome);
+        // A file of a long name that cannot be opened: its failure line wraps.
+        welcome.open({target});
+        check.after("shell", "a long name dropped on the welcome window", &welcome);
+        checkEdges(faults, "welcome window", welcome);
     }
     for (QWidget* window : RouteShell::documentWindows()) checkView(faults, "every window", *window);
 

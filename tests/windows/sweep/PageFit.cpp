@@ -3,10 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -20,6 +18,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "PageRoutes.h"
 #include "TextOnlyPaintEngine.h"
 #include "windows/common/CutTextTip.h"
 
@@ -101,14 +100,6 @@ bool strayAmpersand(const QString& line) {
             return true;
     }
     return false;
-}
-
-// Hides a shown tip at once (QToolTip::hideText lets it linger a moment,
-// and a lingering tip would be read again at the next point).
-void hideTipsNow() {
-    QToolTip::hideText();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->inherits("QTipLabel") && top->isVisible()) top->hide();
 }
 
 // A paint device that draws nothing and keeps where each text item went:
@@ -296,20 +287,10 @@ std::vector<Finding> unboundedTips(QWidget& root, int step, std::vector<QString>
     }
     // What the widgets show when asked, which no property holds: painted
     // tables, lists and drawings answer the pointer with a tip of their own.
-    hideTipsNow();
-    for (int y = step / 2; y < root.height(); y += step)
-        for (int x = step / 2; x < root.width(); x += step) {
-            const QPoint point(x, y);
-            QWidget* target = root.childAt(point);
-            if (!target) target = &root;
-            QHelpEvent help(QEvent::ToolTip, target->mapFrom(&root, point), root.mapToGlobal(point));
-            QApplication::sendEvent(target, &help);
-            if (QToolTip::isVisible()) {
-                check(where(*target) + " shown tip", QToolTip::text());
-                if (shown) shown->push_back(QToolTip::text());
-            }
-            hideTipsNow();
-        }
+    routes::restingTips(root, step, [&](QWidget& under, QWidget&) {
+        check(where(under) + " shown tip", QToolTip::text());
+        if (shown) shown->push_back(QToolTip::text());
+    });
     return found;
 }
 

@@ -14,7 +14,9 @@
 // hold a right-to-left override: what follows a name is never drawn turned
 // by it, nor held inside the name's isolate. Every page is read in a window
 // of the default size and of its family's least size, as the render mode
-// photographs it, and every report.
+// photographs it and along its routes (a twin's name searched, every
+// picker's every choice, so a comparison both ways, and every popover), and
+// every report.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -35,8 +37,10 @@
 #include "../../fixtures/live/TwinSupportExport.h"
 #include "../../fixtures/preset/TwinPreset.h"
 #include "../../fixtures/switches/TwinRig.h"
+#include "PageRoutes.h"
 #include "PageWalk.h"
 #include "ShownTexts.h"
+#include "TypedFields.h"
 
 namespace rigmere::test {
 namespace {
@@ -61,6 +65,9 @@ struct Twins {
     // record it names.
     QRegularExpression telling;
     std::vector<Quote> quotes = {};
+    // Typed in each search field along the routes after the first name: a
+    // search that lists the records by their channels.
+    std::vector<QString> searches = {};
 };
 
 // Where one of the names stands as a name: not inside a longer word, nor as
@@ -275,10 +282,22 @@ std::vector<std::string> enclosed(const Twins& twins, const std::vector<HeldText
     return out;
 }
 
-// Every text of the fixture's pages and reports that names one of its
-// records without saying which, or that lets a name's override or isolate
-// reach what says which.
-std::vector<std::string> untold(const Twins& twins) {
+// Duplicates: a text met at both sizes, unchanged, is one place.
+std::vector<std::string> finished(std::vector<std::string> failures) {
+    std::sort(failures.begin(), failures.end());
+    failures.erase(std::unique(failures.begin(), failures.end()), failures.end());
+    return failures;
+}
+
+// What a sweep reads: every page as it opens and every report; or what
+// every page shows along its routes (PageRoutes.h), with a twin's name
+// typed in each search field.
+enum class Reading { pagesAndReports, routes };
+
+// Every text of the fixture's pages and reports, or of its pages' routes,
+// that names one of its records without saying which, or that lets a name's
+// override or isolate reach what says which.
+std::vector<std::string> untold(const Twins& twins, Reading reading = Reading::pagesAndReports) {
     const QRegularExpression named = occurrences(twins.names);
     std::vector<std::string> out;
     // The views a quote names, where a page draws them.
@@ -295,10 +314,11 @@ std::vector<std::string> untold(const Twins& twins) {
             });
         });
     };
-    auto check = [&](const std::string& place, const std::vector<Unit>& units) {
+    auto check = [&](const std::string& place, const std::vector<Unit>& units, const std::string& route = {}) {
         for (const Unit& unit : units)
             if (!told(twins, named, unit) && !quoted(place.substr(0, place.find(" at ")), unit))
-                out.push_back(place + " | " + unit.where + " | " + unit.text.toStdString());
+                out.push_back(place + " | " + unit.where + " | " + unit.text.toStdString() +
+                              (route.empty() ? "" : " | " + route));
     };
     auto found = [&](const std::string& place, const std::vector<std::string>& failures) {
         for (const std::string& failure : failures) out.push_back(place + " | " + failure);
@@ -307,28 +327,50 @@ std::vector<std::string> untold(const Twins& twins) {
     for (const QSize size : {walk::defaultWindowSize(), walk::leastWindowSize(family)}) {
         const std::string where = " at " + std::to_string(size.width()) + " × " + std::to_string(size.height());
         walk::walk(twins.fixture, {size, {false}}, [&](const walk::Visit& visit) {
-            views.clear();
-            for (const QWidget* view : visit.root->findChildren<QWidget*>())
-                if (view->isVisible())
-                    views.emplace_back(className(*view), QRect(view->mapTo(visit.root, QPoint()), view->size()));
-            const std::vector<HeldText> held = heldTexts(*visit.root);
-            const std::vector<PaintedText> painted = paintedTexts(*visit.root);
-            check(visit.shot + where, heldUnits(held, named));
-            check(visit.shot + where, paintedUnits(painted, named));
-            found(visit.shot + where, turned(twins, painted));
-            found(visit.shot + where, enclosed(twins, held));
+            // Where the views that a quote names stand on the page now.
+            const auto noteViews = [&] {
+                views.clear();
+                for (const QWidget* view : visit.root->findChildren<QWidget*>())
+                    if (view->isVisible())
+                        views.emplace_back(className(*view), QRect(view->mapTo(visit.root, QPoint()), view->size()));
+            };
+            // One window, read as a user reads it: what its widgets hold and
+            // paint, the fields the user typed into aside.
+            const auto read = [&](QWidget& window, const std::string& place, const std::string& route) {
+                const std::vector<HeldText> held = heldBesideTyping(window);
+                const std::vector<PaintedText> painted = paintedBesideTyping(window);
+                check(place, heldUnits(held, named), route);
+                check(place, paintedUnits(painted, named), route);
+                found(place + (route.empty() ? "" : " | " + route), turned(twins, painted));
+                found(place + (route.empty() ? "" : " | " + route), enclosed(twins, held));
+            };
+            noteViews();
+            if (reading == Reading::pagesAndReports) {
+                read(*visit.root, visit.shot + where, {});
+                return;
+            }
+            // A twin's name searched, each picker's every choice (a
+            // comparison both ways), and what pops up. A tip gives whole the
+            // text under the pointer, whose line says which record it is:
+            // alone it cannot say, so tips are read by the names sweep.
+            std::vector<QString> searches{twins.names.front()};
+            searches.insert(searches.end(), twins.searches.begin(), twins.searches.end());
+            routes::follow(*visit.root, {searches, 0}, [&](const routes::Step& step) {
+                noteViews();
+                for (QWidget* window : step.windows)
+                    read(*window, visit.shot + where + (window == visit.root ? "" : " " + className(*window)), step.name);
+                check(visit.shot + where, heldUnits(step.said, named), step.name);
+            });
         });
     }
+    if (reading == Reading::routes) return finished(out);
     // A report row, its cells wrapped, or a figure's box, is painted within this many pieces.
     constexpr size_t reportReach = 24;
     for (const walk::Pdf& pdf : walk::pdfs(twins.fixture)) {
         check(pdf.name, paintedUnits(pdf.painted, named, reportReach));
         found(pdf.name, turned(twins, pdf.painted));
     }
-    // Duplicates: a text met at both sizes, unchanged, is one place.
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    return finished(out);
 }
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -336,9 +378,13 @@ void put(const std::string& path, const std::string& bytes) { std::ofstream(path
 class TwinsSweep : public ::testing::Test {
 protected:
     // The fixtures of the four families, written to a folder of their own.
-    std::vector<Twins> twins() const {
+    // `longRacks`: the two racks' name runs to some 2,000 characters, as a
+    // careless rename leaves it, so the sidebar and the search page, which
+    // list every device found, cut it in every text that names one.
+    std::vector<Twins> twins(bool longRacks = false) const {
         const std::string root = dir_.path().toStdString() + "/";
-        const twinpreset::RackNaming racks = twinpreset::longRackNaming();
+        twinpreset::RackNaming racks = twinpreset::longRackNaming();
+        for (int riser = 1; longRacks && racks.name.size() < 2000; ++riser) racks.name += " Riser " + std::to_string(riser);
         put(root + "twin-racks.xml", twinpreset::presetXml("2000", racks));
         put(root + "twin-racks-before.xml", twinpreset::presetXml("1000", racks));
         put(root + "twin-system.json", twinpreset::systemJson(racks, true));
@@ -374,7 +420,9 @@ protected:
         return {
             {{Family::dante, root + "twin-racks.xml", root + "twin-racks-before.xml", root + "twin-system.json", {}},
              {QStringLiteral("Stage-Rack-A")},
-             telling("·\\s*[12]\\s+of\\s+2\\b")},
+             telling("·\\s*[12]\\s+of\\s+2\\b"),
+             {},
+             {QStringLiteral("Main")}},
             {{Family::dante, root + "twin-amps.zip", std::nullopt, root + "twin-amps-system.json", {}},
              {QStringLiteral("Stage-Box-A"), QStringLiteral("Amp-Rack")},
              telling("·\\s*[12]\\s+of\\s+2\\b"),
@@ -383,7 +431,8 @@ protected:
               {"events-episode", std::nullopt, "rigmere::EventsTable", loggedName},
               {"events-episode", std::nullopt, "rigmere::EpisodeList", loggedName},
               {"patch-report", QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")), "",
-               loggedName}}},
+               loggedName}},
+             {QStringLiteral("Out")}},
             {{Family::intercom, root + "producer.cca", root + "producer-before.cca", std::nullopt, {}},
              {QStringLiteral("FS-PM Producer")},
              telling("HelixNet|FreeSpeak\\s+II|FreeSpeak\\s+Edge")},
@@ -475,14 +524,38 @@ TEST(TwinsSweepCheck, FindsWhatSaysWhichTurnedOrInsideTheName) {
               3u);
 }
 
+std::string listed(const std::vector<std::string>& failures) {
+    std::string list;
+    for (const std::string& failure : failures) list += "\n  " + failure;
+    return list;
+}
+
 TEST_F(TwinsSweep, EveryTextNamingOneOfTwoRecordsSaysWhich) {
     for (const Twins& family : twins()) {
         const std::vector<std::string> failures = untold(family);
-        std::string list;
-        for (const std::string& failure : failures) list += "\n  " + failure;
-        EXPECT_TRUE(failures.empty()) << walk::familyName(family.fixture.family) << ":" << list;
+        EXPECT_TRUE(failures.empty()) << walk::familyName(family.fixture.family) << ":" << listed(failures);
     }
 }
+
+// The same along every route of every page, a case for each fixture of
+// twins() (so that the test programs' shards share them out).
+class TwinsRoutesSweep : public TwinsSweep, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TwinsRoutesSweep, EveryTextNamingOneOfTwoRecordsSaysWhichAlongEveryRoute) {
+    const std::vector<Twins> all = twins(true);
+    ASSERT_LT(GetParam(), all.size());
+    const std::vector<std::string> failures = untold(all[GetParam()], Reading::routes);
+    EXPECT_TRUE(failures.empty()) << walk::familyName(all[GetParam()].fixture.family) << ":" << listed(failures);
+}
+
+// The fixtures of twins(), by their place in it.
+std::string twinsName(const ::testing::TestParamInfo<size_t>& info) {
+    static const char* const names[] = {"DantePresets", "DanteSupportExport", "IntercomRoles", "ConsoleChannels",
+                                        "Switches"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, TwinsRoutesSweep, ::testing::Range<size_t>(0, 5), twinsName);
 
 }  // namespace
 }  // namespace rigmere::test

@@ -22,6 +22,8 @@ bool nameLess(std::string_view a, std::string_view b) {
 
 std::string plural(int64_t n, const char* noun) { return std::to_string(n) + noun + (n == 1 ? "" : "s"); }
 
+ShownText pluralShown(int64_t n, const char* noun) { return ShownText::worded(plural(n, noun)); }
+
 std::optional<std::set<std::string>> labelsOf(const NetworkInfo& info) {
     if (info.liveTx.empty()) return std::nullopt;
     std::set<std::string> labels;
@@ -29,10 +31,10 @@ std::optional<std::set<std::string>> labelsOf(const NetworkInfo& info) {
     return labels;
 }
 
-std::string channelText(const Subscription& sub) {
+ShownText channelText(const Subscription& sub) {
     char number[32];
     std::snprintf(number, sizeof number, "%3lld", static_cast<long long>(sub.rxChannelId));
-    return std::string(number) + " " + (sub.rxName.empty() ? std::string("—") : sub.rxName);
+    return ShownText::worded(number) + " " + (sub.rxName.empty() ? ShownText("—") : ShownText::name(sub.rxName));
 }
 
 }  // namespace
@@ -82,17 +84,18 @@ AttentionListModel AttentionListModel::build(const RefList<Subscription>& proble
     for (auto& [receiver, byTx] : byRx) {
         const std::string rx(receiver.first);
         const SidebarItem item = index.device(rx) ? DanteWindowModel::itemOf(index, *receiver.second) : SidebarItem::device(rx);
-        const std::string title = DanteWindowModel::deviceTitle(index, item);
+        const ShownText title = DanteWindowModel::shownTitle(index, item);
         RxGroup group{rx, title, item, "Open " + title + " on its Receive tab", 0, {}};
         for (auto& [tx, subs] : byTx) {
             std::stable_sort(subs.begin(), subs.end(),
                              [](const Subscription& a, const Subscription& b) { return a.rxChannelId < b.rxChannelId; });
             TxGroup txGroup;
             txGroup.tx = tx;
-            txGroup.title = DanteWindowModel::titleOfName(index, tx);
+            txGroup.title = DanteWindowModel::shownTitleOf(index, tx);
             txGroup.absent = index.device(tx) == nullptr;
-            txGroup.tooltip = txGroup.absent ? tx + " was absent when this preset was saved" : "Open " + txGroup.title;
-            txGroup.count = plural(int64_t(subs.size()), " channel");
+            txGroup.tooltip = txGroup.absent ? txGroup.title + " was absent when this preset was saved"
+                                             : "Open " + txGroup.title;
+            txGroup.count = pluralShown(int64_t(subs.size()), " channel");
             std::set<std::string> labels;
             for (const Subscription& sub : subs) labels.insert(sub.statusLabel());
             const auto live = liveLabels(index, tx);
@@ -107,28 +110,30 @@ AttentionListModel AttentionListModel::build(const RefList<Subscription>& proble
             }
             const auto n = int64_t(subs.size());
             if (connected) {
-                txGroup.state =
-                    "· " + std::to_string(*connected) + " of " + std::to_string(n) + " connected at capture";
+                txGroup.state = "· " + ShownText::number(*connected) + " of " + ShownText::number(n) +
+                                " connected at capture";
                 txGroup.stateTone = *connected == n ? Tone::ok : *connected == 0 ? Tone::inkFaint : Tone::warn;
             } else if (txGroup.absent && index.network()) {
-                if (auto record = index.network()->absentDevice(tx)) txGroup.state = "· " + record->placement();
+                // The placement names its switch through the name step.
+                if (auto record = index.network()->absentDevice(tx))
+                    txGroup.state = "· " + ShownText::worded(record->placement());
             }
-            if (labels.size() == 1) txGroup.status = *labels.begin();
+            if (labels.size() == 1) txGroup.status = ShownText::worded(*labels.begin());
 
             for (const Subscription& sub : subs) {
                 Row row;
                 row.channel = channelText(sub);
-                row.txChannel = sub.txChannel;
+                row.txChannel = ShownText::name(sub.txChannel);
                 if (snapshot) {
                     const bool ok = LiveDevice::healthy(sub.liveStatus);
-                    row.state = ok ? "connected" : "unresolved at capture";
+                    row.state = ok ? ShownText("connected") : ShownText("unresolved at capture");
                     row.stateTone = ok ? Tone::ok : Tone::warn;
                 } else if (live) {
                     const bool ok = live->count(sub.txChannel) > 0;
-                    row.state = ok ? "connected" : "missing at capture";
+                    row.state = ok ? ShownText("connected") : ShownText("missing at capture");
                     row.stateTone = ok ? Tone::ok : Tone::warn;
                 }
-                if (labels.size() >= 2) row.status = sub.statusLabel();
+                if (labels.size() >= 2) row.status = ShownText::worded(sub.statusLabel());
                 txGroup.rows.push_back(std::move(row));
             }
             group.count += n;
@@ -137,10 +142,11 @@ AttentionListModel AttentionListModel::build(const RefList<Subscription>& proble
         }
         model.groups.push_back(std::move(group));
     }
-    model.header = plural(int64_t(problems.size()), " subscription") + " need attention · " +
-                   plural(int64_t(model.groups.size()), " device");
+    model.header = pluralShown(int64_t(problems.size()), " subscription") + " need attention · " +
+                   pluralShown(int64_t(model.groups.size()), " device");
     model.showsCaptureNote = index.network().has_value() || snapshot;
-    model.captureNote = captureNoteOf(index);
+    // The date is of our wording; no name is in it.
+    model.captureNote = ShownText::worded(captureNoteOf(index));
     return model;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
@@ -17,36 +18,36 @@ struct AttentionListModel {
     enum class Tone { ink, inkFaint, inkContext, ok, warn };
 
     struct Row {
-        std::string channel;  // "%3d" number, a blank, the name or "—"
-        std::string txChannel;
-        std::string state;    // "connected", "unresolved at capture", "missing at capture" or empty
+        ShownText channel;  // "%3d" number, a blank, the name or "—"
+        ShownText txChannel;
+        ShownText state;    // "connected", "unresolved at capture", "missing at capture" or empty
         Tone stateTone = Tone::warn;
-        std::string status;   // the row's own status when the group's differ, else empty
+        ShownText status;   // the row's own status when the group's differ, else empty
     };
     struct TxGroup {
         std::string tx;
-        std::string title;  // tx, with the model of the device it names where two devices share the name
+        ShownText title;  // tx, with the model of the device it names where two devices share the name
         bool absent = false;
-        std::string tooltip;
-        std::string count;  // "2 channels"
-        std::string state;  // "· c of n connected at capture", "· <placement>" or empty
+        ShownText tooltip;
+        ShownText count;  // "2 channels"
+        ShownText state;  // "· c of n connected at capture", "· <placement>" or empty
         Tone stateTone = Tone::inkFaint;
-        std::string status;  // the one status all its subscriptions share, else empty
+        ShownText status;  // the one status all its subscriptions share, else empty
         std::vector<Subscription> subs;
         std::vector<Row> rows;
     };
     // One receiving device: two devices of one name are two groups.
     struct RxGroup {
         std::string rx;
-        std::string title;    // rx, with the model where two devices share the name
-        SidebarItem item;     // the receiving device's own page
-        std::string tooltip;  // "Open <title> on its Receive tab"
+        ShownText title;    // rx, with the model where two devices share the name
+        SidebarItem item;   // the receiving device's own page
+        ShownText tooltip;  // "Open <title> on its Receive tab"
         int64_t count = 0;
         std::vector<TxGroup> txGroups;
     };
 
-    std::string header;       // "3 subscriptions need attention · 2 devices"
-    std::string captureNote;  // shown only when `showsCaptureNote`
+    ShownText header;       // "3 subscriptions need attention · 2 devices"
+    ShownText captureNote;  // shown only when `showsCaptureNote`
     bool showsCaptureNote = false;
     std::vector<RxGroup> groups;
 

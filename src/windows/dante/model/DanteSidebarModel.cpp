@@ -79,9 +79,11 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     const int64_t hits = PresetIndex::channelHits(device, query);
     // Where the count of matching channels stands in for the maker and
     // model, the name carries the model if another device shares it; where
-    // another shares the model too, the row says which of them it is.
-    const std::string name = hits >= 1 ? DanteWindowModel::deviceTitle(index, device) : device.name;
-    row.name = hl(text::shownFileText(name), query);
+    // another shares the model too, the row says which of them it is. The
+    // name and the model take the step each, so the name's override ends
+    // with the name.
+    const ShownText name = hits >= 1 ? DeviceTitle::shownText(index, device) : ShownText::name(device.name);
+    row.name = hl(name.text(), query);
     if (hits >= 1) {
         row.subtitle = plural(hits, " matching channel");
     } else {

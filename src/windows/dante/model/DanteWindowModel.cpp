@@ -88,9 +88,22 @@ std::string deviceTitle(const PresetIndex& index, const Device& device) { return
 
 std::string shownDeviceTitle(const PresetIndex& index, const Device& device) { return DeviceTitle::shown(index, device); }
 
-std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) {
+std::string shownDeviceTitle(const PresetIndex& index, const SidebarItem& item) { return shownTitle(index, item).text(); }
+
+Sentence deviceSentence(const PresetIndex& index, const Device& device) {
+    const std::string telling = DeviceTitle::telling(index, device);
+    // The facts after the name took their steps where they were worded.
+    return Sentence::name(device.name) + (telling.empty() ? Sentence() : " \u00B7 " + Sentence::worded(telling));
+}
+
+ShownText shownTitle(const PresetIndex& index, const SidebarItem& item) {
     const Device* device = deviceOf(index, item);
-    return device ? shownDeviceTitle(index, *device) : text::shownFileText(item.name);
+    return device ? DeviceTitle::shownText(index, *device) : ShownText::name(item.name);
+}
+
+ShownText shownTitleOf(const PresetIndex& index, std::string_view name) {
+    const Device* device = index.device(name);
+    return device ? DeviceTitle::shownText(index, *device) : ShownText::name(name);
 }
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {
@@ -113,10 +126,7 @@ std::string titleOfName(const PresetIndex& index, std::string_view name) {
     return device ? deviceTitle(index, *device) : std::string(name);
 }
 
-std::string shownTitleOfName(const PresetIndex& index, std::string_view name) {
-    const Device* device = index.device(name);
-    return device ? shownDeviceTitle(index, *device) : text::shownFileText(name);
-}
+std::string shownTitleOfName(const PresetIndex& index, std::string_view name) { return shownTitleOf(index, name).text(); }
 
 std::optional<std::string> searchFromRender(const std::string& renderSearch) {
     if (renderSearch.empty() || renderSearch.front() == '\x01') return std::nullopt;

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "preset/PresetIndex.h"
+#include "util/Sentence.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/DanteItem.h"
 
 // What the Dante window decides apart from its widgets: the page a
@@ -72,6 +74,15 @@ std::string shownDeviceTitle(const PresetIndex& index, const LiveDevice& record)
 std::string titleOfName(const PresetIndex& index, std::string_view name);
 // The same as a page shows it (shownDeviceTitle, or the name through the label step).
 std::string shownTitleOfName(const PresetIndex& index, std::string_view name);
+// A device's title in a menu item or an alert (deviceTitle's words): the
+// name through the sentence's name step, so no more of it is quoted than a
+// sentence quotes, and what tells it apart whole after it.
+Sentence deviceSentence(const PresetIndex& index, const Device& device);
+// The titles of a device item and of a name as a view takes them, made of
+// their parts (DeviceTitle::shownText); a name of no device through the name
+// step alone.
+ShownText shownTitle(const PresetIndex& index, const SidebarItem& item);
+ShownText shownTitleOf(const PresetIndex& index, std::string_view name);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

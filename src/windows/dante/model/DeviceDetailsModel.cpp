@@ -32,53 +32,61 @@ std::string joinedIsolated(const std::vector<std::string>& parts, std::string_vi
 
 std::string isolatedOrDash(std::string_view value) { return text::isolated(dash(value)); }
 
+// One value as the file or another system gives it (a name, an address, a
+// setting passed through as written), through the name step; "—" for none.
+ShownText given(std::string_view value) { return ShownText::name(dash(value)); }
+
+// A value worded here whose texts from the file took their step as they
+// were added (each part isolated).
+ShownText worded(const std::string& value) { return ShownText::worded(value); }
+
 Section identity(const Device& d) {
     return {"Identity",
-            {{"Name", d.name},
-             {"Friendly name", dash(d.friendlyName)},
-             {"Default name", dash(d.defaultName)},
-             {"Device id", dash(d.deviceId)},
-             {"Manufacturer", dash(d.manufacturerName)},
-             {"Model", dash(d.modelName)},
-             {"Model version", dash(d.modelVersionString.empty() ? d.modelVersion : d.modelVersionString)},
-             {"Device type", dash(d.deviceTypeString)}},
+            {{"Name", ShownText::name(d.name)},
+             {"Friendly name", given(d.friendlyName)},
+             {"Default name", given(d.defaultName)},
+             {"Device id", given(d.deviceId)},
+             {"Manufacturer", given(d.manufacturerName)},
+             {"Model", given(d.modelName)},
+             {"Model version", given(d.modelVersionString.empty() ? d.modelVersion : d.modelVersionString)},
+             {"Device type", given(d.deviceTypeString)}},
             {}};
 }
 
 Section audio(const Device& d) {
     return {"Audio",
-            {{"Sample rate", Fmt::sampleRate(d.sampleRate)},
-             {"Encoding", Fmt::encoding(d.encoding)},
-             {"Latency", Fmt::latency(d.unicastLatency)},
-             {"Transmit channels", std::to_string(d.txChannels.size())},
-             {"Receive channels", std::to_string(d.rxChannels.size())},
-             {"Clock pull-up", dash(d.clockPullup.value_or(""))},
-             {"External word clock", yesNo(d.externalWordClock)}},
+            {{"Sample rate", given(Fmt::sampleRate(d.sampleRate))},
+             {"Encoding", given(Fmt::encoding(d.encoding))},
+             {"Latency", given(Fmt::latency(d.unicastLatency))},
+             {"Transmit channels", ShownText::number(static_cast<long long>(d.txChannels.size()))},
+             {"Receive channels", ShownText::number(static_cast<long long>(d.rxChannels.size()))},
+             {"Clock pull-up", given(d.clockPullup.value_or(""))},
+             {"External word clock", given(yesNo(d.externalWordClock))}},
             {}};
 }
 
 Section network(const Device& d) {
     Section s{"Network", {}, {}};
     s.rows.reserve(d.interfaces.size() + 4);
-    for (const IPv4Config& config : d.interfaces) s.rows.push_back({config.roleName(), config.detail()});
-    s.rows.push_back({"Redundancy", yesNo(d.redundancy)});
-    s.rows.push_back({"Switch VLAN", dash(d.switchVLAN.value_or(""))});
-    s.rows.push_back({"AES67 mode", dash(d.rtp.interopMode)});
-    s.rows.push_back({"AES67 multicast prefix", dash(d.rtp.aes67MulticastPrefix)});
+    for (const IPv4Config& config : d.interfaces) s.rows.push_back({config.roleName(), given(config.detail())});
+    s.rows.push_back({"Redundancy", given(yesNo(d.redundancy))});
+    s.rows.push_back({"Switch VLAN", given(d.switchVLAN.value_or(""))});
+    s.rows.push_back({"AES67 mode", given(d.rtp.interopMode)});
+    s.rows.push_back({"AES67 multicast prefix", given(d.rtp.aes67MulticastPrefix)});
     return s;
 }
 
 Section clock(const Device& d) {
     return {"Clock",
-            {{"Preferred leader", yesNo(d.preferredMaster)},
-             {"Clock priority: preferred", yesNo(d.clockPriority.preferred)},
-             {"Follower only", yesNo(d.clockPriority.followerOnly)},
-             {"Subdomain", dash(d.clock.subdomain)},
-             {"PTP v1", yesNo(d.clock.v1Enabled)},
-             {"PTP v2", yesNo(d.clock.v2Enabled)},
-             {"v1 unicast delay requests", yesNo(d.clock.v1UnicastDelayRequests)},
-             {"v2 unicast delay requests", yesNo(d.clock.v2UnicastDelayRequests)},
-             {"PTP v2 domain", dash(d.clock.v2DomainNumber)}},
+            {{"Preferred leader", given(yesNo(d.preferredMaster))},
+             {"Clock priority: preferred", given(yesNo(d.clockPriority.preferred))},
+             {"Follower only", given(yesNo(d.clockPriority.followerOnly))},
+             {"Subdomain", given(d.clock.subdomain)},
+             {"PTP v1", given(yesNo(d.clock.v1Enabled))},
+             {"PTP v2", given(yesNo(d.clock.v2Enabled))},
+             {"v1 unicast delay requests", given(yesNo(d.clock.v1UnicastDelayRequests))},
+             {"v2 unicast delay requests", given(yesNo(d.clock.v2UnicastDelayRequests))},
+             {"PTP v2 domain", given(d.clock.v2DomainNumber)}},
             {}};
 }
 
@@ -103,30 +111,30 @@ Section placement(const PresetIndex& index, const Device& d) {
         return s;
     }
     const auto port = info->port();
-    std::string switchName = port ? port->switchName : info->locatedNote;
-    s.rows.push_back({"Switch", dash(switchName)});
+    // A port's own switch is a name; a note where none is placed is ours.
+    s.rows.push_back({"Switch", port ? given(port->switchName) : given(info->locatedNote)});
     std::vector<std::string> ports;
     ports.reserve(info->ports.size());
     for (const PortInfo& p : info->ports) ports.push_back(p.text());
-    s.rows.push_back({"Ports", dash(joined(ports, "; "))});
+    s.rows.push_back({"Ports", worded(dash(joined(ports, "; ")))});
     // The bit depth alone does not make the row.
     if (info->liveSampleRate > 0 || info->liveLatencyUs > 0 || info->liveChannels > 0)
-        s.rows.push_back({"Live on the network", liveSummary(*info)});
+        s.rows.push_back({"Live on the network", worded(liveSummary(*info))});
     if (!info->maker.empty() || !info->model.empty())
-        s.rows.push_back({"Harvested as", joinedIsolated({std::string(text::trimWhitespace(info->maker)),
-                                                          std::string(text::trimWhitespace(info->model))},
-                                                         " ")});
-    s.rows.push_back({"Live address", dash(info->ip)});
-    s.rows.push_back({"Hostname", dash(info->hostname)});
-    s.rows.push_back({"Vendor", dash(info->vendor)});
-    s.rows.push_back({"Portolan group", dash(info->group)});
-    s.rows.push_back({"Firmware", dash(info->danteVersion)});
-    s.rows.push_back({"First seen", Fmt::date(info->firstSeen)});
-    s.rows.push_back({"Last seen", Fmt::date(info->lastSeen)});
+        s.rows.push_back({"Harvested as", worded(joinedIsolated({std::string(text::trimWhitespace(info->maker)),
+                                                                 std::string(text::trimWhitespace(info->model))},
+                                                                " "))});
+    s.rows.push_back({"Live address", given(info->ip)});
+    s.rows.push_back({"Hostname", given(info->hostname)});
+    s.rows.push_back({"Vendor", given(info->vendor)});
+    s.rows.push_back({"Portolan group", given(info->group)});
+    s.rows.push_back({"Firmware", given(info->danteVersion)});
+    s.rows.push_back({"First seen", worded(Fmt::date(info->firstSeen))});
+    s.rows.push_back({"Last seen", worded(Fmt::date(info->lastSeen))});
     std::vector<std::string> drifts;
     for (const auto& drift : match.labelDrift(index, d))
         drifts.push_back("Tx " + std::to_string(drift.number) + ": " + text::isolated(drift.live));
-    if (!drifts.empty()) s.rows.push_back({"Live labels differ", joined(drifts, " \u00B7 ")});
+    if (!drifts.empty()) s.rows.push_back({"Live labels differ", worded(joined(drifts, " \u00B7 "))});
     return s;
 }
 
@@ -173,30 +181,30 @@ std::string latencyRange(const LiveDevice& live) {
 Section liveSection(const PresetIndex& index, const LiveDevice& live) {
     Section s{"Live at capture \u00B7 Dante Controller", {}, {}};
     s.rows.reserve(live.interfaces.size() + 10);
-    s.rows.push_back({"Clock", clockText(live)});
-    s.rows.push_back({"Follows", followsText(index, live.clock)});
-    s.rows.push_back({"Drift", std::to_string(live.clock.drift) + " of " + std::to_string(live.clock.maxDrift)});
-    s.rows.push_back({"PTP ports", portsText(live.clock)});
-    for (const LiveInterface& i : live.interfaces) s.rows.push_back({i.roleName() + " link", interfaceText(i)});
-    s.rows.push_back({"Flows", std::to_string(live.txFlows) + " tx (" + std::to_string(live.txMulticastFlows) +
-                                   " multicast) of " + std::to_string(live.maxTxFlows) + " \u00B7 " +
-                                   std::to_string(live.rxFlows) + " rx of " + std::to_string(live.maxRxFlows)});
-    s.rows.push_back({"Versions", "Dante " + isolatedOrDash(live.danteVersion) + " \u00B7 product " +
-                                      isolatedOrDash(live.productFirmware) + " \u00B7 " + isolatedOrDash(live.platform) +
-                                      " \u00B7 API " + isolatedOrDash(live.apiVersion)});
-    s.rows.push_back({"Latency range", latencyRange(live)});
+    s.rows.push_back({"Clock", worded(clockText(live))});
+    s.rows.push_back({"Follows", worded(followsText(index, live.clock))});
+    s.rows.push_back({"Drift", worded(std::to_string(live.clock.drift) + " of " + std::to_string(live.clock.maxDrift))});
+    s.rows.push_back({"PTP ports", worded(portsText(live.clock))});
+    for (const LiveInterface& i : live.interfaces) s.rows.push_back({i.roleName() + " link", worded(interfaceText(i))});
+    s.rows.push_back({"Flows", worded(std::to_string(live.txFlows) + " tx (" + std::to_string(live.txMulticastFlows) +
+                                      " multicast) of " + std::to_string(live.maxTxFlows) + " \u00B7 " +
+                                      std::to_string(live.rxFlows) + " rx of " + std::to_string(live.maxRxFlows))});
+    s.rows.push_back({"Versions", worded("Dante " + isolatedOrDash(live.danteVersion) + " \u00B7 product " +
+                                         isolatedOrDash(live.productFirmware) + " \u00B7 " +
+                                         isolatedOrDash(live.platform) + " \u00B7 API " + isolatedOrDash(live.apiVersion))});
+    s.rows.push_back({"Latency range", worded(latencyRange(live))});
     std::string lock = live.locked ? "locked" : "unlocked";
     if (live.enrolled) lock += " \u00B7 enrolled in a domain";
     if (!live.adhoc) lock += " \u00B7 managed";
-    s.rows.push_back({"Lock", lock});
+    s.rows.push_back({"Lock", worded(lock)});
     if (!live.txDisabled.empty()) {
         // A set of numbers: already ascending.
         std::vector<std::string> numbers;
         for (int64_t n : live.txDisabled) numbers.push_back(std::to_string(n));
-        s.rows.push_back({"Transmit disabled", joined(numbers, ", ")});
+        s.rows.push_back({"Transmit disabled", worded(joined(numbers, ", "))});
     }
     if (const int64_t unresolved = live.unresolved(); unresolved >= 1)
-        s.rows.push_back({"Unresolved subscriptions", std::to_string(unresolved)});
+        s.rows.push_back({"Unresolved subscriptions", ShownText::number(unresolved)});
     return s;
 }
 

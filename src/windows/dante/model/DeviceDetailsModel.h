@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 
 // The Details mode of a device page as plain data: sections of labelled
 // values telling what the file says of one device, where the attached
@@ -13,7 +14,7 @@ namespace rigmere::DeviceDetailsModel {
 
 struct Row {
     std::string label;
-    std::string value;
+    ShownText value;
     bool operator==(const Row&) const = default;
 };
 

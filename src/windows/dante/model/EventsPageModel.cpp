@@ -102,6 +102,9 @@ void EventsPageModel::sourceChanged() {
         return naturalLess(a, b);
     });
     devicesSeen_.assign(firstSeen.begin(), firstSeen.end());
+    std::vector<std::string_view> known(firstSeen.begin(), firstSeen.end());
+    for (const Device& device : index_.devices()) known.push_back(device.name);
+    quotedNames_ = NamesInText(known);
     deviceItems_.clear();
     deviceItems_.reserve(firstSeen.size());
     for (std::string_view name : firstSeen)
@@ -304,13 +307,15 @@ EventsPageModel::Row EventsPageModel::row(size_t at) const {
         r.device = noDevice;
         r.deviceTone = DeviceTone::missing;
     } else {
-        r.device = event.device();
+        r.device = ShownText::name(event.device());
         r.deviceTone = index_.device(event.device()) ? DeviceTone::held : DeviceTone::absent;
     }
-    r.message = event.message();
+    r.message = shownMessage(event.message());
     r.level = event.level();
     return r;
 }
+
+ShownText EventsPageModel::shownMessage(std::string_view message) const { return quotedNames_.shownLine(message); }
 
 const LogEvent* EventsPageModel::rowEvent(int64_t id) const {
     const auto at = rowOf(id);
@@ -327,9 +332,9 @@ std::vector<EventsPageModel::MenuItem> EventsPageModel::menu(int64_t id) const {
     const size_t count = index_.countNamed(device);
     for (size_t ordinal = 0; ordinal < count; ++ordinal)
         if (const Device* shown = index_.device(device, ordinal))
-            items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::deviceTitle(index_, *shown), device,
+            items.push_back({MenuItem::Action::show, "Show " + DanteWindowModel::deviceSentence(index_, *shown), device,
                              ordinal});
-    items.push_back({MenuItem::Action::only, "Only " + device, device});
+    items.push_back({MenuItem::Action::only, "Only " + Sentence::name(device), device});
     return items;
 }
 

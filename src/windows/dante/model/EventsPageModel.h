@@ -8,6 +8,9 @@
 
 #include "preset/PresetIndex.h"
 #include "preset/Query.h"
+#include "util/NamesInText.h"
+#include "util/Sentence.h"
+#include "util/ShownText.h"
 #include "windows/common/model/RenderCue.h"
 #include "windows/dante/model/Episodes.h"
 
@@ -68,16 +71,16 @@ public:
         std::string kind;
         EventTone kindTone = EventTone::ok;
         bool kindStands = false;  // severity 2 or more: semibold, in the kind's colour
-        std::string device;       // "—" when the line names none
+        ShownText device;         // "—" when the line names none
         DeviceTone deviceTone = DeviceTone::missing;
-        std::string message;
+        ShownText message;        // each device name it quotes through the name step
         std::string level;
         bool operator==(const Row&) const = default;
     };
     struct MenuItem {
         enum class Action { show, only };
         Action action;
-        std::string title;
+        Sentence title;
         std::string device;
         // For `show`, the device's place among the devices of its name.
         size_t ordinal = 0;
@@ -93,7 +96,7 @@ public:
     static constexpr const char* noKindTitle = "None";
     static constexpr const char* episodesCaption = "Episodes · bursts with no minute of quiet inside";
     static constexpr const char* allEpisodesTitle = "All";
-    static constexpr const char* noDevice = "—";
+    static constexpr char noDevice[] = "—";
     static constexpr std::array<const char*, 5> columns = {"Time", "Kind", "Device", "Message", "Level"};
 
     static Kinds everyKind();
@@ -153,6 +156,11 @@ public:
     std::vector<KindToggle> kindToggles() const;
     EpisodeEntry entry(size_t episode) const;
     Row row(size_t row) const;
+    // A line's message as its row shows it: each device name it quotes, by
+    // the names the file knows (its devices, and those its log names), takes
+    // the name step, so a name's override ends with the name; the rest is
+    // the log's own line.
+    ShownText shownMessage(std::string_view message) const;
 
     // A line's context menu and double-click, by the line's id among `rows`.
     std::vector<MenuItem> menu(int64_t id) const;
@@ -175,6 +183,7 @@ private:
     std::array<int64_t, LogEvent::allKinds.size()> kindCounts_{};
     int64_t problems_ = 0;
     std::vector<std::string> devicesSeen_;
+    NamesInText quotedNames_{{}};
     std::vector<DeviceItem> deviceItems_;
     bool spansDays_ = false;
     std::vector<const LogEvent*> rows_;

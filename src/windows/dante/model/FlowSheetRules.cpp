@@ -1,6 +1,6 @@
 #include "windows/dante/model/FlowSheetRules.h"
 
-#include "util/QuotedText.h"
+#include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere::FlowSheetRules {
 
@@ -15,9 +15,11 @@ std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDev
     return deviceBox;
 }
 
-std::string nothingPatchedText(const std::string& deviceName) {
-    // A name of thousands of characters would push the sentence's point out of sight.
-    return text::isolated(text::quotedFileText(deviceName)) +
+ShownText nothingPatchedText(const PresetIndex& index, const Device& device) {
+    // A name of thousands of characters would push the sentence's point out
+    // of sight: it is quoted as a sentence quotes a name, with what tells it
+    // from others of its name.
+    return DanteWindowModel::deviceSentence(index, device) +
            " neither subscribes to anything nor feeds anything in this save.";
 }
 

@@ -4,6 +4,7 @@
 
 #include "diagrams/layout/FlowLayout.h"
 #include "diagrams/layout/MapLayout.h"
+#include "util/ShownText.h"
 
 // What the per-device flow diagram's sheet and pane decide from the layout alone.
 namespace rigmere::FlowSheetRules {
@@ -21,6 +22,6 @@ std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDev
 
 // The notice shown in place of a diagram with no rows.
 inline constexpr const char* nothingPatchedTitle = "Nothing patched";
-std::string nothingPatchedText(const std::string& deviceName);
+ShownText nothingPatchedText(const PresetIndex& index, const Device& device);
 
 }  // namespace rigmere::FlowSheetRules

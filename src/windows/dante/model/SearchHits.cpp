@@ -1,7 +1,9 @@
 #include "windows/dante/model/SearchHits.h"
 
+#include "preset/DeviceTitle.h"
 #include "util/Fold.h"
 #include "util/QuotedText.h"
+#include "util/Sentence.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/SearchTable.h"
 
@@ -41,8 +43,9 @@ SearchHits SearchHits::find(const SearchTable& table, const Query& query) {
     return hits;
 }
 
-std::string SearchHits::noMatch(const Query& query) {
-    return "Nothing in this save matches \u201c" + query.raw() + "\u201d.";
+ShownText SearchHits::noMatch(const Query& query) {
+    // What was typed, quoted as a sentence quotes a name.
+    return "Nothing in this save matches \u201c" + Sentence::name(query.raw()) + "\u201d.";
 }
 
 std::string SearchHits::sectionTitle(const char* title, size_t count) {
@@ -53,7 +56,9 @@ std::string SearchHits::deviceTitle(const Device& device) { return text::shownFi
 
 std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
     const DeviceStats stats = index.stats(device);
-    return device.shownMakerAndModel() + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
+    // The maker and model, and which of the devices of its name and model it
+    // is where another shares both.
+    return DeviceTitle::makerAndPlace(index, device) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
            std::to_string(stats.feedsOut) + " out";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/Navigator.h"
 
 namespace rigmere {
@@ -89,11 +90,12 @@ struct SearchHits {
     static constexpr const char* emptyText =
         "Type a device, a channel label or an address in the search field. A transmit channel lists every place it "
         "is patched to.";
-    static std::string noMatch(const Query& query);
+    static ShownText noMatch(const Query& query);
     // "Devices · 3"; the caption upper-cases it.
     static std::string sectionTitle(const char* title, size_t count);
 
-    // Device row: the name; maker and model, " · ", n " in · ", m " out".
+    // Device row: the name; maker and model (with "· k of n" where another
+    // device shares the name and model), " · ", n " in · ", m " out".
     static std::string deviceTitle(const Device& device);
     static std::string deviceDetail(const PresetIndex& index, const Device& device);
     // Transmit row: the label; "@ A · tx 3"; "→ A Vox; B 7"; "2 destinations".

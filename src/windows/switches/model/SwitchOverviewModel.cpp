@@ -1,6 +1,7 @@
 #include "windows/switches/model/SwitchOverviewModel.h"
 
 #include "switches/SwitchFile.h"
+#include "switches/SwitchTitles.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
 
@@ -29,7 +30,11 @@ size_t profiledVLANs(const SwitchConfig& sw) {
 
 SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& query) {
     const auto findings = rig.checks(text::shownFileText);
-    heading.title = text::shownFileName(rig.name());
+    // A configuration alone is named by its switch, a drawing by its site:
+    // names, through the name step; any other rig by its folder or file.
+    const bool named = rig.source() == SwitchRig::Source::config ||
+                       (rig.source() == SwitchRig::Source::engage && rig.engage() && rig.engage()->site == rig.name());
+    heading.title = named ? text::shownFileText(rig.name()) : text::shownFileName(rig.name());
     heading.subtitle = std::string(SwitchRig::sourceTitle(rig.source())) +
                        ": what each switch's own configuration sets. A configuration says what is set, never what is "
                        "plugged in or running now.";
@@ -47,10 +52,13 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     switches.singleLine = true;
     switches.query = query;
     switches.empty = "No switch matches.";
+    // A switch that shares its host name is named as the rest of the window
+    // names it, so the row says which of them it is.
+    const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         if (!shown(sw, query)) continue;
         const auto priority = sw.stpBridgePriority();
-        switches.rows.push_back({sw.name(), sw.model, sw.firmware,
+        switches.rows.push_back({titles.shown(sw), sw.model, sw.firmware,
                                  sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
                                  priority ? std::to_string(*priority) : "Not set", std::to_string(sw.vlans.size()),
                                  std::to_string(sw.configuredPorts().size()),

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../PatchRig.h"
+#include "EventLog.h"
+#include "windows/dante/model/AttentionListModel.h"
+#include "windows/dante/model/EventsPageModel.h"
+#include "windows/dante/model/SearchHits.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/DevicePageModel.h"
@@ -106,6 +110,55 @@ TEST(ControlNames, SharedNamesAddTheModelAsShown) {
     EXPECT_EQ(receivers, (std::vector<std::string>{"Sub\uFFFDAmp \u00B7 IO\uFFFD8", "Sub\uFFFDAmp \u00B7 Rack\uFFFD2"}));
     // An item of no device is its name, shown.
     EXPECT_EQ(DanteWindowModel::shownDeviceTitle(index, SidebarItem::device("Gone\a")), "Gone\uFFFD");
+}
+
+// Two devices of one name and model, renamed with a bell and an override
+// that nothing after it closes: wherever the window titles one of them, the
+// name takes its step alone, so the override turns the name and never the
+// model, the place or our words after it, and the title says which of the
+// two it is. A logged message that quotes the name shows it the same way.
+TEST(ControlNames, TwinsRenamedWithAnOverrideReadInOrderWhereverTheyAreNamed) {
+    const std::string amp = "Amp\a\u202E01 pmA";
+    const std::string shownAmp = "\u2068Amp\uFFFD\u202E01 pmA\u2069";
+    const std::string first = shownAmp + " \u00B7 IO-8 \u00B7 1 of 2", second = shownAmp + " \u00B7 IO-8 \u00B7 2 of 2";
+    // FOH hears a ninth channel of the first, which has eight; the second
+    // hears a transmitter that is gone.
+    Preset preset = patchrig::preset({amp, "FOH"}, {{amp, "FOH", 9}, {"FOH", amp, 1}});
+    Device twin = preset.devices[0];
+    twin.rxChannels = {RxChannel(1, "audio", "In 1", "Ghost", "Out 1")};
+    preset.devices.push_back(twin);
+    preset.live = LiveSnapshot{};
+    preset.live->events = eventlog::events({{LogEvent::Kind::info, amp, 0, amp + ": name conflict with another device"}});
+    const PresetIndex index(std::move(preset));
+    const Device& secondAmp = *index.device(amp, 1);
+
+    // The attention list: the receivers' headings and their tips, and the
+    // heading of a transmitter that is one of them.
+    std::vector<std::string> attention;
+    for (const auto& group : AttentionListModel::build(index.problems(), index).groups) {
+        attention.push_back(group.title.text() + " | " + group.tooltip.text());
+        for (const auto& tx : group.txGroups) attention.push_back("  " + tx.title.text() + " | " + tx.tooltip.text());
+    }
+    EXPECT_EQ(attention, (std::vector<std::string>{
+                             second + " | Open " + second + " on its Receive tab",
+                             "  Ghost | Ghost was absent when this preset was saved",
+                             "FOH | Open FOH on its Receive tab",
+                             "  " + first + " | Open " + first,
+                         }));
+
+    // The sidebar while a search finds their channels, and the search
+    // page's device row.
+    EXPECT_EQ(DanteSidebarModel::deviceRow(index, secondAmp, Query("Out")).name.text, second);
+    EXPECT_EQ(SearchHits::deviceDetail(index, secondAmp), "Halden IO-8 \u00B7 2 of 2 \u00B7 1 in \u00B7 0 out");
+
+    // The events page: the row's device and message, and its menu.
+    const EventsPageModel events(index, Query());
+    const auto row = events.row(0);
+    EXPECT_EQ(row.device.text(), shownAmp);
+    EXPECT_EQ(row.message.text(), shownAmp + ": name conflict with another device");
+    std::vector<std::string> menu;
+    for (const auto& item : events.menu(1)) menu.push_back(item.title.text());
+    EXPECT_EQ(menu, (std::vector<std::string>{"Show " + first, "Show " + second, "Only " + shownAmp}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using DeviceDetailsModel::Section;
 // The value of a labelled row, or "(absent)".
 std::string value(const Section& section, const std::string& label) {
     for (const Row& row : section.rows)
-        if (row.label == label) return row.value;
+        if (row.label == label) return row.value.text();
     return "(absent)";
 }
 

@@ -45,9 +45,26 @@ TEST(FlowSheetRules, DoubleClickOpensARowsFarDeviceInThePresetElseTheBoxUnderIt)
 }
 
 TEST(FlowSheetRules, TheNoticeNamesTheDevice) {
-    EXPECT_EQ(FlowSheetRules::nothingPatchedText("Spare <1>"),
-              "Spare <1> neither subscribes to anything nor feeds anything in this save.");
-    // A name of thousands of characters is quoted short, so the sentence's point shows.
-    const std::string notice = FlowSheetRules::nothingPatchedText(std::string(30'000, 'N'));
-    EXPECT_EQ(notice, std::string(200, 'N') + "\u2026 neither subscribes to anything nor feeds anything in this save.");
+    const std::string point = " neither subscribes to anything nor feeds anything in this save.";
+    const std::string amp = "Amp\a\u202E01 pmA";
+    const struct {
+        const char* what;
+        std::vector<std::string> names;  // the first is named; a second of its name is its twin
+        std::string shown;
+    } cases[] = {
+        {"a plain name", {"Spare <1>"}, "Spare <1>"},
+        // A name of thousands of characters is quoted short, so the sentence's point shows.
+        {"a name of thousands of characters", {std::string(30'000, 'N')}, std::string(200, 'N') + "\u2026"},
+        // Its controls show, and its override turns the name alone, as everywhere else it is shown.
+        {"a bell and an override", {amp}, "\u2068Amp\uFFFD\u202E01 pmA\u2069"},
+        // One of two of a name says which.
+        {"one of two of a name and model", {amp, amp}, "\u2068Amp\uFFFD\u202E01 pmA\u2069 \u00B7 IO-8 \u00B7 1 of 2"},
+    };
+    for (const auto& c : cases) {
+        Preset preset = patchrig::preset({c.names.front()}, {});
+        if (c.names.size() > 1) preset.devices.push_back(preset.devices.front());
+        const PresetIndex index(std::move(preset));
+        EXPECT_EQ(FlowSheetRules::nothingPatchedText(index, *index.device(c.names.front())).text(), c.shown + point)
+            << c.what;
+    }
 }

@@ -137,7 +137,7 @@ TEST(SameNamedPages, RowsOpenTheirOwnDevice) {
         const auto& group = attention.groups[0];
         const Device* device = DanteWindowModel::deviceOf(*rig, group.item);
         ASSERT_NE(device, nullptr);
-        EXPECT_EQ(group.title, group.rx + " · " + device->modelName);
+        EXPECT_EQ(group.title.text(), group.rx + " · " + device->modelName);
         EXPECT_EQ(rig->stats(*device).problems, 1);
     }
 }
@@ -321,7 +321,7 @@ TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
     const DevicePageModel deskPage(racks, *racks.device("Desk"), Query());
     for (const RxRow& row : deskPage.rxRows()) add("receive", row.name + " < " + row.fromTitle);
     for (const auto& group : AttentionListModel::build(racks.problems(), racks).groups)
-        for (const auto& tx : group.txGroups) add("attention", group.title + " < " + tx.title + " (" + tx.tooltip + ")");
+        for (const auto& tx : group.txGroups) add("attention", group.title.text() + " < " + tx.title.text() + " (" + tx.tooltip.text() + ")");
 
     EXPECT_EQ(labels, (std::vector<std::string>{
                           "overview menu: Show Amp 10 · D 20:4L",
@@ -407,7 +407,7 @@ TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
     const EventsPageModel events(amps, Query());
     facts.push_back("events: " + events.leaderCaption().value_or("(none)"));
     for (int64_t line : {1, 2})
-        for (const auto& item : events.menu(line)) facts.push_back("event menu: " + item.title);
+        for (const auto& item : events.menu(line)) facts.push_back("event menu: " + item.title.text());
     EXPECT_EQ(facts, (std::vector<std::string>{
                          "Preferred leader: Amp 10 · D 20:4L, Amp 10 · D 80:4L",
                          "Clock at capture: leader Amp 10 · D 80:4L · out of sync: Amp 10 · D 20:4L",
@@ -438,7 +438,7 @@ TEST(SameNamedPages, EventOfASharedNameOffersEachDevice) {
         const EventsPageModel events(index, Query());
         std::vector<std::string> items;
         for (const auto& item : events.menu(1)) {
-            std::string text = item.title;
+            std::string text = item.title.text();
             if (item.action == EventsPageModel::MenuItem::Action::show) {
                 const Device* opened = DanteWindowModel::deviceOf(index, SidebarItem::device(item.device, item.ordinal));
                 text += " > " + (opened ? opened->modelName : std::string("(nothing)"));

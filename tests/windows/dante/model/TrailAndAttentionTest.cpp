@@ -52,7 +52,7 @@ TEST(AttentionListModel, GroupsByReceiverThenTransmitter) {
     // One shared status: on the transmitter line, not on the rows.
     EXPECT_FALSE(ghost.status.empty());
     EXPECT_EQ(ghost.rows[0].status, "");
-    EXPECT_EQ(ghost.rows[0].channel.substr(0, 4), "  1 ");
+    EXPECT_EQ(ghost.rows[0].channel.text().substr(0, 4), "  1 ");
     // A plain preset without a monitor system: no note, counts or states.
     EXPECT_FALSE(model.showsCaptureNote);
     EXPECT_EQ(ghost.state, "");
@@ -83,10 +83,10 @@ TEST(AttentionListModel, SnapshotCountsAndColours) {
         const auto model = AttentionListModel::build(index.problems(), index);
         ASSERT_EQ(model.groups.size(), 1u);
         const auto& tx = model.groups[0].txGroups[0];
-        EXPECT_EQ(tx.state, c.state);
+        EXPECT_EQ(tx.state.text(), c.state);
         EXPECT_EQ(tx.stateTone, c.tone);
         EXPECT_TRUE(model.showsCaptureNote);
-        EXPECT_EQ(model.captureNote.rfind("Connected / unresolved: as Dante Controller reported at capture, ", 0), 0u);
+        EXPECT_EQ(model.captureNote.text().rfind("Connected / unresolved: as Dante Controller reported at capture, ", 0), 0u);
     }
     PresetIndex index(std::move(preset));
     const auto model = AttentionListModel::build(index.problems(), index);

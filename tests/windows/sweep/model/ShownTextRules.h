@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ enum class Fault {
     separator,       // U+2028 LINE SEPARATOR or U+2029 PARAGRAPH SEPARATOR
     outsideIsolate,  // an embedding or override opened where no isolate holds it
     openIsolate,     // an isolate (or what it holds) still open where its line ends
+    overrideDropped, // a name shown without its own override, so it reads otherwise than it does elsewhere
 };
 
 struct Finding {
@@ -29,6 +31,7 @@ inline const char* faultName(Fault fault) {
         case Fault::separator: return "raw line or paragraph separator";
         case Fault::outsideIsolate: return "embedding or override outside any isolate";
         case Fault::openIsolate: return "isolate left open";
+        case Fault::overrideDropped: return "a name's override dropped";
     }
     return "?";
 }
@@ -83,6 +86,42 @@ inline std::optional<Finding> firstFault(std::string_view utf8Text) {
     return std::nullopt;
 }
 
+namespace detail {
+
+inline std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// What stands for `backward` wherever a name holding it is shown, cut or
+// not: its first letters.
+inline std::string backwardStart(std::string_view backward) {
+    return asciiLower(std::string(backward.substr(0, std::min<size_t>(3, backward.size()))));
+}
+
+}  // namespace detail
+
+// Where a whole text shows `backward`, the one text of the file meant to run
+// right to left, without the override of its name just before it: a step
+// dropped the override (as a guard drops one it finds outside an isolate),
+// so the name reads otherwise there than on every page that shows it
+// through the name step. None when it is not shown, or is shown turned.
+inline std::optional<Finding> droppedOverride(std::string_view utf8Text, std::string_view backward) {
+    const std::u32string points = utf8::decode(utf8Text);
+    const std::string start = detail::backwardStart(backward);
+    std::string lower;
+    for (char32_t cp : points) lower += cp < 0x80 ? char(cp) : '\x01';
+    lower = detail::asciiLower(lower);
+    for (size_t at = lower.find(start); !start.empty() && at != std::string::npos; at = lower.find(start, at + 1)) {
+        // A tip's markup may break its line just after the override.
+        size_t before = at;
+        while (before >= 4 && lower.compare(before - 4, 4, "<br>") == 0) before -= 4;
+        if (before == 0 || points[before - 1] != 0x202E) return Finding{Fault::overrideDropped, at};
+    }
+    return std::nullopt;
+}
+
 // The rule for one text item a painter drew: text items are pieces of a
 // line, so the isolates of the line cannot be matched in them; what is
 // checked is that no raw control character or separator is drawn (the line
@@ -90,7 +129,9 @@ inline std::optional<Finding> firstFault(std::string_view utf8Text) {
 // to left is nothing but part of `backward`, the one text of the file meant
 // to run right to left (bidirectional controls, the cut mark "…" and letter
 // case aside).
-// A piece of our own words drawn backwards is an override that escaped.
+// A piece of our own words drawn backwards is an override that escaped; the
+// start of `backward` drawn left to right is a name whose override a step
+// dropped.
 inline std::optional<Fault> pieceFault(std::string_view utf8Piece, bool rightToLeft, std::string_view backward) {
     std::string kept;
     std::u32string points = utf8::decode(utf8Piece);
@@ -104,13 +145,10 @@ inline std::optional<Fault> pieceFault(std::string_view utf8Piece, bool rightToL
         if (!bidiControl && cp != 0x2026 && cp != 0x2028 && cp != 0x2029) utf8::append(kept, cp);
     }
     // A heading may print the text in capitals.
-    const auto lower = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        return text;
-    };
-    if (rightToLeft && !kept.empty() && lower(std::string(backward)).find(lower(kept)) == std::string::npos)
+    const std::string lower = detail::asciiLower(kept);
+    if (rightToLeft && !kept.empty() && detail::asciiLower(std::string(backward)).find(lower) == std::string::npos)
         return Fault::outsideIsolate;
+    if (!rightToLeft && lower.find(detail::backwardStart(backward)) != std::string::npos) return Fault::overrideDropped;
     return std::nullopt;
 }
 

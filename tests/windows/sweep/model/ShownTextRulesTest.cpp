@@ -48,6 +48,31 @@ TEST(ShownTextRules, WholeTexts) {
     }
 }
 
+TEST(ShownTextRules, NamesThatKeepTheirOverride) {
+    const std::string backward = "gfc.exe";
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<size_t> at;
+    } cases[] = {
+        {"no name", "Open the Receive tab", std::nullopt},
+        {"the name through its step", "Show \u2068Amp\uFFFD\u202Egfc.exe\u2069 \u00B7 D 20:4L", std::nullopt},
+        {"cut inside the turned part", "\u2068Amp-\u202Egf\u2026\u2069", std::nullopt},
+        {"in a heading's capitals", "\u2068AMP-\u202EGFC.EXE\u2069", std::nullopt},
+        {"a tip's line broken just after the override", "\u2068Amp-\u202E<br>gfc.exe\u2069", std::nullopt},
+        {"its override dropped by a guard", "Show Amp\uFFFDgfc.exe \u00B7 D 20:4L", 9},
+        {"dropped in capitals", "AMP GFC.EXE", 4},
+        {"once kept, then dropped", "\u2068a\u202Egfc\u2069 and a gfc", 14},
+    };
+    for (const auto& c : cases) {
+        const auto found = ShownTextRules::droppedOverride(c.text, backward);
+        ASSERT_EQ(found.has_value(), c.at.has_value()) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(found->fault, Fault::overrideDropped) << c.what;
+        EXPECT_EQ(found->at, *c.at) << c.what;
+    }
+}
+
 struct PieceCase {
     const char* what;
     std::string piece;
@@ -66,6 +91,8 @@ TEST(ShownTextRules, PaintedPieces) {
         {"a mark alone", "\u2026", true, std::nullopt},
         {"our words after it, drawn backwards", "gfc.exe \u00B7 a running configuration", true, Fault::outsideIsolate},
         {"another name drawn backwards", ", Spare-Box", true, Fault::outsideIsolate},
+        {"the backward text drawn forwards: its override dropped", "Show Amp\uFFFDgfc.exe", false, Fault::overrideDropped},
+        {"in capitals, forwards", "AMP GFC", false, Fault::overrideDropped},
         {"BEL", "FOH\aSW", false, Fault::control},
         {"a C1 control", "\u0085", false, Fault::control},
         {"a separator inside", "a\u2028b", false, Fault::separator},

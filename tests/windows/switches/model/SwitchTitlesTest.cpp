@@ -8,12 +8,14 @@
 #include "SwitchModelData.h"
 #include "../../../fixtures/switches/TwinRig.h"
 #include "switches/SwitchCsv.h"
+#include "switches/SwitchTitles.h"
 #include "windows/switches/model/SwitchLinksModel.h"
 #include "windows/switches/model/SwitchManagementModel.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchComparePageModel.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
+#include "windows/switches/model/SwitchOverviewModel.h"
 #include "windows/switches/model/SwitchSidebarModel.h"
 
 namespace rigmere {
@@ -162,10 +164,11 @@ TEST(SwitchTitles, LinksRowsAreAboutTheSwitchThatHoldsThePort) {
         EXPECT_EQ(cells(tableTitled(page, c.table).rows, c.columns), c.rows);
     }
 
-    // A note names the end by its switch's title too.
+    // A note names the end by its switch's title too, its port set apart
+    // from the place that ends the title.
     EXPECT_EQ(tableTitled(page, "Links Engage drew").rows.at(1).at(9),
-              "The cable from " + first + " 1/0/25 to STAGE-SW1 1/0/2 carries different VLANs at its two ends: 10, 20, "
-              "30, 99 and 10. STAGE-SW1 1/0/2 is named \"Stage box A\".");
+              "The cable from " + first + " \u00B7 1/0/25 to STAGE-SW1 1/0/2 carries different VLANs at its two ends: 10, "
+              "20, 30, 99 and 10. STAGE-SW1 1/0/2 is named \"Stage box A\".");
 
     // The topology list keeps the host names as the files give them, but
     // its rows are the same ones.
@@ -225,6 +228,30 @@ TEST(SwitchTitles, TheDrawnSwitchIsCheckedAgainstItsOwnConfiguration) {
             expected.push_back("FOH-SW1," + row.substr(row.find('|') + 1) + ",STAGE-SW1,,,,\"Named, not drawn\"");
         EXPECT_EQ(listed, expected);
     }
+}
+
+// The overview's Switches table names the two as the Checks table below it
+// and the sidebar do.
+TEST(SwitchTitles, OverviewRowsTellSwitchesOfOneNameApart) {
+    const auto rig = twinRig();
+    const SwitchOverviewModel overview(*rig, Query());
+    EXPECT_EQ(cells(overview.switches.rows, {0}), (std::vector<std::string>{first, spare, "STAGE-SW1"}));
+}
+
+// A title and a port: after a blank, or, where the title ends in what tells
+// the switch apart, after the title's own separator.
+TEST(SwitchTitles, APortIsSetApartFromWhatTellsTheSwitchApart) {
+    const struct {
+        const char* what;
+        std::string title;
+        bool tells;
+        std::string shown;
+    } cases[] = {
+        {"a name of its own", "STAGE-SW1", false, "STAGE-SW1 1/0/5"},
+        {"a name and its place", first, true, first + " \u00B7 1/0/5"},
+        {"a name and its model", "FOH \u00B7 GS724TP", true, "FOH \u00B7 GS724TP \u00B7 1/0/5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SwitchTitles::withPort(c.title, "1/0/5", c.tells), c.shown) << c.what;
 }
 
 // The other pages that name a switch in a row of their own.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/Sentence.h"
+#include "util/ShownText.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/shell/model/MenuCommands.h"
@@ -85,8 +86,8 @@ public:
 private:
     DocumentPage* pageFor(const ViewedDocument& document) const;
     DocumentPage* folderPage(const std::string& path) const;
-    DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key, const QString& title,
-                         DocumentPage* page);
+    DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key,
+                         const ShownText& title, DocumentPage* page);
 
     Dispatch dispatch_;
     ShellParts parts_;

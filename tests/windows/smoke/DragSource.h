@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XcbSelection.h"
@@ -53,6 +54,19 @@ public:
     // as a drag let go over a place that refuses it does. `alive` tells
     // whether the target's program still runs, so a crash is not waited for.
     Outcome drop(xcb_window_t target, const std::vector<std::string>& paths, std::function<bool()> alive) {
+        return dragOver(target, paths, std::move(alive), std::nullopt);
+    }
+
+    // The same drag held at one place, `at` in the window's own pixels, and
+    // let go there: taken or refused at that place alone.
+    Outcome dropAt(xcb_window_t target, std::pair<int, int> at, const std::vector<std::string>& paths,
+                   std::function<bool()> alive) {
+        return dragOver(target, paths, std::move(alive), at);
+    }
+
+private:
+    Outcome dragOver(xcb_window_t target, const std::vector<std::string>& paths, std::function<bool()> alive,
+                     std::optional<std::pair<int, int>> at) {
         Outcome outcome;
         alive_ = std::move(alive);
         uriList_.clear();
@@ -66,9 +80,16 @@ public:
             ADD_FAILURE() << "no such window";
             return outcome;
         }
+        std::vector<std::pair<int, int>> places;
+        if (at) {
+            places.push_back({frame->x + at->first, frame->y + at->second});
+        } else {
+            for (int y = frame->y + step / 2; y < frame->y + frame->height; y += step)
+                places.push_back({frame->x + frame->width / 2, y});
+        }
         send(target, "XdndEnter", {window_, uint32_t(version) << 24, uriType, XCB_NONE, XCB_NONE});
-        const int x = frame->x + frame->width / 2;
-        for (int y = frame->y + step / 2; y < frame->y + frame->height && !outcome.accepted; y += step) {
+        for (size_t i = 0; i < places.size() && !outcome.accepted; ++i) {
+            const auto [x, y] = places[i];
             send(target, "XdndPosition",
                  {window_, 0, uint32_t(x) << 16 | uint32_t(y), XCB_CURRENT_TIME, atom("XdndActionCopy")});
             const auto status = awaitMessage("XdndStatus");
@@ -84,7 +105,6 @@ public:
         return outcome;
     }
 
-private:
     static constexpr uint32_t version = 5;
     static constexpr int step = 16;  // pixels between the positions tried
 

@@ -4,9 +4,7 @@
 
 #include "switches/SwitchFile.h"
 #include "util/FileError.h"
-#include "util/FileNameText.h"
 #include "util/QuotedText.h"
-#include "util/Sentence.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -58,16 +56,15 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
     if (host.documentsOpen()) host.dismiss();
 }
 
-std::string WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
+ShownText WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
     // The lines are joined by line feeds, so a name's own line break or
     // bidi override must not reach them; the reader words its reason,
     // guarded as every worded sentence is.
-    return text::shownFileText(text::quotedFileText(PathText::lastComponent(path))) + ": " +
-           Sentence::worded(reason).text();
+    return ShownText::name(text::quotedFileText(PathText::lastComponent(path))) + ": " + ShownText::worded(reason);
 }
 
 void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
-    std::vector<std::string> failures;
+    std::vector<ShownText> failures;
     for (const std::string& path : paths) {
         std::error_code error;
         const bool folder = fs::is_directory(path, error) && !error;
@@ -87,11 +84,7 @@ void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host
             failures.push_back(failureLine(path, failureAfterName(failure)));
         }
     }
-    message_.clear();
-    for (const std::string& line : failures) {
-        if (!message_.empty()) message_ += '\n';
-        message_ += line;
-    }
+    message_ = ShownText::joined(failures, "\n");
 }
 
 void WelcomeModel::handOnFile(const std::string& path, WelcomeHost& host) {
@@ -111,20 +104,20 @@ std::vector<RecentRow> WelcomeModel::recentRows() const {
     for (size_t i = 0; i < recentPaths_.size() && i < shownRecents; ++i) {
         const std::string& path = recentPaths_[i];
         constexpr size_t whole = std::string::npos;
-        rows.push_back({path, dispatch_.label ? dispatch_.label(path) : std::string("file"),
-                        text::shownFileName(PathText::lastComponent(path)),
-                        text::shownFileName(PathText::abbreviatingHome(PathText::folderOf(path), home_), whole),
-                        text::shownFileName(path, whole)});
+        rows.push_back({path, dispatch_.label ? ShownText::worded(dispatch_.label(path)) : ShownText("file"),
+                        ShownText::fileName(PathText::lastComponent(path)),
+                        ShownText::fileName(PathText::abbreviatingHome(PathText::folderOf(path), home_), whole),
+                        ShownText::fileName(path, whole)});
     }
     return rows;
 }
 
-std::string WelcomeModel::recentCaption() const {
-    return recentPaths_.empty() ? "No files opened yet" : "Opened lately";
+ShownText WelcomeModel::recentCaption() const {
+    return recentPaths_.empty() ? ShownText("No files opened yet") : ShownText("Opened lately");
 }
 
-std::string WelcomeModel::versionCaption(const std::string& version) {
-    return "version " + (version.empty() ? std::string("dev") : version);
+ShownText WelcomeModel::versionCaption(const std::string& version) {
+    return "version " + (version.empty() ? ShownText("dev") : ShownText::worded(version));
 }
 
 }  // namespace rigmere::shell

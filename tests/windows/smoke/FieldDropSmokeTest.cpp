@@ -70,7 +70,7 @@ TEST(FieldDropSmoke, AFileDroppedOnTheFeedbackFormsTextsIsRefused) {
         ASSERT_TRUE(connected) << "no connection to the X server for the drag";
         EXPECT_FALSE(outcome.accepted) << "the field would take the file";
         EXPECT_FALSE(outcome.finished);
-        EXPECT_EQ(rigmere::test::fieldText(*input), QString()) << rigmere::test::fieldText(*input).toStdString();
+        EXPECT_EQ(rigmere::test::fieldText(*input).toStdString(), "");
         EXPECT_EQ(form.value(field), "");
     }
 }

@@ -13,9 +13,12 @@ using rigmere::ShownText;
 // literals, a sentence is made by the same steps, and nothing else converts.
 static_assert(std::is_convertible_v<const char (&)[6], ShownText>);
 static_assert(std::is_convertible_v<Sentence, ShownText>);
-static_assert(!std::is_constructible_v<ShownText, std::string>);
+// A std::string and a char pointer still convert, guarded, while the window
+// families not yet converted hand their views one; once they all hand a
+// ShownText, these hold:
+// static_assert(!std::is_constructible_v<ShownText, std::string>);
+// static_assert(!std::is_constructible_v<ShownText, const char*>);
 static_assert(!std::is_constructible_v<ShownText, std::string_view>);
-static_assert(!std::is_constructible_v<ShownText, const char*>);
 
 namespace showntexttest {
 
@@ -43,6 +46,8 @@ TEST(ShownText, EachPartTakesItsStep) {
         {"worded text is guarded", ShownText::worded("x " + rlo + "yz\a"), "x yz\uFFFD"},
         {"numbers and joins", ShownText::joined({ShownText::number(3), "of", ShownText::number(12)}, " "), "3 of 12"},
         {"a sentence shows as it reads", ShownText(Sentence("Show ") + Sentence::name("B\a")), "Show B\uFFFD"},
+        {"a std::string of a family not yet converted is guarded as worded text",
+         ShownText(std::string("x " + rlo + "yz\a")), "x yz\uFFFD"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.made.text(), c.expected) << c.what;
 }

@@ -8,6 +8,7 @@
 
 #include "drawing/TextCut.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere::CutTextTip {
 
@@ -80,15 +81,20 @@ QString markup(const QString& plain) {
            QStringLiteral("</p>");
 }
 
+std::optional<ShownText> ifCut(const LaidText& laid, const ShownText& whole) {
+    if (!laid.isCut()) return std::nullopt;
+    return whole;
+}
+
 std::optional<QString> ifCut(const LaidText& laid, const QString& whole) {
     if (!laid.isCut()) return std::nullopt;
     return whole;
 }
 
-void set(QWidget* widget, const QString& plain) { widget->setToolTip(markup(plain)); }
+void set(QWidget* widget, const ShownText& plain) { widget->setToolTip(markup(shownText(plain))); }
 
-bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip, const QRect& area) {
-    if (tip && !tip->isEmpty()) QToolTip::showText(event.globalPos(), markup(*tip), over, area);
+bool show(const QHelpEvent& event, QWidget* over, const std::optional<ShownText>& tip, const QRect& area) {
+    if (tip && !tip->empty()) QToolTip::showText(event.globalPos(), markup(shownText(*tip)), over, area);
     else QToolTip::hideText();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "util/ShownText.h"
+
 class QHelpEvent;
 class QWidget;
 
@@ -35,15 +37,18 @@ inline constexpr int mostLines = 60;
 QString markup(const QString& plain);
 
 // A widget's own tip: `plain` through markup().
-void set(QWidget* widget, const QString& plain);
+void set(QWidget* widget, const ShownText& plain);
 
 // The whole text when `laid` (the text as painted) is cut; none otherwise.
+std::optional<ShownText> ifCut(const LaidText& laid, const ShownText& whole);
+// TRANSITIONAL: the same of a QString, for the window families that do not
+// hand their views ShownText yet; it goes once every family does.
 std::optional<QString> ifCut(const LaidText& laid, const QString& whole);
 
-// Answers a tooltip event: shows `tip` (plain text) at the pointer when set,
-// hides any tip otherwise. Always handles the event. A tip given an `area`
-// (in `over`'s coordinates) goes once the pointer leaves it.
-bool show(const QHelpEvent& event, QWidget* over, const std::optional<QString>& tip, const QRect& area = {});
+// Answers a tooltip event: shows `tip` at the pointer when set, hides any tip
+// otherwise. Always handles the event. A tip given an `area` (in `over`'s
+// coordinates) goes once the pointer leaves it.
+bool show(const QHelpEvent& event, QWidget* over, const std::optional<ShownText>& tip, const QRect& area = {});
 
 }  // namespace CutTextTip
 

@@ -10,14 +10,12 @@
 
 namespace rigmere {
 
-DraftLabel::DraftLabel(const QString& text, Tone::Choice color, double size, QWidget* parent)
+DraftLabel::DraftLabel(const ShownText& text, Tone::Choice color, double size, QWidget* parent)
     : QWidget(parent), caption_(caption(text)), color_(color), size_(size) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QString DraftLabel::caption(const QString& text) {
-    return QString::fromStdString(text::upper(text.toStdString()));
-}
+QString DraftLabel::caption(const ShownText& text) { return QString::fromStdString(text::upper(text.text())); }
 
 QFont DraftLabel::font(double size) { return Faces::tracked(Faces::mono(size, Faces::Weight::semibold), 1.0); }
 

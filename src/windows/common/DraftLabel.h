@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -11,7 +12,7 @@ class DraftLabel : public QWidget {
 public:
     static constexpr double defaultSize = 8.5;
 
-    explicit DraftLabel(const QString& text, Tone::Choice color = Tone::inkFaint, double size = defaultSize,
+    explicit DraftLabel(const ShownText& text, Tone::Choice color = Tone::inkFaint, double size = defaultSize,
                         QWidget* parent = nullptr);
 
     QString text() const { return caption_; }
@@ -21,8 +22,8 @@ public:
     // The same caption for widgets that paint their own: the text as shown,
     // its face, its one-line height, and painting it in a rectangle (cut
     // with an ellipsis when wider, baseline at the rectangle's top plus the
-    // face's ascent).
-    static QString caption(const QString& text);
+    // face's ascent). width() and paint() take a caption made by caption().
+    static QString caption(const ShownText& text);
     static QFont font(double size = defaultSize);
     static double height(double size = defaultSize);
     // The whole caption's one-line width, rounded up: what a column needs

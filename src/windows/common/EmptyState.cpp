@@ -6,6 +6,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -16,8 +17,8 @@ constexpr double symbolSize = 44, gapAfterSymbol = 12, gapAfterTitle = 6, maxTex
 
 }  // namespace
 
-EmptyState::EmptyState(const QString& symbol, const QString& title, const QString& description, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), title_(title), description_(description) {
+EmptyState::EmptyState(const QString& symbol, const ShownText& title, const ShownText& description, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), title_(shownText(title)), description_(shownText(description)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(200, 160);
 }

@@ -33,8 +33,6 @@ constexpr int sheetWidth = 440;
 constexpr int tickMs = 100;
 const char* const sheetName = "exportProgressSheet";
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 // The bar: a track in the control boundary's tone, filled in the accent as
 // far as the export has come; with no total known, a short run of the fill
 // goes to and fro.
@@ -174,8 +172,8 @@ public:
     void refresh(int tick) {
         if (!job_) return;
         const ExportProgressShown shown = ExportProgressShown::of(fileName_, job_->progress(), job_->cancelled());
-        title_->setText(qs(shown.title));
-        status_->setText(qs(shown.status));
+        title_->setText(shown.title);
+        status_->setText(shown.status);
         track_->setProgress(shown.fraction, tick);
         cancel_->setEnabled(!job_->cancelled());
     }

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "windows/common/FieldDrops.h"
+
 namespace rigmere::FieldEscape {
 
 namespace {
@@ -59,7 +61,9 @@ private:
 }  // namespace
 
 void install(QWidget* field, Text text) {
-    if (field) new Keys(field, text);
+    if (!field) return;
+    new Keys(field, text);
+    FieldDrops::refuseFiles(field);
 }
 
 }  // namespace rigmere::FieldEscape

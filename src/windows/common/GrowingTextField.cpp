@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -16,14 +17,14 @@ constexpr int marginX = 6, marginY = 4;
 
 }  // namespace
 
-GrowingTextField::GrowingTextField(const QFont& font, int minLines, int maxLines, const QString& placeholder,
+GrowingTextField::GrowingTextField(const QFont& font, int minLines, int maxLines, const ShownText& placeholder,
                                    QWidget* parent)
     : QTextEdit(parent), minLines_(std::max(1, minLines)), maxLines_(std::max(minLines, maxLines)) {
     setAcceptRichText(false);
     setFont(font);
     document()->setDefaultFont(font);
     document()->setDocumentMargin(0);
-    setPlaceholderText(placeholder);
+    setPlaceholderText(shownText(placeholder));
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(marginX, marginY, marginX, marginY);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

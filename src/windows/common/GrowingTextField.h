@@ -2,6 +2,8 @@
 #include <QTextEdit>
 #include <functional>
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // A plain-text field in the drafted look (no bezel, the ground at 70 %
@@ -10,7 +12,8 @@ namespace rigmere {
 // for the user's changes only, never for setText.
 class GrowingTextField : public QTextEdit {
 public:
-    GrowingTextField(const QFont& font, int minLines, int maxLines, const QString& placeholder, QWidget* parent = nullptr);
+    GrowingTextField(const QFont& font, int minLines, int maxLines, const ShownText& placeholder,
+                     QWidget* parent = nullptr);
 
     QString text() const { return toPlainText(); }
     // Replaces the text only when it differs, so a field being typed in

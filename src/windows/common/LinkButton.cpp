@@ -4,12 +4,13 @@
 #include <QPainter>
 #include <cmath>
 
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
 
-LinkButton::LinkButton(const QString& text, const QFont& font, QWidget* parent) : QAbstractButton(parent) {
-    setText(text);
+LinkButton::LinkButton(const ShownText& text, const QFont& font, QWidget* parent) : QAbstractButton(parent) {
+    setText(shownText(text));
     setFont(font);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractButton>
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // A button drawn as a link: its text alone, in the accent ink (faint when
@@ -8,7 +10,7 @@ namespace rigmere {
 // mnemonic.
 class LinkButton : public QAbstractButton {
 public:
-    LinkButton(const QString& text, const QFont& font, QWidget* parent = nullptr);
+    LinkButton(const ShownText& text, const QFont& font, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:

@@ -9,6 +9,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -61,8 +62,8 @@ void PageFrame::clearContent() {
     }
 }
 
-PageTitle::PageTitle(const QString& title, const QString& subtitle, QWidget* parent)
-    : QWidget(parent), title_(title) {
+PageTitle::PageTitle(const ShownText& title, const ShownText& subtitle, QWidget* parent)
+    : QWidget(parent), title_(shownText(title)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -79,7 +80,8 @@ PageTitle::PageTitle(const QString& title, const QString& subtitle, QWidget* par
 QString PageTitle::shownTitle() const { return titleLabel_->text(); }
 
 void PageTitle::elideTitle() {
-    titleLabel_->setText(elidedLine(title_, titleLabel_->font(), width()));
+    // The cut of a text already shown: the label's own setText takes it.
+    titleLabel_->QLabel::setText(elidedLine(title_, titleLabel_->font(), width()));
 }
 
 void PageTitle::resizeEvent(QResizeEvent* event) {
@@ -92,7 +94,7 @@ void PageTitle::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) elideTitle();
 }
 
-PageNote::PageNote(const QString& text, bool warn, QWidget* parent) : QWidget(parent) {
+PageNote::PageNote(const ShownText& text, bool warn, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     label_ = new ToneLabel(text, Faces::sans(12.5), warn ? Tone::warn : Tone::inkContext, 1.0, this);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -36,7 +38,7 @@ private:
 // when the page is narrower) over a subtitle that wraps.
 class PageTitle : public QWidget {
 public:
-    PageTitle(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    PageTitle(const ShownText& title, const ShownText& subtitle, QWidget* parent = nullptr);
 
     // The title as it is shown at the present width.
     QString shownTitle() const;
@@ -55,7 +57,7 @@ private:
 // A note paragraph on a page, wrapping, in the secondary ink or the warning tone.
 class PageNote : public QWidget {
 public:
-    explicit PageNote(const QString& text, bool warn = false, QWidget* parent = nullptr);
+    explicit PageNote(const ShownText& text, bool warn = false, QWidget* parent = nullptr);
 
 private:
     QLabel* label_;

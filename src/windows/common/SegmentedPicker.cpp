@@ -10,6 +10,7 @@
 
 #include "windows/common/Tone.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -20,7 +21,7 @@ constexpr int padX = 12, padY = 5, leastHeight = 24;
 
 }  // namespace
 
-Segment::Segment(const QString& title, QWidget* parent) : QPushButton(title, parent) {
+Segment::Segment(const ShownText& title, QWidget* parent) : QPushButton(shownText(title), parent) {
     setCheckable(true);
     setAutoDefault(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -90,7 +91,7 @@ SegmentedPicker::SegmentedPicker(QWidget* parent) : QWidget(parent) {
     row_->setSpacing(0);
 }
 
-Segment* SegmentedPicker::addSegment(const QString& title, int id) {
+Segment* SegmentedPicker::addSegment(const ShownText& title, int id) {
     auto* segment = new Segment(title, this);
     group_->addButton(segment, id);
     // Each segment starts from its title's width and shares what is left, so

@@ -2,6 +2,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 class QButtonGroup;
 class QHBoxLayout;
 
@@ -14,7 +16,7 @@ namespace rigmere {
 // border tone.
 class Segment : public QPushButton {
 public:
-    explicit Segment(const QString& title, QWidget* parent = nullptr);
+    explicit Segment(const ShownText& title, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,7 +38,7 @@ public:
     explicit SegmentedPicker(QWidget* parent = nullptr);
 
     // Appends a segment with the caller's id, its title drawn as it is.
-    Segment* addSegment(const QString& title, int id);
+    Segment* addSegment(const ShownText& title, int id);
 
     QButtonGroup* group() const { return group_; }
 

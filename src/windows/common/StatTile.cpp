@@ -8,6 +8,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -20,8 +21,8 @@ constexpr double lineGap = 2;
 
 }  // namespace
 
-StatTile::StatTile(const QString& value, const QString& label, bool warn, bool small, QWidget* parent)
-    : QWidget(parent), value_(value), caption_(DraftLabel::caption(label)), warn_(warn), small_(small) {
+StatTile::StatTile(const ShownText& value, const ShownText& label, bool warn, bool small, QWidget* parent)
+    : QWidget(parent), value_(shownText(value)), caption_(DraftLabel::caption(label)), warn_(warn), small_(small) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

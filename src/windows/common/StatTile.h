@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // One figure over its caption in a framed cell, 148 points wide. Callers
@@ -8,7 +10,7 @@ namespace rigmere {
 // the warning tone; `small` sets the value smaller, for words.
 class StatTile : public QWidget {
 public:
-    StatTile(const QString& value, const QString& label, bool warn, bool small, QWidget* parent = nullptr);
+    StatTile(const ShownText& value, const ShownText& label, bool warn, bool small, QWidget* parent = nullptr);
 
     const QString& value() const { return value_; }
     bool isWarn() const { return warn_; }

@@ -12,12 +12,12 @@
 #include <memory>
 #include <unordered_map>
 
-#include "util/QuotedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/TableColumns.h"
 
@@ -57,7 +57,7 @@ void forEachWord(std::string_view text, Each&& each) {
     }
 }
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& shown) { return shownText(shown); }
 
 struct Metrics {
     double ascent, lineHeight;
@@ -93,22 +93,18 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
 }
 
 void StripedTableView::setTable(StripedTable table) {
+    // Every text has been through its step where the page made it, so no page
+    // can show a control character raw or let a name's override run past its
+    // cell; the query is marked in what shows.
     table_ = std::move(table);
-    // The cells hold the files' own text: each goes through the label step
-    // here, once, so no page can show a control character raw or let a
-    // name's override run past its cell, and the query is marked in what
-    // shows. A cell a page composed through the step already (a switch's
-    // title, its name and model each isolated) keeps its parts apart.
-    for (std::string* text : {&table_.title, &table_.note, &table_.empty}) *text = text::shownFileText(*text);
-    for (auto& row : table_.rows)
-        for (std::string& cell : row) cell = text::shownOnce(cell);
     const size_t columns = table_.columns.size();
     widths_.assign(table_.rows.size() * columns, -1.0f);
     exact_.assign(table_.rows.size() * columns, false);
     for (size_t r = 0; r < table_.rows.size(); ++r) {
         const auto& row = table_.rows[r];
         for (size_t c = 0; c < columns && c < row.size(); ++c)
-            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1]->estimate(row[c])) widths_[r * columns + c] = float(*estimate);
+            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1]->estimate(row[c].text()))
+                widths_[r * columns + c] = float(*estimate);
     }
     measureColumnFloors();
     layouts_.clear();
@@ -123,7 +119,7 @@ void StripedTableView::measureColumnFloors() {
     columnNeeds_.assign(columns, 0);
     for (size_t c = 0; c < columns; ++c) {
         // The header title whole: "TAGGED ON", not "TAGGED …".
-        const double title = DraftLabel::width(DraftLabel::caption(qstr(table_.columns[c].title))) + headerGap;
+        const double title = DraftLabel::width(DraftLabel::caption(table_.columns[c].title)) + headerGap;
         if (!table_.columns[c].width) {
             columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
             columnLeast_[c] = std::max(title, std::min(table_.columns[c].least.value_or(0), columnNeeds_[c]));
@@ -144,7 +140,7 @@ void StripedTableView::measureColumnFloors() {
             if (c >= table_.rows[r].size()) continue;
             const float whole = widths_[r * columns + c];
             if (whole >= 0 && whole + fitMargin + headerGap <= least) continue;
-            forEachWord(table_.rows[r][c], [&](std::string_view word) {
+            forEachWord(table_.rows[r][c].text(), [&](std::string_view word) {
                 if (const auto estimate = quick.estimate(word)) {
                     // The most the word can measure: enough to hold it whole.
                     // Only a word that may need more than the given width (so
@@ -185,7 +181,7 @@ double StripedTableView::sharedNeed(size_t column) const {
             widest = std::max(widest, quick * 1.05 + 2);
             continue;
         }
-        const std::string& text = table_.rows[r][column];
+        const std::string& text = table_.rows[r][column].text();
         size_t start = 0;
         while (start <= text.size()) {
             const size_t end = std::min(text.find('\n', start), text.size());
@@ -211,7 +207,7 @@ double StripedTableView::cellWidth(size_t row, size_t column) const {
 int StripedTableView::mostLines() const { return table_.wraps ? 0 : table_.singleLine ? 1 : 2; }
 
 int StripedTableView::linesOf(size_t row, size_t column, double width) const {
-    const std::string& text = table_.rows[row][column];
+    const std::string& text = table_.rows[row][column].text();
     const bool breaks = text.find('\n') != std::string::npos;
     const size_t i = row * table_.columns.size() + column;
     if (!breaks && !exact_[i] && widths_[i] >= 0) {
@@ -227,11 +223,11 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
         if (!table_.wraps && exact > width) return mostLines();
     }
     const QFont& face = column == 0 ? faces_.first : faces_.other;
-    return LaidText(qstr(text), face, width, mostLines()).lineCount();
+    return LaidText(qstr(table_.rows[row][column]), face, width, mostLines()).lineCount();
 }
 
 int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) const {
-    const std::string& text = table_.rows[row][column];
+    const std::string& text = table_.rows[row][column].text();
     const float whole = widths_[row * table_.columns.size() + column];
     int lines;
     if (whole >= 0)  // no line breaks: they have no quick width
@@ -417,15 +413,14 @@ QRectF StripedTableView::rowRect(int row) const {
     return QRectF(0, layout.rowsTop() + layout.rows.top(r), layout.bandWidth, layout.rows.height(r));
 }
 
-std::optional<QString> StripedTableView::toolTipAt(const QPointF& point) const {
+std::optional<ShownText> StripedTableView::toolTipAt(const QPointF& point) const {
     const Layout& layout = layoutFor(width());
     if (point.y() < 0 || point.x() < 0 || point.x() >= layout.width) return std::nullopt;
     if (point.y() < layout.titleHeight) {
         const double noteX = padX + layout.titleWidth + titleGap;
         const double noteWidth = layout.width - padX - noteX;
         if (table_.note.empty() || point.x() < noteX || noteWidth <= 0) return std::nullopt;
-        const QString note = qstr(table_.note);
-        return CutTextTip::ifCut(LaidText(note, faces_.note, noteWidth, 1), note);
+        return CutTextTip::ifCut(LaidText(qstr(table_.note), faces_.note, noteWidth, 1), table_.note);
     }
     const auto columnAt = [&]() -> std::optional<size_t> {
         for (size_t c = 0; c < layout.columns.size(); ++c)
@@ -435,7 +430,7 @@ std::optional<QString> StripedTableView::toolTipAt(const QPointF& point) const {
     if (point.y() < layout.rowsTop()) {
         const auto c = columnAt();
         if (!c) return std::nullopt;
-        const QString title = qstr(table_.columns[*c].title);
+        const ShownText& title = table_.columns[*c].title;
         if (DraftLabel::width(DraftLabel::caption(title)) <= layout.columns[*c].width) return std::nullopt;
         return title;
     }
@@ -444,9 +439,8 @@ std::optional<QString> StripedTableView::toolTipAt(const QPointF& point) const {
     const auto& cells = table_.rows[size_t(cell->row)];
     const size_t c = size_t(cell->column);
     if (c >= cells.size() || cells[c].empty()) return std::nullopt;
-    const QString text = qstr(cells[c]);
-    return CutTextTip::ifCut(LaidText(text, c == 0 ? faces_.first : faces_.other, layout.columns[c].width, mostLines()),
-                             text);
+    return CutTextTip::ifCut(
+        LaidText(qstr(cells[c]), c == 0 ? faces_.first : faces_.other, layout.columns[c].width, mostLines()), cells[c]);
 }
 
 bool StripedTableView::event(QEvent* event) {
@@ -483,7 +477,7 @@ void StripedTableView::paintHeader(QPainter& painter, const Layout& layout) cons
     for (size_t c = 0; c < layout.columns.size(); ++c) {
         const auto& span = layout.columns[c];
         DraftLabel::paint(painter, QRectF(span.x, top + padY, span.width, DraftLabel::height()),
-                          DraftLabel::caption(qstr(table_.columns[c].title)), Tone::inkFaint());
+                          DraftLabel::caption(table_.columns[c].title), Tone::inkFaint());
     }
 }
 
@@ -507,7 +501,7 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
                 .paint(painter, QPointF(span.x, baseline - dashFace.ascent), Tone::faded(Tone::inkFaint(), 0.6));
             continue;
         }
-        const auto range = highlightRange(cells[c], table_.query);
+        const auto range = highlightRange(cells[c].text(), table_.query);
         const bool firstColumn = c == 0;
         LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, mostLines(), range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),

@@ -33,7 +33,6 @@ public:
     explicit StripedTableView(StripedTable table, QWidget* parent = nullptr);
 
     void setTable(StripedTable table);
-    // The table as it shows: its texts through the label step.
     const StripedTable& table() const { return table_; }
 
     // Hit tests in widget coordinates: the row band under a point (title,
@@ -42,7 +41,7 @@ public:
     std::optional<Cell> cellAt(const QPointF& point) const;
     // The tooltip at a point: the whole text of a cut cell, header title or
     // note; none where the text shows whole.
-    std::optional<QString> toolTipAt(const QPointF& point) const;
+    std::optional<ShownText> toolTipAt(const QPointF& point) const;
     // The band of a row, for scrolling to it: the row is measured exactly.
     QRectF rowRect(int row) const;
     // How many rows are measured exactly at the present width; the rest are

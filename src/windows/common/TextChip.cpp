@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -17,17 +18,18 @@ QFont chipFace() { return Faces::sans(10.5, Faces::Weight::semibold); }
 
 }  // namespace
 
-TextChip::TextChip(const QString& text, Tone::Choice color, bool filled, QWidget* parent)
+TextChip::TextChip(const ShownText& text, Tone::Choice color, bool filled, QWidget* parent)
     : QWidget(parent), text_(text), color_(color), filled_(filled) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSizeF TextChip::size(const QString& text) {
+QSizeF TextChip::size(const ShownText& text) {
     const QFontMetricsF metrics(chipFace());
-    return {metrics.horizontalAdvance(text) + 2 * padX, metrics.height() + 2 * padY};
+    return {metrics.horizontalAdvance(shownText(text)) + 2 * padX, metrics.height() + 2 * padY};
 }
 
-void TextChip::paint(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& color, bool filled) {
+void TextChip::paint(QPainter& painter, const QPointF& topLeft, const ShownText& text, const QColor& color,
+                     bool filled) {
     const QRectF box(topLeft, size(text));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -42,7 +44,7 @@ void TextChip::paint(QPainter& painter, const QPointF& topLeft, const QString& t
     const QFont face = chipFace();
     painter.setFont(face);
     painter.setPen(filled ? Tone::ink() : color);
-    painter.drawText(QPointF(box.left() + padX, box.top() + padY + QFontMetricsF(face).ascent()), text);
+    painter.drawText(QPointF(box.left() + padX, box.top() + padY + QFontMetricsF(face).ascent()), shownText(text));
     painter.restore();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -10,21 +12,22 @@ namespace rigmere {
 // rounded line in the colour.
 class TextChip : public QWidget {
 public:
-    explicit TextChip(const QString& text, Tone::Choice color = Tone::warn, bool filled = true,
-                          QWidget* parent = nullptr);
+    explicit TextChip(const ShownText& text, Tone::Choice color = Tone::warn, bool filled = true,
+                      QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     // For views that paint many badges (table cells, log rows) themselves.
-    static QSizeF size(const QString& text);
-    static void paint(QPainter& painter, const QPointF& topLeft, const QString& text, const QColor& color, bool filled);
+    static QSizeF size(const ShownText& text);
+    static void paint(QPainter& painter, const QPointF& topLeft, const ShownText& text, const QColor& color,
+                      bool filled);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QString text_;
+    ShownText text_;
     Tone::Choice color_;
     bool filled_;
 };

@@ -7,15 +7,21 @@
 #include <cmath>
 
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
-ToneLabel::ToneLabel(const QString& text, const QFont& font, Tone::Choice tone, double opacity, QWidget* parent)
+ToneLabel::ToneLabel(const ShownText& text, const QFont& font, Tone::Choice tone, double opacity, QWidget* parent)
     : QLabel(parent), tone_(tone), opacity_(opacity) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(font);
     applyTone();
+}
+
+void ToneLabel::setText(const ShownText& text) {
+    whole_ = text;
+    QLabel::setText(rigmere::shownText(text));
 }
 
 void ToneLabel::setTone(Tone::Choice tone, double opacity) {

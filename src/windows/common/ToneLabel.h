@@ -1,15 +1,23 @@
 #pragma once
 #include <QLabel>
 
+#include "util/ShownText.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
 
 // A label of plain text (never read as markup: texts come from files) in a
-// face and a tone that follows the appearance.
+// face and a tone that follows the appearance. Its text is a ShownText, set
+// here and through setText alone, so a name in it has taken its step.
 class ToneLabel : public QLabel {
 public:
-    ToneLabel(const QString& text, const QFont& font, Tone::Choice tone, double opacity = 1.0, QWidget* parent = nullptr);
+    ToneLabel(const ShownText& text, const QFont& font, Tone::Choice tone, double opacity = 1.0, QWidget* parent = nullptr);
+
+    // Replaces the text (the kit's own setText, which would take any string,
+    // is hidden).
+    void setText(const ShownText& text);
+    // The text as it was set, whole: what a tip of a cut label gives.
+    const ShownText& wholeText() const { return whole_; }
 
     void setTone(Tone::Choice tone, double opacity = 1.0);
 
@@ -39,6 +47,7 @@ protected:
 
 private:
     void applyTone();
+    ShownText whole_;
     Tone::Choice tone_;
     double opacity_;
     Fit fit_ = Fit::qt;

@@ -11,7 +11,7 @@ ConsoleChannelsView::ConsoleChannelsView(const ConsoleIndex& index, Query query,
 
 void ConsoleChannelsView::fill() {
     model_.emplace(index(), query(), showUnused());
-    setUnusedLabel(QString::fromStdString(model_->toggleLabel));
+    setUnusedLabel(model_->toggleLabel);
     addStripTable(model_->channels);
     if (model_->matrixInputs) addContent(new StripedTableView(*model_->matrixInputs));
     if (model_->talkbackInput) addContent(new StripedTableView(*model_->talkbackInput));

@@ -9,6 +9,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 
@@ -21,7 +22,7 @@ constexpr size_t storedColumn = 5;
 // filling its column never runs into the next one's.
 constexpr double cellGutter = 10;
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& s) { return shownText(s); }
 
 }  // namespace
 
@@ -32,7 +33,7 @@ ConsoleCuesTable::ConsoleCuesTable(QWidget* parent) : QWidget(parent) {
     emptyText_ = Faces::sans(12.5, W::italic);
 }
 
-std::array<const std::string*, 6> ConsoleCuesTable::cells(const ConsoleCuesModel::Row& row) {
+std::array<const ShownText*, 6> ConsoleCuesTable::cells(const ConsoleCuesModel::Row& row) {
     return {&row.number, &row.name, &row.group, &row.note, &row.midi, &row.stored};
 }
 
@@ -69,7 +70,8 @@ const ConsoleCuesTable::Layout& ConsoleCuesTable::layoutFor(double width) const 
     }
     layout.rowTops.push_back(y);
     if (rows_.empty())
-        y += std::ceil(emptyPad + LaidText(qstr(ConsoleCuesModel::noCue), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
+        y += std::ceil(emptyPad +
+                       LaidText(qstr(ConsoleCuesModel::noCue), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
                        emptyPad);
     layout.height = y;
     layout_ = std::move(layout);
@@ -96,9 +98,9 @@ void ConsoleCuesTable::paintEvent(QPaintEvent* event) {
     const auto& columns = ConsoleCuesModel::columns();
     for (size_t c = 0; c < columns.size(); ++c)
         DraftLabel::paint(painter, QRectF(layout.columnX[c], padY, layout.columnWidth[c], DraftLabel::height()),
-                          DraftLabel::caption(qstr(columns[c].title)), Tone::inkFaint());
+                          DraftLabel::caption(columns[c].title), Tone::inkFaint());
     if (rows_.empty())
-        LaidText(QString::fromUtf8(ConsoleCuesModel::noCue), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
+        LaidText(qstr(ConsoleCuesModel::noCue), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, layout.headerHeight + emptyPad), Tone::inkFaint());
 
     const QRectF exposed = event->rect();
@@ -119,7 +121,7 @@ void ConsoleCuesTable::paintEvent(QPaintEvent* event) {
             // The stored time is not searched, so never marked; nor is "(no name)".
             const bool marked = c != storedColumn && !(c == 1 && row.unnamed);
             LaidText(qstr(*texts[c]), fonts_[c], layout.columnWidth[c], 0,
-                     marked ? highlightRange(*texts[c], query_) : std::nullopt)
+                     marked ? highlightRange(texts[c]->text(), query_) : std::nullopt)
                 .paint(painter, QPointF(layout.columnX[c], baseline - QFontMetricsF(fonts_[c]).ascent()), tones[c]);
         }
     }

@@ -35,7 +35,7 @@ private:
         std::vector<double> rowTops;
     };
     const Layout& layoutFor(double width) const;
-    static std::array<const std::string*, 6> cells(const ConsoleCuesModel::Row& row);
+    static std::array<const ShownText*, 6> cells(const ConsoleCuesModel::Row& row);
 
     std::vector<ConsoleCuesModel::Row> rows_;
     Query query_;

@@ -4,27 +4,26 @@
 #include <QHBoxLayout>
 
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleCuesTable.h"
 
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
 // The title; the group picker when the session names groups; the count.
 QWidget* headingOf(const ConsoleCuesModel& model) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PageTitle(QString::fromUtf8(ConsoleCuesModel::title), qstr(model.subtitle)), 1);
+    layout->addWidget(new PageTitle(ConsoleCuesModel::title, model.subtitle), 1);
     if (!model.groupItems.empty()) {
         auto* picker = new QComboBox;
         picker->setFixedWidth(240);
-        for (const auto& item : model.groupItems) picker->addItem(qstr(item.title));
+        for (const auto& item : model.groupItems) picker->addItem(shownText(item.title));
         layout->addWidget(picker, 0, Qt::AlignTop);
     }
-    auto* count = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    auto* count = new ToneLabel(ShownText(), Faces::mono(11), Tone::inkFaint);
     count->setFixedWidth(90);
     count->setAlignment(Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(count, 0, Qt::AlignTop);
@@ -65,7 +64,7 @@ void ConsoleCuesView::setGroup(int64_t group) {
 
 void ConsoleCuesView::refilter() {
     model_ = ConsoleCuesModel(index_, query_, group_);
-    count_->setText(qstr(model_.countText()));
+    count_->setText(model_.countText());
     table_->setRows(model_.rows, query_);
 }
 

@@ -2,6 +2,7 @@
 #include "windows/common/PageFrame.h"
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleCuesModel.h"
+#include "windows/common/ToneLabel.h"
 
 class QComboBox;
 class QLabel;
@@ -32,7 +33,7 @@ private:
     int64_t group_ = 0;
     ConsoleCuesModel model_;
     QComboBox* picker_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     ConsoleCuesTable* table_ = nullptr;
 };
 

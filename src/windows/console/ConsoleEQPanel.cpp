@@ -10,6 +10,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/console/ConsoleEQPlot.h"
 
@@ -76,7 +77,7 @@ protected:
         painter.setFont(nameFace);
         painter.setPen(Tone::bandTitle());
         const QFontMetricsF nameMetrics(nameFace);
-        const QString name = QString::fromStdString(stage_.name);
+        const QString name = shownText(stage_.name);
         painter.drawText(QPointF(8, headerPad + nameMetrics.ascent()), name);
         painter.setFont(stateFace);
         painter.setPen(Tone::bandNote());
@@ -118,8 +119,8 @@ private:
 
     static Cells cellsOf(const EQPanelModel::BandRow& band) {
         const QFont mono = Faces::mono(11.5), monoStrong = Faces::mono(11.5, Weight::semibold);
-        auto laid = [](const std::string& text, const QFont& font, double width) {
-            return LaidText(QString::fromStdString(text), font, width, 0);
+        auto laid = [](const ShownText& text, const QFont& font, double width) {
+            return LaidText(shownText(text), font, width, 0);
         };
         return {laid(band.band, monoStrong, widths[0]), laid(band.shape, face(11.5, Weight::regular), widths[1]),
                 laid(band.frequency, mono, widths[2]), laid(band.gain, band.gainStrong ? monoStrong : mono, widths[3]),
@@ -135,14 +136,14 @@ private:
     EQPanelModel::StageBox stage_;
 };
 
-QWidget* titleLine(const QString& title, const std::function<void()>& close, QPushButton*& done) {
+QWidget* titleLine(const ShownText& title, const std::function<void()>& close, QPushButton*& done) {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     column->addWidget(new ToneLabel(title, face(20, Weight::semibold), Tone::ink));
-    auto* note = new ToneLabel(QString::fromUtf8(EQPanelModel::note), face(11.5, Weight::regular), Tone::inkContext);
+    auto* note = new ToneLabel(EQPanelModel::note, face(11.5, Weight::regular), Tone::inkContext);
     note->setWordWrap(true);
     column->addWidget(note);
     row->addLayout(column, 1);
@@ -164,8 +165,7 @@ QWidget* legendRow(const std::vector<EQPanelModel::LegendKey>& keys) {
         auto* item = new QHBoxLayout;
         item->setSpacing(5);
         item->addWidget(new LegendLine(key), 0, Qt::AlignVCenter);
-        item->addWidget(new ToneLabel(QString::fromStdString(key.label), face(11, Weight::regular), Tone::inkContext), 0,
-                        Qt::AlignVCenter);
+        item->addWidget(new ToneLabel(key.label, face(11, Weight::regular), Tone::inkContext), 0, Qt::AlignVCenter);
         row->addLayout(item);
     }
     row->addStretch(1);
@@ -177,19 +177,20 @@ QWidget* filterRow(const EQPanelModel::FilterRow& filters) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new DraftLabel(QString::fromStdString(filters.name)), 0, Qt::AlignVCenter);
+    row->addWidget(new DraftLabel(filters.name), 0, Qt::AlignVCenter);
     const QFont mono = Faces::mono(11.5);
-    row->addWidget(new ToneLabel(QString::fromStdString(filters.highPass), mono, filters.highIn ? Tone::ink : Tone::inkFaint),
-                   0, Qt::AlignVCenter);
-    row->addWidget(new ToneLabel(QString::fromStdString(filters.lowPass), mono, filters.lowIn ? Tone::ink : Tone::inkFaint),
-                   0, Qt::AlignVCenter);
+    row->addWidget(new ToneLabel(filters.highPass, mono, filters.highIn ? Tone::ink : Tone::inkFaint), 0,
+                   Qt::AlignVCenter);
+    row->addWidget(new ToneLabel(filters.lowPass, mono, filters.lowIn ? Tone::ink : Tone::inkFaint), 0,
+                   Qt::AlignVCenter);
     row->addStretch(1);
     return line;
 }
 
 }  // namespace
 
-ConsoleEQPanel::ConsoleEQPanel(const QString& title, const DigicoEQSet& eq, std::function<void()> close, QWidget* parent)
+ConsoleEQPanel::ConsoleEQPanel(const ShownText& title, const DigicoEQSet& eq, std::function<void()> close,
+                               QWidget* parent)
     : QWidget(parent), model_(eq) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);

@@ -15,7 +15,7 @@ class ConsoleEQPlot;
 // has no "Done" button (the render mode's picture).
 class ConsoleEQPanel : public QWidget {
 public:
-    ConsoleEQPanel(const QString& title, const DigicoEQSet& eq, std::function<void()> close = {},
+    ConsoleEQPanel(const ShownText& title, const DigicoEQSet& eq, std::function<void()> close = {},
                    QWidget* parent = nullptr);
 
     const EQPanelModel& model() const { return model_; }

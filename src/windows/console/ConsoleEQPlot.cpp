@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -41,7 +42,7 @@ void ConsoleEQPlot::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.18), 0.5));
         painter.drawLine(QPointF(x, EQPlotModel::top), QPointF(x, areaHeight + EQPlotModel::top));
         painter.setPen(faint);
-        centredText(painter, QPointF(std::min(x, areaWidth + 34), h - 9), QString::fromStdString(line.label));
+        centredText(painter, QPointF(std::min(x, areaWidth + 34), h - 9), shownText(line.label));
     }
     for (const auto& line : model_.levelLines) {
         const double y = model_.y(line.value, h);
@@ -49,7 +50,7 @@ void ConsoleEQPlot::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Tone::faded(Tone::frameLine(), zero ? 0.45 : 0.18), zero ? 1 : 0.5));
         painter.drawLine(QPointF(EQPlotModel::left, y), QPointF(EQPlotModel::left + areaWidth, y));
         painter.setPen(faint);
-        centredText(painter, QPointF(26, y), QString::fromStdString(line.label));
+        centredText(painter, QPointF(26, y), shownText(line.label));
     }
 
     const auto& frequencies = EQMath::frequencies();

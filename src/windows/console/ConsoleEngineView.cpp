@@ -8,7 +8,7 @@ ConsoleEngineView::ConsoleEngineView(const ConsoleFile& file, const ConsoleEngin
     : ConsoleEngineView(ConsoleEngineModel(file, engine), parent) {}
 
 ConsoleEngineView::ConsoleEngineView(ConsoleEngineModel model, QWidget* parent)
-    : PageFrame(new PageTitle(QString::fromStdString(model.title), QString::fromStdString(model.subtitle)), parent),
+    : PageFrame(new PageTitle(model.title, model.subtitle), parent),
       model_(std::move(model)) {
     for (const auto& table : model_.tables) addContent(new StripedTableView(table));
 }

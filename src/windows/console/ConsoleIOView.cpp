@@ -6,10 +6,9 @@ namespace rigmere {
 
 ConsoleIOView::ConsoleIOView(const ConsoleIndex& index, std::vector<const DigicoDevice*> devices, Query query,
                              QWidget* parent)
-    : ConsoleTogglePage(QString::fromStdString(ConsoleIOModel::titleOf(devices)),
-                        QString::fromUtf8(ConsoleIOModel::subtitle), std::move(query), parent),
+    : ConsoleTogglePage(ConsoleIOModel::titleOf(devices), ConsoleIOModel::subtitle, std::move(query), parent),
       index_(index), devices_(std::move(devices)) {
-    setUnusedLabel(QString::fromUtf8(ConsoleIOModel::toggleLabel));
+    setUnusedLabel(ConsoleIOModel::toggleLabel);
     rebuild();
 }
 

@@ -12,6 +12,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 #include "windows/console/ConsoleTones.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr double padX = 10, padY = 5, titleGap = 12, emptyPad = 10, chipGap = 8, smallestFlexible = 160;
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& s) { return shownText(s); }
 
 double columnWidth(size_t column, double flexible) {
     return ConsoleLoadsModel::columns()[column].width.value_or(flexible);
@@ -62,12 +63,13 @@ const ConsoleLoadsTable::Layout& ConsoleLoadsTable::layoutFor(double width) cons
         layout.rowTops.push_back(y);
         // The stamp alone may wrap; the other cells keep to one line.
         const double stamp = LaidText(qstr(row.stamp), stamp_, columnWidth(0, 0), 0).height();
-        const double chip = TextChip::size(qstr(row.role.text)).height();
+        const double chip = TextChip::size(row.role.text).height();
         y += std::ceil(padY + std::max({stamp, textLine, chip}) + padY);
     }
     layout.rowTops.push_back(y);
     if (model_.rows.empty())
-        y += std::ceil(emptyPad + LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
+        y += std::ceil(emptyPad +
+                       LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
                        emptyPad);
     layout.height = y;
     layout_ = std::move(layout);
@@ -86,15 +88,14 @@ QSize ConsoleLoadsTable::sizeHint() const {
     return {w, heightForWidth(w)};
 }
 
-std::optional<QString> ConsoleLoadsTable::toolTipAt(const QPointF& point) const {
+std::optional<ShownText> ConsoleLoadsTable::toolTipAt(const QPointF& point) const {
     const Layout& layout = layoutFor(width());
     if (model_.rows.empty() || point.y() < layout.rowTops.front() || point.y() >= layout.rowTops.back()) return std::nullopt;
     const size_t r = size_t(std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), point.y()) - layout.rowTops.begin()) - 1;
     const auto& row = model_.rows[r];
     const double flexible = flexibleWidth(layout.width);
-    const auto cut = [](const std::string& text, const QFont& font, double room) {
-        const QString whole = qstr(text);
-        return CutTextTip::ifCut(LaidText(whole, font, std::max(0.0, room), 1), whole);
+    const auto cut = [](const ShownText& text, const QFont& font, double room) {
+        return CutTextTip::ifCut(LaidText(qstr(text), font, std::max(0.0, room), 1), text);
     };
     double x = padX + columnWidth(0, flexible);
     if (point.x() < x) return std::nullopt;
@@ -102,7 +103,7 @@ std::optional<QString> ConsoleLoadsTable::toolTipAt(const QPointF& point) const 
     x += columnWidth(1, flexible);
     if (point.x() < x + columnWidth(2, flexible)) return cut(row.how, text_, columnWidth(2, flexible));
     x += columnWidth(2, flexible);
-    const double rx = x + TextChip::size(qstr(row.role.text)).width() + chipGap;
+    const double rx = x + TextChip::size(row.role.text).width() + chipGap;
     if (row.remark.empty() || point.x() < rx) return std::nullopt;
     return cut(row.remark, remark_, layout.width - padX - rx);
 }
@@ -123,7 +124,7 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRectF(0, 0, w, layout.titleHeight), Tone::bandFill());
     const QFontMetricsF titleMetrics(title_), noteMetrics(note_);
     const double titleBaseline = padY + std::max(titleMetrics.ascent(), noteMetrics.ascent());
-    const LaidText title(QString::fromUtf8(ConsoleLoadsModel::tableTitle), title_, w - 2 * padX, 1);
+    const LaidText title(qstr(ConsoleLoadsModel::tableTitle), title_, w - 2 * padX, 1);
     title.paint(painter, QPointF(padX, titleBaseline - titleMetrics.ascent()), Tone::bandTitle());
     LaidText(qstr(model_.countText()), note_, std::max(0.0, w - 2 * padX - title.usedWidth() - titleGap), 1)
         .paint(painter, QPointF(padX + title.usedWidth() + titleGap, titleBaseline - noteMetrics.ascent()),
@@ -135,12 +136,12 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
     for (size_t c = 0; c < ConsoleLoadsModel::columns().size(); ++c) {
         const double cw = columnWidth(c, flexible);
         DraftLabel::paint(painter, QRectF(x, headerTop + padY, cw, DraftLabel::height()),
-                          DraftLabel::caption(qstr(ConsoleLoadsModel::columns()[c].title)), Tone::inkFaint());
+                          DraftLabel::caption(ConsoleLoadsModel::columns()[c].title), Tone::inkFaint());
         x += cw;
     }
 
     if (model_.rows.empty()) {
-        LaidText(QString::fromUtf8(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
+        LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, layout.titleHeight + layout.headerHeight + emptyPad), Tone::inkFaint());
     }
     const QRectF exposed = event->rect();
@@ -158,12 +159,12 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
         LaidText(qstr(row.stamp), stamp_, columnWidth(0, flexible), 0)
             .paint(painter, QPointF(cx, baseline - QFontMetricsF(stamp_).ascent()), Tone::ink());
         cx += columnWidth(0, flexible);
-        LaidText(qstr(row.session), text_, columnWidth(1, flexible), 1, highlightRange(row.session, model_.query))
+        LaidText(qstr(row.session), text_, columnWidth(1, flexible), 1, highlightRange(row.session.text(), model_.query))
             .paint(painter, QPointF(cx, baseline - textAscent), Tone::ink());
         cx += columnWidth(1, flexible);
         LaidText(qstr(row.how), text_, columnWidth(2, flexible), 1).paint(painter, QPointF(cx, baseline - textAscent), Tone::inkContext());
         cx += columnWidth(2, flexible);
-        const QString chip = qstr(row.role.text);
+        const ShownText& chip = row.role.text;
         TextChip::paint(painter, QPointF(cx, baseline - chipAscent), chip, colourOf(row.role.tone), row.role.filled);
         if (!row.remark.empty()) {
             const double rx = cx + TextChip::size(chip).width() + chipGap;

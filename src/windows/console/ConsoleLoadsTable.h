@@ -17,7 +17,7 @@ public:
     // After the model it shows changed its rows.
     void modelChanged();
     // The whole text of a cell or remark cut on its one line; none where it shows whole.
-    std::optional<QString> toolTipAt(const QPointF& point) const;
+    std::optional<ShownText> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -5,11 +5,9 @@
 namespace rigmere {
 
 ConsoleLoadsView::ConsoleLoadsView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent)
-    : PageFrame(new PageTitle(QString::fromUtf8(ConsoleLoadsModel::title),
-                                   QString::fromStdString(ConsoleLoadsModel::subtitleFor(file))),
-                  parent),
+    : PageFrame(new PageTitle(ConsoleLoadsModel::title, ConsoleLoadsModel::subtitleFor(file)), parent),
       file_(file), log_(log), model_(file, log, std::move(query)) {
-    addContent(new PageNote(QString::fromStdString(model_.note)));
+    addContent(new PageNote(model_.note));
     table_ = new ConsoleLoadsTable(model_);
     addContent(table_);
 }

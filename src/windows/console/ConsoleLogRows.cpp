@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 #include "windows/console/ConsoleTones.h"
@@ -16,7 +16,7 @@
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& s) { return rigmere::shownText(s); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
 ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
     Geometry g;
     g.textX = padX + stampWidth + kindWidth;
-    const double chip = loadChip ? chipGap + TextChip::size(qstr(loadChip->text)).width() : 0;
+    const double chip = loadChip ? chipGap + TextChip::size(loadChip->text).width() : 0;
     g.textWidth = std::max(40.0, width - padX - g.textX - chip);
     return g;
 }
@@ -108,17 +108,17 @@ void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool 
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
     if (words.kindChip)
         TextChip::paint(painter, QPointF(rect.left() + padX + stampWidth, baseline - chipAscent),
-                            qstr(words.kindChip->text), colourOf(words.kindChip->tone), words.kindChip->filled);
-    const std::string shownLine = shownText(row);
-    const LaidText shown(qstr(shownLine), face, g.textWidth, mostRowLines, highlightRange(shownLine, model_.query()));
+                        words.kindChip->text, colourOf(words.kindChip->tone), words.kindChip->filled);
+    const ShownText shownLine = shownText(row);
+    const LaidText shown(qstr(shownLine), face, g.textWidth, mostRowLines, highlightRange(shownLine.text(), model_.query()));
     shown.paint(painter, QPointF(rect.left() + g.textX, baseline - QFontMetricsF(face).ascent()), colourOf(words.textTone));
     // The load chip follows the text, 10 points after its widest line.
     if (words.loadChip)
         TextChip::paint(painter, QPointF(rect.left() + g.textX + shown.usedWidth() + chipGap, baseline - chipAscent),
-                            qstr(words.loadChip->text), colourOf(words.loadChip->tone), words.loadChip->filled);
+                        words.loadChip->text, colourOf(words.loadChip->tone), words.loadChip->filled);
 }
 
-std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, const QPointF& point) const {
+std::optional<ShownText> ConsoleLogRows::toolTip(int row, const QRectF& rect, const QPointF& point) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return std::nullopt;
     const size_t line = model_.shown()[size_t(row)];
     const auto words = model_.row(line);
@@ -130,19 +130,19 @@ std::optional<QString> ConsoleLogRows::toolTip(int row, const QRectF& rect, cons
     const double used =
         LaidText(qstr(shownText(row)), face, g.textWidth, mostRowLines).usedWidth();
     const QRectF chip(QPointF(rect.left() + g.textX + used + chipGap, baseline - chipAscent),
-                      TextChip::size(qstr(words.loadChip->text)));
+                      TextChip::size(words.loadChip->text));
     if (!chip.contains(point)) return std::nullopt;
-    return qstr(words.loadChip->help);
+    return words.loadChip->help;
 }
 
-std::string ConsoleLogRows::shownText(int row) const {
+ShownText ConsoleLogRows::shownText(int row) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return {};
-    return text::shownLogLine(model_.log().lines[model_.shown()[size_t(row)]].text);
+    return model_.text(model_.shown()[size_t(row)]);
 }
 
 QString ConsoleLogRows::copyText(int row) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return {};
-    return qstr(model_.log().lines[model_.shown()[size_t(row)]].text);
+    return QString::fromStdString(model_.log().lines[model_.shown()[size_t(row)]].text);
 }
 
 }  // namespace rigmere

@@ -26,10 +26,10 @@ public:
     void paint(QPainter& painter, int row, const QRectF& rect, bool selected) const override;
 
     // The load chip's help text when `point` (in the row's coordinates) is on it.
-    std::optional<QString> toolTip(int row, const QRectF& rect, const QPointF& point) const;
-    // The line's text as the row shows it: its own line breaks kept, every
-    // other control as U+FFFD.
-    std::string shownText(int row) const;
+    std::optional<ShownText> toolTip(int row, const QRectF& rect, const QPointF& point) const;
+    // The line's text as the row shows it: its tabs kept, every other
+    // control as U+FFFD.
+    ShownText shownText(int row) const;
     QString copyText(int row) const;
 
     // How many lines were laid out to be measured, for the benchmark.

@@ -16,6 +16,7 @@
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
@@ -24,8 +25,6 @@
 
 namespace rigmere {
 namespace {
-
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 // Shows the rows' tooltips (the load chips') over the list.
 class ListToolTips : public QObject {
@@ -36,7 +35,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::ToolTip) return false;
         auto* help = static_cast<QHelpEvent*>(event);
-        std::optional<QString> text;
+        std::optional<ShownText> text;
         if (const auto row = list_->rowAt(help->pos())) {
             // Rows stand in the list's content; the point is in its viewport.
             const QPointF point(help->pos().x(), help->pos().y() + list_->verticalScrollBar()->value());
@@ -66,7 +65,7 @@ ConsoleLogView::ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Q
     list_->viewport()->installEventFilter(new ListToolTips(list_, *rows_));
     column->addWidget(list_, 1);
 
-    auto* noLine = new ToneLabel(QString::fromUtf8(ConsoleLogPageModel::noLine), Faces::sans(13), Tone::inkContext);
+    auto* noLine = new ToneLabel(ConsoleLogPageModel::noLine, Faces::sans(13), Tone::inkContext);
     noLine_ = new QWidget(this);
     auto* noLineLayout = new QVBoxLayout(noLine_);
     noLineLayout->setContentsMargins(20, 20, 20, 20);
@@ -87,11 +86,11 @@ QWidget* ConsoleLogView::buildHeader(const ConsoleFile&) {
     auto* stack = new QVBoxLayout(header);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(new PageTitle(QString::fromUtf8(ConsoleLogPageModel::title), qstr(model_.subtitle())));
+    stack->addWidget(new PageTitle(ConsoleLogPageModel::title, model_.subtitle()));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     for (const auto& tile : model_.tiles())
-        tiles->addWidget(new StatTile(qstr(tile.value), qstr(tile.label), tile.warn, false), 0, Qt::AlignVCenter);
+        tiles->addWidget(new StatTile(tile.value, tile.label, tile.warn, false), 0, Qt::AlignVCenter);
     tiles->addStretch(1);
     stack->addLayout(tiles);
     stack->addWidget(buildControls());
@@ -110,8 +109,9 @@ QWidget* ConsoleLogView::buildControls() {
     auto* segments = new SegmentedPicker;
     segments->setFixedWidth(360);
     show_ = segments->group();
-    for (int i = 0; i < 3; ++i)
-        segments->addSegment(QString::fromUtf8(ConsoleLogPageModel::showTitles[i]), i)->setChecked(i == int(filters_.show));
+    const auto& showTitles = ConsoleLogPageModel::showTitles();
+    for (int i = 0; i < int(showTitles.size()); ++i)
+        segments->addSegment(showTitles[size_t(i)], i)->setChecked(i == int(filters_.show));
     connect(show_, &QButtonGroup::idClicked, this, [this](int id) {
         filters_.show = ConsoleLogPageModel::Show(id);
         refilter();
@@ -120,7 +120,7 @@ QWidget* ConsoleLogView::buildControls() {
 
     kind_ = new QComboBox;
     kind_->setFixedWidth(210);
-    for (const auto& item : model_.kindItems()) kind_->addItem(qstr(item.title));
+    for (const auto& item : model_.kindItems()) kind_->addItem(shownText(item.title));
     connect(kind_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (quiet_ || i < 0) return;
         filters_.kind = model_.kindItems()[size_t(i)].kind;
@@ -130,7 +130,7 @@ QWidget* ConsoleLogView::buildControls() {
 
     day_ = new QComboBox;
     day_->setFixedWidth(190);
-    for (const auto& item : model_.dayItems()) day_->addItem(qstr(item.title));
+    for (const auto& item : model_.dayItems()) day_->addItem(shownText(item.title));
     connect(day_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (quiet_ || i < 0) return;
         filters_.day = model_.dayItems()[size_t(i)].day;
@@ -147,7 +147,7 @@ QWidget* ConsoleLogView::buildControls() {
     });
     row->addWidget(newestFirst_);
 
-    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_ = new ToneLabel(ShownText(), Faces::mono(11), Tone::inkFaint);
     count_->setFixedWidth(120);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_);
@@ -177,7 +177,7 @@ void ConsoleLogView::refilter() {
     model_.apply(filters_, query_);
     // The Show picker keeps its value while a kind overrides it.
     for (auto* button : show_->buttons()) button->setEnabled(!filters_.kind);
-    count_->setText(qstr(model_.countText()));
+    count_->setText(model_.countText());
     const bool empty = model_.shown().empty();
     list_->setVisible(!empty);
     noLine_->setVisible(empty);

@@ -4,6 +4,7 @@
 
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleLogPageModel.h"
+#include "windows/common/ToneLabel.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -53,7 +54,7 @@ private:
     QComboBox* kind_ = nullptr;
     QComboBox* day_ = nullptr;
     QCheckBox* newestFirst_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     QWidget* noLine_ = nullptr;
     bool quiet_ = false;
 };

@@ -9,6 +9,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 
@@ -19,13 +20,13 @@ constexpr double padX = 10, barPadY = 5, rowPadY = 7, keyWidth = 50, onPadding =
 constexpr double macroGap = 8, lineGap = 3, indent = 14, swatchWidth = 6, swatchGap = 8;
 const QString dash = QStringLiteral("\u2014");
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& s) { return shownText(s); }
 
 }  // namespace
 
-ConsoleMacroBlock::ConsoleMacroBlock(QString title, QString note, bool keyed, std::vector<Row> rows, Query query,
-                                     QWidget* parent)
-    : QWidget(parent), title_(std::move(title)), note_(std::move(note)), keyed_(keyed), rows_(std::move(rows)),
+ConsoleMacroBlock::ConsoleMacroBlock(const ShownText& title, const ShownText& note, bool keyed, std::vector<Row> rows,
+                                     Query query, QWidget* parent)
+    : QWidget(parent), title_(qstr(title)), note_(qstr(note)), keyed_(keyed), rows_(std::move(rows)),
       query_(std::move(query)) {
     using W = Faces::Weight;
     titleFont_ = Faces::sans(15, W::semibold);
@@ -38,20 +39,19 @@ ConsoleMacroBlock::ConsoleMacroBlock(QString title, QString note, bool keyed, st
 }
 
 ConsoleMacroBlock::ConsoleMacroBlock(const ConsoleMacrosModel::Bank& bank, Query query, QWidget* parent)
-    : ConsoleMacroBlock(QStringLiteral("Bank %1").arg(bank.number), QString(), true,
+    : ConsoleMacroBlock("Bank " + ShownText::number(bank.number), ShownText(), true,
                         [&] {
                             std::vector<Row> rows;
-                            for (const auto& key : bank.keys) rows.push_back({QString::number(key.keyInBank), key.on, key.off});
+                            for (const auto& key : bank.keys) rows.push_back({ShownText::number(key.keyInBank), key.on, key.off});
                             return rows;
                         }(),
                         std::move(query), parent) {}
 
 ConsoleMacroBlock::ConsoleMacroBlock(const std::vector<ConsoleMacrosModel::Macro>& macros, Query query, QWidget* parent)
-    : ConsoleMacroBlock(QString::fromUtf8(ConsoleMacrosModel::noKeyTitle), QString::fromUtf8(ConsoleMacrosModel::noKeyNote),
-                        false,
+    : ConsoleMacroBlock(ConsoleMacrosModel::noKeyTitle, ConsoleMacrosModel::noKeyNote, false,
                         [&] {
                             std::vector<Row> rows;
-                            for (const auto& macro : macros) rows.push_back({QString(), {macro}, {}});
+                            for (const auto& macro : macros) rows.push_back({ShownText(), {macro}, {}});
                             return rows;
                         }(),
                         std::move(query), parent) {}
@@ -124,7 +124,7 @@ double ConsoleMacroBlock::paintCell(QPainter& painter, const std::vector<Console
         // The swatch stands beside the name lines, as tall as they are.
         const double namesTop = y;
         for (const auto& line : macro.nameLines) {
-            const LaidText text(qstr(line), nameFont_, nameWidth, 0, highlightRange(line, query_));
+            const LaidText text(qstr(line), nameFont_, nameWidth, 0, highlightRange(line.text(), query_));
             text.paint(painter, QPointF(at.x() + swatchWidth + swatchGap, y), Tone::ink());
             y += line.empty() ? QFontMetricsF(nameFont_).height() : text.height();
         }
@@ -136,7 +136,7 @@ double ConsoleMacroBlock::paintCell(QPainter& painter, const std::vector<Console
         painter.drawRect(swatch.adjusted(0.25, 0.25, -0.25, -0.25));
         for (const auto& command : macro.commands) {
             y += lineGap;
-            const LaidText text(qstr(command), commandFont_, lineWidth, 0, highlightRange(command, query_));
+            const LaidText text(qstr(command), commandFont_, lineWidth, 0, highlightRange(command.text(), query_));
             text.paint(painter, QPointF(at.x() + indent, y), Tone::inkContext());
             y += text.height();
         }
@@ -176,10 +176,10 @@ void ConsoleMacroBlock::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRectF(0, top, w, layout.captionHeight), Tone::cell());
         const double xs[3] = {padX, padX + keyWidth, padX + keyWidth + onWidth + onPadding};
         const double ws[3] = {keyWidth, onWidth, offWidth};
-        const char* captions[3] = {"Key", "On", "Off"};
+        const ShownText captions[3] = {"Key", "On", "Off"};
         for (int c = 0; c < 3; ++c)
             DraftLabel::paint(painter, QRectF(xs[c], top + barPadY, ws[c], DraftLabel::height()),
-                              DraftLabel::caption(QString::fromUtf8(captions[c])), Tone::inkFaint());
+                              DraftLabel::caption(captions[c]), Tone::inkFaint());
     }
     const QRectF exposed = event->rect();
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -190,7 +190,7 @@ void ConsoleMacroBlock::paintEvent(QPaintEvent* event) {
         const auto& row = rows_[r];
         const double y = top + rowPadY;
         if (keyed_) {
-            LaidText(row.key, keyFont_, keyWidth, 1).paint(painter, QPointF(padX, y), Tone::ink());
+            LaidText(qstr(row.key), keyFont_, keyWidth, 1).paint(painter, QPointF(padX, y), Tone::ink());
             paintCell(painter, row.on, QPointF(padX + keyWidth, y), onWidth);
             paintCell(painter, row.off, QPointF(padX + keyWidth + onWidth + onPadding, y), offWidth);
         } else {

@@ -27,14 +27,15 @@ protected:
 
 private:
     struct Row {
-        QString key;  // empty for the no-key section, whose rows have one cell
+        ShownText key;  // empty for the no-key section, whose rows have one cell
         std::vector<ConsoleMacrosModel::Macro> on, off;
     };
     struct Layout {
         double width = -1, titleHeight = 0, captionHeight = 0, height = 0;
         std::vector<double> rowTops;
     };
-    ConsoleMacroBlock(QString title, QString note, bool keyed, std::vector<Row> rows, Query query, QWidget* parent);
+    ConsoleMacroBlock(const ShownText& title, const ShownText& note, bool keyed, std::vector<Row> rows, Query query,
+                      QWidget* parent);
     const Layout& layoutFor(double width) const;
     // The On and Off cells' widths (the On cell's less its trailing padding), or the one cell's.
     std::pair<double, double> cellWidths(double width) const;

@@ -7,9 +7,7 @@
 namespace rigmere {
 
 ConsoleMacrosView::ConsoleMacrosView(const ConsoleIndex& index, Query query, QWidget* parent)
-    : PageFrame(new PageTitle(QString::fromUtf8(ConsoleMacrosModel::title),
-                                   QString::fromStdString(ConsoleMacrosModel(index, Query()).subtitle)),
-                  parent),
+    : PageFrame(new PageTitle(ConsoleMacrosModel::title, ConsoleMacrosModel(index, Query()).subtitle), parent),
       index_(index), query_(query), model_(index, query) {
     fill();
 }
@@ -23,12 +21,11 @@ void ConsoleMacrosView::setQuery(Query query) {
 }
 
 void ConsoleMacrosView::fill() {
-    addContent(new PageNote(QString::fromUtf8(ConsoleMacrosModel::note)));
+    addContent(new PageNote(ConsoleMacrosModel::note));
     for (const auto& bank : model_.banks) addContent(new ConsoleMacroBlock(bank, query_));
     if (!model_.noKey.empty()) addContent(new ConsoleMacroBlock(model_.noKey, query_));
     if (model_.nothingShown())
-        addContent(new ToneLabel(QString::fromUtf8(ConsoleMacrosModel::noMacro), Faces::sans(12.5, Faces::Weight::italic),
-                                 Tone::inkFaint));
+        addContent(new ToneLabel(ConsoleMacrosModel::noMacro, Faces::sans(12.5, Faces::Weight::italic), Tone::inkFaint));
 }
 
 }  // namespace rigmere

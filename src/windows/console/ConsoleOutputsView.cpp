@@ -4,7 +4,7 @@ namespace rigmere {
 
 ConsoleOutputsView::ConsoleOutputsView(const ConsoleIndex& index, Query query, QWidget* parent)
     : ConsoleStripPage(index, std::move(query), ConsoleOutputsModel::title, ConsoleOutputsModel::subtitle, parent) {
-    setUnusedLabel(QString::fromUtf8(ConsoleOutputsModel::toggleLabel));
+    setUnusedLabel(ConsoleOutputsModel::toggleLabel);
     rebuild();
 }
 

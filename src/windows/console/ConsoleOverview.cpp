@@ -7,15 +7,13 @@
 namespace rigmere {
 namespace {
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
-
 // Six tiles take more than the page at the window's least width: the row
 // goes on below rather than pushing the page sideways.
 QWidget* tileRow(const std::vector<ConsoleOverviewModel::Tile>& tiles) {
     auto* row = new QWidget;
     auto* layout = new TileFlowLayout(row, 10, 10);
     layout->setCentredRows(true);
-    for (const auto& tile : tiles) layout->addWidget(new StatTile(text(tile.value), text(tile.label), tile.warn, tile.small));
+    for (const auto& tile : tiles) layout->addWidget(new StatTile(tile.value, tile.label, tile.warn, tile.small));
     return row;
 }
 
@@ -25,11 +23,11 @@ ConsoleOverview::ConsoleOverview(const ConsoleFile& file, const ConsoleIndex* in
     : ConsoleOverview(ConsoleOverviewModel(file, index), parent) {}
 
 ConsoleOverview::ConsoleOverview(ConsoleOverviewModel model, QWidget* parent)
-    : PageFrame(new PageTitle(text(model.title), text(model.subtitle)), parent), model_(std::move(model)) {
+    : PageFrame(new PageTitle(model.title, model.subtitle), parent), model_(std::move(model)) {
     if (!model_.sessionTiles.empty()) addContent(tileRow(model_.sessionTiles));
-    if (model_.unreadNote) addContent(new PageNote(text(model_.unreadNote->text), model_.unreadNote->warn));
+    if (model_.unreadNote) addContent(new PageNote(model_.unreadNote->text, model_.unreadNote->warn));
     if (model_.devices) addContent(new StripedTableView(*model_.devices));
-    if (model_.spanNote) addContent(new PageNote(text(model_.spanNote->text), model_.spanNote->warn));
+    if (model_.spanNote) addContent(new PageNote(model_.spanNote->text, model_.spanNote->warn));
     if (!model_.logTiles.empty()) addContent(tileRow(model_.logTiles));
     if (model_.latestLoads) addContent(new StripedTableView(*model_.latestLoads));
     if (model_.lastDayAlerts) addContent(new StripedTableView(*model_.lastDayAlerts));

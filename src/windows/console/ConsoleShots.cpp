@@ -6,6 +6,7 @@
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/console/model/ConsoleShotsModel.h"
+#include "windows/console/model/ConsoleStripPagesModel.h"
 
 namespace rigmere {
 namespace {
@@ -14,7 +15,7 @@ constexpr int eqRounds = 12;
 
 CameraShot eqShot(const std::shared_ptr<const ConsoleFile>& file, const std::shared_ptr<const ConsoleIndex>& index,
                   const DigicoStrip& strip) {
-    const QString title = QString::fromStdString(index->stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ");
+    const ShownText title = consoleEQTitle(*index, strip);
     // The strip belongs to the session the index reads, which the list keeps.
     CameraShot shot{"console-eq", [file, index, title, eq = &strip.eq](bool) -> QWidget* {
                         return new ConsoleEQPanel(title, *eq);

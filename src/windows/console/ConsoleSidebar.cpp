@@ -10,6 +10,7 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -19,7 +20,8 @@ namespace {
 // as its tip.
 class CutRowTips final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `titles`: each row's title as the model hands it, by row.
+    CutRowTips(const std::vector<ShownText>& titles, QObject* parent) : QStyledItemDelegate(parent), titles_(titles) {}
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
@@ -32,8 +34,13 @@ public:
         // The style keeps a margin inside the text's box on either side.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const bool cut = QFontMetricsF(item.font).horizontalAdvance(item.text) > room.width() - 2 * margin;
-        return CutTextTip::show(*event, view->viewport(), cut ? std::optional<QString>(item.text) : std::nullopt);
+        const bool known = size_t(index.row()) < titles_.size();
+        return CutTextTip::show(*event, view->viewport(),
+                                cut && known ? std::optional<ShownText>(titles_[size_t(index.row())]) : std::nullopt);
     }
+
+private:
+    const std::vector<ShownText>& titles_;
 };
 
 }  // namespace
@@ -47,20 +54,22 @@ ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
     list_->setIconSize(QSize(16, 16));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFont(face(13, Faces::Weight::regular));
-    list_->setItemDelegate(new CutRowTips(list_));
+    list_->setItemDelegate(new CutRowTips(titles_, list_));
     for (const auto& section : model_.sections) {
-        auto* header = new QListWidgetItem(QString::fromStdString(section.header));
+        auto* header = new QListWidgetItem(shownText(section.header));
         header->setFlags(Qt::NoItemFlags);
         header->setFont(face(11, Faces::Weight::semibold));
         header->setSizeHint(QSize(0, 28));
         list_->addItem(header);
         items_.push_back(std::nullopt);
+        titles_.push_back(section.header);
         for (const auto& row : section.rows) {
-            auto* item = new QListWidgetItem(QString::fromStdString(row.title));
+            auto* item = new QListWidgetItem(shownText(row.title));
             if (!row.symbol.empty()) item->setIcon(Icons::icon(QString::fromStdString(row.symbol), Tone::selection));
             item->setSizeHint(QSize(0, 26));
             list_->addItem(item);
             items_.push_back(row.item);
+            titles_.push_back(row.title);
         }
     }
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {

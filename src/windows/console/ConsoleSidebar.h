@@ -33,6 +33,8 @@ private:
     QListWidget* list_;
     // The item of each list row; none for a section header.
     std::vector<std::optional<ConsoleItem>> items_;
+    // The title of each list row, for its tip.
+    std::vector<ShownText> titles_;
     bool quiet_ = false;
 };
 

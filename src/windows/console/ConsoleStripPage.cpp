@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/CloseLater.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/WindowKeys.h"
 #include "windows/console/ConsoleEQPanel.h"
@@ -12,9 +13,9 @@
 
 namespace rigmere {
 
-ConsoleStripPage::ConsoleStripPage(const ConsoleIndex& index, Query query, const char* title, const char* subtitle,
-                                   QWidget* parent)
-    : ConsoleTogglePage(QString::fromUtf8(title), QString::fromUtf8(subtitle), std::move(query), parent), index_(index) {}
+ConsoleStripPage::ConsoleStripPage(const ConsoleIndex& index, Query query, const ShownText& title,
+                                   const ShownText& subtitle, QWidget* parent)
+    : ConsoleTogglePage(title, subtitle, std::move(query), parent), index_(index) {}
 
 ConsoleStripTableView* ConsoleStripPage::addStripTable(ConsoleStripTableModel model) {
     auto* table = new ConsoleStripTableView(std::move(model), index_);
@@ -36,8 +37,8 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
     if (!strip || sheet_) return;
     eqStrip_ = stripId;
     auto* sheet = new QDialog(window());
-    const QString title = QString::fromStdString(consoleEQTitle(index_, *strip));
-    sheet->setWindowTitle(title);
+    const ShownText title = consoleEQTitle(index_, *strip);
+    sheet->setWindowTitle(shownText(title));
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ConsoleEQPanel(title, strip->eq, [this] { closeEQ(); }));

@@ -28,7 +28,7 @@ public:
     std::vector<ConsoleStripTableView*> stripTables() const;
 
 protected:
-    ConsoleStripPage(const ConsoleIndex& index, Query query, const char* title, const char* subtitle,
+    ConsoleStripPage(const ConsoleIndex& index, Query query, const ShownText& title, const ShownText& subtitle,
                      QWidget* parent = nullptr);
     ConsoleStripTableView* addStripTable(ConsoleStripTableModel model);
 

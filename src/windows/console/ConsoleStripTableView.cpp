@@ -12,6 +12,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 #include "windows/console/ConsoleEQMini.h"
@@ -35,7 +36,7 @@ constexpr int textLines = 2;
 constexpr double fitMargin = 2;
 const QString dash = QStringLiteral("\u2014");
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString qstr(const ShownText& s) { return shownText(s); }
 
 QColor chipColour(const Chip& chip) { return colourOf(chip.tone); }
 
@@ -77,13 +78,13 @@ double ConsoleStripTableView::cellHeight(const Cell& cell, double columnWidth) c
     case Cell::Kind::number: return lineHeight(number_);
     case Cell::Kind::name: {
         const double name = LaidText(qstr(cell.text), name_, width, textLines).height();
-        return cell.chip ? name + nameChipGap + TextChip::size(qstr(cell.chip->text)).height() : name;
+        return cell.chip ? name + nameChipGap + TextChip::size(cell.chip->text).height() : name;
     }
     case Cell::Kind::text:
     case Cell::Kind::insert: {
         double chipWidth = 0, chipHeight = 0;
         if (cell.chip) {
-            const QSizeF chip = TextChip::size(qstr(cell.chip->text));
+            const QSizeF chip = TextChip::size(cell.chip->text);
             chipWidth = chip.width() + insertChipGap;
             chipHeight = chip.height();
         }
@@ -100,7 +101,7 @@ double ConsoleStripTableView::oneLineWidth(const Cell& cell) const {
     if (known != oneLineWidths_.end()) return known->second;
     double width = cell.text.empty() ? textWidth(dash, dash_) : textWidth(qstr(cell.text), textFace(cell));
     if (cell.chip) {
-        const double chip = TextChip::size(qstr(cell.chip->text)).width();
+        const double chip = TextChip::size(cell.chip->text).width();
         // A name's chip stands below it; an insert's after its label.
         width = cell.kind == Cell::Kind::name ? std::max(width, chip) : width + insertChipGap + chip;
     }
@@ -178,22 +179,22 @@ QRectF ConsoleStripTableView::cellRect(int row, size_t column) const {
                   layout.rowTops[size_t(row) + 1] - layout.rowTops[size_t(row)]);
 }
 
-std::optional<QString> ConsoleStripTableView::toolTipAt(const QPointF& point) const {
+std::optional<ShownText> ConsoleStripTableView::toolTipAt(const QPointF& point) const {
     const Layout& shown = layoutFor(width());
     if (point.y() >= 0 && point.y() < shown.titleHeight) {
         // The note, when the title leaves it too little room.
         const LaidText title(qstr(model_.title), title_, std::max(0.0, shown.width - 2 * padX), 1);
         const double noteX = padX + title.usedWidth() + titleGap;
-        if (point.x() < padX + title.usedWidth()) return CutTextTip::ifCut(title, qstr(model_.title));
+        if (point.x() < padX + title.usedWidth()) return CutTextTip::ifCut(title, model_.title);
         if (point.x() < noteX || noteX >= shown.width - padX) return std::nullopt;
-        return CutTextTip::ifCut(LaidText(qstr(model_.note), note_, shown.width - padX - noteX, 1), qstr(model_.note));
+        return CutTextTip::ifCut(LaidText(qstr(model_.note), note_, shown.width - padX - noteX, 1), model_.note);
     }
     if (point.y() >= shown.titleHeight && point.y() < rowsTop(shown)) {
         const auto& columns = ConsoleStripTableModel::columns(model_.kind);
         for (size_t c = 0; c < columns.size() && c < shown.columns.size(); ++c) {
             const Span& span = shown.columns[c];
             if (point.x() < span.x || point.x() >= span.x + span.width) continue;
-            const QString title = QString::fromStdString(columns[c].title);
+            const ShownText& title = columns[c].title;
             if (DraftLabel::width(DraftLabel::caption(title)) > span.width) return title;
         }
         return std::nullopt;
@@ -201,7 +202,7 @@ std::optional<QString> ConsoleStripTableView::toolTipAt(const QPointF& point) co
     const auto row = rowAt(point.y());
     if (!row) return std::nullopt;
     const auto& cells = model_.rows[size_t(*row)].cells;
-    if (eqRect(*row).contains(point)) return qstr(cells[ConsoleStripTableModel::eqColumn(model_.kind)].text);
+    if (eqRect(*row).contains(point)) return cells[ConsoleStripTableModel::eqColumn(model_.kind)].text;
     const Layout& layout = layoutFor(width());
     const double top = layout.rowTops[size_t(*row)], bottom = layout.rowTops[size_t(*row) + 1];
     for (size_t c = 0; c < cells.size() && c < layout.columns.size(); ++c) {
@@ -215,13 +216,13 @@ std::optional<QString> ConsoleStripTableView::toolTipAt(const QPointF& point) co
     return std::nullopt;
 }
 
-std::optional<QString> ConsoleStripTableView::cutText(const Cell& cell, const Span& span) const {
+std::optional<ShownText> ConsoleStripTableView::cutText(const Cell& cell, const Span& span) const {
     if (cell.text.empty() || cell.kind == Cell::Kind::number || cell.kind == Cell::Kind::eq) return std::nullopt;
     const QString text = qstr(cell.text);
     double room = std::max(0.0, span.width - cellGutter);
-    if (cell.kind == Cell::Kind::name) return CutTextTip::ifCut(LaidText(text, name_, room, textLines), text);
-    if (cell.chip) room = std::max(0.0, room - TextChip::size(qstr(cell.chip->text)).width() - insertChipGap);
-    return CutTextTip::ifCut(LaidText(text, text_, room, textLines), text);
+    if (cell.kind == Cell::Kind::name) return CutTextTip::ifCut(LaidText(text, name_, room, textLines), cell.text);
+    if (cell.chip) room = std::max(0.0, room - TextChip::size(cell.chip->text).width() - insertChipGap);
+    return CutTextTip::ifCut(LaidText(text, text_, room, textLines), cell.text);
 }
 
 std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(QPainter* painter, const Cell& cell,
@@ -231,8 +232,8 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
     const double height = cellHeight(cell, span.width);
     const double width = std::max(0.0, span.width - cellGutter);
     const double cellTop = middle - height / 2;
-    const auto highlight = [&](const std::string& text) -> std::optional<Utf16Range> {
-        return highlightRange(text, model_.query);
+    const auto highlight = [&](const ShownText& text) -> std::optional<Utf16Range> {
+        return highlightRange(text.text(), model_.query);
     };
     switch (cell.kind) {
     case Cell::Kind::eq:
@@ -245,15 +246,15 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
         const LaidText name(qstr(cell.text), name_, width, textLines, highlight(cell.text));
         if (painter) name.paint(*painter, QPointF(span.x, cellTop), Tone::ink());
         if (!cell.chip) return std::nullopt;
-        const QString chipText = qstr(cell.chip->text);
+        const ShownText& chipText = cell.chip->text;
         const QPointF chipAt(span.x, cellTop + name.height() + nameChipGap);
         if (painter) TextChip::paint(*painter, chipAt, chipText, chipColour(*cell.chip), cell.chip->filled);
-        return Chipped{QRectF(chipAt, TextChip::size(chipText)), qstr(cell.chip->help)};
+        return Chipped{QRectF(chipAt, TextChip::size(chipText)), cell.chip->help};
     }
     case Cell::Kind::text:
     case Cell::Kind::insert: {
         QSizeF chipSize;
-        if (cell.chip) chipSize = TextChip::size(qstr(cell.chip->text));
+        if (cell.chip) chipSize = TextChip::size(cell.chip->text);
         const double textWidthLeft = std::max(0.0, width - (cell.chip ? chipSize.width() + insertChipGap : 0));
         double usedWidth = 0, textTop = cellTop, ascent = QFontMetricsF(text_).ascent();
         if (cell.text.empty()) {
@@ -269,8 +270,8 @@ std::optional<ConsoleStripTableView::Chipped> ConsoleStripTableView::paintCell(Q
         // The chip stands on the text's first baseline.
         const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
         const QPointF chipAt(span.x + usedWidth + insertChipGap, textTop + ascent - chipAscent);
-        if (painter) TextChip::paint(*painter, chipAt, qstr(cell.chip->text), chipColour(*cell.chip), cell.chip->filled);
-        return Chipped{QRectF(chipAt, chipSize), qstr(cell.chip->help)};
+        if (painter) TextChip::paint(*painter, chipAt, cell.chip->text, chipColour(*cell.chip), cell.chip->filled);
+        return Chipped{QRectF(chipAt, chipSize), cell.chip->help};
     }
     }
     return std::nullopt;
@@ -297,7 +298,7 @@ void ConsoleStripTableView::paintEvent(QPaintEvent* event) {
     const auto& columns = ConsoleStripTableModel::columns(model_.kind);
     for (size_t c = 0; c < columns.size(); ++c)
         DraftLabel::paint(painter, QRectF(layout.columns[c].x, headerTop + padY, layout.columns[c].width, DraftLabel::height()),
-                          DraftLabel::caption(qstr(columns[c].title)), Tone::inkFaint());
+                          DraftLabel::caption(columns[c].title), Tone::inkFaint());
 
     if (model_.rows.empty()) {
         LaidText(qstr(model_.empty), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)

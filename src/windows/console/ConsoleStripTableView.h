@@ -31,7 +31,7 @@ public:
     QRectF eqRect(int row) const;
     // A row's band within one column.
     QRectF cellRect(int row, size_t column) const;
-    std::optional<QString> toolTipAt(const QPointF& point) const;
+    std::optional<ShownText> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -58,7 +58,7 @@ private:
     };
     struct Chipped {
         QRectF rect;
-        QString help;
+        ShownText help;
     };
 
     const Layout& layoutFor(double width) const;
@@ -72,7 +72,7 @@ private:
                                      double top, double bottom, const EQMiniModel& mini) const;
     const QFont& textFace(const ConsoleStripTableModel::Cell& cell) const;
     // The whole text of a cell shown cut in its column; none when it shows whole.
-    std::optional<QString> cutText(const ConsoleStripTableModel::Cell& cell, const Span& span) const;
+    std::optional<ShownText> cutText(const ConsoleStripTableModel::Cell& cell, const Span& span) const;
 
     ConsoleStripTableModel model_;
     // Worked out once per table: the thumbnails are painted many times.

@@ -4,12 +4,13 @@
 #include <QHBoxLayout>
 
 #include "windows/common/Faces.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 namespace {
 
 // The title, then the checkbox at the right.
-QWidget* headingOf(const QString& title, const QString& subtitle) {
+QWidget* headingOf(const ShownText& title, const ShownText& subtitle) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -22,15 +23,15 @@ QWidget* headingOf(const QString& title, const QString& subtitle) {
 
 }  // namespace
 
-ConsoleTogglePage::ConsoleTogglePage(const QString& title, const QString& subtitle, Query query, QWidget* parent)
+ConsoleTogglePage::ConsoleTogglePage(const ShownText& title, const ShownText& subtitle, Query query, QWidget* parent)
     : PageFrame(headingOf(title, subtitle), parent), query_(std::move(query)) {
     unusedBox_ = heading()->findChild<QCheckBox*>();
     connect(unusedBox_, &QCheckBox::toggled, this, [this](bool on) { setShowUnused(on); });
 }
 
-void ConsoleTogglePage::setUnusedLabel(const QString& text) {
+void ConsoleTogglePage::setUnusedLabel(const ShownText& text) {
     // A label is never read as a shortcut mark.
-    unusedBox_->setText(QString(text).replace('&', QStringLiteral("&&")));
+    unusedBox_->setText(shownText(text).replace('&', QStringLiteral("&&")));
 }
 
 void ConsoleTogglePage::setShowUnused(bool on) {

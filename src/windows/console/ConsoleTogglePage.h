@@ -19,11 +19,11 @@ public:
     QCheckBox* unusedBox() const { return unusedBox_; }
 
 protected:
-    ConsoleTogglePage(const QString& title, const QString& subtitle, Query query, QWidget* parent = nullptr);
+    ConsoleTogglePage(const ShownText& title, const ShownText& subtitle, Query query, QWidget* parent = nullptr);
     // Called once the subclass is made, and on every change of the search or the checkbox.
     void rebuild();
     virtual void fill() = 0;
-    void setUnusedLabel(const QString& text);
+    void setUnusedLabel(const ShownText& text);
 
 private:
     Query query_;

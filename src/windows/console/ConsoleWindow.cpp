@@ -7,13 +7,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "util/FileNameText.h"
 #include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/console/ConsoleChannelsView.h"
 #include "windows/console/ConsoleCuesView.h"
@@ -35,8 +35,7 @@ namespace {
 using Page = ConsoleWindowModel::Route::Page;
 
 QWidget* emptyDetail() {
-    return new EmptyState(QStringLiteral("sidebar.left"), QStringLiteral("Choose a view"),
-                          QStringLiteral("Pick one in the sidebar."));
+    return new EmptyState(QStringLiteral("sidebar.left"), "Choose a view", "Pick one in the sidebar.");
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     exporter_ = std::make_unique<ConsoleExporter>(file_);
     exporter_->failed = [this] { exportFailed(); };
     selection_ = ConsoleWindowModel::initialSelection(*file_, initialSelection);
-    setWindowTitle(QString::fromStdString(text::shownFileName(file_->fileName())));
+    setWindowTitle(shownText(ShownText::fileName(file_->fileName())));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -56,7 +55,7 @@ ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optio
     auto* sideLayout = new QVBoxLayout(sideColumn);
     sideLayout->setContentsMargins(8, 8, 0, 0);
     search_ = new QLineEdit;
-    search_->setPlaceholderText(QString::fromStdString(ConsoleWindowModel::searchPrompt(*file_)));
+    search_->setPlaceholderText(shownText(ConsoleWindowModel::searchPrompt(*file_)));
     search_->setClearButtonEnabled(true);
     FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
@@ -101,7 +100,7 @@ QToolBar* ConsoleWindow::buildToolbar() {
     exportButton_->setText(QStringLiteral("Export"));
     exportButton_->setIcon(Icons::icon(QStringLiteral("square.and.arrow.up")));
     exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    CutTextTip::set(exportButton_, QStringLiteral("The channels, the outputs, the sockets, the log or the session loads as CSV"));
+    CutTextTip::set(exportButton_, "The channels, the outputs, the sockets, the log or the session loads as CSV");
     exportButton_->setPopupMode(QToolButton::InstantPopup);
     exportButton_->setMenu(exportMenu_);
     auto* spacer = new QWidget;

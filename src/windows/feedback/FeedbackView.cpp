@@ -23,6 +23,7 @@
 #include "windows/common/AlertFit.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
+#include "windows/common/FieldDrops.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
@@ -54,8 +55,8 @@ QPushButton* roomyButton(const QString& title) {
     return button;
 }
 
-QLabel* plainLabel(const QString& text, const QFont& font, bool secondary) {
-    auto* label = new QLabel(text);
+QLabel* plainLabel(const ShownText& text, const QFont& font, bool secondary) {
+    auto* label = new QLabel(shownText(text));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(font);
@@ -83,7 +84,7 @@ protected:
         if (event->type() != QEvent::ToolTip) return false;
         const bool cut = line_->shownText() != line_->text();
         return CutTextTip::show(*static_cast<QHelpEvent*>(event), line_,
-                                cut ? std::optional<QString>(line_->text()) : std::nullopt);
+                                cut ? std::optional<ShownText>(line_->wholeText()) : std::nullopt);
     }
 
 private:
@@ -91,10 +92,14 @@ private:
 };
 
 struct TypeSegment {
-    const char* title;
+    ShownText title;
     const char* value;
 };
-constexpr TypeSegment typeSegments[] = {{"Bug", "bug"}, {"Feature", "feature"}, {"UX Polish", "ux"}, {"Question", "question"}};
+const std::vector<TypeSegment>& typeSegments() {
+    static const std::vector<TypeSegment> segments{
+        {"Bug", "bug"}, {"Feature", "feature"}, {"UX Polish", "ux"}, {"Question", "question"}};
+    return segments;
+}
 
 }  // namespace
 
@@ -114,8 +119,9 @@ FeedbackView::FeedbackView(FeedbackModel& model, std::function<void()> close, QW
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(plainLabel(tr("Send Feedback"), face(17, W::semibold), false));
-    titles->addWidget(plainLabel(tr("About %1. It goes straight to the people who build it.").arg(q(model_.config().appName)),
+    titles->addWidget(plainLabel("Send Feedback", face(17, W::semibold), false));
+    titles->addWidget(plainLabel("About " + ShownText::name(model_.config().appName) +
+                                     ". It goes straight to the people who build it.",
                                  face(12, W::regular), true));
     header->addLayout(titles, 1);
     outer_->addLayout(header);
@@ -166,7 +172,7 @@ void FeedbackView::refresh() {
     message_->setVisible(message.has_value());
     message_->setText(message ? wrapped(*message, message_->font()) : QString());
     if (primary_) primary_->setEnabled(!model_.busy());
-    if (sendingAs_) sendingAs_->setText(shownText(model_.sendingAsLine()));
+    if (sendingAs_) sendingAs_->setText(model_.sendingAsLine());
     syncInputs();
 }
 
@@ -287,6 +293,7 @@ void FeedbackView::escape() {
 
 QLineEdit* FeedbackView::lineEdit(Field f) {
     auto* line = new QLineEdit;
+    FieldDrops::refuseFiles(line);
     line->setText(q(value(f)));
     connect(line, &QLineEdit::textEdited, this, [this, f](const QString& text) { setValue(text.toStdString(), f); });
     bound_.push_back({f, line});
@@ -295,6 +302,7 @@ QLineEdit* FeedbackView::lineEdit(Field f) {
 
 QPlainTextEdit* FeedbackView::editor(Field f) {
     auto* edit = new QPlainTextEdit;
+    FieldDrops::refuseFiles(edit);
     edit->setFont(face(13, W::regular));
     edit->setFixedHeight(64);
     edit->setTabChangesFocus(true);
@@ -306,7 +314,7 @@ QPlainTextEdit* FeedbackView::editor(Field f) {
     return edit;
 }
 
-QWidget* FeedbackView::field(const QString& label, bool optional, QWidget* content) {
+QWidget* FeedbackView::field(const ShownText& label, bool optional, QWidget* content) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -315,7 +323,7 @@ QWidget* FeedbackView::field(const QString& label, bool optional, QWidget* conte
     line->setSpacing(0);
     line->addWidget(plainLabel(label, face(11, W::medium), true));
     if (optional) {
-        QLabel* hint = plainLabel(QStringLiteral("  ") + tr("optional"), face(11, W::medium), false);
+        QLabel* hint = plainLabel("  optional", face(11, W::medium), false);
         hint->setObjectName("optionalHint");
         line->addWidget(hint);
     }
@@ -325,13 +333,13 @@ QWidget* FeedbackView::field(const QString& label, bool optional, QWidget* conte
     return box;
 }
 
-QLabel* FeedbackView::note(const QString& text) { return plainLabel(text, face(12, W::regular), true); }
+QLabel* FeedbackView::note(const ShownText& text) { return plainLabel(text, face(12, W::regular), true); }
 
 QLabel* FeedbackView::waitingNote() {
     const int waiting = model_.waiting();
     if (waiting <= 0) return nullptr;
-    return note(waiting == 1 ? tr("One earlier report is waiting to send.")
-                             : tr("%1 earlier reports are waiting to send.").arg(qint64(waiting)));
+    return note(waiting == 1 ? ShownText("One earlier report is waiting to send.")
+                             : ShownText::number(waiting) + " earlier reports are waiting to send.");
 }
 
 QWidget* FeedbackView::buttons(const QString& title, std::function<void()> action) {
@@ -368,13 +376,13 @@ QWidget* FeedbackView::linkButton(const QString& text, std::function<void()> act
 
 void FeedbackView::buildEmailStep(QVBoxLayout* column) {
     column->addWidget(note(model_.keepsAddress()
-                               ? tr("The first time, we confirm your email address with a six-digit code. After that, "
-                                    "every Kelvane app on this computer sends straight through.")
-                               : tr("The first time, we confirm your email address with a six-digit code. With no "
-                                    "keyring on this computer, the confirmed address lasts until %1 quits.")
-                                     .arg(q(model_.config().appName))));
-    column->addWidget(field(tr("Email"), false, lineEdit(Field::email)));
-    column->addWidget(field(tr("Your name"), true, lineEdit(Field::name)));
+                               ? ShownText("The first time, we confirm your email address with a six-digit code. After "
+                                           "that, every Kelvane app on this computer sends straight through.")
+                               : "The first time, we confirm your email address with a six-digit code. With no "
+                                 "keyring on this computer, the confirmed address lasts until " +
+                                     ShownText::name(model_.config().appName) + " quits."));
+    column->addWidget(field("Email", false, lineEdit(Field::email)));
+    column->addWidget(field("Your name", true, lineEdit(Field::name)));
     if (QLabel* waiting = waitingNote()) column->addWidget(waiting);
     column->addWidget(buttons(tr("Email Me a Code"), [this] { model_.askForCode(); }));
     for (QWidget* w : {input(Field::email), input(Field::name)})
@@ -392,7 +400,7 @@ void FeedbackView::buildCodeStep(QVBoxLayout* column) {
     connect(code, &QLineEdit::returnPressed, this, [this] {
         if (primary_ && primary_->isEnabled()) primary_->click();
     });
-    column->addWidget(field(tr("Code"), false, code));
+    column->addWidget(field("Code", false, code));
     auto* links = new QHBoxLayout;
     links->setSpacing(14);
     links->addWidget(linkButton(tr("Send a New Code"), [this] {
@@ -405,7 +413,7 @@ void FeedbackView::buildCodeStep(QVBoxLayout* column) {
     column->addWidget(buttons(tr("Confirm"), [this] { model_.confirmCode(); }));
 }
 
-QString FeedbackView::lineCountText(const std::string& log) {
+ShownText FeedbackView::lineCountText(const std::string& log) {
     int lines = 0;
     size_t start = 0;
     while (start <= log.size()) {
@@ -414,7 +422,7 @@ QString FeedbackView::lineCountText(const std::string& log) {
         if (end > start) ++lines;
         start = end + 1;
     }
-    return tr("The app's recent log (%1 lines)").arg(lines);
+    return "The app's recent log (" + ShownText::number(lines) + " lines)";
 }
 
 void FeedbackView::buildReportStep(QVBoxLayout* column) {
@@ -422,7 +430,7 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
     auto* sender = new QHBoxLayout;
     sender->setSpacing(6);
     // One line, cut with "…" where the column ends; its tip gives it whole.
-    auto* sendingAs = new ToneLabel({}, face(12, W::regular), Tone::inkContext);
+    auto* sendingAs = new ToneLabel(ShownText(), face(12, W::regular), Tone::inkContext);
     sendingAs->setFit(ToneLabel::Fit::elide);
     sendingAs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     new CutLineTip(sendingAs);
@@ -435,8 +443,8 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
 
     auto* segments = new SegmentedPicker;
     int id = 0;
-    for (const TypeSegment& s : typeSegments) {
-        auto* button = segments->addSegment(tr(s.title), id++);
+    for (const TypeSegment& s : typeSegments()) {
+        auto* button = segments->addSegment(s.title, id++);
         button->setChecked(d.type == s.value);
         button->setObjectName(QStringLiteral("type-") + s.value);
         std::string value = s.value;
@@ -445,18 +453,19 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
     }
     column->addWidget(segments);
 
-    column->addWidget(field(tr("Title"), false, lineEdit(Field::title)));
-    column->addWidget(field(tr("Where in the app"), true, lineEdit(Field::whereText)));
-    column->addWidget(field(d.type == "feature" ? tr("What you'd like to happen") : tr("What you expected"), true,
-                            editor(Field::expected)));
-    if (d.type == "bug") column->addWidget(field(tr("What actually happened"), true, editor(Field::actual)));
-    if (d.type == "feature") column->addWidget(field(tr("Why it matters"), true, editor(Field::useCase)));
+    column->addWidget(field("Title", false, lineEdit(Field::title)));
+    column->addWidget(field("Where in the app", true, lineEdit(Field::whereText)));
+    column->addWidget(field(d.type == "feature" ? ShownText("What you'd like to happen") : ShownText("What you expected"),
+                            true, editor(Field::expected)));
+    if (d.type == "bug") column->addWidget(field("What actually happened", true, editor(Field::actual)));
+    if (d.type == "feature") column->addWidget(field("Why it matters", true, editor(Field::useCase)));
 
     auto* attachments = new QVBoxLayout;
     attachments->setSpacing(6);
-    attachments->addWidget(plainLabel(tr("Sent with your report"), face(11, W::medium), true));
-    auto toggle = [this, attachments](const QString& text, bool on, bool FeedbackDraft::* flag, QWidget* thumb) {
-        auto* box = new QCheckBox(thumb ? QString() : text);
+    attachments->addWidget(plainLabel("Sent with your report", face(11, W::medium), true));
+    auto toggle = [this, attachments](const ShownText& text, bool on, bool FeedbackDraft::* flag, QWidget* thumb) {
+        // A check box reads "&" as its key's mark: the text shows it as itself.
+        auto* box = new QCheckBox(thumb ? QString() : shownText(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         box->setFont(face(12, W::regular));
         box->setChecked(on);
         connect(box, &QCheckBox::toggled, this,
@@ -470,7 +479,8 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
         row->addWidget(note(text), 1);
         attachments->addLayout(row);
     };
-    toggle(q(model_.details()), d.includeDetails, &FeedbackDraft::includeDetails, nullptr);
+    // The system's and the machine's own names, as another system words them.
+    toggle(ShownText::name(model_.details()), d.includeDetails, &FeedbackDraft::includeDetails, nullptr);
     QImage picture;
     if (model_.screenshot() && picture.loadFromData(*model_.screenshot()) && !picture.isNull()) {
         auto* thumb = new QLabel;
@@ -479,7 +489,7 @@ void FeedbackView::buildReportStep(QVBoxLayout* column) {
         thumb->setPixmap(scaled);
         thumb->setFrameShape(QFrame::Box);
         thumb->setObjectName("screenshotThumb");
-        toggle(tr("A picture of the window you were in"), d.includeScreenshot, &FeedbackDraft::includeScreenshot, thumb);
+        toggle("A picture of the window you were in", d.includeScreenshot, &FeedbackDraft::includeScreenshot, thumb);
     }
     if (model_.log()) toggle(lineCountText(*model_.log()), d.includeLog, &FeedbackDraft::includeLog, nullptr);
     column->addLayout(attachments);
@@ -500,7 +510,7 @@ void FeedbackView::buildSendingStep(QVBoxLayout* column) {
     spinner->setTextVisible(false);
     spinner->setFixedSize(16, 16);
     row->addWidget(spinner);
-    row->addWidget(plainLabel(tr("Sending…"), face(13, W::regular), true));
+    row->addWidget(plainLabel("Sending\u2026", face(13, W::regular), true));
     row->addStretch(1);
     auto* box = new QWidget;
     box->setMinimumHeight(80);
@@ -510,7 +520,7 @@ void FeedbackView::buildSendingStep(QVBoxLayout* column) {
 
 void FeedbackView::buildFiledStep(QVBoxLayout* column, int64_t id) {
     column->setSpacing(14);
-    column->addWidget(plainLabel(tr("Thanks. It's in, as #%1.").arg(qint64(id)), face(14, W::medium), false));
+    column->addWidget(plainLabel("Thanks. It's in, as #" + ShownText::number(id) + ".", face(14, W::medium), false));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* another = roomyButton(tr("Send Another"));
@@ -528,8 +538,8 @@ void FeedbackView::buildFiledStep(QVBoxLayout* column, int64_t id) {
 
 void FeedbackView::buildQueuedStep(QVBoxLayout* column) {
     column->setSpacing(14);
-    column->addWidget(note(tr("No internet connection right now. Your report is kept on this computer and sends by "
-                              "itself when you're back online.")));
+    column->addWidget(note("No internet connection right now. Your report is kept on this computer and sends by "
+                           "itself when you're back online."));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* close = roomyButton(tr("Close"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "feedback/FeedbackModel.h"
+#include "util/ShownText.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,6 +14,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace rigmere {
+
+class ToneLabel;
 
 // The feedback form: a header, the model's message and the view of its step,
 // one column 520 points wide. It shows the model and writes what the user
@@ -42,7 +45,7 @@ public:
     std::string value(Field field) const;
     void setValue(const std::string& text, Field field);
 
-    static QString lineCountText(const std::string& log);
+    static ShownText lineCountText(const std::string& log);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,8 +65,8 @@ private:
 
     QLineEdit* lineEdit(Field field);
     QPlainTextEdit* editor(Field field);
-    QWidget* field(const QString& label, bool optional, QWidget* content);
-    QLabel* note(const QString& text);
+    QWidget* field(const ShownText& label, bool optional, QWidget* content);
+    QLabel* note(const ShownText& text);
     QLabel* waitingNote();
     QWidget* buttons(const QString& primary, std::function<void()> action);
     QWidget* linkButton(const QString& text, std::function<void()> action);
@@ -82,7 +85,7 @@ private:
     QWidget* stepArea_ = nullptr;
     QVBoxLayout* outer_ = nullptr;
     QPushButton* primary_ = nullptr;
-    QLabel* sendingAs_ = nullptr;
+    ToneLabel* sendingAs_ = nullptr;
     std::vector<Bound> bound_;
     std::optional<FeedbackModel::Step> shownStep_;
     std::string shownType_;

@@ -218,7 +218,7 @@ void SheetView::draw(QPainter&) {}
 void SheetView::sheetMouseMoved(const SheetPointer&) {}
 void SheetView::sheetMouseDown(const SheetPointer&) {}
 void SheetView::sheetMouseExited() {}
-QString SheetView::sheetToolTip(QPointF, QRectF&) { return {}; }
+ShownText SheetView::sheetToolTip(QPointF, QRectF&) { return {}; }
 
 void SheetView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
@@ -261,8 +261,8 @@ bool SheetView::viewportEvent(QEvent* event) {
 void SheetView::showToolTip(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     QRectF area;
-    const QString text = sheetToolTip(viewPoint(help->pos()), area);
-    if (text.isEmpty()) {
+    const ShownText text = sheetToolTip(viewPoint(help->pos()), area);
+    if (text.empty()) {
         QToolTip::hideText();
         event->ignore();
         return;

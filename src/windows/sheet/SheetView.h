@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "util/ShownText.h"
 #include "windows/sheet/model/ClickCounter.h"
 
 class QPainter;
@@ -104,9 +105,9 @@ protected:
     virtual void sheetMouseDown(const SheetPointer& pointer);
     // The pointer left the sheet.
     virtual void sheetMouseExited();
-    // The tooltip at a view point, as plain text, and the view rectangle it
-    // belongs to (empty: it follows the pointer); an empty text shows none.
-    virtual QString sheetToolTip(QPointF view, QRectF& area);
+    // The tooltip at a view point and the view rectangle it belongs to
+    // (empty: it follows the pointer); an empty text shows none.
+    virtual ShownText sheetToolTip(QPointF view, QRectF& area);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -15,6 +15,7 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/sheet/model/PaneZoom.h"
 
@@ -23,7 +24,9 @@ namespace rigmere {
 namespace {
 
 // The menu's shortcut as this platform writes it ("Ctrl+9"), for the help texts.
-QString shortcut(QKeyCombination keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); }
+ShownText shortcut(QKeyCombination keys) {
+    return ShownText::worded(QKeySequence(keys).toString(QKeySequence::NativeText).toStdString());
+}
 
 void tint(QLabel* label) {
     QPalette palette = label->palette();
@@ -53,10 +56,11 @@ public:
         tint(this);
     }
 
-    void setParts(const QString& lead, const QString& kept) {
-        lead_ = lead;
-        kept_ = kept;
-        setText(lead + kept);
+    void setParts(const ShownText& lead, const ShownText& kept) {
+        whole_ = lead + kept;
+        lead_ = shownText(lead);
+        kept_ = shownText(kept);
+        setText(shownText(whole_));
         updateGeometry();
         update();
     }
@@ -92,13 +96,14 @@ protected:
         if (event->type() == QEvent::ToolTip) {
             const QString now = shown();
             return CutTextTip::show(*static_cast<QHelpEvent*>(event), this,
-                                    now == text() ? std::nullopt : std::optional<QString>(text()));
+                                    now == text() ? std::nullopt : std::optional<ShownText>(whole_));
         }
         return QLabel::event(event);
     }
 
 private:
     int keptWidth_;
+    ShownText whole_;
     QString lead_, kept_;
 };
 
@@ -131,7 +136,7 @@ ZoomBar::ZoomBar(int summaryWidth, QWidget* parent) : QWidget(parent) {
     percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(percent_, 0, Qt::AlignVCenter);
 
-    auto button = [&](const QString& text, const QString& help, std::function<void()> ZoomBar::*handler) {
+    auto button = [&](const QString& text, const ShownText& help, std::function<void()> ZoomBar::*handler) {
         auto* b = new QPushButton(text, this);
         CutTextTip::set(b, help);
         b->setFocusPolicy(Qt::TabFocus);
@@ -141,12 +146,12 @@ ZoomBar::ZoomBar(int summaryWidth, QWidget* parent) : QWidget(parent) {
         row->addWidget(b, 0, Qt::AlignVCenter);
         return b;
     };
-    fit_ = button(tr("Fit"), tr("Zoom to fit (%1)").arg(shortcut(Qt::CTRL | Qt::Key_9)), &ZoomBar::onFit);
+    fit_ = button(tr("Fit"), "Zoom to fit (" + shortcut(Qt::CTRL | Qt::Key_9) + ")", &ZoomBar::onFit);
     selection_ = button(tr("Selection"),
-                        tr("Zoom to the selected box and what it is wired to; nothing selected fits all (%1)")
-                            .arg(shortcut(Qt::CTRL | Qt::Key_6)),
+                        "Zoom to the selected box and what it is wired to; nothing selected fits all (" +
+                            shortcut(Qt::CTRL | Qt::Key_6) + ")",
                         &ZoomBar::onFitSelection);
-    actual_ = button(tr("100%"), tr("Actual size (%1)").arg(shortcut(Qt::CTRL | Qt::Key_0)), &ZoomBar::onActualSize);
+    actual_ = button(tr("100%"), "Actual size (" + shortcut(Qt::CTRL | Qt::Key_0) + ")", &ZoomBar::onActualSize);
 
     row->addStretch(1);
 
@@ -163,16 +168,16 @@ void ZoomBar::showScale(double scale) {
     // The slider moves only when the scale lies a whole step away, so that
     // a scale between steps is never rounded by its own slider.
     if (PaneZoom::sliderValue(scale) != slider_->value()) slider_->setValue(PaneZoom::sliderValue(scale));
-    percent_->setText(QString::fromStdString(PaneZoom::percent(scale)));
+    percent_->setText(shownText(ShownText::worded(PaneZoom::percent(scale))));
 }
 
-void ZoomBar::showSummary(const QString& summary) { showSummary(summary, QString()); }
+void ZoomBar::showSummary(const ShownText& summary) { showSummary(summary, ShownText()); }
 
 QString ZoomBar::shownSummary() const { return static_cast<const Summary*>(summary_)->shown(); }
 
-void ZoomBar::showSummary(const QString& lead, const QString& kept) {
+void ZoomBar::showSummary(const ShownText& lead, const ShownText& kept) {
     static_cast<Summary*>(summary_)->setParts(lead, kept);
-    summary_->setVisible(!lead.isEmpty() || !kept.isEmpty());
+    summary_->setVisible(!lead.empty() || !kept.empty());
 }
 
 }  // namespace rigmere

@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "util/ShownText.h"
+
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -23,8 +25,8 @@ public:
     void showScale(double scale);
     // The counts; empty hides them. A long summary is cut at its end, and
     // one given in two parts only in its lead: the kept part stays whole.
-    void showSummary(const QString& summary);
-    void showSummary(const QString& lead, const QString& kept);
+    void showSummary(const ShownText& summary);
+    void showSummary(const ShownText& lead, const ShownText& kept);
     // The summary as drawn at its present width.
     QString shownSummary() const;
 

@@ -40,28 +40,35 @@ std::string canonical(const std::string& path) {
     return error ? fs::absolute(path).lexically_normal().string() : result.string();
 }
 
-QString placeholderText(ViewedDocument::Kind kind) {
-    static const char* const kinds[] = {"a Dante preset", "an intercom file", "a console file",
-                                        "switch configurations"};
-    return QStringLiteral("Rigmere read this file as %1; this build has no window to show it in yet.")
-        .arg(QString::fromUtf8(kinds[static_cast<int>(kind)]));
+ShownText kindWords(ViewedDocument::Kind kind) {
+    switch (kind) {
+        case ViewedDocument::Kind::dante: return "a Dante preset";
+        case ViewedDocument::Kind::intercom: return "an intercom file";
+        case ViewedDocument::Kind::console: return "a console file";
+        case ViewedDocument::Kind::switches: return "switch configurations";
+    }
+    return "a file";
+}
+
+ShownText placeholderText(ViewedDocument::Kind kind) {
+    return "Rigmere read this file as " + kindWords(kind) + "; this build has no window to show it in yet.";
 }
 
 // Reads the folder (on any thread) when no part does; the page shows the
 // rig in the switch window when there is one.
 ShellParts::PageMaker readFolder(const std::string& path,
                                  const std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)>& switches) {
-    const QString name = QString::fromStdString(text::shownFileName(PathText::lastComponent(path)));
+    const ShownText name = ShownText::fileName(PathText::lastComponent(path));
     try {
         auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
         return [switches, name, rig]() -> DocumentPage* {
             if (switches) return switches(rig);
             return new PlaceholderPage(QStringLiteral("folder"), name,
-                                       QStringLiteral("Rigmere read the switch configurations in this folder; this "
-                                                      "build has no window to show them in yet."));
+                                       "Rigmere read the switch configurations in this folder; this build has no "
+                                       "window to show them in yet.");
         };
     } catch (const std::exception& error) {
-        return [name, why = QString::fromStdString(error.what())] {
+        return [name, why = ShownText::worded(error.what())] {
             return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name, why);
         };
     }
@@ -122,7 +129,7 @@ void DocumentController::finishOpening(const QString& key, const std::string& fi
     const std::vector<std::function<void(DocumentOpening)>> waiting = std::move(reading_[key]);
     reading_.erase(key);
     if (document) {
-        show(documents_, key, QString::fromStdString(text::shownFileName(document->fileName())), pageFor(*document))
+        show(documents_, key, ShownText::fileName(document->fileName()), pageFor(*document))
             ->holdRead(ReadFiles::claim("the document", file, document->identity()));
         recents_.note(file);
     }
@@ -150,7 +157,7 @@ void DocumentController::openFolderThen(const std::string& path, std::function<v
             readingFolders_.erase(key);
             DocumentPage* page = makePage();
             const std::vector<std::string> read = page->filesReadFromFolder();
-            show(folders_, key, QStringLiteral("Switch configurations"), page)
+            show(folders_, key, "Switch configurations", page)
                 ->holdRead(ReadFiles::claimFolder("the folder", folder, read));
             for (const auto& done : waiting)
                 if (done) done();
@@ -287,13 +294,12 @@ DocumentPage* DocumentController::pageFor(const ViewedDocument& document) const 
             break;
     }
     if (page) return page;
-    return new PlaceholderPage(QStringLiteral("doc.text"),
-                               QString::fromStdString(text::shownFileName(document.fileName())),
+    return new PlaceholderPage(QStringLiteral("doc.text"), ShownText::fileName(document.fileName()),
                                placeholderText(document.kind()));
 }
 
 DocumentWindow* DocumentController::show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key,
-                                         const QString& title, DocumentPage* page) {
+                                         const ShownText& title, DocumentPage* page) {
     auto* window = new DocumentWindow(*this, title, page, key);
     windows[key] = window;
     WindowOrder::bringForward(window);

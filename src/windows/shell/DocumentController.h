@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/Sentence.h"
+#include "util/ShownText.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/shell/model/MenuCommands.h"
@@ -93,8 +94,8 @@ public:
 
 private:
     DocumentPage* pageFor(const ViewedDocument& document) const;
-    DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key, const QString& title,
-                         DocumentPage* page);
+    DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key,
+                         const ShownText& title, DocumentPage* page);
     // A file read away from the main thread: its window, or why it failed,
     // reported to everyone who asked for it meanwhile.
     void finishOpening(const QString& key, const std::string& file, const ViewedDocument* document,

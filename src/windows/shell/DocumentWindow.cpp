@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 
+#include "windows/common/ShownSentence.h"
 #include "windows/shell/AppCommands.h"
 #include "windows/shell/DocumentPage.h"
 
@@ -9,11 +10,11 @@ namespace rigmere::shell {
 
 QString literalWindowTitle(QString text) { return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
 
-DocumentWindow::DocumentWindow(DocumentController& controller, const QString& title, DocumentPage* page,
+DocumentWindow::DocumentWindow(DocumentController& controller, const ShownText& title, DocumentPage* page,
                                const QString& key)
     : page_(page), key_(key) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(literalWindowTitle(title));
+    setWindowTitle(literalWindowTitle(shownText(title)));
     setCentralWidget(page_);
     resize(defaultSize);
     commands_ = new AppCommands(controller, this, menuBar(), page_);

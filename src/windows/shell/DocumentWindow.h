@@ -1,6 +1,7 @@
 #pragma once
 #include <QMainWindow>
 
+#include "util/ShownText.h"
 #include "windows/common/model/ReadFiles.h"
 
 namespace rigmere::shell {
@@ -20,7 +21,7 @@ public:
     // `title` is shown as it stands (a file name is never read as markup or
     // a modification mark). `key` tells the window apart from others of the
     // controller: the document's path, or the folder's.
-    DocumentWindow(DocumentController& controller, const QString& title, DocumentPage* page, const QString& key);
+    DocumentWindow(DocumentController& controller, const ShownText& title, DocumentPage* page, const QString& key);
     ~DocumentWindow() override;
 
     DocumentPage* page() const { return page_; }

@@ -9,7 +9,7 @@
 
 namespace rigmere::shell {
 
-PlaceholderPage::PlaceholderPage(const QString& symbol, const QString& title, const QString& description,
+PlaceholderPage::PlaceholderPage(const QString& symbol, const ShownText& title, const ShownText& description,
                                  QWidget* parent)
     : DocumentPage(parent), notice_(new EmptyState(symbol, title, description, this)) {
     auto* layout = new QVBoxLayout(this);

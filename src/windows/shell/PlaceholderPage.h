@@ -1,4 +1,5 @@
 #pragma once
+#include "util/ShownText.h"
 #include "windows/shell/DocumentPage.h"
 
 namespace rigmere {
@@ -13,7 +14,8 @@ namespace rigmere::shell {
 class PlaceholderPage : public DocumentPage {
     Q_OBJECT
 public:
-    PlaceholderPage(const QString& symbol, const QString& title, const QString& description, QWidget* parent = nullptr);
+    PlaceholderPage(const QString& symbol, const ShownText& title, const ShownText& description,
+                    QWidget* parent = nullptr);
 
     const QString& title() const;
     const QString& description() const;

@@ -46,9 +46,8 @@ QWidget* sourceEntry(const ReadableKind& kind, QWidget* parent) {
     auto* column = new QVBoxLayout(entry);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(new DraftLabel(QString::fromStdString(kind.caption), Tone::inkFaint, DraftLabel::defaultSize, entry), 0,
-                      Qt::AlignHCenter);
-    auto* source = new ToneLabel(QString::fromStdString(kind.source), Faces::sans(11.5), Tone::inkContext, 1.0, entry);
+    column->addWidget(new DraftLabel(kind.caption, Tone::inkFaint, DraftLabel::defaultSize, entry), 0, Qt::AlignHCenter);
+    auto* source = new ToneLabel(kind.source, Faces::sans(11.5), Tone::inkContext, 1.0, entry);
     source->setAlignment(Qt::AlignHCenter);
     column->addWidget(source, 0, Qt::AlignHCenter);
     return entry;
@@ -73,7 +72,7 @@ WelcomeDropZone::WelcomeDropZone(QWidget* parent) : QWidget(parent) {
     glyph_ = new DropGlyph(this, this);
     column->addWidget(glyph_, 0, Qt::AlignHCenter);
     auto* title =
-        new ToneLabel(QStringLiteral("Drop a file here"), Faces::sans(16, Faces::Weight::medium), Tone::ink, 1.0, this);
+        new ToneLabel("Drop a file here", Faces::sans(16, Faces::Weight::medium), Tone::ink, 1.0, this);
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     for (const auto& row : readableKinds()) {

@@ -11,6 +11,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Tone.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere::shell {
 
@@ -31,8 +32,8 @@ WelcomeRecentRow::WelcomeRecentRow(RecentRow row, QWidget* parent)
       nameFont_(Faces::sans(13, Faces::Weight::medium)),
       folderFont_(Faces::sans(11.5)) {
     setCursor(Qt::PointingHandCursor);
-    CutTextTip::set(this, QString::fromStdString(row_.tip));
-    setAccessibleName(QString::fromStdString(row_.name));
+    CutTextTip::set(this, row_.tip);
+    setAccessibleName(shownText(row_.name));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -77,10 +78,10 @@ void WelcomeRecentRow::paintEvent(QPaintEvent*) {
 
     const double kindHeight = DraftLabel::height(kindSize);
     DraftLabel::paint(painter, QRectF(x, inner.center().y() - kindHeight / 2, kindBox, kindHeight),
-                      DraftLabel::caption(QString::fromStdString(row_.kind)), Tone::inkFaint(), kindSize);
+                      DraftLabel::caption(row_.kind), Tone::inkFaint(), kindSize);
     x += kindBox + spacing;
 
-    const QString name = QString::fromStdString(row_.name);
+    const QString name = shownText(row_.name);
     const double nameRoom = std::max(0.0, inner.right() - x);
     const QString shownName = elidedLine(name, nameFont_, nameRoom, Qt::ElideMiddle);
     const double nameWidth = QFontMetricsF(nameFont_).horizontalAdvance(shownName);
@@ -89,7 +90,7 @@ void WelcomeRecentRow::paintEvent(QPaintEvent*) {
 
     const double folderRoom = inner.right() - x;
     if (folderRoom <= 0) return;
-    const QString folder = elidedLine(QString::fromStdString(row_.folder), folderFont_, folderRoom, Qt::ElideLeft);
+    const QString folder = elidedLine(shownText(row_.folder), folderFont_, folderRoom, Qt::ElideLeft);
     drawText(folderFont_, Tone::inkFaint(), folder, folderRoom);
 }
 

@@ -53,18 +53,16 @@ QWidget* header(QWidget* parent) {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        new ToneLabel(QStringLiteral("Rigmere"), Faces::sans(30, Faces::Weight::semibold), Tone::ink, 1.0, header));
-    auto* reads = new ToneLabel(QStringLiteral("Reads Dante Controller presets and support data, Clear-Com Arcadia saves "
-                                               "and logs, and DiGiCo sessions and console reports. It never writes to them."),
+    titles->addWidget(new ToneLabel("Rigmere", Faces::sans(30, Faces::Weight::semibold), Tone::ink, 1.0, header));
+    auto* reads = new ToneLabel("Reads Dante Controller presets and support data, Clear-Com Arcadia saves and logs, and "
+                                "DiGiCo sessions and console reports. It never writes to them.",
                                 Faces::sans(13), Tone::inkContext, 1.0, header);
     reads->setWordWrap(true);
     titles->addWidget(reads);
     row->addLayout(titles, 1);
 
-    auto* version = new DraftLabel(
-        QString::fromStdString(WelcomeModel::versionCaption(Reports::appVersion())),
-        Tone::inkFaint, DraftLabel::defaultSize, header);
+    auto* version =
+        new DraftLabel(WelcomeModel::versionCaption(Reports::appVersion()), Tone::inkFaint, DraftLabel::defaultSize, header);
     version->setObjectName(QStringLiteral("version"));
     row->addWidget(version, 0, Qt::AlignVCenter | Qt::AlignRight);
     return header;
@@ -109,9 +107,10 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
         });
     });
 
-    message_ = new ToneLabel(QString(), Faces::sans(12.5), Tone::warn, 1.0, this);
+    message_ = new ToneLabel(ShownText(), Faces::sans(12.5), Tone::warn, 1.0, this);
     message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
+    // A long name breaks inside itself rather than run past the window's edge.
+    message_->setFit(ToneLabel::Fit::wrapAnywhere);
     message_->hide();
     column->addWidget(message_);
 
@@ -167,8 +166,7 @@ void WelcomeWindow::showRecents() {
         widget->deleteLater();
     }
     recentWidgets_.clear();
-    auto* caption = new DraftLabel(QString::fromStdString(model_.recentCaption()), Tone::inkFaint,
-                                   DraftLabel::defaultSize, recentBox_);
+    auto* caption = new DraftLabel(model_.recentCaption(), Tone::inkFaint, DraftLabel::defaultSize, recentBox_);
     caption->setObjectName(QStringLiteral("recentCaption"));
     int at = 0;
     recentList_->insertWidget(at++, caption);
@@ -209,9 +207,8 @@ bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
 void WelcomeWindow::readAway(std::function<std::function<void()>()> read) { ReadQueue::run(this, std::move(read)); }
 
 void WelcomeWindow::messageChanged() {
-    const QString text = QString::fromStdString(model_.message());
-    message_->setText(text);
-    message_->setVisible(!text.isEmpty());
+    message_->setText(model_.message());
+    message_->setVisible(!model_.message().empty());
 }
 
 }  // namespace rigmere::shell

@@ -395,15 +395,20 @@ TEST(StripedTableView, ACutCellTitleOrNoteShowsItsWholeTextAsATooltip) {
     test::grabIn(view, "intercom-table-cut-tips", false);
 }
 
-// The cells hold the files' own text: the view shows each through the label
-// step, and marks the query in what it shows.
-TEST(StripedTableView, CellsShowTheFilesTextThroughTheLabelStep) {
+// The page hands its texts made through their steps: a file's name through
+// the name step, a cell composed of names each through theirs. The view
+// shows them as they are, adding no step of its own that would wrap a
+// composed cell whole and let its first name's direction pull in the rest.
+TEST(StripedTableView, CellsShowWhatThePageMadeThroughTheSteps) {
     StripedTable table;
-    table.title = "Ports of sw\a1";
+    table.title = "Ports of " + ShownText::name("sw\a1");
     table.columns = {{"Port", 80.0}, {"Description", std::nullopt}};
-    table.rows = {{"1/0/1", "FOH\a\x1B[31m"}, {"1/0/2", "Amp \u202Egfc"}, {"1/0/3", "plain"}};
+    table.rows = {{"1/0/1", ShownText::name("FOH\a\x1B[31m")},
+                  {"1/0/2", ShownText::name("Amp \u202Egfc") + " \u00B7 " + ShownText::name("D 20:4L")},
+                  {"1/0/3", "plain"}};
     StripedTableView view(table);
-    EXPECT_EQ(view.table().title, "Ports of sw\uFFFD1");
-    EXPECT_EQ(view.table().rows, (std::vector<std::vector<std::string>>{
-                                     {"1/0/1", "FOH\uFFFD\uFFFD[31m"}, {"1/0/2", "\u2068Amp \u202Egfc\u2069"}, {"1/0/3", "plain"}}));
+    EXPECT_EQ(view.table(), table);
+    EXPECT_EQ(view.table().title.text(), "Ports of sw\uFFFD1");
+    EXPECT_EQ(view.table().rows[0][1].text(), "FOH\uFFFD\uFFFD[31m");
+    EXPECT_EQ(view.table().rows[1][1].text(), "\u2068Amp \u202Egfc\u2069 \u00B7 D 20:4L");
 }

@@ -22,7 +22,6 @@
 #include "windows/console/ConsoleWindow.h"
 
 using namespace rigmere;
-using Case = ConsoleItem::Case;
 
 namespace {
 
@@ -82,7 +81,7 @@ TEST(ConsoleLogView, FiltersPickersCountAndCopy) {
 TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     auto file = exampleFile("Log.txt");
     ASSERT_TRUE(file && file->log());
-    ConsoleWindow window(file, ConsoleItem::of(Case::loads));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::loads));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();

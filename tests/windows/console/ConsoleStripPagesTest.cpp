@@ -11,6 +11,7 @@
 #include <set>
 
 #include "Grab.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/console/ConsoleChannelsView.h"
 #include "windows/console/ConsoleEQPanel.h"
 #include "windows/console/ConsoleOutputsView.h"
@@ -18,7 +19,6 @@
 #include "windows/console/ConsoleWindow.h"
 
 using namespace rigmere;
-using Case = ConsoleItem::Case;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::shared_ptr<const ConsoleFile> tourShow() {
 TEST(ConsoleChannelsView, TableFollowsTheModelTheCheckboxAndTheSearch) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::channels));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
@@ -65,7 +65,7 @@ TEST(ConsoleChannelsView, TableFollowsTheModelTheCheckboxAndTheSearch) {
 TEST(ConsoleChannelsView, EQThumbnailOpensTheSheetAndDoneClosesIt) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::channels));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
@@ -107,7 +107,7 @@ TEST(ConsoleChannelsView, NarrowWindowKeepsEveryColumnAndTheEQInView) {
     ASSERT_TRUE(file);
     for (const QSize size : {QSize(1184, 701), QSize(1220, 700), QSize(1440, 900)}) {
         SCOPED_TRACE(size.width());
-        ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+        ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::channels));
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(size);
         window.show();
@@ -134,7 +134,7 @@ TEST(ConsoleChannelsView, NarrowWindowKeepsEveryColumnAndTheEQInView) {
 TEST(ConsoleOutputsView, ATablePerFamilyAndSearchesDropTheOthers) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::outputs));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::outputs));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
@@ -153,7 +153,7 @@ TEST(ConsoleOutputsView, ATablePerFamilyAndSearchesDropTheOthers) {
 TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::channels));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
@@ -173,11 +173,11 @@ TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
                                   QStringLiteral("The insert is patched and switched out")};
     int chips = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].title.rfind("Insert", 0) != 0) continue;
+        if (columns[c].title.text().rfind("Insert", 0) != 0) continue;
         for (double y = 0; y < table->height(); y += 2) {
             double rightmost = -1;
             for (double x = starts[c]; x < starts[c + 1] + 20; x += 1)
-                if (const auto tip = table->toolTipAt(QPointF(x, y)); tip && helps.count(*tip)) rightmost = x;
+                if (const auto tip = table->toolTipAt(QPointF(x, y)); tip && helps.count(shownText(*tip))) rightmost = x;
             if (rightmost < 0) continue;
             ++chips;
             EXPECT_LE(rightmost, starts[c + 1] - 6) << c << " at " << y;
@@ -190,7 +190,7 @@ TEST(ConsoleChannelsView, AnInsertChipKeepsClearOfTheNextColumn) {
 TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWholeTextAsATooltip) {
     auto file = tourShow();
     ASSERT_TRUE(file);
-    ConsoleWindow window(file, ConsoleItem::of(Case::channels));
+    ConsoleWindow window(file, ConsoleItem::of(ConsoleItem::Case::channels));
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1220, 900);  // the detail at its narrowest
     window.show();
@@ -201,7 +201,7 @@ TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWho
     const size_t insertA = 4;
     int row = -1;
     for (size_t r = 0; r < table->model().rows.size(); ++r)
-        if (table->model().rows[r].cells[insertA].text.rfind("send ", 0) == 0) row = int(r);
+        if (table->model().rows[r].cells[insertA].text.text().rfind("send ", 0) == 0) row = int(r);
     ASSERT_GE(row, 0);
     const QString label = QString::fromStdString(table->model().rows[size_t(row)].cells[insertA].text);
     const auto onLabel = [&] {

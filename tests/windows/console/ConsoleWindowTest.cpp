@@ -13,6 +13,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "windows/common/ShownSentence.h"
 #include "console/ConsoleCsv.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
@@ -199,7 +200,7 @@ TEST(ConsoleEQPanel, LongBandAndShapeNamesWrapInTheirCells) {
     plain.sd = DigicoEQ{true, {{0, 1, 90, 0.7f, 4}, {1, 1, 400, 2, -3.5f}}};
     long_.sd = DigicoEQ{true, {{4, 0, 90, 0.7f, 4}, {5, 2, 400, 2, -3.5f}}};
     const EQPanelModel words(long_);
-    ASSERT_EQ(words.stages.front().bands.front().band.rfind("pre-insert ", 0), 0u);
+    ASSERT_EQ(words.stages.front().bands.front().band.text().rfind("pre-insert ", 0), 0u);
     ASSERT_EQ(words.stages.front().bands.front().shape, "shape 0 (not drawn)");
     ConsoleEQPanel short_(QStringLiteral("1 Kick \u00B7 EQ"), plain), wrapped(QStringLiteral("1 Kick \u00B7 EQ"), long_);
     // Each long row takes at least one more line; nothing is cut to "pre-inser…".
@@ -225,7 +226,7 @@ TEST(ConsoleLoadsTable, ACutSessionShowsItsWholeNameAsATooltip) {
     // only the cut name has a tip, and it is the whole name.
     std::set<QString> tips;
     for (int y = 0; y < table.height(); ++y)
-        if (const auto tip = table.toolTipAt(QPointF(10 + 160 + 4, y))) tips.insert(*tip);
-    EXPECT_EQ(tips, (std::set<QString>{QString::fromStdString(model.rows[0].session)}));
+        if (const auto tip = table.toolTipAt(QPointF(10 + 160 + 4, y))) tips.insert(shownText(*tip));
+    EXPECT_EQ(tips, (std::set<QString>{shownText(model.rows[0].session)}));
     test::grabIn(table, QStringLiteral("console-loads-cut"), false);
 }

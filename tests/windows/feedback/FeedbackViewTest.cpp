@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
+#include "FieldDrop.h"
 #include "Grab.h"
 #include "feedback/FeedbackExchange.h"
 #include "feedback/FeedbackSecrets.h"
@@ -161,6 +164,47 @@ TEST_F(FeedbackViewTest, AttachmentsAndNotes) {
             delete w;
         }
     }
+}
+
+// No field of the form, at any of its steps, takes a dropped file: a file
+// manager's drag carries the file's address as text too, and the form would
+// send it. What a field holds stays as it was.
+TEST_F(FeedbackViewTest, NoFieldOfTheFormTakesADroppedFile) {
+    store.saveReporter({"ann@example.org", "Ann", "t"});
+    FeedbackWindow* window = FeedbackWindow::make(model());
+    FeedbackModel& m = window->model();
+    FeedbackView& view = window->view();
+    m.editDraft([](FeedbackDraft& d) { d.title = "Compare window"; });
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+    } steps[] = {
+        {"the report of a bug", [&] { m.editDraft([](FeedbackDraft& d) { d.type = "bug"; }); }},
+        {"the report of a feature", [&] { m.editDraft([](FeedbackDraft& d) { d.type = "feature"; }); }},
+        {"the address", [&] { m.useDifferentAddress(); }},
+        {"the code",
+         [&] {
+             m.setPendingEmail("ann@example.org");
+             m.show(FeedbackModel::Step::of(Kind::code));
+         }},
+    };
+    const std::unique_ptr<QMimeData> file(test::fileDrag(QStringLiteral("/home/ann/notes \u202Etxt.exe")));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.reach();
+        bool anyField = false;
+        for (const Field field : {Field::email, Field::name, Field::code, Field::title, Field::whereText,
+                                  Field::expected, Field::actual, Field::useCase}) {
+            QWidget* input = view.input(field);
+            if (!input) continue;
+            anyField = true;
+            const std::string before = view.value(field);
+            EXPECT_FALSE(test::dropOnto(*input, *file)) << "field " << int(field) << " takes the file";
+            EXPECT_EQ(view.value(field), before) << "field " << int(field);
+        }
+        EXPECT_TRUE(anyField) << "the step shows no field";
+    }
+    delete window;
 }
 
 TEST_F(FeedbackViewTest, EscapeRestoresTheFocusedInputThenCloses) {

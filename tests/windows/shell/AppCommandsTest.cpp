@@ -204,6 +204,21 @@ TEST_F(AppCommandsTest, RecentFilesFeedbackAndClose) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }));
 }
 
+// A file whose name is not UTF-8 opens, and so comes back in Open Recent:
+// the item names it through the file-name step, a U+FFFD for the byte, and
+// opens the file under its own name.
+TEST_F(AppCommandsTest, AFileNamedInBytesThatAreNotUtf8ReturnsToOpenRecent) {
+    auto& shell = make();
+    const std::string odd = openedAndClosedUnderANameNotUtf8(shell);
+    EXPECT_EQ(shell.menuState(nullptr).recentFiles, (std::vector<std::string>{odd}));
+
+    openPreset({}, example("festival-stage.xml"));
+    QAction* recent = action({"File", "Open Recent", QStringLiteral("festival \uFFFDstage.xml")});
+    ASSERT_NE(recent, nullptr) << "no item for the file";
+    recent->trigger();
+    EXPECT_EQ(controller->documentWindows().size(), 2u);
+}
+
 // Open Recent and the window titles (the name the window system shows) name
 // each file as every other place does. A name of 231 characters leaves the
 // submenu far narrower than a 1920-pixel screen.

@@ -82,6 +82,20 @@ protected:
         QApplication::setQuitOnLastWindowClosed(true);
     }
 
+    // The shipped preset under a name that is not UTF-8 ("festival \xFFstage.xml"),
+    // opened through `opener` and closed again, so that only the recent
+    // documents still hold it.
+    std::string openedAndClosedUnderANameNotUtf8(shell::DocumentController& opener) {
+        const std::string path = dir.path().toStdString() + "/festival \xFF"
+                                                              "stage.xml";
+        std::filesystem::copy_file(example("festival-stage.xml"), path);
+        opener.openDocument(path);
+        EXPECT_EQ(opener.documentWindows().size(), 1u) << "the file does not open";
+        for (shell::DocumentWindow* window : opener.documentWindows()) window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return path;
+    }
+
     std::string scratch(const char* name, const std::string& bytes) {
         const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
         std::ofstream(path, std::ios::binary) << bytes;

@@ -16,6 +16,7 @@
 #include "Grab.h"
 #include "ShellTestSupport.h"
 #include "model/HostileFileNames.h"
+#include "sweep/ShownTexts.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Tone.h"
@@ -144,6 +145,47 @@ TEST_F(WelcomeWindowTest, RecentRowsShowHostileNamesAsFileNames) {
     rows.front()->click();
     ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 1u) << "the row opens the file as it is named on disk";
+}
+
+// A file whose name is not UTF-8, once opened, is listed with the others: a
+// U+FFFD for the byte, and the row opens the file under its own name.
+TEST_F(WelcomeWindowTest, AFileNamedInBytesThatAreNotUtf8IsListed) {
+    auto& shell = make();
+    const std::string odd = openedAndClosedUnderANameNotUtf8(shell);
+
+    QPointer<WelcomeWindow> welcome(new WelcomeWindow(shell, std::nullopt));
+    welcome->show();
+    const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), 1) << "the file is not listed";
+    EXPECT_EQ(rows[0]->row().name, "festival \uFFFDstage.xml");
+    EXPECT_EQ(rows[0]->row().path, odd);
+    rows[0]->click();
+    EXPECT_EQ(shell.documentWindows().size(), 1u) << "the row opens the file";
+    welcome->close();
+}
+
+// A failure line naming a file of 2,000 characters, one unbroken word,
+// breaks inside the name and stays inside the window's edge.
+TEST_F(WelcomeWindowTest, ALongNameInTheFailureLineWrapsInsideTheWindow) {
+    auto& shell = make();
+    const std::string gone = "/nowhere/" + std::string(2000, 'n') + ".xml";
+    QPointer<WelcomeWindow> welcome(new WelcomeWindow(shell, std::vector<std::string>{gone}));
+    welcome->setAttribute(Qt::WA_DontShowOnScreen);
+    welcome->show();
+    QCoreApplication::processEvents();
+    const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+    ASSERT_EQ(rows.size(), 1);
+    rows[0]->click();
+    auto* line = welcome->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_TRUE(line && line->isVisible());
+    welcome->layout()->activate();
+    EXPECT_LE(line->geometry().right(), welcome->width());
+    const auto painted = test::paintedTexts(*line);
+    ASSERT_GE(painted.size(), 2u) << "the line does not wrap";
+    for (const test::PaintedText& piece : painted)
+        EXPECT_LE(piece.box.right(), line->width() + 1) << "runs past the edge: " << piece.text.left(20).toStdString();
+    test::grabIn(*welcome, QStringLiteral("welcome-long-failure"), false);
+    welcome->close();
 }
 
 TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XcbSelection.h"
@@ -53,12 +54,30 @@ public:
     // as a drag let go over a place that refuses it does. `alive` tells
     // whether the target's program still runs, so a crash is not waited for.
     Outcome drop(xcb_window_t target, const std::vector<std::string>& paths, std::function<bool()> alive) {
+        return dragOver(target, paths, std::move(alive), std::nullopt, false);
+    }
+
+    // The same drag held at one place, `at` in the window's own pixels, and
+    // let go there: taken or refused at that place alone. It offers the
+    // files' addresses as text too, as the desktops' file managers do, so a
+    // place that takes text could take them.
+    Outcome dropAt(xcb_window_t target, std::pair<int, int> at, const std::vector<std::string>& paths,
+                   std::function<bool()> alive) {
+        return dragOver(target, paths, std::move(alive), at, true);
+    }
+
+private:
+    Outcome dragOver(xcb_window_t target, const std::vector<std::string>& paths, std::function<bool()> alive,
+                     std::optional<std::pair<int, int>> at, bool asText) {
         Outcome outcome;
         alive_ = std::move(alive);
         uriList_.clear();
         for (const std::string& path : paths)
             uriList_ += QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded().toStdString() + "\r\n";
+        asText_ = asText;
         const xcb_atom_t uriType = atom("text/uri-list");
+        const xcb_atom_t textTypes[2] = {asText ? atom("text/plain;charset=utf-8") : xcb_atom_t(XCB_NONE),
+                                         asText ? atom("text/plain") : xcb_atom_t(XCB_NONE)};
         xcb_set_selection_owner(c_, window_, atom("XdndSelection"), XCB_CURRENT_TIME);
 
         const auto frame = geometryOnRoot(target);
@@ -66,9 +85,16 @@ public:
             ADD_FAILURE() << "no such window";
             return outcome;
         }
-        send(target, "XdndEnter", {window_, uint32_t(version) << 24, uriType, XCB_NONE, XCB_NONE});
-        const int x = frame->x + frame->width / 2;
-        for (int y = frame->y + step / 2; y < frame->y + frame->height && !outcome.accepted; y += step) {
+        std::vector<std::pair<int, int>> places;
+        if (at) {
+            places.push_back({frame->x + at->first, frame->y + at->second});
+        } else {
+            for (int y = frame->y + step / 2; y < frame->y + frame->height; y += step)
+                places.push_back({frame->x + frame->width / 2, y});
+        }
+        send(target, "XdndEnter", {window_, uint32_t(version) << 24, uriType, textTypes[0], textTypes[1]});
+        for (size_t i = 0; i < places.size() && !outcome.accepted; ++i) {
+            const auto [x, y] = places[i];
             send(target, "XdndPosition",
                  {window_, 0, uint32_t(x) << 16 | uint32_t(y), XCB_CURRENT_TIME, atom("XdndActionCopy")});
             const auto status = awaitMessage("XdndStatus");
@@ -84,7 +110,6 @@ public:
         return outcome;
     }
 
-private:
     static constexpr uint32_t version = 5;
     static constexpr int step = 16;  // pixels between the positions tried
 
@@ -121,7 +146,9 @@ private:
     // the target told where.
     void answer(const xcb_selection_request_event_t& request) {
         const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
-        if (request.target != atom("text/uri-list")) {
+        const bool text = asText_ && (request.target == atom("text/plain;charset=utf-8") ||
+                                      request.target == atom("text/plain"));
+        if (request.target != atom("text/uri-list") && !text) {
             notifySelection(c_, request, XCB_NONE);
             return;
         }
@@ -164,6 +191,7 @@ private:
     xcb_window_t root_ = XCB_NONE;
     xcb_window_t window_ = XCB_NONE;
     std::string uriList_;
+    bool asText_ = false;
     std::function<bool()> alive_;
 };
 

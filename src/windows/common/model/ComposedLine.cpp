@@ -12,4 +12,14 @@ std::string joinPresent(std::initializer_list<std::string_view> pieces, std::str
     return out;
 }
 
+ShownText joinPresentShown(std::initializer_list<ShownText> pieces, const ShownText& separator) {
+    ShownText out;
+    for (const ShownText& piece : pieces) {
+        if (piece.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += piece;
+    }
+    return out;
+}
+
 }  // namespace rigmere

@@ -17,16 +17,18 @@ std::string groupedCount(long long count) {
 ExportProgressShown ExportProgressShown::of(const std::string& fileName, const WorkProgress::Snapshot& progress,
                                             bool cancelling) {
     ExportProgressShown shown;
-    shown.title = "Exporting \u201C" + fileName + "\u201D";
+    shown.title = "Exporting \u201C" + ShownText::fileName(fileName) + "\u201D";
     using Stage = WorkProgress::Stage;
     switch (progress.stage) {
         case Stage::making: shown.status = "Making it\u2026"; break;
         case Stage::counting:
-            shown.status = progress.done > 0 ? "Laying out the pages: " + groupedCount(progress.done) + " so far"
-                                             : "Laying out the pages\u2026";
+            shown.status = progress.done > 0 ? "Laying out the pages: " + ShownText::worded(groupedCount(progress.done)) +
+                                                   " so far"
+                                             : ShownText("Laying out the pages\u2026");
             break;
         case Stage::drawing:
-            shown.status = "Page " + groupedCount(progress.done) + " of " + groupedCount(progress.total);
+            shown.status = "Page " + ShownText::worded(groupedCount(progress.done)) + " of " +
+                           ShownText::worded(groupedCount(progress.total));
             if (progress.total > 0)
                 shown.fraction = std::clamp(double(progress.done) / double(progress.total), 0.0, 1.0);
             break;

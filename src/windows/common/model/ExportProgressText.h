@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "util/ShownText.h"
 #include "util/WorkProgress.h"
 
 namespace rigmere {
@@ -10,13 +11,14 @@ namespace rigmere {
 // under the bar and how full the bar is. Cancel stays live at every stage,
 // the writing too, until the file is in place.
 struct ExportProgressShown {
-    std::string title;               // "Exporting “Main rig - Patch Report.pdf”"
-    std::string status;              // "Page 1,204 of 11,443"
+    ShownText title;                 // "Exporting “Main rig - Patch Report.pdf”"
+    ShownText status;                // "Page 1,204 of 11,443"
     std::optional<double> fraction;  // 0…1; none while the total is not known
 
     bool operator==(const ExportProgressShown&) const = default;
 
-    // `fileName` is the last path component of the target; `cancelling`
+    // `fileName` is the last path component of the target, shown through
+    // the file-name step; `cancelling`
     // once the user has cancelled and the work has not yet stopped.
     static ExportProgressShown of(const std::string& fileName, const WorkProgress::Snapshot& progress,
                                   bool cancelling);

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
 // A titled table of worded rows, as a page hands it to the striped table
-// view: the page has already worded, filtered and ordered the rows; the view
-// only lays them out and marks the query's first match in each cell.
+// view: the page has already worded, filtered and ordered the rows, each
+// text made through its step; the view only lays them out and marks the
+// query's first match in each cell.
 struct StripedTable {
     struct Column {
-        std::string title;
+        ShownText title;
         std::optional<double> width;  // points; none: shares what is left
         // A shared column: the least it keeps on a narrow page, taken from
         // the given columns (or what its widest text needs, when less), so
@@ -21,16 +23,45 @@ struct StripedTable {
         bool operator==(const Column&) const = default;
     };
 
-    static constexpr const char* defaultEmpty = "None.";
+    // One row's cell texts by column position; a short row shows "—" in its
+    // missing cells, a long one only as many cells as there are columns.
+    //
+    // TRANSITIONAL: a row, and the rows, also take the std::strings of the
+    // window families that do not hand their tables ShownText yet, each cell
+    // guarded as ShownText's transitional door guards it. Both go back to
+    // plain vectors of ShownText once every family hands them.
+    struct Row : std::vector<ShownText> {
+        using std::vector<ShownText>::vector;
+        Row() = default;
+        Row(std::vector<ShownText> cells) : std::vector<ShownText>(std::move(cells)) {}
+        Row(const std::vector<std::string>& cells) : std::vector<ShownText>(cells.begin(), cells.end()) {}
+        friend bool operator==(const Row& first, const Row& second) {
+            return static_cast<const std::vector<ShownText>&>(first) == static_cast<const std::vector<ShownText>&>(second);
+        }
+    };
+    struct Rows : std::vector<Row> {
+        using std::vector<Row>::vector;
+        Rows() = default;
+        Rows(const std::vector<std::vector<std::string>>& rows) : std::vector<Row>(rows.begin(), rows.end()) {}
+        operator std::vector<std::vector<std::string>>() const {
+            std::vector<std::vector<std::string>> plain;
+            plain.reserve(size());
+            for (const Row& row : *this) plain.emplace_back(row.begin(), row.end());
+            return plain;
+        }
+        friend bool operator==(const Rows& first, const Rows& second) {
+            return static_cast<const std::vector<Row>&>(first) == static_cast<const std::vector<Row>&>(second);
+        }
+    };
 
-    std::string title;
-    std::string note;
+    static constexpr char defaultEmpty[] = "None.";
+
+    ShownText title;
+    ShownText note;
     std::vector<Column> columns;
-    // Cell texts by column position; a short row shows "—" in its missing
-    // cells, a long one only as many cells as there are columns.
-    std::vector<std::vector<std::string>> rows;
+    Rows rows;
     Query query;
-    std::string empty = defaultEmpty;  // shown in place of rows when there are none
+    ShownText empty = defaultEmpty;  // shown in place of rows when there are none
     bool wraps = false;                // false: a cell shows at most two lines
     bool singleLine = false;           // with wraps false: a cell shows one line, cut with "…"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -9,10 +9,10 @@ enum class ConsoleTone { ink, inkContext, inkFaint, warn, alarm, selection };
 
 // A small badge beside a row's text.
 struct ConsoleChip {
-    std::string text;
+    ShownText text;
     ConsoleTone tone = ConsoleTone::warn;
     bool filled = true;
-    std::string help;  // the tooltip; empty for none
+    ShownText help;  // the tooltip; empty for none
     bool operator==(const ConsoleChip&) const = default;
 };
 

@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "util/QuotedText.h"
 #include "windows/common/model/TableColumns.h"
 
 namespace rigmere {
@@ -42,7 +41,7 @@ double ConsoleCuesModel::leastInner() {
 ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query, int64_t group) {
     const auto& session = index.session();
     total = session.cues.size();
-    subtitle = std::to_string(total) +
+    subtitle = ShownText::number(total) +
                " cues (the console's snapshots) in its order: the number, the name, the Snapshot Group it belongs to, "
                "its note, the MIDI it sends and when it was last stored \u00B7 MIDI as stored, numbers 0\u2013127, "
                "channels 1\u201316";
@@ -55,7 +54,8 @@ ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query
             const int64_t number = int64_t(i) + 1;
             const auto it = perGroup.find(number);
             const size_t count = it == perGroup.end() ? 0 : it->second;
-            groupItems.push_back({text::isolated(session.groups[i]) + "  (" + std::to_string(count) + ")", number});
+            groupItems.push_back(
+                {ShownText::name(session.groups[i]) + "  (" + ShownText::number(count) + ")", number});
         }
     }
     for (const auto& cue : session.cues) {
@@ -63,12 +63,14 @@ ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query
         if (!index.matches(cue, query.raw())) continue;
         const bool unnamed = cue.name.empty();
         // The note keeps the lines its user typed; every other text is one line.
-        rows.push_back({cue.numberText(), unnamed ? "(no name)" : text::shownFileText(cue.name),
-                        text::shownFileText(index.groupName(cue)), text::shownFileLines(cue.note), index.midiText(cue),
-                        cue.stored, unnamed});
+        rows.push_back({ShownText::worded(cue.numberText()), unnamed ? ShownText("(no name)") : ShownText::name(cue.name),
+                        ShownText::name(index.groupName(cue)), ShownText::lines(cue.note),
+                        ShownText::worded(index.midiText(cue)), ShownText::name(cue.stored), unnamed});
     }
 }
 
-std::string ConsoleCuesModel::countText() const { return std::to_string(rows.size()) + " of " + std::to_string(total); }
+ShownText ConsoleCuesModel::countText() const {
+    return ShownText::number(rows.size()) + " of " + ShownText::number(total);
+}
 
 }  // namespace rigmere

@@ -4,6 +4,7 @@
 
 #include "console/ConsoleIndex.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -11,23 +12,23 @@ namespace rigmere {
 // Group (0: every group) and by the search.
 struct ConsoleCuesModel {
     struct Column {
-        std::string title;
+        ShownText title;
         std::optional<double> width;
         bool operator==(const Column&) const = default;
     };
     struct Row {
-        std::string number, name, group, note, midi, stored;
+        ShownText number, name, group, note, midi, stored;
         bool unnamed = false;  // the name reads "(no name)", in the faint ink
         bool operator==(const Row&) const = default;
     };
     struct GroupItem {
-        std::string title;
+        ShownText title;
         int64_t group = 0;
         bool operator==(const GroupItem&) const = default;
     };
 
-    static constexpr const char* title = "Cues";
-    static constexpr const char* noCue = "No cue matches.";
+    static constexpr char title[] = "Cues";
+    static constexpr char noCue[] = "No cue matches.";
     static const std::vector<Column>& columns();
 
     // The least the MIDI column (the flexible one) is given: a few messages
@@ -46,13 +47,13 @@ struct ConsoleCuesModel {
     // The narrowest inner width that holds every column.
     static double leastInner();
 
-    std::string subtitle;
+    ShownText subtitle;
     std::vector<GroupItem> groupItems;  // empty: the session names no group, so no picker
     std::vector<Row> rows;
     size_t total = 0;
 
     ConsoleCuesModel(const ConsoleIndex& index, const Query& query, int64_t group);
-    std::string countText() const;
+    ShownText countText() const;
 };
 
 }  // namespace rigmere

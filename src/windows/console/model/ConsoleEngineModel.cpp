@@ -1,24 +1,23 @@
 #include "windows/console/model/ConsoleEngineModel.h"
 
-#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
 
-// Every text the report writes is shown as a label shows it.
-std::string shown(const std::string& text) { return text::shownFileText(text); }
+// Every text the report writes is shown as a name is.
+ShownText shown(const std::string& text) { return ShownText::name(text); }
 
-std::string setting(const ConsoleEngine& engine, const std::string& name) {
+ShownText setting(const ConsoleEngine& engine, const std::string& name) {
     const auto it = engine.settings.find(name);
-    return it == engine.settings.end() ? "" : shown(it->second);
+    return it == engine.settings.end() ? ShownText() : shown(it->second);
 }
 
-std::string yesNo(bool on) { return on ? "yes" : "no"; }
+ShownText yesNo(bool on) { return on ? ShownText("yes") : ShownText("no"); }
 
-std::string optionalNumber(const std::optional<int64_t>& value) { return value ? std::to_string(*value) : ""; }
+ShownText optionalNumber(const std::optional<int64_t>& value) { return value ? ShownText::number(*value) : ShownText(); }
 
-StripedTable table(std::string title, std::string note, std::vector<StripedTable::Column> columns,
-                    std::string empty = StripedTable::defaultEmpty) {
+StripedTable table(ShownText title, ShownText note, std::vector<StripedTable::Column> columns,
+                    ShownText empty = StripedTable::defaultEmpty) {
     StripedTable t;
     t.title = std::move(title);
     t.note = std::move(note);
@@ -30,12 +29,12 @@ StripedTable table(std::string title, std::string note, std::vector<StripedTable
 
 StripedTable identity(const ConsoleFile& file, const ConsoleEngine& engine) {
     StripedTable t = table("Identity", "report.json and SD7Q.INI", {{"Field", 220}, {"Value", std::nullopt}});
-    std::string software = setting(engine, "SoftwareVersion");
+    ShownText software = setting(engine, "SoftwareVersion");
     if (file.log())
         if (const auto start = file.log()->lastStart()) software = shown(start->first);
-    std::string networkID = setting(engine, "NetworkID");
+    ShownText networkID = setting(engine, "NetworkID");
     if (!networkID.empty())
-        if (const auto letter = engine.engineLetter()) networkID += " (engine " + *letter + ")";
+        if (const auto letter = engine.engineLetter()) networkID += " (engine " + shown(*letter) + ")";
     t.rows = {{"Serial", shown(engine.serial)},
               {"Host name", shown(engine.hostName)},
               {"Software", software},
@@ -67,20 +66,18 @@ StripedTable talkingTo(const ConsoleEngine& engine) {
 StripedTable health(const ConsoleEngine& engine) {
     StripedTable t = table("Health", "temperatures in \u00B0C, as the report gives them",
                             {{"Part", 220}, {"Present", 90}, {"Date", 140}, {"Temperature", std::nullopt}});
-    std::string host = "IMX host";
-    if (engine.hostVersion) host += " (version " + std::to_string(*engine.hostVersion) + ")";
-    t.rows.push_back({host, "", "", optionalNumber(engine.hostTemperature)});
+    ShownText host = "IMX host";
+    if (engine.hostVersion) host += " (version " + ShownText::number(*engine.hostVersion) + ")";
+    t.rows.push_back({host, {}, {}, optionalNumber(engine.hostTemperature)});
     for (const auto& p : engine.fpgas)
-        t.rows.push_back(
-            {"FPGA " + std::to_string(p.id), yesNo(p.present), shown(p.date), optionalNumber(p.temperature)});
-    for (const auto& p : engine.sharcs)
-        t.rows.push_back({"SHARC " + std::to_string(p.id), yesNo(p.present), shown(p.date), ""});
+        t.rows.push_back({"FPGA " + ShownText::number(p.id), yesNo(p.present), shown(p.date), optionalNumber(p.temperature)});
+    for (const auto& p : engine.sharcs) t.rows.push_back({"SHARC " + ShownText::number(p.id), yesNo(p.present), shown(p.date), {}});
     for (const auto& [slot, present] : engine.dmiSlots)
-        t.rows.push_back({"DMI slot " + std::to_string(slot), yesNo(present), "", ""});
+        t.rows.push_back({"DMI slot " + ShownText::number(slot), yesNo(present), {}, {}});
     for (const auto& loop : engine.loops) {
-        std::string date = shown(loop.speed);
-        if (loop.rate) date += (date.empty() ? "" : " \u00B7 ") + std::to_string(*loop.rate) + " Hz";
-        t.rows.push_back({"Optocore loop " + text::isolated(loop.loop), yesNo(loop.present), date, ""});
+        ShownText date = shown(loop.speed);
+        if (loop.rate) date += (date.empty() ? ShownText() : ShownText(" \u00B7 ")) + ShownText::number(*loop.rate) + " Hz";
+        t.rows.push_back({"Optocore loop " + shown(loop.loop), yesNo(loop.present), date, {}});
     }
     return t;
 }
@@ -90,7 +87,7 @@ StripedTable settings(const ConsoleEngine& engine) {
                             {{"Setting", 260}, {"Value", std::nullopt}});
     for (const auto& name : ConsoleEngineModel::shownSettings())
         if (const auto it = engine.settings.find(name); it != engine.settings.end())
-            t.rows.push_back({name, shown(it->second)});
+            t.rows.push_back({ShownText::worded(name), shown(it->second)});
     return t;
 }
 
@@ -106,11 +103,11 @@ const std::vector<std::string>& ConsoleEngineModel::shownSettings() {
 
 ConsoleEngineModel::ConsoleEngineModel(const ConsoleFile& file, const ConsoleEngine& engine) {
     title = "Engine";
-    if (const auto letter = engine.engineLetter()) title += " " + *letter;
-    title += " \u00B7 " + text::isolated(engine.serial);
+    if (const auto letter = engine.engineLetter()) title += " " + ShownText::name(*letter);
+    title += " \u00B7 " + ShownText::name(engine.serial);
     subtitle = "the engine's own report (report.json), its settings (SD7Q.INI) and its network (network.txt), as "
                "written when the report was made";
-    if (const auto moment = file.reportMoment()) subtitle += ", " + *moment;
+    if (const auto moment = file.reportMoment()) subtitle += ", " + ShownText::worded(*moment);
     tables = {identity(file, engine), network(engine), talkingTo(engine), health(engine), settings(engine)};
 }
 

@@ -10,8 +10,8 @@ namespace rigmere {
 // The engine page of a console report: who the engine is, its network,
 // whom it talked to, the state of its parts and its settings.
 struct ConsoleEngineModel {
-    std::string title;
-    std::string subtitle;
+    ShownText title;
+    ShownText subtitle;
     std::vector<StripedTable> tables;  // identity, network, talking to, health, settings
 
     ConsoleEngineModel(const ConsoleFile& file, const ConsoleEngine& engine);

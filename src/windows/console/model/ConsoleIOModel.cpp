@@ -1,7 +1,5 @@
 #include "windows/console/model/ConsoleIOModel.h"
 
-#include "util/QuotedText.h"
-
 namespace rigmere {
 namespace {
 
@@ -20,20 +18,21 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
         return it != index.sources().end() && !it->second.empty();
     };
     StripedTable table;
-    table.title = text::isolated(device.name) + (input ? " \u00B7 inputs" : " \u00B7 outputs");
-    table.columns = {{"Socket", 200}, {input ? "Taken by" : "Fed by", std::nullopt}};
+    table.title = ShownText::name(device.name) + (input ? ShownText(" \u00B7 inputs") : ShownText(" \u00B7 outputs"));
+    table.columns = {{"Socket", 200}, {input ? ShownText("Taken by") : ShownText("Fed by"), std::nullopt}};
     table.query = query;
-    table.empty = input ? "Nothing takes any of its inputs." : "Nothing feeds any of its outputs.";
+    table.empty = input ? ShownText("Nothing takes any of its inputs.") : ShownText("Nothing feeds any of its outputs.");
     table.wraps = false;
     for (const auto& socket : sockets) {
         if (!showUnused && !patched(socket.id)) continue;
         if (!index.matches(socket, input, query.raw())) continue;
-        table.rows.push_back({text::shownFileText(socket.name),
-                              input ? index.usesText(socket.id, ConsoleIndex::Names::isolated)
-                                    : index.sourcesText(socket.id, ConsoleIndex::Names::isolated)});
+        // What takes or feeds the socket, worded by the index with each name through its step.
+        table.rows.push_back({ShownText::name(socket.name),
+                              ShownText::worded(input ? index.usesText(socket.id, ConsoleIndex::Names::isolated)
+                                                      : index.sourcesText(socket.id, ConsoleIndex::Names::isolated))});
     }
     if (table.rows.empty() && !query.isEmpty()) return std::nullopt;
-    table.note = std::to_string(table.rows.size()) + " of " + std::to_string(sockets.size());
+    table.note = ShownText::number(table.rows.size()) + " of " + ShownText::number(sockets.size());
     return table;
 }
 
@@ -47,8 +46,8 @@ ConsoleIOModel::ConsoleIOModel(const ConsoleIndex& index, const std::vector<cons
             if (auto table = sideTable(index, *device, input, query, showUnused)) tables.push_back(std::move(*table));
 }
 
-std::string ConsoleIOModel::titleOf(const std::vector<const DigicoDevice*>& devices) {
-    return devices.size() == 1 ? text::shownFileText(devices[0]->name) : "I/O";
+ShownText ConsoleIOModel::titleOf(const std::vector<const DigicoDevice*>& devices) {
+    return devices.size() == 1 ? ShownText::name(devices[0]->name) : ShownText("I/O");
 }
 
 }  // namespace rigmere

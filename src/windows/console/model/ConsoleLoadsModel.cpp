@@ -1,7 +1,5 @@
 #include "windows/console/model/ConsoleLoadsModel.h"
 
-#include "util/QuotedText.h"
-
 namespace rigmere {
 namespace {
 
@@ -18,11 +16,11 @@ std::vector<std::string> pieces(const std::string& path) {
 
 ConsoleChip roleChip(ConsoleSessionLoad::Role role) {
     switch (role) {
-    case ConsoleSessionLoad::Role::master: return {"Audio master", ConsoleTone::selection, false, ""};
-    case ConsoleSessionLoad::Role::standby: return {"Not audio master", ConsoleTone::inkContext, false, ""};
-    case ConsoleSessionLoad::Role::powerUp: return {"Power-up", ConsoleTone::inkFaint, false, ""};
+    case ConsoleSessionLoad::Role::master: return {"Audio master", ConsoleTone::selection, false, {}};
+    case ConsoleSessionLoad::Role::standby: return {"Not audio master", ConsoleTone::inkContext, false, {}};
+    case ConsoleSessionLoad::Role::powerUp: return {"Power-up", ConsoleTone::inkFaint, false, {}};
     }
-    return {"Not audio master", ConsoleTone::inkContext, false, ""};
+    return {"Not audio master", ConsoleTone::inkContext, false, {}};
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& 
     : total(log.loads.size()), query(std::move(query)) {
     std::optional<std::string> letter;
     if (file.engine()) letter = file.engine()->engineLetter();
-    other = letter ? std::string("engine ") + (*letter == "A" ? "B" : "A") : "the other engine";
+    other = letter ? "engine " + (*letter == "A" ? ShownText("B") : ShownText("A")) : ShownText("the other engine");
     subtitle = subtitleFor(file);
     note = "Only the engine that is the audio master logs the StartConsole switch as a session starts; the other "
            "logs nothing at that moment. So a load with no StartConsole was made while " +
@@ -63,24 +61,24 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& 
             !this->query.matches(load->savedAs.value_or("")))
             continue;
         Row row;
-        row.stamp = load->stamp;
+        row.stamp = ShownText::name(load->stamp);
         row.session =
-            text::shownFileText(load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName());
+            ShownText::name(load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName());
         row.how = load->fromPartner ? "received from " + other
-                                    : "from its own disk (" + text::isolated(folder(load->file)) + ")";
+                                    : "from its own disk (" + ShownText::name(folder(load->file)) + ")";
         row.role = roleChip(load->role);
         if (load->role == ConsoleSessionLoad::Role::powerUp) row.remark = "both engines claim it until the switcher settles";
         rows.push_back(std::move(row));
     }
 }
 
-std::string ConsoleLoadsModel::subtitleFor(const ConsoleFile& file) {
+ShownText ConsoleLoadsModel::subtitleFor(const ConsoleFile& file) {
     std::optional<std::string> letter;
     if (file.engine()) letter = file.engine()->engineLetter();
-    return "every session this engine loaded" + (letter ? " (engine " + *letter + ")" : std::string()) +
+    return "every session this engine loaded" + (letter ? " (engine " + ShownText::name(*letter) + ")" : ShownText()) +
            ", newest first, and whether it was the audio master as the session started";
 }
 
-std::string ConsoleLoadsModel::countText() const { return std::to_string(rows.size()) + " of " + std::to_string(total); }
+ShownText ConsoleLoadsModel::countText() const { return ShownText::number(rows.size()) + " of " + ShownText::number(total); }
 
 }  // namespace rigmere

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/ConsoleIndex.h"
-#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -14,14 +13,14 @@ int64_t countOf(const ConsoleLog& log, ConsoleLogKind kind) {
 }
 
 std::optional<ConsoleChip> kindChip(ConsoleLogKind kind) {
-    const std::string word = ConsoleLogKinds::chip(kind);
+    const ShownText word = ShownText::worded(ConsoleLogKinds::chip(kind));
     switch (kind) {
     case ConsoleLogKind::alert:
-    case ConsoleLogKind::error: return ConsoleChip{word, ConsoleTone::alarm, true, ""};
-    case ConsoleLogKind::master: return ConsoleChip{word, ConsoleTone::selection, false, ""};
+    case ConsoleLogKind::error: return ConsoleChip{word, ConsoleTone::alarm, true, {}};
+    case ConsoleLogKind::master: return ConsoleChip{word, ConsoleTone::selection, false, {}};
     case ConsoleLogKind::session:
     case ConsoleLogKind::power:
-    case ConsoleLogKind::update: return ConsoleChip{word, ConsoleTone::inkContext, false, ""};
+    case ConsoleLogKind::update: return ConsoleChip{word, ConsoleTone::inkContext, false, {}};
     case ConsoleLogKind::sync:
     case ConsoleLogKind::routine: return std::nullopt;
     }
@@ -39,7 +38,7 @@ ConsoleTone textTone(ConsoleLogKind kind) {
 }
 
 ConsoleChip chipOfLoad(const ConsoleSessionLoad& load) {
-    const std::string help = ConsoleWords::role(load.role);
+    const ShownText help = ShownText::worded(ConsoleWords::role(load.role));
     if (load.fromPartner) return {"From the other engine", ConsoleTone::selection, false, help};
     switch (load.role) {
     case ConsoleSessionLoad::Role::master: return {"Audio master", ConsoleTone::selection, false, help};
@@ -51,24 +50,32 @@ ConsoleChip chipOfLoad(const ConsoleSessionLoad& load) {
 
 }  // namespace
 
+const std::vector<ShownText>& ConsoleLogPageModel::showTitles() {
+    static const std::vector<ShownText> titles{"Everything", "Without routine", "Alerts and errors"};
+    return titles;
+}
+
 ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log) : log_(log) {
-    if (file.engine() && !file.engine()->serial.empty()) subtitle_ = "Engine " + text::isolated(file.engine()->serial) + " \u00B7 ";
-    subtitle_ += log.first().value_or("") + " to " + log.last().value_or("") +
+    if (file.engine() && !file.engine()->serial.empty())
+        subtitle_ = "Engine " + ShownText::name(file.engine()->serial) + " \u00B7 ";
+    subtitle_ += ShownText::name(log.first().value_or("")) + " to " + ShownText::name(log.last().value_or("")) +
                  " \u00B7 times are the console's own clock \u00B7 the blue edge marks the lines logged while this "
                  "engine was the audio master, by its own last switch";
 
     const int64_t alerts = countOf(log, ConsoleLogKind::alert), errors = countOf(log, ConsoleLogKind::error);
-    tiles_ = {{std::to_string(log.lines.size()), "Lines", false},
-              {std::to_string(alerts), "Alerts", alerts > 0},
-              {std::to_string(errors), "Errors", errors > 0},
-              {std::to_string(log.boots), "Starts", false},
-              {std::to_string(log.loads.size()), "Session loads", false}};
+    tiles_ = {{ShownText::number(log.lines.size()), "Lines", false},
+              {ShownText::number(alerts), "Alerts", alerts > 0},
+              {ShownText::number(errors), "Errors", errors > 0},
+              {ShownText::number(log.boots), "Starts", false},
+              {ShownText::number(log.loads.size()), "Session loads", false}};
 
     kindItems_.push_back({"Every kind", std::nullopt});
     for (ConsoleLogKind kind : ConsoleLogKinds::allCases)
-        kindItems_.push_back({ConsoleLogKinds::title(kind) + " (" + std::to_string(countOf(log, kind)) + ")", kind});
+        kindItems_.push_back(
+            {ShownText::worded(ConsoleLogKinds::title(kind)) + " (" + ShownText::number(countOf(log, kind)) + ")", kind});
     dayItems_.push_back({"Every day", ""});
-    for (const auto& [day, count] : log.days()) dayItems_.push_back({day + "  (" + std::to_string(count) + ")", day});
+    for (const auto& [day, count] : log.days())
+        dayItems_.push_back({ShownText::name(day) + "  (" + ShownText::number(count) + ")", day});
 
     loadByLine_.reserve(log.loads.size());
     for (size_t i = 0; i < log.loads.size(); ++i) loadByLine_.emplace(log.loads[i].id, i);
@@ -103,14 +110,14 @@ void ConsoleLogPageModel::apply(const Filters& filters, const Query& query) {
     if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
 }
 
-std::string ConsoleLogPageModel::countText() const {
-    return std::to_string(shown_.size()) + " of " + std::to_string(log_.lines.size());
+ShownText ConsoleLogPageModel::countText() const {
+    return ShownText::number(shown_.size()) + " of " + ShownText::number(log_.lines.size());
 }
 
 ConsoleLogPageModel::Row ConsoleLogPageModel::row(size_t index) const {
     const ConsoleLogLine& line = log_.lines[index];
     Row row;
-    row.stamp = line.stamp();
+    row.stamp = ShownText::name(line.stamp());
     row.kindChip = kindChip(line.kind);
     row.textTone = textTone(line.kind);
     row.semibold = semibold(index);

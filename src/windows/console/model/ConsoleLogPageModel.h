@@ -26,25 +26,25 @@ public:
         bool operator==(const Filters&) const = default;
     };
     struct Tile {
-        std::string value;
-        std::string label;
+        ShownText value;
+        ShownText label;
         bool warn = false;
         bool operator==(const Tile&) const = default;
     };
     struct KindItem {
-        std::string title;
+        ShownText title;
         std::optional<ConsoleLogKind> kind;
         bool operator==(const KindItem&) const = default;
     };
     struct DayItem {
-        std::string title;
-        std::string day;
+        ShownText title;
+        std::string day;  // as the log writes it: what the filter compares
         bool operator==(const DayItem&) const = default;
     };
     // The edge at a row's left: this engine the audio master, not, or unknown.
     enum class Lane { master, notMaster, unknown };
     struct Row {
-        std::string stamp;
+        ShownText stamp;
         std::optional<ConsoleChip> kindChip;
         ConsoleTone textTone = ConsoleTone::ink;
         bool semibold = false;
@@ -54,13 +54,14 @@ public:
         bool operator==(const Row&) const = default;
     };
 
-    static constexpr const char* title = "Log";
-    static constexpr const char* noLine = "No line matches.";
-    static constexpr const char* showTitles[3] = {"Everything", "Without routine", "Alerts and errors"};
+    static constexpr char title[] = "Log";
+    static constexpr char noLine[] = "No line matches.";
+    // The Show picker's segments, in the order of Show.
+    static const std::vector<ShownText>& showTitles();
 
     ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log);
 
-    const std::string& subtitle() const { return subtitle_; }
+    const ShownText& subtitle() const { return subtitle_; }
     const std::vector<Tile>& tiles() const { return tiles_; }
     const std::vector<KindItem>& kindItems() const { return kindItems_; }
     const std::vector<DayItem>& dayItems() const { return dayItems_; }
@@ -69,11 +70,14 @@ public:
     void apply(const Filters& filters, const Query& query);
     const std::vector<size_t>& shown() const { return shown_; }
     const Query& query() const { return query_; }
-    std::string countText() const;
+    ShownText countText() const;
 
     const ConsoleLog& log() const { return log_; }
     // A dated line of the log, by its position, in words and tones.
     Row row(size_t line) const;
+    // The line's text as its row shows it: its tabs kept, every other
+    // control as U+FFFD.
+    ShownText text(size_t line) const { return ShownText::logLine(log_.lines[line].text); }
     // The parts of a row its height depends on, without wording the rest.
     std::optional<ConsoleChip> loadChip(size_t line) const;
     bool semibold(size_t line) const { return log_.lines[line].kind == ConsoleLogKind::power; }
@@ -81,7 +85,7 @@ public:
 
 private:
     const ConsoleLog& log_;
-    std::string subtitle_;
+    ShownText subtitle_;
     std::vector<Tile> tiles_;
     std::vector<KindItem> kindItems_;
     std::vector<DayItem> dayItems_;

@@ -1,7 +1,5 @@
 #include "windows/console/model/ConsoleMacrosModel.h"
 
-#include "util/QuotedText.h"
-
 namespace rigmere {
 namespace {
 
@@ -63,21 +61,20 @@ std::vector<std::string> ConsoleMacrosModel::nameLines(const std::string& name) 
 ConsoleMacrosModel::Macro ConsoleMacrosModel::macro(const ConsoleIndex& index, const DigicoMacro& m) {
     Macro out;
     out.id = m.id;
-    out.nameLines = nameLines(m.name);
-    for (std::string& line : out.nameLines) line = text::shownFileText(line);
+    for (const std::string& line : nameLines(m.name)) out.nameLines.push_back(ShownText::name(line));
     if (m.colour.size() >= 3) out.colour = std::array<uint8_t, 3>{m.colour[0], m.colour[1], m.colour[2]};
     out.commands.reserve(m.commands.size());
     for (const auto& command : m.commands)
-        out.commands.push_back(index.commandText(command, ConsoleIndex::Names::isolated));
+        out.commands.push_back(ShownText::worded(index.commandText(command, ConsoleIndex::Names::isolated)));
     out.noCommands = m.commands.empty();
     if (m.more && *m.more >= 1)
-        out.unread = "and " + std::to_string(*m.more) + " more " + (*m.more == 1 ? "entry" : "entries") +
-                     " Rigmere does not read yet";
+        out.unread = "and " + ShownText::number(*m.more) + " more " +
+                     (*m.more == 1 ? ShownText("entry") : ShownText("entries")) + " Rigmere does not read yet";
     return out;
 }
 
 ConsoleMacrosModel::ConsoleMacrosModel(const ConsoleIndex& index, const Query& query) {
-    subtitle = std::to_string(index.session().macros.size()) +
+    subtitle = ShownText::number(index.session().macros.size()) +
                " macros on the smart keys, in banks of ten: each key's on macro and off macro side by side (the first "
                "press runs the on, the next the off; a key with one macro has it as its on), each macro's commands in "
                "the order the console runs them";

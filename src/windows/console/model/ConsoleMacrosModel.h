@@ -7,6 +7,7 @@
 
 #include "console/ConsoleIndex.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -15,11 +16,11 @@ namespace rigmere {
 struct ConsoleMacrosModel {
     struct Macro {
         int64_t id = 0;
-        std::vector<std::string> nameLines;          // the name split at its commas, each trimmed, as labels show it
+        std::vector<ShownText> nameLines;            // the name split at its commas, each trimmed, as labels show it
         std::optional<std::array<uint8_t, 3>> colour;  // none: fewer than three colour bytes
-        std::vector<std::string> commands;            // in words, in the order the console runs them, names as shown
+        std::vector<ShownText> commands;             // in words, in the order the console runs them, names as shown
         bool noCommands = false;
-        std::string unread;  // "and <n> more entries Rigmere does not read yet", or empty
+        ShownText unread;  // "and <n> more entries Rigmere does not read yet", or empty
         bool operator==(const Macro&) const = default;
     };
     struct Key {
@@ -34,21 +35,22 @@ struct ConsoleMacrosModel {
         bool operator==(const Bank&) const = default;
     };
 
-    static constexpr const char* title = "Macros";
-    static constexpr const char* note =
+    static constexpr char title[] = "Macros";
+    static constexpr char note[] =
         "Mute, main and alt input, insert in and out, an input patch, MIDI and OSC are put in words from what each "
         "command holds; any other command is shown with the console's own code.";
-    static constexpr const char* noKeyTitle = "On no key Rigmere can name";
-    static constexpr const char* noKeyNote = "held for another trigger (GPI, MIDI, OSC, a fader start) or none";
-    static constexpr const char* noMacro = "No macro matches.";
+    static constexpr char noKeyTitle[] = "On no key Rigmere can name";
+    static constexpr char noKeyNote[] = "held for another trigger (GPI, MIDI, OSC, a fader start) or none";
+    static constexpr char noMacro[] = "No macro matches.";
 
-    std::string subtitle;
+    ShownText subtitle;
     std::vector<Bank> banks;
     std::vector<Macro> noKey;
 
     ConsoleMacrosModel(const ConsoleIndex& index, const Query& query);
 
     bool nothingShown() const { return banks.empty() && noKey.empty(); }
+    // The name split at its commas, each piece trimmed, as the file writes it.
     static std::vector<std::string> nameLines(const std::string& name);
     static Macro macro(const ConsoleIndex& index, const DigicoMacro& macro);
 };

@@ -1,38 +1,37 @@
 #include "windows/console/model/ConsoleOverviewModel.h"
 
 #include "windows/common/model/ComposedLine.h"
-#include "util/FileNameText.h"
-#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
 
-std::string subtitleOf(const ConsoleFile& file, const ConsoleIndex* index) {
+ShownText subtitleOf(const ConsoleFile& file, const ConsoleIndex* index) {
     switch (file.kind()) {
     case ConsoleFile::Kind::session: {
         // A session that names no console or version leaves those words out
         // rather than read "DiGiCo DiGiCo session" or "file format v".
         const DigicoSession* session = index ? &index->session() : nullptr;
-        const std::string console = session && !session->console.empty() ? text::isolated(session->consoleName()) : "";
-        const std::string format = session ? text::isolated(session->format) : "";
-        return joinPresent({joinPresent({"DiGiCo", console, "session"}, " "),
-                            format.empty() ? "" : "file format v" + format,
-                            "what it says is set up on the desk, not what is plugged in"},
-                           " \u00B7 ");
+        const ShownText console =
+            session && !session->console.empty() ? ShownText::name(session->consoleName()) : ShownText();
+        const ShownText format = session ? ShownText::name(session->format) : ShownText();
+        return joinPresentShown({joinPresentShown({"DiGiCo", console, "session"}, " "),
+                                 format.empty() ? ShownText() : "file format v" + format,
+                                 "what it says is set up on the desk, not what is plugged in"},
+                                " \u00B7 ");
     }
     case ConsoleFile::Kind::report: {
-        std::string text = "Console report";
-        if (auto moment = file.reportMoment()) text += " made " + *moment;
+        ShownText text = "Console report";
+        if (auto moment = file.reportMoment()) text += " made " + ShownText::worded(*moment);
         if (file.engine() && !file.engine()->serial.empty()) {
             text += " by ";
-            if (auto letter = file.engine()->engineLetter()) text += "engine " + *letter + ", ";
-            text += text::isolated(file.engine()->serial);
+            if (auto letter = file.engine()->engineLetter()) text += "engine " + ShownText::name(*letter) + ", ";
+            text += ShownText::name(file.engine()->serial);
         }
-        return text + " \u00B7 the patch below is " + text::isolated(file.sessionLabel());
+        return text + " \u00B7 the patch below is " + ShownText::name(file.sessionLabel());
     }
     case ConsoleFile::Kind::log: return "Console log";
     }
-    return "";
+    return {};
 }
 
 int64_t stripsInUse(const ConsoleIndex& index, int64_t family) {
@@ -44,11 +43,7 @@ int64_t stripsInUse(const ConsoleIndex& index, int64_t family) {
     return count;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
-    return out;
-}
+ShownText count(size_t value) { return ShownText::number((long long)value); }
 
 // The last piece of a Windows path between backslashes; the path itself when
 // it has none.
@@ -61,15 +56,15 @@ std::string lastPiece(const std::string& path) {
     return path.substr(start, end - start);
 }
 
-std::string loadedSession(const ConsoleSessionLoad& load) {
-    if (!load.fromPartner) return text::shownFileText(load.fileName());
-    return text::isolated(load.savedAs ? lastPiece(*load.savedAs) : load.fileName()) + " (from the other engine)";
+ShownText loadedSession(const ConsoleSessionLoad& load) {
+    if (!load.fromPartner) return ShownText::name(load.fileName());
+    return ShownText::name(load.savedAs ? lastPiece(*load.savedAs) : load.fileName()) + " (from the other engine)";
 }
 
 }  // namespace
 
 ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const ConsoleIndex* index)
-    : title(text::shownFileName(file.fileName())), subtitle(subtitleOf(file, index)) {
+    : title(ShownText::fileName(file.fileName())), subtitle(subtitleOf(file, index)) {
     if (index) {
         const DigicoSession& session = index->session();
         int64_t sockets = 0;
@@ -78,30 +73,34 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
             sockets += in + out;
         }
         sessionTiles = {
-            {std::to_string(stripsInUse(*index, ConsoleWords::channels)), "Channels in use"},
-            {std::to_string(stripsInUse(*index, ConsoleWords::aux)), "Aux outputs"},
-            {std::to_string(stripsInUse(*index, ConsoleWords::groups)), "Group outputs"},
-            {std::to_string(stripsInUse(*index, ConsoleWords::matrixOut)), "Matrix outputs"},
-            {std::to_string(session.devices.size()), "I/O devices"},
-            {std::to_string(sockets), "Sockets in use"},
+            {ShownText::number(stripsInUse(*index, ConsoleWords::channels)), "Channels in use"},
+            {ShownText::number(stripsInUse(*index, ConsoleWords::aux)), "Aux outputs"},
+            {ShownText::number(stripsInUse(*index, ConsoleWords::groups)), "Group outputs"},
+            {ShownText::number(stripsInUse(*index, ConsoleWords::matrixOut)), "Matrix outputs"},
+            {count(session.devices.size()), "I/O devices"},
+            {ShownText::number(sockets), "Sockets in use"},
         };
-        if (!session.unread.empty())
-            unreadNote = Note{"Not read from this session: " + joined(session.unread, ", ") +
+        if (!session.unread.empty()) {
+            std::vector<ShownText> unread;
+            unread.reserve(session.unread.size());
+            for (const std::string& part : session.unread) unread.push_back(ShownText::name(part));
+            unreadNote = Note{"Not read from this session: " + ShownText::joined(unread, ", ") +
                                   ". Its records for them do not line up with its channels by name" +
                                   // A session that gives no version has no clause for it.
-                                  (session.format.empty() ? std::string()
-                                                          : " (file format v" + text::isolated(session.format) + ")") +
+                                  (session.format.empty() ? ShownText()
+                                                          : " (file format v" + ShownText::name(session.format) + ")") +
                                   ", so Rigmere leaves them out rather than guess.",
                               true};
+        }
         StripedTable table;
         table.title = "I/O devices";
         table.note = "as the console names them \u00B7 a socket is in use when something takes it or feeds it";
         table.columns = {{"Device", 220}, {"Inputs", 120}, {"Outputs", 120}, {"In use", std::nullopt}};
         for (const auto& device : session.devices) {
             auto [in, out] = index->socketsInUse(device);
-            table.rows.push_back({text::shownFileText(device.name), std::to_string(device.inputs.size()),
-                                  std::to_string(device.outputs.size()),
-                                  std::to_string(in) + " in \u00B7 " + std::to_string(out) + " out"});
+            table.rows.push_back({ShownText::name(device.name), count(device.inputs.size()),
+                                  count(device.outputs.size()),
+                                  ShownText::number(in) + " in \u00B7 " + ShownText::number(out) + " out"});
         }
         devices = std::move(table);
     }
@@ -109,20 +108,21 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
     if (!file.log()) return;
     const ConsoleLog& log = *file.log();
     if (auto start = log.lastStart()) {
-        spanNote = Note{"The log runs " + log.first().value_or("") + " to " + log.last().value_or("") +
+        spanNote = Note{"The log runs " + ShownText::name(log.first().value_or("")) + " to " +
+                            ShownText::name(log.last().value_or("")) +
                             ": the engine's whole life, every show it has done, so its counts are not this show's.",
                         false};
-        auto count = [&](ConsoleLogKind kind) {
+        auto countOf = [&](ConsoleLogKind kind) {
             auto found = log.counts.find(kind);
             return found == log.counts.end() ? int64_t(0) : found->second;
         };
-        const int64_t alerts = count(ConsoleLogKind::alert), errors = count(ConsoleLogKind::error);
+        const int64_t alerts = countOf(ConsoleLogKind::alert), errors = countOf(ConsoleLogKind::error);
         logTiles = {
-            {text::shownFileText(start->first), "Software", false, true},
-            {std::to_string(log.boots), "Starts logged"},
-            {std::to_string(log.loads.size()), "Session loads"},
-            {std::to_string(alerts), "Alerts", alerts > 0},
-            {std::to_string(errors), "Errors", errors > 0},
+            {ShownText::name(start->first), "Software", false, true},
+            {ShownText::number(log.boots), "Starts logged"},
+            {count(log.loads.size()), "Session loads"},
+            {ShownText::number(alerts), "Alerts", alerts > 0},
+            {ShownText::number(errors), "Errors", errors > 0},
         };
     }
 
@@ -134,7 +134,8 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
     const size_t shown = std::min(latestLoadsShown, log.loads.size());
     for (size_t i = 0; i < shown; ++i) {
         const auto& load = log.loads[log.loads.size() - 1 - i];
-        loads.rows.push_back({load.stamp, loadedSession(load), ConsoleWords::role(load.role)});
+        loads.rows.push_back(
+            {ShownText::name(load.stamp), loadedSession(load), ShownText::worded(ConsoleWords::role(load.role))});
     }
     latestLoads = std::move(loads);
 
@@ -146,16 +147,16 @@ ConsoleOverviewModel::ConsoleOverviewModel(const ConsoleFile& file, const Consol
         alerts.empty = "None on the last day.";
     } else {
         const std::string& lastDay = days.front().first;
-        alerts.note = lastDay;
-        alerts.empty = "None on " + lastDay + ".";
+        alerts.note = ShownText::name(lastDay);
+        alerts.empty = "None on " + ShownText::name(lastDay) + ".";
         std::vector<const ConsoleLogLine*> picked;
         for (const auto& line : log.lines)
             if ((line.kind == ConsoleLogKind::alert || line.kind == ConsoleLogKind::error) && line.day == lastDay)
                 picked.push_back(&line);
         const size_t from = picked.size() > lastDayAlertsShown ? picked.size() - lastDayAlertsShown : 0;
-        // A line reads as the log page shows it.
+        // A line keeps the lines it holds, each through the name step.
         for (size_t i = from; i < picked.size(); ++i)
-            alerts.rows.push_back({picked[i]->time, text::shownFileLines(picked[i]->text)});
+            alerts.rows.push_back({ShownText::name(picked[i]->time), ShownText::lines(picked[i]->text)});
     }
     lastDayAlerts = std::move(alerts);
 }

@@ -5,6 +5,7 @@
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
+#include "util/ShownText.h"
 #include "windows/common/model/StripedTable.h"
 
 namespace rigmere {
@@ -14,20 +15,20 @@ namespace rigmere {
 // the file holds a log.
 struct ConsoleOverviewModel {
     struct Tile {
-        std::string value;
-        std::string label;
+        ShownText value;
+        ShownText label;
         bool warn = false;
         bool small = false;
         bool operator==(const Tile&) const = default;
     };
     struct Note {
-        std::string text;
+        ShownText text;
         bool warn = false;
         bool operator==(const Note&) const = default;
     };
 
-    std::string title;
-    std::string subtitle;
+    ShownText title;
+    ShownText subtitle;
 
     // Session block.
     std::vector<Tile> sessionTiles;

@@ -1,14 +1,12 @@
 #include "windows/console/model/ConsoleSidebarModel.h"
 
-#include "util/QuotedText.h"
-
 namespace rigmere {
 
 ConsoleSidebarModel::ConsoleSidebarModel(const ConsoleFile& file, const ConsoleIndex* index) {
     using Case = ConsoleItem::Case;
     Section views{"Views", {}};
-    auto add = [&](const char* title, const char* symbol, Case which) {
-        views.rows.push_back({title, symbol, ConsoleItem::of(which)});
+    auto add = [&](ShownText title, const char* symbol, Case which) {
+        views.rows.push_back({std::move(title), symbol, ConsoleItem::of(which)});
     };
     if (index) {
         add("Overview", "doc.text", Case::overview);
@@ -28,7 +26,7 @@ ConsoleSidebarModel::ConsoleSidebarModel(const ConsoleFile& file, const ConsoleI
     if (index && !index->session().devices.empty()) {
         Section devices{"I/O devices", {}};
         for (const auto& device : index->session().devices)
-            devices.rows.push_back({text::shownFileText(device.name), "", ConsoleItem::device(device.id())});
+            devices.rows.push_back({ShownText::name(device.name), "", ConsoleItem::device(device.id())});
         sections.push_back(std::move(devices));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
+#include "util/ShownText.h"
 #include "windows/console/model/ConsoleItem.h"
 
 namespace rigmere {
@@ -11,13 +12,13 @@ namespace rigmere {
 // The sidebar's rows: the pages the file's contents allow, then its devices.
 struct ConsoleSidebarModel {
     struct Row {
-        std::string title;
-        std::string symbol;  // empty for a device row
+        ShownText title;
+        std::string symbol;  // the icon's name; empty for a device row
         ConsoleItem item;
         bool operator==(const Row&) const = default;
     };
     struct Section {
-        std::string header;
+        ShownText header;
         std::vector<Row> rows;
         bool operator==(const Section&) const = default;
     };

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "util/QuotedText.h"
-
 namespace rigmere {
 namespace {
 
-std::string shown(size_t count) { return std::to_string(count) + " shown"; }
+ShownText shown(size_t count) { return ShownText::number(count) + " shown"; }
 
-std::string sectionTitle(const ConsoleIndex& index, int64_t family, const char* fallback) {
+ShownText sectionTitle(const ConsoleIndex& index, int64_t family, const ShownText& fallback) {
     const DigicoSection* section = index.section(family);
-    return section ? text::shownFileText(section->name) : fallback;
+    return section ? ShownText::name(section->name) : fallback;
 }
 
 }  // namespace
@@ -31,8 +29,10 @@ std::vector<const DigicoStrip*> consoleStripRows(const ConsoleIndex& index, int6
     return rows;
 }
 
-std::string consoleEQTitle(const ConsoleIndex& index, const DigicoStrip& strip) {
-    return index.stripLabel(strip, ConsoleIndex::Names::isolated) + " \u00B7 EQ";
+// The index words its labels with each name through its step
+// (Names::isolated): they are shown as worded text.
+ShownText consoleEQTitle(const ConsoleIndex& index, const DigicoStrip& strip) {
+    return ShownText::worded(index.stripLabel(strip, ConsoleIndex::Names::isolated)) + " \u00B7 EQ";
 }
 
 ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Query& query, bool showUnused) {
@@ -40,12 +40,12 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
     if (const DigicoSection* section = index.section(ConsoleWords::channels))
         unused = size_t(std::count_if(section->strips.begin(), section->strips.end(),
                                       [&](const DigicoStrip& strip) { return !index.inUse(strip); }));
-    toggleLabel = "Show channels with no name and nothing patched (" + std::to_string(unused) + ")";
+    toggleLabel = "Show channels with no name and nothing patched (" + ShownText::number(unused) + ")";
 
     const auto inputs = consoleStripRows(index, ConsoleWords::channels, showUnused, query);
     channels = ConsoleStripTableModel(index, sectionTitle(index, ConsoleWords::channels, "Input Channels"),
                                       shown(inputs.size()), inputs, query, ConsoleStripTableModel::Kind::channels,
-                                      query.isEmpty() ? "No channel is set up." : "No channel matches.");
+                                      query.isEmpty() ? ShownText("No channel is set up.") : ShownText("No channel matches."));
 
     const auto matrix = consoleStripRows(index, ConsoleWords::matrixIn, showUnused, query);
     if (!matrix.empty() || !query.isEmpty()) {
@@ -57,9 +57,10 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             "No matrix input matches.",
                             false};
         for (const DigicoStrip* strip : matrix)
-            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip, ConsoleIndex::Names::isolated),
-                                  index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
-                                  index.label(strip->alt, strip->stereo, ConsoleIndex::Names::isolated)});
+            table.rows.push_back({ShownText::worded(index.shortLabel(*strip)),
+                                  ShownText::worded(index.nameText(*strip, ConsoleIndex::Names::isolated)),
+                                  ShownText::worded(index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated)),
+                                  ShownText::worded(index.label(strip->alt, strip->stereo, ConsoleIndex::Names::isolated))});
         matrixInputs = std::move(table);
     }
 
@@ -73,10 +74,11 @@ ConsoleChannelsModel::ConsoleChannelsModel(const ConsoleIndex& index, const Quer
                             StripedTable::defaultEmpty,
                             false};
         for (const DigicoStrip* strip : talkback)
-            table.rows.push_back({index.shortLabel(*strip), index.nameText(*strip, ConsoleIndex::Names::isolated),
-                                  index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated),
-                                  index.insertLabel(*strip, 0, ConsoleIndex::Names::isolated),
-                                  index.insertLabel(*strip, 1, ConsoleIndex::Names::isolated)});
+            table.rows.push_back({ShownText::worded(index.shortLabel(*strip)),
+                                  ShownText::worded(index.nameText(*strip, ConsoleIndex::Names::isolated)),
+                                  ShownText::worded(index.label(strip->main, strip->stereo, ConsoleIndex::Names::isolated)),
+                                  ShownText::worded(index.insertLabel(*strip, 0, ConsoleIndex::Names::isolated)),
+                                  ShownText::worded(index.insertLabel(*strip, 1, ConsoleIndex::Names::isolated))});
         talkbackInput = std::move(table);
     }
 }
@@ -89,7 +91,7 @@ ConsoleOutputsModel::ConsoleOutputsModel(const ConsoleIndex& index, const Query&
         // During a search a family without a match goes; without one it
         // stays, to say that none of its busses is set up.
         if (strips.empty() && !query.isEmpty()) continue;
-        tables.emplace_back(index, text::shownFileText(section->name), shown(strips.size()), strips, query,
+        tables.emplace_back(index, ShownText::name(section->name), shown(strips.size()), strips, query,
                             ConsoleStripTableModel::Kind::outputs);
     }
 }

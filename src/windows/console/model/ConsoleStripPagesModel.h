@@ -17,17 +17,17 @@ std::vector<const DigicoStrip*> consoleStripRows(const ConsoleIndex& index, int6
                                                  const Query& query);
 
 // The title of a strip's EQ panel: its label and " · EQ".
-std::string consoleEQTitle(const ConsoleIndex& index, const DigicoStrip& strip);
+ShownText consoleEQTitle(const ConsoleIndex& index, const DigicoStrip& strip);
 
 // The Channels page: input channels in a strip table, then the matrix
 // inputs and the talkback input in plain tables, each when there is one.
 struct ConsoleChannelsModel {
-    static constexpr const char* title = "Channels";
-    static constexpr const char* subtitle =
+    static constexpr char title[] = "Channels";
+    static constexpr char subtitle[] =
         "each channel's input and alt input, its inserts (in or out) and its direct output, whether it is safed "
         "from recall, and its EQ: click a curve to open it";
 
-    std::string toggleLabel;  // counts the unused channels of the whole section
+    ShownText toggleLabel;  // counts the unused channels of the whole section
     ConsoleStripTableModel channels;
     std::optional<StripedTable> matrixInputs;
     std::optional<StripedTable> talkbackInput;
@@ -38,11 +38,11 @@ struct ConsoleChannelsModel {
 // The Outputs page: one strip table per output family the session has, in
 // the order aux, groups, matrix outputs, talkback outputs.
 struct ConsoleOutputsModel {
-    static constexpr const char* title = "Outputs";
-    static constexpr const char* subtitle =
+    static constexpr char title[] = "Outputs";
+    static constexpr char subtitle[] =
         "each aux, group and matrix with its inserts (in or out) and every socket it feeds, whether it is safed, "
         "and its EQ; a stereo output's right side is marked (right)";
-    static constexpr const char* toggleLabel = "Show outputs with no name and nothing patched";
+    static constexpr char toggleLabel[] = "Show outputs with no name and nothing patched";
 
     std::vector<ConsoleStripTableModel> tables;
 

@@ -9,16 +9,20 @@ using Cell = ConsoleStripTableModel::Cell;
 using Chip = ConsoleStripTableModel::Chip;
 using Kind = ConsoleStripTableModel::Kind;
 
+// The index words its labels with each name through its step
+// (Names::isolated): they are shown as worded text.
 Cell nameCell(const ConsoleIndex& index, const DigicoStrip& strip) {
-    Cell cell{Cell::Kind::name, index.nameText(strip, ConsoleIndex::Names::isolated), std::nullopt, false};
-    if (auto safety = index.safety(strip)) cell.chip = Chip{safety->first, ConsoleTone::warn, true, safety->second};
+    Cell cell{Cell::Kind::name, ShownText::worded(index.nameText(strip, ConsoleIndex::Names::isolated)), std::nullopt, false};
+    if (auto safety = index.safety(strip))
+        cell.chip = Chip{ShownText::worded(safety->first), ConsoleTone::warn, true, ShownText::worded(safety->second)};
     return cell;
 }
 
-Cell textCell(std::string text) { return {Cell::Kind::text, std::move(text), std::nullopt, false}; }
+Cell textCell(const std::string& text) { return {Cell::Kind::text, ShownText::worded(text), std::nullopt, false}; }
 
 Cell insertCell(const ConsoleIndex& index, const DigicoStrip& strip, int which) {
-    Cell cell{Cell::Kind::insert, index.insertLabel(strip, which, ConsoleIndex::Names::isolated), std::nullopt, false};
+    Cell cell{Cell::Kind::insert, ShownText::worded(index.insertLabel(strip, which, ConsoleIndex::Names::isolated)),
+              std::nullopt, false};
     if (const std::optional<bool> in = index.insertIn(strip, which)) {
         if (*in) cell.chip = Chip{"in", ConsoleTone::inkContext, false, "The insert is switched in"};
         else cell.chip = Chip{"out", ConsoleTone::warn, false, "The insert is patched and switched out"};
@@ -29,15 +33,16 @@ Cell insertCell(const ConsoleIndex& index, const DigicoStrip& strip, int which) 
 
 Cell eqCell(const DigicoStrip& strip) {
     const bool anyIn = EQPicture(strip.eq).anyIn();
-    return {Cell::Kind::eq, anyIn ? "Open the EQ" : "The EQ and filters are out: open to see their settings",
+    return {Cell::Kind::eq,
+            anyIn ? ShownText("Open the EQ") : ShownText("The EQ and filters are out: open to see their settings"),
             std::nullopt, false};
 }
 
 }  // namespace
 
-ConsoleStripTableModel::ConsoleStripTableModel(const ConsoleIndex& index, std::string title, std::string note,
+ConsoleStripTableModel::ConsoleStripTableModel(const ConsoleIndex& index, ShownText title, ShownText note,
                                                const std::vector<const DigicoStrip*>& strips, Query query, Kind kind,
-                                               std::string empty)
+                                               ShownText empty)
     : kind(kind), title(std::move(title)), note(std::move(note)), query(std::move(query)), empty(std::move(empty)) {
     rows.reserve(strips.size());
     for (const DigicoStrip* strip : strips) rows.push_back(row(index, *strip, kind));
@@ -63,7 +68,7 @@ size_t ConsoleStripTableModel::eqColumn(Kind kind) { return columns(kind).size()
 ConsoleStripTableModel::Row ConsoleStripTableModel::row(const ConsoleIndex& index, const DigicoStrip& strip, Kind kind) {
     Row row{strip.id, {}};
     if (kind == Kind::channels) {
-        row.cells = {{Cell::Kind::number, std::to_string(strip.number), std::nullopt, false},
+        row.cells = {{Cell::Kind::number, ShownText::number(strip.number), std::nullopt, false},
                      nameCell(index, strip),
                      textCell(index.label(strip.main, strip.stereo, ConsoleIndex::Names::isolated)),
                      textCell(index.label(strip.alt, strip.stereo, ConsoleIndex::Names::isolated)),
@@ -72,7 +77,7 @@ ConsoleStripTableModel::Row ConsoleStripTableModel::row(const ConsoleIndex& inde
                      textCell(index.label(strip.direct, ConsoleIndex::Names::isolated)),
                      eqCell(strip)};
     } else {
-        row.cells = {{Cell::Kind::number, index.shortLabel(strip), std::nullopt, false},
+        row.cells = {{Cell::Kind::number, ShownText::worded(index.shortLabel(strip)), std::nullopt, false},
                      nameCell(index, strip),
                      insertCell(index, strip, 0),
                      insertCell(index, strip, 1),

@@ -17,7 +17,7 @@ struct ConsoleStripTableModel {
     enum class Kind { channels, outputs };
 
     struct Column {
-        std::string title;
+        ShownText title;
         std::optional<double> width;  // points; none: takes what the others leave
         bool operator==(const Column&) const = default;
     };
@@ -29,7 +29,7 @@ struct ConsoleStripTableModel {
         Kind kind = Kind::text;
         // number: never highlighted; name, text, insert: the first search
         // match is; eq: the button's help text. Empty text shows as "—".
-        std::string text;
+        ShownText text;
         std::optional<Chip> chip;  // name: the recall-safe chip; insert: in or out
         bool faint = false;        // an insert that is switched out
         bool operator==(const Cell&) const = default;
@@ -41,19 +41,19 @@ struct ConsoleStripTableModel {
         bool operator==(const Row&) const = default;
     };
 
-    static constexpr const char* defaultEmpty = "None set up.";
+    static constexpr char defaultEmpty[] = "None set up.";
 
     Kind kind = Kind::channels;
-    std::string title;
-    std::string note;
+    ShownText title;
+    ShownText note;
     std::vector<Row> rows;
     Query query;
-    std::string empty = defaultEmpty;
+    ShownText empty = defaultEmpty;
 
     ConsoleStripTableModel() = default;
-    ConsoleStripTableModel(const ConsoleIndex& index, std::string title, std::string note,
+    ConsoleStripTableModel(const ConsoleIndex& index, ShownText title, ShownText note,
                            const std::vector<const DigicoStrip*>& strips, Query query, Kind kind,
-                           std::string empty = defaultEmpty);
+                           ShownText empty = defaultEmpty);
 
     bool operator==(const ConsoleStripTableModel&) const = default;
 

@@ -7,8 +7,8 @@ std::optional<ConsoleItem> initialSelection(const ConsoleFile& file, std::option
     return ConsoleItem::of(file.session() ? ConsoleItem::Case::overview : ConsoleItem::Case::log);
 }
 
-std::string searchPrompt(const ConsoleFile& file) {
-    return file.session() ? "Search channels, sockets and the log" : "Search the log";
+ShownText searchPrompt(const ConsoleFile& file) {
+    return file.session() ? ShownText("Search channels, sockets and the log") : ShownText("Search the log");
 }
 
 Route route(const std::optional<ConsoleItem>& selection, const ConsoleFile& file, const ConsoleIndex* index) {

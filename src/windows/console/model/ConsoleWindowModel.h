@@ -4,6 +4,7 @@
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
+#include "util/ShownText.h"
 #include "windows/console/model/ConsoleItem.h"
 
 // What the console window decides apart from its widgets: where it opens,
@@ -14,7 +15,7 @@ namespace rigmere::ConsoleWindowModel {
 // session and the log for one without.
 std::optional<ConsoleItem> initialSelection(const ConsoleFile& file, std::optional<ConsoleItem> given);
 
-std::string searchPrompt(const ConsoleFile& file);
+ShownText searchPrompt(const ConsoleFile& file);
 
 // The detail column's page. `empty` stands for "Choose a view": no
 // selection, or a page whose data the file lacks.

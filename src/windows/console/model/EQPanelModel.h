@@ -4,40 +4,41 @@
 
 #include "console/DigicoModel.h"
 #include "console/EQMath.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
 // The texts of one strip's EQ panel below its plot: the legend keys, a row
 // per filter pair and a box per EQ stage with its bands.
 struct EQPanelModel {
-    static constexpr const char* note =
+    static constexpr char note[] =
         "Drawn from the session's settings with standard bell, shelf and 24 dB/oct filter shapes; the console's "
         "precise and classic Q shapes and dynamic EQ are not drawn.";
 
     struct LegendKey {
         enum class Tone { ink, selection, warn, inkFaint };
-        std::string label;
+        ShownText label;
         Tone tone = Tone::ink;
         double width = 1.2;
         bool dashed = false;
         bool operator==(const LegendKey&) const = default;
     };
     struct FilterRow {
-        std::string name;
-        std::string highPass;  // "high-pass 80 Hz in"
+        ShownText name;
+        ShownText highPass;  // "high-pass 80 Hz in"
         bool highIn = false;
-        std::string lowPass;
+        ShownText lowPass;
         bool lowIn = false;
         bool operator==(const FilterRow&) const = default;
     };
     struct BandRow {
         Colour colour;
-        std::string band, shape, frequency, gain, q;
+        ShownText band, shape, frequency, gain, q;
         bool gainStrong = false;  // semibold: the gain does not read "0 dB"
         bool operator==(const BandRow&) const = default;
     };
     struct StageBox {
-        std::string name;
+        ShownText name;
         bool isIn = false;
         std::vector<BandRow> bands;
         bool operator==(const StageBox&) const = default;
@@ -49,7 +50,7 @@ struct EQPanelModel {
 
     explicit EQPanelModel(const DigicoEQSet& eq);
 
-    static FilterRow filterRow(const std::string& name, const DigicoFilters& filters);
+    static FilterRow filterRow(const ShownText& name, const DigicoFilters& filters);
     static BandRow bandRow(const DigicoBand& band);
     static std::string qText(float q);
 };

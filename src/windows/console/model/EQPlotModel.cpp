@@ -55,10 +55,10 @@ std::string EQPlotModel::levelLabel(double dB) {
 
 EQPlotModel::EQPlotModel(const DigicoEQSet& eq) : range(rangeOf(eq)) {
     for (double f : {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000})
-        frequencyLines.push_back({f, frequencyLabel(f)});
+        frequencyLines.push_back({f, ShownText::worded(frequencyLabel(f))});
     // From −R in steps of 6: the grid need not pass through 0.
-    for (double d = -range; d < range; d += 6) levelLines.push_back({d, levelLabel(d)});
-    if (std::fmod(2 * range, 6) == 0) levelLines.push_back({range, levelLabel(range)});
+    for (double d = -range; d < range; d += 6) levelLines.push_back({d, ShownText::worded(levelLabel(d))});
+    if (std::fmod(2 * range, 6) == 0) levelLines.push_back({range, ShownText::worded(levelLabel(range))});
 
     const EQPicture picture(eq);
     for (const auto& stage : picture.stages()) {

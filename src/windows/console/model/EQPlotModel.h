@@ -5,6 +5,7 @@
 
 #include "console/DigicoModel.h"
 #include "console/EQMath.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -20,7 +21,7 @@ struct EQPlotModel {
 
     struct GridLine {
         double value = 0;  // Hz or dB
-        std::string label;
+        ShownText label;
         bool operator==(const GridLine&) const = default;
     };
     struct Curve {

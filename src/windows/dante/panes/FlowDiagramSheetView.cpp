@@ -78,7 +78,7 @@ void FlowDiagramSheetView::sheetMouseDown(const SheetPointer& pointer) {
     if (auto opened = FlowSheetRules::opens(row ? &row->second : nullptr, device); opened && onOpen) onOpen(*opened);
 }
 
-QString FlowDiagramSheetView::sheetToolTip(QPointF view, QRectF& area) {
+ShownText FlowDiagramSheetView::sheetToolTip(QPointF view, QRectF& area) {
     const auto* row = rowAt(view);
     if (!row) return {};
     area = viewRect(row->first);

@@ -37,7 +37,7 @@ protected:
     void sheetMouseMoved(const SheetPointer& pointer) override;
     void sheetMouseDown(const SheetPointer& pointer) override;
     void sheetMouseExited() override;
-    QString sheetToolTip(QPointF view, QRectF& area) override;
+    ShownText sheetToolTip(QPointF view, QRectF& area) override;
 
 private:
     void rebuild();

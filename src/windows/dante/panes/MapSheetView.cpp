@@ -305,7 +305,7 @@ void MapSheetView::sheetMouseDown(const SheetPointer& pointer) {
     }
 }
 
-QString MapSheetView::sheetToolTip(QPointF view, QRectF& area) {
+ShownText MapSheetView::sheetToolTip(QPointF view, QRectF& area) {
     if (!layout_) return {};
     if (auto box = boxAt(view)) {
         const auto& [rect, name] = hits_.nodes[*box];

@@ -104,7 +104,7 @@ void NetMapSheetView::sheetMouseDown(const SheetPointer& pointer) {
     }
 }
 
-QString NetMapSheetView::sheetToolTip(QPointF view, QRectF& area) {
+ShownText NetMapSheetView::sheetToolTip(QPointF view, QRectF& area) {
     if (!layout_) return {};
     if (auto box = boxAt(view)) {
         const auto& [rect, id] = hits_.nodes[*box];

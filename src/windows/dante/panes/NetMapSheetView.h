@@ -45,7 +45,7 @@ protected:
     void sheetMouseMoved(const SheetPointer& pointer) override;
     void sheetMouseDown(const SheetPointer& pointer) override;
     void sheetMouseExited() override;
-    QString sheetToolTip(QPointF view, QRectF& area) override;
+    ShownText sheetToolTip(QPointF view, QRectF& area) override;
 
 private:
     std::optional<size_t> boxAt(QPointF view) const;

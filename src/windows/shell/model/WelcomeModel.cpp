@@ -6,9 +6,7 @@
 
 #include "switches/SwitchFile.h"
 #include "util/FileError.h"
-#include "util/FileNameText.h"
 #include "util/QuotedText.h"
-#include "util/Sentence.h"
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/ViewedDocument.h"
 
@@ -60,16 +58,15 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
     if (host.documentsOpen()) host.dismiss();
 }
 
-std::string WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
+ShownText WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
     // The lines are joined by line feeds, so a name's own line break or
     // bidi override must not reach them; the reader words its reason,
     // guarded as every worded sentence is.
-    return text::shownFileText(text::quotedFileText(PathText::lastComponent(path))) + ": " +
-           Sentence::worded(reason).text();
+    return ShownText::name(text::quotedFileText(PathText::lastComponent(path))) + ": " + ShownText::worded(reason);
 }
 
 struct WelcomeModel::Batch {
-    std::vector<std::optional<std::string>> failures;  // a line for each path that failed
+    std::vector<std::optional<ShownText>> failures;  // a line for each path that failed
     size_t untested = 0;
 };
 
@@ -117,12 +114,10 @@ void WelcomeModel::handOn(const Tested& tested, WelcomeHost& host) {
 }
 
 void WelcomeModel::finish(const Batch& batch, WelcomeHost& host) {
-    message_.clear();
-    for (const std::optional<std::string>& line : batch.failures) {
-        if (!line) continue;
-        if (!message_.empty()) message_ += '\n';
-        message_ += *line;
-    }
+    std::vector<ShownText> failures;
+    for (const std::optional<ShownText>& line : batch.failures)
+        if (line) failures.push_back(*line);
+    message_ = ShownText::joined(failures, "\n");
     host.messageChanged();
     if (--testing_ > 0 || !std::exchange(dismissWaits_, false)) return;
     host.dismiss();
@@ -152,20 +147,20 @@ std::vector<RecentRow> WelcomeModel::recentRows() const {
     for (size_t i = 0; i < recentPaths_.size() && i < shownRecents; ++i) {
         const std::string& path = recentPaths_[i];
         constexpr size_t whole = std::string::npos;
-        rows.push_back({path, dispatch_.label ? dispatch_.label(path) : std::string("file"),
-                        text::shownFileName(PathText::lastComponent(path)),
-                        text::shownFileName(PathText::abbreviatingHome(PathText::folderOf(path), home_), whole),
-                        text::shownFileName(path, whole)});
+        rows.push_back({path, dispatch_.label ? ShownText::worded(dispatch_.label(path)) : ShownText("file"),
+                        ShownText::fileName(PathText::lastComponent(path)),
+                        ShownText::fileName(PathText::abbreviatingHome(PathText::folderOf(path), home_), whole),
+                        ShownText::fileName(path, whole)});
     }
     return rows;
 }
 
-std::string WelcomeModel::recentCaption() const {
-    return recentPaths_.empty() ? "No files opened yet" : "Opened lately";
+ShownText WelcomeModel::recentCaption() const {
+    return recentPaths_.empty() ? ShownText("No files opened yet") : ShownText("Opened lately");
 }
 
-std::string WelcomeModel::versionCaption(const std::string& version) {
-    return "version " + (version.empty() ? std::string("dev") : version);
+ShownText WelcomeModel::versionCaption(const std::string& version) {
+    return "version " + (version.empty() ? ShownText("dev") : ShownText::worded(version));
 }
 
 }  // namespace rigmere::shell

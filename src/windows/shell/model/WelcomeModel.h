@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "util/ShownText.h"
 #include "windows/shell/model/Dispatch.h"
 
 namespace rigmere::shell {
@@ -11,22 +12,22 @@ namespace rigmere::shell {
 // One entry of the welcome window's table of what it reads: a caption (shown
 // upper-cased) over where such a file comes from.
 struct ReadableKind {
-    std::string caption;
-    std::string source;
+    ShownText caption;
+    ShownText source;
 };
 
 // Four rows, one per family of input.
 const std::vector<std::vector<ReadableKind>>& readableKinds();
 
 // One row of the recent list.
-// The texts are shown as file names are (text::shownFileName): the name cut
+// The texts are shown as file names are (ShownText::fileName): the name cut
 // in its middle when long, the folder and the path whole.
 struct RecentRow {
-    std::string path;    // the file a click opens, as stored
-    std::string kind;    // the short kind judged from the name
-    std::string name;    // the last path component
-    std::string folder;  // the folder holding it, home written "~"
-    std::string tip;     // the whole path
+    std::string path;  // the file a click opens, as stored
+    ShownText kind;    // the short kind judged from the name
+    ShownText name;    // the last path component
+    ShownText folder;  // the folder holding it, home written "~"
+    ShownText tip;     // the whole path
 };
 
 // What the document controller reports for a file handed to it.
@@ -87,19 +88,19 @@ public:
     struct Tested {
         std::string path;
         bool folder = false;
-        std::optional<std::string> failure;
+        std::optional<ShownText> failure;
     };
     static Tested test(const Dispatch& dispatch, const std::string& path);
 
-    const std::string& message() const { return message_; }
+    const ShownText& message() const { return message_; }
     const std::vector<std::string>& recentPaths() const { return recentPaths_; }
     // The first six recent paths as rows.
     std::vector<RecentRow> recentRows() const;
     // "Opened lately", or "No files opened yet" for an empty list.
-    std::string recentCaption() const;
+    ShownText recentCaption() const;
 
     // "version " and the application's version, "dev" when it has none.
-    static std::string versionCaption(const std::string& version);
+    static ShownText versionCaption(const std::string& version);
 
     static constexpr size_t shownRecents = 6;
 
@@ -109,13 +110,13 @@ private:
     void handOnFile(const std::string& path, WelcomeHost& host);
     void finish(const Batch& batch, WelcomeHost& host);
     void dismiss(WelcomeHost& host);
-    static std::string failureLine(const std::string& path, const std::string& reason);
+    static ShownText failureLine(const std::string& path, const std::string& reason);
 
     Dispatch dispatch_;
     std::optional<std::vector<std::string>> givenRecents_;
     std::string home_;
     std::vector<std::string> recentPaths_;
-    std::string message_;
+    ShownText message_;
     // Calls of `open` whose tests are not all done, and whether a dismissal
     // waits for them.
     int testing_ = 0;

@@ -40,7 +40,7 @@ TEST(ConsoleCuesModel, GroupPickerCountsWithoutTheQuery) {
     const ConsoleCuesModel page(index, Query("opening"), 0);
     EXPECT_EQ(page.groupItems, (std::vector<ConsoleCuesModel::GroupItem>{
                                    {"Every group", 0}, {"Band  (3)", 1}, {"Speech  (0)", 2}}));
-    EXPECT_EQ(page.subtitle.substr(0, 8), "5 cues (");
+    EXPECT_EQ(page.subtitle.text().substr(0, 8), "5 cues (");
     EXPECT_EQ(page.countText(), "1 of 5");
 
     const struct {
@@ -71,7 +71,7 @@ TEST(ConsoleCuesModel, NoGroupNamesNoPickerAndNoCues) {
     const ConsoleIndex none{DigicoSession{}};
     const ConsoleCuesModel page(none, Query(), 0);
     EXPECT_EQ(page.countText(), "0 of 0");
-    EXPECT_EQ(page.subtitle.substr(0, 8), "0 cues (");
+    EXPECT_EQ(page.subtitle.text().substr(0, 8), "0 cues (");
 }
 
 // At the window's least width the page is short of the fixed columns and

@@ -69,7 +69,7 @@ TEST(ConsoleLoadsModel, OtherEngineWordsAndPaths) {
     EXPECT_EQ(page.other, "the other engine");
     EXPECT_EQ(page.subtitle, "every session this engine loaded, newest first, and whether it was the audio master as "
                              "the session started");
-    EXPECT_NE(page.note.find("made while the other engine was the audio master"), std::string::npos);
+    EXPECT_NE(page.note.text().find("made while the other engine was the audio master"), std::string::npos);
 
     const struct {
         const char* path;

@@ -115,5 +115,5 @@ TEST(ConsoleLogPageModel, SubtitleAndTilesOfALogWithoutDatedLines) {
     ConsoleLogPageModel withAlert(*alerts, *alerts->log());
     EXPECT_TRUE(withAlert.tiles()[1].warn);
     EXPECT_FALSE(withAlert.tiles()[2].warn);
-    EXPECT_EQ(withAlert.subtitle().substr(0, 43), "2024-03-13 08:00:00 to 2024-03-14 09:16:00 ");
+    EXPECT_EQ(withAlert.subtitle().text().substr(0, 43), "2024-03-13 08:00:00 to 2024-03-14 09:16:00 ");
 }

@@ -36,7 +36,7 @@ std::vector<int64_t> banks(const ConsoleMacrosModel& page) {
 TEST(ConsoleMacrosModel, BanksKeysAndTheNoKeySection) {
     const ConsoleIndex index = session();
     const ConsoleMacrosModel page(index, Query());
-    EXPECT_EQ(page.subtitle.substr(0, 9), "5 macros ");
+    EXPECT_EQ(page.subtitle.text().substr(0, 9), "5 macros ");
     EXPECT_EQ(banks(page), (std::vector<int64_t>{1, 3}));
     ASSERT_EQ(page.banks[0].keys.size(), 2u);
     const auto& first = page.banks[0].keys[0];

@@ -32,8 +32,8 @@ TEST(ConsoleOverviewModel, SessionBlockCountsAndDevices) {
     const ConsoleIndex index(*file->session());
     const ConsoleOverviewModel model(*file, &index);
     EXPECT_EQ(model.title, "rich.ses");
-    EXPECT_EQ(model.subtitle.rfind("DiGiCo ", 0), 0u);
-    EXPECT_NE(model.subtitle.find(" session \u00B7 file format v"), std::string::npos);
+    EXPECT_EQ(model.subtitle.text().rfind("DiGiCo ", 0), 0u);
+    EXPECT_NE(model.subtitle.text().find(" session \u00B7 file format v"), std::string::npos);
 
     std::vector<std::string> labels, values;
     for (const auto& tile : model.sessionTiles) {

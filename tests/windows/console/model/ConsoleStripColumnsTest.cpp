@@ -11,7 +11,7 @@ namespace {
 using Cell = ConsoleStripTableModel::Cell;
 
 // Every byte 6 points wide; a chip and its gap 26.
-double fakeWidth(const Cell& cell) { return 6.0 * double(cell.text.size()) + (cell.chip ? 26 : 0); }
+double fakeWidth(const Cell& cell) { return 6.0 * double(cell.text.text().size()) + (cell.chip ? 26 : 0); }
 
 ConsoleStripTableModel outputs(const std::string& insertA, const std::string& feeds) {
     ConsoleStripTableModel model;

@@ -103,7 +103,7 @@ TEST(IntercomHardwarePageModel, TransceiversOnTheNetworkAndOnTheLines) {
     EXPECT_EQ(column(searched.tables[2], 0), std::vector<std::string>{"Far"});
     EXPECT_EQ(searched.tables[2].note, page.tables[2].note);
     EXPECT_TRUE(searched.tables[1].rows.empty());
-    EXPECT_EQ(searched.tables[1].note.substr(0, 15), "0 transceivers ");
+    EXPECT_EQ(searched.tables[1].note.text().substr(0, 15), "0 transceivers ");
     EXPECT_EQ(searched.counts, page.counts);
 }
 

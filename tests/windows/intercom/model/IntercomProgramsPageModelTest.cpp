@@ -65,7 +65,7 @@ TEST(IntercomProgramsPageModel, SourcesKeysAndCountsFromASave) {
     EXPECT_EQ(rows[0][4], "Nobody: the input is off");
     // A base port: no on cell, no channel, nobody.
     EXPECT_EQ(rows[2], (std::vector<std::string>{"PGM-1", "The base station's PGM-1 port", "", "No channel", "Nobody"}));
-    EXPECT_EQ(page.sources.note.substr(0, 10), "3 sources ");
+    EXPECT_EQ(page.sources.note.text().substr(0, 10), "3 sources ");
     EXPECT_EQ(page.keys.note, "2 keys \u00B7 what a role's unit listens to as program");
     EXPECT_EQ(page.keys.rows[0], (std::vector<std::string>{"SND Booth", "HRM-4X Remote Station", "Program", "CH 2"}));
 }
@@ -76,7 +76,7 @@ TEST(IntercomProgramsPageModel, SearchKeepsCountsAndNamesItsEmptyTexts) {
     // Found through who hears it, not through the off input's channel.
     ASSERT_EQ(page.sources.rows.size(), 1u);
     EXPECT_EQ(page.sources.rows[0][0], "Band feed");
-    EXPECT_EQ(page.sources.note.substr(0, 9), "1 source ");
+    EXPECT_EQ(page.sources.note.text().substr(0, 9), "1 source ");
     EXPECT_EQ(page.counts, "2 station inputs \u00B7 1 on \u00B7 2 sent to a channel \u00B7 2 program keys");
     const IntercomProgramsPageModel none(index, Query("zzz"), nullptr);
     EXPECT_TRUE(none.sources.rows.empty());

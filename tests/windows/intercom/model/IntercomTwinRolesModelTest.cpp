@@ -134,7 +134,7 @@ TEST(IntercomTwinRoles, TheEdgeRolePageShowsItsOwnKeysAndSettings) {
         for (const auto* column : {&page.left, &page.right})
             for (const StripedTable& table : *column)
                 for (const auto& row : table.rows)
-                    if (!row.empty() && row.front().starts_with("Headphone")) gains.push_back(row.at(1));
+                    if (!row.empty() && row.front().text().starts_with("Headphone")) gains.push_back(row.at(1));
         EXPECT_EQ(gains, std::vector<std::string>{c.headphoneGain});
     }
 }

@@ -132,10 +132,10 @@ TEST_F(WelcomeModelTest, RecentRowsShowHostileNamesAsFileNames) {
         EXPECT_EQ(rows[0].name, c.shown) << c.what;
         EXPECT_EQ(rows[0].folder, "~/inbox\uFFFD") << c.what;
         // The tip is the whole path, never cut.
-        EXPECT_EQ(rows[0].tip.rfind("/home/sam/inbox\uFFFD/", 0), 0u) << c.what;
-        EXPECT_EQ(rows[0].tip.find('\n'), std::string::npos) << c.what;
-        EXPECT_EQ(rows[0].tip.find("\u202E"), std::string::npos) << c.what;
-        EXPECT_EQ(rows[0].tip.find("\u2026"), std::string::npos) << c.what;
+        EXPECT_EQ(rows[0].tip.text().rfind("/home/sam/inbox\uFFFD/", 0), 0u) << c.what;
+        EXPECT_EQ(rows[0].tip.text().find('\n'), std::string::npos) << c.what;
+        EXPECT_EQ(rows[0].tip.text().find("\u202E"), std::string::npos) << c.what;
+        EXPECT_EQ(rows[0].tip.text().find("\u2026"), std::string::npos) << c.what;
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(WelcomeModelTest, ControllerFailureReplacesTheMessageAndKeepsTheWindow) {
     const std::string a = file("a.xml", "fine");
     model.open({a, (dir / "missing.xml").string()}, host);
     ASSERT_EQ(host.pending.size(), 1u);
-    EXPECT_NE(model.message().find("missing.xml: "), std::string::npos);
+    EXPECT_NE(model.message().text().find("missing.xml: "), std::string::npos);
 
     EXPECT_EQ(host.messages, 1);
 
@@ -208,7 +208,7 @@ TEST_F(WelcomeModelTest, FoldersAreTestedWithTheFolderReader) {
     model.open({empty.string()}, host);
     EXPECT_TRUE(host.folders.empty());
     EXPECT_EQ(host.dismissals, 0);
-    EXPECT_EQ(model.message().rfind("empty rig: This folder holds no NETGEAR switch configuration.", 0), 0u)
+    EXPECT_EQ(model.message().text().rfind("empty rig: This folder holds no NETGEAR switch configuration.", 0), 0u)
         << model.message();
 
     // A folder dropped with a file: the folder window opens and the welcome

@@ -181,7 +181,7 @@ TEST(SwitchPageModel, HeadingSaysWhatKindOfFile) {
     sw.other.clear();
     const SwitchPageModel read(sw, Query());
     EXPECT_EQ(read.other.empty, "Every line was read.");
-    EXPECT_TRUE(read.other.note.starts_with("0 lines "));
+    EXPECT_TRUE(read.other.note.text().starts_with("0 lines "));
 }
 
 // Thousands of VLANs on many trunks: every VLAN lists every trunk that

@@ -39,10 +39,10 @@ SwitchPort access(std::string id, int64_t vlanID) {
     return p;
 }
 
-const std::vector<std::string>& rowOf(const StripedTable& table, const std::string& first) {
+const StripedTable::Row& rowOf(const StripedTable& table, const std::string& first) {
     for (const auto& row : table.rows)
         if (row.at(0) == first) return row;
-    static const std::vector<std::string> none;
+    static const StripedTable::Row none;
     ADD_FAILURE() << "no row " << first << " in " << table.title;
     return none;
 }
@@ -127,7 +127,7 @@ TEST(SwitchVLANsModel, SearchKeepsMatchingRowsAndTheHeadingCountsAll) {
     const SwitchVLANsModel none(rows, Query("nowhere"));
     EXPECT_TRUE(none.table.rows.empty());
     EXPECT_EQ(none.table.empty, "No VLAN matches.");
-    EXPECT_EQ(none.table.note.substr(0, 10), "0 VLANs \u00B7");
+    EXPECT_EQ(none.table.note.text().substr(0, 10), "0 VLANs \u00B7");
     EXPECT_EQ(none.heading.facts, "4 VLANs");
 }
 
@@ -225,7 +225,7 @@ TEST(SwitchMulticastModel, VLANSettingsAndElectionTexts) {
     EXPECT_EQ(model.switchWide.note, "1 switch with something set");
     const SwitchMulticastModel bravo{SwitchMulticastRows(*rig), Query("bravo")};
     EXPECT_EQ(bravo.igmp.rows.size(), 1u);
-    EXPECT_EQ(bravo.igmp.note.substr(0, 15), "1 VLAN setting ");
+    EXPECT_EQ(bravo.igmp.note.text().substr(0, 15), "1 VLAN setting ");
 }
 
 TEST(SwitchAVModel, Pairs) {
@@ -389,7 +389,7 @@ TEST(SwitchSettingsPages, NoClearTextSecretInAnyCell) {
         for (const auto& row : table->rows)
             for (const auto& cell : row) {
                 ++cells;
-                EXPECT_EQ(cell.find("Zq"), std::string::npos) << table->title << ": " << cell;
+                EXPECT_EQ(cell.text().find("Zq"), std::string::npos) << table->title << ": " << cell;
             }
     EXPECT_GT(cells, 0u);
     for (const auto* heading : {&management.heading, &av.heading, &multicast.heading, &vlans.heading})

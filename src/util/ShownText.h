@@ -52,11 +52,15 @@ public:
     // families that do not hand their views a ShownText yet, guarded as
     // worded() guards. It goes once every family hands one; nothing
     // converted uses it.
+    // A family's sources compiled with RIGMERE_SHOWN_TEXT_STRICT defined
+    // show that it no longer uses the door.
+#ifndef RIGMERE_SHOWN_TEXT_STRICT
     template <class Text, std::enable_if_t<transitional::plainText<Text>, int> = 0>
     ShownText(const Text& text) : ShownText(worded(plainOf(text))) {}
     // TRANSITIONAL as well: read as a plain string by the same families.
     operator const std::string&() const { return text_; }
     operator std::string_view() const { return text_; }
+#endif
 
     // A name from a file, another system or the user (a device, a channel, a
     // role, a switch, a note): each control character and separator as

@@ -34,7 +34,9 @@ struct StripedTable {
         using std::vector<ShownText>::vector;
         Row() = default;
         Row(std::vector<ShownText> cells) : std::vector<ShownText>(std::move(cells)) {}
+#ifndef RIGMERE_SHOWN_TEXT_STRICT
         Row(const std::vector<std::string>& cells) : std::vector<ShownText>(cells.begin(), cells.end()) {}
+#endif
         friend bool operator==(const Row& first, const Row& second) {
             return static_cast<const std::vector<ShownText>&>(first) == static_cast<const std::vector<ShownText>&>(second);
         }
@@ -42,6 +44,7 @@ struct StripedTable {
     struct Rows : std::vector<Row> {
         using std::vector<Row>::vector;
         Rows() = default;
+#ifndef RIGMERE_SHOWN_TEXT_STRICT
         Rows(const std::vector<std::vector<std::string>>& rows) : std::vector<Row>(rows.begin(), rows.end()) {}
         operator std::vector<std::vector<std::string>>() const {
             std::vector<std::vector<std::string>> plain;
@@ -49,6 +52,7 @@ struct StripedTable {
             for (const Row& row : *this) plain.emplace_back(row.begin(), row.end());
             return plain;
         }
+#endif
         friend bool operator==(const Rows& first, const Rows& second) {
             return static_cast<const std::vector<Row>&>(first) == static_cast<const std::vector<Row>&>(second);
         }

@@ -35,6 +35,8 @@ QString trailingTag(QStringView text) {
     const std::vector<TextCut::Span> tags = TextCut::tagsIn(tail);
     if (tags.empty() || tags.back().start + tags.back().length != tail.size()) return {};
     return tail.mid(tags.back().start).toString();
+}
+
 // A very long text shortened to about `bound` code units for its few
 // lines, as the cut would leave it: what tells a record apart, where it
 // stands past the bound near the text's end ("… · 2 of 2"), is kept after a

@@ -130,14 +130,14 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        title_ = new ToneLabel(QString(), Faces::sans(13, Faces::Weight::medium), Tone::ink);
+        title_ = new ToneLabel(ShownText(), Faces::sans(13, Faces::Weight::medium), Tone::ink);
         title_->setFit(ToneLabel::Fit::elide);
         column->addWidget(title_);
         track_ = new Track;
         column->addWidget(track_);
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        status_ = new ToneLabel(QString(), Faces::sans(11.5), Tone::inkContext);
+        status_ = new ToneLabel(ShownText(), Faces::sans(11.5), Tone::inkContext);
         status_->setFit(ToneLabel::Fit::elide);
         row->addWidget(status_, 1);
         cancel_ = new QPushButton(QStringLiteral("Cancel"));

@@ -230,7 +230,7 @@ protected:
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const auto row = nameUnder(help->pos());
-            return CutTextTip::show(*help, viewport(), row ? std::optional<QString>(owner_.toolTip(*row)) : std::nullopt);
+            return CutTextTip::show(*help, viewport(), row ? std::optional<ShownText>(owner_.toolTip(*row)) : std::nullopt);
         }
         return VirtualList::viewportEvent(event);
     }
@@ -255,9 +255,9 @@ AttentionList::AttentionList(const RefList<Subscription>& problems, const Preset
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(int(outerPad), int(outerPad), int(outerPad), int(outerPad));
     column->setSpacing(int(partGap));
-    column->addWidget(new DraftLabel(shownText(model_.header)));
+    column->addWidget(new DraftLabel(model_.header));
     if (model_.showsCaptureNote) {
-        auto* note = new ToneLabel(shownText(model_.captureNote), face(11, Faces::Weight::regular), Tone::inkFaint);
+        auto* note = new ToneLabel(model_.captureNote, face(11, Faces::Weight::regular), Tone::inkFaint);
         note->setWordWrap(true);
         column->addWidget(note);
     }
@@ -296,11 +296,11 @@ QRectF AttentionList::nameRect(int line) const {
     return QRectF(piece.x, 0, piece.width, laid.height);
 }
 
-QString AttentionList::toolTip(int line) const {
+ShownText AttentionList::toolTip(int line) const {
     if (line < 0 || size_t(line) >= lines_.size()) return {};
     const Line& l = lines_[size_t(line)];
-    if (l.kind == Line::Kind::receiver) return shownText(model_.groups[l.group].tooltip);
-    if (l.kind == Line::Kind::transmitter) return shownText(model_.groups[l.group].txGroups[l.tx].tooltip);
+    if (l.kind == Line::Kind::receiver) return model_.groups[l.group].tooltip;
+    if (l.kind == Line::Kind::transmitter) return model_.groups[l.group].txGroups[l.tx].tooltip;
     return {};
 }
 

@@ -41,7 +41,7 @@ public:
     void clickName(int line);
     // Where a line's name button lies, in the line's own coordinates; empty for other lines.
     QRectF nameRect(int line) const;
-    QString toolTip(int line) const;
+    ShownText toolTip(int line) const;
 
     // Called after a click has sent the user away (the pop-over closes).
     std::function<void()> left;

@@ -74,31 +74,30 @@ public:
         const Change& change = model_.row(size_t(at));
         const Query& query = model_.query();
         const Column which = ComparePageModel::allColumns[size_t(column)];
-        const std::string text = model_.cellText(size_t(at), which);
+        const ShownText text = model_.shownCellText(size_t(at), which);
+        const std::optional<Utf16Range> match = highlightRange(text.text(), query);
         const QFont body = face(13, Faces::Weight::regular);
         const QFont medium = face(13, Faces::Weight::medium);
         switch (which) {
-            case Column::category: return PageCell{qs(text), body, Tone::inkContext, {}, {}};
+            case Column::category: return PageCell{text, body, Tone::inkContext, {}, {}};
             case Column::kind: {
                 Tone::Choice tone = Tone::ink;
                 if (change.kind == ChangeKind::added) tone = added;
                 if (change.kind == ChangeKind::removed) tone = removed;
-                return PageCell{qs(text), medium, tone, {}, {}};
+                return PageCell{text, medium, tone, {}, {}};
             }
             case Column::device: {
-                PageCell cell{qs(text), medium, Tone::ink, highlightRange(text, query), {}};
+                PageCell cell{text, medium, Tone::ink, match, {}};
                 // A title that says which device of a name the row is about keeps that end.
-                cell.keepsEnd = text != change.device;
+                cell.keepsEnd = text.text() != change.device;
                 return cell;
             }
-            case Column::channel: return PageCell{qs(text), ChannelFonts::channel(), Tone::ink, {}, {}};
-            case Column::field: return PageCell{qs(text), body, Tone::ink, highlightRange(text, query), {}};
+            case Column::channel: return PageCell{text, ChannelFonts::channel(), Tone::ink, {}, {}};
+            case Column::field: return PageCell{text, body, Tone::ink, match, {}};
             case Column::before:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
-                                change.before.empty() ? QString() : qs(text)};
+                return PageCell{text, body, Tone::ink, match, change.before.empty() ? ShownText() : text};
             case Column::after:
-                return PageCell{qs(text), body, Tone::ink, highlightRange(text, query),
-                                change.after.empty() ? QString() : qs(text)};
+                return PageCell{text, body, Tone::ink, match, change.after.empty() ? ShownText() : text};
         }
         return {};
     }
@@ -130,9 +129,9 @@ ComparePage::ComparePage(CompareModel& compare, std::function<void()> choose, co
         if (chooseFile_) chooseFile_();
     });
     chooseBody_ = noticeWithAction(
-        new EmptyState(QStringLiteral("arrow.triangle.branch"), QStringLiteral("Compare two saves"),
-                       QStringLiteral("Choose an earlier or later save of this preset. Rigmere lists every device, "
-                                      "channel name, subscription and setting that differs.")),
+        new EmptyState(QStringLiteral("arrow.triangle.branch"), "Compare two saves",
+                       "Choose an earlier or later save of this preset. Rigmere lists every device, "
+                       "channel name, subscription and setting that differs."),
         emptyChoose_);
     stack_->addWidget(chooseBody_);
     comparison_ = buildComparison();
@@ -153,7 +152,7 @@ QWidget* ComparePage::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    row->addWidget(new ToneLabel(QStringLiteral("Compare with"), face(13, Faces::Weight::regular), Tone::inkContext));
+    row->addWidget(new ToneLabel("Compare with", face(13, Faces::Weight::regular), Tone::inkContext));
     auto* other = new MiddleCutLabel;
     other->setTextFormat(Qt::PlainText);
     other->setMinimumWidth(200);
@@ -198,7 +197,7 @@ QWidget* ComparePage::buildComparison() {
     tileRow->setContentsMargins(16, 10, 16, 10);
     tileRow->setSpacing(10);
     column->addWidget(tiles_);
-    names_ = new ToneLabel(QString(), face(12, Faces::Weight::regular), Tone::inkContext);
+    names_ = new ToneLabel(ShownText(), face(12, Faces::Weight::regular), Tone::inkContext);
     names_->setTextFormat(Qt::PlainText);
     names_->setContentsMargins(16, 0, 16, 8);
     column->addWidget(names_);
@@ -206,8 +205,8 @@ QWidget* ComparePage::buildComparison() {
 
     auto* changes = new QWidget;
     changesStack_ = new QStackedLayout(changes);
-    noDifferences_ = new EmptyState(QStringLiteral("checkmark.circle"), QStringLiteral("No differences"),
-                                    QStringLiteral("The two files describe the same patch."));
+    noDifferences_ = new EmptyState(QStringLiteral("checkmark.circle"), "No differences",
+                                    "The two files describe the same patch.");
     changesStack_->addWidget(noDifferences_);
     std::vector<PageColumn> columns{{QStringLiteral("Category"), 100, true}, {QStringLiteral("Change"), 70, true},
                                     {QStringLiteral("Device"), 140, false},  {QStringLiteral("Channel"), 60, true},
@@ -260,9 +259,9 @@ void ComparePage::showModel() {
         delete item;
     }
     for (const auto& tile : model_.tiles())
-        tileRow->addWidget(new StatTile(qs(tile.value), qs(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
+        tileRow->addWidget(new StatTile(tile.value, tile.caption, tile.warn, false), 0, Qt::AlignVCenter);
     tileRow->addStretch(1);
-    names_->setText(qs(model_.namesLine()));
+    names_->setText(model_.namesLine());
     stack_->setCurrentWidget(comparison_);
     rowsChanged();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "windows/common/ToneLabel.h"
 #include "windows/dante/model/ComparePageModel.h"
 
 class QComboBox;
@@ -67,7 +68,7 @@ private:
     QPushButton* emptyChoose_ = nullptr;
     QWidget* comparison_ = nullptr;
     QWidget* tiles_ = nullptr;
-    QLabel* names_ = nullptr;
+    ToneLabel* names_ = nullptr;
     QStackedLayout* changesStack_ = nullptr;
     QWidget* noDifferences_ = nullptr;
     PageTable* table_ = nullptr;

@@ -10,6 +10,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -22,14 +23,12 @@ constexpr double deviceHeight = 38;
 constexpr double inset = 12;
 constexpr double leaderSize = 7.5;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 QFont nameFont() { return face(13, Faces::Weight::medium); }
 QFont subtitleFont() { return face(11, Faces::Weight::regular); }
 
 // The "leader" badge's box, right-aligned at `right`, centred on `midY`.
 QRectF leaderBox(double right, double midY) {
-    const QString caption = DraftLabel::caption(QString::fromUtf8(DanteSidebarModel::leaderText));
+    const QString caption = DraftLabel::caption(DanteSidebarModel::leaderText);
     const double w = textWidth(caption, DraftLabel::font(leaderSize)) + 8;
     const double h = DraftLabel::height(leaderSize) + 3;
     return QRectF(right - w, midY - h / 2, w, h);
@@ -75,16 +74,16 @@ public:
         switch (line.kind) {
             case DanteSidebarModel::Line::Kind::header: {
                 const QFont font = face(11, Faces::Weight::semibold);
-                LaidText(qs(owner_.model_.headerOf(line)), font, right - left)
+                LaidText(shownText(owner_.model_.headerOf(line)), font, right - left)
                     .paint(painter, QPointF(left, rect.bottom() - 6 - QFontMetricsF(font).height()), Tone::inkFaint());
                 break;
             }
             case DanteSidebarModel::Line::Kind::view: {
                 const auto& view = owner_.model_.views[line.row];
-                const QPixmap icon = Icons::pixmap(qs(view.symbol), 16, Tone::selection(), painter.device()->devicePixelRatioF());
+                const QPixmap icon = Icons::pixmap(QString::fromStdString(view.symbol), 16, Tone::selection(), painter.device()->devicePixelRatioF());
                 painter.drawPixmap(QPointF(left, rect.center().y() - 8), icon);
                 const QFont font = face(13, Faces::Weight::regular);
-                LaidText text(qs(view.title), font, right - left - 24);
+                LaidText text(shownText(view.title), font, right - left - 24);
                 text.paint(painter, QPointF(left + 24, rect.center().y() - text.height() / 2), Tone::ink());
                 break;
             }
@@ -107,15 +106,15 @@ public:
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
             DraftLabel::paint(painter, box.adjusted(4, 1.5, -4, -1.5),
-                              DraftLabel::caption(QString::fromUtf8(DanteSidebarModel::leaderText)), Tone::inkContext(),
+                              DraftLabel::caption(DanteSidebarModel::leaderText), Tone::inkContext(),
                               leaderSize);
         }
         const double width = textRoom(device, left, right);
-        const QString name = qs(device.name.text);
+        const QString name = shownText(device.title);
         std::optional<Utf16Range> mark;
         if (device.name.match) mark = utf16Range(device.name.text, *device.name.match);
         LaidText title(name, nameFont(), width, 1, mark);
-        LaidText subtitle(qs(device.subtitle), subtitleFont(), width);
+        LaidText subtitle(shownText(device.subtitle), subtitleFont(), width);
         const double top = midY - (title.height() + 1 + subtitle.height()) / 2;
         title.paint(painter, QPointF(left, top), Tone::ink());
         subtitle.paint(painter, QPointF(left, top + title.height() + 1), Tone::inkFaint());
@@ -192,30 +191,30 @@ void DanteSidebar::paintEvent(QPaintEvent* event) {
 bool DanteSidebar::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return VirtualList::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);
-    QString tip;
+    ShownText tip;
     if (const auto row = rowAt(help->pos()); row && lines_[size_t(*row)].kind == DanteSidebarModel::Line::Kind::device) {
         const auto& line = lines_[size_t(*row)];
         const auto& device = model_.sections[line.section].rows[line.row];
         const double right = viewport()->width() - inset;
         double end = right;
         if (device.problems >= 1) {
-            if (help->pos().x() >= end - 14) tip = qs(device.problemsTooltip);
+            if (help->pos().x() >= end - 14) tip = device.problemsTooltip;
             end -= 22;
         }
-        if (tip.isEmpty() && device.leader) {
+        if (tip.empty() && device.leader) {
             const QRectF box = leaderBox(end, 0);
             if (help->pos().x() >= box.left() && help->pos().x() <= box.right())
-                tip = QString::fromUtf8(DanteSidebarModel::leaderTooltip);
+                tip = DanteSidebarModel::leaderTooltip;
         }
         // A name or subtitle cut short is given whole over the row's text.
         const double left = inset, room = textRoom(device, left, right);
-        if (tip.isEmpty() && help->pos().x() >= left && help->pos().x() <= left + room) {
-            const QString name = qs(device.name.text), subtitle = qs(device.subtitle);
-            if (LaidText(name, nameFont(), room).isCut() || LaidText(subtitle, subtitleFont(), room).isCut())
-                tip = subtitle.isEmpty() ? name : name + QLatin1Char('\n') + subtitle;
+        if (tip.empty() && help->pos().x() >= left && help->pos().x() <= left + room) {
+            if (LaidText(shownText(device.title), nameFont(), room).isCut() ||
+                LaidText(shownText(device.subtitle), subtitleFont(), room).isCut())
+                tip = device.subtitle.empty() ? device.title : device.title + "\n" + device.subtitle;
         }
     }
-    return CutTextTip::show(*help, viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+    return CutTextTip::show(*help, viewport(), tip.empty() ? std::nullopt : std::optional<ShownText>(tip));
 }
 
 }  // namespace rigmere

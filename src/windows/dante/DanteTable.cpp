@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/DanteTable.h"
 
 #include <QContextMenuEvent>
@@ -48,9 +49,9 @@ int DanteTableModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant DanteTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !cell_) return {};
     switch (role) {
-        case Qt::DisplayRole: return cell_(index.row(), index.column()).text;
+        case Qt::DisplayRole: return shownText(cell_(index.row(), index.column()).text);
         case Qt::ToolTipRole: {
-            const QString tip = cell_(index.row(), index.column()).tooltip;
+            const QString tip = shownText(cell_(index.row(), index.column()).tooltip);
             return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));
         }
         default: return {};
@@ -80,7 +81,8 @@ public:
         if (selected) painter->fillRect(option.rect, Tone::faded(Tone::selection(), view_.hasFocus() ? 0.35 : 0.2));
         const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
         const QFontMetricsF metrics(cell.font, painter->device());
-        const QString shown = elidedLine(cell.text, metrics, box.width());
+        const QString whole = shownText(cell.text);
+        const QString shown = elidedLine(whole, metrics, box.width());
         painter->save();
         painter->setClipRect(option.rect);
         painter->setFont(cell.font);
@@ -88,8 +90,7 @@ public:
         if (cell.alignment & Qt::AlignRight) x = box.right() + 1 - metrics.horizontalAdvance(shown);
         const double baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
         if (cell.highlight && !view_.query_.isEmpty()) {
-            const std::string text = cell.text.toStdString();
-            if (auto range = highlightRange(text, view_.query_); range && range->begin < shown.size()) {
+            if (auto range = highlightRange(cell.text.text(), view_.query_); range && range->begin < shown.size()) {
                 const int end = std::min<int>(range->begin + range->length, int(shown.size()));
                 const double left = x + metrics.horizontalAdvance(shown.left(range->begin));
                 const double right = x + metrics.horizontalAdvance(shown.left(end));
@@ -110,10 +111,11 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const DanteCell cell = view_.model_->cell(index.row(), index.column());
         const QRect box = option.rect.adjusted(padX, 0, -padX, 0);
-        const bool cut = !cell.text.isEmpty() && elidedLine(cell.text, cell.font, box.width()) != cell.text;
-        QString tip = cut ? cell.text : QString();
-        if (!cell.tooltip.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n\n")) + cell.tooltip;
-        return CutTextTip::show(*event, view->viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+        const QString whole = shownText(cell.text);
+        const bool cut = !whole.isEmpty() && elidedLine(whole, cell.font, box.width()) != whole;
+        ShownText tip = cut ? cell.text : ShownText();
+        if (!cell.tooltip.empty()) tip += (tip.empty() ? ShownText() : ShownText("\n\n")) + cell.tooltip;
+        return CutTextTip::show(*event, view->viewport(), tip.empty() ? std::nullopt : std::optional<ShownText>(tip));
     }
 
 private:
@@ -197,7 +199,7 @@ void DanteTableView::measureColumns() {
         double widest = headerMetrics.horizontalAdvance(columns[c].title) + headerSlack;
         for (int row = 0; row < model_->rowCount(); ++row) {
             const DanteCell cell = model_->cell(row, int(c));
-            widest = std::max(widest, neededLineWidth(cell.text, cell.font) + 2 * padX);
+            widest = std::max(widest, neededLineWidth(shownText(cell.text), cell.font) + 2 * padX);
         }
         needed_[c] = std::ceil(widest);
     }

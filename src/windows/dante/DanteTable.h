@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -23,11 +24,11 @@ struct DanteColumn {
 // How one cell shows: its text, face, tone, tooltip and whether the page's
 // search match is marked in it.
 struct DanteCell {
-    QString text;
+    ShownText text;
     QFont font;
     Tone::Choice tone = Tone::ink;
     bool highlight = false;
-    QString tooltip;
+    ShownText tooltip;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 

@@ -110,11 +110,11 @@ QWidget* DanteWindow::buildToolbar() {
     auto* toolbar = new QToolBar;
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [&](const char* text, const char* symbol, const char* help) {
+    auto button = [&](const char* text, const char* symbol, const ShownText& help) {
         auto* b = new QToolButton;
         b->setText(QString::fromUtf8(text));
         b->setIcon(Icons::icon(QString::fromUtf8(symbol)));
-        CutTextTip::set(b, QString::fromUtf8(help));
+        CutTextTip::set(b, help);
         b->setAutoRaise(true);
         toolbar->addWidget(b);
         return b;
@@ -328,13 +328,11 @@ void DanteWindow::showPage() {
     QWidget* page = nullptr;
     switch (where.page) {
         case Page::empty:
-            page = new EmptyState(QStringLiteral("sidebar.left"), QString::fromUtf8(DanteWindowModel::emptyTitle),
-                                  QString::fromUtf8(DanteWindowModel::emptyText));
+            page = new EmptyState(QStringLiteral("sidebar.left"), DanteWindowModel::emptyTitle, DanteWindowModel::emptyText);
             break;
         case Page::absent:
             page = new EmptyState(QStringLiteral("questionmark.square.dashed"),
-                                  QString::fromUtf8(DanteWindowModel::absentTitle),
-                                  qs(DanteWindowModel::absentText(where.device)));
+                                  DanteWindowModel::absentTitle, DanteWindowModel::absentText(where.device));
             break;
         case Page::overview: page = new OverviewPage(*index_, query, nav_, openAction, openItem); break;
         case Page::map:

@@ -19,7 +19,6 @@ namespace {
 constexpr double pad = 20, maxFormWidth = 760, headerGap = 18, headerBelow = 6, rowPadX = 12, rowPadY = 7,
                  columnGap = 16;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
 QFont headerFace() { return face(12, Faces::Weight::semibold); }
 
@@ -51,12 +50,12 @@ private:
             case Line::Kind::margin: return pad;
             case Line::Kind::header: {
                 const double top = at == 0 ? pad : headerGap;
-                LaidText text(qs(section.header), headerFace(), inner - rowPadX, 0);
+                LaidText text(shownText(section.header), headerFace(), inner - rowPadX, 0);
                 if (painter) text.paint(*painter, QPointF(rect.left() + left + rowPadX, rect.top() + top), Tone::inkContext());
                 return top + text.height() + headerBelow;
             }
             case Line::Kind::placeholder: {
-                LaidText text(qs(section.placeholder), body(), inner - 2 * rowPadX, 0);
+                LaidText text(shownText(section.placeholder), body(), inner - 2 * rowPadX, 0);
                 const double h = text.height() + 2 * rowPadY;
                 if (painter) {
                     box(*painter, QRectF(rect.left() + left, rect.top(), inner, h), line);
@@ -69,7 +68,7 @@ private:
                 const double content = inner - 2 * rowPadX;
                 // The label keeps its natural width up to two fifths of the
                 // row; the value takes the rest, set against the right edge.
-                LaidText label(qs(row.label), body(), std::min(content * 0.4, textWidth(qs(row.label), body()) + 1), 0);
+                LaidText label(shownText(row.label), body(), std::min(content * 0.4, textWidth(shownText(row.label), body()) + 1), 0);
                 const double valueWidth = std::max(40.0, content - label.usedWidth() - columnGap);
                 LaidText value(shownText(row.value), body(), valueWidth, 0);
                 const double h = std::max(label.height(), value.height()) + 2 * rowPadY;

@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/common/SegmentedPicker.h"
 #include "windows/dante/DevicePage.h"
 
@@ -31,11 +32,10 @@ namespace rigmere {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
 
 // A symbol and a text side by side in one tone.
-QWidget* symbolLabel(const char* symbol, const QString& text, Tone::Choice tone) {
+QWidget* symbolLabel(const char* symbol, const ShownText& text, Tone::Choice tone) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -109,17 +109,17 @@ QWidget* DevicePage::buildHeader() {
         attention_->setAutoRaise(true);
         attention_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         attention_->setIcon(Icons::icon(QStringLiteral("exclamationmark.circle.fill"), Tone::warn));
-        attention_->setText(qs(model_.problemsText()));
-        CutTextTip::set(attention_, QString::fromUtf8(DevicePageModel::problemsTooltip));
+        attention_->setText(shownText(model_.problemsText()));
+        CutTextTip::set(attention_, DevicePageModel::problemsTooltip);
         attention_->setFont(body());
         applyTones();
         connect(attention_, &QToolButton::clicked, this, [this] { showProblems(); });
         first->addWidget(attention_, 0, Qt::AlignVCenter);
     }
     if (model_.showsPreferredLeader())
-        first->addWidget(symbolLabel("clock", QString::fromUtf8(DevicePageModel::preferredLeader), Tone::inkContext));
+        first->addWidget(symbolLabel("clock", DevicePageModel::preferredLeader, Tone::inkContext));
     if (auto warning = model_.clockWarning())
-        first->addWidget(symbolLabel("clock.badge.exclamationmark", qs(*warning), Tone::warn));
+        first->addWidget(symbolLabel("clock.badge.exclamationmark", *warning, Tone::warn));
     column->addLayout(first);
 
     facts_ = new FactsGrid(model_.facts());
@@ -135,17 +135,17 @@ QWidget* DevicePage::buildModeBar() {
     auto* picker = new SegmentedPicker;
     picker->setFixedWidth(420);
     modes_ = picker->group();
-    for (DeviceMode mode : allDeviceModes) picker->addSegment(QString::fromUtf8(rawValue(mode)), int(mode))->setFont(body());
+    for (DeviceMode mode : allDeviceModes) picker->addSegment(shownRawValue(mode), int(mode))->setFont(body());
     connect(modes_, &QButtonGroup::idClicked, this, [this](int id) { setMode(DeviceMode(id)); });
     row->addWidget(picker);
     row->addStretch(1);
 
     patchedOnlyBox_ = new QCheckBox(QString::fromUtf8(DevicePageModel::patchedOnlyTitle));
-    CutTextTip::set(patchedOnlyBox_, QString::fromUtf8(DevicePageModel::patchedOnlyTooltip));
+    CutTextTip::set(patchedOnlyBox_, DevicePageModel::patchedOnlyTooltip);
     connect(patchedOnlyBox_, &QCheckBox::toggled, this, [this](bool on) { setPatchedOnly(on); });
     row->addWidget(patchedOnlyBox_);
 
-    count_ = new ToneLabel(QString(), body(), Tone::inkContext);
+    count_ = new ToneLabel(ShownText(), body(), Tone::inkContext);
     count_->setFixedWidth(190);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_);
@@ -160,7 +160,7 @@ void DevicePage::refreshControls() {
         patchedOnlyBox_->setChecked(model_.patchedOnly);
     }
     patchedOnlyBox_->setEnabled(model_.patchedOnlyEnabled());
-    count_->setText(qs(model_.countText()));
+    count_->setText(model_.countText());
 }
 
 void DevicePage::applyTones() {
@@ -256,7 +256,7 @@ QWidget* DevicePage::makeReceiveTable() {
     };
     table->menuItem = [this, sourceOf](int row) -> std::optional<Sentence> {
         // The title is worded by the model, its names through their step.
-        if (sourceOf(row)) return Sentence("Show ") + Sentence::worded(rxRows_[size_t(row)].fromTitle);
+        if (sourceOf(row)) return Sentence("Show ") + Sentence::worded(rxRows_[size_t(row)].fromTitle.text());
         return std::nullopt;
     };
     table->menuChosen = table->activated = [this, sourceOf](int row) {
@@ -280,26 +280,26 @@ void DevicePage::fillReceiveTable() {
         cell.font = body();
         switch (column) {
             case DevicePageModel::rxNumber:
-                cell.text = QString::number(r.id);
+                cell.text = ShownText::number(r.id);
                 cell.font = ChannelFonts::channel();
                 cell.tone = Tone::inkContext;
                 break;
             case DevicePageModel::receiveChannel:
-                cell.text = r.name.empty() ? QStringLiteral("—") : qs(text::shownFileText(r.name));
+                cell.text = r.name.empty() ? ShownText("—") : ShownText::name(r.name);
                 cell.font = r.isSubscribed ? ChannelFonts::channelMedium() : ChannelFonts::channel();
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromDevice:
-                cell.text = qs(r.fromTitle);
+                cell.text = r.fromTitle;
                 cell.highlight = true;
                 break;
             case DevicePageModel::fromChannel:
-                cell.text = qs(text::shownFileText(r.fromChannel));
+                cell.text = ShownText::name(r.fromChannel);
                 cell.font = ChannelFonts::channel();
                 cell.highlight = true;
                 break;
             case DevicePageModel::note:
-                cell.text = qs(r.note);
+                cell.text = ShownText::name(r.note);
                 cell.tone = Tone::warn;
                 break;
         }
@@ -312,22 +312,21 @@ void DevicePage::fillReceiveTable() {
 QWidget* DevicePage::makeFlowsTable() {
     const auto rows = model_.flowRows();
     if (rows.empty())
-        return new EmptyState(QStringLiteral("dot.radiowaves.left.and.right"),
-                              QString::fromUtf8(DevicePageModel::noFlowsTitle),
-                              QString::fromUtf8(DevicePageModel::noFlowsText));
+        return new EmptyState(QStringLiteral("dot.radiowaves.left.and.right"), DevicePageModel::noFlowsTitle,
+                              DevicePageModel::noFlowsText);
     auto* table = new DanteTableView(new DanteTableModel(flowColumns()));
     table->tableModel()->setRows(int(rows.size()), [rows](int row, int column) {
         const FlowRow& r = rows[size_t(row)];
         DanteCell cell;
         cell.font = body();
         switch (column) {
-            case 0: cell.text = QString::number(r.id); break;
-            case 1: cell.text = qs(r.kind); break;
+            case 0: cell.text = ShownText::number(r.id); break;
+            case 1: cell.text = r.kind; break;
             case 2:
-                cell.text = qs(r.channels);
+                cell.text = r.channels;
                 cell.tooltip = cell.text;
                 break;
-            default: cell.text = qs(r.destination); break;
+            default: cell.text = r.destination; break;
         }
         return cell;
     });

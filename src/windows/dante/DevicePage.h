@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "windows/common/ToneLabel.h"
 #include "windows/common/model/RenderCue.h"
 #include "windows/dante/model/DevicePageModel.h"
 
@@ -88,7 +89,7 @@ private:
     FactsGrid* facts_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QCheckBox* patchedOnlyBox_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     QVBoxLayout* modeArea_ = nullptr;
     QWidget* modeView_ = nullptr;
     QPointer<QFrame> popover_;

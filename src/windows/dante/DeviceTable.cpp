@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/DeviceTable.h"
 
 #include <QAbstractTableModel>
@@ -29,7 +30,6 @@ constexpr double cellPad = 6;
 // or the margins alone.
 constexpr double headerSlack = 28, headerMargin = 12;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QFont fontOf(const DeviceTableModel::ColumnSpec& spec) {
     return face(13, spec.look == Look::markedMedium ? Faces::Weight::medium : Faces::Weight::regular);
@@ -46,7 +46,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || role != Qt::DisplayRole) return {};
-        return qs(DeviceTableModel::text(rows[size_t(index.row())], columns_[size_t(index.column())].column));
+        return shownText(DeviceTableModel::text(rows[size_t(index.row())], columns_[size_t(index.column())].column));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -77,7 +77,8 @@ public:
         const auto& spec = table_.columns_[size_t(index.column())];
         const QRectF r = option.rect;
         if (option.state & QStyle::State_Selected) painter->fillRect(r, Tone::faded(Tone::selection(), 0.25));
-        const std::string text = DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column);
+        const ShownText shown = DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column);
+        const std::string& text = shown.text();
         std::optional<Utf16Range> mark;
         if (spec.look == Look::marked || spec.look == Look::markedMedium) {
             const Highlight h = hl(text, query_);
@@ -85,7 +86,7 @@ public:
         }
         const QFont font = fontOf(spec);
         const QColor color = spec.look == Look::secondary ? Tone::inkFaint() : Tone::ink();
-        const LaidText laid(qs(text), font, std::max(1.0, r.width() - 2 * cellPad), 1, mark);
+        const LaidText laid(shownText(shown), font, std::max(1.0, r.width() - 2 * cellPad), 1, mark);
         painter->save();
         painter->setClipRect(r);
         laid.paint(*painter, QPointF(r.left() + cellPad, r.center().y() - laid.height() / 2), color);
@@ -100,8 +101,8 @@ public:
         if (!event || event->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const auto& spec = table_.columns_[size_t(index.column())];
-        const QString text = qs(DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column));
-        const LaidText laid(text, fontOf(spec), std::max(1.0, option.rect.width() - 2 * cellPad), 1);
+        const ShownText text = DeviceTableModel::text(table_.items_->rows[size_t(index.row())], spec.column);
+        const LaidText laid(shownText(text), fontOf(spec), std::max(1.0, option.rect.width() - 2 * cellPad), 1);
         return CutTextTip::show(*event, view->viewport(), CutTextTip::ifCut(laid, text));
     }
     void setQuery(const Query& query) { query_ = query; }
@@ -197,7 +198,7 @@ void DeviceTable::fitColumns() {
             double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) +
                             (sorted ? headerSlack : headerMargin - 2 * cellPad);
             for (const DeviceRow& row : items_->rows)
-                widest = std::max(widest, metrics.horizontalAdvance(qs(DeviceTableModel::text(row, spec.column))));
+                widest = std::max(widest, metrics.horizontalAdvance(shownText(DeviceTableModel::text(row, spec.column))));
             column.needed = std::ceil(widest + 2 * cellPad + 1);
         }
         columns.push_back(column);

@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/DeviceTitle.h"
 
 #include <QFontMetricsF>
@@ -18,7 +19,6 @@ constexpr double gap = 10;
 // Less room than this for the maker shows none of it: a word or two at least.
 constexpr double leastMaker = 48;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -27,11 +27,13 @@ DeviceTitle::DeviceTitle(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void DeviceTitle::setTexts(const std::string& name, const std::string& makerModel, const Query& query) {
-    name_ = qs(name);
-    maker_ = qs(makerModel);
-    nameMark_ = highlightRange(name, query);
-    makerMark_ = highlightRange(makerModel, query);
+void DeviceTitle::setTexts(const ShownText& name, const ShownText& makerModel, const Query& query) {
+    nameText_ = name;
+    makerText_ = makerModel;
+    name_ = shownText(name);
+    maker_ = shownText(makerModel);
+    nameMark_ = highlightRange(name.text(), query);
+    makerMark_ = highlightRange(makerModel.text(), query);
     nameWidth_ = std::ceil(textWidth(name_, nameFont_));
     makerWidth_ = maker_.isEmpty() ? 0 : std::ceil(textWidth(maker_, makerFont_));
     updateGeometry();
@@ -54,15 +56,16 @@ QSize DeviceTitle::minimumSizeHint() const {
     return {0, int(std::ceil(QFontMetricsF(nameFont_).height()))};
 }
 
-QString DeviceTitle::toolTipText() const {
-    if (!isCut()) return {};
-    return maker_.isEmpty() ? name_ : name_ + QLatin1Char('\n') + maker_;
+std::optional<ShownText> DeviceTitle::toolTip() const {
+    if (!isCut()) return std::nullopt;
+    return makerText_.empty() ? nameText_ : nameText_ + "\n" + makerText_;
 }
+
+QString DeviceTitle::toolTipText() const { return shownText(toolTip().value_or(ShownText())); }
 
 bool DeviceTitle::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    const QString tip = toolTipText();
-    return CutTextTip::show(*static_cast<QHelpEvent*>(event), this, tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+    return CutTextTip::show(*static_cast<QHelpEvent*>(event), this, toolTip());
 }
 
 void DeviceTitle::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/common/model/TitleLine.h"
 #include "windows/common/model/Utf16Range.h"
 
@@ -21,7 +22,7 @@ class DeviceTitle : public QWidget {
 public:
     explicit DeviceTitle(QWidget* parent = nullptr);
 
-    void setTexts(const std::string& name, const std::string& makerModel, const Query& query);
+    void setTexts(const ShownText& name, const ShownText& makerModel, const Query& query);
 
     const QString& name() const { return name_; }
     // The marked part of the name, none without a match.
@@ -33,6 +34,7 @@ public:
     // The help tag at the present width: the whole texts when the line cuts
     // them, else none.
     QString toolTipText() const;
+    std::optional<ShownText> toolTip() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +44,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     QFont nameFont_, makerFont_;
+    ShownText nameText_, makerText_;
     QString name_, maker_;
     std::optional<Utf16Range> nameMark_, makerMark_;
     double nameWidth_ = 0, makerWidth_ = 0;

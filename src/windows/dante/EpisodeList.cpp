@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/EpisodeList.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@ namespace rigmere {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr double padX = 10, padY = 6, spacing = 8, barWidth = 3, lineGap = 2, rowGap = 6;
 
@@ -50,19 +50,19 @@ public:
         const Episode& episode = model_.episodes()[size_t(row)];
         const double textWidth = this->textWidth(width);
         double summary = 0;
-        const auto estimate = summaryWidth_.estimate(episode.summary);
+        const auto estimate = summaryWidth_.estimate(episode.summary.text());
         if (estimate && LatinWidth::surelyFits(*estimate, textWidth)) summary = summaryLine_;
         else if (estimate && LatinWidth::surelyOverflows(*estimate, textWidth)) summary = summaryTwoLines_;
-        else summary = LaidText(qs(episode.summary), summaryFont_, textWidth, 2).height();
+        else summary = LaidText(shownText(episode.summary), summaryFont_, textWidth, 2).height();
         return total(summary, !episode.devices.empty());
     }
 
     void paint(QPainter& painter, int row, const QRectF& rect, bool) const override {
         const auto entry = model_.entry(size_t(row));
         const double textWidth = this->textWidth(rect.width());
-        const LaidText stamp(qs(entry.stamp), stampFont_, textWidth, 1);
-        const LaidText detail(qs(entry.detail), detailFont_, std::max(20.0, textWidth - stamp.usedWidth() - rowGap), 1);
-        const LaidText summary(qs(entry.summary), summaryFont_, textWidth, 2);
+        const LaidText stamp(shownText(entry.stamp), stampFont_, textWidth, 1);
+        const LaidText detail(shownText(entry.detail), detailFont_, std::max(20.0, textWidth - stamp.usedWidth() - rowGap), 1);
+        const LaidText summary(shownText(entry.summary), summaryFont_, textWidth, 2);
         const bool hasDevices = !entry.devices.empty();
         const double h = rect.height();
         const double content = h - 2 * padY - 1;
@@ -78,7 +78,7 @@ public:
         y += firstLine_ + lineGap;
         summary.paint(painter, QPointF(x, y), Tone::inkContext());
         if (hasDevices)
-            LaidText(qs(entry.devices), devicesFont_, textWidth, 1)
+            LaidText(shownText(entry.devices), devicesFont_, textWidth, 1)
                 .paint(painter, QPointF(x, top + h - 1 - padY - devicesLine_), Tone::inkFaint());
         painter.fillRect(QRectF(rect.left(), top + h - 1, rect.width(), 1), Tone::faded(Tone::frameLine(), 0.18));
     }
@@ -107,7 +107,7 @@ EpisodeList::EpisodeList(EventsPageModel& model, QWidget* parent)
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 8, 12, 8);
-    headerRow->addWidget(new DraftLabel(QString::fromUtf8(EventsPageModel::episodesCaption)));
+    headerRow->addWidget(new DraftLabel(EventsPageModel::episodesCaption));
     headerRow->addStretch(1);
     auto* all = new QPushButton(QString::fromUtf8(EventsPageModel::allEpisodesTitle));
     all->setFlat(true);

@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/common/MenuItems.h"
 #include "windows/common/SegmentedPicker.h"
 #include "windows/dante/EventsPage.h"
@@ -138,9 +139,9 @@ QWidget* EventsPage::buildHeader() {
 
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
-    auto* title = new ToneLabel(QString::fromUtf8(EventsPageModel::title), face(24, Faces::Weight::semibold), Tone::ink);
+    auto* title = new ToneLabel(EventsPageModel::title, face(24, Faces::Weight::semibold), Tone::ink);
     first->addWidget(title, 0, Qt::AlignBottom);
-    capture_ = new ToneLabel(qs(model_.captureLine()), QApplication::font(), Tone::inkContext);
+    capture_ = new ToneLabel(model_.captureLine(), QApplication::font(), Tone::inkContext);
     // A long capture line wraps beside the picker rather than run under it.
     capture_->setWordWrap(true);
     capture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -148,7 +149,7 @@ QWidget* EventsPage::buildHeader() {
 
     auto* segments = new SegmentedPicker;
     sourcePicker_ = segments->group();
-    for (size_t i = 0; i < model_.sources().size(); ++i) segments->addSegment(qs(model_.sources()[i].title), int(i));
+    for (size_t i = 0; i < model_.sources().size(); ++i) segments->addSegment(model_.sources()[i].title, int(i));
     connect(sourcePicker_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id < 0 || size_t(id) >= model_.sources().size()) return;
         model_.chooseSource(model_.sources()[size_t(id)].key);
@@ -230,7 +231,7 @@ QWidget* EventsPage::buildFilters() {
     });
     first->addWidget(newestFirst_);
     first->addStretch(1);
-    count_ = new ToneLabel(QString(), QApplication::font(), Tone::inkContext);
+    count_ = new ToneLabel(ShownText(), QApplication::font(), Tone::inkContext);
     first->addWidget(count_);
     stack->addLayout(first);
 
@@ -261,7 +262,7 @@ void EventsPage::fillDeviceMenu() {
     deviceMenu_->addSeparator();
     for (const auto& item : model_.deviceItems()) {
         // The model words the item, the device's names through their step.
-        connect(addMenuItem(*deviceMenu_, Sentence::worded(item.title)), &QAction::triggered, this, [this, name = item.name] {
+        connect(addMenuItem(*deviceMenu_, Sentence::worded(item.title.text())), &QAction::triggered, this, [this, name = item.name] {
             model_.setDevice(name);
             sync();
         });
@@ -278,7 +279,7 @@ void EventsPage::rebuildKinds() {
     kindRow_->removeWidget(allKinds_);
     kindRow_->removeWidget(noKind_);
     for (const auto& toggle : model_.kindToggles()) {
-        auto* button = new KindToggle(qs(toggle.title), toggle.tone);
+        auto* button = new KindToggle(shownText(toggle.title), toggle.tone);
         connect(button, &QAbstractButton::toggled, this, [this, kind = toggle.kind](bool on) {
             if (quiet_) return;
             model_.setKind(kind, on);
@@ -315,8 +316,8 @@ void EventsPage::sync() {
             label->deleteLater();
         }
         captionLabels_.clear();
-        auto add = [&](const std::string& text, Tone::Choice tone) {
-            auto* label = new DraftLabel(qs(text), tone);
+        auto add = [&](const ShownText& text, Tone::Choice tone) {
+            auto* label = new DraftLabel(text, tone);
             captionRow_->insertWidget(int(captionLabels_.size()), label);
             captionLabels_.push_back(label);
         };
@@ -334,15 +335,16 @@ void EventsPage::sync() {
     if (filter_->text().toStdString() != state.text) filter_->setText(qs(state.text));
     // A device's name may be of any length: the label keeps to a bound, cut
     // with "…", and gives the name whole in its tip.
-    const QString device = qs(model_.deviceLabel());
+    const ShownText deviceLabel = model_.deviceLabel();
+    const QString device = shownText(deviceLabel);
     const QString shown = elidedLine(device, deviceButton_->font(), mostDeviceLabel);
     deviceButton_->setText(QString(shown).replace('&', QStringLiteral("&&")));
-    CutTextTip::set(deviceButton_, shown == device ? QString() : device);
+    CutTextTip::set(deviceButton_, shown == device ? ShownText() : deviceLabel);
     alarmsOnly_->setChecked(state.problemsOnly);
     newestFirst_->setChecked(state.newestFirst);
     const auto toggles = model_.kindToggles();
     for (size_t i = 0; i < kindButtons_.size() && i < toggles.size(); ++i) kindButtons_[i]->setChecked(toggles[i].on);
-    count_->setText(qs(model_.countText()));
+    count_->setText(model_.countText());
     if (sourceMoved || shownEpisode_ != state.episode) strip_->changed();
     shownEpisode_ = state.episode;
     table_->rowsChanged();

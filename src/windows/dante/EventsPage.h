@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/common/ToneLabel.h"
 #include "windows/dante/TimelineStrip.h"
 #include "windows/dante/model/DanteItem.h"
 #include "windows/dante/model/EventsPageModel.h"
@@ -79,7 +80,7 @@ private:
     std::string shownSource_;
     std::optional<int64_t> shownEpisode_;
 
-    QLabel* capture_ = nullptr;
+    ToneLabel* capture_ = nullptr;
     QButtonGroup* sourcePicker_ = nullptr;
     std::vector<DraftLabel*> captionLabels_;
     QHBoxLayout* captionRow_ = nullptr;
@@ -91,7 +92,7 @@ private:
     QMenu* deviceMenu_ = nullptr;
     QCheckBox* alarmsOnly_ = nullptr;
     QCheckBox* newestFirst_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     TileFlowLayout* kindRow_ = nullptr;
     std::vector<QAbstractButton*> kindButtons_;
     QAbstractButton* allKinds_ = nullptr;

@@ -53,7 +53,7 @@ std::array<double, 5> EventsTable::contentWidths(const EventsPageModel& model) {
     // A name is measured only as far as the column could show it: the
     // column stops at its ideal width whatever the name's length.
     for (const auto& device : model.deviceItems()) {
-        const QString name = visiblePart(qs(text::shownFileText(device.name)), deviceFace, ideal[2]);
+        const QString name = visiblePart(shownText(ShownText::name(device.name)), deviceFace, ideal[2]);
         content[2] = std::max(content[2], std::min(ideal[2], textWidth(name, deviceFace) + 2 * cellPad + 1));
     }
     return content;
@@ -138,7 +138,7 @@ public:
                        colour);
         };
 
-        cell(0, qs(r.time), ChannelFonts::channel(), Tone::inkContext());
+        cell(0, shownText(r.time), ChannelFonts::channel(), Tone::inkContext());
 
         // The kind: a dot in its colour, the title beside it.
         const QColor kindColour = colourOf(r.kindTone);
@@ -147,7 +147,7 @@ public:
         painter.setBrush(kindColour);
         painter.drawEllipse(QRectF(rect.left() + spans[1].x + cellPad, rect.center().y() - 4, 8, 8));
         painter.setRenderHint(QPainter::Antialiasing, false);
-        cell(1, qs(r.kind), face(12, r.kindStands ? Faces::Weight::semibold : Faces::Weight::regular),
+        cell(1, shownText(r.kind), face(12, r.kindStands ? Faces::Weight::semibold : Faces::Weight::regular),
              r.kindStands ? kindColour : Tone::ink(), std::nullopt, 14);
 
         switch (r.deviceTone) {
@@ -163,7 +163,7 @@ public:
         }
         // The log's controls show as U+FFFD; a tab keeps its tab stop.
         cell(3, shownText(r.message), face(12, Faces::Weight::regular), Tone::ink(), highlightRange(r.message.text(), query));
-        cell(4, qs(r.level), face(11, Faces::Weight::regular), Tone::inkFaint());
+        cell(4, shownText(r.level), face(11, Faces::Weight::regular), Tone::inkFaint());
     }
 
 private:
@@ -183,9 +183,9 @@ protected:
         if (event->type() != QEvent::ToolTip) return false;
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = list_->rowAt(help->pos());
-        std::optional<QString> tip;
+        std::optional<ShownText> tip;
         if (row && size_t(*row) < model_.rows().size())
-            tip = shownText(model_.shownMessage(model_.rows()[size_t(*row)]->message()));
+            tip = model_.shownMessage(model_.rows()[size_t(*row)]->message());
         return CutTextTip::show(*help, list_->viewport(), tip);
     }
 

@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/FactsGrid.h"
 
 #include <QPainter>
@@ -26,8 +27,8 @@ FactsGrid::FactsGrid(std::vector<Fact> facts, QWidget* parent) : QWidget(parent)
     const QFontMetricsF metrics(valueFont());
     needs_.reserve(facts_.size());
     for (const Fact& fact : facts_)
-        needs_.push_back(std::max(DraftLabel::width(DraftLabel::caption(QString::fromStdString(fact.label))),
-                                  std::ceil(metrics.horizontalAdvance(QString::fromStdString(fact.value)))));
+        needs_.push_back(std::max(DraftLabel::width(DraftLabel::caption(fact.label)),
+                                  std::ceil(metrics.horizontalAdvance(shownText(fact.value)))));
 }
 
 int FactsGrid::columnsFor(int width) const { return std::max(1, int(columnWidths(width).size())); }
@@ -62,10 +63,10 @@ void FactsGrid::paintEvent(QPaintEvent*) {
         const double x = lefts[c], column = widths[c];
         const double y = double(i / size_t(columns)) * (factHeight() + rowGap);
         DraftLabel::paint(painter, QRectF(x, y, column, DraftLabel::height()),
-                          DraftLabel::caption(QString::fromStdString(facts_[i].label)), Tone::inkFaint());
+                          DraftLabel::caption(facts_[i].label), Tone::inkFaint());
         painter.setFont(font);
         painter.setPen(Tone::ink());
-        const QString value = elidedLine(QString::fromStdString(facts_[i].value), metrics, column);
+        const QString value = elidedLine(shownText(facts_[i].value), metrics, column);
         painter.drawText(QPointF(x, y + DraftLabel::height() + captionGap + metrics.ascent()), value);
     }
 }

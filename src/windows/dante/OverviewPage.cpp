@@ -22,7 +22,6 @@ namespace {
 
 constexpr double calloutSize = 12;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 Tone::Choice toneOf(OverviewModel::Tone tone) {
     switch (tone) {
@@ -37,7 +36,7 @@ Tone::Choice toneOf(OverviewModel::Tone tone) {
 class ClickableTile : public StatTile {
 public:
     ClickableTile(const OverviewModel::Tile& tile, std::function<void()> clicked)
-        : StatTile(qs(tile.value), qs(tile.label), tile.warn, tile.small), clicked_(std::move(clicked)) {}
+        : StatTile(tile.value, tile.label, tile.warn, tile.small), clicked_(std::move(clicked)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -51,18 +50,18 @@ private:
 // The framed notice of an export that lists no devices.
 class EmptyExportNotice : public QWidget {
 public:
-    explicit EmptyExportNotice(const std::vector<std::string>& lines) {
+    explicit EmptyExportNotice(const std::vector<ShownText>& lines) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(10);
-        column->addWidget(new DraftLabel(QString::fromUtf8(OverviewModel::noticeTitle), Tone::warn, 11));
-        for (const std::string& line : lines) {
-            auto* label = new ToneLabel(qs(line), face(14, Faces::Weight::regular), Tone::ink);
+        column->addWidget(new DraftLabel(OverviewModel::noticeTitle, Tone::warn, 11));
+        for (const ShownText& line : lines) {
+            auto* label = new ToneLabel(line, face(14, Faces::Weight::regular), Tone::ink);
             label->setWordWrap(true);
             column->addWidget(label);
         }
         column->addSpacing(4);
-        auto* advice = new ToneLabel(QString::fromUtf8(OverviewModel::noticeAdvice), face(13, Faces::Weight::regular),
+        auto* advice = new ToneLabel(OverviewModel::noticeAdvice, face(13, Faces::Weight::regular),
                                      Tone::inkContext);
         advice->setWordWrap(true);
         column->addWidget(advice);
@@ -113,7 +112,7 @@ QWidget* OverviewPage::buildHeader() {
     auto* block = new QVBoxLayout(header);
     block->setContentsMargins(16, 16, 16, 16);
     block->setSpacing(10);
-    block->addWidget(new PageTitle(qs(model_.title), qs(model_.subtitle)));
+    block->addWidget(new PageTitle(model_.title, model_.subtitle));
     if (model_.emptyExport) return header;
 
     auto* tiles = new QWidget;
@@ -123,13 +122,13 @@ QWidget* OverviewPage::buildHeader() {
         if (i == model_.attentionTile) {
             auto* clickable = new ClickableTile(tile, [this] { attentionClicked(); });
             if (model_.attentionOpens) {
-                CutTextTip::set(clickable, QString::fromUtf8(OverviewModel::attentionTooltip));
+                CutTextTip::set(clickable, OverviewModel::attentionTooltip);
                 clickable->setCursor(Qt::PointingHandCursor);
             }
             attentionTile_ = clickable;
             flow->addWidget(clickable);
         } else {
-            flow->addWidget(new StatTile(qs(tile.value), qs(tile.label), tile.warn, tile.small));
+            flow->addWidget(new StatTile(tile.value, tile.label, tile.warn, tile.small));
         }
     }
     block->addWidget(tiles);
@@ -142,8 +141,8 @@ QWidget* OverviewPage::buildHeader() {
     const QFont callout = face(calloutSize, Faces::Weight::regular);
     for (size_t i = 0; i < model_.facts.size(); ++i) {
         const auto& fact = model_.facts[i];
-        auto* caption = new ToneLabel(qs(fact.caption), callout, Tone::inkFaint);
-        auto* value = new ToneLabel(qs(fact.value), callout, toneOf(fact.tone));
+        auto* caption = new ToneLabel(fact.caption, callout, Tone::inkFaint);
+        auto* value = new ToneLabel(fact.value, callout, toneOf(fact.tone));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(caption, int(i), 0, Qt::AlignLeft | Qt::AlignTop);

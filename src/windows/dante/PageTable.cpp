@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/PageTable.h"
 
 #include <QAbstractTableModel>
@@ -36,9 +37,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        if (role == Qt::DisplayRole) return rows_.cell(index.row(), index.column()).text;
+        if (role == Qt::DisplayRole) return shownText(rows_.cell(index.row(), index.column()).text);
         if (role == Qt::ToolTipRole) {
-            const QString tip = rows_.cell(index.row(), index.column()).tooltip;
+            const QString tip = shownText(rows_.cell(index.row(), index.column()).tooltip);
             return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));
         }
         return {};
@@ -71,11 +72,13 @@ public:
     CellPainter(PageTableRows& rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        PageCell cell = rows_.cell(index.row(), index.column());
-        if (cell.text.isEmpty()) return;
+        const PageCell cell = rows_.cell(index.row(), index.column());
+        if (cell.text.empty()) return;
         const QRectF box = QRectF(option.rect).adjusted(cellPadX, 0, -cellPadX, 0);
-        if (cell.keepsEnd) keepEnd(cell, box.width());
-        const LaidText text(cell.text, cell.font, std::max(1.0, box.width()), 1, cell.mark);
+        QString shown = shownText(cell.text);
+        std::optional<Utf16Range> mark = cell.mark;
+        if (cell.keepsEnd) keepEnd(shown, mark, cell.font, box.width());
+        const LaidText text(shown, cell.font, std::max(1.0, box.width()), 1, mark);
         painter->save();
         painter->setClipRect(option.rect);
         text.paint(*painter, QPointF(box.left(), box.top() + (box.height() - text.height()) / 2), cell.tone());
@@ -91,22 +94,24 @@ public:
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         const PageCell cell = rows_.cell(index.row(), index.column());
         const QRectF box = QRectF(option.rect).adjusted(cellPadX, 0, -cellPadX, 0);
-        QString tip;
-        if (!cell.text.isEmpty()) tip = CutTextTip::ifCut(LaidText(cell.text, cell.font, std::max(1.0, box.width()), 1), cell.text).value_or(QString());
-        if (!cell.tooltip.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n\n")) + cell.tooltip;
-        return CutTextTip::show(*event, view->viewport(), tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+        ShownText tip;
+        if (!cell.text.empty())
+            tip = CutTextTip::ifCut(LaidText(shownText(cell.text), cell.font, std::max(1.0, box.width()), 1), cell.text)
+                      .value_or(ShownText());
+        if (!cell.tooltip.empty()) tip += (tip.empty() ? ShownText() : ShownText("\n\n")) + cell.tooltip;
+        return CutTextTip::show(*event, view->viewport(), tip.empty() ? std::nullopt : std::optional<ShownText>(tip));
     }
 
 private:
     // Cuts a title too wide for its cell in the middle, so its end stays in
     // view; a search match is marked only where it stands before the cut.
-    static void keepEnd(PageCell& cell, double width) {
-        const QFontMetricsF metrics(cell.font);
-        if (metrics.horizontalAdvance(cell.text) <= width) return;
-        const QString cut = elidedLine(cell.text, metrics, std::max(1.0, width), Qt::ElideMiddle);
+    static void keepEnd(QString& text, std::optional<Utf16Range>& mark, const QFont& font, double width) {
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) <= width) return;
+        const QString cut = elidedLine(text, metrics, std::max(1.0, width), Qt::ElideMiddle);
         const qsizetype whole = std::max<qsizetype>(0, cut.indexOf(QChar(0x2026)));
-        if (cell.mark && cell.mark->begin + cell.mark->length > whole) cell.mark.reset();
-        cell.text = cut;
+        if (mark && mark->begin + mark->length > whole) mark.reset();
+        text = cut;
     }
 
     PageTableRows& rows_;
@@ -186,7 +191,7 @@ void PageTable::measureColumns() {
         double widest = headerMetrics.horizontalAdvance(columns_[c].title) + headerSlack;
         for (int row = 0; row < count; ++row) {
             const PageCell cell = rows_.cell(row, int(c));
-            widest = std::max(widest, neededLineWidth(cell.text, cell.font) + 2 * cellPadX);
+            widest = std::max(widest, neededLineWidth(shownText(cell.text), cell.font) + 2 * cellPadX);
         }
         needed_[c] = std::ceil(widest);
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "util/ShownText.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 
@@ -24,11 +25,11 @@ struct PageColumn {
 // What one cell shows: the text in its face and tone, the search match
 // marked in it, and its tooltip.
 struct PageCell {
-    QString text;
+    ShownText text;
     QFont font;
     Tone::Choice tone = Tone::ink;
     std::optional<Utf16Range> mark;
-    QString tooltip;
+    ShownText tooltip;
     // A device's title that ends in what tells it from another of its name
     // ("· SB-32 · 2 of 2"): a cell too narrow for it cuts the middle.
     bool keepsEnd = false;

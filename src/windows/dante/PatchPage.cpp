@@ -20,8 +20,6 @@ namespace {
 
 using Column = PatchPageModel::Column;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -34,11 +32,11 @@ public:
     PageCell cell(int at, int column) const override {
         const PatchRow& row = model_.row(size_t(at));
         const Query& query = model_.query();
-        auto marked = [&](const std::string& text, QFont font, Tone::Choice tone) {
-            return PageCell{qs(text), std::move(font), tone, highlightRange(text, query), {}};
+        auto marked = [&](const ShownText& text, QFont font, Tone::Choice tone) {
+            return PageCell{text, std::move(font), tone, highlightRange(text.text(), query), {}};
         };
         // A device's title that says which of its name it is keeps that end.
-        auto titled = [&](const std::string& title, bool told, QFont font) {
+        auto titled = [&](const ShownText& title, bool told, QFont font) {
             PageCell cell = marked(title, std::move(font), Tone::ink);
             cell.keepsEnd = told;
             return cell;
@@ -47,11 +45,11 @@ public:
         const QFont name = face(13, Faces::Weight::medium);
         switch (PatchPageModel::allColumns[size_t(column)]) {
             case Column::receiver: return titled(row.rxTitle, row.rxTold, name);
-            case Column::rxId: return PageCell{QString::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
-            case Column::rxName: return marked(text::shownFileText(row.rxName), ChannelFonts::channel(), Tone::ink);
+            case Column::rxId: return PageCell{ShownText::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
+            case Column::rxName: return marked(ShownText::name(row.rxName), ChannelFonts::channel(), Tone::ink);
             case Column::transmitter: return titled(row.txTitle, row.txTold, name);
-            case Column::txChannel: return marked(text::shownFileText(row.txChannel), ChannelFonts::channel(), Tone::ink);
-            case Column::note: return PageCell{qs(row.note), body, Tone::warn, {}, {}};
+            case Column::txChannel: return marked(ShownText::name(row.txChannel), ChannelFonts::channel(), Tone::ink);
+            case Column::note: return PageCell{ShownText::name(row.note), body, Tone::warn, {}, {}};
             case Column::path: return marked(row.path, body, Tone::inkContext);
         }
         return {};
@@ -82,12 +80,12 @@ PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, Op
     segments->setFixedWidth(220);
     filterPicker_ = segments->group();
     for (PatchPageModel::Filter filter : PatchPageModel::allFilters)
-        segments->addSegment(qs(PatchPageModel::rawValue(filter)), int(filter))->setChecked(filter == model_.filter());
+        segments->addSegment(ShownText::worded(PatchPageModel::rawValue(filter)), int(filter))->setChecked(filter == model_.filter());
     connect(filterPicker_, &QButtonGroup::idClicked, this,
             [this](int id) { setFilter(PatchPageModel::Filter(id)); });
     headerRow->addWidget(segments);
     headerRow->addStretch(1);
-    count_ = new ToneLabel(QString(), face(13, Faces::Weight::regular), Tone::inkContext);
+    count_ = new ToneLabel(ShownText(), face(13, Faces::Weight::regular), Tone::inkContext);
     count_->setFixedWidth(220);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count_->setTextFormat(Qt::PlainText);
@@ -140,7 +138,7 @@ void PatchPage::setFilter(PatchPageModel::Filter filter) {
 }
 
 void PatchPage::rowsChanged() {
-    count_->setText(qs(model_.countText()));
+    count_->setText(model_.countText());
     table_->reload();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "windows/common/ToneLabel.h"
 #include "windows/dante/model/PatchPageModel.h"
 
 class QButtonGroup;
@@ -46,7 +47,7 @@ private:
     std::unique_ptr<Rows> rows_;
     PageTable* table_ = nullptr;
     QButtonGroup* filterPicker_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
 };
 
 }  // namespace rigmere

@@ -22,7 +22,6 @@ namespace {
 
 constexpr double pad = 16, sectionGap = 18, captionGap = 6, rowPadX = 12, rowPadY = 7, arrowSize = 10;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 QFont small() { return face(11, Faces::Weight::regular); }
 
 std::optional<Utf16Range> markOf(const std::string& text, const Query& query) {
@@ -86,7 +85,7 @@ private:
                 const double top = row == 0 ? pad : sectionGap;
                 if (painter)
                     DraftLabel::paint(*painter, QRectF(rect.left() + pad, rect.top() + top, inner, DraftLabel::height()),
-                                      DraftLabel::caption(shownText(line.text)), Tone::inkFaint());
+                                      DraftLabel::caption(line.text), Tone::inkFaint());
                 return top + DraftLabel::height() + captionGap;
             }
             case Line::Kind::noMatch: {
@@ -145,9 +144,9 @@ private:
         switch (line.kind) {
             case Line::Kind::device: {
                 const Device& device = *hits.devices[line.hit].device;
-                const std::string title = SearchHits::deviceTitle(device);
-                LaidText name(qs(title), face(13, Faces::Weight::medium), width, 1, markOf(title, query));
-                LaidText detail(qs(SearchHits::deviceDetail(page_.index_, device)), small(), width);
+                const ShownText title = SearchHits::deviceTitle(device);
+                LaidText name(shownText(title), face(13, Faces::Weight::medium), width, 1, markOf(title.text(), query));
+                LaidText detail(shownText(SearchHits::deviceDetail(page_.index_, device)), small(), width);
                 if (painter) {
                     name.paint(*painter, at, Tone::ink());
                     detail.paint(*painter, QPointF(at.x(), at.y() + name.height() + 1), Tone::inkFaint());
@@ -156,35 +155,35 @@ private:
             }
             case Line::Kind::tx: {
                 const auto& hit = hits.txHits[line.hit];
-                const std::string title = SearchHits::txTitle(hit);
-                LaidText label(qs(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title, query));
-                LaidText place(qs(SearchHits::txPlace(hit)), small(), std::max(20.0, width - label.usedWidth() - 8));
+                const ShownText title = SearchHits::txTitle(hit);
+                LaidText label(shownText(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title.text(), query));
+                LaidText place(shownText(SearchHits::txPlace(hit)), small(), std::max(20.0, width - label.usedWidth() - 8));
                 double y = pair(label, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
                 if (hit.feeds.empty()) {
-                    LaidText none(QString::fromUtf8(SearchHits::notPatched), small(), width);
+                    LaidText none(shownText(ShownText(SearchHits::notPatched)), small(), width);
                     if (painter) none.paint(*painter, QPointF(at.x(), at.y() + y), Tone::mute());
                     return y + none.height();
                 }
-                LaidText to(qs(SearchHits::destinations(hit)), ChannelFonts::channel(), width, 2);
+                LaidText to(shownText(SearchHits::destinations(hit)), ChannelFonts::channel(), width, 2);
                 if (painter) to.paint(*painter, QPointF(at.x(), at.y() + y), Tone::inkContext());
                 y += to.height() + 2;
-                LaidText count(qs(SearchHits::destinationCount(hit)), small(), width);
+                LaidText count(shownText(SearchHits::destinationCount(hit)), small(), width);
                 if (painter) count.paint(*painter, QPointF(at.x(), at.y() + y), Tone::inkFaint());
                 return y + count.height();
             }
             case Line::Kind::rx: {
                 const auto& hit = hits.rxHits[line.hit];
-                const std::string title = SearchHits::rxTitle(hit);
-                LaidText name(qs(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title, query));
-                LaidText place(qs(SearchHits::rxPlace(hit)), small(), std::max(20.0, width - name.usedWidth() - 8));
+                const ShownText title = SearchHits::rxTitle(hit);
+                LaidText name(shownText(title), ChannelFonts::channelMedium(), width * 0.6, 1, markOf(title.text(), query));
+                LaidText place(shownText(SearchHits::rxPlace(hit)), small(), std::max(20.0, width - name.usedWidth() - 8));
                 double y = pair(name, place, 8, painter, at, Tone::ink(), Tone::inkFaint()) + 2;
                 if (!hit.rx->isSubscribed()) {
-                    LaidText none(QString::fromUtf8(SearchHits::notSubscribed), small(), width);
+                    LaidText none(shownText(ShownText(SearchHits::notSubscribed)), small(), width);
                     if (painter) none.paint(*painter, QPointF(at.x(), at.y() + y), Tone::mute());
                     return y + none.height();
                 }
-                LaidText source(qs(SearchHits::rxSource(hit)), ChannelFonts::channel(), width * 0.7);
-                LaidText problem(qs(SearchHits::rxProblem(hit)), small(), std::max(20.0, width - source.usedWidth() - 6));
+                LaidText source(shownText(SearchHits::rxSource(hit)), ChannelFonts::channel(), width * 0.7);
+                LaidText problem(shownText(SearchHits::rxProblem(hit)), small(), std::max(20.0, width - source.usedWidth() - 6));
                 return y + pair(source, problem, 6, painter, QPointF(at.x(), at.y() + y), Tone::inkContext(), Tone::warn());
             }
             default: return 0;
@@ -207,8 +206,7 @@ SearchPage::SearchPage(std::shared_ptr<const SearchTable> table, const Query& qu
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (query_.isEmpty()) {
-        column->addWidget(new EmptyState(QStringLiteral("magnifyingglass"), QString::fromUtf8(SearchHits::emptyTitle),
-                                         QString::fromUtf8(SearchHits::emptyText)));
+        column->addWidget(new EmptyState(QStringLiteral("magnifyingglass"), SearchHits::emptyTitle, SearchHits::emptyText));
         return;
     }
     hits_ = SearchHits::find(*table_, query_);
@@ -254,7 +252,7 @@ SearchPage::Line SearchPage::line(size_t row) const {
             for (size_t i = 0, first = 0; i < sections_.size(); first += 1 + sections_[i].count, ++i)
                 if (first == row)
                     return {kind, 0, false, false,
-                            ShownText::worded(SearchHits::sectionTitle(sections_[i].title, sections_[i].count))};
+                            SearchHits::sectionTitle(sections_[i].title, sections_[i].count)};
             break;
         case Line::Kind::noMatch: return {kind, 0, false, false, SearchHits::noMatch(query_)};
         case Line::Kind::margin: return {kind, 0, false, false, {}};

@@ -53,7 +53,7 @@ private:
     void openDevice(const Device& device);
 
     struct Section {
-        const char* title;
+        ShownText title;
         Line::Kind kind;
         size_t count;
     };

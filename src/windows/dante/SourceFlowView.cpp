@@ -18,8 +18,7 @@ namespace rigmere {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-QString orDash(const std::string& text) { return text.empty() ? QStringLiteral("—") : qs(text::shownFileText(text)); }
+ShownText orDash(const std::string& text) { return text.empty() ? ShownText("—") : ShownText::name(text); }
 QFont body() { return face(13, Faces::Weight::regular); }
 QFont medium() { return face(13, Faces::Weight::medium); }
 
@@ -77,16 +76,16 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
     headerNone_ = new QWidget;
     auto* noneRow = new QHBoxLayout(headerNone_);
     noneRow->setContentsMargins(16, 0, 16, 0);
-    noneRow->addWidget(new ToneLabel(QString::fromUtf8(SourceFlowModel::noSource), body(), Tone::inkContext));
+    noneRow->addWidget(new ToneLabel(SourceFlowModel::noSource, body(), Tone::inkContext));
     noneRow->addStretch(1);
     headerSource_ = new QWidget;
     auto* sourceRow = new QHBoxLayout(headerSource_);
     sourceRow->setContentsMargins(16, 0, 16, 0);
     sourceRow->setSpacing(8);
-    sourceName_ = new ToneLabel(QString(), face(13, Faces::Weight::semibold), Tone::ink);
+    sourceName_ = new ToneLabel(ShownText(), face(13, Faces::Weight::semibold), Tone::ink);
     auto* arrow = new QLabel;
     arrow->setPixmap(Icons::icon(QStringLiteral("arrow.right")).pixmap(14, 14));
-    feedText_ = new ToneLabel(QString(), body(), Tone::inkContext);
+    feedText_ = new ToneLabel(ShownText(), body(), Tone::inkContext);
     sourceRow->addWidget(sourceName_);
     sourceRow->addWidget(arrow);
     sourceRow->addWidget(feedText_);
@@ -123,7 +122,7 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
             return model_.sourceToOpen(model_.sortedRow(size_t(row)).id);
         };
         sources_->menuItem = [this, sourceDevice](int row) -> std::optional<Sentence> {
-            if (sourceDevice(row)) return Sentence("Show ") + Sentence::worded(model_.sortedRow(size_t(row)).shownTitle);
+            if (sourceDevice(row)) return Sentence("Show ") + Sentence::worded(model_.sortedRow(size_t(row)).shownTitle.text());
             return std::nullopt;
         };
         sources_->menuChosen = sources_->activated = [this, sourceDevice](int row) {
@@ -135,7 +134,7 @@ SourceFlowView::SourceFlowView(std::vector<SourceRow> rows, bool showDevice, Que
         return model_.destinationToOpen(dests_[size_t(row)].id);
     };
     destinations_->menuItem = [this, destDevice](int row) -> std::optional<Sentence> {
-        if (destDevice(row)) return Sentence("Show ") + Sentence::worded(dests_[size_t(row)].rxShownTitle);
+        if (destDevice(row)) return Sentence("Show ") + Sentence::worded(dests_[size_t(row)].rxShownTitle.text());
         return std::nullopt;
     };
     destinations_->menuChosen = destinations_->activated = [this, destDevice](int row) {
@@ -174,12 +173,12 @@ void SourceFlowView::fillSources() {
         cell.font = body();
         switch (model_.sourceColumns()[size_t(column)]) {
             case SourceFlowModel::transmitter:
-                cell.text = qs(r.shownTitle);
+                cell.text = r.shownTitle;
                 cell.font = medium();
                 cell.highlight = true;
                 break;
             case SourceFlowModel::txNumber:
-                cell.text = QString::number(r.txId);
+                cell.text = ShownText::number(r.txId);
                 cell.font = ChannelFonts::channel();
                 cell.tone = Tone::inkContext;
                 break;
@@ -188,9 +187,9 @@ void SourceFlowView::fillSources() {
                 cell.font = deviceFace && r.feeds >= 1 ? ChannelFonts::channelMedium() : ChannelFonts::channel();
                 cell.highlight = true;
                 break;
-            case SourceFlowModel::destinations: cell.text = QString::number(r.feeds); break;
+            case SourceFlowModel::destinations: cell.text = ShownText::number(r.feeds); break;
             case SourceFlowModel::to:
-                cell.text = qs(r.to);
+                cell.text = r.shownTo;
                 cell.tone = Tone::inkContext;
                 cell.highlight = true;
                 cell.tooltip = cell.text;
@@ -212,12 +211,12 @@ void SourceFlowView::fillDestinations() {
         cell.font = body();
         switch (column) {
             case SourceFlowModel::receiver:
-                cell.text = qs(r.rxShownTitle);
+                cell.text = r.rxShownTitle;
                 cell.font = medium();
                 cell.highlight = true;
                 break;
             case SourceFlowModel::rxNumber:
-                cell.text = QString::number(r.rxId);
+                cell.text = ShownText::number(r.rxId);
                 cell.font = ChannelFonts::channel();
                 cell.tone = Tone::inkContext;
                 break;
@@ -227,11 +226,11 @@ void SourceFlowView::fillDestinations() {
                 cell.highlight = true;
                 break;
             case SourceFlowModel::note:
-                cell.text = qs(r.note);
+                cell.text = ShownText::name(r.note);
                 cell.tone = Tone::warn;
                 break;
             case SourceFlowModel::path:
-                cell.text = qs(r.path);
+                cell.text = r.path;
                 cell.tone = Tone::inkContext;
                 cell.highlight = true;
                 break;
@@ -257,9 +256,8 @@ void SourceFlowView::showSelection() {
 
     const SourceRow* current = model_.current();
     if (current) {
-        sourceName_->setText(qs(text::isolated(SourceFlowModel::sourceName(*current))) + QStringLiteral(" @ ") +
-                             qs(current->shownTitle));
-        feedText_->setText(qs(SourceFlowModel::feedText(*current)));
+        sourceName_->setText(SourceFlowModel::sourceName(*current) + " @ " + current->shownTitle);
+        feedText_->setText(SourceFlowModel::feedText(*current));
     }
     static_cast<QStackedLayout*>(headerNone_->parentWidget()->layout())->setCurrentWidget(current ? headerSource_ : headerNone_);
     fillDestinations();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "windows/common/ToneLabel.h"
 #include "windows/common/model/RenderCue.h"
 #include "windows/dante/model/SourceFlowModel.h"
 
@@ -52,8 +53,8 @@ private:
     DanteTableView* destinations_ = nullptr;
     QWidget* headerNone_ = nullptr;
     QWidget* headerSource_ = nullptr;
-    QLabel* sourceName_ = nullptr;
-    QLabel* feedText_ = nullptr;
+    ToneLabel* sourceName_ = nullptr;
+    ToneLabel* feedText_ = nullptr;
     bool syncing_ = false;
 };
 

@@ -22,11 +22,11 @@ SourcesPage::SourcesPage(const PresetIndex& index, Query query, Open open, const
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 16, 8);
     inUseBox_ = new QCheckBox(QString::fromUtf8(SourcesPageModel::inUseTitle));
-    CutTextTip::set(inUseBox_, QString::fromUtf8(SourcesPageModel::inUseTooltip));
+    CutTextTip::set(inUseBox_, SourcesPageModel::inUseTooltip);
     inUseBox_->setChecked(inUseOnly_);
     row->addWidget(inUseBox_);
     row->addStretch(1);
-    count_ = new ToneLabel(QString(), face(13, Faces::Weight::regular), Tone::inkContext);
+    count_ = new ToneLabel(ShownText(), face(13, Faces::Weight::regular), Tone::inkContext);
     count_->setFixedWidth(300);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_);
@@ -34,7 +34,7 @@ SourcesPage::SourcesPage(const PresetIndex& index, Query query, Open open, const
     layout->addWidget(new Divider);
 
     auto rows = SourcesPageModel::rows(index_, query_, inUseOnly_);
-    count_->setText(QString::fromStdString(SourcesPageModel::count(rows)));
+    count_->setText(SourcesPageModel::count(rows));
     flow_ = new SourceFlowView(std::move(rows), true, query_, std::move(open), SourcesPageModel::pathOf(index_),
                                std::nullopt, renderCue);
     layout->addWidget(flow_, 1);
@@ -57,7 +57,7 @@ void SourcesPage::setInUseOnly(bool inUseOnly) {
 
 void SourcesPage::refresh() {
     auto rows = SourcesPageModel::rows(index_, query_, inUseOnly_);
-    count_->setText(QString::fromStdString(SourcesPageModel::count(rows)));
+    count_->setText(SourcesPageModel::count(rows));
     flow_->setRows(std::move(rows), query_);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "windows/common/ToneLabel.h"
 #include "preset/PresetIndex.h"
 #include "windows/common/model/RenderCue.h"
 #include "windows/dante/model/DanteItem.h"
@@ -39,7 +40,7 @@ private:
     Query query_;
     bool inUseOnly_ = true;
     QCheckBox* inUseBox_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     SourceFlowView* flow_ = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "windows/common/ShownSentence.h"
 #include "windows/dante/TrailStrip.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ constexpr double padX = 16, padY = 6, spacing = 6, chipPadX = 7, chipPadY = 3;
 
 QFont chipFont() { return Faces::tracked(Faces::mono(9.5, Faces::Weight::semibold), 0.5); }
 QFont separatorFont() { return Faces::mono(10, Faces::Weight::regular); }
-QString caption() { return DraftLabel::caption(QString::fromUtf8(TrailStripModel::caption)); }
+QString caption() { return DraftLabel::caption(TrailStripModel::caption); }
 
 // The widest a device's own name is drawn in its chip: a long name is cut
 // in its middle, so its start and its numbered end both stay.
@@ -49,8 +50,8 @@ QString middleCut(QString name, const QFont& font) {
 QString TrailStrip::chipLabel(const TrailStripModel::Entry& entry) {
     // What the title adds after the device's own name (the model, beside a
     // name two devices share) stays whole; the name gives way.
-    const QString title = QString::fromStdString(entry.name);
-    const QString name = QString::fromStdString(text::shownFileText(entry.item.name));
+    const QString title = shownText(entry.name);
+    const QString name = shownText(ShownText::name(entry.item.name));
     const bool named = !name.isEmpty() && title.startsWith(name);
     const QString tail = named ? title.mid(name.size()) : QString();
     return middleCut(named ? name : title, chipFont()) + tail;
@@ -125,13 +126,12 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            std::optional<QString> tip;
+            std::optional<ShownText> tip;
             if (auto chip = chipAt(help->pos())) {
                 const auto& entry = strip_.entries_[*chip];
-                tip = QString::fromStdString(entry.tooltip);
+                tip = entry.tooltip;
                 // "Back to" names the device whole; "You are here" does not.
-                if (entry.current && strip_.labels_[*chip] != QString::fromStdString(entry.name))
-                    *tip += QLatin1Char('\n') + QString::fromStdString(entry.name);
+                if (entry.current && strip_.labels_[*chip] != shownText(entry.name)) *tip += "\n" + entry.name;
             }
             return CutTextTip::show(*help, this, tip);
         }

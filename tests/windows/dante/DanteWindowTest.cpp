@@ -566,7 +566,7 @@ TEST(DanteWindow, SelectingADeviceTheSaveDoesNotHoldHidesNoOtherBox) {
 TEST(DanteWindow, LongTrailNamesAreCutInTheMiddleAndTheStripScrollsByWheelAndKeys) {
     // A name of two devices keeps the model beside it; the name gives way in its middle.
     const std::string longName = "Upstage wireless receiver rack " + std::string(200, 'x') + " unit 7";
-    TrailStripModel::Entry twin{longName + " \u00B7 IO-8", SidebarItem::device(longName, 1), false, ""};
+    TrailStripModel::Entry twin{ShownText::name(longName) + " \u00B7 IO-8", SidebarItem::device(longName, 1), false, ""};
     const QString label = TrailStrip::chipLabel(twin);
     EXPECT_TRUE(label.startsWith(QStringLiteral("Upstage"))) << label.toStdString();
     EXPECT_TRUE(label.endsWith(QStringLiteral(" unit 7 \u00B7 IO-8"))) << label.toStdString();

@@ -40,7 +40,7 @@ TEST(DeviceDetailsView, FestivalDeviceWithItsPortolanSystem) {
     DeviceDetailsView view(*index, *placed);
     show(view);
     ASSERT_EQ(view.sections().size(), 6u);
-    EXPECT_EQ(view.sections()[4].header.rfind("Network \u00B7 Portolan system ", 0), 0u);
+    EXPECT_EQ(view.sections()[4].header.text().rfind("Network \u00B7 Portolan system ", 0), 0u);
     // A header, then the section's rows (first and last marked) or its one text.
     const auto& lines = view.lines();
     ASSERT_FALSE(lines.empty());

@@ -75,7 +75,7 @@ TEST(DevicePage, HeaderModeBarAndModes) {
     EXPECT_EQ(rowsOf(page->receiveTable()), 4);
     EXPECT_EQ(page->countLabel()->text(), QStringLiteral("4 of 4 subscribed"));
     EXPECT_EQ(page->receiveTable()->menuFor(0), Sentence("Show Stage Box"));
-    EXPECT_EQ(page->receiveTable()->tableModel()->cell(2, 4).text, QStringLiteral("Transmitter absent when saved"));
+    EXPECT_EQ(page->receiveTable()->tableModel()->cell(2, 4).text, "Transmitter absent when saved");
     test::grabBoth(w.window, QStringLiteral("dante-device-receive"));
 
     // Multicast and Details disable the box without changing it.
@@ -131,7 +131,7 @@ TEST(DevicePage, TransmitFlowsAndTheBox) {
     page->setMode(DeviceMode::flows);
     ASSERT_TRUE(page->flowsTable());
     EXPECT_EQ(rowsOf(page->flowsTable()), 1);
-    EXPECT_EQ(page->flowsTable()->tableModel()->cell(0, 3).text, QStringLiteral("239.69.0.1:5004"));
+    EXPECT_EQ(page->flowsTable()->tableModel()->cell(0, 3).text, "239.69.0.1:5004");
     EXPECT_EQ(page->countLabel()->text(), QStringLiteral("1 multicast flows"));
     test::grabBoth(w.window, QStringLiteral("dante-device-multicast"));
 
@@ -347,7 +347,7 @@ TEST(SourcesPage, FestivalPictures) {
 
 TEST(FactsGrid, RoomInARowGoesToTheFactsThatWouldBeCut) {
     const std::string address = "192.168.10.16 (stage-switch-a port 14) \u00B7 fe80::1";
-    FactsGrid grid({{"Primary", address, {}}, {"Rate", "48 kHz", {}}, {"Latency", "1 ms", {}}});
+    FactsGrid grid({{"Primary", ShownText::name(address), {}}, {"Rate", "48 kHz", {}}, {"Latency", "1 ms", {}}});
     const double needed = textWidth(QString::fromStdString(address), face(12.5, Faces::Weight::regular));
     ASSERT_GT(needed, FactsGrid::maxColumn);
     // One row of three facts with room to spare: the address is whole.
@@ -375,7 +375,7 @@ TEST(DeviceTitle, ALongNameIsCutWithAnEllipsisBesideItsMaker) {
     const std::string name =
         "FOH-Console-Main-Stage-Front-Of-House-Position-Left-Riser-Northfield-Desk-96-Primary-Engine-A-Spare";
     DeviceTitle title;
-    title.setTexts(name, "Northfield Audio Desk 96", Query("riser"));
+    title.setTexts(ShownText::name(name), "Northfield Audio Desk 96", Query("riser"));
     const QFont nameFace = face(24, Faces::Weight::semibold), makerFace = face(15, Faces::Weight::regular);
     const double makerWidth = textWidth(QStringLiteral("Northfield Audio Desk 96"), makerFace);
     title.resize(760, title.sizeHint().height());

@@ -91,8 +91,8 @@ TEST(EventsPage, ShowsTheShippedExport) {
     EXPECT_EQ(segments, (std::vector<QString>{"Event log", "Gateway", "Internal", "Agent", "All"}));
     EXPECT_TRUE(page.sourcePicker()->button(0)->isChecked());
     EXPECT_EQ(page.kindButtons().size(), model.kindToggles().size());
-    EXPECT_EQ(page.countLabel()->text().toStdString(), model.countText());
-    EXPECT_EQ(page.captions().front(), DraftLabel::caption(QString::fromStdString(model.linesCaption())));
+    EXPECT_EQ(page.countLabel()->text().toStdString(), model.countText().text());
+    EXPECT_EQ(page.captions().front(), DraftLabel::caption(model.linesCaption()));
     test::grabIn(page, QStringLiteral("dante-events"), false);
     test::grabIn(page, QStringLiteral("dante-events"), true);
 

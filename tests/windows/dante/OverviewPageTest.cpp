@@ -207,7 +207,7 @@ TEST(OverviewPage, AttentionTileOpensTheListOnlyWithProblems) {
     ASSERT_FALSE(lines.empty());
     ASSERT_EQ(lines[0].kind, AttentionList::Line::Kind::receiver);
     EXPECT_FALSE(list->nameRect(0).isEmpty());
-    EXPECT_EQ(list->toolTip(0), QStringLiteral("Open FOH Console on its Receive tab"));
+    EXPECT_EQ(list->toolTip(0), "Open FOH Console on its Receive tab");
     list->clickName(0);
     EXPECT_EQ(shown.window.selection(), SidebarItem::device("FOH Console"));
     // The device page took the focus up: it shows the Receive view.
@@ -264,7 +264,7 @@ TEST(OverviewPage, TransmitterHeadingOpensWithoutFocus) {
     const auto& lines = list.lines();
     ASSERT_GE(lines.size(), 3u);
     ASSERT_EQ(lines[1].kind, AttentionList::Line::Kind::transmitter);
-    EXPECT_EQ(list.toolTip(1), QStringLiteral("Wireless Rack was absent when this preset was saved"));
+    EXPECT_EQ(list.toolTip(1), "Wireless Rack was absent when this preset was saved");
     list.clickName(1);
     EXPECT_EQ(opened, std::vector<std::string>{"Wireless Rack"});
     EXPECT_FALSE(nav.focus);

@@ -63,7 +63,7 @@ void ComparePageModel::refresh(const CompareModel& compare) {
     otherIsOlder_ = compare.otherIsOlder();
     otherName_ = hasOther_ ? text::shownFileName(compare.other()->preset().fileName, std::string::npos)
                            : std::string("No file chosen");
-    namesLine_ = "Older: " + text::shownFileName(compare.olderName()) + "   \u2192   Newer: " + text::shownFileName(compare.newerName());
+    namesLine_ = "Older: " + ShownText::fileName(compare.olderName()) + "   \u2192   Newer: " + ShownText::fileName(compare.newerName());
     summary_.reset();
     changes_.clear();
     if (compare.diff()) {
@@ -114,12 +114,12 @@ ComparePageModel::Body ComparePageModel::body() const {
 std::vector<ComparePageModel::Tile> ComparePageModel::tiles() const {
     if (!summary_) return {};
     const DiffSummary& s = *summary_;
-    auto counted = [](int64_t value, const char* caption) { return Tile{std::to_string(value), caption, value > 0}; };
+    auto counted = [](int64_t value, const ShownText& caption) { return Tile{ShownText::number(value), caption, value > 0}; };
     // Renames count in no tile; the table lists them.
     const int64_t other = s.labelsChanged + s.settingsChanged + s.networkChanged + s.flowsChanged;
     return {counted(s.devicesAdded, "Devices added"), counted(s.devicesRemoved, "Devices removed"),
             counted(s.subsAdded, "Subs added"),       counted(s.subsRemoved, "Subs removed"),
-            counted(s.subsChanged, "Subs changed"),   Tile{std::to_string(other), "Other", false}};
+            counted(s.subsChanged, "Subs changed"),   Tile{ShownText::number(other), "Other", false}};
 }
 
 void ComparePageModel::setCategory(std::optional<ChangeCategory> category) {
@@ -203,6 +203,27 @@ std::string ComparePageModel::cellText(size_t at, Column column) const {
     if (at >= shown_.size()) return {};
     if (column == Column::device) return deviceTexts_[shown_[at]].text();
     return cellText(changes_[shown_[at]], column);
+}
+
+ShownText ComparePageModel::shownCellText(size_t at, Column column) const {
+    if (at >= shown_.size()) return {};
+    const Change& change = changes_[shown_[at]];
+    // The field and the values come worded by the comparison, their names
+    // through their steps; a value it gives only plain takes the step here.
+    auto shownOr = [](const std::string& shown, const std::string& plain) {
+        return shown.empty() ? ShownText::name(plain) : ShownText::worded(shown);
+    };
+    auto dashed = [](ShownText text) { return text.empty() ? ShownText::worded(Fmt::missing) : text; };
+    switch (column) {
+        case Column::category: return ShownText::worded(rawValue(change.category));
+        case Column::kind: return ShownText::worded(rawValue(change.kind));
+        case Column::device: return deviceTexts_[shown_[at]];
+        case Column::channel: return ShownText::name(change.channel);
+        case Column::field: return shownOr(change.shownField, change.field);
+        case Column::before: return dashed(shownOr(change.shownBefore, change.before));
+        case Column::after: return dashed(shownOr(change.shownAfter, change.after));
+    }
+    return {};
 }
 
 std::string ComparePageModel::cellText(const Change& change, Column column) {

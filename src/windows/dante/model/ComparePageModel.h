@@ -42,8 +42,8 @@ public:
     enum class Body { chooseFile, noDifferences, table };
 
     struct Tile {
-        std::string value;
-        std::string caption;
+        ShownText value;
+        ShownText caption;
         bool warn = false;
         bool operator==(const Tile&) const = default;
     };
@@ -69,7 +69,7 @@ public:
     Body body() const;
     std::vector<Tile> tiles() const;
     // "Older: a.xml   →   Newer: b.xml".
-    const std::string& namesLine() const { return namesLine_; }
+    const ShownText& namesLine() const { return namesLine_; }
 
     const std::optional<ChangeCategory>& category() const { return category_; }
     void setCategory(std::optional<ChangeCategory> category);
@@ -98,6 +98,8 @@ public:
     // its place among those of its model); a device only the other save
     // holds, as that save names it, a place followed by " in the other save".
     std::string cellText(size_t at, Column column) const;
+    // The same as the table shows it.
+    ShownText shownCellText(size_t at, Column column) const;
 
 private:
     int compare(uint32_t a, uint32_t b, Key key) const;
@@ -107,7 +109,7 @@ private:
     bool hasOther_ = false;
     bool otherIsOlder_ = true;
     std::string otherName_;
-    std::string namesLine_;
+    ShownText namesLine_;
     std::optional<DiffSummary> summary_;  // none without a comparison
     std::vector<Change> changes_;
     // Per change: the device it is about in the window's own save, and its title.

@@ -13,6 +13,8 @@ const char* rawValue(DeviceMode mode) {
     return "";
 }
 
+ShownText shownRawValue(DeviceMode mode) { return ShownText::worded(rawValue(mode)); }
+
 std::optional<DeviceMode> deviceModeFromRawValue(std::string_view text) {
     for (DeviceMode mode : allDeviceModes)
         if (text == rawValue(mode)) return mode;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // A page of the Dante window: one of the fixed views, or one device's page
@@ -29,6 +31,8 @@ inline constexpr DeviceMode allDeviceModes[] = {DeviceMode::flow, DeviceMode::re
                                                 DeviceMode::flows, DeviceMode::details};
 // The picker's label, which is also the mode's identity.
 const char* rawValue(DeviceMode mode);
+// The same label as the picker shows it.
+ShownText shownRawValue(DeviceMode mode);
 // Exactly one of the five labels gives its mode; any other text none.
 std::optional<DeviceMode> deviceModeFromRawValue(std::string_view text);
 

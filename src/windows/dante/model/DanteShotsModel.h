@@ -27,7 +27,7 @@ const Device* smallDevice(const PresetIndex& index);
 std::vector<Shot> shots(const PresetIndex& index);
 
 // The device the sidebar picture shows selected.
-inline constexpr const char* sidebarDevice = "OB-2-Band";
+inline constexpr char sidebarDevice[] = "OB-2-Band";
 
 // The recent files the welcome picture lists: a preset, a support-data
 // export, an intercom save and a console session, in that order.

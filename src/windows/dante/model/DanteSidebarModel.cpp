@@ -8,6 +8,7 @@
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "windows/dante/model/DanteWindowModel.h"
+#include "windows/dante/model/ShownDevice.h"
 
 namespace rigmere {
 
@@ -26,7 +27,7 @@ std::optional<SidebarGrouping> sidebarGroupingFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-std::string_view title(DeviceRole role) {
+ShownText title(DeviceRole role) {
     switch (role) {
         case DeviceRole::both: return "Transmit & receive";
         case DeviceRole::transmitOnly: return "Transmit only";
@@ -51,8 +52,8 @@ std::string makerKey(const Device& device) {
 
 namespace {
 
-std::string plural(int64_t n, const char* noun) {
-    return std::to_string(n) + noun + (n == 1 ? "" : "s");
+ShownText plural(int64_t n, const ShownText& noun) {
+    return ShownText::number(n) + noun + (n == 1 ? ShownText() : ShownText("s"));
 }
 
 }  // namespace
@@ -83,11 +84,12 @@ DanteSidebarModel::DeviceRow DanteSidebarModel::deviceRow(const PresetIndex& ind
     // name and the model take the step each, so the name's override ends
     // with the name.
     const ShownText name = hits >= 1 ? DeviceTitle::shownText(index, device) : ShownText::name(device.name);
+    row.title = name;
     row.name = hl(name.text(), query);
     if (hits >= 1) {
         row.subtitle = plural(hits, " matching channel");
     } else {
-        row.subtitle = DeviceTitle::makerAndPlace(index, device);
+        row.subtitle = shownMakerAndPlace(index, device);
     }
     row.leader = device.isPreferredLeader();
     row.problems = index.stats(device).problems;
@@ -115,8 +117,8 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
         return row;
     };
 
-    auto section = [&](std::string key, const std::vector<const Device*>& devices) {
-        Section s{text::isolated(key) + " · " + std::to_string(devices.size()), {}};
+    auto section = [&](const ShownText& key, const std::vector<const Device*>& devices) {
+        Section s{key + " · " + ShownText::number(int64_t(devices.size())), {}};
         s.rows.reserve(devices.size());
         for (const Device* device : devices) s.rows.push_back(rowOf(device));
         model.sections.push_back(std::move(s));
@@ -127,7 +129,7 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
             std::array<std::vector<const Device*>, 4> byRole;
             for (const Device* device : visible) byRole[size_t(roleOf(index.stats(*device)))].push_back(device);
             for (DeviceRole role : allDeviceRoles)
-                if (!byRole[size_t(role)].empty()) section(std::string(title(role)), byRole[size_t(role)]);
+                if (!byRole[size_t(role)].empty()) section(title(role), byRole[size_t(role)]);
             break;
         }
         case SidebarGrouping::maker: {
@@ -139,13 +141,13 @@ DanteSidebarModel DanteSidebarModel::build(const PresetIndex& index, const Query
             };
             std::map<std::string, std::vector<const Device*>, decltype(less)> byMaker(less);
             for (const Device* device : visible) byMaker[makerKey(*device)].push_back(device);
-            for (const auto& [key, devices] : byMaker) section(key, devices);
+            for (const auto& [key, devices] : byMaker) section(ShownText::name(key), devices);
             break;
         }
         case SidebarGrouping::none: {
-            const std::string total = std::to_string(index.devices().size());
+            const ShownText total = ShownText::number(int64_t(index.devices().size()));
             Section s{query.isEmpty() ? "Devices · " + total
-                                      : "Devices · " + std::to_string(visible.size()) + " of " + total,
+                                      : "Devices · " + ShownText::number(int64_t(visible.size())) + " of " + total,
                       {}};
             s.rows.reserve(visible.size());
             for (const Device* device : visible) s.rows.push_back(rowOf(device));
@@ -172,8 +174,8 @@ std::vector<DanteSidebarModel::Line> DanteSidebarModel::lines() const {
     return out;
 }
 
-const std::string& DanteSidebarModel::headerOf(const Line& line) const {
-    static const std::string views = viewsHeader;
+const ShownText& DanteSidebarModel::headerOf(const Line& line) const {
+    static const ShownText views = viewsHeader;
     return line.section == 0 ? views : sections[line.section - 1].header;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
@@ -21,7 +22,7 @@ std::optional<SidebarGrouping> sidebarGroupingFromRawValue(std::string_view raw)
 enum class DeviceRole { both, transmitOnly, receiveOnly, unpatched };
 inline constexpr std::array<DeviceRole, 4> allDeviceRoles = {DeviceRole::both, DeviceRole::transmitOnly,
                                                               DeviceRole::receiveOnly, DeviceRole::unpatched};
-std::string_view title(DeviceRole role);
+ShownText title(DeviceRole role);
 DeviceRole roleOf(const DeviceStats& stats);
 
 // "Unknown maker" for an empty manufacturer name; a name of blanks stays.
@@ -32,7 +33,7 @@ std::string makerKey(const Device& device);
 // the grouping; the rows are plain values for one painted list.
 struct DanteSidebarModel {
     struct ViewRow {
-        std::string title;
+        ShownText title;
         std::string symbol;
         SidebarItem item;
         bool operator==(const ViewRow&) const = default;
@@ -41,23 +42,24 @@ struct DanteSidebarModel {
         const Device* device = nullptr;
         // Which device of its name it is (SidebarItem::ordinal): each row opens its own page.
         size_t ordinal = 0;
-        Highlight name;
-        std::string subtitle;  // "n matching channel(s)" or maker and model
+        ShownText title;  // as the row shows it
+        Highlight name;   // the same, with the query's match marked
+        ShownText subtitle;  // "n matching channel(s)" or maker and model
         bool leader = false;
         int64_t problems = 0;
-        std::string problemsTooltip;  // empty without problems
+        ShownText problemsTooltip;  // empty without problems
     };
     struct Section {
-        std::string header;
+        ShownText header;
         std::vector<DeviceRow> rows;
     };
 
     std::vector<ViewRow> views;
     std::vector<Section> sections;
 
-    static constexpr const char* viewsHeader = "Views";
-    static constexpr const char* leaderText = "leader";
-    static constexpr const char* leaderTooltip = "Preferred clock leader";
+    static constexpr char viewsHeader[] = "Views";
+    static constexpr char leaderText[] = "leader";
+    static constexpr char leaderTooltip[] = "Preferred clock leader";
 
     static DanteSidebarModel build(const PresetIndex& index, const Query& query, SidebarGrouping grouping);
     static std::vector<ViewRow> viewRows(bool isSnapshot);
@@ -73,7 +75,7 @@ struct DanteSidebarModel {
         std::optional<SidebarItem> item;
     };
     std::vector<Line> lines() const;
-    const std::string& headerOf(const Line& line) const;
+    const ShownText& headerOf(const Line& line) const;
 };
 
 }  // namespace rigmere

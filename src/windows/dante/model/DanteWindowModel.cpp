@@ -27,8 +27,8 @@ Route route(const std::optional<SidebarItem>& selection, const PresetIndex& inde
     return {};
 }
 
-std::string absentText(const std::string& name) {
-    return name +
+ShownText absentText(const std::string& name) {
+    return ShownText::name(name) +
            " was not visible to Dante Controller when this preset was saved, so the save holds no entry for it. "
            "Subscriptions to it stay, by name, and connect when it appears.";
 }
@@ -104,6 +104,11 @@ ShownText shownTitle(const PresetIndex& index, const SidebarItem& item) {
 ShownText shownTitleOf(const PresetIndex& index, std::string_view name) {
     const Device* device = index.device(name);
     return device ? DeviceTitle::shownText(index, *device) : ShownText::name(name);
+}
+
+ShownText shownTitle(const PresetIndex& index, const LiveDevice& record) {
+    const Device* device = index.deviceOf(record);
+    return device ? DeviceTitle::shownText(index, *device) : ShownText::name(record.name);
 }
 
 std::string deviceTitle(const PresetIndex& index, const SidebarItem& item) {

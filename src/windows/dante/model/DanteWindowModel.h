@@ -22,12 +22,12 @@ struct Route {
 Route route(const std::optional<SidebarItem>& selection, const PresetIndex& index);
 
 // The placeholders' texts.
-inline constexpr const char* emptyTitle = "Choose a device";
-inline constexpr const char* emptyText = "Pick a device in the sidebar, or search for a channel.";
-inline constexpr const char* absentTitle = "Absent when saved";
-std::string absentText(const std::string& name);
+inline constexpr char emptyTitle[] = "Choose a device";
+inline constexpr char emptyText[] = "Pick a device in the sidebar, or search for a channel.";
+inline constexpr char absentTitle[] = "Absent when saved";
+ShownText absentText(const std::string& name);
 
-inline constexpr const char* searchPrompt = "Search devices and channels";
+inline constexpr char searchPrompt[] = "Search devices and channels";
 
 // The selection and the page remembered for when the search is cleared.
 struct SearchState {
@@ -83,6 +83,9 @@ Sentence deviceSentence(const PresetIndex& index, const Device& device);
 // step alone.
 ShownText shownTitle(const PresetIndex& index, const SidebarItem& item);
 ShownText shownTitleOf(const PresetIndex& index, std::string_view name);
+// The device a live record stands for, as shownTitle names it; a record the
+// preset holds no device of, by its name.
+ShownText shownTitle(const PresetIndex& index, const LiveDevice& record);
 
 // A search text the render mode hands down fills the field unless it is
 // empty or begins with U+0001; none: leave the field as it is.

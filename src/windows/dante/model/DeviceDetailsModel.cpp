@@ -68,7 +68,7 @@ Section audio(const Device& d) {
 Section network(const Device& d) {
     Section s{"Network", {}, {}};
     s.rows.reserve(d.interfaces.size() + 4);
-    for (const IPv4Config& config : d.interfaces) s.rows.push_back({config.roleName(), given(config.detail())});
+    for (const IPv4Config& config : d.interfaces) s.rows.push_back({ShownText::worded(config.roleName()), given(config.detail())});
     s.rows.push_back({"Redundancy", given(yesNo(d.redundancy))});
     s.rows.push_back({"Switch VLAN", given(d.switchVLAN.value_or(""))});
     s.rows.push_back({"AES67 mode", given(d.rtp.interopMode)});
@@ -104,7 +104,7 @@ Section placement(const PresetIndex& index, const Device& d) {
     if (!index.network()) return {"Network", {}, noSystem};
     const NetworkMatch& match = *index.network();
     const std::string systemName = match.source ? match.source->systemName : std::string();
-    Section s{"Network \u00B7 Portolan system " + text::isolated(systemName), {}, {}};
+    Section s{"Network \u00B7 Portolan system " + ShownText::name(systemName), {}, {}};
     const auto info = match.info(index, d);
     if (!info) {
         s.placeholder = notPlaced;
@@ -185,7 +185,7 @@ Section liveSection(const PresetIndex& index, const LiveDevice& live) {
     s.rows.push_back({"Follows", worded(followsText(index, live.clock))});
     s.rows.push_back({"Drift", worded(std::to_string(live.clock.drift) + " of " + std::to_string(live.clock.maxDrift))});
     s.rows.push_back({"PTP ports", worded(portsText(live.clock))});
-    for (const LiveInterface& i : live.interfaces) s.rows.push_back({i.roleName() + " link", worded(interfaceText(i))});
+    for (const LiveInterface& i : live.interfaces) s.rows.push_back({ShownText::worded(i.roleName()) + " link", worded(interfaceText(i))});
     s.rows.push_back({"Flows", worded(std::to_string(live.txFlows) + " tx (" + std::to_string(live.txMulticastFlows) +
                                       " multicast) of " + std::to_string(live.maxTxFlows) + " \u00B7 " +
                                       std::to_string(live.rxFlows) + " rx of " + std::to_string(live.maxRxFlows))});
@@ -219,8 +219,11 @@ std::vector<Section> sections(const PresetIndex& index, const Device& device) {
     out.push_back(clock(device));
     out.push_back(placement(index, device));
     if (const LiveDevice* live = index.liveDevice(device)) out.push_back(liveSection(index, *live));
-    out.push_back({index.isSnapshot() ? "Held in this snapshot" : "Captured in this preset", {},
-                   device.captured.empty() ? std::string(Fmt::missing) : joinedIsolated(device.captured, ", ")});
+    std::vector<ShownText> captured;
+    for (const std::string& group : device.captured)
+        if (!group.empty()) captured.push_back(ShownText::name(group));
+    out.push_back({index.isSnapshot() ? ShownText("Held in this snapshot") : ShownText("Captured in this preset"), {},
+                   device.captured.empty() ? ShownText::worded(Fmt::missing) : ShownText::joined(captured, ", ")});
     return out;
 }
 

@@ -13,16 +13,16 @@
 namespace rigmere::DeviceDetailsModel {
 
 struct Row {
-    std::string label;
+    ShownText label;
     ShownText value;
     bool operator==(const Row&) const = default;
 };
 
 // A section holds rows, or one placeholder text in the secondary tone.
 struct Section {
-    std::string header;
+    ShownText header;
     std::vector<Row> rows;
-    std::string placeholder;
+    ShownText placeholder;
     bool operator==(const Section&) const = default;
 };
 
@@ -30,7 +30,7 @@ struct Section {
 std::vector<Section> sections(const PresetIndex& index, const Device& device);
 
 // The texts of section 5 without a placement.
-inline constexpr const char* noSystem = "No Portolan system places these devices \u2014 File \u25B8 Import Portolan System\u2026";
-inline constexpr const char* notPlaced = "Not placed by the Portolan system";
+inline constexpr char noSystem[] = "No Portolan system places these devices \u2014 File \u25B8 Import Portolan System\u2026";
+inline constexpr char notPlaced[] = "Not placed by the Portolan system";
 
 }  // namespace rigmere::DeviceDetailsModel

@@ -5,6 +5,7 @@
 #include "preset/DeviceTitle.h"
 #include "preset/Fmt.h"
 #include "util/QuotedText.h"
+#include "windows/dante/model/ShownDevice.h"
 #include "windows/dante/model/DanteWindowModel.h"
 
 namespace rigmere {
@@ -29,46 +30,49 @@ int compareRx(const RxRow& a, const RxRow& b, int column) {
     }
 }
 
-std::string summaryOr(const std::optional<IPv4Config>& config) {
-    return config ? config->summary() : std::string(Fmt::missing);
+// A value the file gives (a version, an address), or the dash where it gives none.
+ShownText nameOrDash(std::string_view value) {
+    return value.empty() ? ShownText::worded(Fmt::missing) : ShownText::name(value);
+}
+
+ShownText summaryOr(const std::optional<IPv4Config>& config) {
+    return config ? ShownText::name(config->summary()) : ShownText::worded(Fmt::missing);
 }
 
 void addLiveFacts(const LiveDevice& live, std::vector<Fact>& facts) {
-    std::string clock = live.clockLabel();
-    if (!live.clock.source.empty() && live.clock.source != "INTERNAL") clock += " · " + text::isolated(live.clock.source);
-    std::string links;
-    for (const LiveInterface& i : live.interfaces) {
-        if (!links.empty()) links += " · ";
-        links += i.roleName().substr(0, 3) + " " + i.linkText();
-    }
+    ShownText clock = ShownText::name(live.clockLabel());
+    if (!live.clock.source.empty() && live.clock.source != "INTERNAL") clock += " · " + ShownText::name(live.clock.source);
+    std::vector<ShownText> links;
+    for (const LiveInterface& i : live.interfaces)
+        links.push_back(ShownText::name(i.roleName().substr(0, 3)) + " " + ShownText::name(i.linkText()));
     facts.push_back({"Clock at capture", clock, {}});
-    facts.push_back({"Links", links, {}});
-    facts.push_back({"Dante firmware", Fmt::dash(live.danteVersion), {}});
-    facts.push_back({"MAC", live.interfaces.empty() ? std::string(Fmt::missing) : live.interfaces.front().mac, {}});
+    facts.push_back({"Links", ShownText::joined(links, " · "), {}});
+    facts.push_back({"Dante firmware", nameOrDash(live.danteVersion), {}});
+    facts.push_back({"MAC", live.interfaces.empty() ? ShownText::worded(Fmt::missing) : ShownText::name(live.interfaces.front().mac), {}});
 }
 
 void addNetworkFacts(const NetworkInfo& info, std::vector<Fact>& facts) {
-    std::string switchName;
-    if (auto port = info.port()) switchName = port->switchName;
-    else switchName = info.locatedNote.empty() ? std::string(Fmt::missing) : "beyond an uplink";
-    std::string ports, vlan;
+    ShownText switchName;
+    if (auto port = info.port()) switchName = ShownText::name(port->switchName);
+    else switchName = info.locatedNote.empty() ? ShownText::worded(Fmt::missing) : ShownText("beyond an uplink");
+    std::vector<ShownText> ports;
+    std::string vlan;
     for (const PortInfo& p : info.ports) {
-        if (!ports.empty()) ports += " / ";
-        ports += p.shortText();
+        ports.push_back(ShownText::worded(p.shortText()));
         if (vlan.empty()) vlan = p.vlan;
     }
     facts.push_back({"Switch", switchName, {}});
-    facts.push_back({"Port", Fmt::dash(ports), {}});
-    facts.push_back({"VLAN", Fmt::dash(vlan), {}});
-    facts.push_back({"Live IP", Fmt::dash(info.ip), {}});
-    facts.push_back({"Last seen", Fmt::date(info.lastSeen), {}});
+    facts.push_back({"Port", ports.empty() ? ShownText::worded(Fmt::missing) : ShownText::joined(ports, " / "), {}});
+    facts.push_back({"VLAN", nameOrDash(vlan), {}});
+    facts.push_back({"Live IP", nameOrDash(info.ip), {}});
+    facts.push_back({"Last seen", ShownText::worded(Fmt::date(info.lastSeen)), {}});
 }
 
 }  // namespace
 
-std::string DevicePageModel::titleName() const { return text::shownFileText(device_.name); }
+ShownText DevicePageModel::titleName() const { return ShownText::name(device_.name); }
 
-std::string DevicePageModel::titleMakerModel() const { return DeviceTitle::makerAndPlace(index_, device_); }
+ShownText DevicePageModel::titleMakerModel() const { return shownMakerAndPlace(index_, device_); }
 
 DevicePageModel::DevicePageModel(const PresetIndex& index, const Device& device, Query query)
     : index_(index), device_(device), query_(std::move(query)) {}
@@ -92,7 +96,7 @@ bool DevicePageModel::takeFocus(Navigator& nav) {
 
 int64_t DevicePageModel::problemCount() const { return index_.stats(device_).problems; }
 
-std::string DevicePageModel::problemsText() const { return number(problemCount()) + " need attention"; }
+ShownText DevicePageModel::problemsText() const { return ShownText::number(problemCount()) + " need attention"; }
 
 RefList<Subscription> DevicePageModel::problems() const {
     RefList<Subscription> out;
@@ -101,21 +105,21 @@ RefList<Subscription> DevicePageModel::problems() const {
     return out;
 }
 
-std::optional<std::string> DevicePageModel::clockWarning() const {
+std::optional<ShownText> DevicePageModel::clockWarning() const {
     const LiveDevice* live = index_.liveDevice(device_);
     if (!live || !live->clockIsProblem()) return std::nullopt;
-    return live->clockLabel() + " at capture";
+    return ShownText::name(live->clockLabel()) + " at capture";
 }
 
 std::vector<Fact> DevicePageModel::facts() const {
     const Device& d = device_;
     std::vector<Fact> facts = {
-        {"Type", d.deviceTypeString, {}},
-        {"Sample rate", Fmt::sampleRate(d.sampleRate), {}},
-        {"Encoding", Fmt::encoding(d.encoding), {}},
-        {"Latency", Fmt::latency(d.unicastLatency), {}},
-        {"Redundancy", Fmt::yesNo(d.redundancy), {}},
-        {"Switch VLAN", Fmt::dash(d.switchVLAN.value_or("")), {}},
+        {"Type", ShownText::name(d.deviceTypeString), {}},
+        {"Sample rate", ShownText::name(Fmt::sampleRate(d.sampleRate)), {}},
+        {"Encoding", ShownText::name(Fmt::encoding(d.encoding)), {}},
+        {"Latency", ShownText::name(Fmt::latency(d.unicastLatency)), {}},
+        {"Redundancy", ShownText::name(Fmt::yesNo(d.redundancy)), {}},
+        {"Switch VLAN", nameOrDash(d.switchVLAN.value_or("")), {}},
         {"Primary", summaryOr(d.primary()), {}},
         {"Secondary", summaryOr(d.secondary()), {}},
     };
@@ -125,16 +129,16 @@ std::vector<Fact> DevicePageModel::facts() const {
     return facts;
 }
 
-std::string DevicePageModel::countText() const {
+ShownText DevicePageModel::countText() const {
     const DeviceStats stats = index_.stats(device_);
     switch (mode) {
-        case DeviceMode::flow: return number(stats.subscriptionsIn) + " in · " + number(stats.feedsOut) + " out";
+        case DeviceMode::flow: return ShownText::number(stats.subscriptionsIn) + " in · " + ShownText::number(stats.feedsOut) + " out";
         case DeviceMode::receive:
-            return number(stats.subscriptionsIn) + " of " + number(int64_t(device_.rxChannels.size())) + " subscribed";
+            return ShownText::number(stats.subscriptionsIn) + " of " + ShownText::number(int64_t(device_.rxChannels.size())) + " subscribed";
         case DeviceMode::transmit:
-            return number(stats.txChannelsInUse) + " of " + number(int64_t(device_.txChannels.size())) + " feeding " +
-                   number(stats.feedsOut);
-        case DeviceMode::flows: return number(int64_t(device_.txFlows.size())) + " multicast flows";
+            return ShownText::number(stats.txChannelsInUse) + " of " + ShownText::number(int64_t(device_.txChannels.size())) + " feeding " +
+                   ShownText::number(stats.feedsOut);
+        case DeviceMode::flows: return ShownText::number(int64_t(device_.txFlows.size())) + " multicast flows";
         case DeviceMode::details: return {};
     }
     return {};
@@ -150,7 +154,7 @@ std::vector<RxRow> DevicePageModel::rxRows() const {
         row.id = channel.id;
         row.name = channel.name;
         row.fromDevice = channel.subscribedDevice;
-        row.fromTitle = DanteWindowModel::shownTitleOfName(index_, row.fromDevice);
+        row.fromTitle = DanteWindowModel::shownTitleOf(index_, row.fromDevice);
         row.fromChannel = channel.subscribedChannel;
         row.note = sub ? sub->statusLabel() : std::string();
         row.isSubscribed = channel.isSubscribed();
@@ -208,14 +212,15 @@ std::optional<std::string> DevicePageModel::initialSelectedTx() const {
 
 SourceFlowModel::PathOf DevicePageModel::pathOf() const {
     const PresetIndex& index = index_;
-    return [&index](const Subscription& s) { return index.network() ? index.network()->shownPathText(index, s) : std::string(); };
+    return [&index](const Subscription& s) { return shownPath(index, s); };
 }
 
 std::vector<FlowRow> DevicePageModel::flowRows() const {
     std::vector<FlowRow> rows;
     rows.reserve(device_.txFlows.size());
     for (const TxFlow& flow : device_.txFlows)
-        rows.push_back({flow.id, flow.kind(), PresetIndex::flowChannels(device_, flow, true), Fmt::dash(flow.destination())});
+        rows.push_back({flow.id, ShownText::name(flow.kind()), ShownText::name(PresetIndex::flowChannels(device_, flow, true)),
+                        nameOrDash(flow.destination())});
     return rows;
 }
 

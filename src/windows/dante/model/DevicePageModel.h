@@ -15,8 +15,8 @@ namespace rigmere {
 
 // One caption-over-value line of the device page's header.
 struct Fact {
-    std::string label;
-    std::string value;
+    ShownText label;
+    ShownText value;
     Query query;  // the header's facts are never highlighted
     bool operator==(const Fact&) const = default;
 };
@@ -24,9 +24,9 @@ struct Fact {
 // One transmit flow of a device, as the Multicast view lists it.
 struct FlowRow {
     int64_t id = 0;
-    std::string kind;
-    std::string channels;
-    std::string destination;  // "—" without an address
+    ShownText kind;
+    ShownText channels;
+    ShownText destination;  // "—" without an address
     bool operator==(const FlowRow&) const = default;
 };
 
@@ -47,8 +47,8 @@ public:
 
     // The title line's two texts, the device's name and its maker and model,
     // as the sidebar shows the name.
-    std::string titleName() const;
-    std::string titleMakerModel() const;
+    ShownText titleName() const;
+    ShownText titleMakerModel() const;
 
     // Page state.
     DeviceMode mode = DeviceMode::flow;
@@ -65,21 +65,21 @@ public:
 
     // Header.
     int64_t problemCount() const;
-    std::string problemsText() const;  // "2 need attention"
-    static constexpr const char* problemsTooltip = "List them, and go to the device on either end";
+    ShownText problemsText() const;  // "2 need attention"
+    static constexpr char problemsTooltip[] = "List them, and go to the device on either end";
     RefList<Subscription> problems() const;
     bool showsPreferredLeader() const { return device_.isPreferredLeader(); }
-    static constexpr const char* preferredLeader = "Preferred leader";
+    static constexpr char preferredLeader[] = "Preferred leader";
     // The live clock's label and " at capture" when the capture saw it unwell.
-    std::optional<std::string> clockWarning() const;
+    std::optional<ShownText> clockWarning() const;
     std::vector<Fact> facts() const;
 
     // Mode bar.
-    static constexpr const char* patchedOnlyTitle = "Patched only";
-    static constexpr const char* patchedOnlyTooltip =
+    static constexpr char patchedOnlyTitle[] = "Patched only";
+    static constexpr char patchedOnlyTooltip[] =
         "Hide channels that are not subscribed to anything and transmit channels nobody listens to";
     bool patchedOnlyEnabled() const { return mode != DeviceMode::flows && mode != DeviceMode::details; }
-    std::string countText() const;
+    ShownText countText() const;
 
     // The receive view: filtered by the box and the query, sorted by rxSort.
     std::vector<RxRow> rxRows() const;
@@ -95,8 +95,8 @@ public:
 
     // The multicast view; the query does not filter it.
     std::vector<FlowRow> flowRows() const;
-    static constexpr const char* noFlowsTitle = "No multicast flows";
-    static constexpr const char* noFlowsText = "This device transmits unicast only in this save.";
+    static constexpr char noFlowsTitle[] = "No multicast flows";
+    static constexpr char noFlowsText[] = "This device transmits unicast only in this save.";
 
 private:
     const PresetIndex& index_;

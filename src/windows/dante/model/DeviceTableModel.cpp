@@ -87,10 +87,10 @@ SortOrder clicked(const SortOrder& order, Column column) {
     return next;
 }
 
-std::string text(const DeviceRow& row, Column column) {
-    if (spec(column).comparison == Cmp::numeric) return std::to_string(number(row, column));
+ShownText text(const DeviceRow& row, Column column) {
+    if (spec(column).comparison == Cmp::numeric) return ShownText::number(number(row, column));
     // Sorting reads the file's own text; a cell shows it as the sidebar does.
-    return text::shownFileText(field(row, column));
+    return ShownText::name(field(row, column));
 }
 
 int compare(const DeviceRow& a, const DeviceRow& b, Column column) {

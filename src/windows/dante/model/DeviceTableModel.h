@@ -50,7 +50,7 @@ SortOrder initialOrder();
 // the first key again reverses it.
 SortOrder clicked(const SortOrder& order, Column column);
 
-std::string text(const DeviceRow& row, Column column);
+ShownText text(const DeviceRow& row, Column column);
 // <0, 0 or >0 by the column's comparison, ascending.
 int compare(const DeviceRow& a, const DeviceRow& b, Column column);
 // Stable: rows equal under every key keep their order.

@@ -55,8 +55,8 @@ Episode close(const Events& group, int64_t id) {
     return episode;
 }
 
-std::string plural(size_t count, const char* noun) {
-    return std::to_string(count) + noun + (count == 1 ? "" : "s");
+ShownText plural(size_t count, const ShownText& noun) {
+    return ShownText::number((long long)count) + noun + (count == 1 ? ShownText() : ShownText("s"));
 }
 
 // The names in "Device <name> is now clock leader" messages, in order.
@@ -79,15 +79,17 @@ std::vector<std::string> leaderNames(const Events& events) {
 
 // "N lost sync, all regained" and its kin: devices that went one way, and
 // how many of them came back.
-std::string wentAndCame(const std::unordered_set<std::string_view>& went,
-                        const std::unordered_set<std::string_view>& came, const char* wentWord, const char* all,
-                        const char* still, const char* none, const char* cameWord) {
-    if (went.empty()) return came.empty() ? std::string() : std::to_string(came.size()) + cameWord;
+ShownText wentAndCame(const std::unordered_set<std::string_view>& went,
+                      const std::unordered_set<std::string_view>& came, const ShownText& wentWord,
+                      const ShownText& all, const ShownText& still, const ShownText& none,
+                      const ShownText& cameWord) {
+    auto count = [](size_t n) { return ShownText::number((long long)n); };
+    if (went.empty()) return came.empty() ? ShownText() : count(came.size()) + cameWord;
     size_t both = 0;
     for (std::string_view device : went) both += came.count(device);
-    std::string piece = std::to_string(went.size()) + wentWord;
+    ShownText piece = count(went.size()) + wentWord;
     if (both == went.size()) piece += all;
-    else if (both > 0) piece += ", " + std::to_string(went.size() - both) + still;
+    else if (both > 0) piece += ", " + count(went.size() - both) + still;
     else piece += none;
     return piece;
 }
@@ -115,7 +117,7 @@ std::vector<Episode> build(const std::vector<LogEvent>& events, double gap) {
     return build(pointers, gap);
 }
 
-std::string summary(const std::vector<const LogEvent*>& events) {
+ShownText summary(const std::vector<const LogEvent*>& events) {
     using K = LogEvent::Kind;
     std::unordered_set<std::string_view> lost, regained, muted, unmuted, offSubnet;
     size_t errors = 0, gateways = 0, notes = 0;
@@ -135,14 +137,16 @@ std::string summary(const std::vector<const LogEvent*>& events) {
         }
     }
 
-    std::vector<std::string> pieces;
+    // The leader's piece, when there is one, comes first and so opens the
+    // line with its capital.
+    std::vector<ShownText> pieces;
     const auto names = leaderNames(events);
     if (!names.empty()) {
-        std::string piece = "clock leader → ";
-        for (size_t i = 0; i < names.size(); ++i) piece += (i ? ", " : "") + text::isolated(names[i]);
-        pieces.push_back(std::move(piece));
+        std::vector<ShownText> shownNames;
+        for (const std::string& name : names) shownNames.push_back(ShownText::name(name));
+        pieces.push_back("Clock leader → " + ShownText::joined(shownNames, ", "));
     } else if (anyLeader) {
-        pieces.emplace_back("clock leader changed");
+        pieces.emplace_back("Clock leader changed");
     }
     if (auto piece = wentAndCame(lost, regained, " lost sync", ", all regained", " still out", ", not regained",
                                  " regained sync");
@@ -152,18 +156,15 @@ std::string summary(const std::vector<const LogEvent*>& events) {
                                  " unmuted");
         !piece.empty())
         pieces.push_back(std::move(piece));
-    if (!offSubnet.empty()) pieces.push_back(std::to_string(offSubnet.size()) + " off the subnet");
+    if (!offSubnet.empty()) pieces.push_back(ShownText::number((long long)offSubnet.size()) + " off the subnet");
     if (errors > 0) pieces.push_back(plural(errors, " error"));
     if (pieces.empty() && gateways > 0) pieces.push_back(plural(gateways, " gateway line"));
     if (pieces.empty()) {
-        if (notes == 0) return std::to_string(events.size()) + " lines";
+        if (notes == 0) return ShownText::number((long long)events.size()) + " lines";
         pieces.push_back(plural(notes, " note"));
     }
 
-    std::string line = pieces.front();
-    if (line[0] >= 'a' && line[0] <= 'z') line[0] = char(line[0] - 'a' + 'A');
-    for (size_t i = 1; i < pieces.size(); ++i) line += "; " + pieces[i];
-    return line;
+    return ShownText::joined(pieces, "; ");
 }
 
 std::string durationText(double seconds) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "live/LiveModel.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -26,7 +27,7 @@ struct Episode {
     std::vector<const LogEvent*> events;
     std::vector<std::string> devices;  // distinct non-empty device names, first seen first
     int64_t severity = 0;
-    std::string summary;
+    ShownText summary;
 
     size_t count() const { return events.size(); }
     double duration() const { return double(end.micros - start.micros) / 1e6; }
@@ -49,7 +50,7 @@ std::vector<Episode> build(const std::vector<const LogEvent*>& events, double ga
 std::vector<Episode> build(const std::vector<LogEvent>& events, double gap);
 
 // One line saying what a burst was about ("2 lost sync, 1 still out; 1 error").
-std::string summary(const std::vector<const LogEvent*>& events);
+ShownText summary(const std::vector<const LogEvent*>& events);
 
 // Seconds in words, rounded to whole seconds: "an instant", "42 s",
 // "1 min 5 s", "2 h 2 min".

@@ -10,6 +10,7 @@
 #include "util/Text.h"
 #include "windows/dante/model/CaseInsensitiveWords.h"
 #include "windows/dante/model/DanteWindowModel.h"
+#include "windows/dante/model/ShownSnapshot.h"
 #include "util/QuotedText.h"
 
 namespace rigmere {
@@ -20,13 +21,13 @@ constexpr std::string_view dayPattern = "HH:mm:ss";
 
 struct KnownSource {
     const char* key;
-    const char* title;
+    ShownText title;
 };
-constexpr KnownSource knownSources[] = {
+const KnownSource knownSources[] = {
     {"events", "Event log"}, {"gateway", "Gateway"}, {"internal", "Internal"}, {"agent", "Agent"}};
 
-std::string plural(int64_t count, const char* noun) {
-    return std::to_string(count) + noun + (count == 1 ? "" : "s");
+ShownText plural(int64_t count, const ShownText& noun) {
+    return ShownText::number(count) + noun + (count == 1 ? ShownText() : ShownText("s"));
 }
 
 bool sameDay(const CivilTime& a, const CivilTime& b) {
@@ -109,7 +110,7 @@ void EventsPageModel::sourceChanged() {
     deviceItems_.reserve(firstSeen.size());
     for (std::string_view name : firstSeen)
         deviceItems_.push_back(
-            {std::string(name), text::shownFileText(name) + "  (" + std::to_string(perDevice[name]) + ")"});
+            {std::string(name), ShownText::name(name) + "  (" + ShownText::number(perDevice[name]) + ")"});
     spansDays_ = spanTwoDays(all_);
     refilter();
 }
@@ -236,36 +237,36 @@ std::optional<size_t> EventsPageModel::rowOf(int64_t id) const {
     return std::nullopt;
 }
 
-std::string EventsPageModel::captureLine() const {
-    return snapshot_.summary() + " · captured " + Fmt::date(snapshot_.capturedAt);
+ShownText EventsPageModel::captureLine() const {
+    return shownSummary(snapshot_) + " · captured " + ShownText::worded(Fmt::date(snapshot_.capturedAt));
 }
 
-std::string EventsPageModel::linesCaption() const {
+ShownText EventsPageModel::linesCaption() const {
     return plural(int64_t(all_.size()), " line") + " · " + plural(int64_t(episodes_.size()), " episode") + " · " +
            plural(problems_, " alarm");
 }
 
-std::optional<std::string> EventsPageModel::leaderCaption() const {
+std::optional<ShownText> EventsPageModel::leaderCaption() const {
     const LiveDevice* leader = snapshot_.leaderDevice();
     if (!leader || leader->name.empty()) return std::nullopt;
-    return "clock leader at capture · " + DanteWindowModel::shownDeviceTitle(index_, *leader);
+    return "clock leader at capture · " + DanteWindowModel::shownTitle(index_, *leader);
 }
 
-std::optional<std::string> EventsPageModel::outOfSyncCaption() const {
+std::optional<ShownText> EventsPageModel::outOfSyncCaption() const {
     const auto records = snapshot_.outOfSyncDevices();
     if (records.empty()) return std::nullopt;
-    std::string out = "out of sync at capture · ";
-    for (size_t i = 0; i < records.size(); ++i)
-        out += (i ? ", " : "") + DanteWindowModel::shownDeviceTitle(index_, *records[i]);
-    return out;
+    std::vector<ShownText> titles;
+    titles.reserve(records.size());
+    for (const LiveDevice* record : records) titles.push_back(DanteWindowModel::shownTitle(index_, *record));
+    return "out of sync at capture · " + ShownText::joined(titles, ", ");
 }
 
-std::string EventsPageModel::countText() const {
-    return std::to_string(rows_.size()) + " of " + std::to_string(all_.size());
+ShownText EventsPageModel::countText() const {
+    return ShownText::number(int64_t(rows_.size())) + " of " + ShownText::number(int64_t(all_.size()));
 }
 
-std::string EventsPageModel::deviceLabel() const {
-    return state_.device.empty() ? everyDevice : text::shownFileText(state_.device);
+ShownText EventsPageModel::deviceLabel() const {
+    return state_.device.empty() ? ShownText(everyDevice) : ShownText::name(state_.device);
 }
 
 std::vector<EventsPageModel::KindToggle> EventsPageModel::kindToggles() const {
@@ -273,7 +274,7 @@ std::vector<EventsPageModel::KindToggle> EventsPageModel::kindToggles() const {
     for (Kind kind : LogEvent::allKinds) {
         const int64_t n = count(kind);
         if (n <= 0) continue;
-        toggles.push_back({kind, std::string(rigmere::title(kind)) + " " + std::to_string(n), toneOf(kind),
+        toggles.push_back({kind, ShownText::worded(rigmere::title(kind)) + " " + ShownText::number(n), toneOf(kind),
                            state_.kinds[position(kind)]});
     }
     return toggles;
@@ -283,14 +284,16 @@ EventsPageModel::EpisodeEntry EventsPageModel::entry(size_t at) const {
     const Episode& episode = episodes_[at];
     EpisodeEntry e;
     e.id = episode.id;
-    e.stamp = stamp(episode.start);
-    e.detail = "· " + episode.durationText() + " · " + plural(int64_t(episode.count()), " line");
+    e.stamp = ShownText::worded(stamp(episode.start));
+    e.detail = "· " + ShownText::worded(episode.durationText()) + " · " + plural(int64_t(episode.count()), " line");
     e.summary = episode.summary;
     constexpr size_t shownDevices = 6;
+    std::vector<ShownText> devices;
     for (size_t i = 0; i < episode.devices.size() && i < shownDevices; ++i)
-        e.devices += (i ? " · " : "") + text::isolated(episode.devices[i]);
+        devices.push_back(ShownText::name(episode.devices[i]));
+    e.devices = ShownText::joined(devices, " · ");
     if (episode.devices.size() > shownDevices)
-        e.devices += " · +" + std::to_string(episode.devices.size() - shownDevices);
+        e.devices += " · +" + ShownText::number(int64_t(episode.devices.size() - shownDevices));
     e.tone = episode.tone();
     e.chosen = state_.episode == episode.id;
     return e;
@@ -299,8 +302,8 @@ EventsPageModel::EpisodeEntry EventsPageModel::entry(size_t at) const {
 EventsPageModel::Row EventsPageModel::row(size_t at) const {
     const LogEvent& event = *rows_[at];
     Row r;
-    r.time = stamp(event.time());
-    r.kind = rigmere::title(event.kind());
+    r.time = ShownText::worded(stamp(event.time()));
+    r.kind = ShownText::worded(rigmere::title(event.kind()));
     r.kindTone = toneOf(event.kind());
     r.kindStands = severity(event.kind()) >= 2;
     if (event.device().empty()) {
@@ -311,7 +314,7 @@ EventsPageModel::Row EventsPageModel::row(size_t at) const {
         r.deviceTone = index_.device(event.device()) ? DeviceTone::held : DeviceTone::absent;
     }
     r.message = shownMessage(event.message());
-    r.level = event.level();
+    r.level = ShownText::name(event.level());
     return r;
 }
 

@@ -40,41 +40,41 @@ public:
     };
     struct Source {
         std::string key;
-        std::string title;
+        ShownText title;
         bool operator==(const Source&) const = default;
     };
     struct DeviceItem {
         std::string name;
-        std::string title;  // "Amp 2  (14)"
+        ShownText title;  // "Amp 2  (14)"
         bool operator==(const DeviceItem&) const = default;
     };
     struct KindToggle {
         Kind kind;
-        std::string title;  // "Muted 3"
+        ShownText title;  // "Muted 3"
         EventTone tone;
         bool on = false;
         bool operator==(const KindToggle&) const = default;
     };
     struct EpisodeEntry {
         int64_t id = 0;
-        std::string stamp;    // the start
-        std::string detail;   // "· 1 min 5 s · 12 lines"
-        std::string summary;
-        std::string devices;  // empty: no line
+        ShownText stamp;    // the start
+        ShownText detail;   // "· 1 min 5 s · 12 lines"
+        ShownText summary;
+        ShownText devices;  // empty: no line
         EventTone tone = EventTone::ok;
         bool chosen = false;
         bool operator==(const EpisodeEntry&) const = default;
     };
     enum class DeviceTone { missing, held, absent };  // no name; a device of the preset; one it lacks
     struct Row {
-        std::string time;
-        std::string kind;
+        ShownText time;
+        ShownText kind;
         EventTone kindTone = EventTone::ok;
         bool kindStands = false;  // severity 2 or more: semibold, in the kind's colour
         ShownText device;         // "—" when the line names none
         DeviceTone deviceTone = DeviceTone::missing;
         ShownText message;        // each device name it quotes through the name step
-        std::string level;
+        ShownText level;
         bool operator==(const Row&) const = default;
     };
     struct MenuItem {
@@ -87,15 +87,15 @@ public:
         bool operator==(const MenuItem&) const = default;
     };
 
-    static constexpr const char* title = "Events";
-    static constexpr const char* filterPrompt = "Filter lines — words in a message or a device";
+    static constexpr char title[] = "Events";
+    static constexpr char filterPrompt[] = "Filter lines — words in a message or a device";
     static constexpr char everyDevice[] = "Every device";
-    static constexpr const char* alarmsOnly = "Alarms only";
-    static constexpr const char* newestFirstTitle = "Newest first";
-    static constexpr const char* allKindsTitle = "All kinds";
-    static constexpr const char* noKindTitle = "None";
-    static constexpr const char* episodesCaption = "Episodes · bursts with no minute of quiet inside";
-    static constexpr const char* allEpisodesTitle = "All";
+    static constexpr char alarmsOnly[] = "Alarms only";
+    static constexpr char newestFirstTitle[] = "Newest first";
+    static constexpr char allKindsTitle[] = "All kinds";
+    static constexpr char noKindTitle[] = "None";
+    static constexpr char episodesCaption[] = "Episodes · bursts with no minute of quiet inside";
+    static constexpr char allEpisodesTitle[] = "All";
     static constexpr char noDevice[] = "—";
     static constexpr std::array<const char*, 5> columns = {"Time", "Kind", "Device", "Message", "Level"};
 
@@ -146,12 +146,12 @@ public:
     std::optional<size_t> rowOf(int64_t id) const;
 
     // Words of the page.
-    std::string captureLine() const;
-    std::string linesCaption() const;
-    std::optional<std::string> leaderCaption() const;
-    std::optional<std::string> outOfSyncCaption() const;
-    std::string countText() const;
-    std::string deviceLabel() const;
+    ShownText captureLine() const;
+    ShownText linesCaption() const;
+    std::optional<ShownText> leaderCaption() const;
+    std::optional<ShownText> outOfSyncCaption() const;
+    ShownText countText() const;
+    ShownText deviceLabel() const;
     const std::vector<DeviceItem>& deviceItems() const { return deviceItems_; }
     std::vector<KindToggle> kindToggles() const;
     EpisodeEntry entry(size_t episode) const;

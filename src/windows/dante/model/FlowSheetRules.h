@@ -21,7 +21,7 @@ MapSize sheetSize(const FlowLayout& layout, const FlowMetrics& metrics);
 std::optional<FlowDevice> opens(const FlowLink* row, const std::optional<FlowDevice>& deviceBox);
 
 // The notice shown in place of a diagram with no rows.
-inline constexpr const char* nothingPatchedTitle = "Nothing patched";
+inline constexpr char nothingPatchedTitle[] = "Nothing patched";
 ShownText nothingPatchedText(const PresetIndex& index, const Device& device);
 
 }  // namespace rigmere::FlowSheetRules

@@ -78,11 +78,11 @@ std::optional<std::string> preselection(const MapLayout& layout) {
     return best->id;
 }
 
-std::string summary(const MapLayout& layout) {
-    std::string s = std::to_string(layout.deviceCount()) + " devices \u00B7 " + std::to_string(layout.edgeCount()) +
-                    " wires";
-    if (layout.groups().size() >= 2) s += " \u00B7 " + std::to_string(layout.groups().size()) + " groups";
-    return s + " \u00B7 " + std::to_string(layout.unpatched().size()) + " unpatched";
+ShownText summary(const MapLayout& layout) {
+    auto count = [](size_t n) { return ShownText::number((long long)n); };
+    ShownText s = count(layout.deviceCount()) + " devices \u00B7 " + count(layout.edgeCount()) + " wires";
+    if (layout.groups().size() >= 2) s += " \u00B7 " + count(layout.groups().size()) + " groups";
+    return s + " \u00B7 " + count(layout.unpatched().size()) + " unpatched";
 }
 
 }  // namespace rigmere::MapSheetRules

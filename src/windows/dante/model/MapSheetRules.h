@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagrams/layout/MapLayout.h"
+#include "util/ShownText.h"
 
 // What the signal-flow map's sheet and pane decide from the layout alone:
 // the rectangle zoom-to-selection frames, which device a double-click opens,
@@ -33,6 +34,6 @@ std::optional<std::string> preselection(const MapLayout& layout);
 
 // "12 devices · 30 wires · 2 unpatched", with " · 3 groups" before the
 // unpatched part when there are two groups or more.
-std::string summary(const MapLayout& layout);
+ShownText summary(const MapLayout& layout);
 
 }  // namespace rigmere::MapSheetRules

@@ -36,10 +36,10 @@ std::optional<SidebarItem> opens(const NetMapLayout& layout, const std::optional
     return std::nullopt;
 }
 
-std::string summary(const NetMapLayout& layout) {
-    return std::to_string(layout.switchCount()) + " switches \u00B7 " + std::to_string(layout.deviceCount()) +
-           " devices \u00B7 " + std::to_string(layout.uplinkCount()) + " uplinks \u00B7 " +
-           std::to_string(layout.unplaced().size()) + " not placed";
+ShownText summary(const NetMapLayout& layout) {
+    auto count = [](size_t n) { return ShownText::number((long long)n); };
+    return count(layout.switchCount()) + " switches \u00B7 " + count(layout.deviceCount()) + " devices \u00B7 " +
+           count(layout.uplinkCount()) + " uplinks \u00B7 " + count(layout.unplaced().size()) + " not placed";
 }
 
 }  // namespace rigmere::NetMapSheetRules

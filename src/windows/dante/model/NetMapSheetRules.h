@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diagrams/layout/NetMapLayout.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/DanteItem.h"
 
 // What the network map's sheet and pane decide from the layout alone.
@@ -21,6 +22,6 @@ std::optional<SidebarItem> opens(const NetMapLayout& layout, const std::optional
                                  const std::optional<std::string>& linkFrom);
 
 // "3 switches · 12 devices · 2 uplinks · 0 not placed".
-std::string summary(const NetMapLayout& layout);
+ShownText summary(const NetMapLayout& layout);
 
 }  // namespace rigmere::NetMapSheetRules

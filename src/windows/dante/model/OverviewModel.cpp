@@ -8,16 +8,21 @@
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/dante/model/DanteWindowModel.h"
+#include "windows/dante/model/ShownSnapshot.h"
 
 namespace rigmere {
 
 namespace {
 
-std::string tallies(const std::vector<std::pair<std::string, int64_t>>& counts, std::string (*format)(std::string_view)) {
-    std::vector<std::string> items;
+// Lines the live snapshot and the network match word themselves, each name
+// in them through the label step.
+ShownText wordedElsewhere(const std::string& line) { return ShownText::worded(line); }
+
+ShownText tallies(const std::vector<std::pair<std::string, int64_t>>& counts, std::string (*format)(std::string_view)) {
+    std::vector<ShownText> items;
     for (const auto& [value, count] : counts)
-        items.push_back(text::isolated(format(value)) + " (" + std::to_string(count) + ")");
-    return text::join(items, ", ");
+        items.push_back(ShownText::name(format(value)) + " (" + ShownText::number(count) + ")");
+    return ShownText::joined(items, ", ");
 }
 
 std::string lowered(std::string text) {
@@ -25,46 +30,47 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string subtitleOf(const Preset& preset) {
-    if (preset.live) return text::shownFileName(preset.fileName) + " · " + preset.live->summary() + " · captured " + Fmt::date(preset.fileModified);
-    std::string text = text::shownFileName(preset.fileName) + " · saved " + Fmt::date(preset.fileModified);
-    if (!preset.version.empty()) text += " · preset format " + text::isolated(preset.version);
+ShownText subtitleOf(const Preset& preset) {
+    const ShownText file = ShownText::fileName(preset.fileName);
+    const ShownText date = ShownText::worded(Fmt::date(preset.fileModified));
+    if (preset.live) return file + " · " + shownSummary(*preset.live) + " · captured " + date;
+    ShownText text = file + " · saved " + date;
+    if (!preset.version.empty()) text += " · preset format " + ShownText::name(preset.version);
     return text;
 }
 
-// Each record as the window shows its device (each name through the label
-// step): two of one name by their model.
-std::vector<std::string> titles(const PresetIndex& index, const std::vector<const LiveDevice*>& records) {
-    std::vector<std::string> out;
+// Each record as the window shows its device: two of one name by their model.
+std::vector<ShownText> titles(const PresetIndex& index, const std::vector<const LiveDevice*>& records) {
+    std::vector<ShownText> out;
     out.reserve(records.size());
-    for (const LiveDevice* record : records) out.push_back(DanteWindowModel::shownDeviceTitle(index, *record));
+    for (const LiveDevice* record : records) out.push_back(DanteWindowModel::shownTitle(index, *record));
     return out;
 }
 
-std::string leaderTitle(const PresetIndex& index, const LiveSnapshot& live) {
+ShownText leaderTitle(const PresetIndex& index, const LiveSnapshot& live) {
     const LiveDevice* leader = live.leaderDevice();
-    return leader ? DanteWindowModel::shownDeviceTitle(index, *leader) : std::string();
+    return leader ? DanteWindowModel::shownTitle(index, *leader) : ShownText();
 }
 
 void addLiveFacts(const PresetIndex& index, const LiveSnapshot& live, std::vector<OverviewModel::Fact>& facts) {
     using Tone = OverviewModel::Tone;
-    facts.push_back({"Dante interface", live.interfaceLine(), live.interfaceStatus == "inactive" ? Tone::warn : Tone::ink});
+    facts.push_back({"Dante interface", wordedElsewhere(live.interfaceLine()),
+                     live.interfaceStatus == "inactive" ? Tone::warn : Tone::ink});
     if (live.isEmpty()) return;
-    const std::string leader = leaderTitle(index, live);
+    const ShownText leader = leaderTitle(index, live);
     const auto outOfSync = titles(index, live.outOfSyncDevices());
     facts.push_back({"Clock at capture",
-                     (leader.empty() ? std::string("leader unknown") : "leader " + leader) +
-                         (outOfSync.empty() ? std::string(" · every other device in sync")
-                                            : " · out of sync: " + text::join(outOfSync, ", ")),
+                     (leader.empty() ? ShownText("leader unknown") : "leader " + leader) +
+                         (outOfSync.empty() ? ShownText(" · every other device in sync")
+                                            : " · out of sync: " + ShownText::joined(outOfSync, ", ")),
                      outOfSync.empty() ? Tone::ink : Tone::warn});
     const auto down = live.linksDown();
     const auto downTitles = titles(index, live.linksDownDevices());
-    std::vector<std::string> downNames;
-    for (size_t i = 0; i < down.size(); ++i)
-        downNames.push_back(downTitles[i] + " " + lowered(down[i].role));
-    std::string links = down.empty() ? std::string("all up") : "down: " + text::join(downNames, ", ");
+    std::vector<ShownText> downNames;
+    for (size_t i = 0; i < down.size(); ++i) downNames.push_back(downTitles[i] + " " + ShownText::name(lowered(down[i].role)));
+    ShownText links = down.empty() ? ShownText("all up") : "down: " + ShownText::joined(downNames, ", ");
     const auto slow = titles(index, live.slowLinkDevices());
-    if (!slow.empty()) links += " · at 100 Mb: " + text::join(slow, ", ");
+    if (!slow.empty()) links += " · at 100 Mb: " + ShownText::joined(slow, ", ");
     facts.push_back({"Links", links, down.empty() ? Tone::ink : Tone::warn});
 }
 
@@ -76,16 +82,16 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     const PresetStats& stats = index.stats();
     const auto& live = preset.live;
     const auto& network = index.network();
-    model.title = preset.name.empty() ? "Untitled preset" : text::shownFileText(preset.name);
+    model.title = preset.name.empty() ? ShownText("Untitled preset") : ShownText::name(preset.name);
     model.subtitle = subtitleOf(preset);
     model.showNetwork = network.has_value();
     model.emptyExport = live && live->isEmpty();
     if (model.emptyExport) {
-        model.noticeLines = live->emptyLines();
+        for (const std::string& line : live->emptyLines()) model.noticeLines.push_back(wordedElsewhere(line));
         return model;
     }
 
-    auto count = [](auto n) { return std::to_string(int64_t(n)); };
+    auto count = [](auto n) { return ShownText::number(int64_t(n)); };
     model.tiles = {
         {count(stats.devices), "Devices", false, false},
         {count(stats.subscriptions), "Subscriptions", false, false},
@@ -95,11 +101,11 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     };
     model.attentionOpens = stats.problems >= 1;
     if (live) {
-        const std::string leader = leaderTitle(index, *live);
+        const ShownText leader = leaderTitle(index, *live);
         const size_t outOfSync = live->outOfSync().size();
         const size_t linksDown = live->linksDown().size();
         const int64_t alarms = live->problemEvents();
-        model.tiles.push_back({leader.empty() ? std::string(Fmt::missing) : leader, "Clock leader", false, true});
+        model.tiles.push_back({leader.empty() ? ShownText::worded(Fmt::missing) : leader, "Clock leader", false, true});
         model.tiles.push_back({count(outOfSync), "Out of sync", outOfSync != 0, false});
         model.tiles.push_back({count(linksDown), "Links down", linksDown != 0, false});
         model.tiles.push_back({count(alarms), "Alarms logged", alarms > 0, false});
@@ -109,33 +115,38 @@ OverviewModel OverviewModel::build(const PresetIndex& index) {
     auto& facts = model.facts;
     facts.push_back({"Sample rates", tallies(stats.sampleRates, Fmt::sampleRate), Tone::ink});
     facts.push_back({"Latencies", tallies(stats.latencies, Fmt::latency), Tone::ink});
-    std::vector<std::string> leaders;
+    std::vector<ShownText> leaders;
     for (const Device& device : index.devices())
-        if (device.isPreferredLeader()) leaders.push_back(DanteWindowModel::shownDeviceTitle(index, device));
-    facts.push_back({"Preferred leader", leaders.empty() ? std::string("None set") : text::join(leaders, ", "), Tone::ink});
+        if (device.isPreferredLeader()) leaders.push_back(DeviceTitle::shownText(index, device));
+    facts.push_back({"Preferred leader", leaders.empty() ? ShownText("None set") : ShownText::joined(leaders, ", "), Tone::ink});
     if (live) addLiveFacts(index, *live, facts);
     if (!stats.missingDevices.empty()) {
-        std::vector<std::string> names;
+        std::vector<ShownText> names;
         for (const std::string& name : stats.missingDevices) {
-            std::string item = text::isolated(name);
+            ShownText item = ShownText::name(name);
             if (network)
-                if (auto record = network->absentDevice(name)) item += " (" + record->placement() + ")";
+                if (auto record = network->absentDevice(name)) item += " (" + wordedElsewhere(record->placement()) + ")";
             names.push_back(std::move(item));
         }
-        facts.push_back({preset.isSnapshot() ? "Absent at capture" : "Absent when saved",
-                         text::join(names, " · ") + " — named by subscriptions", Tone::warn});
+        facts.push_back({preset.isSnapshot() ? ShownText("Absent at capture") : ShownText("Absent when saved"),
+                         ShownText::joined(names, " · ") + " — named by subscriptions", Tone::warn});
     }
     if (!network) {
         facts.push_back({"Network", "No Portolan system places these devices — File ▸ Import Portolan System… to add one",
                          Tone::secondary});
     } else {
-        std::string text = network->summary();
+        ShownText text = wordedElsewhere(network->summary());
+        auto joinedTitles = [](const std::vector<std::string>& titles) {
+            std::vector<ShownText> shown;
+            for (const std::string& title : titles) shown.push_back(wordedElsewhere(title));
+            return ShownText::joined(shown, ", ");
+        };
         const std::vector<std::string> unplaced = network->unplacedTitles(index);
-        if (!unplaced.empty()) text += " · not placed: " + text::join(unplaced, ", ");
+        if (!unplaced.empty()) text += " · not placed: " + joinedTitles(unplaced);
         // Known to the system, yet on no port: "placed" above, and no box
         // on the network map, whose foot names them the same way.
         const std::vector<std::string> portless = network->portlessTitles(index);
-        if (!portless.empty()) text += " · in the system on no port: " + text::join(portless, ", ");
+        if (!portless.empty()) text += " · in the system on no port: " + joinedTitles(portless);
         facts.push_back({"Network", text, Tone::ink});
     }
     return model;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -13,31 +14,31 @@ struct OverviewModel {
     enum class Tone { ink, warn, secondary };
 
     struct Tile {
-        std::string value;
-        std::string label;
+        ShownText value;
+        ShownText label;
         bool warn = false;
         bool small = false;
         bool operator==(const Tile&) const = default;
     };
     struct Fact {
-        std::string caption;
-        std::string value;
+        ShownText caption;
+        ShownText value;
         Tone tone = Tone::ink;
         bool operator==(const Fact&) const = default;
     };
 
-    static constexpr const char* attentionLabel = "Need attention";
-    static constexpr const char* attentionTooltip = "List them, and go to the device on either end";
-    static constexpr const char* noticeTitle = "No devices in this export";
-    static constexpr const char* noticeAdvice =
+    static constexpr char attentionLabel[] = "Need attention";
+    static constexpr char attentionTooltip[] = "List them, and go to the device on either end";
+    static constexpr char noticeTitle[] = "No devices in this export";
+    static constexpr char noticeAdvice[] =
         "Export again while Dante Controller lists the rig's devices, and the patch, clocks and events open here.";
 
-    std::string title;     // the preset's name, or "Untitled preset"
-    std::string subtitle;  // file, date, format or live summary
+    ShownText title;     // the preset's name, or "Untitled preset"
+    ShownText subtitle;  // file, date, format or live summary
     // An export that lists no devices: no tiles, no facts, the notice in
     // place of the table.
     bool emptyExport = false;
-    std::vector<std::string> noticeLines;
+    std::vector<ShownText> noticeLines;
     std::vector<Tile> tiles;
     size_t attentionTile = 2;  // the "Need attention" tile's place in `tiles`
     bool attentionOpens = false;  // at least one problem: the tile opens the list

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "preset/DeviceTitle.h"
 #include "util/QuotedText.h"
 
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/NaturalRanks.h"
+#include "windows/dante/model/ShownDevice.h"
 
 namespace rigmere {
 
@@ -47,13 +49,13 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     // the name the subscription holds.
     for (const Device& device : index_.devices())
         if (index_.countNamed(device.name) >= 2)
-            sharedTitles_.emplace(&device, DanteWindowModel::shownDeviceTitle(index_, device));
+            sharedTitles_.emplace(&device, DeviceTitle::shownText(index_, device));
     std::vector<std::string_view> names;
     names.reserve(2 * subscriptions.size());
     for (const Subscription& subscription : subscriptions) {
         notes_.push_back(subscription.statusLabel());
         problem_.push_back(isProblem(subscription.status));
-        if (network) paths_.push_back(network->shownPathText(index_, subscription));
+        if (network) paths_.push_back(shownPath(index_, subscription));
         names.push_back(subscription.rxDevice);
         rxOrdinal_.push_back(uint32_t(index_.ordinal(index_.receiver(subscription))));
     }
@@ -70,7 +72,7 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
 PatchRow PatchPageModel::row(size_t at) const {
     const uint32_t i = shown_[at];
     const Subscription& subscription = index_.subscriptions()[i];
-    PatchRow row(subscription, paths_.empty() ? std::string() : paths_[i]);
+    PatchRow row(subscription, paths_.empty() ? ShownText() : paths_[i]);
     row.rxTitle = rxTitle(subscription);
     row.txTitle = txTitle(subscription);
     row.rxTold = sharedTitles_.count(&index_.receiver(subscription)) > 0;
@@ -79,17 +81,17 @@ PatchRow PatchPageModel::row(size_t at) const {
     return row;
 }
 
-std::string PatchPageModel::titleOf(const Device* device, std::string_view name) const {
+ShownText PatchPageModel::titleOf(const Device* device, std::string_view name) const {
     if (device)
         if (auto it = sharedTitles_.find(device); it != sharedTitles_.end()) return it->second;
-    return text::shownFileText(name);
+    return ShownText::name(name);
 }
 
-std::string PatchPageModel::rxTitle(const Subscription& subscription) const {
+ShownText PatchPageModel::rxTitle(const Subscription& subscription) const {
     return titleOf(&index_.receiver(subscription), subscription.rxDevice);
 }
 
-std::string PatchPageModel::txTitle(const Subscription& subscription) const {
+ShownText PatchPageModel::txTitle(const Subscription& subscription) const {
     return titleOf(index_.device(subscription.txDevice), subscription.txDevice);
 }
 
@@ -133,7 +135,7 @@ int PatchPageModel::compare(uint32_t a, uint32_t b, const SortKey& key) const {
         case Column::transmitter: return three(txRank_[a], txRank_[b]);
         case Column::txChannel: return x.txChannel.compare(y.txChannel);
         case Column::note: return notes_[a].compare(notes_[b]);
-        case Column::path: return paths_.empty() ? 0 : paths_[a].compare(paths_[b]);
+        case Column::path: return paths_.empty() ? 0 : paths_[a].text().compare(paths_[b].text());
     }
     return 0;
 }
@@ -169,17 +171,18 @@ std::vector<PatchRow> PatchPageModel::rows() const {
     return out;
 }
 
-std::string PatchPageModel::countText() const {
-    return std::to_string(shown_.size()) + " of " + std::to_string(index_.stats().subscriptions) + " subscriptions";
+ShownText PatchPageModel::countText() const {
+    return ShownText::number(int64_t(shown_.size())) + " of " + ShownText::number(index_.stats().subscriptions) +
+           " subscriptions";
 }
 
 std::vector<PatchPageModel::MenuItem> PatchPageModel::menu(size_t at) const {
     if (at >= shown_.size()) return {};
     const PatchRow shown = row(at);
     const SidebarItem receiver = *activate(at);
-    std::vector<MenuItem> items{{"Show " + shown.rxTitle, shown.rxDevice, receiver.ordinal}};
+    std::vector<MenuItem> items{{"Show " + shown.rxTitle.text(), shown.rxDevice, receiver.ordinal}};
     // A transmitter absent when the preset was saved has no page to show.
-    if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txTitle, shown.txDevice});
+    if (index_.device(shown.txDevice)) items.push_back({"Show " + shown.txTitle.text(), shown.txDevice});
     return items;
 }
 

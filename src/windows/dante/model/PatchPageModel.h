@@ -69,7 +69,7 @@ public:
     PatchRow row(size_t at) const;
     std::vector<PatchRow> rows() const;
     // "12 of 340 subscriptions": the rows shown of all the preset holds.
-    std::string countText() const;
+    ShownText countText() const;
 
     // The context menu and double-click of the row shown at a place; nothing
     // for a place past the rows. Rows are taken by place, not by id: two
@@ -82,9 +82,9 @@ public:
 
 private:
     // A row's device as the table names it.
-    std::string titleOf(const Device* device, std::string_view name) const;
-    std::string rxTitle(const Subscription& subscription) const;
-    std::string txTitle(const Subscription& subscription) const;
+    ShownText titleOf(const Device* device, std::string_view name) const;
+    ShownText rxTitle(const Subscription& subscription) const;
+    ShownText txTitle(const Subscription& subscription) const;
     int compare(uint32_t a, uint32_t b, const SortKey& key) const;
     void sort();
     void refilter();
@@ -93,11 +93,11 @@ private:
     // By subscription, in the index's order: what sorting and the switch
     // read besides the subscription itself.
     std::vector<std::string> notes_;
-    std::vector<std::string> paths_;  // empty without a network match
+    std::vector<ShownText> paths_;  // empty without a network match
     std::vector<uint8_t> problem_;
     std::vector<uint32_t> rxRank_, txRank_;  // natural places of the device names
     std::vector<uint32_t> rxOrdinal_;        // the receiver's place among the devices of its name
-    std::unordered_map<const Device*, std::string> sharedTitles_;  // of the devices that share a name
+    std::unordered_map<const Device*, ShownText> sharedTitles_;  // of the devices that share a name
     Filter filter_ = Filter::all;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();

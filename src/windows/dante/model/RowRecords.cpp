@@ -40,7 +40,7 @@ DeviceRow::DeviceRow(const Device& device, const PresetIndex& index)
     title = DanteWindowModel::shownDeviceTitle(index, device);
 }
 
-PatchRow::PatchRow(const Subscription& subscription, std::string pathText)
+PatchRow::PatchRow(const Subscription& subscription, ShownText pathText)
     : id(subscription.id()),
       rxDevice(subscription.rxDevice),
       rxId(subscription.rxChannelId),
@@ -50,7 +50,7 @@ PatchRow::PatchRow(const Subscription& subscription, std::string pathText)
       note(subscription.statusLabel()),
       path(std::move(pathText)),
       problem(isProblem(subscription.status)),
-      rxTitle(subscription.rxDevice),
-      txTitle(subscription.txDevice) {}
+      rxTitle(ShownText::name(subscription.rxDevice)),
+      txTitle(ShownText::name(subscription.txDevice)) {}
 
 }  // namespace rigmere

@@ -40,7 +40,7 @@ struct RxRow {
     int64_t id = 0;
     std::string name;
     std::string fromDevice;
-    std::string fromTitle;  // the transmitter as the table names it: with its model where two devices share the name
+    ShownText fromTitle;  // the transmitter as the table names it: with its model where two devices share the name
     std::string fromChannel;
     std::string note;
     bool isSubscribed = false;
@@ -56,18 +56,18 @@ struct PatchRow {
     std::string txDevice;
     std::string txChannel;
     std::string note;
-    std::string path;
+    ShownText path;
     bool problem = false;
     // The two devices as the table shows them: the names, each with its
     // device's model where two devices share the name, as a label shows them.
-    std::string rxTitle;
-    std::string txTitle;
+    ShownText rxTitle;
+    ShownText txTitle;
     // Whether each title ends in what tells its device from another of the
     // name, which a cut must keep in view.
     bool rxTold = false;
     bool txTold = false;
 
-    PatchRow(const Subscription& subscription, std::string path);
+    PatchRow(const Subscription& subscription, ShownText path);
     bool operator==(const PatchRow&) const = default;
 };
 

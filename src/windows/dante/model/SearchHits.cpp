@@ -6,6 +6,7 @@
 #include "util/Sentence.h"
 #include "windows/dante/model/DanteWindowModel.h"
 #include "windows/dante/model/SearchTable.h"
+#include "windows/dante/model/ShownDevice.h"
 
 namespace rigmere {
 
@@ -48,77 +49,74 @@ ShownText SearchHits::noMatch(const Query& query) {
     return "Nothing in this save matches \u201c" + Sentence::name(query.raw()) + "\u201d.";
 }
 
-std::string SearchHits::sectionTitle(const char* title, size_t count) {
-    return std::string(title) + " · " + std::to_string(count);
+ShownText SearchHits::sectionTitle(const ShownText& title, size_t count) {
+    return title + " · " + ShownText::number((long long)count);
 }
 
-std::string SearchHits::deviceTitle(const Device& device) { return text::shownFileText(device.name); }
+ShownText SearchHits::deviceTitle(const Device& device) { return ShownText::name(device.name); }
 
-std::string SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
+ShownText SearchHits::deviceDetail(const PresetIndex& index, const Device& device) {
     const DeviceStats stats = index.stats(device);
     // The maker and model, and which of the devices of its name and model it
     // is where another shares both.
-    return DeviceTitle::makerAndPlace(index, device) + " · " + std::to_string(stats.subscriptionsIn) + " in · " +
-           std::to_string(stats.feedsOut) + " out";
+    return shownMakerAndPlace(index, device) + " · " + ShownText::number(stats.subscriptionsIn) + " in · " +
+           ShownText::number(stats.feedsOut) + " out";
 }
 
-std::string SearchHits::txTitle(const TxHit& hit) { return text::shownFileText(hit.tx->label); }
+ShownText SearchHits::txTitle(const TxHit& hit) { return ShownText::name(hit.tx->label); }
 
 namespace {
 
 // A hit's device as the window shows it: its name and model each through
-// the label step, so the name's override ends before the words after it.
+// the name step, so the name's override ends before the words after it.
 template <typename Hit>
-std::string shownTitleOf(const Hit& hit) {
-    if (!hit.index || !hit.record) return text::shownFileText(hit.device);
-    return DanteWindowModel::shownDeviceTitle(*hit.index, *hit.record);
+ShownText shownTitleOf(const Hit& hit) {
+    if (!hit.index || !hit.record) return ShownText::name(hit.device);
+    return DeviceTitle::shownText(*hit.index, *hit.record);
 }
 
 }  // namespace
 
-std::string SearchHits::txPlace(const TxHit& hit) {
-    return "@ " + shownTitleOf(hit) + " · tx " + std::to_string(hit.tx->id);
+ShownText SearchHits::txPlace(const TxHit& hit) {
+    return "@ " + shownTitleOf(hit) + " · tx " + ShownText::number(hit.tx->id);
 }
 
-std::string SearchHits::destinations(const TxHit& hit) {
+ShownText SearchHits::destinations(const TxHit& hit) {
     // A device title holds " · " where two devices share a name, so the
     // destinations are parted by a mark no title uses.
-    std::string text = "→ ";
-    bool first = true;
+    std::vector<ShownText> parts;
+    parts.reserve(hit.feeds.size());
     for (const Subscription* feed : hit.feeds) {
-        if (!first) text += "; ";
-        first = false;
-        const std::string receiver = hit.index ? DanteWindowModel::shownDeviceTitle(*hit.index, hit.index->receiver(*feed))
-                                               : text::shownFileText(feed->rxDevice);
-        text += receiver + " " +
-                (feed->rxName.empty() ? std::to_string(feed->rxChannelId) : text::isolated(feed->rxName));
+        const ShownText receiver = hit.index ? DeviceTitle::shownText(*hit.index, hit.index->receiver(*feed))
+                                             : ShownText::name(feed->rxDevice);
+        parts.push_back(receiver + " " +
+                        (feed->rxName.empty() ? ShownText::number(feed->rxChannelId) : ShownText::name(feed->rxName)));
     }
-    return text;
+    return "→ " + ShownText::joined(parts, "; ");
 }
 
-std::string SearchHits::destinationCount(const TxHit& hit) {
+ShownText SearchHits::destinationCount(const TxHit& hit) {
     const size_t n = hit.feeds.size();
-    return std::to_string(n) + " destination" + (n == 1 ? "" : "s");
+    return ShownText::number((long long)n) + " destination" + (n == 1 ? ShownText() : ShownText("s"));
 }
 
-std::string SearchHits::rxTitle(const RxHit& hit) {
-    return hit.rx->name.empty() ? std::string("—") : text::shownFileText(hit.rx->name);
+ShownText SearchHits::rxTitle(const RxHit& hit) {
+    return hit.rx->name.empty() ? ShownText("—") : ShownText::name(hit.rx->name);
 }
 
-std::string SearchHits::rxPlace(const RxHit& hit) {
-    return "@ " + shownTitleOf(hit) + " · rx " + std::to_string(hit.rx->id);
+ShownText SearchHits::rxPlace(const RxHit& hit) {
+    return "@ " + shownTitleOf(hit) + " · rx " + ShownText::number(hit.rx->id);
 }
 
-std::string SearchHits::rxSource(const RxHit& hit) {
+ShownText SearchHits::rxSource(const RxHit& hit) {
     const std::string& name = hit.rx->subscribedDevice;
-    const std::string transmitter =
-        hit.index ? DanteWindowModel::shownTitleOfName(*hit.index, name) : text::shownFileText(name);
-    return "← " + text::isolated(hit.rx->subscribedChannel) + " @ " + transmitter;
+    const ShownText transmitter = hit.index ? DanteWindowModel::shownTitleOf(*hit.index, name) : ShownText::name(name);
+    return "← " + ShownText::name(hit.rx->subscribedChannel) + " @ " + transmitter;
 }
 
-std::string SearchHits::rxProblem(const RxHit& hit) {
+ShownText SearchHits::rxProblem(const RxHit& hit) {
     if (!hit.sub || !isProblem(hit.sub->status)) return {};
-    return hit.sub->statusLabel();
+    return ShownText::name(hit.sub->statusLabel());
 }
 
 std::optional<Navigator::Focus> SearchHits::focus(const TxHit& hit) {

@@ -86,33 +86,33 @@ struct SearchHits {
     static SearchHits find(const SearchTable& table, const Query& query);
 
     // The texts of the page.
-    static constexpr const char* emptyTitle = "Search the patch";
-    static constexpr const char* emptyText =
+    static constexpr char emptyTitle[] = "Search the patch";
+    static constexpr char emptyText[] =
         "Type a device, a channel label or an address in the search field. A transmit channel lists every place it "
         "is patched to.";
     static ShownText noMatch(const Query& query);
     // "Devices · 3"; the caption upper-cases it.
-    static std::string sectionTitle(const char* title, size_t count);
+    static ShownText sectionTitle(const ShownText& title, size_t count);
 
     // Device row: the name; maker and model (with "· k of n" where another
     // device shares the name and model), " · ", n " in · ", m " out".
-    static std::string deviceTitle(const Device& device);
-    static std::string deviceDetail(const PresetIndex& index, const Device& device);
+    static ShownText deviceTitle(const Device& device);
+    static ShownText deviceDetail(const PresetIndex& index, const Device& device);
     // Transmit row: the label; "@ A · tx 3"; "→ A Vox; B 7"; "2 destinations".
     // Each device there (and in the receive row's texts) is named with its
     // model where two devices share the name ("@ A · SB-32 · tx 3").
-    static std::string txTitle(const TxHit& hit);
-    static std::string txPlace(const TxHit& hit);
-    static std::string destinations(const TxHit& hit);
-    static std::string destinationCount(const TxHit& hit);
-    static constexpr const char* notPatched = "not patched anywhere in this save";
+    static ShownText txTitle(const TxHit& hit);
+    static ShownText txPlace(const TxHit& hit);
+    static ShownText destinations(const TxHit& hit);
+    static ShownText destinationCount(const TxHit& hit);
+    static constexpr char notPatched[] = "not patched anywhere in this save";
     // Receive row: the name or "—"; "@ B · rx 7"; "← Out 1 @ A"; the status
     // when the subscription is a problem, else empty.
-    static std::string rxTitle(const RxHit& hit);
-    static std::string rxPlace(const RxHit& hit);
-    static std::string rxSource(const RxHit& hit);
-    static std::string rxProblem(const RxHit& hit);
-    static constexpr const char* notSubscribed = "not subscribed";
+    static ShownText rxTitle(const RxHit& hit);
+    static ShownText rxPlace(const RxHit& hit);
+    static ShownText rxSource(const RxHit& hit);
+    static ShownText rxProblem(const RxHit& hit);
+    static constexpr char notSubscribed[] = "not subscribed";
 
     // What a click asks of the navigator before the device opens: nothing
     // for a device row, the transmit view on the channel, the receive view.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "preset/DeviceTitle.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "windows/dante/model/DanteWindowModel.h"
@@ -62,7 +63,7 @@ int compareDests(const DestRow& a, const DestRow& b, int column) {
         case SourceFlowModel::rxNumber: return compareValues(a.rxId, b.rxId);
         case SourceFlowModel::receiveChannel: return a.rxName.compare(b.rxName);
         case SourceFlowModel::note: return a.note.compare(b.note);
-        case SourceFlowModel::path: return a.path.compare(b.path);
+        case SourceFlowModel::path: return a.path.text().compare(b.path.text());
         default: return 0;
     }
 }
@@ -93,7 +94,7 @@ SourceRow::SourceRow(const PresetIndex& index, const Device& device_, const TxCh
     : device(device_.name),
       ordinal(index.ordinal(device_)),
       title(DanteWindowModel::deviceTitle(index, device_)),
-      shownTitle(DanteWindowModel::shownDeviceTitle(index, device_)),
+      shownTitle(DeviceTitle::shownText(index, device_)),
       txId(channel.id),
       label(channel.label) {
     id = idOf(device, ordinal, txId);
@@ -103,9 +104,14 @@ SourceRow::SourceRow(const PresetIndex& index, const Device& device_, const TxCh
     shownReceiverTitles.reserve(receivers_.size());
     for (const Subscription& s : receivers_) {
         const Device& receiver = index.receiver(s);
-        std::string shownReceiver = DanteWindowModel::shownDeviceTitle(index, receiver);
-        if (!receivers.empty()) to += ", ";
-        to += text::isolated(s.rxName.empty() ? std::to_string(s.rxChannelId) : s.rxName) + "@" + shownReceiver;
+        ShownText shownReceiver = DeviceTitle::shownText(index, receiver);
+        if (!receivers.empty()) {
+            to += ", ";
+            shownTo += ", ";
+        }
+        const ShownText channel = s.rxName.empty() ? ShownText::number(s.rxChannelId) : ShownText::name(s.rxName);
+        to += channel.text() + "@" + shownReceiver.text();
+        shownTo += channel + "@" + shownReceiver;
         receivers.push_back(&s);
         receiverOrdinals.push_back(index.ordinal(receiver));
         receiverTitles.push_back(DanteWindowModel::deviceTitle(index, receiver));
@@ -118,8 +124,8 @@ std::string SourceRow::idOf(const std::string& device, size_t ordinal, int64_t t
     return withOrdinal(PresetIndex::key(device, std::to_string(txId)), ordinal);
 }
 
-DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string rxTitle_, std::string rxShownTitle_,
-                 std::string path_)
+DestRow::DestRow(const Subscription& s, size_t rxOrdinal_, std::string rxTitle_, ShownText rxShownTitle_,
+                 ShownText path_)
     : id(withOrdinal(s.id(), rxOrdinal_)),
       rxDevice(s.rxDevice),
       rxOrdinal(rxOrdinal_),
@@ -205,7 +211,7 @@ std::vector<DestRow> SourceFlowModel::dests() const {
     for (size_t i = 0; i < source->receivers.size(); ++i) {
         const Subscription& s = *source->receivers[i];
         out.emplace_back(s, source->receiverOrdinals[i], source->receiverTitles[i], source->shownReceiverTitles[i],
-                         pathOf_ ? pathOf_(s) : std::string());
+                         pathOf_ ? pathOf_(s) : ShownText());
     }
     std::stable_sort(out.begin(), out.end(),
                      [this](const DestRow& a, const DestRow& b) { return orderedBefore(a, b, destSort_, compareDests); });
@@ -235,13 +241,13 @@ std::optional<SidebarItem> SourceFlowModel::destinationToOpen(const std::string&
     return std::nullopt;
 }
 
-std::string SourceFlowModel::sourceName(const SourceRow& row) {
-    return row.label.empty() ? "Tx " + std::to_string(row.txId) : row.label;
+ShownText SourceFlowModel::sourceName(const SourceRow& row) {
+    return row.label.empty() ? "Tx " + ShownText::number(row.txId) : ShownText::name(row.label);
 }
 
-std::string SourceFlowModel::feedText(const SourceRow& row) {
+ShownText SourceFlowModel::feedText(const SourceRow& row) {
     if (row.feeds == 0) return "feeds nothing in this save";
-    return std::to_string(row.feeds) + " destination" + (row.feeds == 1 ? "" : "s");
+    return ShownText::number(row.feeds) + " destination" + (row.feeds == 1 ? ShownText() : ShownText("s"));
 }
 
 const char* SourceFlowModel::sourceHeading(SourceColumn column) {

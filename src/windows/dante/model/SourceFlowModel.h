@@ -20,15 +20,16 @@ struct SourceRow {
     std::string device;
     size_t ordinal = 0;  // the device's place among the devices of its name
     std::string title;   // the device as the table names it: with its model where two devices share the name
-    std::string shownTitle;  // the same, each name in it through the label step
+    ShownText shownTitle;  // the same as a view shows it
     int64_t txId = 0;
     std::string label;
     int64_t feeds = 0;
     std::vector<const Subscription*> receivers;
     std::vector<size_t> receiverOrdinals;  // each receiver's place among the devices of its name
     std::vector<std::string> receiverTitles;  // each receiver as the tables name it
-    std::vector<std::string> shownReceiverTitles;  // the same, each name in it through the label step
+    std::vector<ShownText> shownReceiverTitles;  // the same as a view shows them
     std::string to;  // every receiver's "name@device", joined by ", ", each device named as in its title
+    ShownText shownTo;  // the same as a view shows it
 
     // The id of the row of a device's transmit channel.
     static std::string idOf(const std::string& device, size_t ordinal, int64_t txId);
@@ -46,14 +47,14 @@ struct DestRow {
     std::string rxDevice;
     size_t rxOrdinal = 0;
     std::string rxTitle;  // the receiver as the table names it
-    std::string rxShownTitle;  // the same, each name in it through the label step
+    ShownText rxShownTitle;  // the same as a view shows it
     int64_t rxId = 0;
     std::string rxName;
     std::string note;
-    std::string path;
+    ShownText path;
 
-    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string rxTitle, std::string rxShownTitle,
-            std::string path);
+    DestRow(const Subscription& subscription, size_t rxOrdinal, std::string rxTitle, ShownText rxShownTitle,
+            ShownText path);
     bool operator==(const DestRow&) const = default;
 };
 
@@ -76,7 +77,7 @@ class SourceFlowModel {
 public:
     enum SourceColumn { transmitter, txNumber, channel, destinations, to };
     enum DestColumn { receiver, rxNumber, receiveChannel, note, path };
-    using PathOf = std::function<std::string(const Subscription&)>;
+    using PathOf = std::function<ShownText(const Subscription&)>;
 
     SourceFlowModel(std::vector<SourceRow> rows, bool showDevice, PathOf pathOf = {},
                     std::optional<std::string> initialSelected = std::nullopt);
@@ -117,9 +118,9 @@ public:
 
     // The destinations header: "Out 1 @ Amp" ("Tx 3 @ Amp" unlabelled) and
     // "3 destinations", "1 destination" or "feeds nothing in this save".
-    static constexpr const char* noSource = "Select a source above to see every destination it feeds";
-    static std::string sourceName(const SourceRow& row);
-    static std::string feedText(const SourceRow& row);
+    static constexpr char noSource[] = "Select a source above to see every destination it feeds";
+    static ShownText sourceName(const SourceRow& row);
+    static ShownText feedText(const SourceRow& row);
 
     static const char* sourceHeading(SourceColumn column);
     static const char* destHeading(DestColumn column);

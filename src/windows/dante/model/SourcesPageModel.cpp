@@ -1,5 +1,7 @@
 #include "windows/dante/model/SourcesPageModel.h"
 
+#include "windows/dante/model/ShownDevice.h"
+
 namespace rigmere::SourcesPageModel {
 
 std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool inUseOnly) {
@@ -20,14 +22,14 @@ std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool i
     return out;
 }
 
-std::string count(const std::vector<SourceRow>& rows) {
+ShownText count(const std::vector<SourceRow>& rows) {
     int64_t feeds = 0;
     for (const SourceRow& row : rows) feeds += row.feeds;
-    return std::to_string(rows.size()) + " sources feeding " + std::to_string(feeds) + " destinations";
+    return ShownText::number(int64_t(rows.size())) + " sources feeding " + ShownText::number(feeds) + " destinations";
 }
 
 SourceFlowModel::PathOf pathOf(const PresetIndex& index) {
-    return [&index](const Subscription& s) { return index.network() ? index.network()->shownPathText(index, s) : std::string(); };
+    return [&index](const Subscription& s) { return shownPath(index, s); };
 }
 
 }  // namespace rigmere::SourcesPageModel

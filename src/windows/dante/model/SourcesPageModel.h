@@ -10,13 +10,13 @@
 // whom it feeds.
 namespace rigmere::SourcesPageModel {
 
-inline constexpr const char* inUseTitle = "Sources in use only";
-inline constexpr const char* inUseTooltip = "Hide transmit channels nobody listens to";
+inline constexpr char inUseTitle[] = "Sources in use only";
+inline constexpr char inUseTooltip[] = "Hide transmit channels nobody listens to";
 
 // Devices in index order, channels in stored order; the table sorts them.
 std::vector<SourceRow> rows(const PresetIndex& index, const Query& query, bool inUseOnly);
 // "12 sources feeding 30 destinations" (no singular forms).
-std::string count(const std::vector<SourceRow>& rows);
+ShownText count(const std::vector<SourceRow>& rows);
 // The path a destination's subscription takes between switches, read from
 // the network match attached at the time of the call.
 SourceFlowModel::PathOf pathOf(const PresetIndex& index);

@@ -10,8 +10,8 @@ std::vector<Entry> entries(const std::vector<SidebarItem>& trail, const std::opt
     out.reserve(trail.size());
     for (const SidebarItem& item : trail) {
         const bool here = current && *current == item;
-        std::string title = DanteWindowModel::shownDeviceTitle(index, item);
-        std::string tooltip = here ? std::string("You are here") : "Back to " + title;
+        ShownText title = DanteWindowModel::shownTitle(index, item);
+        ShownText tooltip = here ? ShownText("You are here") : "Back to " + title;
         out.push_back({std::move(title), item, here, std::move(tooltip)});
     }
     return out;

@@ -4,21 +4,22 @@
 #include <vector>
 
 #include "preset/PresetIndex.h"
+#include "util/ShownText.h"
 #include "windows/dante/model/DanteItem.h"
 
 // The strip of devices visited lately, above the Dante window's page.
 namespace rigmere::TrailStripModel {
 
-inline constexpr const char* caption = "Trail";
-inline constexpr const char* separator = "›";
+inline constexpr char caption[] = "Trail";
+inline constexpr char separator[] = "›";
 
 struct Entry {
     // As the sidebar shows the name, with the model added where the index
     // holds two devices of the name.
-    std::string name;
+    ShownText name;
     SidebarItem item;  // the page the chip opens again
     bool current = false;
-    std::string tooltip;  // "You are here" or "Back to <name>"
+    ShownText tooltip;  // "You are here" or "Back to <name>"
     bool operator==(const Entry&) const = default;
 };
 

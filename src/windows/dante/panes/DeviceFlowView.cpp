@@ -15,7 +15,7 @@ DeviceFlowView::DeviceFlowView(const PresetIndex& index, const Device& device, O
     : ZoomedPane(parent), index_(index), device_(&device), open_(std::move(open)), showUnused_(showUnused) {
     stack_ = new QStackedLayout(this);
     notice_ = new UnavailableNotice(tr(FlowSheetRules::nothingPatchedTitle), QStringLiteral("route"), this);
-    notice_->setDescription(shownText(FlowSheetRules::nothingPatchedText(index_, *device_)));
+    notice_->setDescription(FlowSheetRules::nothingPatchedText(index_, *device_));
     stack_->addWidget(notice_);
 }
 
@@ -44,7 +44,7 @@ void DeviceFlowView::showEvent(QShowEvent* event) {
 
 void DeviceFlowView::rebuild() {
     layout_ = std::make_shared<const FlowLayout>(*device_, index_, showUnused_);
-    notice_->setDescription(shownText(FlowSheetRules::nothingPatchedText(index_, *device_)));
+    notice_->setDescription(FlowSheetRules::nothingPatchedText(index_, *device_));
     if (layout_->isEmpty()) {
         stack_->setCurrentWidget(notice_);
         return;

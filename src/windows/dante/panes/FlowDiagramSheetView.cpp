@@ -82,7 +82,8 @@ ShownText FlowDiagramSheetView::sheetToolTip(QPointF view, QRectF& area) {
     const auto* row = rowAt(view);
     if (!row) return {};
     area = viewRect(row->first);
-    return QString::fromStdString(row->second.tooltip);
+    // The layout words its tips, each name in them through the label step.
+    return ShownText::worded(row->second.tooltip);
 }
 
 }  // namespace rigmere

@@ -312,9 +312,10 @@ ShownText MapSheetView::sheetToolTip(QPointF view, QRectF& area) {
         const MapNode* node = layout_->node(name);
         if (!node) return {};
         area = viewRect(qt(rect));
-        return QString::fromStdString(node->tooltip());
+        // The layout words its tips, each name in them through the label step.
+        return ShownText::worded(node->tooltip());
     }
-    if (const MapEdge* edge = edgeAt(view)) return QString::fromStdString(edge->tooltip());
+    if (const MapEdge* edge = edgeAt(view)) return ShownText::worded(edge->tooltip());
     return {};
 }
 

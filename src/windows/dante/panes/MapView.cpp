@@ -47,7 +47,7 @@ void MapView::showEvent(QShowEvent* event) {
     ZoomedPane::showEvent(event);
     if (layout_) return;
     layout_ = cache_ ? cache_->layoutFor(index_) : std::make_shared<const MapLayout>(index_, MapMetrics::screen);
-    header_->showSummary(QString::fromStdString(MapSheetRules::summary(*layout_)));
+    header_->showSummary(MapSheetRules::summary(*layout_));
     sheet_ = new MapSheetView(this);
     delete column_->takeAt(column_->count() - 1);  // the stretch that stood for the sheet
     column_->addWidget(sheet_, 1);

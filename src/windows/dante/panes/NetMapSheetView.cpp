@@ -111,9 +111,10 @@ ShownText NetMapSheetView::sheetToolTip(QPointF view, QRectF& area) {
         const NetNode* node = layout_->node(id);
         if (!node) return {};
         area = viewRect(qt(rect));
-        return QString::fromStdString(node->tooltip);
+        // The layout words its tips, each name in them through the label step.
+        return ShownText::worded(node->tooltip);
     }
-    if (const NetLink* link = linkAt(view)) return QString::fromStdString(link->tooltip);
+    if (const NetLink* link = linkAt(view)) return ShownText::worded(link->tooltip);
     return {};
 }
 

@@ -16,8 +16,8 @@ NetworkMapView::NetworkMapView(const PresetIndex& index, Query query, Open open,
     : ZoomedPane(parent), index_(index), query_(std::move(query)), open_(std::move(open)) {
     stack_ = new QStackedLayout(this);
     notice_ = new UnavailableNotice(tr("No Portolan system attached"), QStringLiteral("network"), this);
-    notice_->setDescription(tr("Import a Portolan report (File \u25B8 Import Portolan System\u2026) and the switches, "
-                               "uplinks and every device's ports draw here."));
+    notice_->setDescription("Import a Portolan report (File \u25B8 Import Portolan System\u2026) and the switches, "
+                            "uplinks and every device's ports draw here.");
     stack_->addWidget(notice_);
 
     content_ = new QWidget(this);
@@ -59,7 +59,7 @@ void NetworkMapView::showEvent(QShowEvent* event) {
 void NetworkMapView::buildMap() {
     if (layout_ || !index_.network()) return;
     layout_ = std::make_shared<const NetMapLayout>(index_, *index_.network(), NetMapMetrics::screen);
-    header_->showSummary(QString::fromStdString(NetMapSheetRules::summary(*layout_)));
+    header_->showSummary(NetMapSheetRules::summary(*layout_));
     sheet_ = new NetMapSheetView(content_);
     delete column_->takeAt(column_->count() - 1);  // the stretch that stood for the sheet
     column_->addWidget(sheet_, 1);

@@ -43,7 +43,7 @@ UnavailableNotice::UnavailableNotice(const QString& title, const QString& iconNa
     column->addWidget(title_, 0, Qt::AlignHCenter);
     // A word longer than the line (a pasted name) breaks inside itself
     // rather than running past both edges of the centred line.
-    auto* description = new ToneLabel(QString(), Faces::sans(13), Tone::inkFaint, 1.0, this);
+    auto* description = new ToneLabel(ShownText(), Faces::sans(13), Tone::inkFaint, 1.0, this);
     description->setFit(ToneLabel::Fit::wrapAnywhere);
     description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     description_ = description;
@@ -53,7 +53,7 @@ UnavailableNotice::UnavailableNotice(const QString& title, const QString& iconNa
     applyTones();
 }
 
-void UnavailableNotice::setDescription(const QString& description) {
+void UnavailableNotice::setDescription(const ShownText& description) {
     description_->setText(description);
     // A wrapped label's height follows its width only where the layout asks; fix it here.
     description_->setFixedHeight(description_->heightForWidth(description_->width()));

@@ -2,9 +2,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 class QLabel;
 
 namespace rigmere {
+
+class ToneLabel;
 
 // What a pane shows instead of content it cannot show: a symbol (when the
 // icon set holds it), a title and a line of explanation, centred.
@@ -13,7 +17,7 @@ class UnavailableNotice : public QWidget {
 public:
     UnavailableNotice(const QString& title, const QString& iconName, QWidget* parent = nullptr);
 
-    void setDescription(const QString& description);
+    void setDescription(const ShownText& description);
     QString title() const;
     QString description() const;
 
@@ -25,7 +29,7 @@ private:
 
     QLabel* icon_;
     QLabel* title_;
-    QLabel* description_;
+    ToneLabel* description_;
     QString iconName_;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> headers(const DanteSidebarModel& model) {
     std::vector<std::string> out;
-    for (const auto& s : model.sections) out.push_back(s.header);
+    for (const auto& s : model.sections) out.push_back(s.header.text());
     return out;
 }
 
@@ -124,7 +124,7 @@ TEST(DanteSidebarModel, TwoDevicesOfOneNameAreTwoRowsWithTheirOwnPages) {
             for (const auto& line : model.lines()) {
                 if (line.kind != DanteSidebarModel::Line::Kind::device || line.item->name != "FOH") continue;
                 const auto& row = model.sections[line.section].rows[line.row];
-                rows.emplace_back(row.subtitle, line.item->name + "#" + std::to_string(line.item->ordinal));
+                rows.emplace_back(row.subtitle.text(), line.item->name + "#" + std::to_string(line.item->ordinal));
             }
             std::sort(rows.begin(), rows.end());
             EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"Halden IO-8", "FOH#0"},

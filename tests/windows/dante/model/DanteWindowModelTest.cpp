@@ -69,7 +69,7 @@ TEST(DanteWindowModel, RoutesAndOpens) {
     EXPECT_EQ(DanteWindowModel::openDevice(index, "A"), SidebarItem::device("A"));
     EXPECT_EQ(DanteWindowModel::openDevice(index, "Ghost"), SidebarItem::device("Ghost"));
     EXPECT_EQ(DanteWindowModel::openDevice(index, "Nobody"), std::nullopt);
-    EXPECT_EQ(DanteWindowModel::absentText("Ghost").rfind("Ghost was not visible to Dante Controller", 0), 0u);
+    EXPECT_EQ(DanteWindowModel::absentText("Ghost").text().rfind("Ghost was not visible to Dante Controller", 0), 0u);
 }
 
 TEST(DanteWindowModel, TwoDevicesOfOneNameAreEachTheirOwnPage) {

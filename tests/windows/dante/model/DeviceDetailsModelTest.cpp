@@ -16,13 +16,13 @@ using DeviceDetailsModel::Section;
 // The value of a labelled row, or "(absent)".
 std::string value(const Section& section, const std::string& label) {
     for (const Row& row : section.rows)
-        if (row.label == label) return row.value.text();
+        if (row.label.text() == label) return row.value.text();
     return "(absent)";
 }
 
 std::vector<std::string> headers(const std::vector<Section>& sections) {
     std::vector<std::string> out;
-    for (const Section& s : sections) out.push_back(s.header);
+    for (const Section& s : sections) out.push_back(s.header.text());
     return out;
 }
 

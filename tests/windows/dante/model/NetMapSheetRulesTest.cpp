@@ -59,7 +59,7 @@ TEST(NetMapSheetRules, SummaryCountsSwitchesDevicesUplinksAndUnplaced) {
                                  std::to_string(n.layout.deviceCount()) + " devices \u00B7 " +
                                  std::to_string(n.layout.uplinkCount()) + " uplinks \u00B7 " +
                                  std::to_string(n.layout.unplaced().size()) + " not placed";
-    EXPECT_EQ(NetMapSheetRules::summary(n.layout), expected);
+    EXPECT_EQ(NetMapSheetRules::summary(n.layout).text(), expected);
     EXPECT_NE(n.layout.unplaced().size(), 0u);  // Spare is nowhere
 
     netmapfixture::Rig placed;
@@ -69,7 +69,7 @@ TEST(NetMapSheetRules, SummaryCountsSwitchesDevicesUplinksAndUnplaced) {
     placed.seen("Only", netmapfixture::port("SW", 1));
     auto index = placed.index();
     NetMapLayout layout(*index, *index->network(), NetMapMetrics::screen);
-    const std::string summary = NetMapSheetRules::summary(layout);
+    const std::string summary = NetMapSheetRules::summary(layout).text();
     EXPECT_TRUE(summary.ends_with(" \u00B7 0 not placed")) << summary;
 }
 

@@ -14,19 +14,19 @@ using Tone = OverviewModel::Tone;
 
 std::vector<std::string> captions(const OverviewModel& model) {
     std::vector<std::string> list;
-    for (const auto& fact : model.facts) list.push_back(fact.caption);
+    for (const auto& fact : model.facts) list.push_back(fact.caption.text());
     return list;
 }
 
 std::vector<std::string> labels(const OverviewModel& model) {
     std::vector<std::string> list;
-    for (const auto& tile : model.tiles) list.push_back(tile.label);
+    for (const auto& tile : model.tiles) list.push_back(tile.label.text());
     return list;
 }
 
 const OverviewModel::Fact& fact(const OverviewModel& model, const std::string& caption) {
     for (const auto& f : model.facts)
-        if (f.caption == caption) return f;
+        if (f.caption.text() == caption) return f;
     static const OverviewModel::Fact none{"missing", "", Tone::ink};
     ADD_FAILURE() << "no fact " << caption;
     return none;
@@ -66,10 +66,10 @@ TEST(OverviewModel, TitleLines) {
         if (c.snapshot) preset.live = LiveSnapshot{};
         PresetIndex index(std::move(preset));
         const auto model = OverviewModel::build(index);
-        EXPECT_EQ(model.title, c.title);
-        EXPECT_EQ(model.subtitle.substr(0, 30), c.subtitle.substr(0, 30)) << model.subtitle;
+        EXPECT_EQ(model.title.text(), c.title);
+        EXPECT_EQ(model.subtitle.text().substr(0, 30), c.subtitle.substr(0, 30)) << model.subtitle;
         if (!c.snapshot) {
-            EXPECT_EQ(model.subtitle, c.subtitle);
+            EXPECT_EQ(model.subtitle.text(), c.subtitle);
         }
     }
 }
@@ -114,9 +114,9 @@ TEST(OverviewModel, NoProblemsAndLeaderCounts) {
         const auto model = OverviewModel::build(index);
         EXPECT_EQ(model.tiles[2], (OverviewModel::Tile{"0", "Need attention", false, false}));
         EXPECT_FALSE(model.attentionOpens);
-        EXPECT_EQ(model.tiles[3].value, std::to_string(c.leaders));
+        EXPECT_EQ(model.tiles[3].value.text(), std::to_string(c.leaders));
         EXPECT_EQ(model.tiles[3].warn, c.warn);
-        EXPECT_EQ(fact(model, "Preferred leader").value, c.facts);
+        EXPECT_EQ(fact(model, "Preferred leader").value.text(), c.facts);
         // No tallies at all leave the rows empty.
         EXPECT_EQ(fact(model, "Sample rates").value.empty(), index.stats().sampleRates.empty());
     }
@@ -172,7 +172,9 @@ TEST(OverviewModel, EmptyExportShowsOnlyTheNotice) {
     EXPECT_TRUE(model.tiles.empty());
     EXPECT_TRUE(model.facts.empty());
     EXPECT_FALSE(model.noticeLines.empty());
-    EXPECT_EQ(model.noticeLines, index.live()->emptyLines());
+    std::vector<std::string> lines;
+    for (const ShownText& line : model.noticeLines) lines.push_back(line.text());
+    EXPECT_EQ(lines, index.live()->emptyLines());
 }
 
 TEST(OverviewModel, NetworkMatchAddsSwitchesAndPlacement) {
@@ -190,8 +192,8 @@ TEST(OverviewModel, NetworkMatchAddsSwitchesAndPlacement) {
     const auto model = OverviewModel::build(index);
     EXPECT_TRUE(model.showNetwork);
     EXPECT_EQ(model.tiles.back().label, "Switches");
-    EXPECT_EQ(model.tiles.back().value, std::to_string(match.switchLoads(index).size()));
-    EXPECT_EQ(fact(model, "Network").value, match.summary() + " · not placed: B");
+    EXPECT_EQ(model.tiles.back().value.text(), std::to_string(match.switchLoads(index).size()));
+    EXPECT_EQ(fact(model, "Network").value.text(), match.summary() + " · not placed: B");
     EXPECT_EQ(fact(model, "Network").tone, Tone::ink);
     // Ghost is unknown to the system: no placement after its name.
     EXPECT_EQ(fact(model, "Absent when saved").value, "Ghost — named by subscriptions");

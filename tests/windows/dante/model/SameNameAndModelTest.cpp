@@ -61,7 +61,7 @@ TEST(SameNameAndModel, RowsAndMenuItemsDifferForEachDevice) {
         SCOPED_TRACE(c.search);
         std::vector<std::string> rows;
         for (const auto& section : DanteSidebarModel::build(index, Query(c.search), SidebarGrouping::none).sections)
-            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle);
+            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle.text());
         EXPECT_EQ(rows, c.rows);
     }
 

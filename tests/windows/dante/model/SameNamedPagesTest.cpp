@@ -42,7 +42,7 @@ PresetIndex supportIndex() {
 
 std::string valueOf(const std::vector<Fact>& facts, const std::string& label) {
     for (const Fact& f : facts)
-        if (f.label == label) return f.value;
+        if (f.label.text() == label) return f.value.text();
     return "<none>";
 }
 
@@ -66,8 +66,8 @@ TEST(SameNamedPages, EachDevicePageShowsItsOwnDevice) {
         const auto facts = page.facts();
         EXPECT_EQ(valueOf(facts, "MAC"), c.mac);
         EXPECT_EQ(valueOf(facts, "Links"), c.links);
-        EXPECT_EQ(page.countText(), c.counts);
-        EXPECT_EQ(page.problemsText(), c.attention);
+        EXPECT_EQ(page.countText().text(), c.counts);
+        EXPECT_EQ(page.problemsText().text(), c.attention);
         std::vector<std::string> statuses;
         for (const RxRow& row : page.rxRows()) statuses.push_back(row.note);
         EXPECT_EQ(statuses, c.rxStatuses);
@@ -302,15 +302,15 @@ TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
         const PatchRow row = patch.row(at);
         std::string menu;
         for (const auto& item : patch.menu(at)) menu += " [" + item.title + "]";
-        add("patch", row.rxTitle + " " + row.rxName + " < " + row.txTitle + menu);
+        add("patch", row.rxTitle.text() + " " + row.rxName + " < " + row.txTitle.text() + menu);
     }
 
     const SearchTable ampsTable(amps), racksTable(racks);
-    for (const auto& hit : SearchHits::find(ampsTable, Query("Left")).rxHits) add("search rx", SearchHits::rxPlace(hit));
+    for (const auto& hit : SearchHits::find(ampsTable, Query("Left")).rxHits) add("search rx", SearchHits::rxPlace(hit).text());
     for (const auto& hit : SearchHits::find(ampsTable, Query("Out 1")).txHits)
-        add("search tx", SearchHits::txPlace(hit) + " " + SearchHits::destinations(hit));
-    for (const auto& hit : SearchHits::find(racksTable, Query("Main")).txHits) add("search tx", SearchHits::txPlace(hit));
-    for (const auto& hit : SearchHits::find(racksTable, Query("Return")).rxHits) add("search rx", SearchHits::rxSource(hit));
+        add("search tx", (SearchHits::txPlace(hit) + " " + SearchHits::destinations(hit)).text());
+    for (const auto& hit : SearchHits::find(racksTable, Query("Main")).txHits) add("search tx", SearchHits::txPlace(hit).text());
+    for (const auto& hit : SearchHits::find(racksTable, Query("Return")).rxHits) add("search rx", SearchHits::rxSource(hit).text());
 
     for (const SourceRow& row : SourcesPageModel::rows(racks, Query("Main"), true)) add("sources", row.title + " > " + row.to);
     SourceFlowModel desk(SourcesPageModel::rows(amps, Query("Desk"), true), true);
@@ -319,7 +319,7 @@ TEST(SameNamedPages, NamesShownAloneCarryTheModel) {
     for (const DestRow& row : desk.dests()) add("destinations", row.rxTitle + " " + row.rxName);
 
     const DevicePageModel deskPage(racks, *racks.device("Desk"), Query());
-    for (const RxRow& row : deskPage.rxRows()) add("receive", row.name + " < " + row.fromTitle);
+    for (const RxRow& row : deskPage.rxRows()) add("receive", row.name + " < " + row.fromTitle.text());
     for (const auto& group : AttentionListModel::build(racks.problems(), racks).groups)
         for (const auto& tx : group.txGroups) add("attention", group.title.text() + " < " + tx.title.text() + " (" + tx.tooltip.text() + ")");
 
@@ -355,7 +355,7 @@ TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
     auto sidebar = [&](const Query& query) {
         std::vector<std::string> rows;
         for (const auto& section : DanteSidebarModel::build(amps, query, SidebarGrouping::none).sections)
-            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle);
+            for (const auto& row : section.rows) rows.push_back(row.name.text + " / " + row.subtitle.text());
         return rows;
     };
     EXPECT_EQ(sidebar(Query()), (std::vector<std::string>{"Amp 10 / Kestrel D 20:4L", "Amp 10 / Kestrel D 80:4L",
@@ -367,7 +367,7 @@ TEST(SameNamedPages, SidebarAndLiveListsCarryTheModel) {
     const OverviewModel overview = OverviewModel::build(amps);
     std::vector<std::string> facts;
     for (const auto& fact : overview.facts)
-        if (fact.caption == "Clock at capture" || fact.caption == "Links") facts.push_back(fact.value);
+        if (fact.caption == "Clock at capture" || fact.caption == "Links") facts.push_back(fact.value.text());
     EXPECT_EQ(facts, (std::vector<std::string>{
                          "leader unknown · out of sync: Amp 10 · D 20:4L, Amp 10 · D 80:4L, Desk",
                          "all up · at 100 Mb: Amp 10 · D 80:4L",
@@ -403,9 +403,9 @@ TEST(SameNamedPages, LeadersAndLinksDownCarryTheModel) {
     std::vector<std::string> facts;
     for (const auto& fact : OverviewModel::build(amps).facts)
         if (fact.caption == "Preferred leader" || fact.caption == "Clock at capture" || fact.caption == "Links")
-            facts.push_back(fact.caption + ": " + fact.value);
+            facts.push_back(fact.caption.text() + ": " + fact.value.text());
     const EventsPageModel events(amps, Query());
-    facts.push_back("events: " + events.leaderCaption().value_or("(none)"));
+    facts.push_back("events: " + events.leaderCaption().value_or("(none)").text());
     for (int64_t line : {1, 2})
         for (const auto& item : events.menu(line)) facts.push_back("event menu: " + item.title.text());
     EXPECT_EQ(facts, (std::vector<std::string>{

@@ -84,7 +84,7 @@ TEST(MapView, TheFestivalMapIsLaidOutOnceAndFittedInBothAppearances) {
     Shown s(festival(true), false, {1400, 900});
     ASSERT_TRUE(s.pane->layout());
     const MapLayout& layout = *s.pane->layout();
-    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), MapSheetRules::summary(layout));
+    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), MapSheetRules::summary(layout).text());
     EXPECT_TRUE(s.pane->header()->summary()->isVisible());
     // Fitted: the whole map shows, and the pane's scale followed the sheet.
     const double fitted = s.sheet().scale();

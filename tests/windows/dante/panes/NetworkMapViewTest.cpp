@@ -75,7 +75,7 @@ TEST(NetworkMapView, TheFestivalNetworkIsFittedWithItsCountsInBothAppearances) {
     ASSERT_FALSE(s.pane->showsNotice());
     ASSERT_TRUE(s.pane->layout());
     const NetMapLayout& layout = *s.pane->layout();
-    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), NetMapSheetRules::summary(layout));
+    EXPECT_EQ(s.pane->header()->summary()->text().toStdString(), NetMapSheetRules::summary(layout).text());
     EXPECT_DOUBLE_EQ(s.pane->zoom().scale, s.sheet().scale());
     const QRectF map = s.sheet().viewRect(QRectF(0, 0, layout.size().width, layout.size().height));
     EXPECT_TRUE(s.sheet().visibleRect().contains(map));

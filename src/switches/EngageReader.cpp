@@ -9,6 +9,7 @@
 #include "switches/EngageWalk.h"
 #include "switches/SwitchConfig.h"
 #include "util/Numbers.h"
+#include "util/QuotedText.h"
 #include "util/Regex.h"
 #include "util/Utf8.h"
 
@@ -280,7 +281,9 @@ EngageTopology readDrawing(std::string_view svg, std::string_view name) {
         auto pa = ports[q], pb = ports[q + 1];
         q += 2;
         if (!pa || !pb) {
-            topology.unread.push_back("a cable from " + nameA + " to " + nameB + " with no port number at an end");
+            // The reason is shown as it stands: each name through the name step.
+            topology.unread.push_back("a cable from " + text::shownFileText(nameA) + " to " + text::shownFileText(nameB) +
+                                      " with no port number at an end");
             continue;
         }
         if (nameB < nameA)

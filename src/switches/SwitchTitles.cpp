@@ -56,6 +56,11 @@ TwinTitle SwitchTitles::title(const SwitchConfig& sw) const {
     return title;
 }
 
+ShownText SwitchTitles::shownTextOfKey(const std::string& key, const std::string& fallback) const {
+    auto found = byKey_.find(key);
+    return found == byKey_.end() ? ShownText::name(fallback) : shownText(*found->second);
+}
+
 std::optional<TwinTitle> SwitchTitles::titleOfKey(const std::string& key) const {
     // An empty key is a rig's way of saying it does not hold the switch.
     if (key.empty()) return std::nullopt;

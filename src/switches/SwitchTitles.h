@@ -30,6 +30,9 @@ public:
     std::string of(const SwitchConfig& sw, const std::function<std::string(std::string_view)>& shown) const;
     // As a page shows it: through the label step.
     std::string shown(const SwitchConfig& sw) const;
+    // The same, as a window hands it to a view: made of its parts, each
+    // through the name step.
+    ShownText shownText(const SwitchConfig& sw) const { return title(sw).text; }
     // Whether the switch's title says more than its name: another switch of
     // the rig bears the name.
     bool tells(const SwitchConfig& sw) const { return shared_.count(&sw) > 0; }
@@ -44,6 +47,8 @@ public:
     std::string ofKey(const std::string& key, const std::string& fallback) const;
     // The same as a page shows it.
     std::string shownOfKey(const std::string& key, const std::string& fallback) const;
+    // The same as a window hands it to a view; the fallback is a name.
+    ShownText shownTextOfKey(const std::string& key, const std::string& fallback) const;
     // The switch whose configuration has this key as a page shows it, made
     // of its parts; none for a key the rig does not hold, or an empty one.
     std::optional<TwinTitle> titleOfKey(const std::string& key) const;

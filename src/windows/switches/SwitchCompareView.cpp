@@ -8,13 +8,14 @@
 #include "windows/common/Faces.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 
 namespace rigmere {
 namespace {
 
-QString buttonText(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
+QString buttonText(const ShownText& text) { return shownText(text).replace('&', "&&"); }
 
 }  // namespace
 
@@ -30,7 +31,7 @@ SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<vo
     picker_->setFixedWidth(220);
     choices_ = picker->group();
     for (bool older : {true, false})
-        picker->addSegment(QString::fromUtf8(older ? SwitchComparePageModel::olderChoice : SwitchComparePageModel::newerChoice),
+        picker->addSegment(older ? ShownText(SwitchComparePageModel::olderChoice) : ShownText(SwitchComparePageModel::newerChoice),
                            older ? 1 : 0);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int id) {
         if ((id == 1) == model_.otherIsOlder()) return;
@@ -68,7 +69,7 @@ void SwitchCompareView::refresh() {
     error_ = nullptr;
     table_ = nullptr;
     if (page_.error) {
-        error_ = new ToneLabel(QString::fromStdString(*page_.error), Faces::sans(12.5), Tone::inkContext);
+        error_ = new ToneLabel(*page_.error, Faces::sans(12.5), Tone::inkContext);
         error_->setWordWrap(true);
         addContent(error_);
     }

@@ -24,8 +24,7 @@ SwitchFolderNotice::SwitchFolderNotice(const SwitchFolderModel::Notice& notice, 
     : DocumentPage(parent) {
     setMinimumSize(640, 360);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new EmptyState(QString::fromStdString(notice.symbol), QString::fromStdString(notice.title),
-                                     QString::fromStdString(notice.description), this));
+    column->addWidget(new EmptyState(QString::fromStdString(notice.symbol), notice.title, notice.description, this));
 }
 
 void SwitchFolderNotice::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/switches/SwitchHeadingView.h"
 
 namespace rigmere {
@@ -26,10 +27,10 @@ SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> c
     auto* side = new QVBoxLayout;
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(6);
-    facts_ = new ToneLabel(QString::fromStdString(model_.facts), Faces::mono(11), Tone::inkFaint);
+    facts_ = new ToneLabel(model_.facts, Faces::mono(11), Tone::inkFaint);
     facts_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     side->addWidget(facts_, 0, Qt::AlignRight);
-    choose_ = new QPushButton(QString::fromStdString(model_.buttonTitle).replace('&', "&&"));
+    choose_ = new QPushButton(shownText(model_.buttonTitle).replace('&', "&&"));
     connect(choose_, &QPushButton::clicked, this, [chooseFile = std::move(chooseFile)] {
         if (chooseFile) chooseFile();
     });
@@ -38,7 +39,7 @@ SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> c
     row->setAlignment(side, Qt::AlignTop);
 
     if (model_.error) {
-        error_ = new ToneLabel(QString::fromStdString(*model_.error), Faces::sans(12.5), Tone::inkContext);
+        error_ = new ToneLabel(*model_.error, Faces::sans(12.5), Tone::inkContext);
         error_->setWordWrap(true);
         addContent(error_);
     }

@@ -8,7 +8,7 @@ namespace rigmere {
 SwitchPageView::SwitchPageView(const SwitchConfig& sw, const Query& query, QWidget* parent)
     : SwitchPageView(SwitchPageModel::rows(sw), query, parent) {}
 
-SwitchPageView::SwitchPageView(const SwitchConfig& sw, const std::string& title, const Query& query, QWidget* parent)
+SwitchPageView::SwitchPageView(const SwitchConfig& sw, const ShownText& title, const Query& query, QWidget* parent)
     : SwitchPageView(SwitchPageModel::rows(sw, title), query, parent) {}
 
 SwitchPageView::SwitchPageView(SwitchPageModel::Rows rows, const Query& query, QWidget* parent)

@@ -16,7 +16,7 @@ class SwitchPageView : public PageFrame {
 public:
     SwitchPageView(const SwitchConfig& sw, const Query& query, QWidget* parent = nullptr);
     // Headed by the switch's title in its rig.
-    SwitchPageView(const SwitchConfig& sw, const std::string& title, const Query& query, QWidget* parent = nullptr);
+    SwitchPageView(const SwitchConfig& sw, const ShownText& title, const Query& query, QWidget* parent = nullptr);
 
     const SwitchPageModel& model() const { return model_; }
     // Shows the rows that hold the query, without wording the switch again.

@@ -13,6 +13,7 @@
 #include "windows/common/VirtualList.h"
 #include "windows/common/model/Utf16Range.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 
@@ -42,7 +43,7 @@ public:
             painter.setFont(Faces::sans(11, Faces::Weight::semibold));
             painter.setPen(Tone::inkFaint());
             painter.drawText(rect.adjusted(12, 0, -8, -4), Qt::AlignLeft | Qt::AlignBottom,
-                             QString::fromStdString(entry.section->header));
+                             shownText(entry.section->header));
             painter.restore();
             return;
         }
@@ -61,14 +62,14 @@ public:
         const QFont font = titleFont();
         painter.setFont(font);
         const QFontMetricsF metrics(font);
-        const QString text = QString::fromStdString(entry.row->title.text);
+        const QString text = shownText(entry.row->title.text);
         const QString shown = elidedLine(text, metrics, rect.right() - 10 - x, elision(*entry.row));
         const double baseline = rect.center().y() + (metrics.ascent() - metrics.descent()) / 2;
         // A match is marked only where it stands whole before the cut.
         const qsizetype cut = shown.indexOf(QChar(0x2026));
         const qsizetype whole = cut < 0 ? shown.size() : cut;
         if (entry.row->title.match)
-            if (auto range = utf16Range(entry.row->title.text, *entry.row->title.match);
+            if (auto range = utf16Range(entry.row->title.text.text(), *entry.row->title.match);
                 range && range->begin + range->length <= whole) {
                 const double left = x + metrics.horizontalAdvance(text.left(range->begin));
                 const double width = metrics.horizontalAdvance(text.mid(range->begin, range->length));
@@ -80,13 +81,13 @@ public:
     }
 
     // The whole title of a row whose title the row cuts; none otherwise.
-    std::optional<QString> cutTitle(int index, const QRectF& rect) const {
+    std::optional<ShownText> cutTitle(int index, const QRectF& rect) const {
         const Entry& entry = entries[size_t(index)];
         if (!entry.row) return std::nullopt;
-        const QString text = QString::fromStdString(entry.row->title.text);
+        const QString text = shownText(entry.row->title.text);
         const double room = rect.right() - 10 - titleLeft(*entry.row, rect);
         if (elidedLine(text, titleFont(), room, elision(*entry.row)) == text) return std::nullopt;
-        return text;
+        return entry.row->title.text;
     }
 
     std::vector<Entry> entries;
@@ -124,7 +125,7 @@ SwitchSidebar::SwitchSidebar(std::shared_ptr<const SwitchRig> rig, QWidget* pare
     applyTones();
 }
 
-std::optional<QString> SwitchSidebar::toolTipAt(const QPoint& viewportPoint) const {
+std::optional<ShownText> SwitchSidebar::toolTipAt(const QPoint& viewportPoint) const {
     const auto row = list_->rowAt(viewportPoint);
     if (!row) return std::nullopt;
     return rows_->cutTitle(*row, list_->rowRect(*row));

@@ -30,7 +30,7 @@ public:
     std::optional<int> rowOf(const SwitchItem& item) const;
     // The whole name of the row under a point of the list's viewport when
     // the row cuts it, as its tooltip gives it.
-    std::optional<QString> toolTipAt(const QPoint& viewportPoint) const;
+    std::optional<ShownText> toolTipAt(const QPoint& viewportPoint) const;
 
 protected:
     void changeEvent(QEvent* event) override;

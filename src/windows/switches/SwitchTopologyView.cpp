@@ -9,6 +9,7 @@
 #include "windows/common/EmptyState.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/sheet/PaneDivider.h"
 #include "windows/sheet/ZoomBar.h"
 #include "windows/switches/EngageDrawingSheet.h"
@@ -26,12 +27,11 @@ SwitchTopologyView::SwitchTopologyView(SwitchTopologyModel& model, std::function
     auto* emptyColumn = new QVBoxLayout(emptyPage_);
     emptyColumn->addStretch(1);
     empty_ = new EmptyState(QString::fromUtf8(SwitchTopologyPageModel::emptySymbol),
-                            QString::fromUtf8(SwitchTopologyPageModel::emptyTitle),
-                            QString::fromUtf8(SwitchTopologyPageModel::emptyDescription), emptyPage_);
+                            SwitchTopologyPageModel::emptyTitle, SwitchTopologyPageModel::emptyDescription, emptyPage_);
     empty_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     empty_->setFixedHeight(210);
     emptyColumn->addWidget(empty_);
-    choose_ = new QPushButton(QString::fromUtf8(SwitchTopologyPageModel::chooseButton).replace('&', "&&"), emptyPage_);
+    choose_ = new QPushButton(shownText(ShownText(SwitchTopologyPageModel::chooseButton)).replace('&', "&&"), emptyPage_);
     connect(choose_, &QPushButton::clicked, this, [chooseFile = std::move(chooseFile)] {
         if (chooseFile) chooseFile();
     });
@@ -48,7 +48,7 @@ SwitchTopologyView::SwitchTopologyView(SwitchTopologyModel& model, std::function
     setZoomBar(header_);
     column->addWidget(header_);
     column->addWidget(new PaneDivider(content_));
-    notice_ = new ToneLabel(QString::fromUtf8(SwitchTopologyPageModel::notDrawable), Faces::sans(12.5), Tone::warn, 1.0,
+    notice_ = new ToneLabel(SwitchTopologyPageModel::notDrawable, Faces::sans(12.5), Tone::warn, 1.0,
                             content_);
     notice_->setContentsMargins(16, 8, 16, 8);
     notice_->setWordWrap(true);
@@ -75,9 +75,8 @@ void SwitchTopologyView::modelChanged() {
     const EngageTopology* engage = model_.engage();
     stack_->setCurrentWidget(engage ? content_ : emptyPage_);
     if (engage)
-        header_->showSummary(QString::fromStdString(SwitchTopologyPageModel::captionPlace(*engage)),
-                             QString::fromUtf8(SwitchTopologyPageModel::captionSeparator) +
-                                 QString::fromStdString(SwitchTopologyPageModel::captionCounts(*engage)));
+        header_->showSummary(SwitchTopologyPageModel::captionPlace(*engage),
+                             SwitchTopologyPageModel::captionSeparator + SwitchTopologyPageModel::captionCounts(*engage));
     // A drawing opens fitted to the window; another load keeps the zoom.
     if (engage && !showedDrawing_) {
         showedDrawing_ = true;

@@ -17,6 +17,7 @@
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/DetailPane.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/sheet/model/ZoomActions.h"
 #include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchChecksView.h"
@@ -38,8 +39,7 @@ namespace {
 using Page = SwitchWindowModel::Route::Page;
 
 QWidget* emptyDetail() {
-    return new EmptyState(QStringLiteral("sidebar.left"), QStringLiteral("Choose a view"),
-                          QStringLiteral("Pick one in the sidebar."));
+    return new EmptyState(QStringLiteral("sidebar.left"), "Choose a view", "Pick one in the sidebar.");
 }
 
 
@@ -103,7 +103,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     auto* sideLayout = new QVBoxLayout(sideColumn);
     sideLayout->setContentsMargins(8, 8, 0, 0);
     search_ = new QLineEdit;
-    search_->setPlaceholderText(QString::fromUtf8(SwitchWindowModel::searchPrompt));
+    search_->setPlaceholderText(shownText(ShownText(SwitchWindowModel::searchPrompt)));
     search_->setClearButtonEnabled(true);
     FieldEscape::install(search_, FieldEscape::Text::cleared);
     sideLayout->addWidget(search_);
@@ -149,7 +149,7 @@ QWidget* SwitchWindow::buildTopRow() {
     exportButton_->setText(QStringLiteral("Export"));
     exportButton_->setIcon(Icons::icon(QStringLiteral("square.and.arrow.up")));
     exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    CutTextTip::set(exportButton_, QString::fromStdString(SwitchWindowModel::exportHelp(*rig_)));
+    CutTextTip::set(exportButton_, SwitchWindowModel::exportHelp(*rig_));
     exportButton_->setPopupMode(QToolButton::InstantPopup);
     exportButton_->setMenu(exportMenu_);
     row->addWidget(exportButton_);
@@ -238,7 +238,7 @@ void SwitchWindow::showPage() {
         page = new SwitchCompareView(*compare_, [this] { exporter_->chooseCompareFile(this); }, query_);
         break;
     case Page::device:
-        page = new SwitchPageView(*where.sw, SwitchTitles(*rig_).shown(*where.sw), query_);
+        page = new SwitchPageView(*where.sw, SwitchTitles(*rig_).shownText(*where.sw), query_);
         break;
     }
     detail_->setPage(page);

@@ -36,7 +36,7 @@ void show(QWidget& window) {
 
 std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
-    for (const auto& table : tables) out.push_back(table.title);
+    for (const auto& table : tables) out.push_back(table.title.text());
     return out;
 }
 
@@ -86,13 +86,13 @@ TEST(SwitchRigPages, ComparePageChoosesAFileAndFlipsTheSides) {
     EXPECT_EQ(page->chooseButton()->text(), QStringLiteral("Another\u2026"));
     ASSERT_TRUE(page->table());
     EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
-    EXPECT_TRUE(page->pageModel().heading.subtitle.starts_with("From Monday to riverside-switches"));
+    EXPECT_TRUE(page->pageModel().heading.subtitle.text().starts_with("From Monday to riverside-switches"));
     test::grabBoth(window, "switch-window-compare");
 
     page->choiceButton(false)->click();
     EXPECT_FALSE(window.compareModel().otherIsOlder());
     EXPECT_TRUE(page->choiceButton(false)->isChecked());
-    EXPECT_EQ(page->headingView()->heading().subtitle.rfind("From riverside-switches to Monday", 0), 0u);
+    EXPECT_EQ(page->headingView()->heading().subtitle.text().rfind("From riverside-switches to Monday", 0), 0u);
     ASSERT_TRUE(page->table());
     EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
 }
@@ -164,7 +164,7 @@ TEST(SwitchRigPages, EachSwitchOpensItsOwnPage) {
     show(window);
     auto* page = dynamic_cast<SwitchPageView*>(window.page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->model().heading.title, sample->name());
+    EXPECT_EQ(page->model().heading.title.text(), sample->name());
     EXPECT_EQ(page->tables()[0]->table().title, "Ports and LAGs");
     EXPECT_EQ(page->tables()[3]->table().title, "Other lines");
     test::grabBoth(window, "switch-window-device");
@@ -176,7 +176,7 @@ TEST(SwitchRigPages, EachSwitchOpensItsOwnPage) {
     EXPECT_EQ(page->tables()[1]->table().query.raw(), "dante");
     for (const auto& row : page->model().vlans.rows) {
         bool found = false;
-        for (const auto& cell : row) found = found || Query("dante").matches(cell);
+        for (const auto& cell : row) found = found || Query("dante").matches(cell.text());
         EXPECT_TRUE(found);
     }
 }

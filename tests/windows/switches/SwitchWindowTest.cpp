@@ -23,6 +23,7 @@
 #include "switches/SwitchCsv.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/common/CutTextTip.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 #include "windows/common/EmptyState.h"
@@ -100,7 +101,7 @@ TEST(SwitchWindow, FolderOpensOnTheOverviewAndSwitchRowsOpenTheirPages) {
     while (fileFrom > 10 && switches.cellAt(QPointF(fileFrom - 1, y))->column == 8) --fileFrom;
     const double fileWidth = switches.width() - 10 - fileFrom;
     for (const auto& row : switches.table().rows)
-        for (const QString& part : QString::fromStdString(row.back()).split(QLatin1Char('-')))
+        for (const QString& part : shownText(row.back()).split(QLatin1Char('-')))
             EXPECT_GE(fileWidth, cellFace.horizontalAdvance(part + QLatin1Char('-')) + 2) << row.back();
     test::grabBoth(window, "switch-window-overview-narrow");
     window.resize(1440, 900);
@@ -145,7 +146,7 @@ TEST(SwitchWindow, EachSwitchOfABackupOpensItsOwnPage) {
         EXPECT_EQ(window.route().sw, &sw);
         auto* page = dynamic_cast<SwitchPageView*>(window.page());
         ASSERT_TRUE(page);
-        EXPECT_EQ(page->model().heading.title, sw.name());
+        EXPECT_EQ(page->model().heading.title.text(), sw.name());
     }
     EXPECT_EQ(seen.size(), 5u);
 }
@@ -197,20 +198,20 @@ TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
         const auto spans = columnSpans(switches, band.center().y());
         ASSERT_EQ(spans.size(), 9u);
         EXPECT_LE(spans.back().first + spans.back().second, switches.width()) << "no column runs past the page";
-        const QString file = QString::fromStdString(switches.table().rows[size_t(row)].back());
+        const QString file = shownText(switches.table().rows[size_t(row)].back());
         EXPECT_GE(spans.back().second, cellFace.horizontalAdvance(file)) << file.toStdString();
         EXPECT_FALSE(switches.toolTipAt(QPointF(spans.back().first + 2, band.center().y())));
     }
     const auto first = columnSpans(switches, switches.rowRect(0).center().y());
     EXPECT_EQ(switches.toolTipAt(QPointF(first[0].first + 2, switches.rowRect(0).center().y())),
-              QString::fromStdString(longName));
+              ShownText::name(longName));
     test::grabBoth(window, "switch-window-long-name-overview");
 
     // The sidebar row of the long name is cut and tells it whole; a short
     // name has no tip.
     SwitchSidebar& sidebar = *window.sidebar();
-    const std::pair<std::string, std::optional<QString>> rows[] = {
-        {"stage-core-left-1.cfg", QString::fromStdString(longName)}, {"monitor-world-switch-2.cfg", std::nullopt}};
+    const std::pair<std::string, std::optional<ShownText>> rows[] = {
+        {"stage-core-left-1.cfg", ShownText::name(longName)}, {"monitor-world-switch-2.cfg", std::nullopt}};
     for (const auto& [key, tip] : rows) {
         SCOPED_TRACE(key);
         const auto row = sidebar.rowOf(SwitchItem::device(key));
@@ -235,7 +236,7 @@ TEST(SwitchWindow, ALongHostNameIsCutFindablyAndTheOverviewFitsTheLeastWidth) {
             EXPECT_TRUE(heading->shownTitle().endsWith(QChar(0x2026)));
             QTextDocument shown;
             shown.setHtml(heading->titleToolTip());
-            EXPECT_EQ(shown.toPlainText().remove(QLatin1Char('\n')), *tip);
+            EXPECT_EQ(shown.toPlainText().remove(QLatin1Char('\n')), shownText(*tip));
             test::grabBoth(window, "switch-window-long-name-page");
         } else {
             EXPECT_EQ(heading->titleToolTip(), QString());
@@ -351,7 +352,7 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     ASSERT_TRUE(page->sheet()->drawable());
     EXPECT_FALSE(page->notice()->isVisible());
     EXPECT_EQ(page->header()->summary()->text().toStdString(),
-              SwitchTopologyPageModel::caption(*drawing->engage()));
+              SwitchTopologyPageModel::caption(*drawing->engage()).text());
     EXPECT_FALSE(page->header()->selectionButton()->isVisible());
 
     // A narrower window cuts the caption's place, never its counts, and the
@@ -359,7 +360,7 @@ TEST(SwitchTopologyView, FitShowsTheDrawingAndZoomStaysInBounds) {
     window.resize(1200, 800);
     settle();
     EXPECT_EQ(window.width(), 1200);
-    const QString counts = QString::fromStdString(SwitchTopologyPageModel::captionCounts(*drawing->engage()));
+    const QString counts = shownText(SwitchTopologyPageModel::captionCounts(*drawing->engage()));
     EXPECT_TRUE(page->header()->shownSummary().endsWith(counts)) << page->header()->shownSummary().toStdString();
     const QLabel* summary = page->header()->summary();
     EXPECT_LE(summary->mapTo(&window, QPoint(summary->width(), 0)).x(), window.width() - 16);

@@ -1,6 +1,7 @@
 #include "windows/switches/model/SwitchAVModel.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "switches/SwitchLookup.h"
@@ -8,6 +9,7 @@
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
+#include "windows/switches/model/SwitchShownNames.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
 
 namespace rigmere {
@@ -25,39 +27,51 @@ std::vector<Row> profileRows(const SwitchRig& rig) {
         const SwitchLookup lookup(sw);
         for (const auto& vlan : sw.vlans)
             if (vlan.profile)
-                rows.push_back({titles.shown(sw), SwitchVLANIndex::label(*lookup.vlan(vlan.id)), vlan.profile->name,
-                                vlan.profile->type, text::join(vlan.profile->settings, ", ")});
+                rows.push_back({titles.shownText(sw), SwitchVLANIndex::label(*lookup.vlan(vlan.id)),
+                                ShownText::name(vlan.profile->name), ShownText::name(vlan.profile->type),
+                                shownNames(vlan.profile->settings, ", ")});
     }
     return rows;
 }
 
-std::string servicePolicies(const SwitchConfig& sw) {
-    std::vector<std::string> names;
+ShownText servicePolicies(const SwitchConfig& sw) {
+    std::vector<std::string> policies;
     size_t ports = 0;
     for (const auto& port : sw.ports) {
         if (port.servicePolicy.empty()) continue;
-        names.push_back(text::isolated(port.servicePolicy));
+        policies.push_back(port.servicePolicy);
         ++ports;
     }
-    if (ports == 0) return "";
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return text::join(names, ", ") + " on " + std::to_string(ports) + " ports";
+    if (ports == 0) return {};
+    // In the order of the names as shown, each shown once.
+    std::vector<std::pair<std::string, ShownText>> shown;
+    shown.reserve(policies.size());
+    for (const auto& policy : policies) {
+        ShownText name = ShownText::name(policy);
+        shown.emplace_back(name.text(), std::move(name));
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    shown.erase(std::unique(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                shown.end());
+    std::vector<ShownText> distinct;
+    distinct.reserve(shown.size());
+    for (auto& [key, name] : shown) distinct.push_back(std::move(name));
+    return ShownText::joined(distinct, ", ") + " on " + ShownText::number(static_cast<long long>(ports)) + " ports";
 }
 
 std::vector<Row> qosRows(const SwitchRig& rig) {
     std::vector<Row> rows;
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        std::vector<std::string> strict;
-        for (int64_t queue : sw.cosQueueStrict) strict.push_back(std::to_string(queue));
-        Row row{titles.shown(sw),
-                sw.trust,
-                SwitchAVModel::pairs(sw.dot1p),
-                SwitchAVModel::pairs(sw.dscp),
-                text::join(strict, " "),
+        std::vector<ShownText> strict;
+        for (int64_t queue : sw.cosQueueStrict) strict.push_back(ShownText::number(queue));
+        Row row{titles.shownText(sw),
+                ShownText::name(sw.trust),
+                ShownText::worded(SwitchAVModel::pairs(sw.dot1p)),
+                ShownText::worded(SwitchAVModel::pairs(sw.dscp)),
+                ShownText::joined(strict, " "),
                 servicePolicies(sw)};
-        if (std::all_of(row.begin() + 1, row.end(), [](const std::string& cell) { return cell.empty(); })) continue;
+        if (std::all_of(row.begin() + 1, row.end(), [](const ShownText& cell) { return cell.empty(); })) continue;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -75,26 +89,35 @@ const SwitchClass* classNamed(const SwitchConfig& sw, const std::string& name) {
 std::vector<Row> classRows(const SwitchRig& rig) {
     struct Entry {
         Row cells;
-        std::vector<std::string> on;
+        std::vector<ShownText> on;
     };
+    using Key = std::array<std::string, 4>;
     std::vector<Entry> entries;
-    std::map<Row, size_t> entryOf;
+    std::map<Key, size_t> entryOf;
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         for (const auto& policy : sw.policies) {
-            const std::string policyCell =
-                policy.direction.empty() ? policy.name : text::isolated(policy.name) + " (" + text::isolated(policy.direction) + ")";
+            const ShownText policyCell =
+                policy.direction.empty()
+                    ? ShownText::name(policy.name)
+                    : ShownText::name(policy.name) + " (" + ShownText::name(policy.direction) + ")";
             for (const auto& cls : policy.classes) {
                 const SwitchClass* definition = classNamed(sw, cls.name);
-                Row cells{policyCell, cls.name, definition ? text::join(definition->matches, "; ") : "",
-                          text::join(cls.actions, "; ")};
-                auto [slot, added] = entryOf.try_emplace(cells, entries.size());
-                if (added) entries.push_back({std::move(cells), {}});
-                entries[slot->second].on.push_back(titles.shown(sw));
+                const std::vector<std::string> noMatches;
+                const std::vector<std::string>& matches = definition ? definition->matches : noMatches;
+                const Key key{policyCell.text(), cls.name, text::join(matches, "; "), text::join(cls.actions, "; ")};
+                auto [slot, added] = entryOf.try_emplace(key, entries.size());
+                if (added)
+                    entries.push_back({Row{policyCell, ShownText::name(cls.name), shownNames(matches, "; "),
+                                           shownNames(cls.actions, "; ")},
+                                       {}});
+                entries[slot->second].on.push_back(titles.shownText(sw));
             }
         }
     }
-    auto sortKey = [](const Entry& entry) { return entry.cells[0] + entry.cells[1] + entry.cells[2] + entry.cells[3]; };
+    auto sortKey = [](const Entry& entry) {
+        return entry.cells[0].text() + entry.cells[1].text() + entry.cells[2].text() + entry.cells[3].text();
+    };
     std::vector<std::pair<std::string, size_t>> order;
     order.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(sortKey(entries[i]), i);
@@ -107,8 +130,8 @@ std::vector<Row> classRows(const SwitchRig& rig) {
     for (const auto& [key, i] : order) {
         Entry& entry = entries[i];
         Row row = std::move(entry.cells);
-        row.push_back(entry.on.size() == switchCount ? "All " + std::to_string(switchCount)
-                                                     : text::join(entry.on, ", "));
+        row.push_back(entry.on.size() == switchCount ? "All " + ShownText::number(static_cast<long long>(switchCount))
+                                                     : ShownText::joined(entry.on, ", "));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -118,11 +141,11 @@ std::vector<Row> ptpRows(const SwitchRig& rig) {
     std::vector<Row> rows;
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        std::vector<std::string> ports;
+        std::vector<ShownText> ports;
         for (const auto& port : sw.ports)
-            if (port.ptpTransparent) ports.push_back(port.id);
+            if (port.ptpTransparent) ports.push_back(ShownText::name(port.id));
         if (!sw.ptpTransparent && ports.empty()) continue;
-        rows.push_back({titles.shown(sw), sw.ptpTransparent ? "On" : "", text::join(ports, ", ")});
+        rows.push_back({titles.shownText(sw), sw.ptpTransparent ? ShownText("On") : ShownText(), ShownText::joined(ports, ", ")});
     }
     return rows;
 }
@@ -144,16 +167,16 @@ SwitchAVModel::SwitchAVModel(const SwitchRig& rig, const Query& query) {
     heading.subtitle =
         "Each VLAN's AV profile where the file carries NETGEAR's AV UI block (a startup configuration does; a running "
         "configuration does not), then how each switch queues traffic, and where the PTP transparent clock is on.";
-    heading.facts = std::to_string(withAVUI) + " of " + std::to_string(rig.switches().size()) +
-                    " files carry AV profiles";
+    heading.facts = ShownText::number(static_cast<long long>(withAVUI)) + " of " +
+                    ShownText::number(static_cast<long long>(rig.switches().size())) + " files carry AV profiles";
 
     profiles.title = "AV profiles";
     profiles.columns = {{"Switch", 210}, {"VLAN", 200}, {"Profile", 170}, {"Type", 130}, {"Settings on", std::nullopt}};
     profiles.rows = SwitchRowFilter::kept(profileRows(rig), query);
     profiles.note = SwitchHeading::count(int64_t(profiles.rows.size()), "VLAN") + " \u00B7 from the AV UI block";
-    profiles.empty = withAVUI > 0 ? "No profile matches."
-                                  : "None of these files carries the AV UI block: it is in a startup configuration (an "
-                                    "Engage backup's), not in a running configuration.";
+    profiles.empty = withAVUI > 0 ? ShownText("No profile matches.")
+                                  : ShownText("None of these files carries the AV UI block: it is in a startup "
+                                              "configuration (an Engage backup's), not in a running configuration.");
     profiles.wraps = false;
 
     qos.title = "QoS";

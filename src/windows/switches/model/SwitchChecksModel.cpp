@@ -25,8 +25,8 @@ SwitchChecksModel::SwitchChecksModel(const std::vector<SwitchRig::Check>& findin
     }
 
     table.title = "Checks";
-    table.note = std::to_string(worth) + " worth a look \u00B7 " + std::to_string(differs) + " differ \u00B7 " +
-                 std::to_string(notices) + " notices";
+    table.note = ShownText::number(worth) + " worth a look \u00B7 " + ShownText::number(differs) + " differ \u00B7 " +
+                 ShownText::number(notices) + " notices";
     table.columns = {{"Kind", 110}, {"Area", 120}, {"Check", std::nullopt}};
     table.query = query;
     table.empty = "Nothing to report.";
@@ -35,7 +35,8 @@ SwitchChecksModel::SwitchChecksModel(const std::vector<SwitchRig::Check>& findin
         const std::string kind(SwitchRig::Check::kindWord(check.kind));
         if (!query.isEmpty() && !query.matches(check.text) && !query.matches(check.area) && !query.matches(kind))
             continue;
-        table.rows.push_back({kind, check.area, check.text});
+        // The finding is worded by the rig with each name through the name step.
+        table.rows.push_back({ShownText::worded(kind), ShownText::worded(check.area), ShownText::worded(check.text)});
     }
 }
 

@@ -32,11 +32,16 @@ std::vector<std::string> SwitchComparePageModel::areaSummary(const std::vector<S
     return out;
 }
 
+ShownText SwitchComparePageModel::shownAreaSummary(const std::vector<SwitchChange>& changes) {
+    // The areas are our own words, counted.
+    return ShownText::worded(text::join(areaSummary(changes), ", "));
+}
+
 SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, const Query& query) {
     const auto& other = model.other();
     heading.title = "Compare";
     otherIsOlder = model.otherIsOlder();
-    if (model.errorMessage()) error = model.errorMessage()->text();
+    if (model.errorMessage()) error = *model.errorMessage();
     if (!other) {
         heading.subtitle =
             "Choose another date of these switches (a configuration, a folder or an Engage backup) to see what "
@@ -46,7 +51,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     }
     const SwitchRig& older = otherIsOlder ? *other : model.self();
     const SwitchRig& newer = otherIsOlder ? model.self() : *other;
-    heading.subtitle = "From " + text::shownFileName(older.name()) + " to " + text::shownFileName(newer.name()) +
+    heading.subtitle = "From " + ShownText::fileName(older.name()) + " to " + ShownText::fileName(newer.name()) +
                        ", switch by switch (paired by name): what each file sets that the other does not.";
     buttonTitle = "Another\u2026";
     showsPicker = true;
@@ -56,8 +61,7 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     StripedTable table;
     table.title = "Changes";
     table.note = SwitchHeading::count(int64_t(all.size()), "change");
-    const auto summary = areaSummary(all);
-    if (!summary.empty()) table.note += " \u00B7 " + text::join(summary, ", ");
+    if (!all.empty()) table.note += " \u00B7 " + shownAreaSummary(all);
     table.columns = {{"Switch", 190}, {"Area", 110}, {"What", 230},
                      {"Change", 80},  {"Before", 200}, {"After", std::nullopt}};
     table.query = query;
@@ -74,8 +78,9 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
         const ShownText switchText =
             TwinTitle::inRow(ownTitles.titleOfKey(ownKey), otherTitles.titleOfKey(otherKey), TwinWords::inOtherSave,
                              ShownText::name(change.switchName));
-        table.rows.push_back({switchText.text(), change.area, change.what,
-                              std::string(SwitchChange::kindWord(change.kind)), change.before, change.after});
+        table.rows.push_back({switchText, ShownText::worded(change.area), ShownText::name(change.what),
+                              ShownText::worded(SwitchChange::kindWord(change.kind)), ShownText::name(change.before),
+                              ShownText::name(change.after)});
     }
     changes = std::move(table);
 }

@@ -16,14 +16,14 @@ namespace rigmere {
 // From/to subtitle, the older/newer picker, "Another…" and the Changes
 // table. A recorded error shows above whatever else there is.
 struct SwitchComparePageModel {
-    static constexpr const char* olderChoice = "It is older";
-    static constexpr const char* newerChoice = "It is newer";
+    static constexpr char olderChoice[] = "It is older";
+    static constexpr char newerChoice[] = "It is newer";
 
     SwitchHeading heading;  // no facts
     bool showsPicker = false;
     bool otherIsOlder = true;  // the picker's choice
-    std::string buttonTitle;
-    std::optional<std::string> error;
+    ShownText buttonTitle;
+    std::optional<ShownText> error;
     std::optional<StripedTable> changes;
 
     SwitchComparePageModel(const SwitchCompareModel& model, const Query& query);
@@ -31,6 +31,8 @@ struct SwitchComparePageModel {
     // "2 vlan, 1 switch, 3 QoS": per area the number of its changes and the
     // area (lower-cased unless it is all capitals), in plain string order.
     static std::vector<std::string> areaSummary(const std::vector<SwitchChange>& changes);
+    // The same joined by ", " as the Changes table's note ends.
+    static ShownText shownAreaSummary(const std::vector<SwitchChange>& changes);
 };
 
 }  // namespace rigmere

@@ -27,8 +27,8 @@ SwitchFolderModel::Notice SwitchFolderModel::notice() const {
     if (!path) return {"folder", "No folder", "Choose File \u25B8 Open Folder of Switch Configurations\u2026"};
     // The folder goes by its name, through the file-name step; the reader
     // words its sentence, guarded as every worded sentence is.
-    return {"folder.badge.questionmark", text::shownFileName(shell::PathText::lastComponent(*path)),
-            Sentence::worded(error.value_or("")).text()};
+    return {"folder.badge.questionmark", ShownText::fileName(shell::PathText::lastComponent(*path)),
+            Sentence::worded(error.value_or(""))};
 }
 
 }  // namespace rigmere

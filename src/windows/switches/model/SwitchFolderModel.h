@@ -4,6 +4,7 @@
 #include <string>
 
 #include "switches/SwitchRig.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -22,7 +23,8 @@ struct SwitchFolderModel {
 
     // The empty states' texts.
     struct Notice {
-        std::string symbol, title, description;
+        std::string symbol;  // the icon's name
+        ShownText title, description;
         bool operator==(const Notice&) const = default;
     };
     // For `noFolder` and `error`.

@@ -1,8 +1,10 @@
 #include "windows/switches/model/SwitchHeading.h"
 
+#include <string>
+
 namespace rigmere {
 
-std::string SwitchHeading::count(int64_t n, std::string_view noun) {
+ShownText SwitchHeading::count(int64_t n, std::string_view noun) {
     std::string word(noun);
     if (n != 1) {
         if (word.ends_with("ch"))
@@ -12,7 +14,7 @@ std::string SwitchHeading::count(int64_t n, std::string_view noun) {
         else
             word += "s";
     }
-    return std::to_string(n) + " " + word;
+    return ShownText::number(n) + " " + ShownText::worded(word);
 }
 
 }  // namespace rigmere

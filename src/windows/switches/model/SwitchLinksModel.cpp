@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "switches/SwitchLinksWords.h"
 #include "switches/SwitchTitles.h"
 #include "switches/SwitchWords.h"
 #include "util/FileNameText.h"
@@ -10,13 +9,14 @@
 #include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/common/model/ComposedLine.h"
+#include "windows/switches/model/SwitchShownNames.h"
 
 namespace rigmere {
 namespace {
 
-constexpr const char* dot = " \u00B7 ";
+constexpr char dot[] = " \u00B7 ";
 
-StripedTable tableOf(std::string title, std::string note, std::vector<StripedTable::Column> columns,
+StripedTable tableOf(ShownText title, ShownText note, std::vector<StripedTable::Column> columns,
                       const Query& query, bool wraps) {
     StripedTable table;
     table.title = std::move(title);
@@ -28,35 +28,44 @@ StripedTable tableOf(std::string title, std::string note, std::vector<StripedTab
 }
 
 // " (site Arena, 2024-05-17 14:03:59)", without the pieces the drawing leaves empty.
-std::string drawingWhere(const EngageTopology& engage) {
-    const std::string where =
-        joinPresent({engage.site.empty() ? "" : "site " + text::isolated(engage.site), text::isolated(engage.drawn)}, ", ");
-    return where.empty() ? "" : " (" + where + ")";
+ShownText drawingWhere(const EngageTopology& engage) {
+    const ShownText where = joinPresentShown(
+        {engage.site.empty() ? ShownText() : "site " + ShownText::name(engage.site), ShownText::name(engage.drawn)}, ", ");
+    return where.empty() ? ShownText() : " (" + where + ")";
 }
 
-std::string subtitle(const EngageTopology* engage, const SwitchRig* configurations) {
+ShownText subtitle(const EngageTopology* engage, const SwitchRig* configurations) {
     if (!engage)
         return "The links these configurations name: a port or LAG named after another switch, and the port that "
                "switch names back. Choose Engage's tech-support file to check them against its drawing.";
     if (configurations)
         // The configurations go by the name of their file or folder.
         return "Each link Engage drew" + drawingWhere(*engage) + " checked against " +
-               text::shownFileName(configurations->name()) +
+               ShownText::fileName(configurations->name()) +
                ": the port at each end, its LAG and what it is named there, and the VLANs each end carries. The "
                "drawing says how Engage saw the switches then; a configuration says what is set.";
-    return "The links Engage drew" + (engage->site.empty() ? "" : " for site " + text::isolated(engage->site)) +
-           (engage->drawn.empty() ? "" : " on " + text::isolated(engage->drawn)) +
+    return "The links Engage drew" + (engage->site.empty() ? ShownText() : " for site " + ShownText::name(engage->site)) +
+           (engage->drawn.empty() ? ShownText() : " on " + ShownText::name(engage->drawn)) +
            ": the switch and port at each end of every cable. Choose the switches' configurations to check each link "
            "against them.";
+}
+
+// A drawn link's cable colours as words; a colour without a word is the
+// drawing's own text.
+ShownText drawn(const std::vector<std::string>& colours) {
+    std::vector<std::string> words;
+    words.reserve(colours.size());
+    for (const auto& colour : colours) words.push_back(EngageTopology::colourWord(colour));
+    return shownNames(words, ", ");
 }
 
 // The key to the drawing's braids, for a drawing that has one: a link of
 // two cables.
 template <class Items, class LinkOf>
-std::string braidNote(const Items& items, LinkOf linkOf) {
+ShownText braidNote(const Items& items, LinkOf linkOf) {
     for (const auto& item : items)
         if (linkOf(item).cables.size() == 2) return " \u00B7 two cables are a braided pair in the drawing";
-    return "";
+    return {};
 }
 
 StripedTable serialsTable(const EngageComparison& comparison, const SwitchRig& configurations, const Query& query) {
@@ -68,7 +77,8 @@ StripedTable serialsTable(const EngageComparison& comparison, const SwitchRig& c
                          query, false);
     const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.serialsDiffer)
-        table.rows.push_back({titles.shownOfKey(entry.key, entry.name), entry.drawn, entry.configured});
+        table.rows.push_back({titles.shownTextOfKey(entry.key, entry.name), ShownText::name(entry.drawn),
+                              ShownText::name(entry.configured)});
     return table;
 }
 
@@ -76,7 +86,7 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, const SwitchR
                                int64_t differing, const Query& query) {
     auto table = tableOf("Links Engage drew",
                          SwitchHeading::count(int64_t(comparison.links.size()), "link") + dot +
-                             std::to_string(differing) +
+                             ShownText::number(differing) +
                              " differ from the configurations" + braidNote(comparison.links, [](const auto& check) -> const auto& { return check.link; }),
                          {{"Check", 100},
                           {"Switch", 145},
@@ -93,11 +103,13 @@ StripedTable checkedLinksTable(const EngageComparison& comparison, const SwitchR
     table.rows.reserve(comparison.links.size());
     const SwitchTitles titles(configurations);
     for (const auto& check : comparison.links)
-        table.rows.push_back({std::string(EngageLinkCheck::verdictWord(check.verdict)),
-                              titles.shownOfKey(check.a.key, check.a.name), text::join(check.a.ports, ", "), check.a.lag,
-                              titles.shownOfKey(check.b.key, check.b.name),
-                              text::join(check.b.ports, ", "), check.b.lag, SwitchLinksModel::checkedVLANs(check),
-                              SwitchLinksView::drawn(check.link.colours), text::join(check.notes, " ")});
+        table.rows.push_back({ShownText::worded(EngageLinkCheck::verdictWord(check.verdict)),
+                              titles.shownTextOfKey(check.a.key, check.a.name), shownNames(check.a.ports, ", "),
+                              ShownText::name(check.a.lag), titles.shownTextOfKey(check.b.key, check.b.name),
+                              shownNames(check.b.ports, ", "), ShownText::name(check.b.lag),
+                              SwitchLinksModel::checkedVLANs(check), drawn(check.link.colours),
+                              // Worded by the comparison, each name through the name step.
+                              ShownText::worded(text::join(check.notes, " "))});
     return table;
 }
 
@@ -110,9 +122,10 @@ StripedTable plainLinksTable(const EngageTopology& engage, const Query& query) {
     table.empty = "Engage drew no link.";
     table.rows.reserve(engage.links.size());
     for (const auto& link : engage.links)
-        table.rows.push_back({link.a, SwitchLinksModel::ports(link.aPorts()), link.b,
-                              SwitchLinksModel::ports(link.bPorts()), std::to_string(link.cables.size()),
-                              SwitchLinksView::drawn(link.colours)});
+        table.rows.push_back({ShownText::name(link.a), SwitchLinksModel::ports(link.aPorts()), ShownText::name(link.b),
+                              SwitchLinksModel::ports(link.bPorts()),
+                              ShownText::number(static_cast<long long>(link.cables.size())),
+                              drawn(link.colours)});
     return table;
 }
 
@@ -124,8 +137,10 @@ StripedTable notDrawnTable(const EngageComparison& comparison, const SwitchRig& 
     table.empty = "Engage drew every link the configurations name.";
     const SwitchTitles titles(configurations);
     for (const auto& entry : comparison.notDrawn)
-        table.rows.push_back({titles.shownOfKey(entry.switchKey, entry.switchName), entry.port,
-                              titles.shownOfKey(entry.namedForKey, entry.namedFor), entry.why});
+        table.rows.push_back({titles.shownTextOfKey(entry.switchKey, entry.switchName), ShownText::name(entry.port),
+                              titles.shownTextOfKey(entry.namedForKey, entry.namedFor),
+                              // Worded by the comparison, each name through the name step.
+                              ShownText::worded(entry.why)});
     return table;
 }
 
@@ -142,8 +157,11 @@ StripedTable checkedSwitchesTable(const EngageComparison& comparison, const Swit
                          query, true);
     const SwitchTitles titles(configurations);
     for (const auto& row : comparison.switches)
-        table.rows.push_back({row.drawn, row.serial, row.greyed ? "Greyed out" : "",
-                              titles.shownOfKey(row.configurationKey, row.configuration), row.status});
+        table.rows.push_back({ShownText::name(row.drawn), ShownText::name(row.serial),
+                              row.greyed ? ShownText("Greyed out") : ShownText(),
+                              titles.shownTextOfKey(row.configurationKey, row.configuration),
+                              // Worded by the comparison, each name through the name step.
+                              ShownText::worded(row.status)});
     return table;
 }
 
@@ -158,7 +176,9 @@ StripedTable plainSwitchesTable(const EngageTopology& engage, const Query& query
     for (const auto& sw : engage.switches) sorted.push_back(&sw);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const EngageSwitch* a, const EngageSwitch* b) { return naturalLess(a->name, b->name); });
-    for (const EngageSwitch* sw : sorted) table.rows.push_back({sw->name, sw->serial, sw->greyed ? "Greyed out" : ""});
+    for (const EngageSwitch* sw : sorted)
+        table.rows.push_back({ShownText::name(sw->name), ShownText::name(sw->serial),
+                              sw->greyed ? ShownText("Greyed out") : ShownText()});
     return table;
 }
 
@@ -167,7 +187,8 @@ StripedTable unreadTable(const EngageTopology& engage, const Query& query) {
                          SwitchHeading::count(int64_t(engage.unread.size()), "cable") +
                              " Rigmere could not tie to a switch and port",
                          {{"Cable", std::nullopt}}, query, true);
-    for (const auto& line : engage.unread) table.rows.push_back({line});
+    // Worded by the reader, each switch's name through the name step.
+    for (const auto& line : engage.unread) table.rows.push_back({ShownText::worded(line)});
     return table;
 }
 
@@ -180,34 +201,34 @@ StripedTable namedLinksTable(const SwitchRig& rig, const std::vector<SwitchRig::
     table.rows.reserve(links.size());
     const SwitchTitles titles(rig);
     for (const auto& link : links)
-        table.rows.push_back({titles.shown(rig.switches()[link.fromAt]), link.fromPort, titles.shown(rig.switches()[link.toAt]),
-                              link.toPort.value_or("Names none back"),
+        table.rows.push_back({titles.shownText(rig.switches()[link.fromAt]), ShownText::name(link.fromPort),
+                              titles.shownText(rig.switches()[link.toAt]),
+                              link.toPort ? ShownText::name(*link.toPort) : ShownText("Names none back"),
                               SwitchLinksModel::namedVLANs(link)});
     return table;
 }
 
 }  // namespace
 
-std::string SwitchLinksModel::checkedVLANs(const EngageLinkCheck& check) {
-    if (!check.a.inConfigs || !check.b.inConfigs) return "";
+// VLAN ids as ranges ("1, 10-12"): figures of ours.
+ShownText SwitchLinksModel::checkedVLANs(const EngageLinkCheck& check) {
+    if (!check.a.inConfigs || !check.b.inConfigs) return {};
     if (check.a.portVLANs != check.b.portVLANs) return "Differ";
-    return SwitchWords::ranges(check.a.vlans);
+    return ShownText::worded(SwitchWords::ranges(check.a.vlans));
 }
 
-std::string SwitchLinksModel::namedVLANs(const SwitchRig::Link& link) {
-    const std::string here = SwitchWords::ranges(link.fromVLANs);
+ShownText SwitchLinksModel::namedVLANs(const SwitchRig::Link& link) {
+    const ShownText here = ShownText::worded(SwitchWords::ranges(link.fromVLANs));
     if (!link.toVLANs) return here;
     if (link.agrees()) return here + ", the same at both ends";
-    return "Differ: " + here + " here, " + SwitchWords::ranges(*link.toVLANs) + " there";
+    return "Differ: " + here + " here, " + ShownText::worded(SwitchWords::ranges(*link.toVLANs)) + " there";
 }
 
-std::string SwitchLinksModel::ports(const std::vector<int64_t>& numbers) {
-    std::string out;
-    for (int64_t n : numbers) {
-        if (!out.empty()) out += ", ";
-        out += std::to_string(n);
-    }
-    return out;
+ShownText SwitchLinksModel::ports(const std::vector<int64_t>& numbers) {
+    std::vector<ShownText> shown;
+    shown.reserve(numbers.size());
+    for (int64_t n : numbers) shown.push_back(ShownText::number(n));
+    return ShownText::joined(shown, ", ");
 }
 
 SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query) {
@@ -224,23 +245,24 @@ SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyMod
     heading.title = "Links";
     heading.subtitle = subtitle(engage, configurations);
 
-    std::vector<std::string> factItems;
+    std::vector<ShownText> factItems;
     if (engage) factItems.push_back(SwitchHeading::count(int64_t(engage->links.size()), "drawn link"));
     if (comparison)
-        factItems.push_back(std::to_string(differing) + " differ \u00B7 " +
-                            std::to_string(comparison->notDrawn.size()) + " not drawn");
+        factItems.push_back(ShownText::number(differing) + " differ \u00B7 " +
+                            ShownText::number(static_cast<long long>(comparison->notDrawn.size())) + " not drawn");
     if (!links.empty()) factItems.push_back(SwitchHeading::count(int64_t(links.size()), "port") + " named for a switch");
     if (comparison && !comparison->serialsDiffer.empty())
         factItems.push_back(SwitchHeading::count(int64_t(comparison->serialsDiffer.size()), "serial number") +
                             " differ");
-    facts = text::join(factItems, dot);
+    facts = ShownText::joined(factItems, dot);
 
     if (!rig.switches().empty())
-        buttonTitle = engage ? "Another Drawing\u2026" : "Check Against Engage's Drawing\u2026";
+        buttonTitle = engage ? ShownText("Another Drawing\u2026") : ShownText("Check Against Engage's Drawing\u2026");
     else
-        buttonTitle = configurations ? "Other Configurations\u2026" : "Check Against Configurations\u2026";
+        buttonTitle =
+            configurations ? ShownText("Other Configurations\u2026") : ShownText("Check Against Configurations\u2026");
 
-    if (model.errorMessage()) error = model.errorMessage()->text();
+    if (model.errorMessage()) error = *model.errorMessage();
 
     if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, *configurations, query));
     if (engage) {

@@ -17,9 +17,9 @@ namespace rigmere {
 // The search only highlights here: it removes no row from any table.
 struct SwitchLinksModel {
     SwitchHeading heading;  // its facts stand apart, over the button
-    std::string facts;
-    std::string buttonTitle;
-    std::optional<std::string> error;
+    ShownText facts;
+    ShownText buttonTitle;
+    std::optional<ShownText> error;
     std::vector<StripedTable> tables;  // in page order
 
     SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query);
@@ -27,11 +27,11 @@ struct SwitchLinksModel {
     // The VLANs cell of a drawn link checked: the first end's VLANs when
     // both ends are configured and carry the same VLANs port by port,
     // "Differ" when they do not, nothing when an end is not configured.
-    static std::string checkedVLANs(const EngageLinkCheck& check);
+    static ShownText checkedVLANs(const EngageLinkCheck& check);
     // The VLANs cell of a link the configurations name.
-    static std::string namedVLANs(const SwitchRig::Link& link);
+    static ShownText namedVLANs(const SwitchRig::Link& link);
     // Port numbers as drawn: in their order, neither sorted nor ranged.
-    static std::string ports(const std::vector<int64_t>& numbers);
+    static ShownText ports(const std::vector<int64_t>& numbers);
 };
 
 }  // namespace rigmere

@@ -3,56 +3,57 @@
 #include "switches/SwitchTitles.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "windows/common/model/ComposedLine.h"
 #include "windows/switches/model/SwitchRowFilter.h"
+#include "windows/switches/model/SwitchShownNames.h"
 
 namespace rigmere {
 namespace {
 
 using Row = SwitchRowFilter::Row;
 
-std::string joinedNonEmpty(std::initializer_list<std::string> parts, std::string_view separator) {
-    std::vector<std::string> kept;
-    for (const auto& part : parts)
-        if (!part.empty()) kept.push_back(part);
-    return text::join(kept, separator);
-}
-
-Row networkRow(const SwitchConfig& sw, const std::string& title) {
+Row networkRow(const SwitchConfig& sw, const ShownText& title) {
     return {title,
-            sw.managementVLAN ? std::to_string(*sw.managementVLAN) : "",
-            sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
-            sw.defaultGateway,
-            text::join(sw.routes, "; "),
-            joinedNonEmpty({sw.httpPort.empty() ? "" : "http " + sw.httpPort,
-                            sw.httpsPort.empty() ? "" : "https " + sw.httpsPort},
-                           ", "),
-            joinedNonEmpty({sw.timezone, sw.summerTime.empty() ? "" : "summer time " + sw.summerTime}, "; ")};
+            sw.managementVLAN ? ShownText::number(*sw.managementVLAN) : ShownText(),
+            ShownText::name(sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress),
+            ShownText::name(sw.defaultGateway),
+            shownNames(sw.routes, "; "),
+            joinPresentShown({sw.httpPort.empty() ? ShownText() : "http " + ShownText::name(sw.httpPort),
+                              sw.httpsPort.empty() ? ShownText() : "https " + ShownText::name(sw.httpsPort)},
+                             ", "),
+            joinPresentShown({ShownText::name(sw.timezone),
+                              sw.summerTime.empty() ? ShownText() : "summer time " + ShownText::name(sw.summerTime)},
+                             "; ")};
 }
 
-std::string communities(const SwitchConfig& sw) {
-    if (sw.snmpCommunities.empty()) return "";
-    std::vector<std::string> words;
-    for (const auto& word : sw.snmpCommunities) words.push_back(word.empty() ? "?" : word);
-    return SwitchHeading::count(int64_t(sw.snmpCommunities.size()), "community") + " (" + text::join(words, ", ") +
-           ")";
+ShownText communities(const SwitchConfig& sw) {
+    if (sw.snmpCommunities.empty()) return {};
+    // Each community by its access word, never its string.
+    std::vector<ShownText> words;
+    for (const auto& word : sw.snmpCommunities) words.push_back(word.empty() ? ShownText("?") : ShownText::name(word));
+    return SwitchHeading::count(int64_t(sw.snmpCommunities.size()), "community") + " (" +
+           ShownText::joined(words, ", ") + ")";
 }
 
-Row accessRow(const SwitchConfig& sw, const std::string& title) {
-    std::vector<std::string> users, snmpUsers, time;
+Row accessRow(const SwitchConfig& sw, const ShownText& title) {
+    std::vector<ShownText> users, snmpUsers, time;
     for (const auto& user : sw.users)
-        users.push_back(user.level.empty() ? text::isolated(user.name) : text::isolated(user.name) + " (level " + text::isolated(user.level) + ")");
+        users.push_back(user.level.empty()
+                            ? ShownText::name(user.name)
+                            : ShownText::name(user.name) + " (level " + ShownText::name(user.level) + ")");
     for (const auto& user : sw.snmpUsers)
-        snmpUsers.push_back(user.group.empty() ? text::isolated(user.name) : text::isolated(user.name) + " (" + text::isolated(user.group) + ")");
-    time = sw.ntpServers;
+        snmpUsers.push_back(user.group.empty() ? ShownText::name(user.name)
+                                               : ShownText::name(user.name) + " (" + ShownText::name(user.group) + ")");
+    for (const auto& server : sw.ntpServers) time.push_back(ShownText::name(server));
     if (sw.ntpBroadcastClient) time.push_back("broadcast client");
-    time.insert(time.end(), sw.sntpLines.begin(), sw.sntpLines.end());
+    for (const auto& line : sw.sntpLines) time.push_back(ShownText::name(line));
     return {title,
-            text::join(users, ", "),
-            text::join(snmpUsers, ", "),
+            ShownText::joined(users, ", "),
+            ShownText::joined(snmpUsers, ", "),
             communities(sw),
-            text::join(time, "; "),
-            text::join(sw.logging, "; "),
-            sw.dhcpServer ? SwitchHeading::count(int64_t(sw.dhcpPools.size()), "pool") : ""};
+            ShownText::joined(time, "; "),
+            shownNames(sw.logging, "; "),
+            sw.dhcpServer ? SwitchHeading::count(int64_t(sw.dhcpPools.size()), "pool") : ShownText()};
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ SwitchManagementModel::SwitchManagementModel(const SwitchRig& rig, const Query& 
     heading.title = "Management";
     heading.subtitle =
         "How each switch is reached and who can reach it. Passwords, SNMP keys and community strings are never shown";
-    if (masked >= 1) heading.subtitle += ": these files hold " + std::to_string(masked);
+    if (masked >= 1) heading.subtitle += ": these files hold " + ShownText::number(masked);
     heading.subtitle += ".";
 
     network.title = "Network";
@@ -76,7 +77,7 @@ SwitchManagementModel::SwitchManagementModel(const SwitchRig& rig, const Query& 
                       {"Time", 170},   {"Logging", 140}, {"DHCP server", std::nullopt}};
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        const std::string title = titles.shown(sw);
+        const ShownText title = titles.shownText(sw);
         if (Row row = networkRow(sw, title); SwitchRowFilter::passes(row, query)) network.rows.push_back(std::move(row));
         if (Row row = accessRow(sw, title); SwitchRowFilter::passes(row, query)) access.rows.push_back(std::move(row));
     }

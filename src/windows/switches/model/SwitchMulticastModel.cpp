@@ -3,6 +3,7 @@
 #include "switches/SwitchTitles.h"
 #include "util/Text.h"
 #include "windows/switches/model/SwitchRowFilter.h"
+#include "windows/switches/model/SwitchShownNames.h"
 #include "windows/switches/model/SwitchVLANIndex.h"
 
 namespace rigmere {
@@ -10,24 +11,24 @@ namespace {
 
 using Row = SwitchMulticastRows::Row;
 
-std::string on(bool set) { return set ? "On" : ""; }
+ShownText on(bool set) { return set ? ShownText("On") : ShownText(); }
 
-Row spanningTreeRow(const SwitchConfig& sw, const std::string& title) {
+Row spanningTreeRow(const SwitchConfig& sw, const ShownText& title) {
     const auto priority = sw.stpBridgePriority();
-    std::vector<std::string> instances;
+    std::vector<ShownText> instances;
     for (const auto& [instance, value] : sw.stpPriority)  // ascending by instance
-        if (instance != 0) instances.push_back("MSTI " + std::to_string(instance) + ": " + std::to_string(value));
+        if (instance != 0) instances.push_back("MSTI " + ShownText::number(instance) + ": " + ShownText::number(value));
     std::vector<std::string> off, edge;
     for (const auto& port : sw.ports) {
         if (port.stpOff) off.push_back(port.id);
         if (port.stpEdge) edge.push_back(port.id);
     }
     return {title,
-            priority ? std::to_string(*priority) : "Not set (the switch's default)",
-            text::join(instances, "; "),
-            text::join(sw.stpLines, "; "),
-            text::join(off, ", "),
-            text::join(edge, ", ")};
+            priority ? ShownText::number(*priority) : ShownText("Not set (the switch's default)"),
+            ShownText::joined(instances, "; "),
+            shownNames(sw.stpLines, "; "),
+            shownNames(off, ", "),
+            shownNames(edge, ", ")};
 }
 
 bool setsMulticast(const SwitchVLAN& vlan) {
@@ -35,16 +36,16 @@ bool setsMulticast(const SwitchVLAN& vlan) {
            vlan.querierElection.has_value() || vlan.fastLeave || !vlan.igmpTimers.empty();
 }
 
-Row igmpRow(const std::string& title, const SwitchVLAN& vlan) {
-    std::string election;
-    if (vlan.querierElection) election = *vlan.querierElection ? "Takes part" : "Does not take part";
-    std::vector<std::string> other;
+Row igmpRow(const ShownText& title, const SwitchVLAN& vlan) {
+    ShownText election;
+    if (vlan.querierElection) election = *vlan.querierElection ? ShownText("Takes part") : ShownText("Does not take part");
+    std::vector<ShownText> other;
     if (vlan.fastLeave) other.push_back("fast-leave");
     for (const auto& timer : vlan.igmpTimers)
-        if (!timer.empty()) other.push_back(timer);
+        if (!timer.empty()) other.push_back(ShownText::name(timer));
     return {SwitchVLANIndex::label(vlan), title,          on(vlan.igmpPlus), on(vlan.mldPlus),
-            on(vlan.igmpSnooping),        on(vlan.querier), vlan.querierAddress, election,
-            text::join(other, "; ")};
+            on(vlan.igmpSnooping),        on(vlan.querier), ShownText::name(vlan.querierAddress), election,
+            ShownText::joined(other, "; ")};
 }
 
 }  // namespace
@@ -52,16 +53,16 @@ Row igmpRow(const std::string& title, const SwitchVLAN& vlan) {
 SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
-        spanningTree_.push_back(spanningTreeRow(sw, titles.shown(sw)));
+        spanningTree_.push_back(spanningTreeRow(sw, titles.shownText(sw)));
         if (sw.stpBridgePriority()) ++bridgePriorities_;
-        Row wide{titles.shown(sw), on(sw.igmpOn),
-                 sw.querierInterval ? std::to_string(*sw.querierInterval) + " s" : "",
-                 text::join(sw.igmpLines, "; ")};
+        Row wide{titles.shownText(sw), on(sw.igmpOn),
+                 sw.querierInterval ? ShownText::number(*sw.querierInterval) + " s" : ShownText(),
+                 shownNames(sw.igmpLines, "; ")};
         if (!wide[1].empty() || !wide[2].empty() || !wide[3].empty()) switchWide_.push_back(std::move(wide));
     }
     for (const auto& entry : SwitchVLANIndex(rig).entries)
         for (const auto& [sw, vlan] : entry.on)
-            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.shown(*sw), *vlan));
+            if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.shownText(*sw), *vlan));
 }
 
 SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query) {
@@ -69,7 +70,7 @@ SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, cons
     heading.subtitle =
         "Spanning tree as each switch sets it, then IGMP and MLD by VLAN and switch-wide. The files say what is set "
         "for a querier, never whether one is answering.";
-    heading.facts = std::to_string(rows.bridgePriorities()) + " set a bridge priority";
+    heading.facts = ShownText::number(static_cast<long long>(rows.bridgePriorities())) + " set a bridge priority";
 
     spanningTree.title = "Spanning tree";
     spanningTree.note = "the lowest bridge priority on the network is the root; a switch that sets none keeps its default";

@@ -15,7 +15,7 @@ namespace rigmere {
 // they are built once per rig and a search only filters them.
 class SwitchMulticastRows {
 public:
-    using Row = std::vector<std::string>;
+    using Row = StripedTable::Row;
 
     explicit SwitchMulticastRows(const SwitchRig& rig);
 

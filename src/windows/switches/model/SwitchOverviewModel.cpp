@@ -34,8 +34,8 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     // names, through the name step; any other rig by its folder or file.
     const bool named = rig.source() == SwitchRig::Source::config ||
                        (rig.source() == SwitchRig::Source::engage && rig.engage() && rig.engage()->site == rig.name());
-    heading.title = named ? text::shownFileText(rig.name()) : text::shownFileName(rig.name());
-    heading.subtitle = std::string(SwitchRig::sourceTitle(rig.source())) +
+    heading.title = named ? ShownText::name(rig.name()) : ShownText::fileName(rig.name());
+    heading.subtitle = ShownText::worded(SwitchRig::sourceTitle(rig.source())) +
                        ": what each switch's own configuration sets. A configuration says what is set, never what is "
                        "plugged in or running now.";
     heading.facts = SwitchHeading::count(int64_t(rig.switches().size()), "switch") + " \u00B7 " +
@@ -58,11 +58,13 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     for (const auto& sw : rig.switches()) {
         if (!shown(sw, query)) continue;
         const auto priority = sw.stpBridgePriority();
-        switches.rows.push_back({titles.shown(sw), sw.model, sw.firmware,
-                                 sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress,
-                                 priority ? std::to_string(*priority) : "Not set", std::to_string(sw.vlans.size()),
-                                 std::to_string(sw.configuredPorts().size()),
-                                 sw.hasAVUI ? std::to_string(profiledVLANs(sw)) : "", text::shownFileName(sw.fileName)});
+        switches.rows.push_back({titles.shownText(sw), ShownText::name(sw.model), ShownText::name(sw.firmware),
+                                 ShownText::name(sw.managementAddress.empty() ? sw.networkParms : sw.managementAddress),
+                                 priority ? ShownText::number(*priority) : ShownText("Not set"),
+                                 ShownText::number(static_cast<long long>(sw.vlans.size())),
+                                 ShownText::number(static_cast<long long>(sw.configuredPorts().size())),
+                                 sw.hasAVUI ? ShownText::number(static_cast<long long>(profiledVLANs(sw))) : ShownText(),
+                                 ShownText::fileName(sw.fileName)});
     }
     switches.note = SwitchHeading::count(int64_t(switches.rows.size()), "switch") + " \u00B7 by name";
 
@@ -75,7 +77,9 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     checks.wraps = true;
     for (const auto& check : findings)
         if (query.isEmpty() || query.matches(check.text) || query.matches(check.area))
-            checks.rows.push_back({std::string(SwitchRig::Check::kindWord(check.kind)), check.area, check.text});
+            // The finding is worded by the rig with each name through the name step.
+            checks.rows.push_back({ShownText::worded(SwitchRig::Check::kindWord(check.kind)),
+                                   ShownText::worded(check.area), ShownText::worded(check.text)});
 
     if (rig.skipped().empty()) return;
     StripedTable table;
@@ -86,7 +90,7 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
     table.query = query;
     table.wraps = true;
     for (const auto& name : rig.skipped())
-        table.rows.push_back({text::shownFileName(name), SwitchFile::whyNotRead(name, rig)});
+        table.rows.push_back({ShownText::fileName(name), ShownText::worded(SwitchFile::whyNotRead(name, rig))});
     notRead = std::move(table);
 }
 

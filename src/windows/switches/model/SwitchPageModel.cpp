@@ -8,11 +8,12 @@
 #include "util/Numbers.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "windows/switches/model/SwitchShownNames.h"
 
 namespace rigmere {
 namespace {
 
-constexpr const char* dot = " \u00B7 ";
+constexpr char dot[] = " \u00B7 ";
 
 // The number after "lag " of a LAG interface's id; -1 when it is none.
 int64_t lagNumber(const SwitchPort& lag) {
@@ -25,39 +26,47 @@ const std::string* lagName(const SwitchConfig& sw, int64_t number) {
     return found == sw.lagNames.end() ? nullptr : &found->second;
 }
 
-std::string identityLine(const SwitchConfig& sw) {
-    std::vector<std::string> pieces;
-    pieces.push_back(sw.modelWords.empty() ? text::isolated(sw.modelTitle()) : text::isolated(sw.modelTitle()) + ", " + text::isolated(sw.modelWords));
-    if (!sw.firmware.empty()) pieces.push_back("firmware " + text::isolated(sw.firmware));
-    if (!sw.upTime.empty()) pieces.push_back("up " + text::isolated(sw.upTime));
-    if (!sw.systemTime.empty()) pieces.push_back("its clock read " + text::isolated(sw.systemTime));
-    if (!sw.location.empty()) pieces.push_back(text::isolated(sw.location));
-    return text::join(pieces, dot);
+ShownText identityLine(const SwitchConfig& sw) {
+    std::vector<ShownText> pieces;
+    pieces.push_back(sw.modelWords.empty()
+                         ? ShownText::name(sw.modelTitle())
+                         : ShownText::name(sw.modelTitle()) + ", " + ShownText::name(sw.modelWords));
+    if (!sw.firmware.empty()) pieces.push_back("firmware " + ShownText::name(sw.firmware));
+    if (!sw.upTime.empty()) pieces.push_back("up " + ShownText::name(sw.upTime));
+    if (!sw.systemTime.empty()) pieces.push_back("its clock read " + ShownText::name(sw.systemTime));
+    if (!sw.location.empty()) pieces.push_back(ShownText::name(sw.location));
+    return ShownText::joined(pieces, dot);
 }
 
-std::string fileLine(const SwitchConfig& sw) {
-    std::string line = text::shownFileName(sw.fileName);
+ShownText fileLine(const SwitchConfig& sw) {
+    ShownText line = ShownText::fileName(sw.fileName);
     if (sw.smart)
         line += " \u00B7 a smart switch's saved configuration";
     else if (sw.hasAVUI)
         line += " \u00B7 a startup configuration with AV profiles";
     else
         line += " \u00B7 a running configuration";
-    if (!sw.serial.empty()) line += " \u00B7 serial number " + text::isolated(sw.serial);
+    if (!sw.serial.empty()) line += " \u00B7 serial number " + ShownText::name(sw.serial);
     return line;
 }
 
-std::string otherCell(const SwitchPort& port) {
-    std::vector<std::string> items;
-    if (!port.speed.empty()) items.push_back(port.speed);
+ShownText otherCell(const SwitchPort& port) {
+    std::vector<ShownText> items;
+    if (!port.speed.empty()) items.push_back(ShownText::name(port.speed));
     for (const auto& line : port.igmp)
-        if (!line.empty()) items.push_back("IGMP " + line);
+        if (!line.empty()) items.push_back("IGMP " + ShownText::name(line));
     for (const auto& line : port.other)
-        if (!line.empty()) items.push_back(line);
+        if (!line.empty()) items.push_back(ShownText::name(line));
     if (port.ingressFilter) items.push_back("ingress filter");
     if (port.lagStatic) items.push_back("static LAG");
-    return text::join(items, "; ");
+    return ShownText::joined(items, "; ");
 }
+
+// VLAN ids as ranges ("1, 10-12"): figures of ours.
+ShownText idRanges(std::vector<int64_t> ids) { return ShownText::worded(SwitchWords::ranges(std::move(ids))); }
+
+ShownText on(bool set) { return set ? ShownText("On") : ShownText(); }
+ShownText off(bool set) { return set ? ShownText("Off") : ShownText(); }
 
 StripedTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     StripedTable table;
@@ -73,25 +82,25 @@ StripedTable portsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     std::unordered_map<const SwitchPort*, SwitchPort::Membership> membershipOf;
     const std::vector<int64_t> noVLANs;
     for (const SwitchPort* port : sw.configuredPorts()) {
-        std::string lag = SwitchPageModel::lagLabel(sw, *port);
+        ShownText lag = SwitchPageModel::lagLabel(sw, *port);
         const SwitchPort& effective = lookup.effective(*port);
         auto [slot, fresh] = membershipOf.try_emplace(&effective);
         if (fresh) slot->second = effective.membership(noVLANs);
         const SwitchPort::Membership& m = slot->second;
-        table.rows.push_back({port->id, port->description, std::move(lag), SwitchWords::ranges(m.untagged),
-                              m.trunkAllowsAll ? "All (no allowed list)" : SwitchWords::ranges(m.tagged),
-                              std::to_string(m.pvid), effective.ptpTransparent ? "On" : "",
-                              port->stormBroadcastOff ? "Off" : "", port->stpOff ? "Off" : "", otherCell(*port)});
+        table.rows.push_back({ShownText::name(port->id), ShownText::name(port->description), std::move(lag),
+                              idRanges(m.untagged), m.trunkAllowsAll ? ShownText("All (no allowed list)") : idRanges(m.tagged),
+                              ShownText::number(m.pvid), on(effective.ptpTransparent), off(port->stormBroadcastOff),
+                              off(port->stpOff), otherCell(*port)});
     }
     return table;
 }
 
-std::string querierCell(const SwitchVLAN& vlan) {
-    std::vector<std::string> items;
+ShownText querierCell(const SwitchVLAN& vlan) {
+    std::vector<ShownText> items;
     if (vlan.querier) items.push_back("on");
-    if (!vlan.querierAddress.empty()) items.push_back(vlan.querierAddress);
-    if (vlan.querierElection) items.push_back(*vlan.querierElection ? "election" : "no election");
-    return text::join(items, ", ");
+    if (!vlan.querierAddress.empty()) items.push_back(ShownText::name(vlan.querierAddress));
+    if (vlan.querierElection) items.push_back(*vlan.querierElection ? ShownText("election") : ShownText("no election"));
+    return ShownText::joined(items, ", ");
 }
 
 StripedTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
@@ -122,10 +131,10 @@ StripedTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
         pour(m.tagged, carrier->id, taggedOn);
     }
     auto joined = [](const std::vector<const std::string*>& ids) {
-        std::string out;
+        ShownText out;
         for (const std::string* id : ids) {
             if (!out.empty()) out += ", ";
-            out += *id;
+            out += ShownText::name(*id);
         }
         return out;
     };
@@ -138,15 +147,17 @@ StripedTable vlansTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
     table.rows.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const SwitchVLAN& vlan = sw.vlans[i];
-        table.rows.push_back({std::to_string(vlan.id),
-                                     vlan.name,
-                                     vlan.profile ? text::isolated(vlan.profile->name) + " (" + text::isolated(vlan.profile->type) + ")" : "",
-                                     vlan.routingAddress,
-                                     vlan.igmpPlus ? "On" : "",
-                                     vlan.mldPlus ? "On" : "",
-                                     querierCell(vlan),
-                                     joined(untaggedOn[i]),
-                                     joined(taggedOn[i])});
+        table.rows.push_back({ShownText::number(vlan.id),
+                              ShownText::name(vlan.name),
+                              vlan.profile ? ShownText::name(vlan.profile->name) + " (" +
+                                                 ShownText::name(vlan.profile->type) + ")"
+                                           : ShownText(),
+                              ShownText::name(vlan.routingAddress),
+                              on(vlan.igmpPlus),
+                              on(vlan.mldPlus),
+                              querierCell(vlan),
+                              joined(untaggedOn[i]),
+                              joined(taggedOn[i])});
     }
     return table;
 }
@@ -170,9 +181,9 @@ StripedTable lagsTable(const SwitchConfig& sw, const SwitchLookup& lookup) {
         SwitchPort::Membership m = lag.membership(lookup.vlanIDs);
         std::vector<int64_t> carried = std::move(m.untagged);
         carried.insert(carried.end(), m.tagged.begin(), m.tagged.end());
-        table.rows.push_back({lag.id, name ? *name : "",
-                              members == membersOf.end() ? "" : text::join(members->second, ", "),
-                              lag.lagStatic ? "Static" : "", SwitchWords::ranges(std::move(carried))});
+        table.rows.push_back({ShownText::name(lag.id), name ? ShownText::name(*name) : ShownText(),
+                              members == membersOf.end() ? ShownText() : shownNames(members->second, ", "),
+                              lag.lagStatic ? ShownText("Static") : ShownText(), idRanges(std::move(carried))});
     }
     return table;
 }
@@ -183,7 +194,7 @@ StripedTable otherTable(const SwitchConfig& sw) {
     table.columns = {{"Line", std::nullopt}};
     table.empty = "Every line was read.";
     table.wraps = true;
-    for (const auto& line : sw.other) table.rows.push_back({line});
+    for (const auto& line : sw.other) table.rows.push_back({ShownText::name(line)});
     return table;
 }
 
@@ -202,7 +213,7 @@ StripedTable thinned(const StripedTable& all, const Query& query, size_t cells) 
     }
     for (const auto& row : all.rows)
         for (size_t i = 0; i < cells && i < row.size(); ++i)
-            if (query.matches(row[i])) {
+            if (query.matches(row[i].text())) {
                 table.rows.push_back(row);
                 break;
             }
@@ -211,22 +222,22 @@ StripedTable thinned(const StripedTable& all, const Query& query, size_t cells) 
 
 }  // namespace
 
-std::string SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& port) {
+ShownText SwitchPageModel::lagLabel(const SwitchConfig& sw, const SwitchPort& port) {
     if (port.isLAG()) {
         const std::string* name = lagName(sw, lagNumber(port));
-        return name ? *name : "";
+        return name ? ShownText::name(*name) : ShownText();
     }
-    if (!port.lag) return "";
-    std::string label = "lag " + std::to_string(*port.lag);
-    if (const std::string* name = lagName(sw, *port.lag)) label += " " + *name;
+    if (!port.lag) return {};
+    ShownText label = "lag " + ShownText::number(*port.lag);
+    if (const std::string* name = lagName(sw, *port.lag)) label += " " + ShownText::name(*name);
     return label;
 }
 
 SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw) {
-    return rows(sw, text::shownFileText(sw.name()));
+    return rows(sw, ShownText::name(sw.name()));
 }
 
-SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw, const std::string& title) {
+SwitchPageModel::Rows SwitchPageModel::rows(const SwitchConfig& sw, const ShownText& title) {
     const SwitchLookup lookup(sw);
     Rows rows;
     rows.ports = portsTable(sw, lookup);

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 #include "preset/Query.h"
 #include "switches/SwitchConfig.h"
@@ -28,7 +27,7 @@ struct SwitchPageModel {
     static Rows rows(const SwitchConfig& sw);
     // The same, headed by the switch's title in its rig as a page shows it,
     // which says which switch of a shared host name the page is about.
-    static Rows rows(const SwitchConfig& sw, const std::string& title);
+    static Rows rows(const SwitchConfig& sw, const ShownText& title);
 
     SwitchPageModel(const SwitchConfig& sw, const Query& query);
     SwitchPageModel(const Rows& rows, const Query& query);
@@ -36,7 +35,7 @@ struct SwitchPageModel {
     // A LAG interface: its LAG's name (empty without one). A member port:
     // "lag N", and the LAG's name after a blank when it has one. Any other
     // port: empty.
-    static std::string lagLabel(const SwitchConfig& sw, const SwitchPort& port);
+    static ShownText lagLabel(const SwitchConfig& sw, const SwitchPort& port);
 };
 
 }  // namespace rigmere

@@ -1,7 +1,6 @@
 #include "windows/switches/model/SwitchSidebarModel.h"
 
 #include "switches/SwitchTitles.h"
-#include "util/QuotedText.h"
 
 namespace rigmere {
 
@@ -12,7 +11,7 @@ bool SwitchSidebarModel::passes(const SwitchConfig& sw, const Query& query) {
 SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query) {
     using Case = SwitchItem::Case;
     Section views{"Views", {}};
-    auto add = [&](const char* title, const char* symbol, Case which) {
+    auto add = [&](const ShownText& title, const char* symbol, Case which) {
         views.rows.push_back({{title, std::nullopt}, symbol, SwitchItem::of(which)});
     };
     if (rig.switches().empty()) {
@@ -36,8 +35,9 @@ SwitchSidebarModel::SwitchSidebarModel(const SwitchRig& rig, const Query& query)
     const SwitchTitles titles(rig);
     for (const auto& sw : rig.switches()) {
         if (!passes(sw, query)) continue;
-        switches.rows.push_back(
-            {hl(titles.shown(sw), query), "", SwitchItem::device(sw.key), titles.of(sw) != sw.name()});
+        ShownText title = titles.shownText(sw);
+        std::optional<TextRange> match = hl(title.text(), query).match;
+        switches.rows.push_back({{std::move(title), match}, "", SwitchItem::device(sw.key), titles.of(sw) != sw.name()});
     }
     sections.push_back(std::move(switches));
 }

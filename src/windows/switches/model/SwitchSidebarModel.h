@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
+#include "util/ShownText.h"
 #include "windows/switches/model/SwitchItem.h"
 
 namespace rigmere {
@@ -12,8 +14,14 @@ namespace rigmere {
 // then its switches that pass the search, each with its name's first match
 // marked. Filtering never changes the window's selection.
 struct SwitchSidebarModel {
+    // A row's title as shown, and where the search's first match stands in it.
+    struct Title {
+        ShownText text;
+        std::optional<TextRange> match;  // byte range in `text`; none when nothing to mark
+        bool operator==(const Title&) const = default;
+    };
     struct Row {
-        Highlight title;     // a view's plain title, or a switch's name with its match
+        Title title;         // a view's plain title, or a switch's name with its match
         std::string symbol;  // empty for a switch
         SwitchItem item;
         // The title ends in what tells the switch from another of its host
@@ -23,7 +31,7 @@ struct SwitchSidebarModel {
         bool operator==(const Row&) const = default;
     };
     struct Section {
-        std::string header;
+        ShownText header;
         std::vector<Row> rows;
         bool operator==(const Section&) const = default;
     };

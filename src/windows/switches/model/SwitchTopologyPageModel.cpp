@@ -1,28 +1,27 @@
 #include "windows/switches/model/SwitchTopologyPageModel.h"
 
-#include "util/QuotedText.h"
-
 #include "windows/common/model/ComposedLine.h"
 #include "windows/switches/model/SwitchHeading.h"
 
 namespace rigmere::SwitchTopologyPageModel {
 
-std::string caption(const EngageTopology& engage) {
+ShownText caption(const EngageTopology& engage) {
     return captionPlace(engage) + captionSeparator + captionCounts(engage);
 }
 
-std::string captionPlace(const EngageTopology& engage) {
-    return joinPresent({"Engage's drawing" + (engage.site.empty() ? "" : " of " + text::isolated(engage.site)),
-                        text::isolated(engage.drawn)},
-                       ", ");
+ShownText captionPlace(const EngageTopology& engage) {
+    return joinPresentShown(
+        {"Engage's drawing" + (engage.site.empty() ? ShownText() : " of " + ShownText::name(engage.site)),
+         ShownText::name(engage.drawn)},
+        ", ");
 }
 
-std::string captionCounts(const EngageTopology& engage) {
+ShownText captionCounts(const EngageTopology& engage) {
     int64_t greyed = 0;
     for (const auto& sw : engage.switches)
         if (sw.greyed) ++greyed;
     return SwitchHeading::count(int64_t(engage.switches.size()), "switch") + " \u00B7 " +
-           SwitchHeading::count(int64_t(engage.links.size()), "link") + " \u00B7 " + std::to_string(greyed) +
+           SwitchHeading::count(int64_t(engage.links.size()), "link") + " \u00B7 " + ShownText::number(greyed) +
            " greyed out";
 }
 

@@ -26,10 +26,10 @@ SwitchVLANIndex::SwitchVLANIndex(const SwitchRig& rig) {
     }
 }
 
-std::string SwitchVLANIndex::label(const SwitchVLAN& vlan) {
-    std::string number = std::to_string(vlan.id);
-    if (vlan.name.empty() || vlan.name == number) return number;
-    return number + " " + vlan.name;
+ShownText SwitchVLANIndex::label(const SwitchVLAN& vlan) {
+    const ShownText number = ShownText::number(vlan.id);
+    if (vlan.name.empty() || vlan.name == number.text()) return number;
+    return number + " " + ShownText::name(vlan.name);
 }
 
 }  // namespace rigmere

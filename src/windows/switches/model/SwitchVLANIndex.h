@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "switches/SwitchRig.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -27,7 +28,7 @@ struct SwitchVLANIndex {
 
     // The id alone, or the id, a blank and the VLAN's name when it has one
     // other than the id's own text.
-    static std::string label(const SwitchVLAN& vlan);
+    static ShownText label(const SwitchVLAN& vlan);
 };
 
 }  // namespace rigmere

@@ -53,16 +53,18 @@ void countCarriers(const SwitchConfig& sw, std::map<int64_t, Carried>& carried) 
     }
 }
 
-std::string share(size_t k, size_t of) {
-    if (k == 0) return "";
+ShownText share(size_t k, size_t of) {
+    if (k == 0) return {};
     if (k == of) return "On";
-    return std::to_string(k) + " of " + std::to_string(of);
+    return ShownText::number(static_cast<long long>(k)) + " of " + ShownText::number(static_cast<long long>(of));
 }
 
-std::string distinctJoined(std::vector<std::string> texts, std::string_view separator) {
-    std::sort(texts.begin(), texts.end());
+// Each distinct text once, in the order of the texts as shown.
+ShownText distinctJoined(std::vector<ShownText> texts, const ShownText& separator) {
+    const auto byText = [](const ShownText& a, const ShownText& b) { return a.text() < b.text(); };
+    std::sort(texts.begin(), texts.end(), byText);
     texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    return text::join(texts, separator);
+    return ShownText::joined(texts, separator);
 }
 
 }  // namespace
@@ -72,27 +74,28 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
     for (const auto& sw : rig.switches()) countCarriers(sw, carried);
     const SwitchVLANIndex index(rig);
     const SwitchTitles titles(rig);
-    const std::string switchCount = std::to_string(rig.switches().size());
+    const ShownText switchCount = ShownText::number(static_cast<long long>(rig.switches().size()));
     rows_.reserve(index.entries.size());
     for (const auto& entry : index.entries) {
-        std::vector<std::string> names, types, routed;
+        std::vector<ShownText> names, types, routed;
         size_t igmpPlus = 0, mldPlus = 0;
         for (const auto& on : entry.on) {
             // Names of several switches share a cell: each is shown on its own.
-            if (!on.vlan->name.empty()) names.push_back(text::shownFileText(on.vlan->name));
-            if (on.vlan->profile) types.push_back(text::shownFileText(on.vlan->profile->type));
+            if (!on.vlan->name.empty()) names.push_back(ShownText::name(on.vlan->name));
+            if (on.vlan->profile) types.push_back(ShownText::name(on.vlan->profile->type));
             if (on.vlan->igmpPlus) ++igmpPlus;
             if (on.vlan->mldPlus) ++mldPlus;
             if (!on.vlan->routingAddress.empty())
-                routed.push_back(titles.shown(*on.sw) + ": " + text::shownFileText(on.vlan->routingAddress));
+                routed.push_back(titles.shownText(*on.sw) + ": " + ShownText::name(on.vlan->routingAddress));
         }
         const auto found = carried.find(entry.id);
         const Carried counts = found == carried.end() ? Carried{} : found->second;
-        rows_.push_back({std::to_string(entry.id), distinctJoined(std::move(names), " / "),
+        rows_.push_back({ShownText::number(entry.id), distinctJoined(std::move(names), " / "),
                          distinctJoined(std::move(types), ", "),
-                         std::to_string(entry.on.size()) + " of " + switchCount, share(igmpPlus, entry.on.size()),
-                         share(mldPlus, entry.on.size()), std::to_string(counts.untagged),
-                         std::to_string(counts.tagged), text::join(routed, "; ")});
+                         ShownText::number(static_cast<long long>(entry.on.size())) + " of " + switchCount,
+                         share(igmpPlus, entry.on.size()), share(mldPlus, entry.on.size()),
+                         ShownText::number(counts.untagged), ShownText::number(counts.tagged),
+                         ShownText::joined(routed, "; ")});
     }
 }
 

@@ -18,10 +18,10 @@ public:
     explicit SwitchVLANRows(const SwitchRig& rig);
 
     // Nine cells each, ascending by VLAN id, whatever the search.
-    const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+    const std::vector<StripedTable::Row>& rows() const { return rows_; }
 
 private:
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<StripedTable::Row> rows_;
 };
 
 // The VLANs page: the heading counts every VLAN; the table keeps the rows

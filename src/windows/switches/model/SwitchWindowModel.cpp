@@ -50,8 +50,9 @@ std::vector<ExportItem> exportItems(const SwitchRig& rig, bool hasChanges, bool 
     return items;
 }
 
-std::string exportHelp(const SwitchRig& rig) {
-    return rig.switches().empty() ? "Engage's links as CSV" : "The ports, VLANs, checks, settings or topology as CSV";
+ShownText exportHelp(const SwitchRig& rig) {
+    return rig.switches().empty() ? ShownText("Engage's links as CSV")
+                                  : ShownText("The ports, VLANs, checks, settings or topology as CSV");
 }
 
 SwitchItem afterCompareChosen() { return SwitchItem::of(SwitchItem::Case::compare); }

@@ -5,6 +5,7 @@
 
 #include "switches/SwitchCsv.h"
 #include "switches/SwitchRig.h"
+#include "util/ShownText.h"
 #include "windows/switches/model/SwitchItem.h"
 
 // What the switch window decides apart from its widgets: where it opens,
@@ -12,7 +13,7 @@
 // file panels take it.
 namespace rigmere::SwitchWindowModel {
 
-inline constexpr const char* searchPrompt = "Search switches, ports and VLANs";
+inline constexpr char searchPrompt[] = "Search switches, ports and VLANs";
 
 // The given selection unchanged; else the one switch's page, the overview
 // of several, or the topology of Engage's drawing alone.
@@ -42,7 +43,7 @@ struct ExportItem {
     bool operator==(const ExportItem&) const = default;
 };
 std::vector<ExportItem> exportItems(const SwitchRig& rig, bool hasChanges, bool hasDrawing);
-std::string exportHelp(const SwitchRig& rig);
+ShownText exportHelp(const SwitchRig& rig);
 
 // Where the window goes after the user accepted a file in a panel: the
 // compare panel always shows Compare; the topology panel shows Links,

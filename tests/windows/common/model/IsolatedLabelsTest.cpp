@@ -157,11 +157,11 @@ TEST(IsolatedLabels, ConsoleAndSwitchLabelsKeepEachNameToItself) {
     expectIsolated({
         {"console socket", index.label(socket, ConsoleIndex::Names::isolated), "Stage \u202ERack", " \u00B7 "},
         {"console I/O table", io.tables.back().title, "Stage \u202ERack", " \u00B7 outputs"},
-        {"switch page subtitle", SwitchPageModel::rows(sw).heading.subtitle, "Rack \u202E3", "\n"},
+        {"switch page subtitle", SwitchPageModel::rows(sw).heading.subtitle.text(), "Rack \u202E3", "\n"},
     });
     // A file's name goes through the file-name step: its override is left
     // out, so the name reads as it was saved, never as another extension.
-    EXPECT_NE(SwitchPageModel::rows(sw).heading.subtitle.find("\nsl gfc.cfg \u00B7 a running configuration"),
+    EXPECT_NE(SwitchPageModel::rows(sw).heading.subtitle.text().find("\nsl gfc.cfg \u00B7 a running configuration"),
               std::string::npos)
         << SwitchPageModel::rows(sw).heading.subtitle;
 

@@ -66,14 +66,14 @@ TEST(EngageDrawingSvg, TheShippedDrawingKeepsItsFramesAndLabels) {
 TEST(SwitchTopologyPageModel, CaptionAndSheetSize) {
     const auto rig = switchtest::engageAlone();
     const EngageTopology& engage = *rig->engage();
-    EXPECT_EQ(SwitchTopologyPageModel::caption(engage),
+    EXPECT_EQ(SwitchTopologyPageModel::caption(engage).text(),
               "Engage's drawing of Riverside Arena, " + engage.drawn + " \u00B7 5 switches \u00B7 " +
                   std::to_string(engage.links.size()) + " links \u00B7 1 greyed out");
     EngageTopology none = engage;
     none.switches.erase(none.switches.begin() + 1, none.switches.end());
     none.links.clear();
     for (auto& sw : none.switches) sw.greyed = false;
-    EXPECT_EQ(SwitchTopologyPageModel::caption(none), "Engage's drawing of Riverside Arena, " + engage.drawn +
+    EXPECT_EQ(SwitchTopologyPageModel::caption(none).text(), "Engage's drawing of Riverside Arena, " + engage.drawn +
                                                           " \u00B7 1 switch \u00B7 0 links \u00B7 0 greyed out");
     // A drawing that leaves out its site or date leaves out the words and separators around them.
     const struct {
@@ -87,12 +87,12 @@ TEST(SwitchTopologyPageModel, CaptionAndSheetSize) {
         EngageTopology bare = none;
         bare.site = c.site;
         bare.drawn = c.drawn;
-        EXPECT_EQ(SwitchTopologyPageModel::caption(bare), c.opening + "1 switch \u00B7 0 links \u00B7 0 greyed out")
+        EXPECT_EQ(SwitchTopologyPageModel::caption(bare).text(), c.opening + "1 switch \u00B7 0 links \u00B7 0 greyed out")
             << c.site << "|" << c.drawn;
         // The place gives way in a short row; the counts stay whole after it.
-        EXPECT_EQ(SwitchTopologyPageModel::captionPlace(bare) + SwitchTopologyPageModel::captionSeparator, c.opening)
+        EXPECT_EQ(SwitchTopologyPageModel::captionPlace(bare).text() + SwitchTopologyPageModel::captionSeparator, c.opening)
             << c.site << "|" << c.drawn;
-        EXPECT_EQ(SwitchTopologyPageModel::captionCounts(bare), "1 switch \u00B7 0 links \u00B7 0 greyed out");
+        EXPECT_EQ(SwitchTopologyPageModel::captionCounts(bare).text(), "1 switch \u00B7 0 links \u00B7 0 greyed out");
     }
     const auto size = SwitchTopologyPageModel::sheetSize(engage);
     EXPECT_DOUBLE_EQ(size.width, engage.content.spanX() * 3);

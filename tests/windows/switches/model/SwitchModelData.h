@@ -10,6 +10,7 @@
 #include "switches/SwitchFile.h"
 #include "switches/SwitchRig.h"
 #include "util/ZipReader.h"
+#include "windows/common/model/StripedTable.h"
 #include "../../../fixtures/switches/EngageGenerator.h"
 #include "../../../fixtures/switches/RigExamples.h"
 
@@ -50,6 +51,21 @@ inline SwitchConfig named(const std::string& sysname, const std::string& fileNam
 inline std::shared_ptr<const SwitchRig> rigOf(std::vector<SwitchConfig> switches, std::vector<std::string> skipped = {}) {
     return std::make_shared<const SwitchRig>(SwitchRig::Source::folder, "Stage", std::move(switches),
                                              std::move(skipped));
+}
+
+// A page's rows as the texts they show, for comparing with expected texts.
+inline std::vector<std::string> plain(const StripedTable::Row& row) {
+    std::vector<std::string> out;
+    out.reserve(row.size());
+    for (const ShownText& cell : row) out.push_back(cell.text());
+    return out;
+}
+
+inline std::vector<std::vector<std::string>> plain(const std::vector<StripedTable::Row>& rows) {
+    std::vector<std::vector<std::string>> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) out.push_back(plain(row));
+    return out;
 }
 
 }  // namespace rigmere::switchtest

@@ -72,7 +72,7 @@ SwitchConfig lagSwitch() {
 
 std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row.at(index));
+    for (const auto& row : table.rows) out.push_back(row.at(index).text());
     return out;
 }
 
@@ -84,12 +84,13 @@ std::string fixture(const std::string& name) {
 }
 
 void addTexts(std::vector<std::string>& out, const SwitchHeading& heading) {
-    out.insert(out.end(), {heading.title, heading.subtitle, heading.facts});
+    out.insert(out.end(), {heading.title.text(), heading.subtitle.text(), heading.facts.text()});
 }
 
 void addTexts(std::vector<std::string>& out, const StripedTable& table) {
-    out.push_back(table.note);
-    for (const auto& row : table.rows) out.insert(out.end(), row.begin(), row.end());
+    out.push_back(table.note.text());
+    for (const auto& row : table.rows)
+        for (const auto& cell : row) out.push_back(cell.text());
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ TEST(SwitchPageModel, LagLabels) {
         {"lag 1", "To FOH"},        // a LAG interface goes by its name alone
         {"lag 2", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(SwitchPageModel::lagLabel(sw, *sw.port(c.port)), c.label) << c.port;
+    for (const auto& c : cases) EXPECT_EQ(SwitchPageModel::lagLabel(sw, *sw.port(c.port)).text(), c.label) << c.port;
     EXPECT_EQ(SwitchPageModel::lagLabel(sw, port("lag x")), "");
 }
 
@@ -115,27 +116,27 @@ TEST(SwitchPageModel, PortsCarryTheirLAGsVLANsAndKeepTheirOwnFlags) {
     const auto& rows = page.ports.rows;
     EXPECT_EQ(column(page.ports, 0),
               (std::vector<std::string>{"1/0/1", "1/0/2", "1/0/3", "1/0/4", "lag 1", "lag 2", "lag 4"}));
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"1/0/1", "Stage box", "", "1", "All (no allowed list)", "1", "", "",
+    EXPECT_EQ(switchtest::plain(rows[0]), (std::vector<std::string>{"1/0/1", "Stage box", "", "1", "All (no allowed list)", "1", "", "",
                                                  "", "1000 full-duplex; IGMP fast-leave"}));
     // A member shows its LAG's PTP state but its own storm and STP flags.
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"1/0/2", "To FOH a", "lag 1 To FOH", "10", "20", "10", "On", "Off",
+    EXPECT_EQ(switchtest::plain(rows[1]), (std::vector<std::string>{"1/0/2", "To FOH a", "lag 1 To FOH", "10", "20", "10", "On", "Off",
                                                  "", ""}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"1/0/3", "", "lag 1 To FOH", "10", "20", "10", "On", "", "Off", ""}));
-    EXPECT_EQ(rows[3].at(3), "30");
-    EXPECT_EQ(rows[4].at(2), "To FOH");
-    EXPECT_EQ(rows[4].at(9), "static LAG");
+    EXPECT_EQ(switchtest::plain(rows[2]), (std::vector<std::string>{"1/0/3", "", "lag 1 To FOH", "10", "20", "10", "On", "", "Off", ""}));
+    EXPECT_EQ(rows[3].at(3).text(), "30");
+    EXPECT_EQ(rows[4].at(2).text(), "To FOH");
+    EXPECT_EQ(rows[4].at(9).text(), "static LAG");
     EXPECT_EQ(page.ports.note,
               "7 ports with something set \u00B7 a LAG's member ports carry the LAG's VLANs; a port left at its "
               "default is not listed");
 
-    EXPECT_EQ(page.vlans.rows[1], (std::vector<std::string>{"10", "Dante", "Dante (Audio)", "", "On", "",
+    EXPECT_EQ(switchtest::plain(page.vlans.rows[1]), (std::vector<std::string>{"10", "Dante", "Dante (Audio)", "", "On", "",
                                                             "on, 10.10.0.2, no election", "lag 1", "1/0/1"}));
     EXPECT_EQ(column(page.vlans, 7), (std::vector<std::string>{"1/0/1", "lag 1", "", "lag 2"}));
     EXPECT_EQ(column(page.vlans, 8), (std::vector<std::string>{"", "1/0/1", "1/0/1, lag 1", "1/0/1"}));
     EXPECT_EQ(page.vlans.note, "4 VLANs");
 
     // LAG 3 has neither members nor a name, so it has no row and no count.
-    EXPECT_EQ(page.lags.rows, (std::vector<std::vector<std::string>>{{"lag 1", "To FOH", "1/0/2, 1/0/3", "Static", "10, 20"},
+    EXPECT_EQ(switchtest::plain(page.lags.rows), (std::vector<std::vector<std::string>>{{"lag 1", "To FOH", "1/0/2, 1/0/3", "Static", "10, 20"},
                                                                      {"lag 2", "", "1/0/4", "", "30"},
                                                                      {"lag 4", "Spare", "", "", "1"}}));
     EXPECT_EQ(page.lags.note, "3 LAGs with members or a name");
@@ -176,7 +177,7 @@ TEST(SwitchPageModel, HeadingSaysWhatKindOfFile) {
               "NETGEAR switch \u00B7 firmware 13.0.4.26 \u00B7 up 12 days \u00B7 its clock read Jun 14 17:42:03 2026 "
               "\u00B7 Rack SL2\nsl.cfg \u00B7 a startup configuration with AV profiles");
     sw.smart = true;
-    EXPECT_TRUE(SwitchPageModel(sw, Query()).heading.subtitle.ends_with("\nsl.cfg \u00B7 a smart switch's saved configuration"));
+    EXPECT_TRUE(SwitchPageModel(sw, Query()).heading.subtitle.text().ends_with("\nsl.cfg \u00B7 a smart switch's saved configuration"));
 
     sw.other.clear();
     const SwitchPageModel read(sw, Query());
@@ -201,11 +202,11 @@ TEST(SwitchPageModel, ManyVLANsOnTrunksThatAllowEveryVLAN) {
     const SwitchPageModel page(sw, Query());
     ASSERT_EQ(page.vlans.rows.size(), 4094u);
     const std::string all = "1/0/1, 1/0/2, 1/0/3, 1/0/4";
-    EXPECT_EQ(page.vlans.rows[0].at(7), all);
-    EXPECT_EQ(page.vlans.rows[0].at(8), "");
-    EXPECT_EQ(page.vlans.rows[4093].at(7), "");
-    EXPECT_EQ(page.vlans.rows[4093].at(8), all);
-    EXPECT_EQ(page.ports.rows[0].at(4), "All (no allowed list)");
+    EXPECT_EQ(page.vlans.rows[0].at(7).text(), all);
+    EXPECT_EQ(page.vlans.rows[0].at(8).text(), "");
+    EXPECT_EQ(page.vlans.rows[4093].at(7).text(), "");
+    EXPECT_EQ(page.vlans.rows[4093].at(8).text(), all);
+    EXPECT_EQ(page.ports.rows[0].at(4).text(), "All (no allowed list)");
 }
 
 // Every page of this helper's over the shipped rig (a drawing attached, a

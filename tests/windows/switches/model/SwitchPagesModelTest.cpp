@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> titles(const SwitchSidebarModel::Section& section) {
     std::vector<std::string> out;
-    for (const auto& row : section.rows) out.push_back(row.title.text);
+    for (const auto& row : section.rows) out.push_back(row.title.text.text());
     return out;
 }
 
@@ -76,11 +76,11 @@ TEST(SwitchSidebarModel, FiltersSwitchesByNameModelAndFileWithHighlights) {
 TEST(SwitchOverviewModel, HeadingTablesAndCounts) {
     auto rig = switchtest::riverside();
     const SwitchOverviewModel model(*rig, Query());
-    EXPECT_EQ(model.heading.title, rig->name());
-    EXPECT_EQ(model.heading.subtitle.substr(0, 33), "Folder of switch configurations: ");
+    EXPECT_EQ(model.heading.title.text(), rig->name());
+    EXPECT_EQ(model.heading.subtitle.text().substr(0, 33), "Folder of switch configurations: ");
     const auto checks = rig->checks();
-    EXPECT_EQ(model.heading.facts, "5 switches \u00B7 " + std::to_string(rig->vlanIDs().size()) + " VLANs \u00B7 " +
-                                       SwitchHeading::count(int64_t(checks.size()), "check"));
+    EXPECT_EQ(model.heading.facts.text(), "5 switches \u00B7 " + std::to_string(rig->vlanIDs().size()) + " VLANs \u00B7 " +
+                                              SwitchHeading::count(int64_t(checks.size()), "check").text());
     EXPECT_EQ(model.switches.columns.size(), 9u);
     EXPECT_EQ(model.switches.rows.size(), 5u);
     EXPECT_EQ(model.switches.note, "5 switches \u00B7 by name");
@@ -89,10 +89,10 @@ TEST(SwitchOverviewModel, HeadingTablesAndCounts) {
     for (const auto& row : model.switches.rows) {
         ASSERT_EQ(row.size(), 9u);
         const auto* sw = &*std::find_if(rig->switches().begin(), rig->switches().end(),
-                                        [&](const SwitchConfig& c) { return c.fileName == row[8]; });
-        EXPECT_EQ(row[0], sw->name());
-        EXPECT_EQ(row[4], sw->stpBridgePriority() ? std::to_string(*sw->stpBridgePriority()) : "Not set");
-        EXPECT_EQ(row[6], std::to_string(sw->configuredPorts().size()));
+                                        [&](const SwitchConfig& c) { return c.fileName == row[8].text(); });
+        EXPECT_EQ(row[0].text(), sw->name());
+        EXPECT_EQ(row[4].text(), sw->stpBridgePriority() ? std::to_string(*sw->stpBridgePriority()) : "Not set");
+        EXPECT_EQ(row[6].text(), std::to_string(sw->configuredPorts().size()));
         if (!sw->hasAVUI) {
             EXPECT_EQ(row[7], "");
         }

@@ -18,13 +18,13 @@ namespace {
 
 std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row.at(index));
+    for (const auto& row : table.rows) out.push_back(row.at(index).text());
     return out;
 }
 
 std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
-    for (const auto& table : tables) out.push_back(table.title);
+    for (const auto& table : tables) out.push_back(table.title.text());
     return out;
 }
 
@@ -71,7 +71,7 @@ TEST(SwitchChecksModel, CountsEveryFindingWhateverTheQuery) {
     auto rig = switchtest::riverside();
     const SwitchChecksModel arena(*rig, Query());
     ASSERT_EQ(arena.table.rows.size(), rig->checks().size());
-    EXPECT_EQ(arena.table.rows.front().at(2), rig->checks().front().text);
+    EXPECT_EQ(arena.table.rows.front().at(2).text(), rig->checks().front().text);
 }
 
 TEST(SwitchComparePageModel, AreaSummaryCountsByAreaInPlainStringOrder) {
@@ -89,7 +89,7 @@ TEST(SwitchComparePageModel, FollowsTheModelAndItsDirection) {
     SwitchCompareModel compare(tuesday);
 
     const SwitchComparePageModel before(compare, Query());
-    EXPECT_EQ(before.heading.subtitle.rfind("Choose another date of these switches", 0), 0u);
+    EXPECT_EQ(before.heading.subtitle.text().rfind("Choose another date of these switches", 0), 0u);
     EXPECT_EQ(before.buttonTitle, "Compare With\u2026");
     EXPECT_FALSE(before.showsPicker);
     EXPECT_FALSE(before.changes);
@@ -108,8 +108,8 @@ TEST(SwitchComparePageModel, FollowsTheModelAndItsDirection) {
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(older.changes->rows.size(), all.size());
     const std::string summary = text::join(SwitchComparePageModel::areaSummary(all), ", ");
-    EXPECT_EQ(older.changes->note, SwitchHeading::count(int64_t(all.size()), "change") + " \u00B7 " + summary);
-    EXPECT_EQ(older.changes->rows[0].at(3), SwitchChange::kindWord(all[0].kind));
+    EXPECT_EQ(older.changes->note.text(), SwitchHeading::count(int64_t(all.size()), "change").text() + " \u00B7 " + summary);
+    EXPECT_EQ(older.changes->rows[0].at(3).text(), SwitchChange::kindWord(all[0].kind));
 
     // A query that matches nothing empties the rows, not the note; the kind's
     // title is not searched.
@@ -123,7 +123,7 @@ TEST(SwitchComparePageModel, FollowsTheModelAndItsDirection) {
     compare.setOtherIsOlder(false);
     const SwitchComparePageModel newer(compare, Query());
     EXPECT_FALSE(newer.otherIsOlder);
-    EXPECT_EQ(newer.heading.subtitle.rfind("From Tuesday to Monday, ", 0), 0u);
+    EXPECT_EQ(newer.heading.subtitle.text().rfind("From Tuesday to Monday, ", 0), 0u);
     EXPECT_EQ(newer.changes->rows.size(), compare.changes()->size());
 
     // The same switches on both sides: no change, no summary.
@@ -178,12 +178,12 @@ TEST(SwitchLinksModel, ConfigurationsAloneNameTheirLinks) {
     SwitchTopologyModel topology(rig);
 
     const SwitchLinksModel model(*rig, topology, Query());
-    EXPECT_EQ(model.heading.subtitle.rfind("The links these configurations name: ", 0), 0u);
+    EXPECT_EQ(model.heading.subtitle.text().rfind("The links these configurations name: ", 0), 0u);
     EXPECT_EQ(model.heading.facts, "");
     EXPECT_EQ(model.facts, "1 port named for a switch");
     EXPECT_EQ(model.buttonTitle, "Check Against Engage's Drawing\u2026");
     ASSERT_EQ(titles(model.tables), (std::vector<std::string>{"Links the configurations name"}));
-    EXPECT_EQ(model.tables[0].rows[0], (std::vector<std::string>{"Core", "1/0/49", "Stage", "Names none back", "10"}));
+    EXPECT_EQ(switchtest::plain(model.tables[0].rows[0]), (std::vector<std::string>{"Core", "1/0/49", "Stage", "Names none back", "10"}));
 
     // No description names another switch: no table and no facts.
     auto quiet = switchtest::rigOf({stage});
@@ -196,7 +196,7 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
     auto alone = switchtest::engageAlone();
     const EngageTopology& engage = *alone->engage();
     const SwitchLinksModel plain(*alone, SwitchTopologyModel(alone), Query());
-    EXPECT_EQ(plain.heading.subtitle.rfind("The links Engage drew for site " + engage.site + " on " + engage.drawn, 0), 0u);
+    EXPECT_EQ(plain.heading.subtitle.text().rfind("The links Engage drew for site " + engage.site + " on " + engage.drawn, 0), 0u);
     EXPECT_EQ(plain.buttonTitle, "Check Against Configurations\u2026");
     EXPECT_EQ(plain.facts, SwitchHeading::count(int64_t(engage.links.size()), "drawn link"));
     std::vector<std::string> expected = {"Links Engage drew", "Switches"};
@@ -213,7 +213,7 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
     ASSERT_TRUE(topology.comparison());
     const EngageComparison& comparison = *topology.comparison();
     const SwitchLinksModel checked(*both, topology, Query());
-    EXPECT_EQ(checked.heading.subtitle.rfind("Each link Engage drew (site " + engage.site + ", " + engage.drawn +
+    EXPECT_EQ(checked.heading.subtitle.text().rfind("Each link Engage drew (site " + engage.site + ", " + engage.drawn +
                                                  ") checked against " + both->name() + ": ",
                                              0),
               0u);
@@ -232,12 +232,12 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
         bare.site = c.site;
         bare.drawn = c.drawn;
         auto bareAlone = std::make_shared<const SwitchRig>(alone->with(bare));
-        EXPECT_EQ(SwitchLinksModel(*bareAlone, SwitchTopologyModel(bareAlone), Query()).heading.subtitle.rfind(c.alone, 0),
+        EXPECT_EQ(SwitchLinksModel(*bareAlone, SwitchTopologyModel(bareAlone), Query()).heading.subtitle.text().rfind(c.alone, 0),
                   0u)
             << c.site << "|" << c.drawn;
         auto bareBoth = std::make_shared<const SwitchRig>(switchtest::riverside()->with(bare));
         EXPECT_EQ(SwitchLinksModel(*bareBoth, SwitchTopologyModel(bareBoth), Query())
-                      .heading.subtitle.rfind(c.against + bareBoth->name() + ": ", 0),
+                      .heading.subtitle.text().rfind(c.against + bareBoth->name() + ": ", 0),
                   0u)
             << c.site << "|" << c.drawn;
     }
@@ -248,7 +248,7 @@ TEST(SwitchLinksModel, DrawingAloneThenCheckedAgainstConfigurations) {
     for (size_t i = 0; i < first.rows.size(); ++i)
         EXPECT_EQ(first.rows[i].at(7), SwitchLinksModel::checkedVLANs(comparison.links[i]));
     EXPECT_EQ(titles(checked.tables).back(), "Links the configurations name");
-    EXPECT_NE(checked.facts.find(" not drawn"), std::string::npos);
+    EXPECT_NE(checked.facts.text().find(" not drawn"), std::string::npos);
 
     // The search highlights; it removes no row from any table.
     const SwitchLinksModel searched(*both, topology, Query("no such text"));
@@ -281,8 +281,8 @@ TEST(SwitchLinksModel, TheBraidKeyOnlyForADrawingWithABraid) {
         {"checked, no braid", std::make_shared<const SwitchRig>(switchtest::riverside()->with(unbraided)), false},
     };
     for (const auto& c : cases) {
-        const std::string note = linksTable(SwitchLinksModel(*c.rig, SwitchTopologyModel(c.rig), Query())).note;
-        EXPECT_EQ(note.ends_with(key), c.keyed) << c.what << ": " << note;
-        EXPECT_EQ(note.find("braided") != std::string::npos, c.keyed) << c.what;
+        const ShownText note = linksTable(SwitchLinksModel(*c.rig, SwitchTopologyModel(c.rig), Query())).note;
+        EXPECT_EQ(note.text().ends_with(key), c.keyed) << c.what << ": " << note;
+        EXPECT_EQ(note.text().find("braided") != std::string::npos, c.keyed) << c.what;
     }
 }

@@ -129,5 +129,5 @@ TEST(SwitchTopologyModel, FilesAreNamedWithoutTheirOverrides) {
     auto named = std::make_shared<const SwitchRig>(
         SwitchRig(rig->source(), "Show-\u202Evsc.exe", rig->switches()).with(switchtest::engageAlone()->engage()));
     const SwitchLinksModel links(*named, SwitchTopologyModel(named), Query());
-    EXPECT_NE(links.heading.subtitle.find(" checked against Show-vsc.exe: "), std::string::npos) << links.heading.subtitle;
+    EXPECT_NE(links.heading.subtitle.text().find(" checked against Show-vsc.exe: "), std::string::npos) << links.heading.subtitle;
 }

@@ -10,10 +10,12 @@
 #include "windows/switches/model/SwitchAVModel.h"
 #include "windows/switches/model/SwitchManagementModel.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
+#include "windows/switches/model/SwitchPageModel.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
 
 using namespace rigmere;
 using switchtest::named;
+using switchtest::plain;
 using switchtest::rigOf;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -41,7 +43,7 @@ SwitchPort access(std::string id, int64_t vlanID) {
 
 const StripedTable::Row& rowOf(const StripedTable& table, const std::string& first) {
     for (const auto& row : table.rows)
-        if (row.at(0) == first) return row;
+        if (row.at(0).text() == first) return row;
     static const StripedTable::Row none;
     ADD_FAILURE() << "no row " << first << " in " << table.title;
     return none;
@@ -49,7 +51,7 @@ const StripedTable::Row& rowOf(const StripedTable& table, const std::string& fir
 
 std::vector<std::string> column(const StripedTable& table, size_t index) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row.at(index));
+    for (const auto& row : table.rows) out.push_back(row.at(index).text());
     return out;
 }
 
@@ -108,13 +110,13 @@ TEST(SwitchVLANsModel, CoverageNamesProfilesAndCarriers) {
                                 "is not counted");
     EXPECT_EQ(column(model.table, 0), (std::vector<std::string>{"10", "20", "30", "40"}));
     //                                  VLAN  Name            AV profile    Switches  IGMP+   MLD+  Untag Tag Routed on
-    EXPECT_EQ(rowOf(model.table, "10"), (std::vector<std::string>{"10", "Dante", "AVB, dante", "3 of 3", "1 of 3", "",
+    EXPECT_EQ(plain(rowOf(model.table, "10")), (std::vector<std::string>{"10", "Dante", "AVB, dante", "3 of 3", "1 of 3", "",
                                                                   "2", "2", "Alpha: 10.10.0.1 255.255.255.0; Charlie: DHCP"}));
-    EXPECT_EQ(rowOf(model.table, "20"),
+    EXPECT_EQ(plain(rowOf(model.table, "20")),
               (std::vector<std::string>{"20", "Dante / dante", "", "2 of 3", "1 of 2", "On", "1", "2", ""}));
     // The LAG members' own access VLAN 30 does not count; the trunk tags it.
-    EXPECT_EQ(rowOf(model.table, "30"), (std::vector<std::string>{"30", "", "", "1 of 3", "", "", "0", "1", ""}));
-    EXPECT_EQ(rowOf(model.table, "40"), (std::vector<std::string>{"40", "40", "", "1 of 3", "", "", "0", "0", ""}));
+    EXPECT_EQ(plain(rowOf(model.table, "30")), (std::vector<std::string>{"30", "", "", "1 of 3", "", "", "0", "1", ""}));
+    EXPECT_EQ(plain(rowOf(model.table, "40")), (std::vector<std::string>{"40", "40", "", "1 of 3", "", "", "0", "0", ""}));
 }
 
 TEST(SwitchVLANsModel, SearchKeepsMatchingRowsAndTheHeadingCountsAll) {
@@ -151,12 +153,12 @@ TEST(SwitchVLANsModel, RowsAgreeWithTheDirectRuleOnTheShippedExamples) {
                 if (!sw->vlan(v)->routingAddress.empty()) routed.push_back(sw->name() + ": " + sw->vlan(v)->routingAddress);
             }
             const auto& row = rows.rows()[i];
-            EXPECT_EQ(row[0], std::to_string(v));
-            EXPECT_EQ(row[3], std::to_string(rig->switchesWith(v).size()) + " of " +
+            EXPECT_EQ(row[0].text(), std::to_string(v));
+            EXPECT_EQ(row[3].text(), std::to_string(rig->switchesWith(v).size()) + " of " +
                                   std::to_string(rig->switches().size()));
-            EXPECT_EQ(row[6], std::to_string(untagged)) << "VLAN " << v;
-            EXPECT_EQ(row[7], std::to_string(tagged)) << "VLAN " << v;
-            EXPECT_EQ(row[8], text::join(routed, "; "));
+            EXPECT_EQ(row[6].text(), std::to_string(untagged)) << "VLAN " << v;
+            EXPECT_EQ(row[7].text(), std::to_string(tagged)) << "VLAN " << v;
+            EXPECT_EQ(row[8].text(), text::join(routed, "; "));
         }
     }
 }
@@ -176,7 +178,7 @@ TEST(SwitchMulticastModel, SpanningTreeDefaultsAndInstances) {
     const SwitchMulticastRows rows(*rig);
     const SwitchMulticastModel model(rows, Query());
     EXPECT_EQ(model.heading.facts, "1 set a bridge priority");
-    EXPECT_EQ(model.spanningTree.rows,
+    EXPECT_EQ(plain(model.spanningTree.rows),
               (Rows{{"Alpha", "4096", "MSTI 1: 12288; MSTI 2: 8192", "spanning-tree mode mst", "lag 1", "1/0/9, lag 1"},
                     {"Bravo", "Not set (the switch's default)", "", "", "", ""}}));
     EXPECT_EQ(model.spanningTree.empty, "None.");
@@ -214,14 +216,14 @@ TEST(SwitchMulticastModel, VLANSettingsAndElectionTexts) {
     b.vlans[0].mldPlus = true;
     auto rig = rigOf({a, b});
     const SwitchMulticastModel model{SwitchMulticastRows(*rig), Query()};
-    EXPECT_EQ(model.igmp.rows,
+    EXPECT_EQ(plain(model.igmp.rows),
               (Rows{{"10 Dante", "Alpha", "On", "", "On", "On", "10.10.0.2", "Takes part", ""},
                     {"10 Dante", "Bravo", "", "On", "", "", "", "", ""},
                     {"20 Video", "Alpha", "", "", "", "", "", "", "fast-leave; ip igmp snooping groupmembership-interval 260"},
                     {"30", "Alpha", "", "", "", "", "", "Does not take part", ""}}));
     EXPECT_EQ(model.igmp.note, "4 VLAN settings \u00B7 a VLAN and switch with nothing set is left out");
     // Bravo sets nothing switch-wide: no row.
-    EXPECT_EQ(model.switchWide.rows, (Rows{{"Alpha", "On", "60 s", "ip mld snooping"}}));
+    EXPECT_EQ(plain(model.switchWide.rows), (Rows{{"Alpha", "On", "60 s", "ip mld snooping"}}));
     EXPECT_EQ(model.switchWide.note, "1 switch with something set");
     const SwitchMulticastModel bravo{SwitchMulticastRows(*rig), Query("bravo")};
     EXPECT_EQ(bravo.igmp.rows.size(), 1u);
@@ -258,12 +260,12 @@ TEST(SwitchAVModel, ProfilesQoSAndPTP) {
     auto rig = rigOf({a, b, c});
     const SwitchAVModel model(*rig, Query());
     EXPECT_EQ(model.heading.facts, "2 of 3 files carry AV profiles");
-    EXPECT_EQ(model.profiles.rows, (Rows{{"Alpha", "10 Dante", "Dante AV", "dante", "igmpSnooping, qos"}}));
+    EXPECT_EQ(plain(model.profiles.rows), (Rows{{"Alpha", "10 Dante", "Dante AV", "dante", "igmpSnooping, qos"}}));
     EXPECT_EQ(model.profiles.note, "1 VLAN \u00B7 from the AV UI block");
     EXPECT_FALSE(model.profiles.wraps);
-    EXPECT_EQ(model.qos.rows, (Rows{{"Alpha", "dscp", "", "8\u21921  46\u21927", "7 6", "bulk, voice on 3 ports"},
+    EXPECT_EQ(plain(model.qos.rows), (Rows{{"Alpha", "dscp", "", "8\u21921  46\u21927", "7 6", "bulk, voice on 3 ports"},
                                     {"Charlie", "", "0\u21921  2\u21925", "", "", "one on 1 ports"}}));
-    EXPECT_EQ(model.ptp.rows, (Rows{{"Alpha", "", "1/0/2, lag 1"}, {"Bravo", "On", ""}}));
+    EXPECT_EQ(plain(model.ptp.rows), (Rows{{"Alpha", "", "1/0/2, lag 1"}, {"Bravo", "On", ""}}));
 
     const SwitchAVModel noProfile(*rigOf({c}), Query());
     EXPECT_TRUE(noProfile.profiles.rows.empty());
@@ -280,7 +282,7 @@ TEST(SwitchAVModel, ProfilesQoSAndPTP) {
     const SwitchAVModel bravo(*rig, Query("bravo"));
     EXPECT_TRUE(bravo.profiles.rows.empty());
     EXPECT_TRUE(bravo.qos.rows.empty());
-    EXPECT_EQ(bravo.ptp.rows, (Rows{{"Bravo", "On", ""}}));
+    EXPECT_EQ(plain(bravo.ptp.rows), (Rows{{"Bravo", "On", ""}}));
 }
 
 TEST(SwitchAVModel, PolicyClassesGroupAcrossSwitches) {
@@ -292,7 +294,7 @@ TEST(SwitchAVModel, PolicyClassesGroupAcrossSwitches) {
         return s;
     };
     auto rig = rigOf({withPolicy("Alpha", "a.cfg"), withPolicy("Bravo", "b.cfg")});
-    EXPECT_EQ(SwitchAVModel(*rig, Query()).policies.rows,
+    EXPECT_EQ(plain(SwitchAVModel(*rig, Query()).policies.rows),
               (Rows{{"qos (in)", "undefined", "", "mark-cosvalue 5", "All 2"},
                     {"qos (in)", "voice", "match dscp ef", "assign-queue 6", "All 2"}}));
     auto three = rigOf({withPolicy("Alpha", "a.cfg"), withPolicy("Bravo", "b.cfg"), named("Charlie", "c.cfg")});
@@ -304,7 +306,7 @@ TEST(SwitchAVModel, PolicyClassesGroupAcrossSwitches) {
     SwitchConfig b = named("Bravo", "b.cfg");
     b.classes = {{"x", {"y|"}}};
     b.policies = {{"p", "", {{"x", {"z"}}}}};
-    EXPECT_EQ(SwitchAVModel(*rigOf({a, b}), Query()).policies.rows,
+    EXPECT_EQ(plain(SwitchAVModel(*rigOf({a, b}), Query()).policies.rows),
               (Rows{{"p", "x", "y|", "z", "Bravo"}, {"p", "x|y", "", "z", "Alpha"}}));
     // "All 2" names no switch: the row stays only for another cell's match.
     EXPECT_TRUE(SwitchAVModel(*rig, Query("alpha")).policies.rows.empty());
@@ -344,13 +346,13 @@ TEST(SwitchManagementModel, NetworkAndAccessRows) {
     EXPECT_EQ(model.heading.subtitle, "How each switch is reached and who can reach it. Passwords, SNMP keys and "
                                       "community strings are never shown: these files hold 7.");
     EXPECT_EQ(model.heading.facts, "");
-    EXPECT_EQ(model.network.rows,
+    EXPECT_EQ(plain(model.network.rows),
               (Rows{{"Alpha", "99", "10.0.99.2", "10.0.99.1", "0.0.0.0 0.0.0.0 10.0.99.1; 10.1.0.0 255.255.0.0 10.0.99.254",
                      "https 8443", "summer time recurring EU"},
                     {"Bravo", "", "10.0.1.2 255.255.255.0 10.0.1.1", "", "", "http 80, https 443",
                      "Europe/Berlin; summer time recurring EU"},
                     {"Charlie", "", "", "", "", "", ""}}));
-    EXPECT_EQ(model.access.rows,
+    EXPECT_EQ(plain(model.access.rows),
               (Rows{{"Alpha", "admin (level 15), guest", "monitor (DefaultRead), probe", "2 communities (ro, ?)",
                      "10.0.0.5; broadcast client; sntp unicast client poll-interval 6",
                      "logging host 10.0.0.7; logging buffered", "0 pools"},
@@ -393,8 +395,39 @@ TEST(SwitchSettingsPages, NoClearTextSecretInAnyCell) {
             }
     EXPECT_GT(cells, 0u);
     for (const auto* heading : {&management.heading, &av.heading, &multicast.heading, &vlans.heading})
-        EXPECT_EQ(heading->subtitle.find("Zq"), std::string::npos);
-    EXPECT_EQ(management.access.rows.at(0).at(1), "admin (level 15), ops (level 1)");
-    EXPECT_EQ(management.access.rows.at(0).at(3), "2 communities (ro, rw)");
-    EXPECT_NE(management.heading.subtitle.find(": these files hold "), std::string::npos);
+        EXPECT_EQ(heading->subtitle.text().find("Zq"), std::string::npos);
+    EXPECT_EQ(management.access.rows.at(0).at(1).text(), "admin (level 15), ops (level 1)");
+    EXPECT_EQ(management.access.rows.at(0).at(3).text(), "2 communities (ro, rw)");
+    EXPECT_NE(management.heading.subtitle.text().find(": these files hold "), std::string::npos);
+}
+
+// A cell that holds several texts of the file, or our words around one,
+// takes each text through the name step on its own: a right-to-left route
+// or VLAN name is isolated, so it cannot pull the separators, the next
+// route or the VLAN's number into its direction.
+TEST(SwitchPages, EachTextOfTheFileInACellTakesTheNameStepOnItsOwn) {
+    const std::string hebrew = "\u05E7\u05D5\u05E8 1";
+    SwitchConfig a = named("Alpha", "a.cfg");
+    a.routes = {hebrew, "0.0.0.0 10.0.0.1"};
+    a.stpLines = {hebrew, "spanning-tree mode rstp"};
+    a.vlans = {vlan(10, hebrew)};
+    a.vlans[0].igmpPlus = true;
+    const auto rig = rigOf({a});
+    const ShownText name = ShownText::name(hebrew);
+    ASSERT_NE(name.text(), hebrew);  // the step isolates it
+
+    const SwitchManagementModel management(*rig, Query());
+    const SwitchMulticastModel multicast{SwitchMulticastRows(*rig), Query()};
+    const SwitchPageModel page(a, Query());
+    const struct {
+        const char* what;
+        ShownText shown;
+        ShownText expected;
+    } cases[] = {
+        {"routes", rowOf(management.network, "Alpha").at(4), name + "; " + ShownText::name("0.0.0.0 10.0.0.1")},
+        {"spanning-tree lines", multicast.spanningTree.rows.at(0).at(3), name + "; spanning-tree mode rstp"},
+        {"VLAN label", multicast.igmp.rows.at(0).at(0), "10 " + name},
+        {"switch page's VLAN name", page.vlans.rows.at(0).at(1), name},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
 }

@@ -44,7 +44,7 @@ TEST(SwitchTitles, SidebarAndSpanningTreeRowsTellSwitchesOfOneNameApart) {
     std::vector<bool> keepsEnd;
     const SwitchSidebarModel model(*stage, Query());
     for (const auto& row : model.sections.back().rows) {
-        sidebar.push_back(row.title.text);
+        sidebar.push_back(row.title.text.text());
         keepsEnd.push_back(row.tellsAtEnd);
     }
     EXPECT_EQ(sidebar, titles);
@@ -52,7 +52,7 @@ TEST(SwitchTitles, SidebarAndSpanningTreeRowsTellSwitchesOfOneNameApart) {
 
     std::vector<std::string> spanningTree;
     const SwitchMulticastRows rows(*stage);
-    for (const auto& row : rows.spanningTree()) spanningTree.push_back(row.at(0));
+    for (const auto& row : rows.spanningTree()) spanningTree.push_back(row.at(0).text());
     EXPECT_EQ(spanningTree, titles);
 }
 
@@ -77,7 +77,7 @@ TEST(SwitchTitles, CompareRowsNameTheSwitchAsItsRigDoes) {
         const SwitchComparePageModel page(compare, Query());
         ASSERT_TRUE(page.changes);
         std::vector<std::string> rows;
-        for (const auto& row : page.changes->rows) rows.push_back(row.at(0) + "|" + row.at(3) + "|" + row.at(2));
+        for (const auto& row : page.changes->rows) rows.push_back(row.at(0).text() + "|" + row.at(3).text() + "|" + row.at(2).text());
         EXPECT_EQ(rows, c.rows);
     }
 }
@@ -102,15 +102,15 @@ std::shared_ptr<const SwitchRig> twinRig(const fixtures::TwinFiles& names = {}) 
 
 const StripedTable& tableTitled(const SwitchLinksModel& page, const std::string& title) {
     for (const auto& table : page.tables)
-        if (table.title == title) return table;
+        if (table.title.text() == title) return table;
     throw std::runtime_error("no table " + title);
 }
 
-std::vector<std::string> cells(const std::vector<std::vector<std::string>>& rows, std::vector<size_t> columns) {
+std::vector<std::string> cells(const std::vector<StripedTable::Row>& rows, std::vector<size_t> columns) {
     std::vector<std::string> out;
     for (const auto& row : rows) {
         std::string line;
-        for (size_t i = 0; i < columns.size(); ++i) line += (i ? "|" : "") + row.at(columns[i]);
+        for (size_t i = 0; i < columns.size(); ++i) line += (i ? "|" : "") + row.at(columns[i]).text();
         out.push_back(line);
     }
     return out;
@@ -166,7 +166,7 @@ TEST(SwitchTitles, LinksRowsAreAboutTheSwitchThatHoldsThePort) {
 
     // A note names the end by its switch's title too, its port set apart
     // from the place that ends the title.
-    EXPECT_EQ(tableTitled(page, "Links Engage drew").rows.at(1).at(9),
+    EXPECT_EQ(tableTitled(page, "Links Engage drew").rows.at(1).at(9).text(),
               "The cable from " + first + " \u00B7 1/0/25 to STAGE-SW1 1/0/2 carries different VLANs at its two ends: 10, "
               "20, 30, 99 and 10. STAGE-SW1 1/0/2 is named \"Stage box A\".");
 
@@ -259,14 +259,14 @@ TEST(SwitchTitles, SettingRowsNameTheSwitchTheyAreAbout) {
     const auto rig = twinRig();
     const SwitchMulticastRows multicast(*rig);
     std::set<std::string> igmp;
-    for (const auto& row : multicast.igmp()) igmp.insert(row.at(1));
+    for (const auto& row : multicast.igmp()) igmp.insert(row.at(1).text());
     EXPECT_EQ(igmp, (std::set<std::string>{first, spare, "STAGE-SW1"}));
     EXPECT_EQ(cells(multicast.switchWide(), {0}), (std::vector<std::string>{first, spare, "STAGE-SW1"}));
 
     const SwitchVLANRows vlans(*rig);
     std::vector<std::string> routed;
     for (const auto& row : vlans.rows())
-        if (!row.back().empty()) routed.push_back(row.front() + "|" + row.back());
+        if (!row.back().empty()) routed.push_back(row.front().text() + "|" + row.back().text());
     EXPECT_EQ(routed, (std::vector<std::string>{"99|" + first + ": 10.99.0.10 255.255.255.0; " + spare +
                                                 ": 10.99.0.10 255.255.255.0"}));
 

@@ -95,7 +95,7 @@ TEST(SwitchHeading, CountsWithThePluralOfTheEnding) {
                 {3, "pool", "3 pools"},         {2, "VLAN", "2 VLANs"},            {2, "port or LAG", "2 port or LAGs"},
                 {5, "serial number", "5 serial numbers"}, {2, "SWITCH", "2 SWITCHs"}, {2, "KEY", "2 KEYs"},
                 {-1, "link", "-1 links"}};
-    for (const auto& row : rows) EXPECT_EQ(SwitchHeading::count(row.n, row.noun), row.text) << row.noun;
+    for (const auto& row : rows) EXPECT_EQ(SwitchHeading::count(row.n, row.noun).text(), row.text) << row.noun;
 }
 
 TEST(SwitchExportModel, ProposedNamesAndPanelTexts) {

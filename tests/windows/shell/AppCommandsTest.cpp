@@ -216,6 +216,7 @@ TEST_F(AppCommandsTest, AFileNamedInBytesThatAreNotUtf8ReturnsToOpenRecent) {
     QAction* recent = action({"File", "Open Recent", QStringLiteral("festival \uFFFDstage.xml")});
     ASSERT_NE(recent, nullptr) << "no item for the file";
     recent->trigger();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 2u);
 }
 

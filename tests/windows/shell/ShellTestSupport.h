@@ -90,6 +90,7 @@ protected:
                                                               "stage.xml";
         std::filesystem::copy_file(example("festival-stage.xml"), path);
         opener.openDocument(path);
+        EXPECT_TRUE(test::finishReads());
         EXPECT_EQ(opener.documentWindows().size(), 1u) << "the file does not open";
         for (shell::DocumentWindow* window : opener.documentWindows()) window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -160,6 +160,7 @@ TEST_F(WelcomeWindowTest, AFileNamedInBytesThatAreNotUtf8IsListed) {
     EXPECT_EQ(rows[0]->row().name, "festival \uFFFDstage.xml");
     EXPECT_EQ(rows[0]->row().path, odd);
     rows[0]->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u) << "the row opens the file";
     welcome->close();
 }
@@ -176,6 +177,7 @@ TEST_F(WelcomeWindowTest, ALongNameInTheFailureLineWrapsInsideTheWindow) {
     const auto rows = welcome->findChildren<WelcomeRecentRow*>();
     ASSERT_EQ(rows.size(), 1);
     rows[0]->click();
+    ASSERT_TRUE(test::finishReads());
     auto* line = welcome->findChild<QLabel*>(QStringLiteral("message"));
     ASSERT_TRUE(line && line->isVisible());
     welcome->layout()->activate();

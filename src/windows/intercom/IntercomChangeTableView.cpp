@@ -14,6 +14,7 @@
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -22,7 +23,6 @@ namespace {
 constexpr double padX = 10, padY = 5, emptyPad = 10;
 using Page = IntercomComparePageModel;
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool highlighted(int column) {
     using C = IntercomChangeTableView::Column;
@@ -70,34 +70,41 @@ void IntercomChangeTableView::setRows(std::vector<IntercomComparePageModel::Row>
     update();
 }
 
-const std::string& IntercomChangeTableView::textOf(const IntercomComparePageModel::Row& row, int column,
-                                                   std::string& scratch) {
+// A value the comparison worded when it was made (a list of the save's
+// names, each through its step), or else the value as the save holds it.
+ShownText valueText(const std::string& shown, const std::string& value) {
+    return shown.empty() ? ShownText::name(value) : ShownText::worded(shown);
+}
+
+const ShownText& IntercomChangeTableView::textOf(const IntercomComparePageModel::Row& row, int column,
+                                                 ShownText& scratch) {
     const IntercomChange& c = *row.change;
     switch (column) {
-    case change: return scratch = std::string(rawValue(c.kind));
-    case part: return scratch = std::string(rawValue(c.area));
-    case dept: return scratch = text::shownFileText(c.department);
-    case what: return row.what.text();
-    case field: return scratch = text::shownFileText(c.field);
-    case before: return scratch = c.shownBefore.empty() ? text::shownFileText(c.before) : c.shownBefore;
-    default: return scratch = c.shownAfter.empty() ? text::shownFileText(c.after) : c.shownAfter;
+    case change: return scratch = ShownText::worded(rawValue(c.kind));
+    case part: return scratch = ShownText::worded(rawValue(c.area));
+    case dept: return scratch = ShownText::name(c.department);
+    case what: return row.what;
+    case field: return scratch = ShownText::name(c.field);
+    case before: return scratch = valueText(c.shownBefore, c.before);
+    default: return scratch = valueText(c.shownAfter, c.after);
     }
 }
 
-int IntercomChangeTableView::linesOf(const std::string& text, int column, double width) const {
-    const bool breaks = text.find('\n') != std::string::npos;
+int IntercomChangeTableView::linesOf(const ShownText& text, int column, double width) const {
+    const bool breaks = text.text().find('\n') != std::string::npos;
     if (!breaks)
-        if (const auto estimate = latin_[size_t(column)].estimate(text); estimate && LatinWidth::surelyFits(*estimate, width))
+        if (const auto estimate = latin_[size_t(column)].estimate(text.text());
+            estimate && LatinWidth::surelyFits(*estimate, width))
             return 1;
     const Face& f = faces_[size_t(column)];
-    return LaidText(qstr(text), f.font, width, f.maxLines).lineCount();
+    return LaidText(shownText(text), f.font, width, f.maxLines).lineCount();
 }
 
 double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout) const {
     double ascent = 0, below = 0;
-    std::string scratch;
+    ShownText scratch;
     for (int column = 0; column < columnCount; ++column) {
-        const std::string& text = textOf(rows_[row], column, scratch);
+        const ShownText& text = textOf(rows_[row], column, scratch);
         if (text.empty() && (column == before || column == after)) {
             ascent = std::max(ascent, dash_.ascent);
             below = std::max(below, dash_.lineHeight - dash_.ascent);
@@ -186,19 +193,18 @@ void IntercomChangeTableView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-std::optional<QString> IntercomChangeTableView::toolTipAt(const QPointF& point) const {
+std::optional<ShownText> IntercomChangeTableView::toolTipAt(const QPointF& point) const {
     const auto row = rowAt(point.y());
     if (!row) return std::nullopt;
     const Layout& layout = layoutFor(width());
     for (int column = 0; column < columnCount; ++column) {
         const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
         if (point.x() < x || point.x() >= x + w) continue;
-        std::string scratch;
-        const std::string& text = textOf(rows_[size_t(*row)], column, scratch);
+        ShownText scratch;
+        const ShownText& text = textOf(rows_[size_t(*row)], column, scratch);
         const Face& f = faces_[size_t(column)];
         if (text.empty() || f.maxLines == 0) return std::nullopt;
-        const QString whole = qstr(text);
-        return CutTextTip::ifCut(LaidText(whole, f.font, w, f.maxLines), whole);
+        return CutTextTip::ifCut(LaidText(shownText(text), f.font, w, f.maxLines), text);
     }
     return std::nullopt;
 }
@@ -222,7 +228,7 @@ void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, 
     painter.fillRect(QRectF(0, bottom - 1, layout.width, 1), Tone::faded(Tone::frameLine(), 0.16));
 
     const IntercomComparePageModel::Row& shown = rows_[row];
-    std::string scratch;
+    ShownText scratch;
     double ascent = 0;
     for (int column = 0; column < columnCount; ++column) {
         const bool dash = (column == before || column == after) && textOf(shown, column, scratch).empty();
@@ -230,7 +236,7 @@ void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, 
     }
     const double baseline = top + padY + ascent;
     for (int column = 0; column < columnCount; ++column) {
-        const std::string& text = textOf(shown, column, scratch);
+        const ShownText& text = textOf(shown, column, scratch);
         const double x = layout.x[size_t(column)], w = layout.w[size_t(column)];
         if (text.empty()) {
             if (column == before || column == after)
@@ -240,8 +246,8 @@ void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, 
         }
         const Face& f = faces_[size_t(column)];
         std::optional<Utf16Range> range;
-        if (highlighted(column)) range = highlightRange(text, query_);
-        LaidText(qstr(text), f.font, w, f.maxLines, range).paint(painter, QPointF(x, baseline - f.ascent), inkOf(column));
+        if (highlighted(column)) range = highlightRange(text.text(), query_);
+        LaidText(shownText(text), f.font, w, f.maxLines, range).paint(painter, QPointF(x, baseline - f.ascent), inkOf(column));
     }
 }
 
@@ -253,7 +259,7 @@ void IntercomChangeTableView::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRectF(0, 0, layout.width, layout.headerHeight), Tone::cell());
         for (int c = 0; c < columnCount; ++c)
             DraftLabel::paint(painter, QRectF(layout.x[size_t(c)], padY, layout.w[size_t(c)], DraftLabel::height()),
-                              DraftLabel::caption(QString::fromUtf8(Page::columnTitles[c])), Tone::inkFaint());
+                              DraftLabel::caption(Page::columnTitles[c]), Tone::inkFaint());
     }
     if (rows_.empty()) {
         LaidText(QString::fromUtf8(Page::noMatch), emptyFont_, std::max(0.0, layout.width - 2 * emptyPad), 0)

@@ -33,7 +33,7 @@ public:
     std::optional<IntercomItem> linkAt(const QPointF& point) const;
     QRectF cellRect(int row, Column column) const;
     // The whole text of a cell cut at its most lines; none where it shows whole.
-    std::optional<QString> toolTipAt(const QPointF& point) const;
+    std::optional<ShownText> toolTipAt(const QPointF& point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -63,8 +63,8 @@ private:
 
     const Layout& layoutFor(double width) const;
     double rowHeight(size_t row, const Layout& layout) const;
-    int linesOf(const std::string& text, int column, double width) const;
-    static const std::string& textOf(const IntercomComparePageModel::Row& row, int column, std::string& scratch);
+    int linesOf(const ShownText& text, int column, double width) const;
+    static const ShownText& textOf(const IntercomComparePageModel::Row& row, int column, ShownText& scratch);
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
     std::vector<IntercomComparePageModel::Row> rows_;

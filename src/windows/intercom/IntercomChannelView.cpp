@@ -15,6 +15,7 @@
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 
 namespace rigmere {
@@ -22,7 +23,8 @@ namespace {
 
 using Model = IntercomChannelModel;
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+// A note as typed, for its field to edit.
+QString typed(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr double padX = 10, padY = 5;
 
@@ -54,14 +56,14 @@ IntercomChannelView::IntercomChannelView(std::shared_ptr<const IntercomIndex> in
     auto* titleStack = new QVBoxLayout(titles);
     titleStack->setContentsMargins(0, 0, 0, 0);
     titleStack->setSpacing(2);
-    auto* title = new ToneLabel(qstr(model_.title), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    auto* title = new ToneLabel(model_.title, Faces::sans(24, Faces::Weight::semibold), Tone::ink);
     title->setFit(ToneLabel::Fit::elide);
     titleStack->addWidget(title);
-    auto* subtitle = new ToneLabel(qstr(model_.subtitle), Faces::sans(13), Tone::inkContext);
+    auto* subtitle = new ToneLabel(model_.subtitle, Faces::sans(13), Tone::inkContext);
     subtitle->setFit(ToneLabel::Fit::wrapAnywhere);
     titleStack->addWidget(subtitle);
     headingRow->addWidget(titles, 1);
-    counts_ = new ToneLabel(qstr(model_.counts), Faces::mono(11), Tone::inkFaint);
+    counts_ = new ToneLabel(model_.counts, Faces::mono(11), Tone::inkFaint);
     counts_->setFixedWidth(300);
     counts_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     headingRow->addWidget(counts_, 0, Qt::AlignTop);
@@ -83,19 +85,19 @@ IntercomChannelView::IntercomChannelView(std::shared_ptr<const IntercomIndex> in
     auto* label = new QWidget;
     auto* labelColumn = new QVBoxLayout(label);
     labelColumn->setContentsMargins(0, 4, 0, 0);
-    labelColumn->addWidget(new ToneLabel(QString::fromUtf8(Model::noteLabel), Faces::sans(12.5), Tone::inkContext));
+    labelColumn->addWidget(new ToneLabel(Model::noteLabel, Faces::sans(12.5), Tone::inkContext));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     noteRow->addWidget(label, 0, Qt::AlignTop);
-    note_ = new GrowingTextField(Faces::sans(13), 1, 4, QString::fromUtf8(Model::notePlaceholder));
+    note_ = new GrowingTextField(Faces::sans(13), 1, 4, Model::notePlaceholder);
     FieldEscape::install(note_, FieldEscape::Text::kept);
     note_->setMaximumWidth(620);
-    note_->setText(qstr(notes_->notes().channel(model_.id)));
+    note_->setText(typed(notes_->notes().channel(model_.id)));
     note_->edited = [this](const QString& text) {
         FileNotes changed = notes_->notes();
         changed.set("channel", model_.id, text.toStdString());
         notes_->setNotes(std::move(changed));
         // Blanks alone are no note: the field reads back what the store keeps.
-        note_->setText(qstr(notes_->notes().channel(model_.id)));
+        note_->setText(typed(notes_->notes().channel(model_.id)));
     };
     noteRow->addWidget(note_, 1, Qt::AlignTop);
     noteRow->addStretch(0);
@@ -112,7 +114,7 @@ IntercomChannelView::IntercomChannelView(std::shared_ptr<const IntercomIndex> in
 
     // A note changed elsewhere (the channels page, an import) shows here;
     // the field's own edits come back equal and leave it untouched.
-    observer_ = notes_->addObserver([this] { note_->setText(qstr(notes_->notes().channel(model_.id))); });
+    observer_ = notes_->addObserver([this] { note_->setText(typed(notes_->notes().channel(model_.id))); });
 }
 
 IntercomChannelView::~IntercomChannelView() { notes_->removeObserver(observer_); }
@@ -127,15 +129,15 @@ IntercomChannelHolders::IntercomChannelHolders(const IntercomChannelModel& model
     // Every caption whole; the texts of the wrapping columns (department,
     // role, device) may wrap, the others' keep to one line.
     for (const auto& column : Model::columns)
-        needed_.push_back(DraftLabel::width(DraftLabel::caption(QString::fromUtf8(column.caption))) + gutter);
+        needed_.push_back(DraftLabel::width(DraftLabel::caption(column.caption)) + gutter);
     const auto widen = [&](size_t column, double width) { needed_[column] = std::max(needed_[column], width + gutter); };
     for (const Model::Row& row : model_.rows) {
-        widen(3, row.key ? textWidth(qstr(*row.key), keyFont()) : textWidth(QStringLiteral("\u2014"), dashFont()));
-        if (row.talk == Model::Talk::chip) widen(4, TextChip::size(qstr(row.talkText)).width());
-        else widen(4, textWidth(row.hasKey ? qstr(row.talkText) : QStringLiteral("\u2014"), row.hasKey ? smallFont() : dashFont()));
+        widen(3, row.key ? textWidth(shownText(*row.key), keyFont()) : textWidth(QStringLiteral("\u2014"), dashFont()));
+        if (row.talk == Model::Talk::chip) widen(4, TextChip::size(row.talkText).width());
+        else widen(4, textWidth(row.hasKey ? shownText(row.talkText) : QStringLiteral("\u2014"), row.hasKey ? smallFont() : dashFont()));
         if (row.tally) widen(5, IntercomTally::size().width());
-        if (row.program) widen(6, TextChip::size(QStringLiteral("Program")).width());
-        widen(7, textWidth(qstr(row.behaviour), smallFont()));
+        if (row.program) widen(6, TextChip::size("Program").width());
+        widen(7, textWidth(shownText(row.behaviour), smallFont()));
     }
     setMinimumWidth(int(std::ceil(2 * padX + Model::leastInner(needed_))));
 }
@@ -153,11 +155,11 @@ void IntercomChannelHolders::layOut(double width) const {
     rows_.clear();
     double y = headHeight();
     const double line = std::max({QFontMetricsF(roleFont()).height(), QFontMetricsF(keyFont()).height(),
-                                  TextChip::size(QStringLiteral("Program")).height(), IntercomTally::size().height()});
+                                  TextChip::size("Program").height(), IntercomTally::size().height()});
     for (const Model::Row& row : model_.rows) {
-        const LaidText department(qstr(row.department), departmentFont(), columnWidth_[0] - gutter, 0);
-        const LaidText role(qstr(row.role), roleFont(), columnWidth_[1] - gutter, 0);
-        const LaidText device(qstr(row.device), smallFont(), columnWidth_[2] - gutter, 0);
+        const LaidText department(shownText(row.department), departmentFont(), columnWidth_[0] - gutter, 0);
+        const LaidText role(shownText(row.role), roleFont(), columnWidth_[1] - gutter, 0);
+        const LaidText device(shownText(row.device), smallFont(), columnWidth_[2] - gutter, 0);
         const double inner = std::max({line, department.height(), role.height(), device.height()});
         const double h = std::ceil(inner + 2 * padY);
         const double top = y + padY + (inner - department.height()) / 2;
@@ -207,7 +209,7 @@ void IntercomChannelHolders::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !open_) return;
     layOut(width());
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].department.contains(event->position())) return open_(IntercomItem::department(model_.rows[i].department));
+        if (rows_[i].department.contains(event->position())) return open_(IntercomItem::department(model_.rows[i].departmentCode));
         if (rows_[i].role.contains(event->position()))
             return open_(IntercomItem::role(model_.rows[i].roleId, model_.rows[i].roleOrdinal));
     }
@@ -220,7 +222,7 @@ void IntercomChannelHolders::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, w, headHeight()), Tone::cell());
     for (size_t i = 0; i < 8; ++i) {
         DraftLabel::paint(painter, QRectF(left(i), padY, std::max(0.0, columnWidth_[i]), DraftLabel::height()),
-                          DraftLabel::caption(QString::fromUtf8(Model::columns[i].caption)), Tone::inkFaint());
+                          DraftLabel::caption(Model::columns[i].caption), Tone::inkFaint());
     }
     const QColor dash = Tone::faded(Tone::inkFaint(), 0.6);
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -233,25 +235,25 @@ void IntercomChannelHolders::paintEvent(QPaintEvent*) {
             const LaidText laid(s, font, std::max(10.0, columnWidth_[column] - gutter), 0);
             laid.paint(painter, QPointF(left(column), middle - laid.height() / 2), colour);
         };
-        text(0, qstr(row.department), departmentFont(), Tone::inkContext());
-        text(1, qstr(row.role), roleFont(), Tone::ink());
-        text(2, qstr(row.device), smallFont(), Tone::inkContext());
-        if (row.key) text(3, qstr(*row.key), keyFont(), Tone::ink());
+        text(0, shownText(row.department), departmentFont(), Tone::inkContext());
+        text(1, shownText(row.role), roleFont(), Tone::ink());
+        text(2, shownText(row.device), smallFont(), Tone::inkContext());
+        if (row.key) text(3, shownText(*row.key), keyFont(), Tone::ink());
         else text(3, QStringLiteral("\u2014"), dashFont(), dash);
         if (!row.hasKey) {
             text(4, QStringLiteral("\u2014"), dashFont(), dash);
         } else if (row.talk == Model::Talk::chip) {
-            const QString chip = qstr(row.talkText);
-            TextChip::paint(painter, QPointF(left(4), middle - TextChip::size(chip).height() / 2), chip, Tone::warn(), true);
+            TextChip::paint(painter, QPointF(left(4), middle - TextChip::size(row.talkText).height() / 2), row.talkText,
+                            Tone::warn(), true);
         } else if (!row.talkText.empty()) {
-            text(4, qstr(row.talkText), smallFont(), Tone::inkContext());
+            text(4, shownText(row.talkText), smallFont(), Tone::inkContext());
         }
         if (row.tally) IntercomTally::paint(painter, QPointF(left(5), middle - IntercomTally::size().height() / 2));
         if (row.program) {
-            const QString chip = QStringLiteral("Program");
+            const ShownText chip = "Program";
             TextChip::paint(painter, QPointF(left(6), middle - TextChip::size(chip).height() / 2), chip, Tone::ink(), false);
         }
-        if (!row.behaviour.empty()) text(7, qstr(row.behaviour), smallFont(), Tone::inkContext());
+        if (!row.behaviour.empty()) text(7, shownText(row.behaviour), smallFont(), Tone::inkContext());
     }
     if (model_.rows.empty()) {
         const QFont italic = Faces::sans(13, Faces::Weight::italic);

@@ -18,6 +18,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 
 namespace rigmere {
@@ -25,7 +26,8 @@ namespace {
 
 using Model = IntercomChannelsModel;
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+// A note as typed, for its field to edit.
+QString typed(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr double pad = 16, rowPadX = 10, rowPadY = 6, headPadY = 5, portGap = 1;
 // A cell shows at most this many lines of any text, the rest cut with "…"
@@ -40,7 +42,7 @@ QFont portFont() { return Faces::sans(12); }
 QFont holdersFont(bool held) { return Faces::sans(12, held ? Faces::Weight::regular : Faces::Weight::italic); }
 
 LaidText nameText(const Model::Row& row, double width) {
-    return LaidText(qstr(row.name.text), nameFont(), width, cellLines, row.name.highlight);
+    return LaidText(shownText(row.name.text), nameFont(), width, cellLines, row.name.highlight);
 }
 
 double fieldHeight() { return std::ceil(QFontMetricsF(noteFont()).height() + 7); }
@@ -57,12 +59,12 @@ IntercomChannelsView::IntercomChannelsView(std::shared_ptr<const IntercomIndex> 
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(16, 14, 16, 10);
-    row->addWidget(new ToneLabel(QString::fromUtf8(Model::title), Faces::sans(22, Faces::Weight::semibold), Tone::ink), 0,
+    row->addWidget(new ToneLabel(Model::title, Faces::sans(22, Faces::Weight::semibold), Tone::ink), 0,
                    Qt::AlignBaseline);
-    row->addWidget(new ToneLabel(QString::fromUtf8(Model::subtitle), Faces::sans(12.5), Tone::inkContext), 0,
+    row->addWidget(new ToneLabel(Model::subtitle, Faces::sans(12.5), Tone::inkContext), 0,
                    Qt::AlignBaseline);
     row->addStretch(1);
-    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_ = new ToneLabel(ShownText(), Faces::mono(11), Tone::inkFaint);
     count_->setFixedWidth(110);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_, 0, Qt::AlignBaseline);
@@ -89,7 +91,7 @@ IntercomChannelsView::IntercomChannelsView(std::shared_ptr<const IntercomIndex> 
         changed.set("channel", channel, text.toStdString());
         notes_->setNotes(std::move(changed));
         // Blanks alone are no note: the field reads back what the store keeps.
-        const QString kept = qstr(notes_->notes().channel(channel));
+        const QString kept = typed(notes_->notes().channel(channel));
         if (QLineEdit* field = canvas_->field(channel); field && field->text() != kept) field->setText(kept);
     };
     observer_ = notes_->addObserver([this] { rebuild(); });
@@ -111,7 +113,7 @@ void IntercomChannelsView::rebuild() {
     auto model = std::make_unique<IntercomChannelsModel>(*index_, notes_->notes(), query_);
     canvas_->setModel(model.get());
     model_ = std::move(model);
-    count_->setText(qstr(model_->count));
+    count_->setText(model_->count);
 }
 
 QLineEdit* IntercomChannelsView::noteField(int64_t channel) const { return canvas_->field(channel); }
@@ -145,7 +147,7 @@ void IntercomChannelsCanvas::setModel(const IntercomChannelsModel* model) {
                 });
                 field->show();
             }
-            const QString note = qstr(row.note);
+            const QString note = typed(row.note);
             if (field->text() != note) field->setText(note);
             kept.emplace(row.id, field);
         }
@@ -200,12 +202,12 @@ void IntercomChannelsCanvas::layOut(double width) const {
         if (!row.ports.empty()) {
             ports = 0;
             for (size_t i = 0; i < row.ports.size(); ++i) {
-                const LaidText port(qstr(row.ports[i].text), portFont(), c.w[3] - 6, cellLines);
+                const LaidText port(shownText(row.ports[i].text), portFont(), c.w[3] - 6, cellLines);
                 ports += (i ? portGap : 0) + port.height();
                 portsCut = portsCut || port.isCut();
             }
         }
-        const LaidText holders(qstr(row.holders), holdersFont(row.held), c.w[4] - 8, cellLines);
+        const LaidText holders(shownText(row.holders), holdersFont(row.held), c.w[4] - 8, cellLines);
         const double inner = std::max({name.height(), fieldHeight(), ports, holders.height()});
         const double h = std::ceil(inner + 2 * rowPadY);
         RowBox box{height_, h, QRectF(c.x[1], height_ + rowPadY, name.usedWidth(), name.height())};
@@ -274,19 +276,21 @@ bool IntercomChannelsCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && model_) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto row = rowAt(help->pos());
-        QString tip;
+        ShownText tip;
         if (row) {
             const RowBox& box = rows_[*row];
             const Model::Row& shown = model_->rows[*row];
             if (box.name.contains(help->pos())) {
-                tip = qstr(shown.toolTip);
+                tip = shown.toolTip;
             } else if (box.cutPorts.contains(help->pos())) {
-                for (const auto& use : shown.ports) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + qstr(use.text);
+                std::vector<ShownText> ports;
+                for (const auto& use : shown.ports) ports.push_back(use.text);
+                tip = ShownText::joined(ports, "\n");
             } else if (box.cutHolders.contains(help->pos())) {
-                tip = qstr(shown.holders);
+                tip = shown.holders;
             }
         }
-        return CutTextTip::show(*help, this, tip.isEmpty() ? std::nullopt : std::optional<QString>(tip));
+        return CutTextTip::show(*help, this, tip.empty() ? std::nullopt : std::optional<ShownText>(tip));
     }
     return QWidget::event(event);
 }
@@ -300,7 +304,7 @@ void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
     const double head = DraftLabel::height() + 2 * headPadY;
     painter.fillRect(QRectF(left, pad, listWidth, head), Tone::cell());
     for (size_t i = 0; i < 6; ++i) {
-        const QString caption = DraftLabel::caption(QString::fromUtf8(Model::columns[i].caption));
+        const QString caption = DraftLabel::caption(Model::columns[i].caption);
         double x = c.x[i];
         if (Model::columns[i].right)
             x = c.x[i] + c.w[i] - QFontMetricsF(DraftLabel::font()).horizontalAdvance(caption) - 1;
@@ -320,7 +324,7 @@ void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
         const double baseline = box.top + rowPadY + nameAscent;
         const auto topFor = [&](const QFont& font) { return baseline - QFontMetricsF(font).ascent(); };
 
-        const QString id = qstr(row.number);
+        const QString id = shownText(row.number);
         painter.setFont(number);
         painter.setPen(Tone::inkFaint());
         painter.drawText(QPointF(c.x[0] + c.w[0] - QFontMetricsF(number).horizontalAdvance(id), baseline), id);
@@ -332,14 +336,14 @@ void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
                 .paint(painter, QPointF(c.x[3], topFor(Faces::sans(13))), Tone::faded(Tone::inkFaint(), 0.6));
         }
         for (const auto& use : row.ports) {
-            const LaidText text(qstr(use.text), port, c.w[3] - 6, cellLines, use.highlight);
+            const LaidText text(shownText(use.text), port, c.w[3] - 6, cellLines, use.highlight);
             text.paint(painter, QPointF(c.x[3], y), Tone::inkContext());
             y += text.height() + portGap;
         }
         const QFont holders = holdersFont(row.held);
-        LaidText(qstr(row.holders), holders, c.w[4] - 8, cellLines)
+        LaidText(shownText(row.holders), holders, c.w[4] - 8, cellLines)
             .paint(painter, QPointF(c.x[4], topFor(holders)), row.held ? Tone::ink() : Tone::inkFaint());
-        const QString roles = qstr(row.roles);
+        const QString roles = shownText(row.roles);
         painter.setFont(number);
         painter.setPen(row.held ? Tone::ink() : Tone::inkFaint());
         painter.drawText(QPointF(c.x[5] + c.w[5] - QFontMetricsF(number).horizontalAdvance(roles), baseline), roles);

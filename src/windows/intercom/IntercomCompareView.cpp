@@ -20,6 +20,7 @@
 #include "windows/intercom/IntercomHeading.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere {
 namespace {
@@ -27,22 +28,21 @@ namespace {
 using Page = IntercomComparePageModel;
 using W = Faces::Weight;
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 // The chosen file's name on one line, cut in the middle when its box (160
 // to 360 points) is too narrow.
 class FileNameLabel : public ToneLabel {
 public:
-    FileNameLabel() : ToneLabel(QString(), face(12.5, W::regular), Tone::ink) {
+    FileNameLabel() : ToneLabel(ShownText(), face(12.5, W::regular), Tone::ink) {
         setMinimumWidth(160);
         setMaximumWidth(360);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
-    void setName(const QString& name, bool chosen) {
-        name_ = name;
+    void setName(const ShownText& name, bool chosen) {
+        name_ = rigmere::shownText(name);
         setFont(face(12.5, chosen ? W::semibold : W::regular));
-        CutTextTip::set(this, chosen ? name : QString());
+        CutTextTip::set(this, chosen ? name : ShownText());
         elide();
         updateGeometry();
     }
@@ -59,12 +59,13 @@ protected:
     }
 
 private:
-    void elide() { setText(elidedLine(name_, font(), width(), Qt::ElideMiddle)); }
+    // The name as set, through its step, cut in its middle.
+    void elide() { QLabel::setText(elidedLine(name_, font(), width(), Qt::ElideMiddle)); }
     QString name_;
 };
 
-ToneLabel* line(const std::string& text, const QFont& font, Tone::Choice tone) {
-    auto* label = new ToneLabel(qstr(text), font, tone);
+ToneLabel* line(const ShownText& text, const QFont& font, Tone::Choice tone) {
+    auto* label = new ToneLabel(text, font, tone);
     label->setWordWrap(true);
     return label;
 }
@@ -82,7 +83,7 @@ IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::funct
     auto* headingBox = new QWidget;
     auto* headingLayout = new QVBoxLayout(headingBox);
     headingLayout->setContentsMargins(16, 14, 16, 8);
-    heading_ = new IntercomHeading(utf8(Page::title), utf8(Page::subtitle), 140);
+    heading_ = new IntercomHeading(Page::title, Page::subtitle, 140);
     headingLayout->addWidget(heading_);
     page->addWidget(headingBox);
 
@@ -90,7 +91,7 @@ IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::funct
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 0, 16, 10);
     barLayout->setSpacing(12);
-    barLayout->addWidget(new ToneLabel(utf8(Page::compareWith), face(12.5, W::regular), Tone::inkContext));
+    barLayout->addWidget(new ToneLabel(Page::compareWith, face(12.5, W::regular), Tone::inkContext));
     auto* file = new FileNameLabel;
     file_ = file;
     barLayout->addWidget(file_);
@@ -115,10 +116,10 @@ IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::funct
     auto* inviteColumn = new QVBoxLayout(invitation);
     inviteColumn->setSpacing(10);
     inviteColumn->addStretch(1);
-    auto* inviteTitle = new ToneLabel(utf8(Page::inviteTitle), face(17, W::semibold), Tone::ink);
+    auto* inviteTitle = new ToneLabel(Page::inviteTitle, face(17, W::semibold), Tone::ink);
     inviteTitle->setAlignment(Qt::AlignHCenter);
     inviteColumn->addWidget(inviteTitle);
-    auto* inviteText = new ToneLabel(utf8(Page::inviteText), face(12.5, W::regular), Tone::inkContext);
+    auto* inviteText = new ToneLabel(Page::inviteText, face(12.5, W::regular), Tone::inkContext);
     inviteText->setAlignment(Qt::AlignHCenter);
     inviteColumn->addWidget(inviteText);
     invite_ = new QPushButton(utf8(Page::chooseFile));
@@ -145,7 +146,7 @@ IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::funct
     summaryLayout_->setContentsMargins(0, 0, 0, 0);
     summaryLayout_->setSpacing(12);
     column->addWidget(summary_);
-    identical_ = new ToneLabel(utf8(Page::noDifferences), face(14, W::medium), Tone::ink);
+    identical_ = new ToneLabel(Page::noDifferences, face(14, W::medium), Tone::ink);
     identical_->setContentsMargins(0, 20, 0, 20);
     identical_->setWordWrap(true);
     column->addWidget(identical_);
@@ -189,15 +190,15 @@ void IntercomCompareView::modelChanged() { refresh(true); }
 void IntercomCompareView::refresh(bool comparisonChanged) {
     page_.emplace(model_, targets_, area_, query_);
     const Page& page = *page_;
-    heading_->setCounts(page.count ? qstr(*page.count) : QString());
-    static_cast<FileNameLabel*>(file_)->setName(qstr(page.fileName), page.fileChosen);
+    heading_->setCounts(page.count ? *page.count : ShownText());
+    static_cast<FileNameLabel*>(file_)->setName(page.fileName, page.fileChosen);
     order_->setCurrentIndex(page.otherIsOlder ? 0 : 1);
     order_->setEnabled(page.orderEnabled);
 
     areas_->clear();
     int current = -1;
     for (size_t i = 0; i < page.areas.size(); ++i) {
-        areas_->addItem(qstr(page.areas[i].title));
+        areas_->addItem(shownText(page.areas[i].title));
         if (page.areas[i].area == area_) current = int(i);
     }
     // An area the comparison no longer has stays chosen, with no entry to show it.
@@ -232,7 +233,7 @@ void IntercomCompareView::fillSummary() {
     auto* tiles = new QWidget;
     auto* tileRows = new TileFlowLayout(tiles, 10, 10);
     for (const auto& tile : page.tiles)
-        tileRows->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false));
+        tileRows->addWidget(new StatTile(tile.value, tile.caption, tile.warn, false));
     summaryLayout_->addWidget(tiles);
 
     auto* lines = new QWidget;

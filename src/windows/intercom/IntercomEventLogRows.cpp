@@ -4,17 +4,18 @@
 #include <QPainter>
 #include <cmath>
 
-#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
-#include "windows/common/TextChip.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
+#include "windows/common/TextChip.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// A text as the log holds it: measured, or copied.
+QString plain(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 
 constexpr double minimumTimeWidth = 178, maximumTimeWidth = 320, timeGap = 12;
@@ -33,7 +34,7 @@ IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
     // A stamp is measured only as far as a time could reach: a hostile one
     // of any length is cut in its column.
     const double stamp =
-        longest ? rigmere::textWidth(visiblePart(qstr(IntercomEventLogModel::clock(*longest)), time_, maximumTimeWidth),
+        longest ? rigmere::textWidth(visiblePart(plain(IntercomEventLogModel::clock(*longest)), time_, maximumTimeWidth),
                                      time_)
                 : 0;
     timeWidth_ = std::max(minimumTimeWidth, std::min(maximumTimeWidth, std::ceil(stamp)) + timeGap);
@@ -54,7 +55,7 @@ double IntercomEventLogRows::height(int row, double width) const {
     const auto estimate = textLatin_.estimate(text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, textWidth(width)))) {
         ++laidOut_;
-        const LaidText laid(qstr(shownText(row)), text_, textWidth(width), mostRowLines);
+        const LaidText laid(rigmere::shownText(shownText(row)), text_, textWidth(width), mostRowLines);
         content = std::max(content, laid.height());
     }
     const float h = float(std::ceil(padY + content + padY));
@@ -84,31 +85,31 @@ void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect,
     // The parts stand on the text's first baseline.
     const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
     double x = rect.left() + padX;
-    LaidText(qstr(text::shownFileText(IntercomEventLogModel::clock(event.stamp))), time_, timeWidth_, 1)
+    LaidText(rigmere::shownText(ShownText::name(IntercomEventLogModel::clock(event.stamp))), time_, timeWidth_, 1)
         .paint(painter, QPointF(x, baseline - QFontMetricsF(time_).ascent()), Tone::inkContext());
     x += timeWidth_;
     const auto badge = IntercomEventLogModel::badge(event.level);
     if (badge != IntercomEventLogModel::Badge::none) {
         const bool error = badge == IntercomEventLogModel::Badge::error;
         const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
-        TextChip::paint(painter, QPointF(x, baseline - chipAscent), error ? QStringLiteral("Error") : QStringLiteral("Warning"),
+        TextChip::paint(painter, QPointF(x, baseline - chipAscent), error ? ShownText("Error") : ShownText("Warning"),
                             error ? Tone::alarm() : Tone::warn(), true);
     }
     x += levelWidth;
-    const std::string shown = shownText(row);
-    const LaidText text(qstr(shown), text_, textWidth(rect.width()), mostRowLines,
-                        highlightRange(shown, model_.query()));
+    const ShownText shown = shownText(row);
+    const LaidText text(rigmere::shownText(shown), text_, textWidth(rect.width()), mostRowLines,
+                        highlightRange(shown.text(), model_.query()));
     text.paint(painter, QPointF(x, baseline - QFontMetricsF(text_).ascent()), event.level >= 2 ? Tone::alarm() : Tone::ink());
 }
 
-std::string IntercomEventLogRows::shownText(int row) const {
+ShownText IntercomEventLogRows::shownText(int row) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return {};
-    return text::shownFileLines(model_.log().events()[model_.shown()[size_t(row)]].text);
+    return ShownText::lines(model_.log().events()[model_.shown()[size_t(row)]].text);
 }
 
 QString IntercomEventLogRows::copyText(int row) const {
     if (row < 0 || size_t(row) >= model_.shown().size()) return {};
-    return qstr(model_.log().events()[model_.shown()[size_t(row)]].text);
+    return plain(model_.log().events()[model_.shown()[size_t(row)]].text);
 }
 
 }  // namespace rigmere

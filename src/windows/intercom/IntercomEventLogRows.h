@@ -6,6 +6,8 @@
 #include "windows/common/VirtualList.h"
 #include "windows/intercom/model/IntercomEventLogModel.h"
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // The event list's rows: one per event shown, painted on demand. An event's
@@ -25,7 +27,7 @@ public:
 
     // The event's text as the row shows it: its own line breaks kept, every
     // other control as U+FFFD.
-    std::string shownText(int row) const;
+    ShownText shownText(int row) const;
     // The event's text as written, for Copy.
     QString copyText(int row) const;
 

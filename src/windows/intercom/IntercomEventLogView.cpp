@@ -1,4 +1,3 @@
-#include "windows/common/SegmentedPicker.h"
 #include "windows/intercom/IntercomEventLogView.h"
 
 #include <QApplication>
@@ -11,9 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "windows/common/Faces.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
-#include "windows/common/Faces.h"
+#include "windows/common/SegmentedPicker.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/VirtualList.h"
@@ -22,7 +23,6 @@
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query qu
     offerRowCopy(*list_, [this](int row) { copyRow(row); });
     column->addWidget(list_, 1);
 
-    auto* noEvent = new ToneLabel(QString::fromUtf8(IntercomEventLogModel::noEvent), Faces::sans(13), Tone::inkContext);
+    auto* noEvent = new ToneLabel(IntercomEventLogModel::noEvent, Faces::sans(13), Tone::inkContext);
     noEvent_ = new QWidget(this);
     auto* noEventLayout = new QVBoxLayout(noEvent_);
     noEventLayout->setContentsMargins(20, 20, 20, 20);
@@ -62,11 +62,11 @@ QWidget* IntercomEventLogView::buildHeader() {
     auto* stack = new QVBoxLayout(header);
     stack->setContentsMargins(16, 16, 16, 16);
     stack->setSpacing(10);
-    stack->addWidget(new PageTitle(QString::fromUtf8(IntercomEventLogModel::title), qstr(model_.subtitle())));
+    stack->addWidget(new PageTitle(IntercomEventLogModel::title, model_.subtitle()));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     for (const auto& tile : model_.tiles())
-        tiles->addWidget(new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), 0, Qt::AlignVCenter);
+        tiles->addWidget(new StatTile(tile.value, tile.caption, tile.warn, false), 0, Qt::AlignVCenter);
     tiles->addStretch(1);
     stack->addLayout(tiles);
     stack->addWidget(buildControls());
@@ -84,7 +84,7 @@ QWidget* IntercomEventLogView::buildControls() {
     segments->setAccessibleName(QStringLiteral("Show"));
     floor_ = segments->group();
     for (int i = 0; i < 3; ++i)
-        segments->addSegment(QString::fromUtf8(IntercomEventLogModel::floorTitles[i]), i)->setChecked(i == filters_.floor);
+        segments->addSegment(IntercomEventLogModel::floorTitles[i], i)->setChecked(i == filters_.floor);
     connect(floor_, &QButtonGroup::idClicked, this, [this](int id) {
         filters_.floor = id;
         refilter();
@@ -95,7 +95,7 @@ QWidget* IntercomEventLogView::buildControls() {
     unit_->setFixedWidth(int(IntercomEventLogModel::unitWidth));
     unit_->setAccessibleName(QStringLiteral("Unit"));
     // A combo box shows its texts as they are: no mnemonic to escape.
-    for (const auto& item : model_.unitItems()) unit_->addItem(qstr(item.title));
+    for (const auto& item : model_.unitItems()) unit_->addItem(shownText(item.title));
     connect(unit_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (quiet_ || i < 0) return;
         filters_.unit = model_.unitItems()[size_t(i)].unit;
@@ -113,7 +113,7 @@ QWidget* IntercomEventLogView::buildControls() {
     row->addWidget(newestFirst_);
     row->addStretch(1);
 
-    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_ = new ToneLabel(ShownText(), Faces::mono(11), Tone::inkFaint);
     count_->setFixedWidth(int(IntercomEventLogModel::countWidth));
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_);
@@ -128,6 +128,8 @@ void IntercomEventLogView::setQuery(Query query) {
     refilter();
 }
 
+QLabel* IntercomEventLogView::countLabel() const { return count_; }
+
 void IntercomEventLogView::setFilters(const IntercomEventLogModel::Filters& filters) {
     filters_ = filters;
     quiet_ = true;
@@ -141,7 +143,7 @@ void IntercomEventLogView::setFilters(const IntercomEventLogModel::Filters& filt
 
 void IntercomEventLogView::refilter() {
     model_.apply(filters_, query_);
-    count_->setText(qstr(model_.countText()));
+    count_->setText(model_.countText());
     const bool empty = model_.shown().empty();
     list_->setVisible(!empty);
     noEvent_->setVisible(empty);

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace rigmere {
 
+class ToneLabel;
+
 class IntercomEventLogRows;
 class VirtualList;
 
@@ -37,7 +39,7 @@ public:
     QButtonGroup* floorPicker() const { return floor_; }
     QComboBox* unitPicker() const { return unit_; }
     QCheckBox* newestFirstBox() const { return newestFirst_; }
-    QLabel* countLabel() const { return count_; }
+    QLabel* countLabel() const;
     QWidget* noEventText() const { return noEvent_; }
 
 private:
@@ -55,7 +57,7 @@ private:
     QButtonGroup* floor_ = nullptr;
     QComboBox* unit_ = nullptr;
     QCheckBox* newestFirst_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
     QWidget* noEvent_ = nullptr;
     bool quiet_ = false;
 };

@@ -4,9 +4,9 @@ namespace rigmere {
 
 IntercomHardwareView::IntercomHardwareView(std::shared_ptr<const IntercomIndex> index, const Query& query,
                                            const IntercomStations* stations, QWidget* parent)
-    : IntercomTablesPage(QString::fromUtf8(IntercomHardwarePageModel::title),
-                         QString::fromUtf8(stations ? IntercomHardwarePageModel::liveDescription
-                                                    : IntercomHardwarePageModel::saveDescription),
+    : IntercomTablesPage(IntercomHardwarePageModel::title,
+                         stations ? ShownText(IntercomHardwarePageModel::liveDescription)
+                                  : ShownText(IntercomHardwarePageModel::saveDescription),
                          IntercomHardwarePageModel::countsWidth, parent),
       index_(std::move(index)),
       stations_(stations) {
@@ -15,7 +15,7 @@ IntercomHardwareView::IntercomHardwareView(std::shared_ptr<const IntercomIndex> 
 
 void IntercomHardwareView::setQuery(const Query& query) {
     model_.emplace(*index_, query, stations_);
-    headingView()->setCounts(QString::fromStdString(model_->counts));
+    headingView()->setCounts(model_->counts);
     std::vector<const StripedTable*> tables;
     for (const StripedTable& table : model_->tables) tables.push_back(&table);
     showTables(tables);

@@ -6,12 +6,11 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
-#include "windows/common/LaidText.h"
 
 namespace rigmere {
 
-IntercomHeading::IntercomHeading(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent)
-    : QWidget(parent), title_(title) {
+IntercomHeading::IntercomHeading(const ShownText& title, const ShownText& subtitle, double countsWidth, QWidget* parent)
+    : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -20,6 +19,7 @@ IntercomHeading::IntercomHeading(const QString& title, const QString& subtitle, 
     column->setSpacing(2);
     const QFont titleFont = Faces::sans(22, Faces::Weight::semibold);
     titleLabel_ = new ToneLabel(title, titleFont, Tone::ink, 1.0, this);
+    titleLabel_->setFit(ToneLabel::Fit::elide);
     titleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titleLabel_->setMinimumWidth(0);
     subtitle_ = new ToneLabel(subtitle, Faces::sans(12.5), Tone::inkContext, 1.0, this);
@@ -29,7 +29,7 @@ IntercomHeading::IntercomHeading(const QString& title, const QString& subtitle, 
     row->addLayout(column, 1);
 
     const QFont countsFont = Faces::mono(11);
-    counts_ = new ToneLabel(QString(), countsFont, Tone::inkFaint, 1.0, this);
+    counts_ = new ToneLabel(ShownText(), countsFont, Tone::inkFaint, 1.0, this);
     counts_->setFixedWidth(int(countsWidth));
     counts_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Set on the title's first baseline.
@@ -38,13 +38,9 @@ IntercomHeading::IntercomHeading(const QString& title, const QString& subtitle, 
     row->addWidget(counts_, 0, Qt::AlignTop);
 }
 
-void IntercomHeading::setCounts(const QString& counts) { counts_->setText(counts); }
+void IntercomHeading::setCounts(const ShownText& counts) { counts_->setText(counts); }
+QLabel* IntercomHeading::countsLabel() const { return counts_; }
 QString IntercomHeading::counts() const { return counts_->text(); }
 QString IntercomHeading::subtitle() const { return subtitle_->text(); }
-
-void IntercomHeading::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    titleLabel_->setText(elidedLine(title_, titleLabel_->font(), titleLabel_->width()));
-}
 
 }  // namespace rigmere

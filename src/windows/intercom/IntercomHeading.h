@@ -1,9 +1,13 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 class QLabel;
 
 namespace rigmere {
+
+class ToneLabel;
 
 // The heading row of an intercom list page: the title (22 points, one line,
 // cut when the page is narrower) over its description, which wraps; at the
@@ -11,21 +15,17 @@ namespace rigmere {
 // own width, aligned to its trailing edge.
 class IntercomHeading : public QWidget {
 public:
-    IntercomHeading(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent = nullptr);
+    IntercomHeading(const ShownText& title, const ShownText& subtitle, double countsWidth, QWidget* parent = nullptr);
 
-    void setCounts(const QString& counts);
+    void setCounts(const ShownText& counts);
     QString counts() const;
     QString subtitle() const;
-    QLabel* countsLabel() const { return counts_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QLabel* countsLabel() const;
 
 private:
-    QString title_;
-    QLabel* titleLabel_;
-    QLabel* subtitle_;
-    QLabel* counts_;
+    ToneLabel* titleLabel_;
+    ToneLabel* subtitle_;
+    ToneLabel* counts_;
 };
 
 }  // namespace rigmere

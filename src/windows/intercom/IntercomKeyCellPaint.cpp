@@ -9,6 +9,7 @@
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 namespace rigmere::IntercomKeyCellPaint {
 namespace {
@@ -35,13 +36,13 @@ double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 double latchRowHeight(const Cell& cell) {
     double h = 0;
     if (cell.latch == Latch::plain) h = lineHeight(smallFont());
-    if (cell.latch == Latch::chip) h = TextChip::size(QString::fromStdString(cell.latchText)).height();
+    if (cell.latch == Latch::chip) h = TextChip::size(cell.latchText).height();
     if (cell.tally) h = std::max(h, IntercomTally::size().height());
     return h;
 }
 
 LaidText names(const Cell& cell, double width) {
-    return LaidText(QString::fromStdString(cell.text), namesFont(), width, 2, cell.highlight);
+    return LaidText(shownText(cell.text), namesFont(), width, 2, cell.highlight);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ double height(const Cell& cell, double width) {
     case Body::names:
         items.push_back(names(cell, width).height());
         if (double h = latchRowHeight(cell); h > 0) items.push_back(h);
-        if (cell.activation) items.push_back(TextChip::size(QString::fromStdString(*cell.activation)).height());
+        if (cell.activation) items.push_back(TextChip::size(*cell.activation).height());
         break;
     case Body::program:
         items.push_back(names(cell, width).height());
@@ -76,7 +77,7 @@ Metrics metrics() {
     m.smallLine = lineHeight(smallFont());
     m.quietLine = lineHeight(quietFont());
     m.dashLine = lineHeight(dashFont());
-    m.chip = TextChip::size(QString()).height();
+    m.chip = TextChip::size(ShownText()).height();
     m.tally = IntercomTally::size().height();
     return m;
 }
@@ -120,7 +121,7 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
         if (!first) y += gap;
     };
     if (cell.caption) {
-        const QString caption = DraftLabel::caption(QString::fromStdString(*cell.caption));
+        const QString caption = DraftLabel::caption(*cell.caption);
         DraftLabel::paint(painter, QRectF(x, y, width, DraftLabel::height(captionSize)), caption, Tone::inkFaint(),
                           captionSize);
         advance(DraftLabel::height(captionSize));
@@ -141,10 +142,10 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
         if (const double h = latchRowHeight(cell); h > 0) {
             next();
             double lx = x;
-            const QString latch = QString::fromStdString(cell.latchText);
+            const ShownText& latch = cell.latchText;
             if (cell.latch == Latch::plain) {
                 const QFont font = smallFont();
-                const LaidText word(latch, font, width, 1);
+                const LaidText word(shownText(latch), font, width, 1);
                 word.paint(painter, QPointF(lx, y + (h - word.height()) / 2), Tone::inkFaint());
                 lx += word.usedWidth() + latchGap;
             } else if (cell.latch == Latch::chip) {
@@ -157,7 +158,7 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
         }
         if (cell.activation) {
             next();
-            const QString words = QString::fromStdString(*cell.activation);
+            const ShownText& words = *cell.activation;
             TextChip::paint(painter, QPointF(x, y), words, Tone::ink(), false);
             advance(TextChip::size(words).height());
         }
@@ -171,7 +172,7 @@ void paint(QPainter& painter, const Cell& cell, const QPointF& topLeft, double w
         plain(QStringLiteral("Program"), smallFont(), Tone::inkFaint());
         return;
     }
-    case Body::quiet: plain(QString::fromStdString(cell.text), quietFont(), Tone::inkFaint()); return;
+    case Body::quiet: plain(shownText(cell.text), quietFont(), Tone::inkFaint()); return;
     case Body::dash: plain(QStringLiteral("\u2014"), dashFont(), Tone::faded(Tone::inkFaint(), 0.6)); return;
     }
 }

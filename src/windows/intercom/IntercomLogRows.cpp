@@ -5,17 +5,16 @@
 #include <array>
 #include <cmath>
 
-#include "util/QuotedText.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 constexpr double padY = 3;
 
@@ -39,7 +38,7 @@ double IntercomLogRows::width(int column) {
     static const std::array<double, 3> widths = [] {
         std::array<double, 3> out = {176, 48, 130};
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = std::max(out[i], DraftLabel::width(DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[i]))) +
+            out[i] = std::max(out[i], DraftLabel::width(DraftLabel::caption(IntercomLogModel::columnTitles[i])) +
                                           titleGap);
         return out;
     }();
@@ -65,30 +64,30 @@ void IntercomLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool
     const double baseline = rect.top() + padY + QFontMetricsF(text_).ascent();
     const double monoTop = baseline - QFontMetricsF(mono_).ascent();
     const auto cell = [&](int column, const QFont& font, const QColor& colour) {
-        const std::string text = shownCell(row, column);
+        const ShownText text = shownCell(row, column);
         if (text.empty()) return;
-        LaidText(qstr(text), font, width(column) - titleGap, 1)
+        LaidText(shownText(text), font, width(column) - titleGap, 1)
             .paint(painter, QPointF(rect.left() + left(column), monoTop), colour);
     };
     cell(0, mono_, Tone::inkContext());
     cell(1, monoMedium_, levelColour(IntercomLogModel::levelTone(line)));
     cell(2, mono_, Tone::inkContext());
     const double x = left(3);
-    const std::string shown = shownCell(row, 3);
-    const LaidText text(qstr(shown), text_, std::max(20.0, rect.width() - x - padX), 1,
-                        highlightRange(shown, model_.query()));
+    const ShownText shown = shownCell(row, 3);
+    const LaidText text(shownText(shown), text_, std::max(20.0, rect.width() - x - padX), 1,
+                        highlightRange(shown.text(), model_.query()));
     text.paint(painter, QPointF(rect.left() + x, baseline - QFontMetricsF(text_).ascent()),
                line.isError() ? Tone::alarm() : Tone::ink());
 }
 
-std::string IntercomLogRows::shownCell(int row, int column) const {
+ShownText IntercomLogRows::shownCell(int row, int column) const {
     const LogLine* shown = line(row);
     if (!shown) return {};
     switch (column) {
-        case 0: return text::shownLogLine(shown->stamp);
-        case 1: return text::shownLogLine(shown->level);
-        case 2: return text::shownLogLine(shown->source);
-        default: return text::shownLogLine(shown->text);
+        case 0: return ShownText::logLine(shown->stamp);
+        case 1: return ShownText::logLine(shown->level);
+        case 2: return ShownText::logLine(shown->source);
+        default: return ShownText::logLine(shown->text);
     }
 }
 
@@ -108,7 +107,7 @@ void IntercomLogHeader::paintEvent(QPaintEvent*) {
         const double w = column < 3 ? IntercomLogRows::width(column) - IntercomLogRows::titleGap
                                     : width() - x - IntercomLogRows::padX;
         DraftLabel::paint(painter, QRectF(x, 5, std::max(0.0, w), DraftLabel::height()),
-                          DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[column])), Tone::inkFaint());
+                          DraftLabel::caption(IntercomLogModel::columnTitles[column]), Tone::inkFaint());
     }
 }
 

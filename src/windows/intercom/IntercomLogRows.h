@@ -4,6 +4,8 @@
 #include "windows/common/VirtualList.h"
 #include "windows/intercom/model/IntercomLogModel.h"
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // The unit log's rows: one line each, in four columns, painted on demand.
@@ -25,7 +27,7 @@ public:
     const LogLine* line(int row) const;
     // A cell's text as the row shows it (columns 0 to 3: time, level, from,
     // line): every control but the tab as U+FFFD.
-    std::string shownCell(int row, int column) const;
+    ShownText shownCell(int row, int column) const;
 
 private:
     const IntercomLogModel& model_;

@@ -11,11 +11,11 @@
 #include <optional>
 #include <QVBoxLayout>
 
-#include "util/QuotedText.h"
-#include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
+#include "windows/common/MenuItems.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/VirtualList.h"
 #include "windows/intercom/IntercomLogRows.h"
@@ -23,7 +23,8 @@
 namespace rigmere {
 namespace {
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+// Copied lines, as the log holds them.
+QString copied(const std::string& s) { return QString::fromStdString(s); }
 
 // The whole line as the Line cell's tooltip.
 class LineToolTips : public QObject {
@@ -37,8 +38,8 @@ protected:
         const LogLine* line = nullptr;
         if (const auto row = list_->rowAt(help->pos()); row && help->pos().x() >= IntercomLogRows::left(3))
             line = rows_.line(*row);
-        std::optional<QString> tip;
-        if (line && !line->text.empty()) tip = qstr(text::shownLogLine(line->text));
+        std::optional<ShownText> tip;
+        if (line && !line->text.empty()) tip = ShownText::logLine(line->text);
         return CutTextTip::show(*help, list_->viewport(), tip);
     }
 
@@ -84,8 +85,8 @@ QWidget* IntercomLogView::buildHeader() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 14, 16, 10);
     row->setSpacing(12);
-    auto* title = new ToneLabel(qstr(model_.title()), Faces::sans(22, Faces::Weight::semibold), Tone::ink);
-    auto* path = new ToneLabel(qstr(text::shownFileText(model_.file().name)), Faces::mono(11), Tone::inkFaint);
+    auto* title = new ToneLabel(model_.title(), Faces::sans(22, Faces::Weight::semibold), Tone::ink);
+    auto* path = new ToneLabel(ShownText::name(model_.file().name), Faces::mono(11), Tone::inkFaint);
     row->addWidget(title, 0, Qt::AlignBaseline);
     row->addWidget(path, 0, Qt::AlignBaseline);
     row->addStretch(1);
@@ -93,12 +94,12 @@ QWidget* IntercomLogView::buildHeader() {
     levels_->setIcon(Icons::icon(QStringLiteral("line.3.horizontal.decrease.circle")));
     levels_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     levels_->setPopupMode(QToolButton::InstantPopup);
-    CutTextTip::set(levels_, QString::fromUtf8(IntercomLogModel::levelsToolTip));
+    CutTextTip::set(levels_, IntercomLogModel::levelsToolTip);
     levelsMenu_ = new QMenu(levels_);
     levels_->setMenu(levelsMenu_);
     levels_->hide();
     row->addWidget(levels_, 0, Qt::AlignBaseline);
-    count_ = new ToneLabel(QString(), Faces::mono(11), Tone::inkFaint);
+    count_ = new ToneLabel(ShownText(), Faces::mono(11), Tone::inkFaint);
     count_->setFixedWidth(170);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(count_, 0, Qt::AlignBaseline);
@@ -159,11 +160,13 @@ void IntercomLogView::select(std::set<int64_t> ids) {
     list_->viewport()->update();
 }
 
+QLabel* IntercomLogView::countLabel() const { return count_; }
+
 void IntercomLogView::refilter() {
     model_.apply(query_);
-    count_->setText(qstr(model_.countText()));
+    count_->setText(model_.countText());
     levels_->setVisible(!model_.levels().empty());
-    levels_->setText(qstr(model_.levelsTitle()));
+    levels_->setText(shownText(model_.levelsTitle()));
     // The selection is kept by line id: a filter never clears it.
     list_->setRows(rows_.get());
 }
@@ -208,7 +211,7 @@ void IntercomLogView::openMenu(const QPoint& at) {
 
 void IntercomLogView::copy(const std::set<int64_t>& ids) const {
     if (ids.empty()) return;
-    QApplication::clipboard()->setText(qstr(model_.text(ids)));
+    QApplication::clipboard()->setText(copied(model_.text(ids)));
 }
 
 }  // namespace rigmere

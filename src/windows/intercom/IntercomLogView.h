@@ -13,6 +13,7 @@ class QToolButton;
 namespace rigmere {
 
 class IntercomLogRows;
+class ToneLabel;
 class VirtualList;
 
 // One unit log of a snapshot: read from the snapshot the first time the
@@ -43,7 +44,7 @@ public:
     VirtualList* list() const { return list_; }
     QToolButton* levelsButton() const { return levels_; }
     QMenu* levelsMenu() const { return levelsMenu_; }
-    QLabel* countLabel() const { return count_; }
+    QLabel* countLabel() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,7 +64,7 @@ private:
     VirtualList* list_ = nullptr;
     QToolButton* levels_ = nullptr;
     QMenu* levelsMenu_ = nullptr;
-    QLabel* count_ = nullptr;
+    ToneLabel* count_ = nullptr;
 };
 
 }  // namespace rigmere

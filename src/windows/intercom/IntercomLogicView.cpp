@@ -3,7 +3,7 @@
 namespace rigmere {
 
 IntercomLogicView::IntercomLogicView(std::shared_ptr<const IntercomIndex> index, const Query& query, QWidget* parent)
-    : IntercomTablesPage(QString::fromUtf8(IntercomLogicPageModel::title), QString::fromUtf8(IntercomLogicPageModel::subtitle),
+    : IntercomTablesPage(IntercomLogicPageModel::title, IntercomLogicPageModel::subtitle,
                          IntercomLogicPageModel::countsWidth, parent),
       index_(std::move(index)) {
     setQuery(query);
@@ -11,7 +11,7 @@ IntercomLogicView::IntercomLogicView(std::shared_ptr<const IntercomIndex> index,
 
 void IntercomLogicView::setQuery(const Query& query) {
     model_.emplace(*index_, query);
-    headingView()->setCounts(QString::fromStdString(model_->counts));
+    headingView()->setCounts(model_->counts);
     showTables({&model_->gpio, &model_->events, &model_->stationGPIO, &model_->logicInputs});
 }
 

@@ -12,6 +12,7 @@
 #include "windows/common/FieldEscape.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/LinkButton.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/intercom/model/IntercomOverviewModel.h"
 
@@ -20,10 +21,11 @@ namespace {
 
 using Card = IntercomNotesCardModel;
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
+// A note as typed, for its field to edit.
+QString typed(const std::string& s) { return QString::fromStdString(s); }
 
-ToneLabel* fieldLabel(const char* text) {
-    auto* label = new ToneLabel(QString::fromUtf8(text), Faces::sans(12.5), Tone::inkContext);
+ToneLabel* fieldLabel(const ShownText& text) {
+    auto* label = new ToneLabel(text, Faces::sans(12.5), Tone::inkContext);
     label->setFixedWidth(82);
     return label;
 }
@@ -40,15 +42,15 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(14);
-    heading->addWidget(new DraftLabel(QString::fromUtf8(Card::caption), Tone::inkFaint, 9.5), 0, Qt::AlignBaseline);
+    heading->addWidget(new DraftLabel(Card::caption, Tone::inkFaint, 9.5), 0, Qt::AlignBaseline);
     heading->addStretch(1);
     if (kept_) {
-        import_ = new LinkButton(QString::fromUtf8(Card::importTitle), Faces::sans(11.5));
-        CutTextTip::set(import_, QString::fromUtf8(Card::importToolTip));
+        import_ = new LinkButton(Card::importTitle, Faces::sans(11.5));
+        CutTextTip::set(import_, Card::importToolTip);
         connect(import_, &QAbstractButton::clicked, this, [importNotes] {
             if (importNotes) importNotes();
         });
-        export_ = new LinkButton(QString::fromUtf8(Card::exportTitle), Faces::sans(11.5));
+        export_ = new LinkButton(Card::exportTitle, Faces::sans(11.5));
         connect(export_, &QAbstractButton::clicked, this, [exportNotes] {
             if (exportNotes) exportNotes();
         });
@@ -79,7 +81,7 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
     aboutLabelColumn->setContentsMargins(0, 5, 0, 0);
     aboutLabelColumn->addWidget(fieldLabel(Card::aboutLabel));
     aboutRow->addWidget(aboutLabel, 0, Qt::AlignTop);
-    about_ = new GrowingTextField(Faces::sans(13), 4, 10, QString::fromUtf8(Card::aboutPlaceholder));
+    about_ = new GrowingTextField(Faces::sans(13), 4, 10, Card::aboutPlaceholder);
     FieldEscape::install(about_, FieldEscape::Text::kept);
     about_->edited = [this](const QString& text) {
         FileNotes changed = notes_->notes();
@@ -90,11 +92,11 @@ IntercomNotesCard::IntercomNotesCard(std::shared_ptr<NotesStore> notes, std::str
     stack->addLayout(aboutRow);
 
     const Card words = Card::of(notes_->notes(), notes_->problem(), systemName_, kept_);
-    showName_->setPlaceholderText(qstr(words.showNamePlaceholder));
-    auto* keeping = new ToneLabel(qstr(words.keeping), Faces::sans(11), Tone::inkFaint);
+    showName_->setPlaceholderText(shownText(words.showNamePlaceholder));
+    auto* keeping = new ToneLabel(words.keeping, Faces::sans(11), Tone::inkFaint);
     keeping->setWordWrap(true);
     stack->addWidget(keeping);
-    problem_ = new ToneLabel(QString(), Faces::sans(11.5), Tone::warn);
+    problem_ = new ToneLabel(ShownText(), Faces::sans(11.5), Tone::warn);
     problem_->setWordWrap(true);
     stack->addWidget(problem_);
     stack->addStretch(1);
@@ -109,14 +111,14 @@ void IntercomNotesCard::refresh() {
     const Card words = Card::of(notes_->notes(), notes_->problem(), systemName_, kept_);
     if (export_) {
         export_->setEnabled(words.exportEnabled);
-        CutTextTip::set(export_, qstr(words.exportToolTip));
+        CutTextTip::set(export_, words.exportToolTip);
     }
-    problem_->setText(qstr(words.problem));
+    problem_->setText(words.problem);
     problem_->setVisible(!words.problem.empty());
     // Only a different text is set: the field being typed in keeps its cursor.
-    const QString showName = qstr(notes_->notes().showName);
+    const QString showName = typed(notes_->notes().showName);
     if (showName_->text() != showName) showName_->setText(showName);
-    about_->setText(qstr(notes_->notes().text));
+    about_->setText(typed(notes_->notes().text));
 }
 
 void IntercomNotesCard::paintEvent(QPaintEvent*) {

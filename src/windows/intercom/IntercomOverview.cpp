@@ -14,6 +14,7 @@
 #include "windows/common/LaidText.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/TileFlowLayout.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/intercom/IntercomExporter.h"
 #include "windows/intercom/IntercomNotesCard.h"
@@ -23,15 +24,14 @@ namespace {
 
 using Model = IntercomOverviewModel;
 
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 // A tile that opens a page: the whole tile is the button.
 class TileButton final : public StatTile {
 public:
     TileButton(const Model::Tile& tile, std::function<void()> pressed)
-        : StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false), pressed_(std::move(pressed)) {
+        : StatTile(tile.value, tile.caption, tile.warn, false), pressed_(std::move(pressed)) {
         setCursor(Qt::PointingHandCursor);
-        if (!tile.toolTip.empty()) CutTextTip::set(this, qstr(tile.toolTip));
+        if (!tile.toolTip.empty()) CutTextTip::set(this, tile.toolTip);
     }
 
 protected:
@@ -46,13 +46,13 @@ private:
 // The facts box: its caption over one wrapping sentence per fact.
 class FactsBox final : public QWidget {
 public:
-    explicit FactsBox(const std::vector<std::string>& facts) {
+    explicit FactsBox(const std::vector<ShownText>& facts) {
         auto* stack = new QVBoxLayout(this);
         stack->setContentsMargins(14, 14, 14, 14);
         stack->setSpacing(8);
-        stack->addWidget(new DraftLabel(QString::fromUtf8(Model::factsCaption), Tone::inkFaint, 9.5));
-        for (const std::string& fact : facts) {
-            auto* line = new ToneLabel(qstr(fact), Faces::sans(12.5), Tone::ink);
+        stack->addWidget(new DraftLabel(Model::factsCaption, Tone::inkFaint, 9.5));
+        for (const ShownText& fact : facts) {
+            auto* line = new ToneLabel(fact, Faces::sans(12.5), Tone::ink);
             line->setFit(ToneLabel::Fit::wrapAnywhere);
             // A fact quotes names from the file; one very long name must not
             // push the others out of the card.
@@ -113,8 +113,8 @@ protected:
         const double head = headerHeight();
         painter.fillRect(QRectF(0, 0, w, head), Tone::cell());
         const double labelTop = 5;
-        const auto caption = [&](const char* text, double x, double width, bool right) {
-            const QString shown = DraftLabel::caption(QString::fromUtf8(text));
+        const auto caption = [&](const ShownText& text, double x, double width, bool right) {
+            const QString shown = DraftLabel::caption(text);
             double left = x;
             if (right) left = x + width - QFontMetricsF(DraftLabel::font()).horizontalAdvance(shown) - 1;
             DraftLabel::paint(painter, QRectF(left, labelTop, width, DraftLabel::height()), shown, Tone::inkFaint());
@@ -137,14 +137,14 @@ protected:
                 painter.drawText(QPointF(x, baseline), elidedLine(s, font, width));
                 return std::min(width, QFontMetricsF(font).horizontalAdvance(s));
             };
-            const double used = text(qstr(row.title), title, Tone::ink(), x0, Model::departmentWidth - 4);
+            const double used = text(shownText(row.title), title, Tone::ink(), x0, Model::departmentWidth - 4);
             if (row.words)
-                text(qstr(*row.words), words, Tone::inkContext(), x0 + used + 8,
+                text(shownText(*row.words), words, Tone::inkContext(), x0 + used + 8,
                      std::max(0.0, Model::departmentWidth - used - 12));
-            const QString roles = qstr(row.roles);
+            const QString roles = shownText(row.roles);
             text(roles, count, Tone::ink(), x1 + Model::rolesWidth - QFontMetricsF(count).horizontalAdvance(roles),
                  Model::rolesWidth);
-            text(qstr(row.what), what, Tone::inkContext(), x2, std::max(0.0, w - x2 - 30));
+            text(shownText(row.what), what, Tone::inkContext(), x2, std::max(0.0, w - x2 - 30));
             const double side = chevron.width() / chevron.devicePixelRatio();
             painter.drawPixmap(QPointF(w - 10 - side, top + (rowHeight() - side) / 2), chevron);
         }
@@ -177,9 +177,9 @@ IntercomOverview::IntercomOverview(std::shared_ptr<const IntercomFile> file, std
     auto* headingStack = new QVBoxLayout(heading);
     headingStack->setContentsMargins(16, 14, 16, 10);
     headingStack->setSpacing(2);
-    title_ = new ToneLabel(QString(), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    title_ = new ToneLabel(ShownText(), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
     title_->setFit(ToneLabel::Fit::elide);
-    subtitle_ = new ToneLabel(QString(), Faces::sans(13), Tone::inkContext);
+    subtitle_ = new ToneLabel(ShownText(), Faces::sans(13), Tone::inkContext);
     subtitle_->setFit(ToneLabel::Fit::wrapAnywhere);
     headingStack->addWidget(title_);
     headingStack->addWidget(subtitle_);
@@ -206,7 +206,7 @@ IntercomOverview::IntercomOverview(std::shared_ptr<const IntercomFile> file, std
                 if (open_) open_(item);
             });
         } else {
-            widget = new StatTile(qstr(tile.value), qstr(tile.caption), tile.warn, false);
+            widget = new StatTile(tile.value, tile.caption, tile.warn, false);
         }
         flow->addWidget(widget);
         tiles_.push_back(widget);
@@ -245,8 +245,8 @@ QString IntercomOverview::subtitle() const { return subtitle_->text(); }
 
 void IntercomOverview::refreshHeading() {
     const auto heading = IntercomOverviewModel::heading(file_->fileName(), file_->index()->system(), notes_->notes());
-    title_->setText(qstr(heading.title));
-    subtitle_->setText(qstr(heading.subtitle));
+    title_->setText(heading.title);
+    subtitle_->setText(heading.subtitle);
 }
 
 }  // namespace rigmere

@@ -1,5 +1,6 @@
 #include "windows/intercom/IntercomPlainButton.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -7,11 +8,11 @@
 
 namespace rigmere {
 
-IntercomPlainButton::IntercomPlainButton(const QString& text, const QFont& font, Tone::Choice tone, QWidget* parent)
-    : QAbstractButton(parent), shown_(text), tone_(tone) {
+IntercomPlainButton::IntercomPlainButton(const ShownText& text, const QFont& font, Tone::Choice tone, QWidget* parent)
+    : QAbstractButton(parent), shown_(rigmere::shownText(text)), tone_(tone) {
     // The button's own text is what assistive tools read: an ampersand in it
     // stands for itself.
-    setText(QString(text).replace('&', QStringLiteral("&&")));
+    setText(QString(shown_).replace('&', QStringLiteral("&&")));
     setFont(font);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractButton>
 
+#include "util/ShownText.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -10,7 +11,7 @@ namespace rigmere {
 // mark; an underline shows while it has the keyboard focus.
 class IntercomPlainButton : public QAbstractButton {
 public:
-    IntercomPlainButton(const QString& text, const QFont& font, Tone::Choice tone, QWidget* parent = nullptr);
+    IntercomPlainButton(const ShownText& text, const QFont& font, Tone::Choice tone, QWidget* parent = nullptr);
 
     const QString& shownText() const { return shown_; }
     QSize sizeHint() const override;

@@ -4,9 +4,9 @@ namespace rigmere {
 
 IntercomProgramsView::IntercomProgramsView(std::shared_ptr<const IntercomIndex> index, const Query& query,
                                            const IntercomStations* stations, QWidget* parent)
-    : IntercomTablesPage(QString::fromUtf8(IntercomProgramsPageModel::title),
-                         QString::fromUtf8(stations ? IntercomProgramsPageModel::liveSubtitle
-                                                    : IntercomProgramsPageModel::saveSubtitle),
+    : IntercomTablesPage(IntercomProgramsPageModel::title,
+                         stations ? ShownText(IntercomProgramsPageModel::liveSubtitle)
+                                  : ShownText(IntercomProgramsPageModel::saveSubtitle),
                          IntercomProgramsPageModel::countsWidth, parent),
       index_(std::move(index)),
       stations_(stations) {
@@ -15,7 +15,7 @@ IntercomProgramsView::IntercomProgramsView(std::shared_ptr<const IntercomIndex> 
 
 void IntercomProgramsView::setQuery(const Query& query) {
     model_.emplace(*index_, query, stations_);
-    headingView()->setCounts(QString::fromStdString(model_->counts));
+    headingView()->setCounts(model_->counts);
     showTables(model_->tables());
 }
 

@@ -12,11 +12,6 @@
 #include "windows/intercom/IntercomPlainButton.h"
 
 namespace rigmere {
-namespace {
-
-QString qstr(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, const IntercomRole& role,
                                    const Query& query, const IntercomStations* stations,
@@ -37,23 +32,23 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(2);
     const QFont backFont = face(11.5, Faces::Weight::medium);
-    back_ = new IntercomPlainButton(qstr(model.back), backFont, Tone::selection);
-    CutTextTip::set(back_, QString::fromUtf8(IntercomRolePageModel::backTooltip));
+    back_ = new IntercomPlainButton(model.back, backFont, Tone::selection);
+    CutTextTip::set(back_, IntercomRolePageModel::backTooltip);
     const IntercomItem department = IntercomItem::department(model.departmentCode);
     connect(back_, &QAbstractButton::clicked, this, [open, department] {
         if (open) open(department);
     });
     left->addWidget(back_, 0, Qt::AlignLeft);
-    auto* title = new ToneLabel(qstr(model.title), face(24, Faces::Weight::semibold), Tone::ink);
+    auto* title = new ToneLabel(model.title, face(24, Faces::Weight::semibold), Tone::ink);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     title->setFit(ToneLabel::Fit::elide);
     left->addWidget(title);
-    auto* subtitle = new ToneLabel(qstr(model.subtitle), Faces::sans(13), Tone::inkContext);
+    auto* subtitle = new ToneLabel(model.subtitle, Faces::sans(13), Tone::inkContext);
     subtitle->setFit(ToneLabel::Fit::wrapAnywhere);
     left->addWidget(subtitle);
     headingRow->addLayout(left, 1);
     const QFont summaryFont = Faces::mono(11);
-    auto* summary = new ToneLabel(qstr(model.summary), summaryFont, Tone::inkFaint);
+    auto* summary = new ToneLabel(model.summary, summaryFont, Tone::inkFaint);
     summary->setFixedWidth(300);
     summary->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // On the back link's first baseline.
@@ -76,7 +71,7 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     stack->setSpacing(16);
     keys_ = new StripedTableView(model.keys);
     stack->addWidget(keys_);
-    auto* note = new ToneLabel(qstr(model.note), Faces::sans(11.5), Tone::inkContext);
+    auto* note = new ToneLabel(model.note, Faces::sans(11.5), Tone::inkContext);
     note->setWordWrap(true);
     stack->addWidget(note);
     auto* columns = new QHBoxLayout;
@@ -93,7 +88,7 @@ IntercomRoleView::IntercomRoleView(std::shared_ptr<const IntercomIndex> index, c
     }
     stack->addLayout(columns);
     if (!model.hasSettings) {
-        auto* none = new ToneLabel(QString::fromUtf8(IntercomRolePageModel::noSettings),
+        auto* none = new ToneLabel(IntercomRolePageModel::noSettings,
                                    Faces::sans(13, Faces::Weight::italic), Tone::inkFaint);
         stack->addWidget(none);
     }

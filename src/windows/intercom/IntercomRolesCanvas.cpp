@@ -11,6 +11,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomKeyCellPaint.h"
 
@@ -31,7 +32,7 @@ QFont bandSummaryFont() { return face(11.5, Faces::Weight::regular); }
 double keysWidth(double blockWidth) { return std::max(0.0, blockWidth - 2 * rowPadX - Model::roleWidth - Model::deviceWidth); }
 
 LaidText nameText(const Model::Row& row) {
-    return LaidText(QString::fromStdString(row.name.text), nameFont(), Model::roleWidth - 8, 0, row.name.highlight);
+    return LaidText(shownText(row.name.text), nameFont(), Model::roleWidth - 8, 0, row.name.highlight);
 }
 
 // The device column: the device, then its units and the station holding
@@ -44,9 +45,9 @@ struct DeviceLines {
 
 DeviceLines deviceLines(const Model::Row& row) {
     DeviceLines lines;
-    lines.texts.emplace_back(QString::fromStdString(row.device), deviceFont(), Model::deviceWidth - 8, 0);
+    lines.texts.emplace_back(shownText(row.device), deviceFont(), Model::deviceWidth - 8, 0);
     for (const auto* text : {&row.units, &row.held})
-        if (*text) lines.texts.emplace_back(QString::fromStdString((*text)->text), unitFont(), Model::deviceWidth - 8, 0,
+        if (*text) lines.texts.emplace_back(shownText((*text)->text), unitFont(), Model::deviceWidth - 8, 0,
                                             (*text)->highlight);
     for (size_t i = 0; i < lines.texts.size(); ++i) lines.height += (i ? unitGap : 0) + lines.texts[i].height();
     return lines;
@@ -199,11 +200,10 @@ bool IntercomRolesCanvas::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const auto line = lineAt(help->pos());
-        std::optional<QString> tip;
+        std::optional<ShownText> tip;
         if (line && lines_[*line].name.contains(help->pos())) {
             const auto& row = model_->blocks[lines_[*line].block].rows[lines_[*line].row];
-            tip = QString::fromStdString(row.name.text) +
-                  QStringLiteral(": its keys in full, mic type, sidetone and its other settings");
+            tip = row.name.text + ": its keys in full, mic type, sidetone and its other settings";
         }
         return CutTextTip::show(*help, this, tip);
     }
@@ -215,7 +215,7 @@ void IntercomRolesCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!model_) return;
     if (model_->blocks.empty()) {
-        const LaidText text(QString::fromStdString(model_->noMatch), face(13, Faces::Weight::regular), width() - 2 * pad - 40, 0);
+        const LaidText text(shownText(model_->noMatch), face(13, Faces::Weight::regular), width() - 2 * pad - 40, 0);
         text.paint(painter, QPointF(pad + 20, pad + 20), Tone::inkContext());
         return;
     }
@@ -253,13 +253,13 @@ void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
     const QFont summaryFont = bandSummaryFont();
     const QFontMetricsF titleMetrics(titleFont);
     const double baseline = box.top + bandPadY + titleMetrics.ascent();
-    const QString title = QString::fromStdString(block.title);
+    const QString title = shownText(block.title);
     const double titleWidth = titleMetrics.horizontalAdvance(title);
     painter.setFont(titleFont);
     painter.setPen(Tone::bandTitle());
     painter.drawText(QPointF(left + bandPadX, baseline), title);
     const double summaryLeft = left + bandPadX + titleWidth + 12;
-    const QString summary = elidedLine(QString::fromStdString(block.summary), summaryFont,
+    const QString summary = elidedLine(shownText(block.summary), summaryFont,
                                           std::max(0.0, left + blockWidth - bandPadX - summaryLeft));
     painter.setFont(summaryFont);
     painter.setPen(Tone::bandNote());
@@ -272,8 +272,8 @@ void IntercomRolesCanvas::paintBlockFrame(QPainter& painter, size_t b) const {
     double x = left + rowPadX;
     const double y = heading.top() + headPadY;
     const double h = DraftLabel::height();
-    const auto caption = [&](const char* text, double w) {
-        DraftLabel::paint(painter, QRectF(x, y, w, h), DraftLabel::caption(QString::fromUtf8(text)), Tone::inkFaint());
+    const auto caption = [&](const ShownText& text, double w) {
+        DraftLabel::paint(painter, QRectF(x, y, w, h), DraftLabel::caption(text), Tone::inkFaint());
         x += w;
     };
     caption(Model::columnTitles[0], Model::roleWidth);

@@ -9,6 +9,7 @@
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomRolesCanvas.h"
 
@@ -48,28 +49,28 @@ protected:
         const double baseline = 14 + titleMetrics.ascent();
         painter.setFont(title);
         painter.setPen(Tone::ink());
-        const QString titleText = QString::fromStdString(model_->title);
+        const QString titleText = shownText(model_->title);
         painter.drawText(QPointF(16, baseline), titleText);
         double x = 16 + titleMetrics.horizontalAdvance(titleText) + 8;
         if (model_->words) {
             const QFont words = face(15, Faces::Weight::regular);
             painter.setFont(words);
             painter.setPen(Tone::inkContext());
-            const QString text = elidedLine(QString::fromStdString(*model_->words), words,
+            const QString text = elidedLine(shownText(*model_->words), words,
                                                  std::max(0.0, w - 16 - 110 - 8 - x));
             painter.drawText(QPointF(x, baseline), text);
         }
         const QFont count = Faces::mono(11);
         painter.setFont(count);
         painter.setPen(Tone::inkFaint());
-        const QString countText = QString::fromStdString(model_->count);
+        const QString countText = shownText(model_->count);
         painter.drawText(QPointF(w - 16 - QFontMetricsF(count).horizontalAdvance(countText), baseline), countText);
 
         double y = 14 + titleMetrics.height() + 8;
         paintLegend(painter, y, w);
         y += legendHeight() + (model_->stationNote ? 4 : 10);
         if (model_->stationNote) {
-            const LaidText note(QString::fromStdString(*model_->stationNote), face(11, Faces::Weight::regular), w - 32, 0);
+            const LaidText note(shownText(*model_->stationNote), face(11, Faces::Weight::regular), w - 32, 0);
             note.paint(painter, QPointF(16, y), Tone::inkContext());
             y += note.height() + 10;
         }
@@ -79,7 +80,7 @@ protected:
 private:
     static double legendHeight() {
         return std::max({QFontMetricsF(face(11, Faces::Weight::regular)).height(),
-                         TextChip::size(QStringLiteral("Non-latching")).height(), IntercomTally::size().height()});
+                         TextChip::size("Non-latching").height(), IntercomTally::size().height()});
     }
 
     double measure(double width) const {
@@ -87,7 +88,7 @@ private:
         double h = 14 + QFontMetricsF(face(22, Faces::Weight::semibold)).height() + 8 + legendHeight();
         h += model_->stationNote ? 4 : 10;
         if (model_->stationNote)
-            h += LaidText(QString::fromStdString(*model_->stationNote), face(11, Faces::Weight::regular), width - 32, 0)
+            h += LaidText(shownText(*model_->stationNote), face(11, Faces::Weight::regular), width - 32, 0)
                      .height() + 10;
         return h + 1;
     }
@@ -111,7 +112,7 @@ private:
         x += 5;
         text(QStringLiteral("tap and talk stays on"), regular, Tone::inkContext());
         x += 12;
-        const QString chip = QStringLiteral("Non-latching");
+        const ShownText chip = "Non-latching";
         TextChip::paint(painter, QPointF(x, top + (h - TextChip::size(chip).height()) / 2), chip, Tone::warn(), true);
         x += TextChip::size(chip).width() + 5;
         text(QStringLiteral("talks only while held"), regular, Tone::inkContext());
@@ -121,8 +122,7 @@ private:
         text(QStringLiteral("In-Use Tally is on"), regular, Tone::inkContext());
         if (model_->usualBehaviour) {
             x += 12;
-            text(QStringLiteral("FreeSpeak II keys are ") + QString::fromStdString(*model_->usualBehaviour) +
-                     QStringLiteral(" unless the key says otherwise"),
+            text(shownText("FreeSpeak II keys are " + *model_->usualBehaviour + " unless the key says otherwise"),
                  regular, Tone::inkContext());
         }
         painter.restore();

@@ -11,6 +11,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -77,9 +78,10 @@ public:
         if (!event || event->type() != QEvent::ToolTip || !index.isValid() ||
             index.data(IntercomSidebarRows::headingRole).toBool() || index.data(Qt::ToolTipRole).isValid())
             return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QString text = index.data(Qt::DisplayRole).toString();
+        const ShownText whole = static_cast<const IntercomSidebarRows*>(index.model())->textAt(index.row());
         const auto [x, right] = textSpan(option.rect, index);
-        return CutTextTip::show(*event, view->viewport(), CutTextTip::ifCut(LaidText(text, textFont(), right - x, 1), text));
+        return CutTextTip::show(*event, view->viewport(),
+                                CutTextTip::ifCut(LaidText(shownText(whole), textFont(), right - x, 1), whole));
     }
 
 private:
@@ -127,6 +129,13 @@ std::optional<IntercomItem> IntercomSidebarRows::itemAt(int row) const {
     return model_.sections[e.section].rows[*e.row].item;
 }
 
+ShownText IntercomSidebarRows::textAt(int row) const {
+    if (row < 0 || size_t(row) >= entries_.size()) return {};
+    const Entry& e = entries_[size_t(row)];
+    const auto& section = model_.sections[e.section];
+    return e.row ? section.rows[*e.row].text : section.header;
+}
+
 int IntercomSidebarRows::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(entries_.size());
 }
@@ -136,15 +145,15 @@ QVariant IntercomSidebarRows::data(const QModelIndex& index, int role) const {
     const Entry& e = entries_[size_t(index.row())];
     const auto& section = model_.sections[e.section];
     if (!e.row) {
-        if (role == Qt::DisplayRole) return QString::fromStdString(section.header);
+        if (role == Qt::DisplayRole) return shownText(section.header);
         if (role == headingRole) return true;
         return {};
     }
     const auto& row = section.rows[*e.row];
     switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(row.text);
+    case Qt::DisplayRole: return shownText(row.text);
     case Qt::ToolTipRole:
-        return row.tooltip.empty() ? QVariant() : QVariant(CutTextTip::markup(QString::fromStdString(row.tooltip)));
+        return row.tooltip.empty() ? QVariant() : QVariant(CutTextTip::markup(shownText(row.tooltip)));
     case headingRole: return false;
     case symbolRole: return QString::fromStdString(row.symbol);
     case badgeRole: return row.badge;

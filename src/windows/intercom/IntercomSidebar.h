@@ -21,6 +21,8 @@ public:
     // The row that selects `item`; -1 when hidden.
     int rowOf(const IntercomItem& item) const;
     std::optional<IntercomItem> itemAt(int row) const;
+    // What a row shows (a heading's or a row's text); empty past the rows.
+    ShownText textAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -4,7 +4,7 @@
 
 namespace rigmere {
 
-IntercomTablesPage::IntercomTablesPage(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent)
+IntercomTablesPage::IntercomTablesPage(const ShownText& title, const ShownText& subtitle, double countsWidth, QWidget* parent)
     : PageFrame(new IntercomHeading(title, subtitle, countsWidth), parent) {
     heading_ = static_cast<IntercomHeading*>(heading());
 }

@@ -19,7 +19,7 @@ public:
     const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 protected:
-    IntercomTablesPage(const QString& title, const QString& subtitle, double countsWidth, QWidget* parent = nullptr);
+    IntercomTablesPage(const ShownText& title, const ShownText& subtitle, double countsWidth, QWidget* parent = nullptr);
     // The first call makes one view per table; later calls, with as many
     // tables, refill them.
     void showTables(const std::vector<const StripedTable*>& tables);

@@ -24,7 +24,7 @@ IntercomTally::IntercomTally(QWidget* parent) : QWidget(parent) {
     CutTextTip::set(this, toolTipText());
 }
 
-QString IntercomTally::toolTipText() { return QStringLiteral("In-Use Tally is on: the key shows when the channel is in use"); }
+ShownText IntercomTally::toolTipText() { return "In-Use Tally is on: the key shows when the channel is in use"; }
 
 QSizeF IntercomTally::size() {
     const QFontMetricsF metrics(tallyFace());

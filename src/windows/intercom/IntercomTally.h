@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // The "Tally" badge of a key whose In-Use Tally is on: a dot and the word in
@@ -9,7 +11,7 @@ class IntercomTally : public QWidget {
 public:
     explicit IntercomTally(QWidget* parent = nullptr);
 
-    static QString toolTipText();
+    static ShownText toolTipText();
     static QSizeF size();
     static void paint(QPainter& painter, const QPointF& topLeft);
 

@@ -170,7 +170,7 @@ void IntercomWindow::buildExportMenu() {
     exportButton_->setMenu(exportMenu_);
     const bool configured = file_->index() != nullptr;
     exportButton_->setEnabled(configured);
-    CutTextTip::set(exportButton_, QString::fromStdString(IntercomWindowModel::exportTooltip(configured)));
+    CutTextTip::set(exportButton_, IntercomWindowModel::exportTooltip(configured));
     updateExportItems();
 }
 
@@ -224,8 +224,7 @@ QWidget* IntercomWindow::makePage() {
     const auto open = [this](const IntercomItem& item) { setSelection(item); };
     switch (route_.page) {
     case Page::empty:
-        return new EmptyState(QStringLiteral("sidebar.left"), QStringLiteral("Choose a view"),
-                              QStringLiteral("Pick one in the sidebar."));
+        return new EmptyState(QStringLiteral("sidebar.left"), "Choose a view", "Pick one in the sidebar.");
     case Page::roles: {
         std::vector<const IntercomDepartment*> all;
         for (const auto& department : file_->index()->departments()) all.push_back(&department);

@@ -221,7 +221,7 @@ TEST(IntercomDetailPages, ACutChangeShowsItsWholeTextAsATooltip) {
     table.setRows({{&change, false, std::nullopt, ShownText::name(change.subject)}}, Query());
     table.resize(900, table.heightForWidth(900));
     const QPointF after = table.cellRect(0, IntercomChangeTableView::after).center();
-    EXPECT_EQ(table.toolTipAt(after), QString::fromStdString(change.after));
+    EXPECT_EQ(table.toolTipAt(after), ShownText::name(change.after));
     EXPECT_EQ(table.toolTipAt(table.cellRect(0, IntercomChangeTableView::before).center()), std::nullopt);
     test::grabIn(table, QStringLiteral("intercom-change-table-cut"), false);
 }

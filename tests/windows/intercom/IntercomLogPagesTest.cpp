@@ -177,7 +177,7 @@ TEST(IntercomLogPages, TimeColumnsHoldTheirStampsAndTitles) {
     auto* page = dynamic_cast<IntercomLogView*>(shown.window.page());
     ASSERT_TRUE(page);
     for (int column = 0; column < 3; ++column) {
-        const QString title = DraftLabel::caption(QString::fromUtf8(IntercomLogModel::columnTitles[column]));
+        const QString title = DraftLabel::caption(IntercomLogModel::columnTitles[column]);
         EXPECT_LE(DraftLabel::width(title), IntercomLogRows::width(column) - IntercomLogRows::titleGap) << column;
     }
     for (const auto& line : page->model().lines())

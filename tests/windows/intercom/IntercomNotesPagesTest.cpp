@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
@@ -196,7 +197,7 @@ TEST(IntercomChannelPage, NoteAndHolders) {
     ShownWindow shown(file, notes, IntercomItem::channel(channel.id));
     auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->countsText().toStdString(), page->model().counts);
+    EXPECT_EQ(page->countsText().toStdString(), page->model().counts.text());
     test::grabBoth(shown.window, QStringLiteral("intercom-window-channel"));
 
     page->noteField()->setFocus();
@@ -225,5 +226,34 @@ TEST(IntercomChannelPage, DepartmentTextOpensTheDepartment) {
     ASSERT_FALSE(page->model().rows.empty());
     auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
     intercomtest::releaseClick(holders, holders->departmentRect(0).center());
-    EXPECT_EQ(shown.window.selection(), IntercomItem::department(page->model().rows.front().department));
+    EXPECT_EQ(shown.window.selection(), IntercomItem::department(page->model().rows.front().departmentCode));
+}
+
+TEST(IntercomChannelPage, DepartmentTextOpensTheDepartmentByItsOwnCode) {
+    // A right-to-left code shows kept apart from the words beside it; its
+    // link still opens the department by the code the roles' names give.
+    const std::string code = "\u05E9\u05DC\u05D5\u05DD";
+    intercomtest::ShowOptions options;
+    options.relabel = [code](std::string label) {
+        if (const size_t at = label.find(" LX "); at != std::string::npos) label.replace(at, 4, " " + code + " ");
+        return label;
+    };
+    auto file = std::make_shared<const IntercomFile>(intercomtest::showSave(options), "show.cca", std::nullopt);
+    const IntercomIndex& index = *file->index();
+    ASSERT_TRUE(index.department(code));
+    for (const IntercomChannel& channel : index.system().channels) {
+        const IntercomChannelModel model(index, channel);
+        const auto row = std::find_if(model.rows.begin(), model.rows.end(),
+                                      [&](const auto& r) { return r.departmentCode == code; });
+        if (row == model.rows.end()) continue;
+        EXPECT_EQ(row->department.text(), "\u2068" + code + "\u2069");
+        ShownWindow shown(file, memoryNotes(), IntercomItem::channel(channel.id));
+        auto* page = dynamic_cast<IntercomChannelView*>(shown.window.page());
+        ASSERT_TRUE(page);
+        auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
+        intercomtest::releaseClick(holders, holders->departmentRect(size_t(row - model.rows.begin())).center());
+        EXPECT_EQ(shown.window.selection(), IntercomItem::department(code));
+        return;
+    }
+    FAIL() << "no channel is held by the department";
 }

@@ -35,7 +35,7 @@ struct ShownWindow : intercomtest::ShownIntercomWindow {
 std::pair<std::string, std::string> rolePage(const IntercomWindow& window) {
     auto* page = dynamic_cast<IntercomRoleView*>(window.page());
     if (!page) return {};
-    return {page->model().title, page->model().subtitle};
+    return {page->model().title.text(), page->model().subtitle.text()};
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST(IntercomTwinRoles, EachHolderRowOfAChannelOpensItsOwnRole) {
         auto* holders = static_cast<IntercomChannelHolders*>(page->holdersTable());
         intercomtest::releaseClick(holders, holders->roleRect(r).center());
         ASSERT_TRUE(shown.window.route().role) << rows[r].device;
-        EXPECT_EQ(shown.window.route().role->device.title(), rows[r].device);
+        EXPECT_EQ(shown.window.route().role->device.title(), rows[r].device.text());
     }
     // Keys B and C of both records hold the channel.
     EXPECT_EQ(producerRows, 4u);

@@ -216,7 +216,7 @@ TEST(IntercomWindow, SearchReachesSidebarAndRolesPageTrimmed) {
     EXPECT_EQ(window.query().raw(), name);
     // The same page, narrowed.
     EXPECT_EQ(window.page(), roles);
-    EXPECT_NE(roles->model().count.find(" of 12"), std::string::npos);
+    EXPECT_NE(roles->model().count.text().find(" of 12"), std::string::npos);
     // The search holds from page to page.
     window.setSelection(IntercomItem::of(Case::channels));
     EXPECT_EQ(window.query().raw(), name);
@@ -440,8 +440,8 @@ TEST(IntercomWindow, RoleLinesWrapTheirUnitsAndStations) {
     const QFont unitFace = Faces::mono(10);
     const double room = IntercomRolesModel::deviceWidth - 8;
     // Each long line takes the lines it needs, whole: nothing is cut.
-    const LaidText units(QString::fromStdString(wrapped.units->text), unitFace, room, 0);
-    const LaidText held(QString::fromStdString(wrapped.held->text), unitFace, room, 0);
+    const LaidText units(shownText(wrapped.units->text), unitFace, room, 0);
+    const LaidText held(shownText(wrapped.held->text), unitFace, room, 0);
     ASSERT_GE(units.lineCount() + held.lineCount(), 4);
     ASSERT_FALSE(units.isCut() || held.isCut());
     // The role's line is deep enough for the device and every wrapped line.

@@ -2,19 +2,17 @@
 
 #include <unordered_set>
 
-#include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 #include "windows/common/model/TableColumns.h"
 
 namespace rigmere {
 namespace {
 
-std::string counted(size_t n, const char* noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
 // A port as the lists word it ("Port 2 (Listen only)"), its names kept to
 // themselves.
-std::string portText(const IntercomIndex& index, const IntercomPortUse& port) {
-    if (port.mode == "Talk-Listen" || port.mode.empty()) return index.shownName(port.port);
-    return index.shownName(port.port) + " (" + text::isolated(port.mode) + " only)";
+ShownText portText(const IntercomIndex& index, const IntercomPortUse& port) {
+    if (port.mode == "Talk-Listen" || port.mode.empty()) return intercomShownName(index, port.port);
+    return intercomShownName(index, port.port) + " (" + ShownText::name(port.mode) + " only)";
 }
 
 }  // namespace
@@ -26,25 +24,26 @@ IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const F
         if (!index.matches(channel, query, note)) continue;
         Row row;
         row.id = channel.id;
-        row.number = std::to_string(channel.id);
-        std::string name = text::shownFileText(channel.name);
-        auto nameRange = highlightRange(name, query);
+        row.number = ShownText::number(channel.id);
+        ShownText name = ShownText::name(channel.name);
+        auto nameRange = highlightRange(name.text(), query);
         row.name = {std::move(name), nameRange};
-        row.toolTip = "Every role that has " + text::isolated(channel.name) + ", key by key";
+        row.toolTip = "Every role that has " + ShownText::name(channel.name) + ", key by key";
         row.note = std::move(note);
         for (const IntercomPortUse& port : channel.ports) {
-            std::string text = portText(index, port);
-            auto range = highlightRange(text, query);
+            ShownText text = portText(index, port);
+            auto range = highlightRange(text.text(), query);
             row.ports.push_back({std::move(text), range});
         }
         const int64_t count = index.roleCount(channel.id);
         row.held = count != 0;
-        row.holders = row.held ? index.holdersLine(channel.id, true) : nobody;
-        row.roles = std::to_string(count);
+        // The index words the holders with each name through its step.
+        row.holders = row.held ? ShownText::worded(index.holdersLine(channel.id, true)) : ShownText(nobody);
+        row.roles = ShownText::number(count);
         rows.push_back(std::move(row));
     }
-    count = query.isEmpty() ? std::to_string(channels.size()) + " channels"
-                            : std::to_string(rows.size()) + " of " + std::to_string(channels.size());
+    const auto all = ShownText::number(static_cast<long long>(channels.size()));
+    count = query.isEmpty() ? all + " channels" : ShownText::number(static_cast<long long>(rows.size())) + " of " + all;
 }
 
 namespace {
@@ -73,10 +72,11 @@ double IntercomChannelModel::leastInner(const std::vector<double>& needed) {
 }
 
 IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel)
-    : id(channel.id), title(text::shownFileText(channel.name)) {
-    std::string ports;
-    for (const IntercomPortUse& port : channel.ports) ports += (ports.empty() ? "" : ", ") + portText(index, port);
-    subtitle = "Channel " + std::to_string(channel.id) + " \u00B7 " + (ports.empty() ? "no Arcadia port on it" : ports);
+    : id(channel.id), title(ShownText::name(channel.name)) {
+    std::vector<ShownText> ports;
+    for (const IntercomPortUse& port : channel.ports) ports.push_back(portText(index, port));
+    subtitle = "Channel " + ShownText::number(channel.id) + " \u00B7 " +
+               (ports.empty() ? ShownText("no Arcadia port on it") : ShownText::joined(ports, ", "));
 
     const std::vector<IntercomChannelUse> uses = index.uses(channel.id);
     size_t keys = 0;
@@ -88,27 +88,27 @@ IntercomChannelModel::IntercomChannelModel(const IntercomIndex& index, const Int
         if (use.program) programs.insert(use.role.id);
         Row row;
         row.id = use.id();
-        row.department = text::shownFileText(use.department);
+        row.departmentCode = use.department;
+        row.department = ShownText::name(use.department);
         row.roleId = use.role.id;
         row.roleOrdinal = index.ordinal(use.rolePlace);
-        row.role = text::shownFileText(use.role.name);
-        row.device = text::shownFileText(use.role.device.title());
-        if (use.slot) row.key = text::shownFileText(use.role.keyTitle(*use.slot));
+        row.role = ShownText::name(use.role.name);
+        row.device = ShownText::name(use.role.device.title());
+        if (use.slot) row.key = ShownText::name(use.role.keyTitle(*use.slot));
         if (const std::optional<IntercomKey> key = use.key()) {
             row.hasKey = true;
-            row.talkText = text::shownFileText(key->latch());
+            row.talkText = ShownText::name(key->latch());
             row.talk = key->isLatching() || row.talkText.empty() ? Talk::plain : Talk::chip;
             row.tally = key->tally;
-            row.behaviour = text::shownFileText(key->behaviour());
+            row.behaviour = ShownText::name(key->behaviour());
         }
         row.program = use.program;
         rows.push_back(std::move(row));
     }
-    std::vector<std::string> parts;
-    if (keys != 0 || programs.empty())
-        parts.push_back(counted(keys, "key") + " on " + counted(roles.size(), "role"));
-    if (!programs.empty()) parts.push_back("program for " + std::to_string(programs.size()));
-    for (size_t i = 0; i < parts.size(); ++i) counts += (i ? " \u00B7 " : "") + parts[i];
+    std::vector<ShownText> parts;
+    if (keys != 0 || programs.empty()) parts.push_back(shownCount(keys, "key") + " on " + shownCount(roles.size(), "role"));
+    if (!programs.empty()) parts.push_back("program for " + ShownText::number(static_cast<long long>(programs.size())));
+    counts = ShownText::joined(parts, " \u00B7 ");
 }
 
 }  // namespace rigmere

@@ -7,6 +7,7 @@
 #include "intercom/FileNotes.h"
 #include "intercom/IntercomIndex.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
@@ -17,38 +18,37 @@ namespace rigmere {
 // else decides again whether its channel is kept.
 struct IntercomChannelsModel {
     struct Text {
-        std::string text;
+        ShownText text;
         std::optional<Utf16Range> highlight;
         bool operator==(const Text&) const = default;
     };
     struct Row {
         int64_t id = 0;
-        std::string number;
+        ShownText number;
         Text name;
-        std::string toolTip;
-        std::string note;
+        ShownText toolTip;
+        std::string note;         // as typed, for its field to edit
         std::vector<Text> ports;  // empty: a faint dash
-        std::string holders;      // who has it on a key, or the faint sentence that nobody does
+        ShownText holders;        // who has it on a key, or the faint sentence that nobody does
         bool held = false;
-        std::string roles;        // the role count, faint when 0
+        ShownText roles;          // the role count, faint when 0
         bool operator==(const Row&) const = default;
     };
     struct Column {
-        const char* caption;
+        ShownText caption;
         double width;  // 0: all the width left
         bool right;
         double before;
     };
-    static constexpr Column columns[] = {{"No.", 34, true, 0},           {"Channel", 130, false, 12},
+    static inline const Column columns[] = {{"No.", 34, true, 0},           {"Channel", 130, false, 12},
                                          {"Used for", 250, false, 0},    {"Arcadia ports", 190, false, 12},
                                          {"Roles with the channel on a key", 0, false, 0}, {"Roles", 48, true, 0}};
-    static constexpr const char* title = "Channels";
-    static constexpr const char* subtitle =
-        "who has each one on a key, the Arcadia ports on it, and what it is used for";
-    static constexpr const char* notePlaceholder = "What it is used for";
-    static constexpr const char* nobody = "No role has this channel on a key";
+    static constexpr char title[] = "Channels";
+    static constexpr char subtitle[] = "who has each one on a key, the Arcadia ports on it, and what it is used for";
+    static constexpr char notePlaceholder[] = "What it is used for";
+    static constexpr char nobody[] = "No role has this channel on a key";
 
-    std::string count;  // "40 channels", or "3 of 40" under a search
+    ShownText count;  // "40 channels", or "3 of 40" under a search
     std::vector<Row> rows;
 
     IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query);
@@ -60,25 +60,26 @@ struct IntercomChannelModel {
     enum class Talk { none, plain, chip };
     struct Row {
         std::string id;  // the use's: "7-2", "9-program"
-        std::string department;
+        std::string departmentCode;  // the department its link opens
+        ShownText department;
         int64_t roleId = 0;
         size_t roleOrdinal = 0;  // which role of its id the row shows (IntercomItem::ordinal)
-        std::string role;
-        std::string device;
-        std::optional<std::string> key;  // none: a faint dash
-        bool hasKey = false;             // Talk key shows a dash without one
+        ShownText role;
+        ShownText device;
+        std::optional<ShownText> key;  // none: a faint dash
+        bool hasKey = false;           // Talk key shows a dash without one
         Talk talk = Talk::none;
-        std::string talkText;
+        ShownText talkText;
         bool tally = false;
         bool program = false;
-        std::string behaviour;
+        ShownText behaviour;
         bool operator==(const Row&) const = default;
     };
     struct Column {
-        const char* caption;
+        ShownText caption;
         double width;  // 0: as wide as its text
     };
-    static constexpr Column columns[] = {{"Department", 110}, {"Role", 160},  {"Device", 200},  {"Key", 90},
+    static inline const Column columns[] = {{"Department", 110}, {"Role", 160},  {"Device", 200},  {"Key", 90},
                                          {"Talk key", 150},   {"Tally", 70},  {"Program", 100}, {"Key behaviour", 0}};
     // The share of its width a given column keeps at the least, when the
     // table is narrower than its given columns and the key behaviour's text:
@@ -94,14 +95,14 @@ struct IntercomChannelModel {
     // The narrowest inner width at which every column keeps its least.
     static double leastInner(const std::vector<double>& needed);
 
-    static constexpr const char* noteLabel = "Used for";
-    static constexpr const char* notePlaceholder = "What this channel is used for";
-    static constexpr const char* nobody = "No role has this channel on a key or as its program.";
+    static constexpr char noteLabel[] = "Used for";
+    static constexpr char notePlaceholder[] = "What this channel is used for";
+    static constexpr char nobody[] = "No role has this channel on a key or as its program.";
 
     int64_t id = 0;
-    std::string title;
-    std::string subtitle;
-    std::string counts;
+    ShownText title;
+    ShownText subtitle;
+    ShownText counts;
     std::vector<Row> rows;
 
     IntercomChannelModel(const IntercomIndex& index, const IntercomChannel& channel);

@@ -1,13 +1,23 @@
 #include "windows/intercom/model/IntercomComparePageModel.h"
 
-#include "intercom/IntercomCompareView.h"
 #include "intercom/IntercomWords.h"
-#include "util/FileNameText.h"
-#include "util/QuotedText.h"
+#include "preset/Fmt.h"
 #include "util/TwinTitle.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
+namespace {
+
+// A save as its line names it: the file's name, and when it was saved.
+ShownText saveLine(const IntercomSystem& system) {
+    const ShownText file = ShownText::fileName(system.fileName);
+    if (system.saved) return file + " \u00B7 saved " + ShownText::worded(Fmt::date(system.saved));
+    if (system.fileModified) return file + " \u00B7 file dated " + ShownText::worded(Fmt::date(system.fileModified));
+    return file;
+}
+
+}  // namespace
 
 bool IntercomComparePageModel::shows(const IntercomChange& change, std::optional<IntercomChangeArea> area,
                                      const Query& query) {
@@ -27,8 +37,8 @@ std::vector<IntercomChangeArea> IntercomComparePageModel::areasOf(const Intercom
 }
 
 std::vector<IntercomComparePageModel::Tile> IntercomComparePageModel::tilesOf(const IntercomDiffSummary& s) {
-    const auto tile = [](int64_t value, const char* caption, bool warns) {
-        return Tile{std::to_string(value), caption, warns && value > 0};
+    const auto tile = [](int64_t value, const ShownText& caption, bool warns) {
+        return Tile{ShownText::number(value), caption, warns && value > 0};
     };
     return {tile(s.rolesAdded, "Roles added", true),         tile(s.rolesRemoved, "Roles removed", true),
             tile(s.rolesChanged, "Roles changed", true),     tile(s.keysChanged, "Keys changed", true),
@@ -36,14 +46,15 @@ std::vector<IntercomComparePageModel::Tile> IntercomComparePageModel::tilesOf(co
             tile(s.hardwareChanged, "Hardware and network", false)};
 }
 
-std::optional<std::string> IntercomComparePageModel::notListedLine(const std::vector<std::string>& keys) {
+std::optional<ShownText> IntercomComparePageModel::notListedLine(const std::vector<std::string>& keys) {
     if (keys.empty()) return std::nullopt;
     const size_t n = keys.size();
-    std::string words;
-    for (size_t i = 0; i < n && i < 4; ++i) words += (i ? ", " : "") + text::isolated(IntercomSettingWords::label(keys[i]));
+    std::vector<ShownText> labels;
+    for (size_t i = 0; i < n && i < 4; ++i) labels.push_back(ShownText::name(IntercomSettingWords::label(keys[i])));
+    ShownText words = ShownText::joined(labels, ", ");
     if (n >= 5) words += " \u2026";
-    return "Not listed: " + std::to_string(n) + " setting" + (n == 1 ? "" : "s") +
-           " that only one of the two saves has (" + words + "). The units' software differs between the saves.";
+    return "Not listed: " + shownCount(n, "setting") + " that only one of the two saves has (" + words +
+           "). The units' software differs between the saves.";
 }
 
 ShownText IntercomComparePageModel::whatOf(const IntercomChange& change, const IntercomIndex& own,
@@ -62,7 +73,7 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
                                                    const IntercomChangeTargets& targets,
                                                    std::optional<IntercomChangeArea> area, const Query& query) {
     fileChosen = model.other() != nullptr;
-    fileName = fileChosen ? text::shownFileName(model.other()->system().fileName, std::string::npos) : noFile;
+    fileName = fileChosen ? ShownText::fileName(model.other()->system().fileName, std::string::npos) : ShownText(noFile);
     otherIsOlder = model.otherIsOlder();
     orderEnabled = fileChosen;
     areas.push_back({allChanges, std::nullopt});
@@ -72,12 +83,12 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
     hasComparison = true;
     areaEnabled = true;
     const size_t total = diff->changes.size();
-    count = std::to_string(total) + " change" + (total == 1 ? "" : "s");
-    for (IntercomChangeArea each : areasOf(*diff)) areas.push_back({plural(each), each});
+    count = shownCount(total, "change");
+    for (IntercomChangeArea each : areasOf(*diff)) areas.push_back({ShownText::worded(plural(each)), each});
 
     tiles = tilesOf(diff->summary);
-    olderLine = "Older: " + IntercomCompareView::line(diff->older->system());
-    newerLine = "Newer: " + IntercomCompareView::line(diff->newer->system());
+    olderLine = "Older: " + saveLine(diff->older->system());
+    newerLine = "Newer: " + saveLine(diff->newer->system());
     if (!diff->sameSystem) warning = differentSystems;
     notListed = notListedLine(diff->settingsOnlyInOne);
     identical = diff->changes.empty();

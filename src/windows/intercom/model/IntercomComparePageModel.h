@@ -18,38 +18,38 @@ class IntercomCompareModel;
 // the tiles, the lines about the two saves and the rows of the change table.
 // Rows point into the comparison, which outlives the page model.
 struct IntercomComparePageModel {
-    static constexpr const char* title = "Compare";
-    static constexpr const char* subtitle =
+    static constexpr char title[] = "Compare";
+    static constexpr char subtitle[] =
         "What changed between this configuration and another save of it: roles, keys, settings, channels and hardware.";
-    static constexpr const char* compareWith = "Compare with";
-    static constexpr const char* noFile = "No file chosen";
-    static constexpr const char* otherOlder = "That file is the older save";
-    static constexpr const char* otherNewer = "That file is the newer save";
-    static constexpr const char* allChanges = "All changes";
-    static constexpr const char* inviteTitle = "Compare two saves";
-    static constexpr const char* inviteText =
+    static constexpr char compareWith[] = "Compare with";
+    static constexpr char noFile[] = "No file chosen";
+    static constexpr char otherOlder[] = "That file is the older save";
+    static constexpr char otherNewer[] = "That file is the newer save";
+    static constexpr char allChanges[] = "All changes";
+    static constexpr char inviteTitle[] = "Compare two saves";
+    static constexpr char inviteText[] =
         "Choose an earlier or later save of this Arcadia (.cca), or a Support Info snapshot.\n"
         "Rigmere lists every role, key, setting, channel and port that differs.";
-    static constexpr const char* chooseFile = "Choose File\u2026";
-    static constexpr const char* choose = "Choose\u2026";
-    static constexpr const char* differentSystems =
+    static constexpr char chooseFile[] = "Choose File\u2026";
+    static constexpr char choose[] = "Choose\u2026";
+    static constexpr char differentSystems[] =
         "These are saves of two different systems (their configuration ids differ), so roles and channels are "
         "matched by name.";
-    static constexpr const char* noDifferences = "No differences. The two saves describe the same configuration.";
-    static constexpr const char* noMatch = "No change matches.";
+    static constexpr char noDifferences[] = "No differences. The two saves describe the same configuration.";
+    static constexpr char noMatch[] = "No change matches.";
     static constexpr char alertTitle[] = "Could not compare";
-    static constexpr const char* columnTitles[7] = {"Change", "Part", "Dept", "What", "Field", "Before", "After"};
+    static inline const ShownText columnTitles[7] = {"Change", "Part", "Dept", "What", "Field", "Before", "After"};
     // Widths of the five fixed columns; Before and After share the rest.
     static constexpr double fixedWidths[5] = {84, 104, 64, 170, 180};
 
     struct Tile {
-        std::string value;
-        std::string caption;
+        ShownText value;
+        ShownText caption;
         bool warn = false;
         bool operator==(const Tile&) const = default;
     };
     struct AreaChoice {
-        std::string title;
+        ShownText title;
         std::optional<IntercomChangeArea> area;  // none: every area
         bool operator==(const AreaChoice&) const = default;
     };
@@ -65,8 +65,8 @@ struct IntercomComparePageModel {
     };
 
     // Header and controls.
-    std::optional<std::string> count;  // "12 changes", only with a comparison
-    std::string fileName;              // the chosen save's file name, or "No file chosen"
+    std::optional<ShownText> count;  // "12 changes", only with a comparison
+    ShownText fileName;              // the chosen save's file name, or "No file chosen"
     bool fileChosen = false;
     bool otherIsOlder = true;
     bool orderEnabled = false;
@@ -76,9 +76,9 @@ struct IntercomComparePageModel {
     // The body: the invitation while there is no comparison.
     bool hasComparison = false;
     std::vector<Tile> tiles;
-    std::string olderLine, newerLine;
-    std::optional<std::string> warning;
-    std::optional<std::string> notListed;
+    ShownText olderLine, newerLine;
+    std::optional<ShownText> warning;
+    std::optional<ShownText> notListed;
     bool identical = false;  // no change at all: the sentence instead of the table
     std::vector<Row> rows;
 
@@ -93,7 +93,7 @@ struct IntercomComparePageModel {
     static std::vector<IntercomChangeArea> areasOf(const IntercomDiff& diff);
     static std::vector<Tile> tilesOf(const IntercomDiffSummary& summary);
     // "Not listed: 2 settings that only one of the two saves has (…)."
-    static std::optional<std::string> notListedLine(const std::vector<std::string>& keys);
+    static std::optional<ShownText> notListedLine(const std::vector<std::string>& keys);
     // A row's "What": its role by the place it holds in `own` (the window's
     // save) or else in `other`; any other row's subject.
     static ShownText whatOf(const IntercomChange& change, const IntercomIndex& own, const IntercomIndex& other,

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
-#include "util/QuotedText.h"
 
 namespace rigmere {
 
 IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_(log) {
-    subtitle_ = "Exported " + text::isolated(log.exported()) +
+    subtitle_ = "Exported " + ShownText::name(log.exported()) +
                 " \u00B7 times are the unit's own clock, in UTC, and only as right as that clock was set";
     const int64_t warnings = log.warnings(), errors = log.errors();
     const std::vector<std::string> units = log.units();
-    tiles_ = {{std::to_string(log.events().size()), "Events", false},
-              {std::to_string(warnings), "Warnings", warnings > 0},
-              {std::to_string(errors), "Errors", errors > 0},
-              {std::to_string(units.size()), "Units named", false}};
+    const auto count = [](size_t n) { return ShownText::number(static_cast<long long>(n)); };
+    tiles_ = {{count(log.events().size()), "Events", false},
+              {ShownText::number(warnings), "Warnings", warnings > 0},
+              {ShownText::number(errors), "Errors", errors > 0},
+              {count(units.size()), "Units named", false}};
     unitItems_.push_back({"Every unit", ""});
-    for (const std::string& unit : units) unitItems_.push_back({text::shownFileText(unit), unit});
+    for (const std::string& unit : units) unitItems_.push_back({ShownText::name(unit), unit});
     apply(Filters{}, Query());
 }
 
@@ -35,8 +35,9 @@ void IntercomEventLogModel::apply(const Filters& filters, const Query& query) {
     if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
 }
 
-std::string IntercomEventLogModel::countText() const {
-    return std::to_string(shown_.size()) + " of " + std::to_string(log_.events().size());
+ShownText IntercomEventLogModel::countText() const {
+    return ShownText::number(static_cast<long long>(shown_.size())) + " of " +
+           ShownText::number(static_cast<long long>(log_.events().size()));
 }
 
 std::string IntercomEventLogModel::clock(const std::string& stamp) {

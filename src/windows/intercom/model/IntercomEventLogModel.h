@@ -5,6 +5,7 @@
 
 #include "intercom/IntercomEventLog.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -20,33 +21,33 @@ public:
         bool operator==(const Filters&) const = default;
     };
     struct Tile {
-        std::string value;
-        std::string caption;
+        ShownText value;
+        ShownText caption;
         bool warn = false;
         bool operator==(const Tile&) const = default;
     };
     struct UnitItem {
-        std::string title;
+        ShownText title;
         std::string unit;
         bool operator==(const UnitItem&) const = default;
     };
     enum class Badge { none, warning, error };
 
-    static constexpr const char* title = "Event log";
-    static constexpr const char* noEvent = "No event matches.";
-    static constexpr const char* floorTitles[3] = {"Everything", "Warnings and errors", "Errors"};
+    static constexpr char title[] = "Event log";
+    static constexpr char noEvent[] = "No event matches.";
+    static inline const ShownText floorTitles[3] = {"Everything", "Warnings and errors", "Errors"};
     static constexpr double floorWidth = 330, unitWidth = 200, countWidth = 110;
 
     explicit IntercomEventLogModel(const IntercomEventLog& log);
 
-    const std::string& subtitle() const { return subtitle_; }
+    const ShownText& subtitle() const { return subtitle_; }
     const std::vector<Tile>& tiles() const { return tiles_; }
     const std::vector<UnitItem>& unitItems() const { return unitItems_; }
 
     void apply(const Filters& filters, const Query& query);
     const std::vector<size_t>& shown() const { return shown_; }
     const Query& query() const { return query_; }
-    std::string countText() const;
+    ShownText countText() const;
 
     const IntercomEventLog& log() const { return log_; }
     // A stamp as a row shows it: every "T" two blanks, every "Z" gone.
@@ -55,7 +56,7 @@ public:
 
 private:
     const IntercomEventLog& log_;
-    std::string subtitle_;
+    ShownText subtitle_;
     std::vector<Tile> tiles_;
     std::vector<UnitItem> unitItems_;
     std::vector<size_t> shown_;

@@ -6,36 +6,33 @@
 #include "intercom/IntercomWords.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
 namespace {
 
-const char* const dot = " \u00B7 ";
+constexpr char dot[] = " \u00B7 ";
 
-using text::shownFileText;
+ShownText shownFileText(std::string_view text) { return ShownText::name(text); }
 
-// The save's texts listed in one cell or note, each kept to itself so that
-// one holding a direction override cannot reorder the others.
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + text::isolated(parts[i]);
-    return out;
+ShownText joined(const std::vector<std::string>& parts, const ShownText& separator) {
+    return shownNames(parts, separator);
 }
 
 // A port's channel as the lists word it, with the channel's name kept to itself.
-std::string channelCell(const IntercomHardwarePort& port) {
+ShownText channelCell(const IntercomHardwarePort& port) {
     if (port.channel.empty() || port.mode == "Talk-Listen" || port.mode.empty()) return shownFileText(port.channel);
-    return text::isolated(port.channel) + " (" + text::isolated(port.mode) + " only)";
+    return ShownText::name(port.channel) + " (" + ShownText::name(port.mode) + " only)";
 }
 
-std::string decimal(const std::optional<int64_t>& n) { return n ? std::to_string(*n) : std::string(); }
+ShownText decimal(const std::optional<int64_t>& n) { return n ? ShownText::number(*n) : ShownText(); }
 
-StripedTable tableOf(std::string title, std::vector<StripedTable::Column> columns, const char* empty,
+StripedTable tableOf(ShownText title, std::vector<StripedTable::Column> columns, ShownText empty,
                       const Query& query) {
     StripedTable table;
     table.title = std::move(title);
     table.columns = std::move(columns);
-    table.empty = empty;
+    table.empty = std::move(empty);
     table.query = query;
     return table;
 }
@@ -75,8 +72,8 @@ std::vector<const IntercomHardwarePort*> portsOf(const IntercomIndex& index, std
 
 }  // namespace
 
-std::string IntercomHardwarePageModel::count(size_t n, const std::string& word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+ShownText IntercomHardwarePageModel::count(size_t n, const ShownText& word) {
+    return shownCount(n, word);
 }
 
 std::vector<const IntercomTransceiver*> IntercomHardwarePageModel::networkTransceivers(const IntercomSystem& system) {
@@ -112,7 +109,7 @@ std::vector<const IntercomUnit*> IntercomHardwarePageModel::units(const Intercom
 
 IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index, const Query& query,
                                                      const IntercomStations* stations)
-    : description(stations ? liveDescription : saveDescription) {
+    : description(stations ? ShownText(liveDescription) : ShownText(saveDescription)) {
     const IntercomSystem& system = index.system();
     const bool live = stations != nullptr;
 
@@ -138,7 +135,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
                                 shownFileText(port.fixedMask()), shownFileText(port.fixedGateway()), joined(port.dns, ", ")});
     }
     network.note = count(network.rows.size(), "interface") + " \u00B7 whether each address is fixed or asked for (DHCP)" +
-                   (dante ? "; the save holds none for the Dante ones" : "");
+                   (dante ? ShownText("; the save holds none for the Dante ones") : ShownText());
 
     // 2. Transceivers on the network.
     StripedTable& ip = tables[1];
@@ -157,7 +154,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
                                shownFileText(t->software), decimal(t->powerLevel), shownFileText(t->address)});
             continue;
         }
-        std::string ivc, aes67;
+        ShownText ivc, aes67;
         if (const auto found = stations->byTransceiver.find(t->number); found != stations->byTransceiver.end()) {
             if (found->second.ivc) ivc = shownFileText(found->second.ivc->words());
             if (found->second.aes67) aes67 = shownFileText(found->second.aes67->words());
@@ -167,40 +164,41 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
                            aes67, joined(stations->packs(*t), ", ")});
     }
     ip.note = count(ip.rows.size(), "transceiver") +
-              (live ? " \u00B7 online or not, each interface's address, and the beltpacks on it, as this snapshot's live "
-                      "status reported"
-                    : " \u00B7 the address each one uses is in a Support Info snapshot, not in a save");
+              (live ? ShownText(" \u00B7 online or not, each interface's address, and the beltpacks on it, as this "
+                                "snapshot's live status reported")
+                    : ShownText(" \u00B7 the address each one uses is in a Support Info snapshot, not in a save"));
 
     // 3. Transceivers on the E1 lines.
     StripedTable& lines = tables[2];
-    lines = tableOf(live ? "Transceivers on the E1 lines" : "Transceiver positions on the E1 lines", {},
+    lines = tableOf(live ? ShownText("Transceivers on the E1 lines") : ShownText("Transceiver positions on the E1 lines"), {},
                     "The save sets up no position on an E1 line.", query);
     lines.note = count(e1.size(), "position") + ", five to a line \u00B7 ";
     if (live) {
         std::vector<IntercomTransceiver> online;
         for (const IntercomTransceiver* t : e1)
             if (stations->status(*t) == "Online") online.push_back(*t);
-        lines.note += online.empty() ? std::string("none online at the snapshot")
-                                     : std::to_string(online.size()) + " online at the snapshot: " +
-                                           IntercomTransceiver::places(online);
+        lines.note += online.empty() ? ShownText("none online at the snapshot")
+                                     : ShownText::number(static_cast<long long>(online.size())) +
+                                           " online at the snapshot: " +
+                                           ShownText::worded(IntercomTransceiver::places(online));
         lines.columns = {{"Name", 150},        {"Where", 180},          {"Software", 100}, {"Sync offset", 90},
                          {"At the snapshot", 120}, {"Band", 80}, {"Beltpacks on it", std::nullopt}};
     } else {
         std::vector<IntercomTransceiver> recorded;
         for (const IntercomTransceiver* t : e1)
             if (!t->software.empty()) recorded.push_back(*t);
-        lines.note += recorded.empty() ? std::string("no software recorded at any")
-                                       : "software recorded at " + IntercomTransceiver::places(recorded);
+        lines.note += recorded.empty() ? ShownText("no software recorded at any")
+                                       : "software recorded at " + ShownText::worded(IntercomTransceiver::places(recorded));
         lines.columns = {{"Name", 190}, {"Where", std::nullopt}, {"Software", 120}, {"Sync offset", 120}};
     }
     for (const IntercomTransceiver* t : e1) {
         if (!index.matches(*t, query)) continue;
-        std::vector<std::string> row{shownFileText(t->name), shownFileText(t->connection()), shownFileText(t->software),
+        StripedTable::Row row{shownFileText(t->name), shownFileText(t->connection()), shownFileText(t->software),
                                      decimal(t->syncOffset)};
         if (live) {
             const auto found = stations->byTransceiver.find(t->number);
             row.push_back(shownFileText(stations->status(*t)));
-            row.push_back(found == stations->byTransceiver.end() ? std::string()
+            row.push_back(found == stations->byTransceiver.end() ? ShownText()
                                                                  : shownFileText(found->second.bandWords()));
             row.push_back(joined(stations->packs(*t), ", "));
         }
@@ -217,20 +215,20 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         helix.columns = {{"Name", 190}, {"Kind", std::nullopt}, {"Serial", 160}, {"Software", 130}};
     for (const IntercomUnit* unit : units(system, false, stations)) {
         if (!unitMatches(*unit, query, stations)) continue;
-        std::vector<std::string> row{shownFileText(unit->name), shownFileText(unit->device.title()),
+        StripedTable::Row row{shownFileText(unit->name), shownFileText(unit->device.title()),
                                      shownFileText(unit->serial), shownFileText(unit->software)};
         if (live) {
             const IntercomStation* station = liveStation(*unit, stations);
             row.push_back(shownFileText(stations->status(*unit)));
-            row.push_back(station ? shownFileText(station->roleName) : std::string());
-            row.push_back(station ? shownFileText(station->address) : std::string());
+            row.push_back(station ? shownFileText(station->roleName) : ShownText());
+            row.push_back(station ? shownFileText(station->address) : ShownText());
         }
         helix.rows.push_back(std::move(row));
     }
     helix.note = count(helix.rows.size(), "unit") +
-                 (live ? dot + std::to_string(stations->online()) + " online and " +
-                             std::to_string(stations->holding()) + " holding a role when this snapshot was made"
-                       : std::string(" \u00B7 a save does not say which role each holds; a Support Info snapshot does"));
+                 (live ? dot + ShownText::number(stations->online()) + " online and " +
+                             ShownText::number(stations->holding()) + " holding a role when this snapshot was made"
+                       : ShownText(" \u00B7 a save does not say which role each holds; a Support Info snapshot does"));
 
     // 5. Wireless beltpacks.
     std::unordered_map<int64_t, const std::string*> roleNames;
@@ -248,7 +246,7 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         std::string role;
         if (unit->roleSet)
             if (const auto found = roleNames.find(*unit->roleSet); found != roleNames.end()) role = *found->second;
-        std::vector<std::string> row{shownFileText(unit->name), shownFileText(unit->device.title()),
+        StripedTable::Row row{shownFileText(unit->name), shownFileText(unit->device.title()),
                                      shownFileText(unit->serial), shownFileText(unit->software), shownFileText(role)};
         if (live) {
             row.push_back(shownFileText(stations->status(*unit)));
@@ -257,12 +255,12 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         wireless.rows.push_back(std::move(row));
     }
     wireless.note = count(wireless.rows.size(), "beltpack") +
-                    (live ? " \u00B7 each tied to its role in the configuration; online or not, and the transceiver it "
-                            "was on, at the snapshot"
-                          : " \u00B7 each tied to its role in the configuration");
+                    (live ? ShownText(" \u00B7 each tied to its role in the configuration; online or not, and the "
+                                      "transceiver it was on, at the snapshot")
+                          : ShownText(" \u00B7 each tied to its role in the configuration"));
 
     // 6–8. The audio ports.
-    const auto portTable = [&](size_t at, const char* title, std::initializer_list<std::string_view> kinds,
+    const auto portTable = [&](size_t at, const ShownText& title, std::initializer_list<std::string_view> kinds,
                                std::vector<StripedTable::Column> columns, auto cells) {
         StripedTable& table = tables[at];
         table = tableOf(title, std::move(columns), StripedTable::defaultEmpty, query);
@@ -270,31 +268,33 @@ IntercomHardwarePageModel::IntercomHardwarePageModel(const IntercomIndex& index,
         table.note = count(table.rows.size(), "port");
     };
     namespace Words = IntercomWords;
+    // The port settings in our words: figures with their units, on or off.
+    const auto worded = [](const std::string& words) { return ShownText::worded(words); };
     portTable(5, "2-wire ports", {"2W"},
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Standard", 110}, {"Line power", 100},
                {"Termination", 110}, {"Call signal", 100}, {"Input gain", 90}, {"Output gain", 90}},
-              [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
-                                                  shownFileText(p.lineMode), Words::onOff(p.power),
-                                                  Words::onOff(p.termination), Words::onOff(p.callSignal),
-                                                  Words::gain(p.inputGain), Words::gain(p.outputGain)};
+              [&worded](const IntercomHardwarePort& p) {
+                  return StripedTable::Row{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+                                                  shownFileText(p.lineMode), worded(Words::onOff(p.power)),
+                                                  worded(Words::onOff(p.termination)), worded(Words::onOff(p.callSignal)),
+                                                  worded(Words::gain(p.inputGain)), worded(Words::gain(p.outputGain))};
               });
     portTable(6, "4-wire ports, stage announce and program", {"4W", "SA", "PGM"},
               {{"Port", 120}, {"Label", 150}, {"Channel", std::nullopt}, {"Call signal", 100}, {"Pinout", 100},
                {"Data pair", 110}, {"Input gain", 90}, {"Output gain", 90}},
-              [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
-                                                  Words::onOff(p.callSignal), shownFileText(Words::pinout(p)),
-                                                  shownFileText(Words::dataPair(p)), Words::gain(p.inputGain),
-                                                  Words::gain(p.outputGain)};
+              [&worded](const IntercomHardwarePort& p) {
+                  return StripedTable::Row{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+                                                  worded(Words::onOff(p.callSignal)), shownFileText(Words::pinout(p)),
+                                                  shownFileText(Words::dataPair(p)), worded(Words::gain(p.inputGain)),
+                                                  worded(Words::gain(p.outputGain))};
               });
     portTable(7, "Dante ports", {"Dante"},
               {{"Port", 120}, {"Label", 170}, {"Channel", std::nullopt}, {"VOX", 240}, {"Input gain", 90},
                {"Output gain", 90}},
-              [](const IntercomHardwarePort& p) {
-                  return std::vector<std::string>{shownFileText(p.name), shownFileText(p.label), channelCell(p),
+              [&worded](const IntercomHardwarePort& p) {
+                  return StripedTable::Row{shownFileText(p.name), shownFileText(p.label), channelCell(p),
                                                   shownFileText(Words::vox(p)),
-                                                  Words::gain(p.inputGain), Words::gain(p.outputGain)};
+                                                  worded(Words::gain(p.inputGain)), worded(Words::gain(p.outputGain))};
               });
     if (!system.danteLines.empty()) tables[7].note += " \u00B7 network sockets switched on: " + joined(system.danteLines, ", ");
 }

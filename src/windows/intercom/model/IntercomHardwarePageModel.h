@@ -15,22 +15,22 @@ namespace rigmere {
 // 2-wire, 4-wire and Dante ports, always these eight tables in this order.
 // A snapshot's live status adds columns to the transceiver and unit tables.
 struct IntercomHardwarePageModel {
-    static constexpr const char* title = "Hardware";
-    static constexpr const char* saveDescription =
+    static constexpr char title[] = "Hardware";
+    static constexpr char saveDescription[] =
         "What the save sets up on the base station. It says what is configured, not what is plugged in or on the air.";
-    static constexpr const char* liveDescription =
+    static constexpr char liveDescription[] =
         "What the configuration sets up on the base station: what is configured, not what is plugged in. The "
         "transceiver, station and beltpack tables add what this snapshot's live status reported.";
     static constexpr double countsWidth = 420;
 
-    std::string description;
-    std::string counts;  // "3 transceivers · 12 E1 positions · 40 units · 1 port"
+    ShownText description;
+    ShownText counts;  // "3 transceivers · 12 E1 positions · 40 units · 1 port"
     std::array<StripedTable, 8> tables;
 
     IntercomHardwarePageModel(const IntercomIndex& index, const Query& query, const IntercomStations* stations);
 
     // "1 port", "0 ports".
-    static std::string count(size_t n, const std::string& word);
+    static ShownText count(size_t n, const ShownText& word);
     // The network transceivers by name in natural order, equal names in
     // configuration order.
     static std::vector<const IntercomTransceiver*> networkTransceivers(const IntercomSystem& system);

@@ -9,8 +9,8 @@ namespace rigmere {
 
 IntercomLogModel::IntercomLogModel(LogFile file) : file_(std::move(file)) {}
 
-std::string IntercomLogModel::title() const {
-    return file_.name == "tmp/firmwareReport.txt" ? "Firmware report" : text::shownFileName(file_.title());
+ShownText IntercomLogModel::title() const {
+    return file_.name == "tmp/firmwareReport.txt" ? ShownText("Firmware report") : ShownText::fileName(file_.title());
 }
 
 const std::vector<LogLine>& IntercomLogModel::lines() const {
@@ -35,11 +35,12 @@ void IntercomLogModel::setShown(const std::string& mark, bool shown) {
     else hidden_.insert(mark);
 }
 
-std::string IntercomLogModel::levelsTitle() const {
+ShownText IntercomLogModel::levelsTitle() const {
     if (hidden_.empty()) return "Levels";
     size_t hiddenKnown = 0;
     for (const Level& level : levels_) hiddenKnown += hidden_.count(level.mark);
-    return "Levels (" + std::to_string(levels_.size() - hiddenKnown) + " of " + std::to_string(levels_.size()) + ")";
+    return "Levels (" + ShownText::number(static_cast<long long>(levels_.size() - hiddenKnown)) + " of " +
+           ShownText::number(static_cast<long long>(levels_.size())) + ")";
 }
 
 std::string IntercomLogModel::levelItem(const Level& level) {
@@ -60,9 +61,10 @@ void IntercomLogModel::apply(const Query& query) {
     }
 }
 
-std::string IntercomLogModel::countText() const {
+ShownText IntercomLogModel::countText() const {
     if (!loaded()) return "reading\u2026";
-    return std::to_string(shown_.size()) + " of " + std::to_string(lines_->size()) + " lines";
+    return ShownText::number(static_cast<long long>(shown_.size())) + " of " +
+           ShownText::number(static_cast<long long>(lines_->size())) + " lines";
 }
 
 std::set<int64_t> IntercomLogModel::menuRows(std::optional<int64_t> line) const {

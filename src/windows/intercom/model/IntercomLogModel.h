@@ -8,6 +8,7 @@
 
 #include "intercom/IntercomSnapshot.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 
 namespace rigmere {
 
@@ -24,14 +25,14 @@ public:
         bool operator==(const Level&) const = default;
     };
 
-    static constexpr const char* levelsToolTip = "The log's own level marks. Untick one to hide its lines.";
+    static constexpr char levelsToolTip[] = "The log's own level marks. Untick one to hide its lines.";
     static constexpr char showEveryLevel[] = "Show every level";
-    static constexpr const char* columnTitles[4] = {"Time (the unit's clock, UTC)", "Level", "From", "Line"};
+    static inline const ShownText columnTitles[4] = {"Time (the unit's clock, UTC)", "Level", "From", "Line"};
 
     explicit IntercomLogModel(LogFile file);
 
     const LogFile& file() const { return file_; }
-    std::string title() const;
+    ShownText title() const;
 
     // Takes the log's lines (they stay the snapshot's); later calls do nothing.
     void load(const std::vector<LogLine>& lines);
@@ -44,14 +45,14 @@ public:
     void setShown(const std::string& mark, bool shown);
     void showEveryMark() { hidden_.clear(); }
     // "Levels", or "Levels (2 of 3)" while marks are hidden.
-    std::string levelsTitle() const;
+    ShownText levelsTitle() const;
     // A menu item's text: the mark, two blanks and its count in brackets.
     static std::string levelItem(const Level& level);
 
     void apply(const Query& query);
     const std::vector<size_t>& shown() const { return shown_; }
     const Query& query() const { return query_; }
-    std::string countText() const;
+    ShownText countText() const;
 
     std::set<int64_t>& selected() { return selected_; }
     const std::set<int64_t>& selected() const { return selected_; }

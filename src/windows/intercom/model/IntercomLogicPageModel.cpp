@@ -5,13 +5,14 @@
 #include "intercom/IntercomText.h"
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
 namespace {
 
-using text::shownFileText;
+ShownText shownFileText(std::string_view text) { return ShownText::name(text); }
 
-std::string counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+ShownText counted(size_t n, const ShownText& noun) { return shownCount(n, noun); }
 
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
@@ -19,13 +20,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
-// The save's texts listed in one cell, each kept to itself so that one
-// holding a direction override cannot reorder the others.
-std::string listed(const std::vector<std::string>& parts) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + text::isolated(parts[i]);
-    return out;
-}
+ShownText listed(const std::vector<std::string>& parts) { return shownNames(parts, "; "); }
 
 bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts) {
     if (query.isEmpty()) return true;
@@ -34,12 +29,12 @@ bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts)
     return false;
 }
 
-StripedTable tableOf(const char* title, std::vector<StripedTable::Column> columns, const char* empty,
+StripedTable tableOf(ShownText title, std::vector<StripedTable::Column> columns, ShownText empty,
                       const Query& query) {
     StripedTable table;
-    table.title = title;
+    table.title = std::move(title);
     table.columns = std::move(columns);
-    table.empty = empty;
+    table.empty = std::move(empty);
     table.query = query;
     return table;
 }
@@ -63,20 +58,21 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
         ++(entry.output ? outputs : inputs);
     }
     const auto pairs = index.gpioInUse();
-    counts = std::to_string(inUse) + " of " + std::to_string(system.gpio.size()) + " in use \u00B7 " +
+    counts = ShownText::number(static_cast<long long>(inUse)) + " of " +
+             ShownText::number(static_cast<long long>(system.gpio.size())) + " in use \u00B7 " +
              counted(system.events.size(), "logic event") + " \u00B7 " + counted(pairs.size(), "station input");
 
     gpio = tableOf("Base station GPIO",
                    {{"Name", 120}, {"Label", 200}, {"Kind", 110}, {"What is tied to it", std::nullopt}, {"Off delay", 110}},
                    "The save holds no input or output for the base station.", query);
-    gpio.note = counted(inputs, "input") + ", " + counted(outputs, "output") + " \u00B7 " + std::to_string(inUse) +
+    gpio.note = counted(inputs, "input") + ", " + counted(outputs, "output") + " \u00B7 " + ShownText::number(static_cast<long long>(inUse)) +
                 " with something tied to it";
     for (const IntercomGPIO& entry : system.gpio) {
         const std::string name = entry.name();
         if (!anyMatch(query, {name, entry.label, joined(entry.does, " ")})) continue;
         gpio.rows.push_back({shownFileText(name), shownFileText(entry.label), shownFileText(entry.kind()),
-                             entry.does.empty() ? "Nothing" : listed(entry.does),
-                             entry.offDelay ? std::to_string(*entry.offDelay) : ""});
+                             entry.does.empty() ? ShownText("Nothing") : listed(entry.does),
+                             entry.offDelay ? ShownText::number(*entry.offDelay) : ShownText()});
     }
 
     events = tableOf("Logic events",
@@ -85,7 +81,7 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
     for (const IntercomEvent* event : sortedEvents(system.events)) {
         if (!anyMatch(query, {event->role, event->port, event->channel, event->action})) continue;
         events.rows.push_back({shownFileText(event->role), shownFileText(intercomText::capitalized(event->action)),
-                               index.shownName(event->port), shownFileText(event->channel)});
+                               intercomShownName(index, event->port), shownFileText(event->channel)});
     }
     events.note = counted(events.rows.size(), "event") + " \u00B7 a role, an action, and the port it acts on";
 
@@ -99,8 +95,8 @@ IntercomLogicPageModel::IntercomLogicPageModel(const IntercomIndex& index, const
                                     listed(pair.gpio.shownDoes.size() == pair.gpio.does.size() ? pair.gpio.shownDoes
                                                                                                 : pair.gpio.does)});
     }
-    stationGPIO.note = std::to_string(stationGPIO.rows.size()) + " assigned \u00B7 " +
-                       std::to_string(index.rolesWithGPIO()) + " station roles have inputs or relays";
+    stationGPIO.note = ShownText::number(static_cast<long long>(stationGPIO.rows.size())) + " assigned \u00B7 " +
+                       ShownText::number(static_cast<long long>(index.rolesWithGPIO())) + " station roles have inputs or relays";
 
     logicInputs = tableOf("Beltpack logic inputs", {{"Role", 220}, {"Device", 220}, {"Input", 150}, {"What it does", std::nullopt}},
                           "No beltpack role has a logic input set.", query);

@@ -13,13 +13,13 @@ namespace rigmere {
 // logic inputs, each table filtered by the search. The heading's counts and
 // the first table's note are of the whole save.
 struct IntercomLogicPageModel {
-    static constexpr const char* title = "GPIO and logic";
-    static constexpr const char* subtitle =
+    static constexpr char title[] = "GPIO and logic";
+    static constexpr char subtitle[] =
         "What the save ties to the base station's inputs and outputs, its logic events, and what roles set on their "
         "units' GPIO and logic inputs.";
     static constexpr double countsWidth = 380;
 
-    std::string counts;  // "3 of 8 in use · 1 logic event · 5 station inputs"
+    ShownText counts;  // "3 of 8 in use · 1 logic event · 5 station inputs"
     StripedTable gpio, events, stationGPIO, logicInputs;
 
     IntercomLogicPageModel(const IntercomIndex& index, const Query& query);

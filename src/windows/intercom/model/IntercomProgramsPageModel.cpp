@@ -1,13 +1,14 @@
 #include "windows/intercom/model/IntercomProgramsPageModel.h"
 
 #include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
 namespace {
 
-using text::shownFileText;
+ShownText shownFileText(std::string_view text) { return ShownText::name(text); }
 
-std::string counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+ShownText counted(size_t n, const ShownText& noun) { return shownCount(n, noun); }
 
 template <typename Item, typename Name>
 std::string joined(const std::vector<Item>& items, const char* separator, Name name) {
@@ -21,10 +22,11 @@ const std::string& itself(const std::string& s) { return s; }
 // The save's names listed in one cell, each kept to itself so that one
 // holding a direction override cannot reorder the others.
 template <typename Item, typename Name>
-std::string listed(const std::vector<Item>& items, Name name) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + text::isolated(name(items[i]));
-    return out;
+ShownText listed(const std::vector<Item>& items, Name name) {
+    std::vector<ShownText> shown;
+    shown.reserve(items.size());
+    for (const Item& item : items) shown.push_back(ShownText::name(name(item)));
+    return ShownText::joined(shown, ", ");
 }
 
 bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts) {
@@ -38,7 +40,7 @@ bool anyMatch(const Query& query, std::initializer_list<std::string_view> texts)
 
 IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index, const Query& query,
                                                      const IntercomStations* stations)
-    : subtitle(stations ? liveSubtitle : saveSubtitle) {
+    : subtitle(stations ? ShownText(liveSubtitle) : ShownText(saveSubtitle)) {
     const auto programSources = index.programSources();
     const auto programKeys = index.programKeys();
     size_t inputs = 0, on = 0, sent = 0;
@@ -48,7 +50,8 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
         if (source.on) ++on;
         if (!source.channels.empty()) ++sent;
     }
-    counts = counted(inputs, "station input") + " \u00B7 " + std::to_string(on) + " on \u00B7 " + std::to_string(sent) +
+    counts = counted(inputs, "station input") + " \u00B7 " + ShownText::number(static_cast<long long>(on)) + " on \u00B7 " +
+             ShownText::number(static_cast<long long>(sent)) +
              " sent to a channel \u00B7 " + counted(programKeys.size(), "program key");
 
     const auto roleName = [](const IntercomRole& role) { return role.name; };
@@ -63,10 +66,10 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
                               joined(source.heardBy, " ", roleName)}))
             continue;
         const bool station = source.kind == IntercomProgramSource::Kind::stationInput;
-        std::string heard = "Nobody: the input is off";
-        if (source.on) heard = source.heardBy.empty() ? "Nobody" : listed(source.heardBy, roleName);
-        sources.rows.push_back({shownFileText(source.name), shownFileText(comesIn), station ? (source.on ? "On" : "Off") : "",
-                                source.channels.empty() ? "No channel" : listed(source.channels, itself), heard});
+        ShownText heard = "Nobody: the input is off";
+        if (source.on) heard = source.heardBy.empty() ? ShownText("Nobody") : listed(source.heardBy, roleName);
+        sources.rows.push_back({shownFileText(source.name), shownFileText(comesIn), station ? (source.on ? ShownText("On") : ShownText("Off")) : ShownText(),
+                                source.channels.empty() ? ShownText("No channel") : listed(source.channels, itself), heard});
     }
     sources.note = counted(sources.rows.size(), "source") +
                    " \u00B7 a station input that is on is heard on its own station and on every HelixNet station with a "
@@ -78,12 +81,13 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
         live.columns = {{"Program", 220}, {"Listening stations", std::nullopt}};
         live.query = query;
         live.wraps = true;
-        live.empty = stations->programs.empty() ? "This snapshot holds no I.V. Router presence table." : "No program matches.";
+        live.empty = stations->programs.empty() ? ShownText("This snapshot holds no I.V. Router presence table.")
+                                                : ShownText("No program matches.");
         const auto listenerName = [](const IntercomLiveProgram::Listener& l) { return l.name; };
         for (const IntercomLiveProgram& program : stations->programs) {
             if (!anyMatch(query, {program.name, joined(program.listeners, " ", listenerName)})) continue;
             live.rows.push_back({shownFileText(program.name), program.listeners.empty()
-                                                   ? std::string("Nobody")
+                                                   ? ShownText("Nobody")
                                                    : listed(program.listeners, [&](const auto& listener) {
                                                          return stations->words(listener);
                                                      })});

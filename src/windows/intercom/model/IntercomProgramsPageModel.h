@@ -15,17 +15,17 @@ namespace rigmere {
 // status only), and the keys roles take program on. The counts are of the
 // whole save; the tables follow the search.
 struct IntercomProgramsPageModel {
-    static constexpr const char* title = "Programs";
-    static constexpr const char* liveSubtitle =
+    static constexpr char title[] = "Programs";
+    static constexpr char liveSubtitle[] =
         "What the configuration sets as program, and who the I.V. Router was sending each program to when this "
         "snapshot was made.";
-    static constexpr const char* saveSubtitle =
+    static constexpr char saveSubtitle[] =
         "What the save sets as program: each HelixNet station's rear program input and the base station's program "
         "port, the channels each is sent to, the roles set to hear it, and the keys roles take program on.";
     static constexpr double countsWidth = 440;
 
-    std::string subtitle;
-    std::string counts;  // "2 station inputs · 1 on · 2 sent to a channel · 3 program keys"
+    ShownText subtitle;
+    ShownText counts;  // "2 station inputs · 1 on · 2 sent to a channel · 3 program keys"
     StripedTable sources;
     std::optional<StripedTable> snapshot;
     StripedTable keys;

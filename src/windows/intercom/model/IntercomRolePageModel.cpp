@@ -3,45 +3,32 @@
 #include <algorithm>
 
 #include "util/NaturalOrder.h"
-#include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
 namespace {
 
-std::string counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
-    return out;
-}
-
-// The save's names listed in one of our labels, each kept to itself.
-std::string joinedNames(const std::vector<std::string>& names, const std::string& separator) {
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i) out += (i ? separator : "") + text::isolated(names[i]);
-    return out;
-}
-
-// What a key points at, as the key's names joined by " + ": the lists keep
-// the names as they are, the page keeps each to itself.
-std::string keyNames(const IntercomKey& key) {
+// What a key points at, as the key's names joined by " + ", each through the
+// name step on its own.
+ShownText keyNames(const IntercomKey& key) {
     std::vector<std::string> names;
     names.reserve(key.targets.size());
     for (const auto& target : key.targets) names.push_back(target.name());
-    return joinedNames(names, " + ");
+    return shownNames(names, " + ");
 }
 
 StripedTable settingTable(const IntercomRolePageModel::Group& group, const Query& query) {
     StripedTable table;
-    table.title = std::string(title(group.group));
+    table.title = ShownText::worded(title(group.group));
     table.columns = {{"Setting", 220}, {"Value", std::nullopt}, {"Most of its kind", 150}};
     table.query = query;
     table.rows.reserve(group.settings.size());
     for (const IntercomSetting* setting : group.settings)
-        table.rows.push_back({text::shownFileText(setting->label()),
-                              setting->shownValue.empty() ? text::shownFileText(setting->value) : setting->shownValue,
-                              text::shownFileText(setting->usual.value_or(""))});
+        table.rows.push_back({ShownText::name(setting->label()),
+                              // A value naming the save's things was worded when read, each name through its step.
+                              setting->shownValue.empty() ? ShownText::name(setting->value)
+                                                          : ShownText::worded(setting->shownValue),
+                              ShownText::name(setting->usual.value_or(""))});
     return table;
 }
 
@@ -78,9 +65,9 @@ IntercomRolePageModel::Columns IntercomRolePageModel::columns(const IntercomRole
     return out;
 }
 
-std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role, size_t slot) {
+StripedTable::Row IntercomRolePageModel::keyRow(const IntercomRole& role, size_t slot) {
     using Kind = IntercomKey::Kind;
-    std::vector<std::string> row{text::shownFileText(role.keyTitle(int64_t(slot))), "", "", "", ""};
+    StripedTable::Row row{ShownText::name(role.keyTitle(int64_t(slot))), "", "", "", ""};
     const auto& key = role.keys[slot];
     if (!key) return row;
     switch (key->kind) {
@@ -95,24 +82,24 @@ std::vector<std::string> IntercomRolePageModel::keyRow(const IntercomRole& role,
         break;
     case Kind::call:
         row[1] = "Call key";
-        row[2] = text::shownFileText(key->latch());
+        row[2] = ShownText::name(key->latch());
         break;
     case Kind::reply: row[1] = "Reply key"; break;
     case Kind::channel:
     case Kind::unknown:
         row[1] = keyNames(*key);
-        row[2] = text::shownFileText(key->latch());
-        row[3] = key->tally ? "On" : "Off";
-        row[4] = text::shownFileText(key->behaviour());
+        row[2] = ShownText::name(key->latch());
+        row[3] = key->tally ? ShownText("On") : ShownText("Off");
+        row[4] = ShownText::name(key->behaviour());
         break;
     }
     return row;
 }
 
-std::string IntercomRolePageModel::subtitleOf(const IntercomRole& role, const IntercomStations* stations) {
-    std::vector<std::string> parts{text::isolated(role.device.title())};
+ShownText IntercomRolePageModel::subtitleOf(const IntercomRole& role, const IntercomStations* stations) {
+    std::vector<ShownText> parts{ShownText::name(role.device.title())};
     if (!role.units.empty()) {
-        parts.push_back(joinedNames(role.units, ", "));
+        parts.push_back(shownNames(role.units, ", "));
     } else if (role.device.kind == IntercomDevice::Kind::centralStation) {
         parts.push_back("the base station's own panel");
     } else if (!stations) {
@@ -122,30 +109,32 @@ std::string IntercomRolePageModel::subtitleOf(const IntercomRole& role, const In
         if (found == stations->byRole.end() || found->second.empty()) {
             parts.push_back("no station held it when this snapshot was made");
         } else {
-            std::vector<std::string> names;
+            std::vector<ShownText> names;
             for (const IntercomStation& station : found->second)
-                names.push_back(station.address.empty() ? text::isolated(station.name)
-                                                        : text::isolated(station.name) + " at " + text::isolated(station.address));
-            parts.push_back("held by " + joined(names, ", ") + " when this snapshot was made");
+                names.push_back(station.address.empty()
+                                    ? ShownText::name(station.name)
+                                    : ShownText::name(station.name) + " at " + ShownText::name(station.address));
+            parts.push_back("held by " + ShownText::joined(names, ", ") + " when this snapshot was made");
         }
     }
     if (!role.storedName.empty() && role.storedName != role.name)
-        parts.push_back("stored as \u201C" + text::isolated(role.storedName) + "\u201D");
-    return joined(parts, " \u00B7 ");
+        parts.push_back("stored as \u201C" + ShownText::name(role.storedName) + "\u201D");
+    return ShownText::joined(parts, " \u00B7 ");
 }
 
 IntercomRolePageModel::IntercomRolePageModel(const IntercomIndex& index, const IntercomRole& role, const Query& query,
                                              const IntercomStations* stations)
-    : departmentCode(role.department), title(text::shownFileText(role.name)) {
+    : departmentCode(role.department), title(ShownText::name(role.name)) {
     const IntercomDepartment* department = index.department(role.department);
-    back = "\u2039 " + text::isolated(department ? department->title() : role.department);
-    if (department && department->words) back += " \u00B7 " + text::shownFileText(*department->words);
+    back = "\u2039 " + ShownText::name(department ? department->title() : role.department);
+    if (department && department->words) back += " \u00B7 " + ShownText::name(*department->words);
     subtitle = subtitleOf(role, stations);
 
     const size_t differing = size_t(std::count_if(role.settings.begin(), role.settings.end(),
                                                   [](const IntercomSetting& s) { return s.usual.has_value(); }));
-    summary = counted(role.keys.size(), "key") + " \u00B7 " + std::to_string(role.settings.size()) + " settings";
-    if (differing) summary += " \u00B7 " + std::to_string(differing) + " not as most";
+    summary = shownCount(role.keys.size(), "key") + " \u00B7 " +
+              ShownText::number(static_cast<long long>(role.settings.size())) + " settings";
+    if (differing) summary += " \u00B7 " + ShownText::number(static_cast<long long>(differing)) + " not as most";
 
     keys.title = "Keys";
     keys.columns = {{"Key", 110}, {"On the key", std::nullopt}, {"Talk key", 170}, {"In-Use Tally", 120},
@@ -155,9 +144,9 @@ IntercomRolePageModel::IntercomRolePageModel(const IntercomIndex& index, const I
     keys.rows.reserve(role.keys.size());
     for (size_t slot = 0; slot < role.keys.size(); ++slot) keys.rows.push_back(keyRow(role, slot));
 
-    note = "Below is everything else the role sets on the unit that takes it, named and worded as the save holds it. "
-           "\u201CMost of its kind\u201D is filled in where this role differs from most " +
-           text::isolated(role.device.title()) + " roles in this file.";
+    note = ShownText("Below is everything else the role sets on the unit that takes it, named and worded as the save "
+                     "holds it. \u201CMost of its kind\u201D is filled in where this role differs from most ") +
+           ShownText::name(role.device.title()) + " roles in this file.";
 
     const Columns groups = columns(role);
     for (const Group& group : groups.left) left.push_back(settingTable(group, query));

@@ -14,8 +14,8 @@ namespace rigmere {
 // setting beside what most roles of its device kind have where it differs.
 // The search only highlights: nothing on the page is hidden by it.
 struct IntercomRolePageModel {
-    static constexpr const char* backTooltip = "Every role in this department";
-    static constexpr const char* noSettings = "The save holds no other settings for this role.";
+    static constexpr char backTooltip[] = "Every role in this department";
+    static constexpr char noSettings[] = "The save holds no other settings for this role.";
 
     // A group of settings, in label order, as one of the two columns holds it.
     struct Group {
@@ -26,13 +26,13 @@ struct IntercomRolePageModel {
         std::vector<Group> left, right;
     };
 
-    std::string back;            // "‹ LX · Lighting"
+    ShownText back;              // "‹ LX · Lighting"
     std::string departmentCode;  // the department the back link opens
-    std::string title;
-    std::string subtitle;
-    std::string summary;  // "4 keys · 23 settings · 3 not as most"
+    ShownText title;
+    ShownText subtitle;
+    ShownText summary;  // "4 keys · 23 settings · 3 not as most"
     StripedTable keys;
-    std::string note;
+    ShownText note;
     std::vector<StripedTable> left, right;
     bool hasSettings = false;
 
@@ -43,8 +43,8 @@ struct IntercomRolePageModel {
     // to the left), weighed by its settings plus two for its title and header.
     static Columns columns(const IntercomRole& role);
     // The five cells of one key slot's row.
-    static std::vector<std::string> keyRow(const IntercomRole& role, size_t slot);
-    static std::string subtitleOf(const IntercomRole& role, const IntercomStations* stations);
+    static StripedTable::Row keyRow(const IntercomRole& role, size_t slot);
+    static ShownText subtitleOf(const IntercomRole& role, const IntercomStations* stations);
 };
 
 }  // namespace rigmere

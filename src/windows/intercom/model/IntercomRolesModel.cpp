@@ -2,36 +2,32 @@
 
 #include <algorithm>
 
-#include "util/QuotedText.h"
+#include "windows/intercom/model/IntercomShown.h"
 
 namespace rigmere {
 namespace {
 
 using Cell = IntercomKeyCellModel;
 
-// The save's names listed in one cell, each kept to itself so that one
-// holding a direction override cannot reorder the others.
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + text::isolated(parts[i]);
-    return out;
-}
+ShownText joined(const std::vector<std::string>& parts) { return shownNames(parts, ", "); }
 
-IntercomRolesModel::Text marked(std::string text, const Query& query) {
-    auto range = highlightRange(text, query);
+IntercomRolesModel::Text marked(ShownText text, const Query& query) {
+    auto range = highlightRange(text.text(), query);
     return {std::move(text), range};
 }
 
 // What a key points at, its names joined by " + " and each kept to itself.
 void names(Cell& cell, const IntercomKey& key, const Query& query) {
-    for (size_t i = 0; i < key.targets.size(); ++i)
-        cell.text += (i ? " + " : "") + text::shownFileText(key.targets[i].name());
-    cell.highlight = highlightRange(cell.text, query);
+    std::vector<std::string> targets;
+    targets.reserve(key.targets.size());
+    for (const auto& target : key.targets) targets.push_back(target.name());
+    cell.text = shownNames(targets, " + ");
+    cell.highlight = highlightRange(cell.text.text(), query);
 }
 
 }  // namespace
 
-IntercomKeyCellModel IntercomKeyCellModel::of(const std::optional<IntercomKey>& key, std::optional<std::string> caption,
+IntercomKeyCellModel IntercomKeyCellModel::of(const std::optional<IntercomKey>& key, std::optional<ShownText> caption,
                                               const IntercomIndex& index, const Query& query) {
     Cell cell;
     cell.caption = std::move(caption);
@@ -43,12 +39,12 @@ IntercomKeyCellModel IntercomKeyCellModel::of(const std::optional<IntercomKey>& 
         cell.body = Body::names;
         cell.warn = key->kind == Kind::unknown;
         names(cell, *key, query);
-        cell.latchText = text::shownFileText(key->latch());
+        cell.latchText = ShownText::name(key->latch());
         if (!cell.latchText.empty()) cell.latch = key->isLatching() ? Latch::plain : Latch::chip;
         cell.tally = key->tally;
         // Only channel keys carry an activation worth showing.
         if (key->kind == Kind::channel)
-            if (auto shown = index.behaviourShown(*key)) cell.activation = text::shownFileText(*shown);
+            if (auto shown = index.behaviourShown(*key)) cell.activation = ShownText::name(*shown);
         break;
     }
     case Kind::program:
@@ -84,8 +80,8 @@ std::vector<IntercomRolesModel::KeyLine> IntercomRolesModel::keyLines(const Inte
         for (size_t c = 0; c < 5; ++c) {
             const size_t slot = first + c;
             if (slot >= n || slot >= slots) continue;
-            std::optional<std::string> caption;
-            if (role.namesItsKeys()) caption = text::shownFileText(role.keyTitle(int64_t(slot)));
+            std::optional<ShownText> caption;
+            if (role.namesItsKeys()) caption = ShownText::name(role.keyTitle(int64_t(slot)));
             line[c] = IntercomKeyCellModel::of(role.keys[slot], std::move(caption), index, query);
         }
         lines.push_back(std::move(line));
@@ -112,15 +108,16 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
         }
         if (kept.roles.empty()) continue;
         shown += kept.roles.size();
-        Block block{kept.code, text::shownFileText(kept.title()), kept.summary(), {}};
+        // The department words its summary with each name through its step.
+        Block block{kept.code, ShownText::name(kept.title()), ShownText::worded(kept.summary()), {}};
         block.rows.reserve(kept.roles.size());
         for (size_t i = 0; i < kept.roles.size(); ++i) {
             const IntercomRole& role = kept.roles[i];
             Row row;
             row.roleId = role.id;
             row.ordinal = ordinals[i];
-            row.name = marked(text::shownFileText(role.name), query);
-            row.device = text::shownFileText(role.device.title());
+            row.name = marked(ShownText::name(role.name), query);
+            row.device = ShownText::name(role.device.title());
             if (!role.units.empty()) {
                 row.units = marked(joined(role.units), query);
             } else if (stations) {
@@ -133,20 +130,20 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
         blocks.push_back(std::move(block));
     }
     if (departments.size() == 1) {
-        title = text::shownFileText(departments.front()->title());
-        if (const auto& shown = departments.front()->words) words = text::shownFileText(*shown);
+        title = ShownText::name(departments.front()->title());
+        if (const auto& shown = departments.front()->words) words = ShownText::name(*shown);
     } else {
         title = "Roles";
     }
     if (query.isEmpty())
-        count = std::to_string(total) + (total == 1 ? " role" : " roles");
+        count = shownCount(total, "role");
     else
-        count = std::to_string(shown) + " of " + std::to_string(total);
+        count = ShownText::number(static_cast<long long>(shown)) + " of " + ShownText::number(static_cast<long long>(total));
     if (stations)
         stationNote = "A station named under a wired role is the one that held it when this snapshot was made (" +
-                      std::to_string(stations->holding()) + " reported a role). A configuration alone never says.";
-    if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = text::shownFileText(usual);
-    noMatch = "No role matches \u201C" + query.raw() + "\u201D.";
+                      ShownText::number(stations->holding()) + " reported a role). A configuration alone never says.";
+    if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = ShownText::name(usual);
+    noMatch = "No role matches \u201C" + ShownText::name(query.raw()) + "\u201D.";
 }
 
 }  // namespace rigmere

@@ -7,6 +7,7 @@
 #include "intercom/IntercomIndex.h"
 #include "intercom/IntercomStations.h"
 #include "preset/Query.h"
+#include "util/ShownText.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
@@ -22,17 +23,17 @@ struct IntercomKeyCellModel {
     };
     enum class Latch { none, plain, chip };
 
-    std::optional<std::string> caption;  // the key's title, for roles that name their keys
+    std::optional<ShownText> caption;    // the key's title, for roles that name their keys
     Body body = Body::blank;
-    std::string text;                    // the target names, or the quiet word
+    ShownText text;                      // the target names, or the quiet word
     std::optional<Utf16Range> highlight; // the search's first match in the names
     bool warn = false;                   // names in the warning tone
     Latch latch = Latch::none;
-    std::string latchText;
+    ShownText latchText;
     bool tally = false;
-    std::optional<std::string> activation;  // an outlined chip on its own line
+    std::optional<ShownText> activation;  // an outlined chip on its own line
 
-    static IntercomKeyCellModel of(const std::optional<IntercomKey>& key, std::optional<std::string> caption,
+    static IntercomKeyCellModel of(const std::optional<IntercomKey>& key, std::optional<ShownText> caption,
                                    const IntercomIndex& index, const Query& query);
     bool operator==(const IntercomKeyCellModel&) const = default;
 };
@@ -41,7 +42,7 @@ struct IntercomKeyCellModel {
 // the search, one line per kept role, each role's keys in lines of five.
 struct IntercomRolesModel {
     struct Text {
-        std::string text;
+        ShownText text;
         std::optional<Utf16Range> highlight;
         bool operator==(const Text&) const = default;
     };
@@ -51,7 +52,7 @@ struct IntercomRolesModel {
         int64_t roleId = 0;
         size_t ordinal = 0;  // which role of its id the row shows (IntercomItem::ordinal)
         Text name;
-        std::string device;           // the device's title, never highlighted
+        ShownText device;             // the device's title, never highlighted
         std::optional<Text> units;    // the registered units, joined
         std::optional<Text> held;     // the live stations that held a role without units
         std::vector<KeyLine> keys;
@@ -59,23 +60,23 @@ struct IntercomRolesModel {
     };
     struct Block {
         std::string code;
-        std::string title;
-        std::string summary;  // of the kept roles only
+        ShownText title;
+        ShownText summary;  // of the kept roles only
         std::vector<Row> rows;
         bool operator==(const Block&) const = default;
     };
 
     static constexpr double roleWidth = 150, deviceWidth = 190;
-    static constexpr const char* columnTitles[] = {"Role", "Device", "Key A", "Key B", "Key C", "Key D",
+    static inline const ShownText columnTitles[] = {"Role", "Device", "Key A", "Key B", "Key C", "Key D",
                                                    "Reply key \u00B7 Program"};
 
-    std::string title;
-    std::optional<std::string> words;        // a single department's words
-    std::string count;                       // "12 roles", "3 of 12"
-    std::optional<std::string> stationNote;  // with a snapshot's live status only
-    std::optional<std::string> usualBehaviour;  // the legend's fourth item
+    ShownText title;
+    std::optional<ShownText> words;        // a single department's words
+    ShownText count;                       // "12 roles", "3 of 12"
+    std::optional<ShownText> stationNote;  // with a snapshot's live status only
+    std::optional<ShownText> usualBehaviour;  // the legend's fourth item
     std::vector<Block> blocks;
-    std::string noMatch;                     // shown when no block is left
+    ShownText noMatch;                     // shown when no block is left
 
     IntercomRolesModel(const IntercomIndex& index, const std::vector<const IntercomDepartment*>& departments,
                        const Query& query, const IntercomStations* stations);

@@ -1,7 +1,5 @@
 #include "windows/intercom/model/IntercomSidebarModel.h"
 
-#include "util/FileNameText.h"
-#include "util/QuotedText.h"
 
 namespace rigmere {
 namespace {
@@ -12,7 +10,7 @@ IntercomSidebarModel::Section views(const IntercomFile& file, std::optional<int6
     IntercomSidebarModel::Section section{"Views", {}};
     if (file.index()) {
         struct Entry {
-            const char* text;
+            ShownText text;
             const char* symbol;
             Case which;
         };
@@ -49,8 +47,8 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
         Section departments{"Departments", {}};
         for (const IntercomDepartment& department : index->departments()) {
             if (!anyRoleMatches(*index, department, query)) continue;
-            std::string text = text::shownFileText(department.title());
-            if (department.words) text += " \u00B7 " + text::shownFileText(*department.words);
+            ShownText text = ShownText::name(department.title());
+            if (department.words) text += " \u00B7 " + ShownText::name(*department.words);
             departments.rows.push_back({std::move(text), {}, IntercomItem::department(department.code)});
         }
         sections.push_back(std::move(departments));
@@ -59,8 +57,8 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
         for (const IntercomChannel& channel : index->system().channels) {
             // The notes kept for a channel are not searched here.
             if (!index->matches(channel, query, {})) continue;
-            std::string name = text::shownFileText(channel.name);
-            auto range = highlightRange(name, query);
+            ShownText name = ShownText::name(channel.name);
+            auto range = highlightRange(name.text(), query);
             channels.rows.push_back({std::move(name), {}, IntercomItem::channel(channel.id), {}, range});
         }
         sections.push_back(std::move(channels));
@@ -68,7 +66,7 @@ IntercomSidebarModel::IntercomSidebarModel(const IntercomFile& file, const Query
     if (file.snapshot() && !file.snapshot()->files().empty()) {
         Section logs{"Logs", {}};
         for (const LogFile& log : file.snapshot()->files())
-            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), text::shownFileName(log.name, std::string::npos)});
+            logs.rows.push_back({logText(log), logSymbol(log), IntercomItem::log(log.name), ShownText::fileName(log.name, std::string::npos)});
         sections.push_back(std::move(logs));
     }
 }
@@ -80,8 +78,8 @@ std::optional<std::pair<size_t, size_t>> IntercomSidebarModel::find(const Interc
     return std::nullopt;
 }
 
-std::string IntercomSidebarModel::logText(const LogFile& log) {
-    return log.name == firmwareReport ? "Firmware report" : text::shownFileName(log.title());
+ShownText IntercomSidebarModel::logText(const LogFile& log) {
+    return log.name == firmwareReport ? ShownText("Firmware report") : ShownText::fileName(log.title());
 }
 
 std::string IntercomSidebarModel::logSymbol(const LogFile& log) {

@@ -8,6 +8,8 @@
 #include "windows/common/model/Utf16Range.h"
 #include "windows/intercom/model/IntercomItem.h"
 
+#include "util/ShownText.h"
+
 namespace rigmere {
 
 // The sidebar's rows for one file and search: the views the file offers,
@@ -16,16 +18,16 @@ namespace rigmere {
 // search hides all its rows.
 struct IntercomSidebarModel {
     struct Row {
-        std::string text;
+        ShownText text;
         std::string symbol;   // empty: no image
         IntercomItem item;
-        std::string tooltip;
+        ShownText tooltip;
         std::optional<Utf16Range> highlight;  // the search's first match in `text`
         int badge = 0;        // drawn only when above 0
         bool operator==(const Row&) const = default;
     };
     struct Section {
-        std::string header;
+        ShownText header;
         std::vector<Row> rows;
         bool operator==(const Section&) const = default;
     };
@@ -40,7 +42,7 @@ struct IntercomSidebarModel {
     std::optional<std::pair<size_t, size_t>> find(const IntercomItem& item) const;
 
     static constexpr const char* firmwareReport = "tmp/firmwareReport.txt";
-    static std::string logText(const LogFile& log);
+    static ShownText logText(const LogFile& log);
     static std::string logSymbol(const LogFile& log);
 };
 

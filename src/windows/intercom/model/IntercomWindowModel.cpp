@@ -83,9 +83,9 @@ std::vector<ExportItem> exportMenu(bool hasComparison) {
     return items;
 }
 
-std::string exportTooltip(bool hasConfiguration) {
-    return hasConfiguration ? "The roles by department as a PDF, or as CSV"
-                            : "This file holds logs and no configuration, so there is nothing to export";
+ShownText exportTooltip(bool hasConfiguration) {
+    return hasConfiguration ? ShownText("The roles by department as a PDF, or as CSV")
+                            : ShownText("This file holds logs and no configuration, so there is nothing to export");
 }
 
 }  // namespace rigmere::IntercomWindowModel

@@ -46,6 +46,6 @@ struct ExportItem {
 };
 std::vector<ExportItem> exportMenu(bool hasComparison);
 // The whole menu is enabled only for a file with a configuration.
-std::string exportTooltip(bool hasConfiguration);
+ShownText exportTooltip(bool hasConfiguration);
 
 }  // namespace rigmere::IntercomWindowModel

@@ -66,8 +66,8 @@ TEST(IntercomComparePageModel, IdenticalSaves) {
         EXPECT_EQ(tile.value, "0");
         EXPECT_FALSE(tile.warn);
     }
-    EXPECT_EQ(page.olderLine.rfind("Older: festival-stage.cca", 0), 0u);
-    EXPECT_EQ(page.newerLine.rfind("Newer: festival-stage.cca", 0), 0u);
+    EXPECT_EQ(page.olderLine.text().rfind("Older: festival-stage.cca", 0), 0u);
+    EXPECT_EQ(page.newerLine.text().rfind("Newer: festival-stage.cca", 0), 0u);
     EXPECT_FALSE(page.warning);
     EXPECT_FALSE(page.notListed);
 }
@@ -140,11 +140,11 @@ TEST(IntercomComparePageModel, SettingsOnlyInOneSave) {
               "Not listed: 1 setting that only one of the two saves has (Mic gain). The units' software differs between "
               "the saves.");
     const auto four = *Page::notListedLine({"a", "b", "c", "d"});
-    EXPECT_NE(four.find("4 settings"), std::string::npos);
-    EXPECT_NE(four.find("(A, B, C, D)"), std::string::npos);
+    EXPECT_NE(four.text().find("4 settings"), std::string::npos);
+    EXPECT_NE(four.text().find("(A, B, C, D)"), std::string::npos);
     const auto five = *Page::notListedLine({"a", "b", "c", "d", "e"});
-    EXPECT_NE(five.find("5 settings"), std::string::npos);
-    EXPECT_NE(five.find("(A, B, C, D \u2026)"), std::string::npos);
+    EXPECT_NE(five.text().find("5 settings"), std::string::npos);
+    EXPECT_NE(five.text().find("(A, B, C, D \u2026)"), std::string::npos);
 }
 
 TEST(IntercomComparePageModel, DifferentSystemsAreWarned) {

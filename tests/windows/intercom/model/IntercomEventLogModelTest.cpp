@@ -88,7 +88,7 @@ TEST(IntercomEventLogModel, TheExportsOwnTextsShowABellAsAReplacement) {
                                "timestamp,level,eventCode,description\r\n"
                                "2024-05-01T12:00:00.000Z,0,100,Beltpack Pack\a3 online\r\n");
     const Model model(log);
-    EXPECT_EQ(model.subtitle().rfind("Exported 2024\uFFFD-05-01 \u00B7 ", 0), 0u) << model.subtitle();
+    EXPECT_EQ(model.subtitle().text().rfind("Exported 2024\uFFFD-05-01 \u00B7 ", 0), 0u) << model.subtitle();
     ASSERT_EQ(model.unitItems().size(), 2u);
     EXPECT_EQ(model.unitItems()[1], (Model::UnitItem{"Pack\uFFFD3", "Pack\a3"}));
 }

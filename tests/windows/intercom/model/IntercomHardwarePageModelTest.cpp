@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> column(const StripedTable& table, size_t c) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row[c]);
+    for (const auto& row : table.rows) out.push_back(row[c].text());
     return out;
 }
 
@@ -61,8 +61,8 @@ TEST(IntercomHardwarePageModel, AnEmptyConfigurationShowsEveryTable) {
     EXPECT_EQ(page.counts, "0 transceivers \u00B7 0 E1 positions \u00B7 0 units \u00B7 0 ports");
     std::vector<std::string> titles, empties;
     for (const auto& table : page.tables) {
-        titles.push_back(table.title);
-        empties.push_back(table.empty);
+        titles.push_back(table.title.text());
+        empties.push_back(table.empty.text());
         EXPECT_TRUE(table.rows.empty());
         EXPECT_FALSE(table.wraps);
     }

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> column(const StripedTable& table, size_t c) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row[c]);
+    for (const auto& row : table.rows) out.push_back(row[c].text());
     return out;
 }
 
@@ -50,8 +50,8 @@ TEST(IntercomLogicPageModel, BaseStationEntries) {
     EXPECT_EQ(page.counts, "2 of 3 in use \u00B7 0 logic events \u00B7 0 station inputs");
     EXPECT_EQ(page.gpio.note, "1 input, 2 outputs \u00B7 2 with something tied to it");
     ASSERT_EQ(page.gpio.rows.size(), 3u);
-    EXPECT_EQ(page.gpio.rows[0], (std::vector<std::string>{"GPI 3", "Door", "Input", "Call LX Desk; Open relay", ""}));
-    EXPECT_EQ(page.gpio.rows[1], (std::vector<std::string>{"GPO 1", "Output lamp", "Output", "Nothing", "0"}));
+    EXPECT_EQ(page.gpio.rows[0], (StripedTable::Row{"GPI 3", "Door", "Input", "Call LX Desk; Open relay", ""}));
+    EXPECT_EQ(page.gpio.rows[1], (StripedTable::Row{"GPO 1", "Output lamp", "Output", "Nothing", "0"}));
 
     struct Case {
         const char* query;
@@ -108,7 +108,7 @@ TEST(IntercomLogicPageModel, StationGPIOAndLogicInputs) {
     // A role whose entries tie nothing adds no row but counts among the roles.
     EXPECT_EQ(page.stationGPIO.note, "1 assigned \u00B7 2 station roles have inputs or relays");
     ASSERT_EQ(page.stationGPIO.rows.size(), 1u);
-    EXPECT_EQ(page.stationGPIO.rows[0], (std::vector<std::string>{"LX Desk", "HRM-4X Remote Station", "Relay 1", "Relay",
+    EXPECT_EQ(page.stationGPIO.rows[0], (StripedTable::Row{"LX Desk", "HRM-4X Remote Station", "Relay 1", "Relay",
                                                                   "Stage door light; Buzzer"}));
     EXPECT_EQ(page.counts, "0 of 0 in use \u00B7 0 logic events \u00B7 1 station input");
     ASSERT_EQ(page.logicInputs.rows.size(), 1u);

@@ -18,7 +18,7 @@ FileNotes showNamed(std::string name) {
 
 const Model::Tile* tile(const Model& model, const std::string& caption) {
     for (const auto& t : model.tiles)
-        if (t.caption == caption) return &t;
+        if (t.caption.text() == caption) return &t;
     return nullptr;
 }
 
@@ -45,8 +45,8 @@ TEST(IntercomOverviewModel, HeadingFollowsShowNameThenSystemName) {
     for (const auto& c : cases) {
         system.name = c.systemName;
         const auto heading = Model::heading("a.cca", system, showNamed(c.showName));
-        EXPECT_EQ(heading.title, c.title) << c.showName;
-        EXPECT_EQ(heading.subtitle, c.subtitle) << c.showName;
+        EXPECT_EQ(heading.title.text(), c.title) << c.showName;
+        EXPECT_EQ(heading.subtitle.text(), c.subtitle) << c.showName;
     }
 }
 
@@ -55,12 +55,12 @@ TEST(IntercomOverviewModel, SubtitleEndsWithSavedElseFileDate) {
     const Instant saved = Instant::fromMillis(1714566600000), modified = Instant::fromMillis(1714570000000);
     system.saved = saved;
     system.fileModified = modified;
-    EXPECT_TRUE(Model::heading("a.cca", system, {}).subtitle.ends_with(" \u00B7 a.cca \u00B7 saved " + Fmt::date(saved)));
+    EXPECT_TRUE(Model::heading("a.cca", system, {}).subtitle.text().ends_with(" \u00B7 a.cca \u00B7 saved " + Fmt::date(saved)));
     system.saved.reset();
     EXPECT_TRUE(
-        Model::heading("a.cca", system, {}).subtitle.ends_with(" \u00B7 a.cca \u00B7 file dated " + Fmt::date(modified)));
+        Model::heading("a.cca", system, {}).subtitle.text().ends_with(" \u00B7 a.cca \u00B7 file dated " + Fmt::date(modified)));
     system.fileModified.reset();
-    EXPECT_TRUE(Model::heading("a.cca", system, {}).subtitle.ends_with(" \u00B7 a.cca"));
+    EXPECT_TRUE(Model::heading("a.cca", system, {}).subtitle.text().ends_with(" \u00B7 a.cca"));
 }
 
 TEST(IntercomOverviewModel, TilesCountRolesChannelsDevicesAndUnusedChannels) {
@@ -71,7 +71,7 @@ TEST(IntercomOverviewModel, TilesCountRolesChannelsDevicesAndUnusedChannels) {
     IntercomIndex index(system);
     const Model model(index, nullptr);
     std::vector<std::pair<std::string, std::string>> seen;
-    for (const auto& t : model.tiles) seen.emplace_back(t.value, t.caption);
+    for (const auto& t : model.tiles) seen.emplace_back(t.value.text(), t.caption.text());
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"4", "Roles"}, {"3", "Channels"}, {"1", "HelixNet pack"}, {"2", "FreeSpeak packs"}, {"1", "Channels unused"}};
     EXPECT_EQ(seen, expected);  // the Central Station's role gets no tile
@@ -109,8 +109,8 @@ TEST(IntercomOverviewModel, DepartmentRowsWordTheirMix) {
         const auto& row = model.departments[i];
         const auto& department = index.departments()[i];
         EXPECT_EQ(row.code, department.code);
-        EXPECT_EQ(row.words, department.words);
-        EXPECT_EQ(row.roles, std::to_string(department.roles.size()));
+        EXPECT_EQ(row.words ? std::optional(row.words->text()) : std::nullopt, department.words);
+        EXPECT_EQ(row.roles.text(), std::to_string(department.roles.size()));
         if (department.isBase()) {
             sawBase = true;
             EXPECT_EQ(row.title, "Arcadia front panel");
@@ -122,7 +122,9 @@ TEST(IntercomOverviewModel, DepartmentRowsWordTheirMix) {
                                  [](const auto& row) { return row.code == "LX"; });
     ASSERT_NE(lx, model.departments.end());
     EXPECT_EQ(lx->what, "1 HRM-4X Remote Station, 1 FreeSpeak II beltpack");
-    EXPECT_EQ(model.facts, index.facts(nullptr));
+    std::vector<std::string> facts;
+    for (const ShownText& fact : model.facts) facts.push_back(fact.text());
+    EXPECT_EQ(facts, index.facts(nullptr));
 }
 
 TEST(IntercomOverviewModel, ShortLabels) {
@@ -153,7 +155,7 @@ TEST(IntercomNotesCardModel, ExportNeedsVisibleNotes) {
         notes.set("channel", 4, c.channelNote);
         const auto card = IntercomNotesCardModel::of(notes, "", "S", true);
         EXPECT_EQ(card.exportEnabled, c.enabled) << c.showName << "|" << c.text << "|" << c.channelNote;
-        EXPECT_EQ(card.exportToolTip, c.enabled ? "Write these notes to a file, to hand to another computer or another person"
+        EXPECT_EQ(card.exportToolTip.text(), c.enabled ? "Write these notes to a file, to hand to another computer or another person"
                                                 : "There are no notes to export yet");
     }
 

@@ -139,7 +139,7 @@ TEST(IntercomRolesModel, CountsTitlesAndSearch) {
     EXPECT_EQ(narrowed.count, std::to_string(rowCount(narrowed)) + " of 12");
     // The block's summary counts only the kept roles.
     const auto& block = narrowed.blocks.front();
-    EXPECT_NE(block.summary.find(std::to_string(block.rows.size()) + " role"), std::string::npos) << block.summary;
+    EXPECT_NE(block.summary.text().find(std::to_string(block.rows.size()) + " role"), std::string::npos) << block.summary;
     bool found = false;
     for (const auto& b : narrowed.blocks)
         for (const auto& row : b.rows)
@@ -173,7 +173,7 @@ TEST(IntercomRolesModel, SnapshotNamesTheStationsOfRolesWithoutUnits) {
     const IntercomIndex& index = *file->index();
     IntercomRolesModel model(index, all(index), Query(), file->stations());
     ASSERT_TRUE(model.stationNote);
-    EXPECT_NE(model.stationNote->find("(" + std::to_string(file->stations()->holding()) + " reported a role)"),
+    EXPECT_NE(model.stationNote->text().find("(" + std::to_string(file->stations()->holding()) + " reported a role)"),
               std::string::npos);
     for (const auto& block : model.blocks)
         for (const auto& row : block.rows) {

@@ -3,24 +3,12 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "util/Sentence.h"
 
 namespace rigmere {
-
-namespace transitional {
-// The texts ShownText's transitional door takes (see there).
-template <class Text, class = void>
-struct QtString : std::false_type {};
-template <class Text>
-struct QtString<Text, std::void_t<decltype(std::declval<const Text&>().toStdString())>> : std::true_type {};
-template <class Text>
-inline constexpr bool plainText = std::is_same_v<Text, std::string> || std::is_same_v<Text, const char*> ||
-                                  std::is_same_v<Text, char*> || QtString<Text>::value;
-}  // namespace transitional
 
 // A text a window shows that may carry names: a row's cells, a title, a
 // heading, a tip, a search hit, a sidebar line, a logged message. What a
@@ -46,21 +34,6 @@ public:
 
     // A sentence is made by the same steps.
     ShownText(const Sentence& sentence) : text_(sentence.text()) {}
-
-    // TRANSITIONAL, and the one door that skips the steps: a std::string or a
-    // char pointer, or a Qt string (QString) in a view, from the window
-    // families that do not hand their views a ShownText yet, guarded as
-    // worded() guards. It goes once every family hands one; nothing
-    // converted uses it.
-    // A family's sources compiled with RIGMERE_SHOWN_TEXT_STRICT defined
-    // show that it no longer uses the door.
-#ifndef RIGMERE_SHOWN_TEXT_STRICT
-    template <class Text, std::enable_if_t<transitional::plainText<Text>, int> = 0>
-    ShownText(const Text& text) : ShownText(worded(plainOf(text))) {}
-    // TRANSITIONAL as well: read as a plain string by the same families.
-    operator const std::string&() const { return text_; }
-    operator std::string_view() const { return text_; }
-#endif
 
     // A name from a file, another system or the user (a device, a channel, a
     // role, a switch, a note): each control character and separator as
@@ -114,13 +87,6 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const ShownText& shown);
 
 private:
-    template <class Text>
-    static std::string plainOf(const Text& text) {
-        if constexpr (std::is_same_v<Text, std::string>) return text;
-        else if constexpr (std::is_pointer_v<Text>) return text ? std::string(text) : std::string();
-        else return text.toStdString();
-    }
-
     struct Made {};
     ShownText(Made, std::string text) : text_(std::move(text)) {}
 

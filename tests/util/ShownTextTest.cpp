@@ -13,11 +13,8 @@ using rigmere::ShownText;
 // literals, a sentence is made by the same steps, and nothing else converts.
 static_assert(std::is_convertible_v<const char (&)[6], ShownText>);
 static_assert(std::is_convertible_v<Sentence, ShownText>);
-// A std::string and a char pointer still convert, guarded, while the window
-// families not yet converted hand their views one; once they all hand a
-// ShownText, these hold:
-// static_assert(!std::is_constructible_v<ShownText, std::string>);
-// static_assert(!std::is_constructible_v<ShownText, const char*>);
+static_assert(!std::is_constructible_v<ShownText, std::string>);
+static_assert(!std::is_constructible_v<ShownText, const char*>);
 static_assert(!std::is_constructible_v<ShownText, std::string_view>);
 
 namespace showntexttest {

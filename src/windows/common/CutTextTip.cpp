@@ -86,11 +86,6 @@ std::optional<ShownText> ifCut(const LaidText& laid, const ShownText& whole) {
     return whole;
 }
 
-std::optional<QString> ifCut(const LaidText& laid, const QString& whole) {
-    if (!laid.isCut()) return std::nullopt;
-    return whole;
-}
-
 void set(QWidget* widget, const ShownText& plain) { widget->setToolTip(markup(shownText(plain))); }
 
 bool show(const QHelpEvent& event, QWidget* over, const std::optional<ShownText>& tip, const QRect& area) {

@@ -41,11 +41,6 @@ void set(QWidget* widget, const ShownText& plain);
 
 // The whole text when `laid` (the text as painted) is cut; none otherwise.
 std::optional<ShownText> ifCut(const LaidText& laid, const ShownText& whole);
-// TRANSITIONAL: the same of a QString, for the window families that do not
-// hand their views ShownText yet; it goes once every family does.
-#ifndef RIGMERE_SHOWN_TEXT_STRICT
-std::optional<QString> ifCut(const LaidText& laid, const QString& whole);
-#endif
 
 // Answers a tooltip event: shows `tip` at the pointer when set, hides any tip
 // otherwise. Always handles the event. A tip given an `area` (in `over`'s

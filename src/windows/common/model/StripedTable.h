@@ -25,18 +25,10 @@ struct StripedTable {
 
     // One row's cell texts by column position; a short row shows "—" in its
     // missing cells, a long one only as many cells as there are columns.
-    //
-    // TRANSITIONAL: a row, and the rows, also take the std::strings of the
-    // window families that do not hand their tables ShownText yet, each cell
-    // guarded as ShownText's transitional door guards it. Both go back to
-    // plain vectors of ShownText once every family hands them.
     struct Row : std::vector<ShownText> {
         using std::vector<ShownText>::vector;
         Row() = default;
         Row(std::vector<ShownText> cells) : std::vector<ShownText>(std::move(cells)) {}
-#ifndef RIGMERE_SHOWN_TEXT_STRICT
-        Row(const std::vector<std::string>& cells) : std::vector<ShownText>(cells.begin(), cells.end()) {}
-#endif
         friend bool operator==(const Row& first, const Row& second) {
             return static_cast<const std::vector<ShownText>&>(first) == static_cast<const std::vector<ShownText>&>(second);
         }
@@ -44,15 +36,6 @@ struct StripedTable {
     struct Rows : std::vector<Row> {
         using std::vector<Row>::vector;
         Rows() = default;
-#ifndef RIGMERE_SHOWN_TEXT_STRICT
-        Rows(const std::vector<std::vector<std::string>>& rows) : std::vector<Row>(rows.begin(), rows.end()) {}
-        operator std::vector<std::vector<std::string>>() const {
-            std::vector<std::vector<std::string>> plain;
-            plain.reserve(size());
-            for (const Row& row : *this) plain.emplace_back(row.begin(), row.end());
-            return plain;
-        }
-#endif
         friend bool operator==(const Rows& first, const Rows& second) {
             return static_cast<const std::vector<Row>&>(first) == static_cast<const std::vector<Row>&>(second);
         }

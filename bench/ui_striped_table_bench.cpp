@@ -32,7 +32,7 @@ namespace {
 StripedTable tableOf(int rows) {
     StripedTable table;
     table.title = "Roles";
-    table.note = std::to_string(rows) + " rows";
+    table.note = ShownText::number(rows) + " rows";
     table.columns = {{"Role", 180.0}, {"Panel", std::nullopt}, {"Keys", 60.0}, {"Use", std::nullopt}};
     table.rows.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i) {
@@ -41,7 +41,8 @@ StripedTable tableOf(int rows) {
         std::string name = (i % 7 == 0 ? "Bühne " : "Stage ") + std::to_string(i);
         std::string use = i % 5 == 0 ? "Production talkback for the follow spots, the stage manager and the rigging crew on the grid"
                                      : "Comms";
-        table.rows.push_back({std::move(name), "Beltpack " + std::to_string(i % 40), std::to_string(i % 12), std::move(use)});
+        table.rows.push_back(StripedTable::Row{ShownText::name(name), "Beltpack " + ShownText::number(i % 40),
+                                               ShownText::number(i % 12), ShownText::worded(use)});
     }
     table.query = Query("stage 1");
     return table;

@@ -82,6 +82,13 @@ public:
     const std::string& text() const { return text_; }
     bool empty() const { return text_.empty(); }
     bool operator==(const ShownText&) const = default;
+    // Read as plain text, as a lookup or a test compares what is shown;
+    // nothing plain becomes a ShownText by it.
+    friend bool operator==(const ShownText& shown, std::string_view plain) { return shown.text_ == plain; }
+    template <std::size_t N>
+    friend bool operator==(const ShownText& shown, const char (&words)[N]) {
+        return shown.text_ == std::string_view(words, N - 1);
+    }
 
     // For test messages.
     friend std::ostream& operator<<(std::ostream& out, const ShownText& shown);

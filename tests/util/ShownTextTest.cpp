@@ -43,8 +43,6 @@ TEST(ShownText, EachPartTakesItsStep) {
         {"worded text is guarded", ShownText::worded("x " + rlo + "yz\a"), "x yz\uFFFD"},
         {"numbers and joins", ShownText::joined({ShownText::number(3), "of", ShownText::number(12)}, " "), "3 of 12"},
         {"a sentence shows as it reads", ShownText(Sentence("Show ") + Sentence::name("B\a")), "Show B\uFFFD"},
-        {"a std::string of a family not yet converted is guarded as worded text",
-         ShownText(std::string("x " + rlo + "yz\a")), "x yz\uFFFD"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.made.text(), c.expected) << c.what;
 }

@@ -179,7 +179,7 @@ TEST(CutTextTip, LongNamesGiveBoundedTipsInTheTitleTheSidebarAndTheRecentFiles) 
     };
 
     DeviceTitle title;
-    title.setTexts(name, "Northfield Audio Desk 96", Query());
+    title.setTexts(ShownText::name(name), "Northfield Audio Desk 96", Query());
     title.setAttribute(Qt::WA_DontShowOnScreen);
     title.resize(760, title.sizeHint().height());
     title.show();
@@ -206,7 +206,8 @@ TEST(CutTextTip, LongNamesGiveBoundedTipsInTheTitleTheSidebarAndTheRecentFiles) 
 
     const std::string folder = "/home/engineer/" + std::string(196, 'f');
     ASSERT_EQ(folder.size(), 211u);
-    shell::WelcomeRecentRow recent({folder + "/show.xml", "Dante preset", "show.xml", folder, folder + "/show.xml"});
+    shell::WelcomeRecentRow recent({folder + "/show.xml", "Dante preset", "show.xml", ShownText::fileName(folder),
+                                     ShownText::fileName(folder + "/show.xml")});
     recent.setAttribute(Qt::WA_DontShowOnScreen);
     recent.resize(400, recent.sizeHint().height());
     recent.show();

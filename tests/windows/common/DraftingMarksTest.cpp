@@ -72,8 +72,8 @@ TEST(DraftingGrid, WidgetUsesTheGridToneOfTheAppearance) {
 }
 
 TEST(DraftLabel, ShowsTheTextFullyUpperCasedInTrackedSemiboldMono) {
-    EXPECT_EQ(DraftLabel::caption(QStringLiteral("straße")), QStringLiteral("STRASSE"));
-    EXPECT_EQ(DraftLabel::caption(QStringLiteral("Sample rate")), QStringLiteral("SAMPLE RATE"));
+    EXPECT_EQ(DraftLabel::caption(ShownText("straße")), QStringLiteral("STRASSE"));
+    EXPECT_EQ(DraftLabel::caption(ShownText("Sample rate")), QStringLiteral("SAMPLE RATE"));
 
     const QFont face = DraftLabel::font();
     EXPECT_EQ(face.letterSpacingType(), QFont::AbsoluteSpacing);
@@ -81,7 +81,7 @@ TEST(DraftLabel, ShowsTheTextFullyUpperCasedInTrackedSemiboldMono) {
     EXPECT_EQ(face.weight(), QFont::DemiBold);
     EXPECT_TRUE(QFontInfo(face).fixedPitch());
 
-    DraftLabel label(QStringLiteral("Sample rate"), Tone::warn);
+    DraftLabel label(ShownText("Sample rate"), Tone::warn);
     EXPECT_EQ(label.text(), QStringLiteral("SAMPLE RATE"));
     // Letter spacing widens the caption by a point per letter.
     const double untracked = QFontMetricsF(Faces::mono(8.5, Faces::Weight::semibold)).horizontalAdvance(label.text());

@@ -102,7 +102,7 @@ TEST(KitContrast, TextAndControlTonePairsStayLegibleInBothAppearances) {
 
 TEST(KitContrast, TheChosenSegmentStandsOutAndTheRestAreOneControl) {
     SegmentedPicker picker;
-    for (int i = 0; i < 3; ++i) picker.addSegment(QStringLiteral("Segment %1").arg(i), 10 + i);
+    for (int i = 0; i < 3; ++i) picker.addSegment("Segment " + ShownText::number(i), 10 + i);
     picker.group()->button(11)->setChecked(true);
     picker.resize(360, picker.sizeHint().height());
     for (const bool dark : {false, true}) {
@@ -250,8 +250,8 @@ TEST(PageFrame, TheDraftingGridShowsBehindTheWholeBody) {
     PageGround ground;
     auto* layout = new QVBoxLayout(&ground);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new PageFrame(new PageTitle(QStringLiteral("Channels"), QStringLiteral("48 inputs")));
-    page->addContent(new PageNote(QStringLiteral("A note")));
+    auto* page = new PageFrame(new PageTitle(ShownText("Channels"), ShownText("48 inputs")));
+    page->addContent(new PageNote(ShownText("A note")));
     layout->addWidget(page);
     ground.resize(400, 400);
     ground.show();
@@ -281,7 +281,7 @@ TEST(PageFrame, APageNeverScrollsPastItsContent) {
     table.rows = {{"1", "default", "—", "3", "stage-managed, foh-avui"},
                   {"10", "Dante primary", "Dante", "3", "stage-managed"},
                   {"20", "Dante secondary", "Dante", "2", "monitor-smart"}};
-    PageFrame page(new PageTitle(QStringLiteral("VLANs"), QStringLiteral("3 VLANs")));
+    PageFrame page(new PageTitle(ShownText("VLANs"), ShownText("3 VLANs")));
     auto* view = new StripedTableView(table);
     page.addContent(view);
     QScrollBar* bar = page.scrollArea()->verticalScrollBar();

@@ -14,11 +14,11 @@
 using namespace rigmere;
 
 TEST(PageFrame, HeadingStaysAndContentStandsSixteenApart) {
-    auto* title = new PageTitle(QStringLiteral("Channels of a very long session name that will not fit"),
-                                   QStringLiteral("48 inputs, 12 groups. A subtitle wraps onto as many lines as it needs."));
+    auto* title = new PageTitle(ShownText("Channels of a very long session name that will not fit"),
+                                   ShownText("48 inputs, 12 groups. A subtitle wraps onto as many lines as it needs."));
     PageFrame page(title);
-    auto* first = new PageNote(QStringLiteral("Plain note"));
-    auto* second = new PageNote(QStringLiteral("Warning note"), true);
+    auto* first = new PageNote(ShownText("Plain note"));
+    auto* second = new PageNote(ShownText("Warning note"), true);
     page.addContent(first);
     page.addContent(second);
     page.resize(360, 400);
@@ -41,7 +41,7 @@ TEST(PageFrame, HeadingStaysAndContentStandsSixteenApart) {
 }
 
 TEST(PageFrame, NotesTakeTheirToneAndFollowTheAppearance) {
-    ToneLabel note(QStringLiteral("<b>x</b>"), QFont(), Tone::warn);
+    ToneLabel note(ShownText("<b>x</b>"), QFont(), Tone::warn);
     EXPECT_EQ(note.textFormat(), Qt::PlainText);
     Appearance::setDark(false);
     EXPECT_EQ(note.palette().color(QPalette::WindowText), Plate::day().warn);
@@ -71,7 +71,7 @@ TEST(TileFlowLayout, TilesWrapIntoRowsAtTheWidth) {
     auto* flow = new TileFlowLayout(&holder, 10, 10);
     std::vector<StatTile*> tiles;
     for (int i = 0; i < 5; ++i) {
-        tiles.push_back(new StatTile(QString::number(i * 7), QStringLiteral("Tile"), i == 3, false, &holder));
+        tiles.push_back(new StatTile(ShownText::number(i * 7), ShownText("Tile"), i == 3, false, &holder));
         flow->addWidget(tiles.back());
     }
     const int tileHeight = tiles[0]->sizeHint().height();
@@ -117,8 +117,8 @@ TEST(TileFlowLayout, ControlsStandOnTheirRowsMiddleAndTheLastOneAtTheRightEdge) 
 }
 
 TEST(EmptyState, ShowsSymbolTitleAndDescriptionCentred) {
-    EmptyState notice(QStringLiteral("magnifyingglass"), QStringLiteral("Search the patch"),
-                      QStringLiteral("Type a device, a channel label or an address in the search field."));
+    EmptyState notice(QStringLiteral("magnifyingglass"), ShownText("Search the patch"),
+                      ShownText("Type a device, a channel label or an address in the search field."));
     notice.resize(520, 300);
     const QImage light = test::grabIn(notice, "empty-state", false);
     test::grabIn(notice, "empty-state", true);

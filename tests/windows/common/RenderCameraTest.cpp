@@ -24,11 +24,11 @@ constexpr CameraTiming quick{2, 5};
 // A small page of the shared pieces, as a window family would build one.
 QWidget* testPage(bool dark, std::vector<bool>* darkSeen = nullptr) {
     if (darkSeen) darkSeen->push_back(dark);
-    auto* page = new PageFrame(new PageTitle(QStringLiteral("Test page"), QStringLiteral("The shared pieces on one page")));
+    auto* page = new PageFrame(new PageTitle(ShownText("Test page"), ShownText("The shared pieces on one page")));
     auto* tiles = new QWidget;
     auto* flow = new TileFlowLayout(tiles);
-    flow->addWidget(new StatTile(QStringLiteral("12"), QStringLiteral("Roles"), false, false));
-    flow->addWidget(new StatTile(QStringLiteral("3"), QStringLiteral("Need attention"), true, false));
+    flow->addWidget(new StatTile(ShownText("12"), ShownText("Roles"), false, false));
+    flow->addWidget(new StatTile(ShownText("3"), ShownText("Need attention"), true, false));
     page->addContent(tiles);
     StripedTable table;
     table.title = "Channels";

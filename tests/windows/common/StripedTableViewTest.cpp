@@ -64,8 +64,9 @@ StripedTable longTable(int rows) {
     for (int i = 1; i < 9; ++i) note += " " + word;
     table.rows.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i)
-        table.rows.push_back({"Stage " + std::to_string(i), (rows - 1 - i) % 3 == 0 ? note : "Comms",
-                              "Beltpack " + std::to_string(i % 40)});
+        table.rows.push_back(StripedTable::Row{"Stage " + ShownText::number(i),
+                                               (rows - 1 - i) % 3 == 0 ? ShownText::name(note) : "Comms",
+                                               "Beltpack " + ShownText::number(i % 40)});
     return table;
 }
 
@@ -171,7 +172,7 @@ TEST(StripedTableView, LongCellsTakeTwoLinesUnlessTheTableWraps) {
     const std::string longText =
         "A long remark about the channel that cannot fit in one line of a narrow table and goes on for a while longer "
         "than two lines would hold, so it is cut";
-    table.rows = {{"short"}, {longText}};
+    table.rows = {{"short"}, {ShownText::name(longText)}};
     StripedTableView cut(table);
     table.wraps = true;
     StripedTableView wrapped(table);
@@ -208,7 +209,7 @@ TEST(StripedTableView, ACellAsWideAsItsColumnTakesOneLineAndAPointLessTwo) {
     const auto rowHeight = [&](double columnWidth) {
         StripedTable table;
         table.columns = {{"Role", 40.0}, {"Use", columnWidth}};
-        table.rows = {{"A", text}};
+        table.rows = {{"A", ShownText::name(text)}};
         StripedTableView view(table);
         view.resize(600, view.heightForWidth(600));
         return view.rowRect(0).height();
@@ -226,12 +227,12 @@ TEST(StripedTableView, FixedColumnsHoldTheirTitleAndWordsThatCannotWrap) {
         return view.rowRect(0).width() - 2 * 10;
     };
     const QFont cellFace = Faces::sans(12.5);
-    const double titleWidth = DraftLabel::width(DraftLabel::caption(QStringLiteral("Tagged on")));
+    const double titleWidth = DraftLabel::width(DraftLabel::caption(ShownText("Tagged on")));
     const double colourWidth = QFontMetricsF(cellFace).horizontalAdvance(QStringLiteral("#1E90FF"));
-    const auto table = [](const char* title, double width, const std::string& cell) {
+    const auto table = [](const ShownText& title, double width, const std::string& cell) {
         StripedTable t;
         t.columns = {{"Switch", 80.0}, {title, width}};
-        t.rows = {{"Core", cell}};
+        t.rows = {{"Core", ShownText::name(cell)}};
         return t;
     };
     // A title wider than its column: the column takes the title's width.
@@ -250,7 +251,7 @@ TEST(StripedTableView, ASharedColumnKeepsItsTitleWhileFixedColumnsHaveRoomToGive
     StripedTable table;
     table.columns = {{"Querier", 190.0}, {"Untagged on", 140.0}, {"Tagged on", std::nullopt}};
     table.rows = {{"10.0.0.1", "1/0/1", "1/0/49, 1/0/50"}};
-    const double title = DraftLabel::width(DraftLabel::caption(QStringLiteral("Tagged on")));
+    const double title = DraftLabel::width(DraftLabel::caption(ShownText("Tagged on")));
     // Width enough for the fixed columns and a sliver: the shared column takes its title's room from them.
     const int width = int(10 + 190 + 140 + 20 + 10);
     StripedTableView view(table);
@@ -262,7 +263,7 @@ TEST(StripedTableView, ASharedColumnKeepsItsTitleWhileFixedColumnsHaveRoomToGive
     };
     EXPECT_EQ(column(width - 10 - title), 2);
     // The fixed columns keep their own titles and words whole.
-    const double querier = DraftLabel::width(DraftLabel::caption(QStringLiteral("Querier")));
+    const double querier = DraftLabel::width(DraftLabel::caption(ShownText("Querier")));
     EXPECT_EQ(column(10 + querier), 0);
     // With room for all, the fixed columns keep their given widths.
     StripedTableView wide(table);
@@ -383,15 +384,15 @@ TEST(StripedTableView, ACutCellTitleOrNoteShowsItsWholeTextAsATooltip) {
     table.columns = {{"Serial in the drawing", 40.0}, {"Name", std::nullopt}};
     const std::string longName = "Stage <Left> & Right distribution switch of the upstage riser, second of four, "
                                  "racked beside the monitor world's patch bay behind the amplifiers";
-    table.rows = {{"1", "Core"}, {"2", longName}};
+    table.rows = {{"1", "Core"}, {"2", ShownText::name(longName)}};
     StripedTableView view(table);
     view.resize(300, view.heightForWidth(300));
     const double rowY = view.rowRect(1).center().y();
-    EXPECT_EQ(view.toolTipAt(QPointF(200, rowY)), QString::fromStdString(longName));
+    EXPECT_EQ(view.toolTipAt(QPointF(200, rowY)), ShownText::name(longName));
     EXPECT_EQ(view.toolTipAt(QPointF(200, view.rowRect(0).center().y())), std::nullopt);  // "Core" is whole
     EXPECT_EQ(view.toolTipAt(QPointF(20, rowY)), std::nullopt);
     // The note beside the title is cut on its one line.
-    EXPECT_EQ(view.toolTipAt(QPointF(290, 8)), QString::fromStdString(table.note));
+    EXPECT_EQ(view.toolTipAt(QPointF(290, 8)), table.note);
     test::grabIn(view, "intercom-table-cut-tips", false);
 }
 

@@ -26,10 +26,10 @@ bool contains(const QImage& image, const QRect& area, const QColor& colour, int 
 }  // namespace
 
 TEST(StatTile, KeepsItsSizeWhateverItShows) {
-    StatTile plain(QStringLiteral("42"), QStringLiteral("Devices"), false, false);
-    StatTile small(QStringLiteral("Stage-Left-Rack"), QStringLiteral("Busiest"), false, true);
-    StatTile long_(QStringLiteral("123456789012345678901234567890"), QStringLiteral("Wide"), false, false);
-    StatTile empty(QString(), QStringLiteral("Nothing"), false, false);
+    StatTile plain(ShownText("42"), ShownText("Devices"), false, false);
+    StatTile small(ShownText("Stage-Left-Rack"), ShownText("Busiest"), false, true);
+    StatTile long_(ShownText("123456789012345678901234567890"), ShownText("Wide"), false, false);
+    StatTile empty(ShownText(), ShownText("Nothing"), false, false);
     EXPECT_EQ(plain.sizeHint().width(), 148);
     EXPECT_EQ(small.sizeHint(), plain.sizeHint());
     EXPECT_EQ(long_.sizeHint(), plain.sizeHint());
@@ -39,8 +39,8 @@ TEST(StatTile, KeepsItsSizeWhateverItShows) {
 }
 
 TEST(StatTile, WarningToneColoursValueAndCaptionInBothAppearances) {
-    StatTile warn(QStringLiteral("7"), QStringLiteral("Need attention"), true, false);
-    StatTile calm(QStringLiteral("7"), QStringLiteral("Devices"), false, false);
+    StatTile warn(ShownText("7"), ShownText("Need attention"), true, false);
+    StatTile calm(ShownText("7"), ShownText("Devices"), false, false);
     const QRect value(10, 8, 128, 26), caption(10, 36, 128, 10);
     for (const bool dark : {false, true}) {
         const Plate& p = Plate::forAppearance(dark);
@@ -56,9 +56,9 @@ TEST(StatTile, WarningToneColoursValueAndCaptionInBothAppearances) {
 }
 
 TEST(TextChip, FilledAndOutlinedForms) {
-    TextChip filled(QStringLiteral("Online"));
-    TextChip outlined(QStringLiteral("Spare"), Tone::selection, false);
-    TextChip empty{QString()};
+    TextChip filled(ShownText("Online"));
+    TextChip outlined(ShownText("Spare"), Tone::selection, false);
+    TextChip empty{ShownText()};
     EXPECT_EQ(empty.sizeHint().width(), 10);  // margins alone
     EXPECT_GT(empty.sizeHint().height(), 2);
 

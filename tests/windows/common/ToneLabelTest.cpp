@@ -20,7 +20,7 @@ TEST(ToneLabel, ALongTitleIsElidedToItsWidthAndNeverWidensThePage) {
     const QString name = QStringLiteral("Riverside Arena main bowl, north stand, production intercom with every ring");
     QWidget page;
     auto* column = new QVBoxLayout(&page);
-    auto* title = new ToneLabel(name, Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    auto* title = new ToneLabel(ShownText::name(name.toStdString()), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
     title->setFit(ToneLabel::Fit::elide);
     column->addWidget(title);
     EXPECT_LT(page.minimumSizeHint().width(), 100);
@@ -45,9 +45,9 @@ TEST(ToneLabel, AWrappingLabelBreaksAnUnbrokenWordInsteadOfTakingTheRowsWidth) {
     const QString blob(30000, QLatin1Char('W'));
     QWidget row;
     auto* line = new QHBoxLayout(&row);
-    auto* first = new ToneLabel(blob, Faces::sans(12.5), Tone::ink);
+    auto* first = new ToneLabel(ShownText::name(blob.toStdString()), Faces::sans(12.5), Tone::ink);
     first->setFit(ToneLabel::Fit::wrapAnywhere);
-    auto* second = new ToneLabel(QStringLiteral("Notes for the show"), Faces::sans(12.5), Tone::ink);
+    auto* second = new ToneLabel(ShownText("Notes for the show"), Faces::sans(12.5), Tone::ink);
     second->setFit(ToneLabel::Fit::wrapAnywhere);
     line->addWidget(first, 1);
     line->addWidget(second, 1);
@@ -71,9 +71,9 @@ TEST(ToneLabel, AVeryLongTextShowsAndMeasuresOnlyWhatFits) {
     const QString blob(100000, QLatin1Char('P'));
     QWidget page;
     auto* column = new QVBoxLayout(&page);
-    auto* title = new ToneLabel(blob, Faces::sans(24, Faces::Weight::semibold), Tone::ink);
+    auto* title = new ToneLabel(ShownText::name(blob.toStdString()), Faces::sans(24, Faces::Weight::semibold), Tone::ink);
     title->setFit(ToneLabel::Fit::elide);
-    auto* fact = new ToneLabel(QStringLiteral("A channel no role has on a key: ") + blob, Faces::sans(12.5), Tone::ink);
+    auto* fact = new ToneLabel("A channel no role has on a key: " + ShownText::name(blob.toStdString()), Faces::sans(12.5), Tone::ink);
     fact->setFit(ToneLabel::Fit::wrapAnywhere);
     fact->setMaxLines(6);
     column->addWidget(title);

@@ -203,14 +203,13 @@ TEST(ConsoleChannelsView, ACutInsertTakesTheRoomTheDirectOutsLeaveAndShowsItsWho
     for (size_t r = 0; r < table->model().rows.size(); ++r)
         if (table->model().rows[r].cells[insertA].text.text().rfind("send ", 0) == 0) row = int(r);
     ASSERT_GE(row, 0);
-    const QString label = QString::fromStdString(table->model().rows[size_t(row)].cells[insertA].text);
     const auto onLabel = [&] {
         const QRectF cell = table->cellRect(row, insertA);
         return QPointF(cell.left() + 4, cell.center().y());
     };
     // Too narrow for the whole label: it is cut, and its tooltip gives it whole.
     EXPECT_LE(table->cellRect(row, insertA).width(), 150);
-    EXPECT_EQ(table->toolTipAt(onLabel()), label);
+    EXPECT_EQ(table->toolTipAt(onLabel()), table->model().rows[size_t(row)].cells[insertA].text);
 
     // A wide window: the insert takes what the direct outputs leave, and reads whole.
     window.resize(1900, 900);

@@ -179,7 +179,7 @@ TEST(ConsoleEQPanel, PanelOfAStripWithAndWithoutDone) {
     eq.sd = DigicoEQ{true, {{0, 3, 90, 0.7f, 4}, {1, 1, 400, 2, -3.5f}, {2, 1, 2500, 1.4f, 0.004f}, {3, 4, 9000, 0.7f, 2}}};
     eq.filters = DigicoFilters{false, 18000, true, 80};
     eq.mustard = DigicoEQ{false, {{0, 1, 1200, 1, 20.5f}}};
-    ConsoleEQPanel panel(QStringLiteral("12 Kick \u00B7 EQ"), eq);
+    ConsoleEQPanel panel(ShownText("12 Kick \u00B7 EQ"), eq);
     EXPECT_FALSE(panel.doneButton());
     EXPECT_EQ(panel.plot()->model().range, 21);
     panel.resize(int(ConsoleEQPanel::width), std::max(400, panel.sizeHint().height()));
@@ -187,7 +187,7 @@ TEST(ConsoleEQPanel, PanelOfAStripWithAndWithoutDone) {
     EXPECT_EQ(panel.plot()->height(), int(ConsoleEQPanel::plotHeight));
 
     bool closed = false;
-    ConsoleEQPanel closing(QStringLiteral("A1 FX \u00B7 EQ"), {}, [&] { closed = true; });
+    ConsoleEQPanel closing(ShownText("A1 FX \u00B7 EQ"), {}, [&] { closed = true; });
     ASSERT_TRUE(closing.doneButton());
     EXPECT_EQ(closing.doneButton()->shortcut(), QKeySequence(Qt::Key_Escape));
     closing.doneButton()->click();
@@ -202,7 +202,7 @@ TEST(ConsoleEQPanel, LongBandAndShapeNamesWrapInTheirCells) {
     const EQPanelModel words(long_);
     ASSERT_EQ(words.stages.front().bands.front().band.text().rfind("pre-insert ", 0), 0u);
     ASSERT_EQ(words.stages.front().bands.front().shape, "shape 0 (not drawn)");
-    ConsoleEQPanel short_(QStringLiteral("1 Kick \u00B7 EQ"), plain), wrapped(QStringLiteral("1 Kick \u00B7 EQ"), long_);
+    ConsoleEQPanel short_(ShownText("1 Kick \u00B7 EQ"), plain), wrapped(ShownText("1 Kick \u00B7 EQ"), long_);
     // Each long row takes at least one more line; nothing is cut to "pre-inser…".
     const double line = QFontMetricsF(Faces::mono(11.5)).height();
     EXPECT_GE(wrapped.sizeHint().height() - short_.sizeHint().height(), int(2 * line));

@@ -167,7 +167,7 @@ TEST_F(ExportKeysTest, EscapeInASearchFieldClearsThenLeavesItAndOnlyThenStopsThe
 TEST_F(ExportKeysTest, EscapeInAFieldBeingWrittenLeavesItsTextAsItStands) {
     QWidget window;
     auto* note = new QLineEdit(&window);
-    auto* about = new GrowingTextField(QFont(), 2, 4, QString(), &window);
+    auto* about = new GrowingTextField(QFont(), 2, 4, ShownText(), &window);
     about->move(0, 40);
     FieldEscape::install(note, FieldEscape::Text::kept);
     FieldEscape::install(about, FieldEscape::Text::kept);

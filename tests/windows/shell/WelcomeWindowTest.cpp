@@ -130,7 +130,7 @@ TEST_F(WelcomeWindowTest, RecentRowsShowHostileNamesAsFileNames) {
     ASSERT_EQ(rows.size(), qsizetype(hostile::fileNames().size()));
     QStringList names;
     for (WelcomeRecentRow* row : rows) {
-        names << QString::fromStdString(row->row().name);
+        names << QString::fromStdString(row->row().name.text());
         EXPECT_EQ(row->accessibleName(), names.back());
         EXPECT_FALSE(row->toolTip().contains(QLatin1Char('\n'))) << row->toolTip().toStdString();
         EXPECT_FALSE(row->toolTip().contains(QChar(0x202E))) << row->toolTip().toStdString();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +33,21 @@ struct StripedTable {
         friend bool operator==(const Row& first, const Row& second) {
             return static_cast<const std::vector<ShownText>&>(first) == static_cast<const std::vector<ShownText>&>(second);
         }
+        // Read as plain texts, as a test compares what is shown.
+        friend bool operator==(const Row& row, const std::vector<std::string>& plain) {
+            return std::equal(row.begin(), row.end(), plain.begin(), plain.end(),
+                              [](const ShownText& shown, const std::string& text) { return shown == text; });
+        }
     };
     struct Rows : std::vector<Row> {
         using std::vector<Row>::vector;
         Rows() = default;
         friend bool operator==(const Rows& first, const Rows& second) {
             return static_cast<const std::vector<Row>&>(first) == static_cast<const std::vector<Row>&>(second);
+        }
+        friend bool operator==(const Rows& rows, const std::vector<std::vector<std::string>>& plain) {
+            return std::equal(rows.begin(), rows.end(), plain.begin(), plain.end(),
+                              [](const Row& row, const std::vector<std::string>& texts) { return row == texts; });
         }
     };
 

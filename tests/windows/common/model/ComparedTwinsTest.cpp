@@ -127,7 +127,7 @@ Rows switches(bool onFirst, bool otherIsOlder) {
     const SwitchComparePageModel page(compare, Query());
     Rows rows;
     if (page.changes)
-        for (const auto& row : page.changes->rows) rows.push_back(row.at(3) + "|" + row.at(0));
+        for (const auto& row : page.changes->rows) rows.push_back((row.at(3) + "|" + row.at(0)).text());
     return rows;
 }
 

@@ -44,25 +44,35 @@ const std::string overridden = "Old \u202ERack";
 
 std::string isolate(const std::string& name) { return "\u2068" + name + "\u2069"; }
 
+// A label's text as the model hands it: a shown text, or a plain one where
+// the model words it for other uses too.
+struct LabelText {
+    std::string value;
+    LabelText(std::string text) : value(std::move(text)) {}
+    LabelText(const char* text) : value(text) {}
+    LabelText(const ShownText& text) : value(text.text()) {}
+};
+
 struct Label {
     const char* where;
-    std::string text;
+    LabelText text;
     std::string name;        // the file's name the label quotes
     std::string followedBy;  // our words right after it, if any
 };
 
 void expectIsolated(const std::vector<Label>& labels) {
     for (const Label& label : labels) {
-        const size_t at = label.text.find(isolate(label.name));
-        ASSERT_NE(at, std::string::npos) << label.where << ": " << label.text;
-        EXPECT_EQ(label.text.compare(at + isolate(label.name).size(), label.followedBy.size(), label.followedBy), 0)
-            << label.where << ": " << label.text;
+        const std::string& text = label.text.value;
+        const size_t at = text.find(isolate(label.name));
+        ASSERT_NE(at, std::string::npos) << label.where << ": " << text;
+        EXPECT_EQ(text.compare(at + isolate(label.name).size(), label.followedBy.size(), label.followedBy), 0)
+            << label.where << ": " << text;
     }
 }
 
 const OverviewModel::Fact& fact(const OverviewModel& model, const std::string& title) {
     for (const auto& f : model.facts)
-        if (f.caption == title) return f;
+        if (f.caption.text() == title) return f;
     static const OverviewModel::Fact none{};
     return none;
 }
@@ -89,7 +99,7 @@ TEST(IsolatedLabels, DanteLabelsKeepEachNameToItself) {
         {"flow diagram tooltip", flow.sourceLinks()[0].tooltip, "Mon \u202EIn", "@"},
         {"flow diagram tooltip", flow.sourceLinks()[0].tooltip, b, ""},
     });
-    EXPECT_EQ(fact(overview, "Preferred leader").value, "A, " + isolate(b));
+    EXPECT_EQ(fact(overview, "Preferred leader").value.text(), "A, " + isolate(b));
 
     // The lists write the names as the preset does.
     for (const std::string& list : {CSV::patchList(index), CSV::sources(index), CSV::devices(index)}) {
@@ -178,15 +188,15 @@ const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";  // Hebrew letters, no co
 
 struct Shown {
     const char* where;
-    std::string text;
+    LabelText text;
     std::string expected;  // a part of `text`
 };
 
 void expectShown(const std::vector<Shown>& labels) {
     for (const Shown& label : labels) {
-        EXPECT_NE(label.text.find(label.expected), std::string::npos) << label.where << ": " << label.text;
-        EXPECT_EQ(label.text.find('\a'), std::string::npos) << label.where << ": " << label.text;
-        EXPECT_EQ(label.text.find('\x1B'), std::string::npos) << label.where << ": " << label.text;
+        EXPECT_NE(label.text.value.find(label.expected), std::string::npos) << label.where << ": " << label.text.value;
+        EXPECT_EQ(label.text.value.find('\a'), std::string::npos) << label.where << ": " << label.text.value;
+        EXPECT_EQ(label.text.value.find('\x1B'), std::string::npos) << label.where << ": " << label.text.value;
     }
 }
 
@@ -212,7 +222,7 @@ TEST(IsolatedLabels, IntercomPagesShowControlsAsReplacementsAndRightToLeftNamesA
     const IntercomChannelsModel::Row hebrewRow = rowOf(all, hebrew.id);
     const IntercomChannelModel stagePage(index, stage);
     std::string roleCells;
-    for (const auto& row : stagePage.rows) roleCells += row.role + "\n";
+    for (const auto& row : stagePage.rows) roleCells += row.role.text() + "\n";
 
     std::vector<const IntercomDepartment*> departments;
     for (const IntercomDepartment& department : index.departments()) departments.push_back(&department);
@@ -220,10 +230,10 @@ TEST(IsolatedLabels, IntercomPagesShowControlsAsReplacementsAndRightToLeftNamesA
     std::string roleNames, keyTexts;
     for (const auto& block : roles.blocks)
         for (const auto& row : block.rows) {
-            roleNames += row.name.text + "\n";
+            roleNames += row.name.text.text() + "\n";
             for (const auto& line : row.keys)
                 for (const auto& cell : line)
-                    if (cell) keyTexts += cell->text + "\n";
+                    if (cell) keyTexts += cell->text.text() + "\n";
         }
 
     expectShown({
@@ -280,7 +290,7 @@ TEST(IsolatedLabels, DanteLabelsShowControlsAsReplacementsAndRightToLeftNamesApa
     preset.devices[0].name = "Stage\aRack";
     PresetIndex index(std::move(preset));
     const Device& stage = *index.device("Stage\aRack");
-    const std::string absent = fact(OverviewModel::build(index), "Absent when saved").value;
+    const std::string absent = fact(OverviewModel::build(index), "Absent when saved").value.text();
     const DanteSidebarModel::DeviceRow row = DanteSidebarModel::deviceRow(index, stage, Query("rack"));
     expectShown({
         {"overview, absent transmitters", absent, "Old\uFFFDRack"},
@@ -312,7 +322,7 @@ TEST(IsolatedLabels, ConsoleLabelsShowControlsAsReplacementsAndRightToLeftNamesA
     const ConsoleSidebarModel sidebar(*test::richSessionFile(), &index);
     std::string sidebarRows;
     for (const auto& section : sidebar.sections)
-        for (const auto& row : section.rows) sidebarRows += row.title + "\n";
+        for (const auto& row : section.rows) sidebarRows += row.title.text() + "\n";
     const ConsoleIOModel io(index, {rack}, Query(""), true);
     ASSERT_FALSE(io.tables.empty());
     expectShown({
@@ -361,7 +371,8 @@ TEST(IsolatedLabels, ConsolePagesShowEveryControlInANameAsAReplacement) {
 
     const struct {
         const char* where;
-        std::string text, shown;
+        LabelText text;
+        std::string shown;
     } cases[] = {
         {"channel name", channels.channels.rows[0].cells[1].text, "Ki\uFFFDk\uFFFDIn"},
         {"stereo channel name", channels.channels.rows[1].cells[1].text, "Hi\uFFFDH\uFFFDt (stereo)"},
@@ -380,7 +391,7 @@ TEST(IsolatedLabels, ConsolePagesShowEveryControlInANameAsAReplacement) {
         {"overview devices", overview.devices->rows[0][0], "Stage\uFFFDRack"},
         {"EQ sheet title", consoleEQTitle(index, index.session().sections[0].strips[1]), "2 Hi\uFFFDH\uFFFDt \u00B7 EQ"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, c.shown) << c.where;
+    for (const auto& c : cases) EXPECT_EQ(c.text.value, c.shown) << c.where;
     EXPECT_EQ(ConsoleIOModel::titleOf({&rack}), io.title);
 
     // What the lists read keeps the session's own names.
@@ -478,7 +489,8 @@ TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplace
     const std::string kick = "\u2068Ki\u202Eck\u2069";
     const struct {
         const char* where;
-        std::string text, shown;
+        LabelText text;
+        std::string shown;
     } cases[] = {
         {"cue name", cues.rows[0].name, "Walk\uFFFDin"},
         {"cue name with a line feed", cues.rows[1].name, "Spe\uFFFDech"},
@@ -517,16 +529,16 @@ TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplace
         {"overview load", overview.latestLoads->rows[0][1], "Gala\uFFFD.ses"},
         {"overview alert", overview.lastDayAlerts->rows[0][1], "** System Alert: fan\uFFFD2\uFFFDstopped"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.text, c.shown) << c.where;
+    for (const auto& c : cases) EXPECT_EQ(c.text.value, c.shown) << c.where;
 
     // Searched, the mark covers the query in the text as shown: after the
     // replacement character, and inside the isolate marks.
     const ConsoleCuesModel walk(index, Query("in"), 0);
     ASSERT_EQ(walk.rows.size(), 1u);
-    EXPECT_EQ(highlightRange(walk.rows[0].name, Query("in")), (Utf16Range{5, 2}));
+    EXPECT_EQ(highlightRange(walk.rows[0].name.text(), Query("in")), (Utf16Range{5, 2}));
     const ConsoleCuesModel group(index, Query("group"), 0);
     ASSERT_EQ(group.rows.size(), 1u);
-    EXPECT_EQ(highlightRange(group.rows[0].group, Query("group")), (Utf16Range{6, 5}));
+    EXPECT_EQ(highlightRange(group.rows[0].group.text(), Query("group")), (Utf16Range{6, 5}));
 
     // What the lists read keeps the session's own texts.
     EXPECT_EQ(index.commandText(osc), "OSC /a\a\nb");

@@ -29,7 +29,7 @@ ConsoleIndex session(std::vector<std::string> groups) {
 
 std::vector<std::string> numbers(const ConsoleCuesModel& page) {
     std::vector<std::string> out;
-    for (const auto& row : page.rows) out.push_back(row.number);
+    for (const auto& row : page.rows) out.push_back(row.number.text());
     return out;
 }
 

@@ -30,7 +30,7 @@ std::vector<const DigicoDevice*> all(const ConsoleIndex& index) {
 
 std::vector<std::string> titles(const ConsoleIOModel& page) {
     std::vector<std::string> out;
-    for (const auto& table : page.tables) out.push_back(table.title + " [" + table.note + "]");
+    for (const auto& table : page.tables) out.push_back((table.title + " [" + table.note + "]").text());
     return out;
 }
 

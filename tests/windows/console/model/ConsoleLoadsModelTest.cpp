@@ -24,7 +24,7 @@ std::shared_ptr<const ConsoleFile> tenAndOneReceived() {
 
 std::vector<std::string> sessions(const ConsoleLoadsModel& page) {
     std::vector<std::string> out;
-    for (const auto& row : page.rows) out.push_back(row.session);
+    for (const auto& row : page.rows) out.push_back(row.session.text());
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> column(const StripedTable& table, size_t c) {
     std::vector<std::string> out;
-    for (const auto& row : table.rows) out.push_back(row.at(c));
+    for (const auto& row : table.rows) out.push_back(row.at(c).text());
     return out;
 }
 
@@ -37,8 +37,8 @@ TEST(ConsoleOverviewModel, SessionBlockCountsAndDevices) {
 
     std::vector<std::string> labels, values;
     for (const auto& tile : model.sessionTiles) {
-        labels.push_back(tile.label);
-        values.push_back(tile.value);
+        labels.push_back(tile.label.text());
+        values.push_back(tile.value.text());
         EXPECT_FALSE(tile.warn);
         EXPECT_FALSE(tile.small);
     }

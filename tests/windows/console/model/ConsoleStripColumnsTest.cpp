@@ -19,9 +19,9 @@ ConsoleStripTableModel outputs(const std::string& insertA, const std::string& fe
     model.rows.push_back({1,
                           {{Cell::Kind::number, "A1", std::nullopt, false},
                            {Cell::Kind::name, "Wedge 1", std::nullopt, false},
-                           {Cell::Kind::insert, insertA, ConsoleChip{"in", {}, false, "in"}, false},
+                           {Cell::Kind::insert, ShownText::name(insertA), ConsoleChip{"in", {}, false, "in"}, false},
                            {Cell::Kind::insert, "", std::nullopt, false},
-                           {Cell::Kind::text, feeds, std::nullopt, false},
+                           {Cell::Kind::text, ShownText::name(feeds), std::nullopt, false},
                            {Cell::Kind::eq, "Open the EQ", std::nullopt, false}}});
     return model;
 }
@@ -65,7 +65,7 @@ TEST(ConsoleStripColumns, AShortTableFitsByNarrowingItsTextColumnsOnly) {
     channels.kind = Kind::channels;
     channels.rows.push_back({1,
                              {{Cell::Kind::number, "1", std::nullopt, false},
-                              {Cell::Kind::name, std::string(100000, 'n'), std::nullopt, false},
+                              {Cell::Kind::name, ShownText::name(std::string(100000, 'n')), std::nullopt, false},
                               {Cell::Kind::text, "Stage Rack 1 · 1", std::nullopt, false},
                               {Cell::Kind::text, "", std::nullopt, false},
                               {Cell::Kind::insert, "", std::nullopt, false},

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> titles(const ConsoleSidebarModel::Section& section) {
     std::vector<std::string> out;
-    for (const auto& row : section.rows) out.push_back(row.title);
+    for (const auto& row : section.rows) out.push_back(row.title.text());
     return out;
 }
 

@@ -56,7 +56,7 @@ TEST(EQPlotModel, RangeAndLevelGrid) {
     EXPECT_FALSE(flat.combined);
     EXPECT_TRUE(flat.dots.empty());
     std::vector<std::string> labels;
-    for (const auto& line : flat.frequencyLines) labels.push_back(line.label);
+    for (const auto& line : flat.frequencyLines) labels.push_back(line.label.text());
     EXPECT_EQ(labels, (std::vector<std::string>{"20", "50", "100", "200", "500", "1k", "2k", "5k", "10k", "20k"}));
 }
 
@@ -135,7 +135,7 @@ TEST(EQPanelModel, Texts) {
 TEST(EQPanelModel, WhatShowsForEachPartOfTheSet) {
     auto labels = [](const EQPanelModel& model) {
         std::vector<std::string> out;
-        for (const auto& key : model.legend) out.push_back(key.label);
+        for (const auto& key : model.legend) out.push_back(key.label.text());
         return out;
     };
     const EQPanelModel empty({});

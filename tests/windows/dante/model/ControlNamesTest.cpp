@@ -106,7 +106,7 @@ TEST(ControlNames, SharedNamesAddTheModelAsShown) {
     const PatchPageModel patch(index);
     std::vector<std::string> receivers;
     for (const PatchRow& r : patch.rows())
-        if (r.rxDevice != "FOH") receivers.push_back(r.rxTitle);
+        if (r.rxDevice != "FOH") receivers.push_back(r.rxTitle.text());
     EXPECT_EQ(receivers, (std::vector<std::string>{"Sub\uFFFDAmp \u00B7 IO\uFFFD8", "Sub\uFFFDAmp \u00B7 Rack\uFFFD2"}));
     // An item of no device is its name, shown.
     EXPECT_EQ(DanteWindowModel::shownDeviceTitle(index, SidebarItem::device("Gone\a")), "Gone\uFFFD");

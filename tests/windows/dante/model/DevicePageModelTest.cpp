@@ -10,13 +10,13 @@ namespace {
 
 std::vector<std::string> labels(const std::vector<Fact>& facts) {
     std::vector<std::string> out;
-    for (const Fact& f : facts) out.push_back(f.label);
+    for (const Fact& f : facts) out.push_back(f.label.text());
     return out;
 }
 
 std::string valueOf(const std::vector<Fact>& facts, const std::string& label) {
     for (const Fact& f : facts)
-        if (f.label == label) return f.value;
+        if (f.label.text() == label) return f.value.text();
     return "<none>";
 }
 

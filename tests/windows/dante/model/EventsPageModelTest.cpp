@@ -22,7 +22,7 @@ PresetIndex snapshotIndex(const std::vector<Line>& lines) {
 
 std::vector<std::string> keys(const Model& model) {
     std::vector<std::string> out;
-    for (const auto& s : model.sources()) out.push_back(s.key + ":" + s.title);
+    for (const auto& s : model.sources()) out.push_back(s.key + ":" + s.title.text());
     return out;
 }
 
@@ -198,7 +198,7 @@ TEST(EventsPageModel, DeviceMenuInNaturalOrder) {
                                 {K::info, "Amp 10", 3}, {K::info, "", 4}});
     Model model(index, Query());
     std::vector<std::string> titles;
-    for (const auto& item : model.deviceItems()) titles.push_back(item.title);
+    for (const auto& item : model.deviceItems()) titles.push_back(item.title.text());
     EXPECT_EQ(titles, (std::vector<std::string>{"Amp 2  (1)", "amp 3  (1)", "Amp 10  (2)"}));
     EXPECT_EQ(model.devicesSeen(), (std::vector<std::string>{"Amp 2", "amp 3", "Amp 10"}));
 }

@@ -89,7 +89,7 @@ TEST(SameNameAndModel, PageTitlesAndTheOverviewSayWhichRack) {
     std::vector<std::string> titles, tableRows;
     for (const Device& device : index.preset().devices) {
         const DevicePageModel page(index, device, Query());
-        titles.push_back(page.titleName() + " / " + page.titleMakerModel());
+        titles.push_back((page.titleName() + " / " + page.titleMakerModel()).text());
     }
     for (const DeviceRow& row : DeviceTableModel::rows(index, Query(), DeviceTableModel::initialOrder()))
         tableRows.push_back(row.name + " / " + row.makerModel);
@@ -104,7 +104,7 @@ TEST(SameNameAndModel, PageTitlesAndTheOverviewSayWhichRack) {
     const OverviewModel overview = OverviewModel::build(index);
     std::string network;
     for (const auto& fact : overview.facts)
-        if (fact.caption == "Network") network = fact.value;
+        if (fact.caption == "Network") network = fact.value.text();
     EXPECT_EQ(network, "Portolan system twin-system \u00B7 3 of 5 devices placed \u00B7 1 switches \u00B7 not placed: "
                        "Stage-Rack-A \u00B7 SB-32 \u00B7 2 of 2, Spare-Box \u00B7 in the system on no port: Talkback & Co");
 }

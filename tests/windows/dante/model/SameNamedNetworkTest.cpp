@@ -25,7 +25,7 @@ std::unique_ptr<PresetIndex> ampsWithNetwork(bool d20Secondary, bool d80Record =
 
 std::string valueOf(const std::vector<Fact>& facts, const std::string& label) {
     for (const Fact& f : facts)
-        if (f.label == label) return f.value;
+        if (f.label.text() == label) return f.value.text();
     return "<none>";
 }
 
@@ -96,7 +96,7 @@ TEST(SameNamedNetwork, DevicesNotPlacedCarryTheModel) {
     EXPECT_EQ(layout.unplaced(), (std::vector<std::string>{"Amp 10 · D 80:4L", "Desk"}));
     std::string network = "<none>";
     for (const auto& fact : OverviewModel::build(*index).facts)
-        if (fact.caption == "Network") network = fact.value;
+        if (fact.caption == "Network") network = fact.value.text();
     const std::string tail = " · not placed: " + text::isolated("Desk") + ", " + text::isolated("Amp 10 · D 80:4L");
     ASSERT_GE(network.size(), tail.size());
     EXPECT_EQ(network.substr(network.size() - tail.size()), tail) << network;

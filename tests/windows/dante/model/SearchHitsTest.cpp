@@ -86,7 +86,7 @@ TEST(SearchHits, RowTexts) {
     EXPECT_EQ(SearchHits::focus(a), (Navigator::Focus{"A", DeviceMode::transmit, 1}));
 
     std::vector<std::string> rx;
-    for (const auto& hit : hits.rxHits) rx.push_back(SearchHits::rxTitle(hit) + " " + SearchHits::rxPlace(hit));
+    for (const auto& hit : hits.rxHits) rx.push_back((SearchHits::rxTitle(hit) + " " + SearchHits::rxPlace(hit)).text());
     EXPECT_EQ(rx, (std::vector<std::string>{"In 1 @ B · rx 1", "In 1 @ C · rx 1", "— @ C · rx 7"}));
     EXPECT_EQ(SearchHits::rxSource(hits.rxHits[0]), "← Out 1 @ A");
     EXPECT_EQ(SearchHits::rxProblem(hits.rxHits[0]), "");

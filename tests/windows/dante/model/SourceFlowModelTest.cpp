@@ -78,7 +78,7 @@ TEST(SourceFlow, SelectionDestinationsAndUpkeep) {
     Preset preset = patchrig::preset({"A", "Rack 10", "Rack 9"}, {{"A", "Rack 10", 1}, {"A", "Rack 9", 1}});
     preset.devices[1].rxChannels[0].name = "";
     PresetIndex index(std::move(preset));
-    auto pathOf = [](const Subscription& s) { return "SW-1 → " + s.rxDevice; };
+    auto pathOf = [](const Subscription& s) { return "SW-1 → " + ShownText::name(s.rxDevice); };
     SourceFlowModel model(SourcesPageModel::rows(index, Query(""), false), true, pathOf);
     EXPECT_EQ(model.current(), nullptr);
     EXPECT_TRUE(model.dests().empty());

@@ -27,7 +27,7 @@ IntercomChange change(Area area, ChangeKind kind, std::string subject, std::opti
 
 std::vector<std::string> areaTitles(const Page& page) {
     std::vector<std::string> out;
-    for (const auto& a : page.areas) out.push_back(a.title);
+    for (const auto& a : page.areas) out.push_back(a.title.text());
     return out;
 }
 

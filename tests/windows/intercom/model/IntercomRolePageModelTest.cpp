@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
-    for (const auto& t : tables) out.push_back(t.title);
+    for (const auto& t : tables) out.push_back(t.title.text());
     return out;
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 std::vector<std::string> headers(const IntercomSidebarModel& model) {
     std::vector<std::string> out;
-    for (const auto& s : model.sections) out.push_back(s.header);
+    for (const auto& s : model.sections) out.push_back(s.header.text());
     return out;
 }
 
 std::vector<std::string> texts(const IntercomSidebarModel::Section& section) {
     std::vector<std::string> out;
-    for (const auto& r : section.rows) out.push_back(r.text);
+    for (const auto& r : section.rows) out.push_back(r.text.text());
     return out;
 }
 

@@ -39,7 +39,7 @@ struct Link {
 std::vector<Link> rolesPageLinks(const IntercomRolesModel& model) {
     std::vector<Link> out;
     for (const auto& block : model.blocks)
-        for (const auto& row : block.rows) out.push_back({IntercomItem::role(row.roleId, row.ordinal), row.device});
+        for (const auto& row : block.rows) out.push_back({IntercomItem::role(row.roleId, row.ordinal), row.device.text()});
     return out;
 }
 
@@ -81,7 +81,7 @@ TEST(IntercomTwinRoles, EveryRowOpensTheRoleItShows) {
 
     std::vector<Link> channelRows;
     for (const auto& row : IntercomChannelModel(index, *index.channel(2)).rows)
-        channelRows.push_back({IntercomItem::role(row.roleId, row.roleOrdinal), row.device});
+        channelRows.push_back({IntercomItem::role(row.roleId, row.roleOrdinal), row.device.text()});
     const struct {
         const char* what;
         std::vector<Link> links;
@@ -134,7 +134,7 @@ TEST(IntercomTwinRoles, TheEdgeRolePageShowsItsOwnKeysAndSettings) {
         for (const auto* column : {&page.left, &page.right})
             for (const StripedTable& table : *column)
                 for (const auto& row : table.rows)
-                    if (!row.empty() && row.front().text().starts_with("Headphone")) gains.push_back(row.at(1));
+                    if (!row.empty() && row.front().text().starts_with("Headphone")) gains.push_back(row.at(1).text());
         EXPECT_EQ(gains, std::vector<std::string>{c.headphoneGain});
     }
 }

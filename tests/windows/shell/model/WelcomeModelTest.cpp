@@ -270,7 +270,7 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
         WelcomeModel model(fakeDispatch(), std::nullopt, "");
         FakeHost host;
         model.open({path}, host);
-        return model.message();
+        return model.message().text();
     };
     const auto switchOpener = [&](const std::string& path) {
         std::optional<Sentence> error;

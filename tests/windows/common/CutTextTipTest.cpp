@@ -206,8 +206,10 @@ TEST(CutTextTip, LongNamesGiveBoundedTipsInTheTitleTheSidebarAndTheRecentFiles) 
 
     const std::string folder = "/home/engineer/" + std::string(196, 'f');
     ASSERT_EQ(folder.size(), 211u);
-    shell::WelcomeRecentRow recent({folder + "/show.xml", "Dante preset", "show.xml", ShownText::fileName(folder),
-                                     ShownText::fileName(folder + "/show.xml")});
+    // The folder and the whole path as the welcome model makes them: whole.
+    constexpr size_t uncut = std::string::npos;
+    shell::WelcomeRecentRow recent({folder + "/show.xml", "Dante preset", "show.xml",
+                                    ShownText::fileName(folder, uncut), ShownText::fileName(folder + "/show.xml", uncut)});
     recent.setAttribute(Qt::WA_DontShowOnScreen);
     recent.resize(400, recent.sizeHint().height());
     recent.show();

@@ -147,6 +147,11 @@ public:
         connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
         row->addWidget(cancel_);
         column->addLayout(row);
+        closing_ = new ToneLabel(ShownText(), Faces::sans(11.5), Tone::inkContext);
+        closing_->setObjectName(QStringLiteral("closing"));
+        closing_->setFit(ToneLabel::Fit::elide);
+        closing_->setVisible(false);
+        column->addWidget(closing_);
         setVisible(false);
     }
 
@@ -167,13 +172,22 @@ public:
         timing_.ended(now, cancelled_);
         cancel_->setEnabled(false);
     }
+    // The user closed the window: the card shows at once and says the
+    // window waits for the file.
+    void closeAsked(int64_t now) {
+        closeAsked_ = true;
+        timing_.showFrom(now);
+    }
     bool shownAt(int64_t now) { return timing_.shownAt(now); }
     bool overAt(int64_t now) const { return timing_.overAt(now); }
     void refresh(int tick) {
         if (!job_) return;
-        const ExportProgressShown shown = ExportProgressShown::of(fileName_, job_->progress(), job_->cancelled());
+        const ExportProgressShown shown =
+            ExportProgressShown::of(fileName_, job_->progress(), job_->cancelled(), closeAsked_);
         title_->setText(shown.title);
         status_->setText(shown.status);
+        closing_->setText(shown.closing);
+        closing_->setVisible(!shown.closing.empty());
         track_->setProgress(shown.fraction, tick);
         cancel_->setEnabled(!job_->cancelled());
     }
@@ -183,8 +197,10 @@ private:
     std::string fileName_;
     ExportCardTiming timing_;
     bool cancelled_ = false;
+    bool closeAsked_ = false;
     ToneLabel* title_;
     ToneLabel* status_;
+    ToneLabel* closing_;
     Track* track_;
     QPushButton* cancel_;
 };
@@ -339,6 +355,10 @@ bool ExportProgressSheet::eventFilter(QObject* watched, QEvent* event) {
         // The export keeps its window and card on screen, so that it is seen
         // to end; the window goes then.
         closeAsked_ = true;
+        const int64_t at = now();
+        for (const QPointer<Card>& card : cards_)
+            if (card && card->running()) card->closeAsked(at);
+        refresh();
         event->ignore();
         return true;
     }

@@ -27,7 +27,7 @@ class ToneLabel;
 // it closes). A window whose export runs on stays on screen with its card:
 // closing it (Ctrl+W, its close button) closes it once the export has put
 // its file in place, or has failed and its alert been answered, or at once
-// when the user cancels the export. Quitting stops the exports and leaves
+// when the user cancels the export; the card shows at once and says so. Quitting stops the exports and leaves
 // the windows as they are.
 class ExportProgressSheet : public QWidget {
 public:

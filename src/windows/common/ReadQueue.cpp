@@ -1,14 +1,18 @@
 #include "windows/common/ReadQueue.h"
 
 #include <QCoreApplication>
+#include <QEventLoopLocker>
 #include <QMetaObject>
 #include <QPointer>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
+#include "windows/common/AppCursor.h"
 #include "windows/common/Quitting.h"
 
 namespace rigmere::ReadQueue {
@@ -115,6 +119,36 @@ int& asked() {
     return count;
 }
 
+// While any read is under way the application stays up though its last
+// window closes (the file asked for still comes, or its alert), and every
+// window shows the busy cursor. Both go once the last read has given its
+// window or its failure.
+struct UnderWay {
+    std::unique_ptr<QEventLoopLocker> keepsApplication;
+    AppCursor::Token busy = 0;
+};
+
+// Never destroyed: a run that ends with reads still asked (a quit) leaves
+// them to the end of the process, and a locker let go after the
+// application has gone would reach into it.
+UnderWay& underWay() {
+    static auto* state = new UnderWay;
+    return *state;
+}
+
+void readAsked() {
+    if (asked()++ > 0) return;
+    underWay().keepsApplication = std::make_unique<QEventLoopLocker>();
+    underWay().busy = AppCursor::show(Qt::BusyCursor);
+}
+
+void readHandedOver() {
+    if (--asked() > 0) return;
+    AppCursor::takeBack(std::exchange(underWay().busy, 0));
+    // Last: with no window left, letting go ends the application.
+    underWay().keepsApplication.reset();
+}
+
 // One result a turn: a hand-over posted while posted events are being sent
 // waits for the next turn, after the window system's events and the timers.
 void handOverNext() {
@@ -122,14 +156,14 @@ void handOverNext() {
     std::optional<Done> next = reader().takeDone(more);
     if (more) QMetaObject::invokeMethod(QCoreApplication::instance(), &handOverNext, Qt::QueuedConnection);
     if (!next) return;
-    --asked();
     if (next->context && next->then && !Quitting::begun()) next->then();
+    readHandedOver();
 }
 
 }  // namespace
 
 void run(QObject* context, Read read) {
-    ++asked();
+    readAsked();
     reader().ask({QPointer<QObject>(context), std::move(read)});
 }
 

@@ -18,6 +18,11 @@ using Read = std::function<Then()>;
 // that a quit request and the paints between two results are seen before
 // the next window is made; unless `context` has gone or a quit has begun
 // by then, when it is dropped there.
+//
+// A read under way is work the user asked for: until its result has been
+// handed over, the application stays up when its last window closes, and
+// its windows show the busy cursor. What the result shows (a window, an
+// alert) then keeps it up in turn.
 void run(QObject* context, Read read);
 
 // Reads asked whose result has not yet been handed over or dropped.

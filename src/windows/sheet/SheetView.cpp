@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "windows/common/AppCursor.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/sheet/model/SheetGeometry.h"
 
@@ -289,7 +290,7 @@ void SheetView::keyPressEvent(QKeyEvent* event) {
     }
     if (!event->isAutoRepeat() && !spaceDown_) {
         spaceDown_ = true;
-        QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
+        handCursor_ = AppCursor::show(Qt::OpenHandCursor);
     }
     event->accept();
 }
@@ -314,9 +315,9 @@ void SheetView::endSpace() {
     spaceDown_ = false;
     if (dragging_) {
         dragging_ = false;
-        QGuiApplication::restoreOverrideCursor();
+        AppCursor::takeBack(dragCursor_);
     }
-    QGuiApplication::restoreOverrideCursor();
+    AppCursor::takeBack(handCursor_);
 }
 
 void SheetView::mousePressEvent(QMouseEvent* event) { press(event, false); }
@@ -329,7 +330,7 @@ void SheetView::press(QMouseEvent* event, bool toolkitDouble) {
         dragging_ = true;
         dragAnchor_ = event->scenePosition();
         scrollAnchor_ = origin();
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+        dragCursor_ = AppCursor::show(Qt::ClosedHandCursor);
         event->accept();
         return;
     }
@@ -357,7 +358,7 @@ void SheetView::mouseMoveEvent(QMouseEvent* event) {
 void SheetView::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_) return;
     dragging_ = false;
-    QGuiApplication::restoreOverrideCursor();
+    AppCursor::takeBack(dragCursor_);
     event->accept();
 }
 

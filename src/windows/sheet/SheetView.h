@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "util/ShownText.h"
+#include "windows/common/AppCursor.h"
 #include "windows/sheet/model/ClickCounter.h"
 
 class QPainter;
@@ -146,6 +147,9 @@ private:
     std::optional<bool> waitingFit_;
     bool spaceDown_ = false;
     bool dragging_ = false;
+    // The hands shown over the application while space is held and while it drags.
+    AppCursor::Token handCursor_ = 0;
+    AppCursor::Token dragCursor_ = 0;
     QPointF dragAnchor_;
     QPointF scrollAnchor_;
     ClickCounter clicks_;

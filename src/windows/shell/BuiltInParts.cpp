@@ -25,9 +25,10 @@ ShellParts builtInParts(const Dispatch& dispatch) {
     parts.switches = [dispatch](std::shared_ptr<const SwitchRig> rig) -> DocumentPage* {
         return new SwitchWindow(std::move(rig), std::nullopt, nullptr, SwitchOpeners::throughDispatch(dispatch));
     };
-    parts.switchFolder = [dispatch](const std::string& folder) -> ShellParts::PageMaker {
+    parts.switchFolder = [dispatch](const std::string& folder) -> ShellParts::FolderRead {
         auto read = std::make_shared<const SwitchFolderModel>(folder);
-        return [read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); };
+        return {[read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); },
+                read->error};
     };
     parts.startFeedback = [] { KelvaneFeedback::start(KelvaneFeedback::Config::rigmere()); };
     parts.presentFeedback = [](QWidget* window) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
 
 #include "switches/SwitchFile.h"
@@ -56,21 +57,23 @@ ShownText placeholderText(ViewedDocument::Kind kind) {
 
 // Reads the folder (on any thread) when no part does; the page shows the
 // rig in the switch window when there is one.
-ShellParts::PageMaker readFolder(const std::string& path,
-                                 const std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)>& switches) {
+ShellParts::FolderRead readFolder(const std::string& path,
+                                  const std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)>& switches) {
     const ShownText name = ShownText::fileName(PathText::lastComponent(path));
     try {
         auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(path));
-        return [switches, name, rig]() -> DocumentPage* {
-            if (switches) return switches(rig);
-            return new PlaceholderPage(QStringLiteral("folder"), name,
-                                       "Rigmere read the switch configurations in this folder; this build has no "
-                                       "window to show them in yet.");
-        };
+        return {[switches, name, rig]() -> DocumentPage* {
+                    if (switches) return switches(rig);
+                    return new PlaceholderPage(QStringLiteral("folder"), name,
+                                               "Rigmere read the switch configurations in this folder; this build has "
+                                               "no window to show them in yet.");
+                },
+                std::nullopt};
     } catch (const std::exception& error) {
-        return [name, why = ShownText::worded(error.what())] {
-            return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name, why);
-        };
+        return {[name, why = ShownText::worded(error.what())] {
+                    return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name, why);
+                },
+                std::string(error.what())};
     }
 }
 
@@ -95,7 +98,7 @@ std::string DocumentController::openFailureDetail(const FileError& error) {
 
 void DocumentController::openDocument(const std::string& path, QWidget* asking) {
     openDocumentThen(path, [path, guard = QPointer<QWidget>(asking)](DocumentOpening opening) {
-        if (opening.document || !opening.error) return;
+        if (opening.document || !opening.error || opening.toldAlready) return;
         panels().alert(guard, {openFailureTitle(PathText::lastComponent(path)), Sentence::worded(*opening.error),
                                AlertRequest::Style::warning, {}});
     });
@@ -133,36 +136,49 @@ void DocumentController::finishOpening(const QString& key, const std::string& fi
             ->holdRead(ReadFiles::claim("the document", file, document->identity()));
         recents_.note(file);
     }
-    for (const auto& done : waiting) done({document != nullptr, document ? std::nullopt : error});
+    // One read, one report of its failure: the first who asked tells it.
+    for (size_t i = 0; i < waiting.size(); ++i)
+        waiting[i]({document != nullptr, document ? std::nullopt : error, !document && i > 0});
 }
 
 void DocumentController::openFolder(const std::string& path) { openFolderThen(path, {}); }
 
-void DocumentController::openFolderThen(const std::string& path, std::function<void()> shown) {
+void DocumentController::openFolderThen(const std::string& path, std::function<void(DocumentOpening)> done,
+                                        FolderFailure failure) {
     const std::string folder = canonical(path);
     const QString key = fromPath(folder);
     if (auto it = folders_.find(key); it != folders_.end() && it->second) {
         WindowOrder::bringForward(it->second);
-        if (shown) shown();
+        if (done) done({true, std::nullopt});
         return;
     }
-    std::vector<std::function<void()>>& waiting = readingFolders_[key];
-    waiting.push_back(std::move(shown));
+    std::vector<FolderWait>& waiting = readingFolders_[key];
+    waiting.push_back({std::move(done), failure});
     if (waiting.size() > 1) return;
     ReadQueue::run(this, [this, key, folder, read = parts_.switchFolder,
                           switches = parts_.switches]() -> ReadQueue::Then {
-        ShellParts::PageMaker makePage = read ? read(folder) : readFolder(folder, switches);
-        return [this, key, folder, makePage] {
-            const std::vector<std::function<void()>> waiting = std::move(readingFolders_[key]);
-            readingFolders_.erase(key);
-            DocumentPage* page = makePage();
-            const std::vector<std::string> read = page->filesReadFromFolder();
-            show(folders_, key, "Switch configurations", page)
-                ->holdRead(ReadFiles::claimFolder("the folder", folder, read));
-            for (const auto& done : waiting)
-                if (done) done();
-        };
+        ShellParts::FolderRead made = read ? read(folder) : readFolder(folder, switches);
+        return [this, key, folder, made] { finishFolder(key, folder, made); };
     });
+}
+
+void DocumentController::finishFolder(const QString& key, const std::string& folder,
+                                      const ShellParts::FolderRead& read) {
+    const std::vector<FolderWait> waiting = std::move(readingFolders_[key]);
+    readingFolders_.erase(key);
+    // A folder that cannot be read opens its window, which says why, unless
+    // everyone who asked tells the failure instead.
+    const bool window = !read.error || std::any_of(waiting.begin(), waiting.end(), [](const FolderWait& wait) {
+        return wait.failure == FolderFailure::inItsWindow;
+    });
+    if (window) {
+        DocumentPage* page = read.makePage();
+        const std::vector<std::string> files = page->filesReadFromFolder();
+        show(folders_, key, "Switch configurations", page)->holdRead(ReadFiles::claimFolder("the folder", folder, files));
+    }
+    for (size_t i = 0; i < waiting.size(); ++i)
+        if (waiting[i].done)
+            waiting[i].done({window, window ? std::nullopt : read.error, !window && i > 0});
 }
 
 void DocumentController::openAtStart(const std::vector<std::string>& paths) {
@@ -170,6 +186,7 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
     struct Start {
         std::vector<std::optional<std::pair<std::string, std::string>>> failures;
         size_t unread = 0;
+        bool opened = false;
     };
     auto start = std::make_shared<Start>();
     start->failures.resize(paths.size());
@@ -180,7 +197,10 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
         for (auto* windows : {&folders_, &documents_})
             for (const auto& [key, window] : *windows)
                 if (window) front = window;
-        if (!front) {
+        // The welcome window comes when nothing opened; once something did,
+        // and the user has closed it meanwhile, the failures stand alone and
+        // the run ends when they are answered.
+        if (!front && !start->opened) {
             showWelcome();
             front = welcome_;
         }
@@ -197,11 +217,16 @@ void DocumentController::openAtStart(const std::vector<std::string>& paths) {
         const std::string& path = paths[i];
         std::error_code error;
         if (fs::is_directory(path, error) && !error) {
-            openFolderThen(path, allRead);
+            openFolderThen(path, [start, allRead](DocumentOpening opening) {
+                start->opened = start->opened || opening.document;
+                allRead();
+            });
             continue;
         }
         openDocumentThen(path, [start, allRead, i, name = PathText::lastComponent(path)](DocumentOpening opening) {
-            if (!opening.document && opening.error) start->failures[i].emplace(name, *opening.error);
+            start->opened = start->opened || opening.document;
+            if (!opening.document && opening.error && !opening.toldAlready)
+                start->failures[i].emplace(name, *opening.error);
             allRead();
         });
     }

@@ -43,19 +43,27 @@ public:
     // already showing it. The file is read away from the main thread
     // (ReadQueue) and its window made once it is read. A file that cannot be
     // opened is reported in an alert attached to `asking` (or standing
-    // alone).
+    // alone); asked for again while it is read, it is read once and
+    // reported once.
     void openDocument(const std::string& path, QWidget* asking = nullptr);
     // The same, reporting to `done` instead of alerting: at once when a
     // window shows the file already, else once it has been read and its
     // window made, or it failed. A file asked for again while it is read is
-    // read once, and reported to each.
+    // read once, and reported to each; a failure is told by the first to
+    // ask, and the others hear it was told already.
     void openDocumentThen(const std::string& path, std::function<void(DocumentOpening)> done);
     // Opens the folder window of `path`, or brings forward the one showing
     // it; the folder is read away from the main thread, and the window
     // shows its rig or why it could not be read.
     void openFolder(const std::string& path);
-    // The same, then `shown` once the window shows the folder.
-    void openFolderThen(const std::string& path, std::function<void()> shown);
+    // What a folder that cannot be read opens: its window, which says why,
+    // or nothing, the failure being reported to the one who asked.
+    enum class FolderFailure { inItsWindow, reported };
+    // The same, then `done` once the window shows the folder (at once when
+    // one shows it already), or, for `FolderFailure::reported`, with the
+    // reader's sentence when it could not be read and no window opened.
+    void openFolderThen(const std::string& path, std::function<void(DocumentOpening)> done,
+                        FolderFailure failure = FolderFailure::inItsWindow);
     // What the command line named: each folder in its folder window, each
     // file as a document. Once every file has been read, the welcome window
     // shows when nothing opened, and the files that failed are reported
@@ -100,15 +108,22 @@ private:
     // reported to everyone who asked for it meanwhile.
     void finishOpening(const QString& key, const std::string& file, const ViewedDocument* document,
                        const std::optional<std::string>& error);
+    void finishFolder(const QString& key, const std::string& folder, const ShellParts::FolderRead& read);
+
+    // One who asked for a folder being read.
+    struct FolderWait {
+        std::function<void(DocumentOpening)> done;
+        FolderFailure failure;
+    };
 
     Dispatch dispatch_;
     ShellParts parts_;
     RecentDocumentsStore& recents_;
     std::map<QString, QPointer<DocumentWindow>> documents_;
     std::map<QString, QPointer<DocumentWindow>> folders_;
-    // The files and folders being read, with who asked for each.
+    // The files and folders being read, with who asked for each, in order.
     std::map<QString, std::vector<std::function<void(DocumentOpening)>>> reading_;
-    std::map<QString, std::vector<std::function<void()>>> readingFolders_;
+    std::map<QString, std::vector<FolderWait>> readingFolders_;
     QPointer<WelcomeWindow> welcome_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/ConsoleFile.h"
@@ -28,10 +29,16 @@ struct ShellParts {
     std::function<DocumentPage*(std::shared_ptr<const SwitchRig>)> switches;
     // Makes a page on the main thread, from what was read away from it.
     using PageMaker = std::function<DocumentPage*()>;
+    // A folder as read: what makes the page that shows its rig or why it
+    // could not be read, and that reason (the reader's sentence) when it
+    // could not.
+    struct FolderRead {
+        PageMaker makePage;
+        std::optional<std::string> error;
+    };
     // The content of a folder window: reads the folder, away from the main
-    // thread, and gives what makes the page that shows the rig or why it
-    // could not be read. Left empty, the shell reads it.
-    std::function<PageMaker(const std::string& folder)> switchFolder;
+    // thread. Left empty, the shell reads it.
+    std::function<FolderRead(const std::string& folder)> switchFolder;
 
     // Started once when the application has started.
     std::function<void()> startFeedback;

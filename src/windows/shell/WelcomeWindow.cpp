@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <memory>
 
 #include "reports/ReportStamps.h"
 #include "windows/common/CloseLater.h"
@@ -19,7 +20,7 @@
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
-#include "windows/common/ReadQueue.h"
+#include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/shell/AppCommands.h"
@@ -28,6 +29,7 @@
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
+#include "windows/shell/model/PathText.h"
 
 namespace rigmere::shell {
 
@@ -101,7 +103,7 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
             if (!self) return;
             // The window goes once the folder's window shows: it may be the
             // last one until then.
-            self->controller_.openFolderThen(toPath(folder), [self] {
+            self->controller_.openFolderThen(toPath(folder), [self](DocumentOpening) {
                 if (self) self->dismiss();
             });
         });
@@ -183,19 +185,43 @@ void WelcomeWindow::showRecents() {
     layout()->activate();
 }
 
-void WelcomeWindow::openFolderWindow(const std::string& path, std::function<void()> shown) {
-    controller_.openFolderThen(path, [self = QPointer<WelcomeWindow>(this), shown = std::move(shown)] {
-        if (self) shown();
-    });
+namespace {
+
+// What was handed on reports to the window's model, on a turn of its own
+// when the report came before the handing on had returned (a file shown
+// already), so that the model has written its message first. Once the
+// window has gone (the user closed it while the file was read), a failure
+// is told in an alert instead, so that it is told.
+std::function<void(DocumentOpening)> reportTo(QPointer<WelcomeWindow> window, std::string path,
+                                              std::function<void(DocumentOpening)> done,
+                                              std::shared_ptr<bool> returned) {
+    return [window, path = std::move(path), done = std::move(done), returned](DocumentOpening opening) {
+        const auto report = [window, path, done, opening] {
+            if (window) return done(opening);
+            if (opening.document || !opening.error || opening.toldAlready) return;
+            panels().alert(nullptr, {DocumentController::openFailureTitle(PathText::lastComponent(path)),
+                                     Sentence::worded(*opening.error), AlertRequest::Style::warning, {}});
+        };
+        if (*returned)
+            report();
+        else
+            QTimer::singleShot(0, qApp, report);
+    };
+}
+
+}  // namespace
+
+void WelcomeWindow::openFolder(const std::string& path, std::function<void(DocumentOpening)> done) {
+    auto returned = std::make_shared<bool>(false);
+    controller_.openFolderThen(path, reportTo(this, path, std::move(done), returned),
+                               DocumentController::FolderFailure::reported);
+    *returned = true;
 }
 
 void WelcomeWindow::openDocument(const std::string& path, std::function<void(DocumentOpening)> done) {
-    QPointer<WelcomeWindow> self(this);
-    controller_.openDocumentThen(path, [self, done = std::move(done)](DocumentOpening opening) {
-        // The report comes after the loop that handed the file on has
-        // written its message, as a document system's report would.
-        if (self) QTimer::singleShot(0, self, [done, opening] { done(opening); });
-    });
+    auto returned = std::make_shared<bool>(false);
+    controller_.openDocumentThen(path, reportTo(this, path, std::move(done), returned));
+    *returned = true;
 }
 
 // Asked from inside the window's own handlers: a drop, a click on a row, the
@@ -203,8 +229,6 @@ void WelcomeWindow::openDocument(const std::string& path, std::function<void(Doc
 void WelcomeWindow::dismiss() { closeLater(this); }
 
 bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
-
-void WelcomeWindow::readAway(std::function<std::function<void()>()> read) { ReadQueue::run(this, std::move(read)); }
 
 void WelcomeWindow::messageChanged() {
     message_->setText(model_.message());

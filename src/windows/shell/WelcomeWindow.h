@@ -21,10 +21,10 @@ class WelcomeDropZone;
 
 // The first window: what the system reads and where each kind of file comes
 // from, a drop zone with the Open buttons, the files opened lately and the
-// version. What is dropped or picked from the list is read once here, so a
-// file that cannot be read is reported in the window instead of opening a
-// window of its own; the window closes itself once something it handed on
-// has opened.
+// version. What is dropped or picked from the list is handed on to be read
+// once, and a file that cannot be read is reported in the window instead of
+// opening a window of its own; the window closes itself once something it
+// handed on has opened.
 class WelcomeWindow : public QWidget, private WelcomeHost {
     Q_OBJECT
 public:
@@ -43,8 +43,8 @@ public:
     void installMenus();
     QMenuBar* menuBar() const { return menuBar_; }
 
-    // Tests and hands on the paths, as a drop does; the tests are read away
-    // from the main thread.
+    // Hands on the paths, as a drop does: each is read once, away from the
+    // main thread, and what cannot be read is told here.
     void open(const std::vector<std::string>& paths);
 
     const WelcomeModel& model() const { return model_; }
@@ -56,12 +56,11 @@ protected:
 
 private:
     // WelcomeHost
-    void openFolderWindow(const std::string& path, std::function<void()> shown) override;
+    void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) override;
     void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override;
     void dismiss() override;
     bool documentsOpen() const override;
     void messageChanged() override;
-    void readAway(std::function<std::function<void()>()> read) override;
 
     void showRecents();
 

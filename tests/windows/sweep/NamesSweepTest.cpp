@@ -264,9 +264,10 @@ public:
         parts.switches = [dispatch](std::shared_ptr<const SwitchRig> rig) -> shell::DocumentPage* {
             return new SwitchWindow(std::move(rig), std::nullopt, nullptr, SwitchOpeners::throughDispatch(dispatch));
         };
-        parts.switchFolder = [dispatch](const std::string& folder) -> shell::ShellParts::PageMaker {
+        parts.switchFolder = [dispatch](const std::string& folder) -> shell::ShellParts::FolderRead {
             auto read = std::make_shared<const SwitchFolderModel>(folder);
-            return [read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); };
+            return {[read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); },
+                    read->error};
         };
         controller = std::make_unique<shell::DocumentController>(dispatch, parts, recents_);
     }

@@ -8,6 +8,10 @@ void ExportCardTiming::ended(int64_t at, bool cancelled) {
     cancelled_ = cancelled;
 }
 
+void ExportCardTiming::showFrom(int64_t now) {
+    if (!shownFrom_ && !endedAt_) shownFrom_ = now;
+}
+
 bool ExportCardTiming::shownAt(int64_t now) {
     if (overAt(now)) return false;
     if (!shownFrom_ && !endedAt_ && now - startedAt_ >= showAfterMs) shownFrom_ = now;

@@ -16,6 +16,9 @@ public:
 
     explicit ExportCardTiming(int64_t startedAt) : startedAt_(startedAt) {}
 
+    // Shows the card from `now` on, however short the export has run so
+    // far (the user closed its window, and the card tells what waits).
+    void showFrom(int64_t now);
     // The export ended at `at`, done, failed or cancelled.
     void ended(int64_t at, bool cancelled);
     // Looks at the card at `now`: whether it is on screen (a card once

@@ -15,7 +15,7 @@ std::string groupedCount(long long count) {
 }
 
 ExportProgressShown ExportProgressShown::of(const std::string& fileName, const WorkProgress::Snapshot& progress,
-                                            bool cancelling) {
+                                            bool cancelling, bool closeAsked) {
     ExportProgressShown shown;
     shown.title = "Exporting \u201C" + ShownText::fileName(fileName) + "\u201D";
     using Stage = WorkProgress::Stage;
@@ -39,6 +39,9 @@ ExportProgressShown ExportProgressShown::of(const std::string& fileName, const W
     }
     // Until the file is in place a cancel still leaves nothing.
     if (cancelling) shown.status = "Stopping\u2026";
+    // The close was heard; the window waits for the file (a cancel closes
+    // it at once).
+    else if (closeAsked) shown.closing = "The window closes once the file is in place.";
     return shown;
 }
 

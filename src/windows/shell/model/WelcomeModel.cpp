@@ -4,11 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "switches/SwitchFile.h"
-#include "util/FileError.h"
 #include "util/QuotedText.h"
 #include "windows/shell/model/PathText.h"
-#include "windows/shell/model/ViewedDocument.h"
 
 namespace rigmere::shell {
 
@@ -66,51 +63,34 @@ ShownText WelcomeModel::failureLine(const std::string& path, const std::string& 
 }
 
 struct WelcomeModel::Batch {
+    std::vector<std::string> paths;
     std::vector<std::optional<ShownText>> failures;  // a line for each path that failed
-    size_t untested = 0;
+    size_t unreported = 0;
 };
-
-WelcomeModel::Tested WelcomeModel::test(const Dispatch& dispatch, const std::string& path) {
-    Tested tested{path, false, std::nullopt};
-    std::error_code error;
-    tested.folder = fs::is_directory(path, error) && !error;
-    try {
-        if (tested.folder) {
-            // Only a test: the folder window reads the folder itself.
-            SwitchFile::rigFromFolder(path);
-        } else {
-            // Only a test: the document controller reads the file again.
-            FileContents file = readRegularFile(path);
-            dispatch.read(file.bytes, PathText::lastComponent(path), std::nullopt);
-        }
-    } catch (const std::exception& failure) {
-        tested.failure = failureLine(path, failureAfterName(failure));
-    }
-    return tested;
-}
 
 void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
     auto batch = std::make_shared<Batch>();
+    batch->paths = paths;
     batch->failures.resize(paths.size());
-    batch->untested = paths.size();
-    ++testing_;
+    batch->unreported = paths.size();
+    ++reporting_;
     if (paths.empty()) return finish(*batch, host);
     for (size_t i = 0; i < paths.size(); ++i) {
-        host.readAway([this, &host, batch, i, path = paths[i], dispatch = dispatch_]() -> std::function<void()> {
-            Tested tested = test(dispatch, path);
-            return [this, &host, batch, i, tested = std::move(tested)] {
-                batch->failures[i] = tested.failure;
-                handOn(tested, host);
-                if (--batch->untested == 0) finish(*batch, host);
-            };
-        });
+        auto done = [this, &host, batch, i](DocumentOpening opening) { reported(*batch, i, opening, host); };
+        std::error_code error;
+        if (fs::is_directory(paths[i], error) && !error)
+            host.openFolder(paths[i], std::move(done));
+        else
+            host.openDocument(paths[i], std::move(done));
     }
 }
 
-void WelcomeModel::handOn(const Tested& tested, WelcomeHost& host) {
-    if (tested.failure) return;
-    if (!tested.folder) return handOnFile(tested.path, host);
-    host.openFolderWindow(tested.path, [this, &host] { dismiss(host); });
+void WelcomeModel::reported(Batch& batch, size_t index, const DocumentOpening& opening, WelcomeHost& host) {
+    if (opening.error && !opening.document && !opening.toldAlready)
+        batch.failures[index] = failureLine(batch.paths[index], *opening.error);
+    // A file that failed and was told elsewhere opened nothing either.
+    if (opening.document || !opening.error) dismiss(host);
+    if (--batch.unreported == 0) finish(batch, host);
 }
 
 void WelcomeModel::finish(const Batch& batch, WelcomeHost& host) {
@@ -119,27 +99,15 @@ void WelcomeModel::finish(const Batch& batch, WelcomeHost& host) {
         if (line) failures.push_back(*line);
     message_ = ShownText::joined(failures, "\n");
     host.messageChanged();
-    if (--testing_ > 0 || !std::exchange(dismissWaits_, false)) return;
+    if (--reporting_ > 0 || !std::exchange(dismissWaits_, false)) return;
     host.dismiss();
 }
 
 void WelcomeModel::dismiss(WelcomeHost& host) {
-    if (testing_ > 0)
+    if (reporting_ > 0)
         dismissWaits_ = true;
     else
         host.dismiss();
-}
-
-void WelcomeModel::handOnFile(const std::string& path, WelcomeHost& host) {
-    host.openDocument(path, [this, path, &host](DocumentOpening opening) {
-        if (!opening.document && opening.error) {
-            // The last report wins: it replaces whatever the message held.
-            message_ = failureLine(path, *opening.error);
-            host.messageChanged();
-            return;
-        }
-        dismiss(host);
-    });
 }
 
 std::vector<RecentRow> WelcomeModel::recentRows() const {

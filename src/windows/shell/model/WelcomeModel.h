@@ -30,31 +30,32 @@ struct RecentRow {
     ShownText tip;     // the whole path
 };
 
-// What the document controller reports for a file handed to it.
+// What the document controller reports for a file or folder handed to it.
 struct DocumentOpening {
-    bool document = false;             // opened now, or was open already
+    bool document = false;             // a window shows it: opened now, or open already
     std::optional<std::string> error;  // why it could not be opened
+    // The failure was told already, to one who asked for the same read
+    // before: one read gives one report.
+    bool toldAlready = false;
 };
 
 // What the welcome window asks of the application around it.
 class WelcomeHost {
 public:
     virtual ~WelcomeHost() = default;
-    // Shows the folder window of `path`, or brings forward one showing it;
-    // `shown` once it shows the folder.
-    virtual void openFolderWindow(const std::string& path, std::function<void()> shown) = 0;
+    // Reads the folder at `path` once and shows it in its folder window, or
+    // brings forward one showing it; a folder that cannot be read opens no
+    // window. Reports once through `done`, after the call has returned.
+    virtual void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
     // Opens `path` as a document, or brings it forward; reports once through
-    // `done`, after the call has returned.
+    // `done`, after the call has returned. A file that cannot be read opens
+    // no window.
     virtual void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
     // Closes the welcome window.
     virtual void dismiss() = 0;
     virtual bool documentsOpen() const = 0;
     // The message changed.
     virtual void messageChanged() {}
-    // Runs `read` away from the main thread, then what it gives on the main
-    // thread, in the order asked; what it gives is dropped when the window
-    // has gone by then.
-    virtual void readAway(std::function<std::function<void()>()> read) = 0;
 };
 
 // The welcome window's logic: the recent list, testing and handing on what
@@ -75,22 +76,13 @@ public:
     // The check, half a second after an appearance.
     void selfClosingCheck(WelcomeHost& host) const;
 
-    // Tests each path in order with a read, away from the main thread, and
-    // hands on what reads as its test ends: a folder to its window, a file
-    // to the document controller. What fails becomes one line of the
-    // message, which replaces the message once every path has been tested.
-    // A dismissal asked for meanwhile waits for that, so that every path
-    // is handed on.
+    // Hands each path on in order, a folder to its window, a file to the
+    // document controller, which reads each once (away from the main
+    // thread) and opens it. What cannot be read opens no window: it becomes
+    // one line of the message, which replaces the message once every path
+    // has been reported. A dismissal asked for meanwhile (something opened)
+    // waits for that, so that every failure is told here.
     void open(const std::vector<std::string>& paths, WelcomeHost& host);
-
-    // What the test read of one path found: whether it is a folder, and
-    // the reader's sentence when it cannot be read. Any thread may test.
-    struct Tested {
-        std::string path;
-        bool folder = false;
-        std::optional<ShownText> failure;
-    };
-    static Tested test(const Dispatch& dispatch, const std::string& path);
 
     const ShownText& message() const { return message_; }
     const std::vector<std::string>& recentPaths() const { return recentPaths_; }
@@ -106,8 +98,7 @@ public:
 
 private:
     struct Batch;
-    void handOn(const Tested& tested, WelcomeHost& host);
-    void handOnFile(const std::string& path, WelcomeHost& host);
+    void reported(Batch& batch, size_t index, const DocumentOpening& opening, WelcomeHost& host);
     void finish(const Batch& batch, WelcomeHost& host);
     void dismiss(WelcomeHost& host);
     static ShownText failureLine(const std::string& path, const std::string& reason);
@@ -117,9 +108,9 @@ private:
     std::string home_;
     std::vector<std::string> recentPaths_;
     ShownText message_;
-    // Calls of `open` whose tests are not all done, and whether a dismissal
-    // waits for them.
-    int testing_ = 0;
+    // Calls of `open` whose paths are not all reported, and whether a
+    // dismissal waits for them.
+    int reporting_ = 0;
     bool dismissWaits_ = false;
 };
 

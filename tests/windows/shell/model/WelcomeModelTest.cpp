@@ -5,14 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 
+#include "util/FileError.h"
 #include "util/UserError.h"
 #include "windows/intercom/model/IntercomCompareModel.h"
+#include "windows/shell/model/ViewedDocument.h"
 #include "windows/switches/model/SwitchOpener.h"
 #include "HostileFileNames.h"
 
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 // opens as a preset.
 Dispatch fakeDispatch() {
     Dispatch dispatch;
-    dispatch.read = [](std::string_view data, const std::string&, std::optional<Instant> modified) -> Dispatch::Opened {
-        EXPECT_FALSE(modified.has_value()) << "the welcome window's test read passes no date";
+    dispatch.read = [](std::string_view data, const std::string&, std::optional<Instant>) -> Dispatch::Opened {
         if (data.starts_with("BAD")) throw UserError("This is not a file Rigmere reads.");
         return Preset{};
     };
@@ -36,43 +36,42 @@ Dispatch fakeDispatch() {
     return dispatch;
 }
 
+// The application around the window: it records what is handed on and
+// answers when the test says so, as the document controller reports once a
+// read has ended. With `reads`, it answers each file at once as the
+// controller would, reading it through the dispatch.
 class FakeHost : public WelcomeHost {
 public:
     std::vector<std::string> folders;
     std::vector<std::string> documents;
     std::vector<std::function<void(DocumentOpening)>> pending;
+    std::vector<std::function<void(DocumentOpening)>> pendingFolders;
     int dismissals = 0;
     int messages = 0;
     bool open = false;
-    // Reads run at once unless held; held, each read's result waits until
-    // the test hands it over.
-    bool holdReads = false;
-    std::deque<std::function<void()>> readsDone;
+    std::optional<Dispatch> reads;
 
-    void openFolderWindow(const std::string& path, std::function<void()> shown) override {
+    void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) override {
         folders.push_back(path);
-        shown();
+        pendingFolders.push_back(std::move(done));
     }
     void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override {
         documents.push_back(path);
-        pending.push_back(std::move(done));
+        if (!reads) return pending.push_back(std::move(done));
+        try {
+            ViewedDocument::open(path, *reads);
+            done({.document = true});
+        } catch (const std::exception& failure) {
+            done({.document = false, .error = failureAfterName(failure)});
+        }
     }
     void dismiss() override { ++dismissals; }
     bool documentsOpen() const override { return open; }
     void messageChanged() override { ++messages; }
-    void readAway(std::function<std::function<void()>()> read) override {
-        std::function<void()> then = read();
-        if (holdReads)
-            readsDone.push_back(std::move(then));
-        else
-            then();
-    }
-    void handOverRead() {
-        std::function<void()> then = std::move(readsDone.front());
-        readsDone.pop_front();
-        then();
-    }
 };
+
+const DocumentOpening opened{.document = true};
+DocumentOpening failed(const std::string& why) { return {.document = false, .error = why}; }
 
 class WelcomeModelTest : public ::testing::Test {
 protected:
@@ -156,6 +155,8 @@ TEST_F(WelcomeModelTest, SelfClosingCheckDismissesOnlyWithADocumentOpen) {
     EXPECT_EQ(host.dismissals, 1);
 }
 
+// Every path is handed on at once, in the order dropped, each to be read
+// once where it opens: nothing is read here first.
 TEST_F(WelcomeModelTest, RefusedFilesGiveOneLineEachAndTheOthersAreHandedOn) {
     WelcomeModel model(fakeDispatch(), std::nullopt, "");
     FakeHost host;
@@ -163,73 +164,81 @@ TEST_F(WelcomeModelTest, RefusedFilesGiveOneLineEachAndTheOthersAreHandedOn) {
     const std::string bad = file("notes.txt", "BAD bytes");
     const std::string b = file("b.cca", "fine");
     model.open({a, bad, b}, host);
+    EXPECT_EQ(host.documents, (std::vector<std::string>{a, bad, b}));
 
-    EXPECT_EQ(host.documents, (std::vector<std::string>{a, b}));
+    // The first document the controller reports open closes the window, once
+    // every path has been reported, so that each failure is told here first.
+    host.pending[0](opened);
+    EXPECT_EQ(host.dismissals, 0) << "paths are still being read";
+    host.pending[1](failed("This is not a file Rigmere reads."));
+    EXPECT_EQ(host.messages, 0) << "the lines of one drop come together";
+    host.pending[2](opened);
     EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
-    EXPECT_EQ(host.dismissals, 0) << "nothing has opened yet";
-
-    // The first document the controller reports open closes the window.
-    host.pending[0](DocumentOpening{.document = true});
+    EXPECT_EQ(host.messages, 1);
     EXPECT_EQ(host.dismissals, 1);
-    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
 }
 
-TEST_F(WelcomeModelTest, ControllerFailureReplacesTheMessageAndKeepsTheWindow) {
+TEST_F(WelcomeModelTest, FailuresStayAndReplaceTheMessageTheWindowWithThem) {
     WelcomeModel model(fakeDispatch(), std::nullopt, "");
     FakeHost host;
     const std::string a = file("a.xml", "fine");
-    model.open({a, (dir / "missing.xml").string()}, host);
-    ASSERT_EQ(host.pending.size(), 1u);
-    EXPECT_NE(model.message().text().find("missing.xml: "), std::string::npos);
-
+    const std::string missing = (dir / "missing.xml").string();
+    model.open({a, missing}, host);
+    host.pending[1](failed("It is gone."));
+    host.pending[0](failed("The disk went away."));
+    EXPECT_EQ(model.message(), "a.xml: The disk went away.\nmissing.xml: It is gone.") << "in the order dropped";
     EXPECT_EQ(host.messages, 1);
-
-    host.pending[0](DocumentOpening{.document = false, .error = std::string("The disk went away.")});
-    EXPECT_EQ(model.message(), "a.xml: The disk went away.");
-    EXPECT_EQ(host.messages, 2);
     EXPECT_EQ(host.dismissals, 0);
 
-    // A report with neither a document nor an error still closes the window.
+    // The next drop's lines replace them; a report with neither a document
+    // nor an error still closes the window.
     model.open({a}, host);
-    host.pending[1](DocumentOpening{});
+    host.pending[2](DocumentOpening{});
+    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(model.message(), "") << "a drop without failures clears the message";
+
+    // A failure that was told already, to one who asked for the same read
+    // before, gives no line and opens nothing.
+    model.open({a}, host);
+    host.pending[3](DocumentOpening{.document = false, .error = "The disk went away.", .toldAlready = true});
+    EXPECT_EQ(model.message(), "");
     EXPECT_EQ(host.dismissals, 1);
 }
 
-TEST_F(WelcomeModelTest, FoldersAreTestedWithTheFolderReader) {
+TEST_F(WelcomeModelTest, FoldersGoToTheirWindowsAndTheirFailuresComeHere) {
     WelcomeModel model(fakeDispatch(), std::nullopt, "");
     FakeHost host;
     const fs::path empty = dir / "empty rig";
     fs::create_directories(empty);
     const fs::path rig = dir / "rig";
     fs::create_directories(rig);
-    fs::copy_file(fs::path(RIGMERE_FIXTURES) / "switches/planted-secrets.cfg", rig / "stage.cfg");
     const std::string doc = file("show.xml", "fine");
 
     model.open({empty.string()}, host);
-    EXPECT_TRUE(host.folders.empty());
+    EXPECT_EQ(host.folders, std::vector<std::string>{empty.string()});
+    EXPECT_TRUE(host.documents.empty());
+    host.pendingFolders[0](failed("This folder holds no NETGEAR switch configuration."));
     EXPECT_EQ(host.dismissals, 0);
-    EXPECT_EQ(model.message().text().rfind("empty rig: This folder holds no NETGEAR switch configuration.", 0), 0u)
-        << model.message();
+    EXPECT_EQ(model.message(), "empty rig: This folder holds no NETGEAR switch configuration.");
 
     // A folder dropped with a file: the folder window opens and the welcome
-    // window is dismissed, and the file is still handed on.
+    // window is dismissed, once the file has been reported too.
     model.open({rig.string(), doc}, host);
-    EXPECT_EQ(host.folders, std::vector<std::string>{rig.string()});
-    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(host.folders, (std::vector<std::string>{empty.string(), rig.string()}));
     EXPECT_EQ(host.documents, std::vector<std::string>{doc});
-    EXPECT_EQ(model.message(), "") << "a call without failures clears the message";
+    host.pendingFolders[1](opened);
+    EXPECT_EQ(host.dismissals, 0);
+    host.pending[0](opened);
+    EXPECT_EQ(host.dismissals, 1);
+    EXPECT_EQ(model.message(), "");
 }
 
-TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessageAndPipesAreRefusedWithoutBlocking) {
+TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessage) {
     WelcomeModel model(fakeDispatch(), std::nullopt, "");
     FakeHost host;
-    const std::string pipe = (dir / "pipe.xml").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    model.open({pipe}, host);
-    // Named once: the line gives the name, the sentence what it is.
-    EXPECT_EQ(model.message(), "pipe.xml: It is a pipe, not a regular file.");
-    EXPECT_TRUE(host.documents.empty());
-
+    host.reads = fakeDispatch();
+    model.open({file("notes.txt", "BAD bytes")}, host);
+    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
     model.open({}, host);
     EXPECT_EQ(model.message(), "");
 }
@@ -252,6 +261,7 @@ TEST_F(WelcomeModelTest, AFailureLineShowsTheNameAsLabelsDo) {
     // A line feed in the name would split its line in two, a bell draws a
     // box and an override would read the rest of the line backwards.
     const std::string bad = file("bad\n\a\u202Efdp.txt", "BAD bytes");
+    host.reads = fakeDispatch();
     model.open({bad}, host);
     EXPECT_EQ(model.message(), "bad\uFFFD\uFFFDfdp.txt: This is not a file Rigmere reads.");
 }
@@ -269,6 +279,7 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
     const auto welcome = [&](const std::string& path) {
         WelcomeModel model(fakeDispatch(), std::nullopt, "");
         FakeHost host;
+        host.reads = fakeDispatch();
         model.open({path}, host);
         return model.message().text();
     };
@@ -290,43 +301,4 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
         EXPECT_EQ(c.say(pipe), "fifo-later.xml: " + isPipe) << c.where;
         EXPECT_EQ(c.say(gone), "gone.xml: " + isGone) << c.where;
     }
-}
-
-// The test reads are made away from the window: each path is handed on as
-// its test ends, in the order dropped, the message comes once every path
-// is tested, and a dismissal asked for meanwhile (a folder opened, a
-// document reported open) waits for that, so that no path is left behind
-// when the window goes.
-TEST_F(WelcomeModelTest, PathsAreHandedOnAsTheirTestsEndAndTheWindowGoesAfterTheLast) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    host.holdReads = true;
-    const fs::path rig = dir / "rig";
-    fs::create_directories(rig);
-    fs::copy_file(fs::path(RIGMERE_FIXTURES) / "switches/planted-secrets.cfg", rig / "stage.cfg");
-    const std::string bad = file("notes.txt", "BAD bytes");
-    const std::string doc = file("show.xml", "fine");
-    model.open({rig.string(), bad, doc}, host);
-    EXPECT_TRUE(host.folders.empty()) << "nothing is handed on before its test ends";
-    ASSERT_EQ(host.readsDone.size(), 3u);
-
-    host.handOverRead();
-    EXPECT_EQ(host.folders, std::vector<std::string>{rig.string()});
-    EXPECT_EQ(host.dismissals, 0) << "the window stays for the paths still being tested";
-    host.handOverRead();
-    EXPECT_EQ(host.messages, 0) << "the lines of one drop come together";
-    host.handOverRead();
-    EXPECT_EQ(host.documents, std::vector<std::string>{doc});
-    EXPECT_EQ(host.messages, 1);
-    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
-    EXPECT_EQ(host.dismissals, 1);
-
-    // A document reported open while another drop is being tested closes
-    // the window once that drop's tests are done.
-    model.open({doc}, host);
-    host.pending[0](DocumentOpening{.document = true});
-    EXPECT_EQ(host.dismissals, 1);
-    host.handOverRead();
-    EXPECT_EQ(host.dismissals, 2);
-    EXPECT_EQ(model.message(), "") << "a drop without failures clears the message";
 }

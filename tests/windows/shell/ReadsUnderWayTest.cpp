@@ -1,0 +1,327 @@
+// A file asked for comes: a read under way is work the user asked for. It
+// keeps the application running when the last window goes, its window or
+// its alert comes, it is seen (the busy cursor over every window) until
+// then, and each file asked for is read once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "ShellTestSupport.h"
+#include "windows/shell/WelcomeDropZone.h"
+#include "windows/shell/WelcomeRecentRow.h"
+#include "windows/shell/WelcomeWindow.h"
+
+using namespace rigmere;
+using namespace rigmere::shelltest;
+
+namespace {
+
+// The command line's dispatch, whose reads of a file named "held…" wait at
+// their start until the test lets them go; every read is counted by name.
+struct HeldByName {
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> heldStarted = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<std::multiset<std::string>> names = std::make_shared<std::multiset<std::string>>();
+
+    shell::Dispatch dispatch() const {
+        shell::Dispatch held = CLI::windowDispatch();
+        held.read = [read = held.read, *this](std::string_view data, const std::string& name,
+                                              std::optional<Instant> modified) {
+            {
+                std::lock_guard lock(*mutex);
+                names->insert(name);
+            }
+            if (name.starts_with("held")) {
+                ++*heldStarted;
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!*released && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return read(data, name, modified);
+        };
+        return held;
+    }
+    size_t readsOf(const std::string& name) const {
+        std::lock_guard lock(*mutex);
+        return names->count(name);
+    }
+};
+
+// Whether the application was asked to quit before `outcome` had come.
+class QuitBeforeOutcome : public QObject {
+public:
+    explicit QuitBeforeOutcome(std::function<bool()> outcome) : outcome_(std::move(outcome)) { qApp->installEventFilter(this); }
+    bool quitTooEarly = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit && !outcome_()) quitTooEarly = true;
+        return false;
+    }
+
+private:
+    std::function<bool()> outcome_;
+};
+
+// How the file is asked for.
+enum class Route { commandLine, openPanel, openRecent, welcomeDrop, welcomeOpenPanel, welcomeRecentRow };
+// How the windows on screen go while the file is read.
+enum class Way { controlW, closeButton };
+
+class ReadsUnderWay : public ShellFixture {
+protected:
+    HeldByName reads;
+
+    void TearDown() override {
+        *reads.released = true;
+        EXPECT_TRUE(test::finishReads());
+        ShellFixture::TearDown();
+    }
+
+    shell::DocumentController& makeHeld() {
+        controller = std::make_unique<shell::DocumentController>(reads.dispatch(), parts, *recents);
+        return *controller;
+    }
+
+    // A copy of the shipped preset, or bytes no reader takes.
+    std::string file(const char* name, bool readable) {
+        if (!readable) return scratch(name, "nothing Rigmere reads\n");
+        const std::string path = dir.filePath(QString::fromUtf8(name)).toStdString();
+        std::filesystem::copy_file(example("festival-stage.xml"), path, std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+
+    std::vector<QWidget*> shownWindows() const {
+        std::vector<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && (dynamic_cast<shell::DocumentWindow*>(window) ||
+                                        dynamic_cast<shell::WelcomeWindow*>(window)))
+                shown.push_back(window);
+        return shown;
+    }
+
+    bool hasWindowOf(const std::string& path) const {
+        const QString key = QString::fromStdString(std::filesystem::weakly_canonical(path).string());
+        for (shell::DocumentWindow* window : controller->documentWindows())
+            if (window->key() == key && window->isVisible()) return true;
+        return false;
+    }
+
+    static void closeAs(QWidget* window, Way way) {
+        if (way == Way::closeButton) return void(window->windowHandle()->close());
+        QApplication::setActiveWindow(window);
+        QTest::qWaitForWindowActive(window);
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    }
+
+    static bool drop(shell::WelcomeDropZone* zone, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &enter);
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(zone, &event);
+        return event.isAccepted();
+    }
+
+    static QAction* recentItem(QWidget* window, const QString& name) {
+        auto* bar = window->findChild<QMenuBar*>();
+        for (QAction* top : bar ? bar->actions() : QList<QAction*>{}) {
+            if (!top->menu() || !top->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("File"))) continue;
+            Q_EMIT top->menu()->aboutToShow();
+            for (QAction* item : top->menu()->actions())
+                if (item->menu() && item->text().remove(QLatin1Char('&')) == QStringLiteral("Open Recent"))
+                    for (QAction* recent : item->menu()->actions())
+                        if (recent->text().remove(QLatin1Char('&')).contains(name)) return recent;
+        }
+        return nullptr;
+    }
+
+    // Asks for `held` by `route`, with `small` open first where the route
+    // starts from a document's window.
+    void ask(Route route, const std::string& small, const std::string& held) {
+        const QString heldName = QString::fromStdString(std::filesystem::path(held).filename().string());
+        switch (route) {
+            case Route::commandLine: controller->openAtStart({small, held}); break;
+            case Route::openPanel:
+            case Route::openRecent: {
+                controller->openDocument(small);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
+                QWidget* window = controller->documentWindows().front();
+                if (route == Route::openPanel) {
+                    fakePanels.pathReplies.push_back(QString::fromStdString(held));
+                    QApplication::setActiveWindow(window);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+                    ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O opened no panel";
+                } else {
+                    QAction* item = recentItem(window, heldName);
+                    ASSERT_NE(item, nullptr) << "no recent item";
+                    item->trigger();
+                }
+                break;
+            }
+            case Route::welcomeDrop:
+                controller->showWelcome();
+                ASSERT_TRUE(drop(controller->welcomeWindow()->dropZone(),
+                                 {QUrl::fromLocalFile(QString::fromStdString(small)),
+                                  QUrl::fromLocalFile(QString::fromStdString(held))}));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
+                break;
+            case Route::welcomeOpenPanel:
+                controller->showWelcome();
+                fakePanels.pathReplies.push_back(QString::fromStdString(held));
+                controller->welcomeWindow()->dropZone()->openButton()->click();
+                break;
+            case Route::welcomeRecentRow: {
+                controller->showWelcome();
+                QWidget* welcome = controller->welcomeWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+                shell::WelcomeRecentRow* row = nullptr;
+                for (auto* candidate : welcome->findChildren<shell::WelcomeRecentRow*>())
+                    if (candidate->row().path == held) row = candidate;
+                ASSERT_NE(row, nullptr) << "no recent row";
+                row->click();
+                break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// The read of `held` is held until every window on screen has gone, as the
+// row's way closes them; each row must end with the file's window, or its
+// alert, before the application is asked to quit. The application's own
+// event loop runs, with quitting on the last window's close as in the
+// program.
+TEST_F(ReadsUnderWay, TheFileAskedForComesThoughTheLastWindowWentMeanwhile) {
+    const struct {
+        const char* what;
+        Route route;
+        Way way;
+        bool fails;
+    } rows[] = {
+        {"command line, Ctrl+W", Route::commandLine, Way::controlW, false},
+        {"command line, close button, a file that fails", Route::commandLine, Way::closeButton, true},
+        {"Open…, Ctrl+W on the window it was asked from", Route::openPanel, Way::controlW, false},
+        {"Open…, close button, a file that fails", Route::openPanel, Way::closeButton, true},
+        {"Open Recent, close button", Route::openRecent, Way::closeButton, false},
+        {"Open Recent, Ctrl+W, a file that fails", Route::openRecent, Way::controlW, true},
+        {"a drop on the welcome window, Ctrl+W on each window", Route::welcomeDrop, Way::controlW, false},
+        {"a drop on the welcome window, close buttons, a file that fails", Route::welcomeDrop, Way::closeButton, true},
+        {"the welcome window's Open…, the welcome window dismissed", Route::welcomeOpenPanel, Way::controlW, false},
+        {"a recent row of the welcome window, its close button, a file that fails", Route::welcomeRecentRow,
+         Way::closeButton, true},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string tag = std::to_string(++n);
+        const std::string small = file(("small-" + tag + ".xml").c_str(), true);
+        const std::string held = file(("held-" + tag + ".xml").c_str(), !row.fails);
+        recents->note(held);
+        *reads.released = false;
+        fakePanels.alerts.clear();
+        fakePanels.opens.clear();
+        makeHeld();
+        const auto outcome = [&] { return hasWindowOf(held) || !fakePanels.alerts.empty(); };
+        QuitBeforeOutcome watch(outcome);
+        bool reached = false;
+
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, qApp, [&] {
+            ask(row.route, small, held);
+            if (!QTest::qWaitFor([&] { return *reads.heldStarted == n; }, 20000)) return QCoreApplication::exit(0);
+            for (QWidget* window : shownWindows()) closeAs(window, row.way);
+            const bool allGone = QTest::qWaitFor([&] { return shownWindows().empty(); }, 20000);
+            EXPECT_TRUE(allGone) << "a window stayed";
+            *reads.released = true;
+            reached = QTest::qWaitFor(outcome, 20000);
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        EXPECT_FALSE(watch.quitTooEarly) << "the application ended with the file still being read";
+        EXPECT_TRUE(reached) << "neither the file's window nor its alert came";
+        if (row.fails) {
+            ASSERT_EQ(fakePanels.alerts.size(), 1u);
+            EXPECT_TRUE(fakePanels.alerts[0].title.contains(QStringLiteral("held-"))) << fakePanels.alerts[0].title.toStdString();
+        } else {
+            EXPECT_TRUE(hasWindowOf(held));
+            EXPECT_TRUE(fakePanels.alerts.empty());
+        }
+        ASSERT_TRUE(test::finishReads());
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        controller.reset();
+    }
+}
+
+// While any read runs every window shows the busy cursor, over the welcome
+// window and each document's window alike, and it goes once the last read
+// has given its window, or its failure.
+TEST_F(ReadsUnderWay, TheBusyCursorShowsWhileAnyReadRuns) {
+    auto& shell = makeHeld();
+    const auto busy = [] {
+        return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    };
+    shell.showWelcome();
+    EXPECT_FALSE(busy());
+    shell.openDocument(file("small.xml", true));
+    shell.openDocument(file("held-a.xml", true));
+    shell.openDocument(file("held-b.xml", false));
+    EXPECT_TRUE(busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *reads.heldStarted == 1; }, 20000));
+    EXPECT_EQ(shell.documentWindows().size(), 1u);
+    EXPECT_TRUE(busy()) << "a document's window came, and reads still run";
+    *reads.released = true;
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(shell.documentWindows().size(), 2u);
+    EXPECT_EQ(fakePanels.alerts.size(), 1u);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor stayed after the last read";
+}
+
+// A dropped file is read once, where it opens; a file asked for again while
+// it is read joins that read: one window, or one alert.
+TEST_F(ReadsUnderWay, EachFileAskedForIsReadOnce) {
+    auto& shell = makeHeld();
+    shell.showWelcome();
+    const std::string dropped = file("dropped.xml", true);
+    ASSERT_TRUE(drop(shell.welcomeWindow()->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(dropped))}));
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_TRUE(hasWindowOf(dropped));
+    EXPECT_EQ(reads.readsOf("dropped.xml"), 1u) << "the drop read the file twice";
+
+    // A file that fails, asked for twice (by Open… and by a drop) while an
+    // earlier read runs: read once, told once.
+    const std::string bad = file("bad.xml", false);
+    shell.openDocument(file("held-first.xml", true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *reads.heldStarted == 1; }, 20000));
+    shell.openDocument(bad);
+    shell.openDocument(bad);
+    *reads.released = true;
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(reads.readsOf("bad.xml"), 1u);
+    ASSERT_EQ(fakePanels.alerts.size(), 1u) << "the same failure told twice";
+    EXPECT_TRUE(fakePanels.alerts[0].title.contains(QStringLiteral("bad.xml")));
+}

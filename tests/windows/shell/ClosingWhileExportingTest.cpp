@@ -54,9 +54,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         page->exporter().makeReport = report.maker();
         fakePanels.pathReplies.push_back(target());
+        // Time stands still: an export that has only just begun shows no
+        // card of itself, so a card is the close's doing.
+        ExportProgressSheet::useClock([] { return int64_t(0); });
         page->perform({shell::MenuCommand::danteExportPDF, 0});
         ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, 20000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownCards().empty(); }, 20000)) << "no card";
+        ASSERT_TRUE(shownCards().empty()) << "a card before its time";
 
         if (how == Close::controlW)
             QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
@@ -65,8 +68,18 @@ protected:
         // Still on screen with its card some turns of the loop later.
         for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
         ASSERT_TRUE(window && window->isVisible() && shownCards().size() == 1u)
-            << "the window went while its export ran";
+            << "the window went while its export ran, or its card did not say why it stays";
+        // The close was heard: the card says at once what the window waits for.
+        auto* closing = shownCards().front()->findChild<QLabel*>(QStringLiteral("closing"));
+        ASSERT_TRUE(closing);
+        EXPECT_TRUE(closing->isVisible());
+        EXPECT_EQ(closing->text(), QStringLiteral("The window closes once the file is in place."));
         EXPECT_FALSE(QFile::exists(target()));
+    }
+
+    void TearDown() override {
+        ExportProgressSheet::useClock({});
+        ShellFixture::TearDown();
     }
 
     std::vector<QWidget*> shownCards() const {

@@ -77,3 +77,19 @@ TEST(ExportCardTiming, ALateLookNeitherShowsAFinishedExportNorCutsTheLeastTime) 
     EXPECT_TRUE(late.overAt(3'000 + least));
     EXPECT_FALSE(late.shownAt(3'000 + least));
 }
+
+// The user closed the export's window: the card shows at once, and stays
+// its least time as any shown card does; one that has ended is not brought back.
+TEST(ExportCardTiming, AClosedWindowShowsItsCardAtOnce) {
+    ExportCardTiming timing(10'000);
+    timing.showFrom(10'050);
+    EXPECT_TRUE(timing.shownAt(10'050));
+    timing.ended(10'100, false);
+    EXPECT_TRUE(timing.shownAt(10'100 + least - 100));
+    EXPECT_FALSE(timing.shownAt(10'050 + least));
+
+    ExportCardTiming ended(10'000);
+    ended.ended(10'030, false);
+    ended.showFrom(10'040);
+    EXPECT_FALSE(ended.shownAt(10'040));
+}

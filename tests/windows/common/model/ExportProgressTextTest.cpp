@@ -27,6 +27,15 @@ TEST(ExportProgressText, SaysWhereAnExportIsAndHowFarTheBarGoes) {
         EXPECT_EQ(ExportProgressShown::of("Main rig - Patch Report.pdf", c.progress, c.cancelling), expected)
             << c.shown.status;
     }
+    // Its window closed while it runs: the card says the window waits for
+    // the file, until a cancel closes it at once.
+    const WorkProgress::Snapshot drawing{Stage::drawing, 12, 40};
+    EXPECT_EQ(ExportProgressShown::of("r.pdf", drawing, false, true).closing,
+              "The window closes once the file is in place.");
+    EXPECT_EQ(ExportProgressShown::of("r.pdf", drawing, false, true).status, "Page 12 of 40");
+    EXPECT_EQ(ExportProgressShown::of("r.pdf", drawing, true, true).closing, "");
+    EXPECT_EQ(ExportProgressShown::of("r.pdf", drawing, false, false).closing, "");
+
     EXPECT_EQ(groupedCount(0), "0");
     EXPECT_EQ(groupedCount(999), "999");
     EXPECT_EQ(groupedCount(1000), "1,000");

@@ -20,9 +20,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -33,6 +35,8 @@
 #include "console/ConsoleExamples.h"
 #include "intercom/ArcadiaGenerator.h"
 #include "preset/PresetGenerator.h"
+#include "windows/common/Appearance.h"
+#include "windows/common/KitStyle.h"
 #include "windows/common/Panels.h"
 #include "windows/common/ReadQueue.h"
 #include "windows/shell/DocumentController.h"
@@ -70,15 +74,25 @@ std::string write(const std::string& path, const std::string& bytes) {
     return path;
 }
 
-// Runs the event loop until `done`, at most a generous while.
+// Runs the event loop until `done`, at most a generous while, waking at
+// least every few milliseconds to look.
 bool runUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(5);
     while (!done()) {
         if (timer.elapsed() > 20 * 60 * 1000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// Seconds of processor time the calling thread has used.
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void dropOn(shell::WelcomeWindow& welcome, const std::vector<std::string>& paths) {
@@ -142,6 +156,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's look, which every window is made and painted in.
+    Appearance::guessFromPalette();
+    installKitLook();
     OpenAnswering panels;
     setPanels(&panels);
     const std::string folder = home.path().toStdString();
@@ -202,10 +219,17 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         dropOn(*welcome, paths);
-        std::vector<double> cameAt;  // seconds from the drop to each window
+        // Seconds from the drop to each window, and of the main thread's
+        // processor time (the windows are made there: on a busy machine its
+        // time says more than the clock's).
+        std::vector<double> cameAt, busyAt;
+        const double busyBefore = threadSeconds();
         const bool all = runUntil([&] {
             const size_t shown = shell.controller.documentWindows().size();
-            while (cameAt.size() < shown) cameAt.push_back(timer.nsecsElapsed() / 1e9);
+            while (cameAt.size() < shown) {
+                cameAt.push_back(timer.nsecsElapsed() / 1e9);
+                busyAt.push_back(threadSeconds() - busyBefore);
+            }
             return shown >= size_t(count);
         });
         if (!all) ++failures;
@@ -213,9 +237,12 @@ int main(int argc, char** argv) {
         if (cameAt.size() >= size_t(count)) {
             const double first = cameAt[band - 1];
             const double last = cameAt[count - 1] - cameAt[count - band - 1];
-            std::printf("\n%d windows by one drop: windows 1-%d in %.2f s, %d-%d in %.2f s (%.2fx); %.1f MB a window\n",
-                        count, band, first, count - band + 1, count, last, last / first,
-                        double(grown) / count / (1024.0 * 1024.0));
+            const double firstBusy = busyAt[band - 1];
+            const double lastBusy = busyAt[count - 1] - busyAt[count - band - 1];
+            std::printf("\n%d windows by one drop: windows 1-%d in %.2f s, %d-%d in %.2f s (%.2fx); "
+                        "main thread %.2f s and %.2f s (%.2fx); %.1f MB a window\n",
+                        count, band, first, count - band + 1, count, last, last / first, firstBusy, lastBusy,
+                        lastBusy / firstBusy, double(grown) / count / (1024.0 * 1024.0));
         }
     }
     setPanels(nullptr);

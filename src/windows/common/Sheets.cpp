@@ -70,10 +70,7 @@ bool isShutOffBy(const QWidget* window, const QDialog* sheet) {
 }
 
 void keepKeyboardInSheets(QWindow* now) {
-    if (!now) return;
-    QWidget* window = nullptr;
-    for (QWidget* candidate : QApplication::topLevelWidgets())
-        if (candidate->windowHandle() == now) window = candidate;
+    QWidget* window = WindowOrder::focusedWidgetOf(now);
     if (!window) return;
     for (const QPointer<QDialog>& up : stage().shown)
         if (up && up->isVisible() && isShutOffBy(window, up)) {

@@ -83,12 +83,7 @@ void followActivations() {
     if (following) return;
     following = true;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
-        if (!now) return;
-        for (QWidget* candidate : QApplication::topLevelWidgets())
-            if (candidate->windowHandle() == now) {
-                if (QWidget* home = homeWindow(candidate); home && isKnown(home)) moveToFront(home);
-                return;
-            }
+        if (QWidget* home = homeWindow(focusedWidgetOf(now)); home && isKnown(home)) moveToFront(home);
     });
 }
 
@@ -119,6 +114,16 @@ void noteUsed(QWidget* window) {
 }
 
 unsigned long long broughtForwardCount() { return order().count; }
+
+QWidget* focusedWidgetOf(const QWindow* now) {
+    if (!now) return nullptr;
+    // By the time the focus window's change is told, the kit has made its
+    // widget the active window, unless a popup is open.
+    for (QWidget* candidate : {QApplication::activePopupWidget(), QApplication::activeModalWidget(),
+                               QApplication::activeWindow()})
+        if (candidate && candidate->windowHandle() == now) return candidate;
+    return nullptr;
+}
 
 QWidget* lastBroughtForward() {
     QWidget* window = order().broughtForward;

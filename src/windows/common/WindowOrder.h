@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+class QWindow;
 
 namespace rigmere::WindowOrder {
 
@@ -32,5 +33,12 @@ unsigned long long broughtForwardCount();
 
 // The window brought forward last, while it is visible; none otherwise.
 QWidget* lastBroughtForward();
+
+// The widget whose window has just become the focus window (what the
+// application's focusWindowChanged gives): the active window, or the popup
+// open over it; none for a window that is neither. The kit's own list of
+// top-level widgets is made from every widget of every window, so walking it
+// on each activation would cost more with every window open.
+QWidget* focusedWidgetOf(const QWindow* now);
 
 }  // namespace rigmere::WindowOrder

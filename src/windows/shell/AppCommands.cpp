@@ -75,9 +75,15 @@ AppCommands::AppCommands(DocumentController& controller, QWidget* window, QMenuB
         });
     if (page_) connect(page_, &DocumentPage::menuStateChanged, this, &AppCommands::scheduleRefresh);
     // The zoom shortcuts follow the pane the window shows: on every focus
-    // change, and on the next turn after a pane came, went or began to offer
-    // its zoom (a pane that goes may be in the middle of being destroyed).
-    connect(qApp, &QApplication::focusChanged, this, &AppCommands::refreshZoomItems);
+    // change within the window, into it or out of it, and on the next turn
+    // after a pane came, went or began to offer its zoom (a pane that goes
+    // may be in the middle of being destroyed). A change in another window
+    // leaves them as they are, so a window's cost does not grow with the
+    // windows open.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inside = [this](const QWidget* widget) { return widget && widget->window() == window_; };
+        if (inside(old) || inside(now)) refreshZoomItems();
+    });
     connect(zoom_, &ZoomCommands::targetChanged, this, &AppCommands::refreshZoomItems, Qt::QueuedConnection);
     refresh();
 }
@@ -98,8 +104,8 @@ void AppCommands::refresh() {
 
 void AppCommands::refreshZoomItems() {
     if (zoomItems_.empty()) return;
-    const MenuState now = state();
-    for (const auto& [command, action] : zoomItems_) action->setEnabled(isEnabled(now, command));
+    const std::vector<Menu> menus = menuBar(state());
+    for (const auto& [command, action] : zoomItems_) action->setEnabled(isEnabled(menus, command));
 }
 
 void AppCommands::scheduleRefresh() {

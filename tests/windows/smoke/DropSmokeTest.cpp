@@ -169,3 +169,38 @@ TEST_F(RealDrops, TheProgramLivesOnWithTheWindowsEachDropOpens) {
         EXPECT_EQ(program.exitCode(), 0);
     }
 }
+
+// A file still being read when every window has gone is work the user asked
+// for: the program lives on and its window comes. A long console log and the
+// shipped preset are dropped together; once the preset's window shows, the
+// welcome window and the preset's window are closed as a window manager
+// closes them, while the log may still be read.
+TEST_F(RealDrops, AFileStillBeingReadComesThoughEveryWindowWent) {
+    const QString log = folder.filePath(QStringLiteral("long/Log.txt"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("long"))));
+    {
+        QFile shipped(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QByteArray lines = shipped.readAll();
+        QFile out(log);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 6000; ++i) out.write(lines);
+    }
+    ProgramRun run(QStringList{});
+    QProcess& program = run.program;
+    ASSERT_TRUE(program.waitForStarted());
+    const auto welcome = waitForWindow(program, welcomeTitle);
+    ASSERT_TRUE(welcome.has_value());
+    rigmere::xserver::DragSource source;
+    ASSERT_TRUE(source.connected());
+    EXPECT_TRUE(source.drop(*welcome, {preset, log.toStdString()}, [&] { return alive(program); }).finished);
+    const auto presetWindow = waitForWindow(program, "festival-stage.xml");
+    ASSERT_TRUE(presetWindow.has_value());
+    for (const auto& [window, title] : shownWindowsOf(program.processId()))
+        if (title == welcomeTitle || title == "festival-stage.xml") askToClose(window);
+    ASSERT_TRUE(waitForWindows(program, {"Log.txt"}))
+        << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
+    closeEveryWindow(program);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+}

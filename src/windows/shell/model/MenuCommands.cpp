@@ -189,8 +189,10 @@ std::vector<Menu> menuBar(const MenuState& state) {
     return menus;
 }
 
-bool isEnabled(const MenuState& state, const Command& command) {
-    for (const Menu& menu : menuBar(state))
+bool isEnabled(const MenuState& state, const Command& command) { return isEnabled(menuBar(state), command); }
+
+bool isEnabled(const std::vector<Menu>& menus, const Command& command) {
+    for (const Menu& menu : menus)
         if (const MenuItem* item = find(menu.items, command)) return item->enabled;
     return false;
 }

@@ -114,5 +114,8 @@ std::vector<Menu> menuBar(const MenuState& state);
 // Whether the menus of `state` offer `command` enabled. Asked again when an
 // item is chosen: what the menu showed may have changed since.
 bool isEnabled(const MenuState& state, const Command& command);
+// The same in menus already built from a state, so that several items are
+// looked up in one build.
+bool isEnabled(const std::vector<Menu>& menus, const Command& command);
 
 }  // namespace rigmere::shell

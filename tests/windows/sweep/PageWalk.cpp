@@ -1,6 +1,8 @@
 #include "PageWalk.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <chrono>
 #include <QLayout>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,6 +20,7 @@
 #include "reports/IntercomRolesReport.h"
 #include "reports/PatchReport.h"
 #include "windows/common/Appearance.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/console/ConsoleShots.h"
 #include "windows/dante/DanteShots.h"
 #include "windows/intercom/IntercomShots.h"
@@ -124,10 +127,21 @@ std::vector<CameraShot> shots(const Fixture& fixture) {
 void settle() {
     // Views put work off with posted events and zero-time timers, which may
     // post more; a few rounds finish every chain the windows make.
-    for (int round = 0; round < 6; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    const auto rounds = [] {
+        for (int round = 0; round < 6; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    };
+    rounds();
+    // A file a step asked for (a recent row pressed) is read away from the
+    // main thread; its window or its failure belongs to the step, and must
+    // come while the view that asked is still there.
+    if (ReadQueue::pending() == 0) return;
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (ReadQueue::pending() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    rounds();
 }
 
 void walk(const Fixture& fixture, const Frame& frame, const std::function<void(const Visit&)>& visit) {

@@ -80,7 +80,8 @@ struct Visit {
 void walk(const Fixture& fixture, const Frame& frame, const std::function<void(const Visit&)>& visit);
 
 // Runs posted events and zero-time timers until the view has done the work
-// it put off, without waiting on the clock.
+// it put off, without waiting on the clock; and until every file asked for
+// has been read and its window or failure shown.
 void settle();
 
 // A report of the family, as the command line's PDF modes make it, at a

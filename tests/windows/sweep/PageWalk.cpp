@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <chrono>
 #include <QLayout>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>

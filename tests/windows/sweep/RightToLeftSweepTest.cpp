@@ -163,9 +163,15 @@ size_t checkMarks(Faults& faults, const std::string& where, QWidget& root, const
         double reached = mark.left();
         for (const Span& s : matched)
             if (s.left <= reached + slack && s.right > reached) reached = s.right;
+        // The widget that painted the mark, to say where it stands.
+        const QWidget* under = root.childAt(mark.center().toPoint());
+        while (under && under != &root && !under->inherits("QAbstractScrollArea") &&
+               className(*under).rfind("rigmere::", 0) != 0)
+            under = under->parentWidget();
+        const std::string in = " in " + (under ? className(*under) : std::string("the page"));
         const std::string text = utf8(beside.join(QStringLiteral(" | ")));
         if (reached + slack < mark.right())
-            faults.add(where, "the mark " + std::to_string(int(mark.left())) + ".." + std::to_string(int(mark.right())) +
+            faults.add(where + in, "the mark " + std::to_string(int(mark.left())) + ".." + std::to_string(int(mark.right())) +
                                   " covers glyphs that did not match \"" + utf8(query) + "\" in \"" + text + "\"");
         // A matched glyph run the mark reaches is covered whole.
         for (const Span& s : matched)
@@ -175,7 +181,7 @@ size_t checkMarks(Faults& faults, const std::string& where, QWidget& root, const
                     return &m != &mark && m.left() <= s.left + slack && m.right() >= s.right - slack;
                 });
                 if (!otherMark)
-                    faults.add(where, "the mark " + std::to_string(int(mark.left())) + ".." +
+                    faults.add(where + in, "the mark " + std::to_string(int(mark.left())) + ".." +
                                           std::to_string(int(mark.right())) + " covers part of the match of \"" +
                                           utf8(query) + "\" in \"" + text + "\"");
             }

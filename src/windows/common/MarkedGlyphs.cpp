@@ -24,7 +24,7 @@ std::vector<Span> spans(const QString& line, const QFont& font, Utf16Range range
     const int begin = std::clamp(range.begin, 0, int(line.size()));
     const int end = std::clamp(range.begin + range.length, begin, int(line.size()));
     if (begin >= end) return {};
-    QTextLayout layout(line, font, const_cast<QPaintDevice*>(device));
+    QTextLayout layout(line, font, device);
     QTextOption option;
     option.setTextDirection(ParagraphDirection::ofWindows());
     option.setWrapMode(QTextOption::NoWrap);

@@ -6,7 +6,9 @@
 // photographs (PageWalk.h), with a search typed in each search field.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -213,6 +215,47 @@ size_t checkLabels(Faults& faults, const std::string& where, QWidget& root) {
     return checked;
 }
 
+// A table or list cell whose text holds a right-to-left name starts its
+// text at the cell's left, as a left-to-right one does, unless the cell is
+// centred or set right. Returns the cells checked.
+size_t checkCells(Faults& faults, const std::string& where, QWidget& root) {
+    size_t checked = 0;
+    for (QAbstractItemView* view : root.findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(&root) || !view->model() || qobject_cast<QHeaderView*>(view)) continue;
+        const QAbstractItemModel& model = *view->model();
+        std::vector<std::pair<QModelIndex, QRect>> cells;
+        for (int r = 0; r < model.rowCount() && r < 200; ++r)
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QModelIndex index = model.index(r, c);
+                const QRect rect = view->visualRect(index);
+                if (rect.isEmpty() || !view->viewport()->rect().contains(rect.topLeft())) continue;
+                if (!holdsRightToLeft(index.data(Qt::DisplayRole).toString())) continue;
+                const int align = index.data(Qt::TextAlignmentRole).toInt();
+                if (align & (Qt::AlignRight | Qt::AlignHCenter)) continue;
+                cells.push_back({index, rect});
+            }
+        if (cells.empty()) continue;
+        const std::vector<PaintedText> painted = paintedTexts(*view->viewport());
+        for (const auto& [index, rect] : cells) {
+            double left = rect.right();
+            bool any = false;
+            for (const PaintedText& piece : painted)
+                if (rect.contains(piece.box.center().toPoint())) {
+                    left = std::min(left, piece.box.left());
+                    any = true;
+                }
+            if (!any) continue;
+            ++checked;
+            // The cell's padding, at most a short word's width.
+            if (left > rect.left() + 16)
+                faults.add(where + " in " + className(*view),
+                           "the cell \"" + utf8(index.data(Qt::DisplayRole).toString()) + "\" starts at " +
+                               std::to_string(int(left)) + ", not at its left edge " + std::to_string(rect.left()));
+        }
+    }
+    return checked;
+}
+
 void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
@@ -239,13 +282,14 @@ TEST(RightToLeftSweep, EveryPagePlacesAndMarksRightToLeftNamesAsLeftToRightOnes)
     ASSERT_TRUE(dir.isValid());
     const QString queries[] = {QString::fromUtf8(sweepfixture::rtl::stage), QString::fromUtf8(sweepfixture::rtl::foh)};
     Faults faults;
-    size_t labels = 0, searched = 0;
+    size_t labels = 0, cells = 0, searched = 0;
     std::map<QString, size_t> marks;
     for (const walk::Fixture& fixture : rightToLeftFixtures(dir.path().toStdString())) {
         const std::string family = walk::familyName(fixture.family);
         walk::walk(fixture, walk::Frame{}, [&](const walk::Visit& visit) {
             const std::string shot = family + " " + visit.shot;
             labels += checkLabels(faults, shot, *visit.root);
+            cells += checkCells(faults, shot, *visit.root);
             for (QLineEdit* field : visit.root->findChildren<QLineEdit*>()) {
                 if (!field->isVisibleTo(visit.root) || field->isReadOnly() || !field->isClearButtonEnabled()) continue;
                 for (const QString& query : queries) {
@@ -263,9 +307,10 @@ TEST(RightToLeftSweep, EveryPagePlacesAndMarksRightToLeftNamesAsLeftToRightOnes)
             }
         });
     }
-    // Labels holding such names were read, searches typed, and each query
-    // marked somewhere.
+    // Labels and cells holding such names were read, searches typed, and
+    // each query marked somewhere.
     EXPECT_GT(labels, 0u);
+    EXPECT_GT(cells, 0u);
     EXPECT_GT(searched, 0u);
     for (const QString& query : queries) EXPECT_GT(marks[query], 0u) << utf8(query);
     EXPECT_EQ(faults.count(), 0u) << faults.report();

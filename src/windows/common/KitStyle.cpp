@@ -1,6 +1,8 @@
 #include "windows/common/KitStyle.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -11,6 +13,7 @@
 
 #include "drawing/Fonts.h"
 #include "windows/common/Faces.h"
+#include "windows/common/ParagraphDirection.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -164,6 +167,20 @@ void KitStyle::polish(QWidget* widget) {
     if (const auto* frame = qobject_cast<const QFrame*>(widget); frame && isTextField(widget) &&
                                                                  frame->frameShape() != QFrame::NoFrame)
         widget->setAutoFillBackground(false);
+    // A label may make its text document at any time (made selectable, given
+    // rich text): it is set right before each paint.
+    if (qobject_cast<QLabel*>(widget)) widget->installEventFilter(this);
+}
+
+void KitStyle::unpolish(QWidget* widget) {
+    if (qobject_cast<QLabel*>(widget)) widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool KitStyle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        if (auto* label = qobject_cast<QLabel*>(watched)) ParagraphDirection::keep(*label);
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "drawing/TextCut.h"
+#include "windows/common/MarkedGlyphs.h"
+#include "windows/common/ParagraphDirection.h"
 #include "windows/common/Tone.h"
 
 namespace rigmere {
@@ -141,6 +143,7 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     QTextLayout layout(TextCut::unbrokenTags(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(ParagraphDirection::ofWindows());
     layout.setTextOption(option);
     layout.beginLayout();
     QString opened;  // what is open where the line begins
@@ -226,24 +229,29 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
 
 void LaidText::paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const {
     const QFontMetricsF metrics(font_);
-    if (line.highlight) {
-        const double x0 = metrics.horizontalAdvance(line.text.left(line.highlight->begin));
-        const double x1 = metrics.horizontalAdvance(line.text.left(line.highlight->begin + line.highlight->length));
-        painter.fillRect(QRectF(origin.x() + x0, origin.y(), x1 - x0, metrics.height()), Tone::highlight());
-    }
+    // The mark covers the glyphs that matched, wherever the layout put them.
+    if (line.highlight)
+        MarkedGlyphs::paint(painter, line.text, font_, *line.highlight, origin.x(), origin.y(), metrics.height(),
+                            Tone::highlight());
     painter.setPen(color);
     painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), line.text);
 }
 
 void LaidText::paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const {
+    const Qt::LayoutDirection before = painter.layoutDirection();
     painter.setFont(font_);
+    ParagraphDirection::keep(painter);
     for (const Line& line : lines_) paintLine(painter, line, QPointF(topLeft.x(), topLeft.y() + line.y), color);
+    painter.setLayoutDirection(before);
 }
 
 void LaidText::paintCentred(QPainter& painter, const QPointF& topLeft, double width, const QColor& color) const {
+    const Qt::LayoutDirection before = painter.layoutDirection();
     painter.setFont(font_);
+    ParagraphDirection::keep(painter);
     for (const Line& line : lines_)
         paintLine(painter, line, QPointF(topLeft.x() + (width - line.width) / 2, topLeft.y() + line.y), color);
+    painter.setLayoutDirection(before);
 }
 
 }  // namespace rigmere

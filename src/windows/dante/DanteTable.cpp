@@ -19,6 +19,8 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/MarkedGlyphs.h"
+#include "windows/common/ParagraphDirection.h"
 #include "windows/common/model/Utf16Range.h"
 
 namespace rigmere {
@@ -89,12 +91,15 @@ public:
         double x = box.left();
         if (cell.alignment & Qt::AlignRight) x = box.right() + 1 - metrics.horizontalAdvance(shown);
         const double baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+        ParagraphDirection::keep(*painter);
         if (cell.highlight && !view_.query_.isEmpty()) {
-            if (auto range = highlightRange(cell.text.text(), view_.query_); range && range->begin < shown.size()) {
-                const int end = std::min<int>(range->begin + range->length, int(shown.size()));
-                const double left = x + metrics.horizontalAdvance(shown.left(range->begin));
-                const double right = x + metrics.horizontalAdvance(shown.left(end));
-                painter->fillRect(QRectF(left, baseline - metrics.ascent(), right - left, metrics.height()), Tone::highlight());
+            // What the cut keeps of the match, before its "…".
+            const qsizetype mark = shown.indexOf(QChar(0x2026));
+            const int kept = int(mark < 0 ? shown.size() : mark);
+            if (auto range = highlightRange(cell.text.text(), view_.query_); range && range->begin < kept) {
+                const int end = std::min(range->begin + range->length, kept);
+                MarkedGlyphs::paint(*painter, shown, cell.font, Utf16Range{range->begin, end - range->begin}, x,
+                                    baseline - metrics.ascent(), metrics.height(), Tone::highlight());
             }
         }
         painter->setPen(cell.tone());

@@ -13,6 +13,8 @@
 #include "windows/common/VirtualList.h"
 #include "windows/common/model/Utf16Range.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/MarkedGlyphs.h"
+#include "windows/common/ParagraphDirection.h"
 #include "windows/common/ShownSentence.h"
 
 namespace rigmere {
@@ -71,11 +73,11 @@ public:
         if (entry.row->title.match)
             if (auto range = utf16Range(entry.row->title.text.text(), *entry.row->title.match);
                 range && range->begin + range->length <= whole) {
-                const double left = x + metrics.horizontalAdvance(text.left(range->begin));
-                const double width = metrics.horizontalAdvance(text.mid(range->begin, range->length));
-                painter.fillRect(QRectF(left, baseline - metrics.ascent(), width, metrics.height()), Tone::highlight());
+                MarkedGlyphs::paint(painter, shown, font, *range, x, baseline - metrics.ascent(), metrics.height(),
+                                    Tone::highlight());
             }
         painter.setPen(Tone::ink());
+        ParagraphDirection::keep(painter);
         painter.drawText(QPointF(x, baseline), shown);
         painter.restore();
     }

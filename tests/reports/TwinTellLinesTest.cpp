@@ -23,6 +23,7 @@
 #include "intercom/IntercomDiff.h"
 #include "preset/PresetParser.h"
 #include "reports/IntercomChangesReport.h"
+#include "reports/IntercomRolesReport.h"
 #include "reports/PatchReport.h"
 
 using namespace rigmere;
@@ -66,25 +67,42 @@ Drawn reportOfPairs() {
     return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
 }
 
-// The changes PDF of two intercom saves, the newer adding to each beltpack
-// role a role of its id and name on another kind of beltpack: each row names
-// its role with the kind.
-Drawn changesOfIntercomTwins() {
-    std::vector<IntercomRole> older, newer;
-    std::string name = "FS";
+// Beltpack roles of one department and of growing names, each with a role
+// of its id and name on another kind of beltpack when `twinned`; every role
+// but a spare has the production channel on its keys.
+std::vector<IntercomRole> beltpackRoles(bool twinned) {
+    std::vector<IntercomRole> roles{reporttest::role(100, "PM spare", 0)};
+    std::string name = "PM ";
     for (int i = 0; i < 24; ++i) {
         name += char('a' + i % 26);
         IntercomRole helix = reporttest::role(i + 1, name);
         helix.device = IntercomDevice::known(IntercomDevice::Kind::helixBeltpack);
         helix.type = "helix";
+        roles.push_back(helix);
+        if (!twinned) continue;
         IntercomRole edge = helix;
         edge.device = IntercomDevice::known(IntercomDevice::Kind::edgeBeltpack);
         edge.type = "edge";
-        older.push_back(helix);
-        newer.push_back(helix);
-        newer.push_back(edge);
+        roles.push_back(edge);
     }
-    const IntercomDiff diff = IntercomDiff::compare(reporttest::indexOf(older), reporttest::indexOf(newer));
+    return roles;
+}
+
+// The roles report of twinned roles: its channels page names every holder
+// of the production channel with its kind.
+Drawn rolesOfIntercomTwins() {
+    const auto index = reporttest::indexOf(beltpackRoles(true));
+    IntercomReportOptions options;
+    options.channels = true;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomReport(*index, {}, options, nullptr, passes); });
+}
+
+// The changes PDF of two intercom saves, the newer adding to each beltpack
+// role a role of its id and name on another kind of beltpack: each row names
+// its role with the kind.
+Drawn changesOfIntercomTwins() {
+    const IntercomDiff diff =
+        IntercomDiff::compare(reporttest::indexOf(beltpackRoles(false)), reporttest::indexOf(beltpackRoles(true)));
     return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
 }
 
@@ -156,6 +174,8 @@ TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
         {"report of two alike", reportOfPairs, QStringLiteral("\u00B7 1 of 2")},
         {"intercom changes of roles sharing an id and a name", changesOfIntercomTwins,
          QStringLiteral("\u00B7 FreeSpeak Edge beltpack")},
+        {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
+         QStringLiteral("\u00B7 HelixNet beltpack")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);

@@ -36,6 +36,7 @@ set(RIGMERE_UNITY_ALONE
   tests/preset/SameNamedDevicesTest.cpp
   tests/reports/IntercomRolesReportTest.cpp
   tests/reports/PatchReportTest.cpp
+  tests/reports/TwinTellLinesTest.cpp
   tests/switches/EngageExampleTest.cpp
   tests/switches/EngageReaderTest.cpp
   tests/switches/SwitchCommandLinesTest.cpp

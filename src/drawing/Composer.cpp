@@ -43,6 +43,8 @@ Composer::Composer(PdfCanvas* canvas, ReportMeta meta, int totalPages, const Tex
 
 QPainter* Composer::painter() const { return canvas_ ? &canvas_->painter() : nullptr; }
 
+bool Composer::keepsLines() const { return recording_ && recording_->keepLines; }
+
 void Composer::record(RecordedItem::Kind kind, const QRectF& rect, const QString& text, const QColor& color,
                       double lineWidth) {
     if (recording_) recording_->items.push_back({kind, pageNumber_, rect, text, color, lineWidth});
@@ -150,6 +152,7 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
         else if (style.align == TextAlign::right)
             x = rect.right() - m.width;
         record(RecordedItem::Kind::text, QRectF(x, rect.top(), m.width, rect.height()), shown, style.color);
+        if (keepsLines()) recording_->items.back().lines = {shown};
         if (p) {
             const QPen before = p->pen();
             p->setPen(style.color);
@@ -159,6 +162,7 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
         return;
     }
     record(RecordedItem::Kind::text, rect, shown, style.color);
+    if (keepsLines()) recording_->items.back().lines = engine_.wrappedLines(shown, font, style.align, rect.width());
     if (p) {
         const QPen before = p->pen();
         p->setPen(style.color);
@@ -181,6 +185,11 @@ void Composer::textLines(const QString& shown, const TextStyle& style, const QRe
                          size_t count) {
     if (shown.isEmpty() || count == 0 || (!canvas_ && !recording_)) return;
     record(RecordedItem::Kind::text, rect, shown, style.color);
+    if (keepsLines()) {
+        std::vector<QString> all = engine_.wrappedLines(shown, trackedFont(style), style.align, rect.width());
+        const size_t end = std::min(all.size(), first + count);
+        recording_->items.back().lines.assign(all.begin() + long(std::min(first, end)), all.begin() + long(end));
+    }
     if (QPainter* p = painter()) {
         const QPen before = p->pen();
         p->setPen(style.color);

@@ -100,6 +100,7 @@ private:
                   double titleLeft, double titleWidth);
     void record(RecordedItem::Kind kind, const QRectF& rect, const QString& text = {}, const QColor& color = {},
                 double lineWidth = 0);
+    bool keepsLines() const;
     struct Flow;
 
     // Wrapped lines of a text as measure() sees them.

@@ -18,10 +18,16 @@ struct RecordedItem {
     QString text;   // text: as shown (upper-cased, cut with "…")
     QColor color;
     double lineWidth = 0;
+    // text: the lines it is drawn in, as the engine wraps it (the one line
+    // of a text cut to its box), when the recording keeps them.
+    std::vector<QString> lines;
 };
 
 struct ComposerRecording {
     std::vector<RecordedItem> items;
+    // Whether each text's lines are kept too: laying every text out once
+    // more costs a recording that only reads texts and places.
+    bool keepLines = false;
 
     std::vector<RecordedItem> ofKind(RecordedItem::Kind kind) const {
         std::vector<RecordedItem> out;

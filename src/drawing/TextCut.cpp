@@ -102,10 +102,16 @@ std::vector<Span> tagsIn(QStringView text) {
 }
 
 QString unbrokenTags(const QString& text) {
+    return unbrokenTags(text, [](QStringView) { return true; });
+}
+
+QString unbrokenTags(const QString& text, const std::function<bool(QStringView tag)>& fitsOneLine) {
     QString out = text;
-    for (const Span& tag : tagsIn(text))
+    for (const Span& tag : tagsIn(text)) {
+        if (!fitsOneLine(QStringView(text).mid(tag.start + 1, tag.length - 1))) continue;
         for (qsizetype i = tag.start + 1; i < tag.start + tag.length; ++i)
             if (out[i] == QLatin1Char(' ')) out[i] = QChar::Nbsp;
+    }
     return out;
 }
 

@@ -37,6 +37,11 @@ std::vector<Span> tagsIn(QStringView text);
 // unit for another: every position stays the text's own, and the lines are
 // taken from the text itself.
 QString unbrokenTags(const QString& text);
+// The same for the tags `fitsOneLine` says a line can hold (given each tag
+// as it would begin a line, without the blank before its separator): a tag
+// wider than a line keeps its blanks as places to break, so it wraps at its
+// words rather than inside one.
+QString unbrokenTags(const QString& text, const std::function<bool(QStringView tag)>& fitsOneLine);
 
 // What closes the embeddings, overrides and isolates `text` leaves open,
 // innermost first.

@@ -122,6 +122,26 @@ QString bidiControlsOf(QStringView cutAway) {
     return controls;
 }
 
+bool holdsBidiControls(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
+}
+
+// A wrapped line's characters as it reads: the blanks a line ends in hang
+// past its end and its line break is the break itself, so neither is part
+// of it (laid out alone, they would move a line aligned right or centred).
+QString lineText(QStringView line) {
+    while (!line.isEmpty()) {
+        const QChar last = line.back();
+        const bool noBreak = last == QChar::Nbsp || last.unicode() == 0x2007 || last.unicode() == 0x202F;
+        if (last != QChar::LineSeparator && (!last.isSpace() || noBreak)) break;
+        line.chop(1);
+    }
+    return line.toString();
+}
+
 // Draws a layout made on the layout device with its origin at a point in points.
 // Only the transform is changed, and it is put back afterwards: a save and
 // restore around it would make a PDF page write the painter's whole state
@@ -210,7 +230,9 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
         last_ = {text, font, align, width, *it};
         return *it;
     }
-    QTextLayout layout(text, layoutFont(font), layoutDevice());
+    // The breaks are found in the text with its tags unbroken; one code unit
+    // stands for another there, so each line's range is the text's own.
+    QTextLayout layout(unbrokenForWidth(text, font, width), layoutFont(font), layoutDevice());
     layOut(layout, align, width * kUnits);
     auto result = std::make_shared<Wrapped>();
     result->heights.reserve(size_t(layout.lineCount()));
@@ -220,13 +242,43 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
         result->heights.push_back(line.height() / kUnits);
         result->ranges.emplace_back(line.textStart(), line.textLength());
     }
+    result->rightToLeft = text.isRightToLeft();
+    if (holdsBidiControls(text)) {
+        // Each line is drawn as a paragraph of its own: a name wrapped onto
+        // it keeps its isolate, and an override in it still ends where the
+        // name ends.
+        result->opened.reserve(result->ranges.size());
+        QString open;
+        int scanned = 0;
+        for (const auto& [start, length] : result->ranges) {
+            open.append(QStringView(text).mid(scanned, start - scanned));
+            open = TextCut::openersOf(open);
+            scanned = start;
+            result->opened.push_back(open);
+        }
+    }
     wrapCache_.insert(key, result);
     last_ = {text, font, align, width, result};
     return result;
 }
 
+QString TextEngine::unbrokenForWidth(const QString& text, const QFont& font, double width) const {
+    return TextCut::unbrokenTags(text, [&](QStringView tag) {
+        return measureLine(tag.toString(), font).width <= width;
+    });
+}
+
 std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {
     return wrapped(text, font, align, width)->heights;
+}
+
+std::vector<QString> TextEngine::wrappedLines(const QString& text, const QFont& font, TextAlign align,
+                                              double width) const {
+    const auto lines = wrapped(text, font, align, width);
+    std::vector<QString> out;
+    out.reserve(lines->ranges.size());
+    for (const auto& [start, length] : lines->ranges) out.push_back(lineText(QStringView(text).mid(start, length)));
+    return out;
 }
 
 QString TextEngine::elide(const QString& text, const QFont& font, double width, const QString& token) const {
@@ -282,48 +334,56 @@ void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& f
 
 void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align,
                              const QRectF& rect, int firstLine, int lineCount) const {
-    // Lines after the first are laid out from the start of the first line
-    // drawn: line breaks found from the start of a line are the same.
-    QString part = text;
-    if (firstLine > 0 || lineCount >= 0) {
-        const auto lines = wrapped(text, font, align, rect.width());
-        const int total = int(lines->ranges.size());
-        const int end = lineCount < 0 ? total : std::min(total, firstLine + lineCount);
-        if (firstLine >= end) return;
-        const int from = lines->ranges[size_t(firstLine)].first;
-        const auto& last = lines->ranges[size_t(end - 1)];
-        part = text.mid(from, last.first + last.second - from);
-        lineCount = end - firstLine;
-    }
-    // A report draws the same short texts on page after page (a drafting
-    // sheet's zone letters and title block), so their layouts are kept as
-    // single lines are.
-    const bool keeping = part.size() <= keptWrapLength && keepsDrawnLines();
-    const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
-                                      QString::number(rect.width(), 'g', 17) + QChar(0x1F) + part
-                                : QString();
-    std::shared_ptr<const QTextLayout> kept = keeping ? drawnWraps_.value(key) : nullptr;
-    if (!kept) {
-        auto made = std::make_shared<QTextLayout>(part, layoutFont(font), layoutDevice());
-        layOut(*made, align, rect.width() * kUnits);
-        kept = std::move(made);
-        if (keeping) {
-            if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
-            drawnWraps_.insert(key, kept);
-        }
-    }
-    const QTextLayout& layout = *kept;
-    const int end = lineCount < 0 ? layout.lineCount() : std::min(layout.lineCount(), lineCount);
-    int shown = 0;
-    for (int i = 0; i < end; ++i) {
-        const QTextLine line = layout.lineAt(i);
+    const auto lines = wrapped(text, font, align, rect.width());
+    const int total = int(lines->ranges.size());
+    const int end = lineCount < 0 ? total : std::min(total, firstLine + lineCount);
+    double top = 0;
+    for (int i = std::max(firstLine, 0); i < end; ++i) {
+        const double height = lines->heights[size_t(i)];
         // Qt's line heights come out a little taller than the faces' own
         // metrics, so a one-line box sized for the font would lose its only
         // line: the first line is always drawn.
-        if (i > 0 && (line.y() + line.height()) / kUnits > rect.height() + 0.01) break;
-        shown = i + 1;
+        if (i > firstLine && top + height > rect.height() + 0.01) break;
+        const auto& [start, length] = lines->ranges[size_t(i)];
+        QString line = lineText(QStringView(text).mid(start, length));
+        if (!lines->opened.empty()) line.prepend(lines->opened[size_t(i)]);
+        const auto layout = drawnLine(line, font, align, lines->rightToLeft, rect.width());
+        drawScaled(painter, *layout, QPointF(rect.left(), rect.top() + top), QPointF(0, 0), 0, 1);
+        top += height;
     }
-    drawScaled(painter, layout, rect.topLeft(), QPointF(0, 0), 0, shown);
+}
+
+std::shared_ptr<const QTextLayout> TextEngine::drawnLine(const QString& line, const QFont& font, TextAlign align,
+                                                         bool rightToLeft, double width) const {
+    // A report draws the same short texts on page after page (a drafting
+    // sheet's zone letters and title block), so their layouts are kept as
+    // single lines are.
+    const bool keeping = line.size() <= keptWrapLength && keepsDrawnLines();
+    const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(rightToLeft ? u'r' : u'l') +
+                                      QChar(0x1F) + QString::number(width, 'g', 17) + QChar(0x1F) + line
+                                : QString();
+    if (keeping)
+        if (auto kept = drawnWraps_.value(key)) return kept;
+    auto layout = std::make_shared<QTextLayout>(line, layoutFont(font), layoutDevice());
+    // Laid out alone, the line keeps the direction and the alignment it has
+    // among the text's lines.
+    QTextOption option(qtAlignment(align));
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine laid = layout->createLine();
+    if (laid.isValid()) {
+        laid.setLineWidth(width * kUnits);
+        laid.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    if (keeping) {
+        if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
+        drawnWraps_.insert(key, layout);
+    }
+    return layout;
 }
 
 const TextEngine& TextEngine::shared() {

@@ -37,8 +37,14 @@ public:
     // One unwrapped line.
     virtual LineMetrics measureLine(const QString& text, const QFont& font) const;
     // The height of every line of the text wrapped to a width (word wrap,
-    // words longer than the width broken anywhere).
+    // words longer than the width broken anywhere). What tells a record from
+    // others of its name (" · 2 of 3", " · 1 of 2 in the older save", a
+    // device kind) is never broken across lines where a line can hold it:
+    // it goes on to the next line whole, and the name before it wraps.
     virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
+    // The text of each of those lines as it reads, without the blanks or the
+    // line break it ends in.
+    std::vector<QString> wrappedLines(const QString& text, const QFont& font, TextAlign align, double width) const;
 
     // The text cut at its end so that it and the token fit the width; the
     // whole text when it fits, or when not even the token fits. Only the
@@ -53,8 +59,9 @@ public:
     // Draws lines [firstLine, firstLine + lineCount) of the wrapped text (all
     // from firstLine when lineCount is negative) with the first of them at the
     // rectangle's top; further lines that would pass the rectangle's bottom
-    // are left out. Only the lines drawn are laid out again, so drawing a long
-    // text page by page stays linear in its length.
+    // are left out. The lines are those wrapLines counts, each laid out and
+    // drawn on its own from the text's own characters; only the lines drawn
+    // are, so drawing a long text page by page stays linear in its length.
     void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
                      int firstLine = 0, int lineCount = -1) const;
 
@@ -84,8 +91,19 @@ private:
     struct Wrapped {
         std::vector<double> heights;                  // points
         std::vector<std::pair<int, int>> ranges;      // each line's start and length in the text
+        // What the text before each line leaves open (isolates, embeddings,
+        // overrides), opened again where the line begins; none when the text
+        // holds no such controls.
+        std::vector<QString> opened;
+        bool rightToLeft = false;                     // the direction of the text as a whole
     };
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
+    // The text wrapped as it is laid out for its line breaks: the blanks of
+    // each tag a line can hold made no-break blanks.
+    QString unbrokenForWidth(const QString& text, const QFont& font, double width) const;
+    // One line of a wrapped text laid out to be drawn at the text's width.
+    std::shared_ptr<const QTextLayout> drawnLine(const QString& line, const QFont& font, TextAlign align,
+                                                 bool rightToLeft, double width) const;
 
     QString fontKey(const QFont& font) const;
     bool keepsDrawnLines() const;

@@ -176,3 +176,50 @@ TEST(TextEngine, AHundredThousandCharacterNameCostsNoMoreThanAShortOneInAReport)
     EXPECT_LT(engine.measured, 20000u) << engine.measured;
     EXPECT_EQ(c.pageNumber(), 1);
 }
+
+// What tells a record from others of its name is wrapped as one word: where
+// the text does not fit, the name breaks before the tell and the tell goes
+// on whole; a tell wider than the line breaks at its own blanks, never
+// inside a word. Each line is the text's own characters.
+TEST(TextEngine, ATellWrapsWholeAfterTheNameItTells) {
+    Fonts::registerFonts();
+    const QFont font = Fonts::font(Fonts::Weight::regular, 7.5);
+    const TextEngine engine;
+    const auto width = [&](const QString& text) { return engine.measureLine(text, font).width + 0.5; };
+    const QString fsi = QStringLiteral("\u2068"), pdi = QStringLiteral("\u2069");
+    struct Case {
+        const char* what;
+        QString text;
+        double width;
+        std::vector<QString> lines;  // empty: the text's words, none cut, in lines of their own choosing
+    };
+    const std::vector<Case> cases{
+        {"a place", "Kestrel D 20:4L \u00B7 1 of 2", width("Kestrel D 20:4L \u00B7 1 of"),
+         {"Kestrel D 20:4L", "\u00B7 1 of 2"}},
+        {"a place another save counted", "Amp \u00B7 D 20:4L \u00B7 3 of 3 in the older save",
+         width("\u00B7 3 of 3 in the older save"), {"Amp \u00B7 D 20:4L", "\u00B7 3 of 3 in the older save"}},
+        {"a kind in capitals", "FS-PM PRODUCER \u00B7 HELIXNET BELTPACK", width("FS-PM PRODUCER \u00B7 HELIXNET"),
+         {"FS-PM PRODUCER", "\u00B7 HELIXNET BELTPACK"}},
+        {"an isolated name before its place", fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi + " \u00B7 1 of 2",
+         width(fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi + " \u00B7 1 of"), {fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi, "\u00B7 1 of 2"}},
+        {"places in a list, each kept", "In 1@Amp \u00B7 1 of 2, In 1@Amp \u00B7 2 of 2",
+         width("In 1@Amp \u00B7 1 of 2, In 1@Amp \u00B7 2"), {"In 1@Amp \u00B7 1 of 2, In 1@Amp", "\u00B7 2 of 2"}},
+        {"a tell wider than the line", "Amp \u00B7 D 20:4L \u00B7 3 of 3 in the older save",
+         width("\u00B7 3 of 3 in the"), {}},
+        {"no tell", "Kestrel D 20:4L 1 of 2", width("Kestrel D 20:4L 1 of"), {"Kestrel D 20:4L 1 of", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<QString> lines = engine.wrappedLines(c.text, font, TextAlign::left, c.width);
+        EXPECT_EQ(lines.size(), engine.wrapLines(c.text, font, TextAlign::left, c.width).size());
+        for (const QString& line : lines) EXPECT_FALSE(line.contains(QChar::Nbsp)) << line.toStdString();
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+            continue;
+        }
+        EXPECT_GT(lines.size(), 1u);
+        QStringList joined;
+        for (const QString& line : lines) joined << line;
+        EXPECT_EQ(joined.join(' '), c.text) << "a word cut across lines";
+    }
+}

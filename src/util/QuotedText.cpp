@@ -158,7 +158,7 @@ std::string unisolated(std::string_view shown) {
         const size_t at = pos;
         const char32_t cp = utf8::next(shown, pos);
         if (cp >= 0x2066 && cp <= 0x2068) {
-            const bool wrap = cp == 0x2068 && open.empty();
+            const bool wrap = cp == 0x2068;
             open.push_back(wrap);
             if (wrap) continue;
         } else if (cp == 0x2069) {

@@ -318,8 +318,9 @@ TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
 }
 
 // What leaves a window is the name's own text: the wraps the step added go,
-// whole or in the part a selection holds, and everything of the name's own
-// stays as it was shown, its own isolates and overrides included.
+// whole or in the part a selection holds, nested too, and everything of the
+// name's own stays as it was shown, its overrides and its left-to-right and
+// right-to-left isolates included.
 TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
     using rigmere::text::shownFileText;
     using rigmere::text::unisolated;
@@ -334,7 +335,9 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
         {"a right-to-left name", shownFileText(hebrew), hebrew},
         {"a title of several wrapped names", title, hebrew + " \u00B7 Amp\u202E01 \u00B7 2 of 3"},
         {"an override stays, its wrap goes", shownFileText("1 \u202Egnp.exe"), "1 \u202Egnp.exe"},
-        {"the name's own isolates stay", shownFileText("a\u2067b\u2069c\u2068d\u2069"), "a\u2067b\u2069c\u2068d\u2069"},
+        {"the name's own isolates stay, but a first-strong one", shownFileText("a\u2067b\u2069c\u2068d\u2069"),
+         "a\u2067b\u2069cd"},
+        {"a wrap within a wrap", "\u2068" + shownFileText(hebrew) + " \u00B7 1 of 2\u2069", hebrew + " \u00B7 1 of 2"},
         {"an isolate the name left open stays closed, as shown", shownFileText("a\u2066b"), "a\u2066b\u2069"},
         {"a stray closer the step left out stays out", shownFileText("Stage \u2069Left \u05D0"), "Stage Left \u05D0"},
         {"replacement characters stay", shownFileText("\u05D0\ab"), "\u05D0\uFFFDb"},

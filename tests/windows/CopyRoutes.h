@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace rigmere::test::copies {
 
@@ -33,7 +34,8 @@ inline void pressCopyKeys(QWidget& widget) {
 }
 
 // Opens the context menu `receiver` shows at `at` and chooses its first
-// enabled item whose text starts with `item`; whether there was one.
+// enabled item whose text starts with `item` (its mnemonic aside); whether
+// there was one.
 inline bool chooseFromContextMenu(QWidget& receiver, QPoint at, const QString& item) {
     bool chosen = false;
     bool looked = false;
@@ -44,7 +46,8 @@ inline bool chooseFromContextMenu(QWidget& receiver, QPoint at, const QString& i
         looked = true;
         QAction* pick = nullptr;
         for (QAction* action : menu->actions())
-            if (!pick && action->isEnabled() && action->text().startsWith(item)) pick = action;
+            if (!pick && action->isEnabled() && QString(action->text()).remove(QLatin1Char('&')).startsWith(item))
+                pick = action;
         menu->close();
         if (pick) {
             pick->trigger();
@@ -62,22 +65,27 @@ inline bool chooseFromContextMenu(QWidget& receiver, QPoint at, const QString& i
     return chosen;
 }
 
-// Catches the drag a widget starts.
+// Catches the drag a widget starts, a child of the widget while it runs.
 class DragCatcher : public QObject {
 public:
     explicit DragCatcher(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
     ~DragCatcher() override { widget_.removeEventFilter(this); }
-    QPointer<QDrag> drag;
+    QDrag* drag() const {
+        for (const QPointer<QObject>& child : children_)
+            if (auto* started = qobject_cast<QDrag*>(child.data())) return started;
+        return nullptr;
+    }
 
 protected:
+    // A child is announced as its construction begins, before it is a drag.
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded)
-            if (auto* started = qobject_cast<QDrag*>(static_cast<QChildEvent*>(event)->child())) drag = started;
+        if (event->type() == QEvent::ChildAdded) children_.emplace_back(static_cast<QChildEvent*>(event)->child());
         return false;
     }
 
 private:
     QWidget& widget_;
+    std::vector<QPointer<QObject>> children_;
 };
 
 inline void sendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
@@ -104,7 +112,7 @@ inline std::optional<QString> dragOfSelection(QLabel& label) {
         if (label.selectionStart() == start && label.selectedText() == selected) {
             sendMouse(label, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 30, 0), Qt::LeftButton);
             // The drag is deleted once the event loop runs: read at once.
-            if (catcher.drag && catcher.drag->mimeData()) carried = catcher.drag->mimeData()->text();
+            if (QDrag* drag = catcher.drag(); drag && drag->mimeData()) carried = drag->mimeData()->text();
         }
         sendMouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
         label.setSelection(start, int(selected.size()));

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -84,10 +86,11 @@ void copyFromCells(CopyFaults& faults, const std::string& where, QAbstractItemVi
     const QAbstractItemModel* model = view.model();
     for (int row = 0; row < std::min(model->rowCount(), 3); ++row)
         for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(row, column);
-            const QString shown = index.data(Qt::DisplayRole).toString();
+            // A row that cannot be chosen (a section's heading) leaves the
+            // current item where it was.
+            view.setCurrentIndex(model->index(row, column));
+            const QString shown = view.currentIndex().data(Qt::DisplayRole).toString();
             if (shown.isEmpty()) continue;
-            view.setCurrentIndex(index);
             faults.check(where + " row " + std::to_string(row) + " column " + std::to_string(column) + " copy keys", shown,
                          copies::clipboardAfter([&] { copies::pressCopyKeys(view); }));
         }
@@ -123,7 +126,8 @@ TEST(CopiesSweep, EveryCopyOutOfEveryPageIsTheNamesOwnText) {
                     ++found["selectable label"];
                     copyFromLabel(faults, where, *label);
                 } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-                    if (!view->model() || view->model()->rowCount() == 0) continue;
+                    // A table's header never has the keyboard.
+                    if (qobject_cast<QHeaderView*>(view) || !view->model() || view->model()->rowCount() == 0) continue;
                     ++found["item view"];
                     copyFromCells(faults, where, *view);
                 } else if (auto* list = dynamic_cast<VirtualList*>(widget)) {

@@ -3,9 +3,11 @@
 // isolates the name step adds) or as a copy out of a window gives it. The
 // names are the ones a rig holds in free text: plain, right-to-left, mixed,
 // holding an override, a stray closer of an isolate or an isolate left open.
+// The Events page's filter words are held to the same.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "../../dante/PatchRig.h"
@@ -17,6 +19,7 @@
 #include "util/QuotedText.h"
 #include "util/ShownText.h"
 #include "util/Text.h"
+#include "windows/dante/model/CaseInsensitiveWords.h"
 #include "windows/dante/model/SearchHits.h"
 #include "windows/dante/model/SearchTable.h"
 #include "windows/intercom/model/IntercomSidebarModel.h"
@@ -54,65 +57,71 @@ const Brought ways[] = {
      [](const Name& n) { return "  " + ShownText::name(n.name).text() + " "; }},
 };
 
-// Whether the family's search, asked `query`, finds the record named `name`.
+// A family's search over a small file holding a record named `name`: asked
+// a query, whether it finds that record.
+using Finder = std::function<bool(const std::string& query)>;
 struct Search {
     const char* family;
-    std::function<bool(const std::string& name, const std::string& query)> finds;
+    std::function<Finder(const std::string& name)> over;
 };
 
 const Search searches[] = {
     {"dante search page",
-     [](const std::string& name, const std::string& query) {
-         const PresetIndex index(patchrig::preset({name, "Other"}, {}));
-         const SearchTable table(index);
-         const SearchHits hits = SearchHits::find(table, Query(query));
-         return hits.devices.size() == 1 && hits.devices[0].device->name == name;
+     [](const std::string& name) -> Finder {
+         auto index = std::make_shared<const PresetIndex>(patchrig::preset({name, "Other"}, {}));
+         auto table = std::make_shared<const SearchTable>(*index);
+         return [index, table, name](const std::string& query) {
+             const SearchHits hits = SearchHits::find(*table, Query(query));
+             return hits.devices.size() == 1 && hits.devices[0].device->name == name;
+         };
+     }},
+    {"dante events filter",
+     [](const std::string& name) -> Finder {
+         return [name](const std::string& query) { return CaseInsensitiveWords(text::trimWhitespace(query)).isIn(name); };
      }},
     {"intercom sidebar",
-     [](const std::string& name, const std::string& query) {
+     [](const std::string& name) -> Finder {
          intercomtest::ShowOptions options;
          options.firstChannelLabel = name;
-         const auto file = test::saveFile(options);
-         const IntercomSidebarModel sidebar(*file, Query(query), std::nullopt);
-         return sidebar.find(IntercomItem::channel(1)).has_value();
+         auto file = test::saveFile(options);
+         return [file](const std::string& query) {
+             return IntercomSidebarModel(*file, Query(query), std::nullopt).find(IntercomItem::channel(1)).has_value();
+         };
      }},
     {"console strips",
-     [](const std::string& name, const std::string& query) {
+     [](const std::string& name) -> Finder {
          DigicoStrip strip;
          strip.id = 1 << 8;
          strip.number = 1;
          strip.name = name;
          DigicoSession session;
          session.sections.push_back({1, "Inputs", {strip}});
-         const ConsoleIndex index(std::move(session));
-         return index.matches(strip, text::trimWhitespace(query));
+         auto index = std::make_shared<const ConsoleIndex>(std::move(session));
+         return [index, strip](const std::string& query) { return index->matches(strip, text::trimWhitespace(query)); };
      }},
     {"switch sidebar",
-     [](const std::string& name, const std::string& query) {
-         const auto rig = test::rigOf({test::named(name, "a.cfg"), test::named("Other", "b.cfg")});
-         const SwitchSidebarModel sidebar(*rig, Query(query));
-         for (const auto& section : sidebar.sections)
-             for (const auto& row : section.rows)
-                 if (row.item == SwitchItem::device("a.cfg")) return true;
-         return false;
+     [](const std::string& name) -> Finder {
+         auto rig = switchtest::rigOf({switchtest::named(name, "a.cfg"), switchtest::named("Other", "b.cfg")});
+         return [rig](const std::string& query) {
+             for (const auto& section : SwitchSidebarModel(*rig, Query(query)).sections)
+                 for (const auto& row : section.rows)
+                     if (row.item == SwitchItem::device("a.cfg")) return true;
+             return false;
+         };
      }},
 };
 
 TEST(PastedNameSearch, EachFamilysSearchFindsTheRecordANameTypedOrPastedNames) {
     for (const Search& search : searches)
-        for (const Name& name : names)
+        for (const Name& name : names) {
+            const Finder finds = search.over(name.name);
             for (const Brought& way : ways)
-                EXPECT_TRUE(search.finds(name.name, way.query(name)))
-                    << search.family << ": a name " << name.what << ", " << way.what;
-}
-
-// Leaving the isolates out makes no other name match: a pasted name finds
-// its record, never one whose name is only like it.
-TEST(PastedNameSearch, APastedNameFindsNoOtherRecord) {
-    for (const Search& search : searches)
-        for (const Name& name : names)
-            EXPECT_FALSE(search.finds(name.name, ShownText::name(name.name + " 2").text()))
-                << search.family << ": a name " << name.what;
+                EXPECT_TRUE(finds(way.query(name))) << search.family << ": a name " << name.what << ", " << way.what;
+            // Leaving the isolates out makes no other name match: a pasted
+            // name finds its record, never one whose name is only like it.
+            EXPECT_FALSE(finds(ShownText::name(name.name + " 2").text()))
+                << search.family << ": a name " << name.what << ", another name pasted";
+        }
 }
 
 }  // namespace

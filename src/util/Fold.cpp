@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include "util/QuotedText.h"
 #include "util/Utf8.h"
 
 namespace rigmere {
@@ -9,8 +10,12 @@ namespace rigmere {
 namespace {
 
 
-// Folds one code point into `out`.
+// Folds one code point into `out`. A bidirectional control folds to
+// nothing: it orders letters on screen and is no letter of the text, and the
+// isolates a window wraps around names come along when a name is copied out
+// of it and pasted into a search.
 void foldCodePoint(char32_t cp, std::string& out) {
+    if (text::isBidiControl(cp)) return;
     utf8proc_int32_t buffer[16];
     int last = 0;
     utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(cp), buffer, 16,
@@ -37,6 +42,7 @@ FoldedText::FoldedText(std::string_view original) {
         foldCodePoint(cp, folded_);
         size_t produced = folded_.size() - before;
         if (produced == 0) {
+            if (text::isBidiControl(cp)) continue;
             // A stripped mark belongs to the letter before it.
             for (size_t i = before; i > 0 && originEnd_[i - 1] == start; --i) originEnd_[i - 1] = static_cast<uint32_t>(pos);
             continue;

@@ -33,7 +33,8 @@ private:
     std::vector<uint32_t> originEnd_;
 };
 
-// Case-folded text with diacritics stripped (é gives e, Straße gives strasse).
+// Case-folded text with diacritics and bidirectional controls stripped (é
+// gives e, Straße gives strasse, an isolated name gives the name).
 std::string fold(std::string_view text);
 
 // True when `haystack` contains `needle` ignoring case and diacritics.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "util/Utf8.h"
 
@@ -142,6 +143,34 @@ bool throughTheStep(std::string_view text) {
 }
 
 }  // namespace
+
+std::string unisolated(std::string_view shown) {
+    std::string out;
+    out.reserve(shown.size());
+    // For each isolate open at this point: whether it is a wrap of the step.
+    std::vector<bool> open;
+    for (size_t pos = 0; pos < shown.size();) {
+        if (printableAscii(shown[pos])) {
+            out += shown[pos];
+            ++pos;
+            continue;
+        }
+        const size_t at = pos;
+        const char32_t cp = utf8::next(shown, pos);
+        if (cp >= 0x2066 && cp <= 0x2068) {
+            const bool wrap = cp == 0x2068;
+            open.push_back(wrap);
+            if (wrap) continue;
+        } else if (cp == 0x2069) {
+            if (open.empty()) continue;
+            const bool wrap = open.back();
+            open.pop_back();
+            if (wrap) continue;
+        }
+        out.append(shown.substr(at, pos - at));
+    }
+    return out;
+}
 
 std::string shownOnce(std::string_view text) { return throughTheStep(text) ? std::string(text) : shownFileText(text); }
 

@@ -53,6 +53,18 @@ std::string shownFileText(std::string_view text);
 // step.
 std::string shownOnce(std::string_view text);
 
+// What a label's text is once it leaves the window (a copy, a drag): the
+// text without the isolates the label step wrapped its names in, so the
+// name's own characters come out as they were shown. The step wraps with
+// U+2068 alone, and a text composed of wrapped names may be wrapped again,
+// so every U+2068 goes with the U+2069 that closes it; a name's own U+2068,
+// which cannot be told from a wrap, goes with them. The name's other
+// isolates (U+2066, U+2067) stay, the closers the step added to them
+// included (they cannot be told from the name's own). A part of a label (a
+// selection) may hold one end of a wrap without the other: a U+2069 that
+// closes nothing in the part goes too.
+std::string unisolated(std::string_view shown);
+
 // The same step, by the name the composed labels were written with.
 inline std::string isolated(std::string_view text) { return shownFileText(text); }
 

@@ -58,6 +58,21 @@ TEST(Fold, FindsAcrossCaseAndDiacriticsAndMapsBack) {
     EXPECT_TRUE(containsFolded("STRASSE", "straße"));
 }
 
+// A search compares letters: the bidirectional controls of a name, and the
+// isolates a window wrapped it in when it was copied, fold to nothing on
+// either side, and a match maps back to the letters alone.
+TEST(Fold, LeavesOutBidirectionalControls) {
+    EXPECT_EQ(fold("\u2068\u05DE\u05D2\u05D1\u05E8 FOH\u2069"), "\u05DE\u05D2\u05D1\u05E8 foh");
+    EXPECT_EQ(fold("a\u202Eb\u202C\u200Ec\u200F\u061Cd\u2066e\u2067f\u2069"), "abcdef");
+    EXPECT_TRUE(containsFolded("Stage \u2069Left", "\u2068STAGE LEFT\u2069"));
+    const std::string name = "Amp \u202EHOF\u2066";
+    const auto range = FoldedText(name).find(fold("\u2068amp \u202Ehof\u2066\u2069\u2069"));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(name.substr(range->begin, range->end - range->begin), "Amp \u202EHOF");
+    // A query of nothing but marks finds nothing.
+    EXPECT_FALSE(FoldedText(name).find(fold("\u2068\u2069")));
+}
+
 TEST(NaturalOrder, DigitsByValueCaseInsensitive) {
     EXPECT_LT(naturalCompare("Stage 2", "Stage 10"), 0);
     EXPECT_EQ(naturalCompare("stage", "STAGE"), 0);
@@ -300,6 +315,39 @@ TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
         {"an ill-formed byte", "a\xFFb", shownFileText("a\xFFb")},
     };
     for (const auto& c : cases) EXPECT_EQ(shownOnce(c.text), c.expected) << c.what;
+}
+
+// What leaves a window is the name's own text: the wraps the step added go,
+// whole or in the part a selection holds, nested too, and everything of the
+// name's own stays as it was shown, its overrides and its left-to-right and
+// right-to-left isolates included.
+TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
+    using rigmere::text::shownFileText;
+    using rigmere::text::unisolated;
+    const std::string hebrew = "\u05DE\u05D2\u05D1\u05E8 FOH";
+    const std::string title = shownFileText(hebrew) + " \u00B7 " + shownFileText("Amp\u202E01") + " \u00B7 2 of 3";
+    const struct {
+        const char* what;
+        std::string shown, copied;
+    } cases[] = {
+        {"plain", "FOH 1", "FOH 1"},
+        {"empty", "", ""},
+        {"a right-to-left name", shownFileText(hebrew), hebrew},
+        {"a title of several wrapped names", title, hebrew + " \u00B7 Amp\u202E01 \u00B7 2 of 3"},
+        {"an override stays, its wrap goes", shownFileText("1 \u202Egnp.exe"), "1 \u202Egnp.exe"},
+        {"the name's own isolates stay, but a first-strong one", shownFileText("a\u2067b\u2069c\u2068d\u2069"),
+         "a\u2067b\u2069cd"},
+        {"a wrap within a wrap", "\u2068" + shownFileText(hebrew) + " \u00B7 1 of 2\u2069", hebrew + " \u00B7 1 of 2"},
+        {"an isolate the name left open stays closed, as shown", shownFileText("a\u2066b"), "a\u2066b\u2069"},
+        {"a stray closer the step left out stays out", shownFileText("Stage \u2069Left \u05D0"), "Stage Left \u05D0"},
+        {"replacement characters stay", shownFileText("\u05D0\ab"), "\u05D0\uFFFDb"},
+        {"a selection without the wrap's closer", "x \u2068" + hebrew, "x " + hebrew},
+        {"a selection without the wrap's opener", hebrew + "\u2069 \u00B7 2", hebrew + " \u00B7 2"},
+        {"a selection of the name's own isolate without its opener", "b\u2069c\u2069", "bc"},
+        {"an isolate of our own words that is no wrap stays", "\u2067x\u2069 y", "\u2067x\u2069 y"},
+        {"ill-formed bytes as they are", "\u2068a\xFF\u2069", "a\xFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(unisolated(c.shown), c.copied) << c.what;
 }
 
 // A file's name where it stands for the file: never another name (an override

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/AlertFit.h"
 #include "windows/common/OpenFilters.h"
@@ -119,6 +120,9 @@ public:
         // label would read a file's "<b>" as markup.
         if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             informative->setTextFormat(Qt::PlainText);
+        // The box lets its texts be selected, and they quote names.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->textInteractionFlags() & Qt::TextSelectableByMouse) copied::guardSelection(*label);
         if (request.buttons.empty()) request.buttons.push_back("OK");
         QList<QAbstractButton*> buttons;
         for (size_t i = 0; i < request.buttons.size(); ++i) {

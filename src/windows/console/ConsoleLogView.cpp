@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -12,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
@@ -185,7 +185,7 @@ void ConsoleLogView::refilter() {
 }
 
 void ConsoleLogView::copyRow(int row) const {
-    QApplication::clipboard()->setText(rows_->copyText(row));
+    copied::putFileText(rows_->copyText(row));
 }
 
 }  // namespace rigmere

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -53,6 +54,7 @@ ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setIconSize(QSize(16, 16));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    copied::guardItemCopy(*list_);
     list_->setFont(face(13, Faces::Weight::regular));
     list_->setItemDelegate(new CutRowTips(titles_, list_));
     for (const auto& section : model_.sections) {

@@ -15,6 +15,7 @@
 
 #include "windows/common/ColumnFit.h"
 #include "windows/common/ContextMenuRow.h"
+#include "windows/common/CopiedText.h"
 #include "windows/common/MenuItems.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
@@ -130,6 +131,7 @@ private:
 DanteTableView::DanteTableView(DanteTableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
     model_->setParent(this);
     setModel(model_);
+    copied::guardItemCopy(*this);
     setItemDelegate(new Delegate(*this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <cmath>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/MenuItems.h"
 #include "windows/common/ContextMenuRow.h"
 #include "windows/common/CutTextTip.h"
@@ -116,6 +117,7 @@ DeviceTable::DeviceTable(const Query& query, bool showNetwork, Open open, QWidge
     : QTableView(parent), columns_(DeviceTableModel::columns(showNetwork)), open_(std::move(open)) {
     items_ = std::make_unique<Items>(columns_);
     cells_ = std::make_unique<Cells>(*this, query);
+    copied::guardItemCopy(*this);
     setModel(items_.get());
     setItemDelegate(cells_.get());
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/DraftLabel.h"
@@ -145,6 +146,7 @@ QWidget* OverviewPage::buildHeader() {
         auto* value = new ToneLabel(fact.value, callout, toneOf(fact.tone));
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        copied::guardSelection(*value);
         grid->addWidget(caption, int(i), 0, Qt::AlignLeft | Qt::AlignTop);
         grid->addWidget(value, int(i), 1);
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "windows/common/ColumnFit.h"
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -121,6 +122,7 @@ PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int s
     : QTableView(parent), columns_(std::move(columns)), rows_(rows) {
     adaptor_ = new Adaptor(columns_, rows_, this);
     setModel(adaptor_);
+    copied::guardItemCopy(*this);
     setItemDelegate(new CellPainter(rows_, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
@@ -120,7 +120,7 @@ QWidget* IntercomEventLogView::buildControls() {
     return controls;
 }
 
-void IntercomEventLogView::copyRow(int row) const { QApplication::clipboard()->setText(rows_->copyText(row)); }
+void IntercomEventLogView::copyRow(int row) const { copied::putFileText(rows_->copyText(row)); }
 
 void IntercomEventLogView::setQuery(Query query) {
     if (query == query_) return;

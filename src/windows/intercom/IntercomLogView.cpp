@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMenu>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -22,9 +22,6 @@
 
 namespace rigmere {
 namespace {
-
-// Copied lines, as the log holds them.
-QString copied(const std::string& s) { return QString::fromStdString(s); }
 
 // The whole line as the Line cell's tooltip.
 class LineToolTips : public QObject {
@@ -211,7 +208,7 @@ void IntercomLogView::openMenu(const QPoint& at) {
 
 void IntercomLogView::copy(const std::set<int64_t>& ids) const {
     if (ids.empty()) return;
-    QApplication::clipboard()->setText(copied(model_.text(ids)));
+    copied::putFileText(QString::fromStdString(model_.text(ids)));
 }
 
 }  // namespace rigmere

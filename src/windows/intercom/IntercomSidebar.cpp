@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
@@ -177,6 +178,7 @@ IntercomSidebar::IntercomSidebar(QWidget* parent) : QWidget(parent), list_(new Q
     list_->setModel(&rows_);
     list_->setItemDelegate(new SidebarDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    copied::guardItemCopy(*list_);
     list_->setUniformItemSizes(false);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {

@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <map>
 
+#include "CopyRoutes.h"
 #include "windows/common/Panels.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/intercom/model/IntercomExportModel.h"
@@ -106,6 +108,43 @@ TEST(Panels, AlertShowsItsInformativeTextPlain) {
         if (label->text() == markup) informative = label;
     ASSERT_NE(informative, nullptr);
     EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    box->reject();
+}
+
+// An alert's texts can be selected, and they quote names isolated: what a
+// user copies or drags out of them is the sentence with each name's own
+// text, as a search or another program reads it.
+TEST(Panels, AnAlertsTextsLeaveItAsTheNamesOwnText) {
+    QWidget window;
+    window.show();
+    const std::string leader = "\u05DE\u05D2\u05D1\u05E8 FOH";
+    panels().alert(&window, {Sentence("The leader ") + Sentence::name(leader) + Sentence(" left."),
+                             Sentence::name("Amp \u202E2") + Sentence(" took its place."), AlertRequest::Style::warning, {}});
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    const std::map<QString, QString> expected = {
+        {QString::fromStdString("The leader \u2068" + leader + "\u2069 left."),
+         QString::fromStdString("The leader " + leader + " left.")},
+        {QStringLiteral("\u2068Amp \u202E2\u2069 took its place."), QStringLiteral("Amp \u202E2 took its place.")},
+    };
+    size_t seen = 0;
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        const auto shown = expected.find(label->text());
+        if (shown == expected.end()) continue;
+        ++seen;
+        ASSERT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        const auto selectAll = [label] { label->setSelection(0, int(label->text().size())); };
+        selectAll();
+        EXPECT_EQ(test::copies::clipboardAfter([&] { test::copies::pressCopyKeys(*label); }), shown->second);
+        selectAll();
+        EXPECT_EQ(test::copies::clipboardAfter([&] {
+                      EXPECT_TRUE(test::copies::chooseFromContextMenu(*label, label->rect().center(), QStringLiteral("Copy")));
+                  }),
+                  shown->second);
+        selectAll();
+        EXPECT_EQ(test::copies::dragOfSelection(*label), shown->second);
+    }
+    EXPECT_EQ(seen, expected.size());
     box->reject();
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "util/QuotedText.h"
+#include "util/Utf8.h"
+
 namespace rigmere {
 
 namespace {
@@ -16,7 +19,8 @@ bool isAscii(std::string_view s) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// Case-folded and composed, marks kept.
+// Case-folded and composed, marks kept, bidirectional controls left out (a
+// name pasted from a window comes with the isolates it was shown in).
 std::string caseFolded(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
@@ -33,7 +37,13 @@ std::string caseFolded(std::string_view text) {
         for (char& c : out) c = lowerAscii(c);
         return out;
     }
-    std::string out(reinterpret_cast<const char*>(mapped), size_t(n));
+    const std::string_view folded(reinterpret_cast<const char*>(mapped), size_t(n));
+    std::string out;
+    out.reserve(folded.size());
+    for (size_t pos = 0; pos < folded.size();) {
+        const size_t at = pos;
+        if (!text::isBidiControl(utf8::next(folded, pos))) out.append(folded.substr(at, pos - at));
+    }
     std::free(mapped);
     return out;
 }

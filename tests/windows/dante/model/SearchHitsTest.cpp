@@ -14,6 +14,7 @@ TEST(SearchHits, EmptyOrBlankQueryFindsNothing) {
     const SearchTable table(index);
     EXPECT_TRUE(SearchHits::find(table, Query("")).empty());
     EXPECT_TRUE(SearchHits::find(table, Query("   ")).empty());
+    EXPECT_TRUE(SearchHits::find(table, Query("\u2068\u2069")).empty());
     EXPECT_EQ(SearchHits::noMatch(Query("xyz")), "Nothing in this save matches \u201cxyz\u201d.");
 }
 

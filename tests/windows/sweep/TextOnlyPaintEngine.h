@@ -1,7 +1,9 @@
 #pragma once
 // A paint engine that takes every drawing and keeps none of it: the base of
 // the sweeps' recorders, which each keep only the text items painted.
+#include <QPaintDevice>
 #include <QPaintEngine>
+#include <QSize>
 
 namespace rigmere::test {
 
@@ -20,5 +22,25 @@ public:
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     Type type() const override { return QPaintEngine::User; }
 };
+
+// What a recorder's device of `size` pixels says of itself: 96 dots per
+// inch, at a device pixel ratio of 1.
+inline int textOnlyMetric(QPaintDevice::PaintDeviceMetric metric, QSize size) {
+    switch (metric) {
+        case QPaintDevice::PdmWidth: return size.width();
+        case QPaintDevice::PdmHeight: return size.height();
+        case QPaintDevice::PdmWidthMM: return size.width() * 254 / 960;
+        case QPaintDevice::PdmHeightMM: return size.height() * 254 / 960;
+        case QPaintDevice::PdmNumColors: return 0x7FFFFFFF;
+        case QPaintDevice::PdmDepth: return 32;
+        case QPaintDevice::PdmDpiX:
+        case QPaintDevice::PdmDpiY:
+        case QPaintDevice::PdmPhysicalDpiX:
+        case QPaintDevice::PdmPhysicalDpiY: return 96;
+        case QPaintDevice::PdmDevicePixelRatio: return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+}
 
 }  // namespace rigmere::test

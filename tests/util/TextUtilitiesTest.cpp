@@ -312,7 +312,7 @@ TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
         {"an isolate left open", "\u2068a\u202Eb", shownFileText("\u2068a\u202Eb")},
         {"a closer of nothing", "a\u2069\u202Eb", shownFileText("a\u2069\u202Eb")},
         {"a control inside an isolate", "\u2068a\ab\u2069", shownFileText("\u2068a\ab\u2069")},
-        {"an ill-formed byte", "a\xFFb", shownFileText("a\xFFb")},
+        {"an ill-formed byte", "a\xFF" "b", shownFileText("a\xFF" "b")},
     };
     for (const auto& c : cases) EXPECT_EQ(shownOnce(c.text), c.expected) << c.what;
 }

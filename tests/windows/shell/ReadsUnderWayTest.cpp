@@ -128,7 +128,7 @@ protected:
     static void closeAs(QWidget* window, Way way) {
         if (way == Way::closeButton) return void(window->windowHandle()->close());
         QApplication::setActiveWindow(window);
-        QTest::qWaitForWindowActive(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     }
 

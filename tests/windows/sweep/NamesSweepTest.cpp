@@ -166,7 +166,9 @@ TEST_P(NamesRoutesSweep, EveryRouteOfEveryPageShowsEachHostileNameAsItself) {
     // Every window of a family has a search field; Dante's pages open the
     // attention popovers.
     EXPECT_GT(typed, 0u);
-    if (fixture.family == Family::dante) EXPECT_GT(opened, 0u);
+    if (fixture.family == Family::dante) {
+        EXPECT_GT(opened, 0u);
+    }
     EXPECT_EQ(faults.count(), 0u) << steps << " steps followed; places that show a hostile name raw:\n"
                                   << faults.report();
 }

@@ -649,7 +649,9 @@ TEST_F(ExportWriteTest, AChosenFolderThatLeavesItsNameFailsTheExportWithTheSente
                 EXPECT_TRUE(done);
                 for (const auto& entry : fs::recursive_directory_iterator(folder)) {
                     EXPECT_FALSE(entry.path().filename().string().starts_with(".rigmere-")) << entry.path();
-                    if (entry.is_regular_file()) EXPECT_NE(contents(entry.path()), "%PDF-1.7 new") << entry.path();
+                    if (entry.is_regular_file()) {
+                        EXPECT_NE(contents(entry.path()), "%PDF-1.7 new") << entry.path();
+                    }
                 }
                 if (fs::exists(moved)) {
                     EXPECT_EQ(contents(moved / "target.pdf"), "old");

@@ -1,14 +1,58 @@
-# The test build also compiles each test program's sources a batch at a time
-# (CMake's unity build): what the sources share (GoogleTest, Qt, the fixtures)
-# is then parsed and generated once a batch rather than once a file. The
-# normal build compiles every source alone.
-option(RIGMERE_UNITY_TESTS "Compile the test programs' sources in batches" ${RIGMERE_SANITIZE})
+# The test build compiles the sources of each library and test program a batch
+# at a time (CMake's unity build): what the sources share (the standard
+# library, Qt, GoogleTest, the fixtures) is then parsed and generated once a
+# batch rather than once a file, which halves the sanitizer build on a small
+# machine. The normal build compiles every source alone.
+option(RIGMERE_UNITY_BUILD "Compile the sources of each library and test program in batches" ${RIGMERE_SANITIZE})
 # Sources in one batch share one translation unit: two helpers of one name in
 # two anonymous namespaces clash, and a file-wide "using namespace" of one
 # source reaches the next, where it could quietly choose another function for
-# a call. These sources hold such helpers, or open a namespace of the code
-# under test, and are compiled alone.
+# a call. These sources hold such helpers (of one name as another source's, in
+# the same library, whatever their parameters), or open a namespace of the
+# code, and are compiled alone.
 set(RIGMERE_UNITY_ALONE
+  src/console/ConsoleLog.cpp
+  src/diagrams/layout/NetMapLayout.cpp
+  src/intercom/IntercomDiff.cpp
+  src/intercom/IntercomEventLog.cpp
+  src/intercom/IntercomFacts.cpp
+  src/live/LiveModel.cpp
+  src/live/LiveSnapshotViews.cpp
+  src/network/NetworkModel.cpp
+  src/network/PortolanReport.cpp
+  src/preset/PresetModel.cpp
+  src/reports/IntercomReportStyles.cpp
+  src/reports/IntercomRolesReport.cpp
+  src/reports/NetworkSection.cpp
+  src/reports/PatchReportSections.cpp
+  src/switches/EngageComparison.cpp
+  src/switches/SwitchCsv.cpp
+  src/switches/SwitchDiff.cpp
+  src/switches/SwitchRigChecks.cpp
+  src/util/FileRead.cpp
+  src/util/FileWrite.cpp
+  src/util/NaturalOrder.cpp
+  src/windows/common/Panels.cpp
+  src/windows/console/ConsoleLoadsTable.cpp
+  src/windows/console/ConsoleTogglePage.cpp
+  src/windows/console/model/ConsoleStripPagesModel.cpp
+  src/windows/dante/AttentionList.cpp
+  src/windows/dante/DanteExporter.cpp
+  src/windows/dante/DanteWindow.cpp
+  src/windows/dante/EventsPage.cpp
+  src/windows/dante/EventsTable.cpp
+  src/windows/dante/OverviewPage.cpp
+  src/windows/dante/model/DanteSidebarModel.cpp
+  src/windows/dante/model/EventsPageModel.cpp
+  src/windows/dante/model/OverviewModel.cpp
+  src/windows/feedback/FeedbackView.cpp
+  src/windows/intercom/IntercomRolesCanvas.cpp
+  src/windows/intercom/model/IntercomLogicPageModel.cpp
+  src/windows/intercom/model/IntercomProgramsPageModel.cpp
+  src/windows/intercom/model/IntercomRolesModel.cpp
+  src/windows/switches/model/SwitchLinksModel.cpp
+  src/windows/switches/model/SwitchOverviewModel.cpp
+  src/windows/switches/model/SwitchPageModel.cpp
   tests/app/ConsoleCommandLineTest.cpp
   tests/app/HostileInputsTest.cpp
   tests/app/InputKindTest.cpp
@@ -93,12 +137,13 @@ set(RIGMERE_UNITY_ALONE
   tests/windows/switches/SwitchSettingsPagesTest.cpp
   tests/windows/switches/SwitchWindowTest.cpp
   tests/windows/switches/model/SwitchRigPagesModelTest.cpp
-  tests/windows/switches/model/SwitchSettingsPagesModelTest.cpp)
+  tests/windows/switches/model/SwitchSettingsPagesModelTest.cpp
+)
 function(rigmere_unity_build target)
-  if(RIGMERE_UNITY_TESTS)
+  if(RIGMERE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # A source included into a batch counts as a header to GCC, which would
-    # then warn of every test fixture kept in an anonymous namespace.
+    # then warn of every type kept in an anonymous namespace.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     list(TRANSFORM RIGMERE_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
     set_source_files_properties(${alone} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,8 +1,7 @@
 # The test build compiles the sources of each library and test program a batch
 # at a time (CMake's unity build): what the sources share (the standard
 # library, Qt, GoogleTest, the fixtures) is then parsed and generated once a
-# batch rather than once a file, which halves the sanitizer build on a small
-# machine. The normal build compiles every source alone.
+# batch rather than once a file. The normal build compiles every source alone.
 option(RIGMERE_UNITY_BUILD "Compile the sources of each library and test program in batches" ${RIGMERE_SANITIZE})
 # Sources in one batch share one translation unit: two helpers of one name in
 # two anonymous namespaces clash, and a file-wide "using namespace" of one

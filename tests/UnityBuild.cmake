@@ -1,8 +1,9 @@
-# The test build compiles the sources of each library and test program a batch
-# at a time (CMake's unity build): what the sources share (the standard
-# library, Qt, GoogleTest, the fixtures) is then parsed and generated once a
-# batch rather than once a file. The normal build compiles every source alone.
-option(RIGMERE_UNITY_BUILD "Compile the sources of each library and test program in batches" ${RIGMERE_SANITIZE})
+# The test build compiles the sources of the Qt-free and drawing libraries and
+# of each test program a batch at a time (CMake's unity build): what the
+# sources share (the standard library, Qt, GoogleTest, the fixtures) is then
+# parsed and generated once a batch rather than once a file. The normal build
+# compiles every source alone.
+option(RIGMERE_UNITY_BUILD "Compile the sources of the core, drawing and page-model libraries and the test programs in batches" ${RIGMERE_SANITIZE})
 # Sources in one batch share one translation unit: two helpers of one name in
 # two anonymous namespaces clash, and a file-wide "using namespace" of one
 # source reaches the next, where it could quietly choose another function for

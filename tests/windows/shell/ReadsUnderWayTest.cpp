@@ -162,7 +162,11 @@ protected:
     void ask(Route route, const std::string& small, const std::string& held) {
         const QString heldName = QString::fromStdString(std::filesystem::path(held).filename().string());
         switch (route) {
-            case Route::commandLine: controller->openAtStart({small, held}); break;
+            case Route::commandLine:
+                controller->openAtStart({small, held});
+                // The rows are about the windows on screen while `held` is read.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
+                break;
             case Route::openPanel:
             case Route::openRecent: {
                 controller->openDocument(small);
@@ -293,7 +297,10 @@ TEST_F(ReadsUnderWay, TheBusyCursorShowsWhileAnyReadRuns) {
     shell.openDocument(file("held-a.xml", true));
     shell.openDocument(file("held-b.xml", false));
     EXPECT_TRUE(busy());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *reads.heldStarted == 1; }, 20000));
+    // The first file's window is made on a turn of the event loop after its
+    // read has ended, which may come after the next read has started.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return *reads.heldStarted == 1 && !shell.documentWindows().empty(); }, 20000));
     EXPECT_EQ(shell.documentWindows().size(), 1u);
     EXPECT_TRUE(busy()) << "a document's window came, and reads still run";
     *reads.released = true;

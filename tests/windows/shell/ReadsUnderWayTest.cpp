@@ -397,93 +397,98 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
             fakePanels.alerts.clear();
             makeHeld();
             *reads.released = true;
-
-            // Where it is asked from, and then the request itself.
-            QPointer<QWidget> asking;
-            if (route.route == Route::openPanel || route.route == Route::openRecent) {
-                const std::string small = rowFolder + "/asking.xml";
-                std::filesystem::copy_file(example("festival-stage.xml"), small);
-                controller->openDocument(small);
+            // A row that fails stops there, and the next row goes on.
+            [&] {
+                // Where it is asked from, and then the request itself.
+                QPointer<QWidget> asking;
+                if (route.route == Route::openPanel || route.route == Route::openRecent) {
+                    const std::string small = rowFolder + "/asking.xml";
+                    std::filesystem::copy_file(example("festival-stage.xml"), small);
+                    controller->openDocument(small);
+                    ASSERT_TRUE(test::finishReads());
+                    asking = windowOf(small);
+                    ASSERT_TRUE(asking);
+                }
+                switch (route.route) {
+                    case Route::commandLine: controller->openAtStart(paths); break;
+                    case Route::openPanel: {
+                        fakePanels.filesReplies.push_back({});
+                        for (const std::string& path : paths) fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
+                        QApplication::setActiveWindow(asking);
+                        QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
+                        break;
+                    }
+                    case Route::openRecent: {
+                        recents->note(paths[0]);
+                        QAction* item = recentItem(asking, QString::fromUtf8(shape.items[0].name));
+                        ASSERT_NE(item, nullptr) << "no recent item";
+                        item->trigger();
+                        break;
+                    }
+                    case Route::welcomeDrop: {
+                        // One that does not close itself half a second after
+                        // it shows (a document is open by then), so it goes
+                        // only as the drop makes it go.
+                        auto* welcome = new shell::WelcomeWindow(*controller, std::vector<std::string>{});
+                        welcome->show();
+                        asking = welcome;
+                        QList<QUrl> urls;
+                        for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+                        ASSERT_TRUE(drop(welcome->dropZone(), urls));
+                        break;
+                    }
+                }
                 ASSERT_TRUE(test::finishReads());
-                asking = windowOf(small);
-                ASSERT_TRUE(asking);
-            }
-            switch (route.route) {
-                case Route::commandLine: controller->openAtStart(paths); break;
-                case Route::openPanel: {
-                    fakePanels.filesReplies.push_back({});
-                    for (const std::string& path : paths) fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
-                    QApplication::setActiveWindow(asking);
-                    QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
-                    break;
-                }
-                case Route::openRecent: {
-                    recents->note(paths[0]);
-                    QAction* item = recentItem(asking, QString::fromUtf8(shape.items[0].name));
-                    ASSERT_NE(item, nullptr) << "no recent item";
-                    item->trigger();
-                    break;
-                }
-                case Route::welcomeDrop: {
-                    controller->showWelcome();
-                    asking = controller->welcomeWindow();
-                    QList<QUrl> urls;
-                    for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-                    ASSERT_TRUE(drop(controller->welcomeWindow()->dropZone(), urls));
-                    break;
-                }
-            }
-            ASSERT_TRUE(test::finishReads());
 
-            // Every good item in its window; the last one opened is where the
-            // failures are told.
-            QPointer<QWidget> openedLast;
-            std::vector<std::string> badNames;
-            for (size_t i = 0; i < paths.size(); ++i) {
-                if (!shape.items[i].good) {
-                    badNames.push_back(shape.items[i].name);
-                    continue;
+                // Every good item in its window; the last one opened is where the
+                // failures are told.
+                QPointer<QWidget> openedLast;
+                std::vector<std::string> badNames;
+                for (size_t i = 0; i < paths.size(); ++i) {
+                    if (!shape.items[i].good) {
+                        badNames.push_back(shape.items[i].name);
+                        continue;
+                    }
+                    openedLast = windowOf(paths[i]);
+                    EXPECT_TRUE(openedLast) << shape.items[i].name << " has no window";
                 }
-                openedLast = windowOf(paths[i]);
-                EXPECT_TRUE(openedLast) << shape.items[i].name << " has no window";
-            }
-            const bool nothingOpened = badNames.size() == paths.size();
-            const bool welcomeTells = route.route == Route::welcomeDrop && nothingOpened;
-            // The welcome window goes once something it handed on opened, and
-            // stays, with the lines, when nothing did.
-            if (route.route == Route::welcomeDrop && !nothingOpened) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return asking.isNull() || !asking->isVisible(); }, 10000))
-                    << "the welcome window stayed";
-            }
+                const bool nothingOpened = badNames.size() == paths.size();
+                const bool welcomeTells = route.route == Route::welcomeDrop && nothingOpened;
+                // The welcome window goes once something it handed on opened, and
+                // stays, with the lines, when nothing did.
+                if (route.route == Route::welcomeDrop && !nothingOpened) {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return asking.isNull() || !asking->isVisible(); }, 10000))
+                        << "the welcome window stayed";
+                }
 
-            QStringList lines;
-            if (welcomeTells) {
-                ASSERT_TRUE(asking && asking->isVisible()) << "the welcome window went with nothing opened";
-                auto* message = asking->findChild<QLabel*>(QStringLiteral("message"));
-                ASSERT_TRUE(message && message->isVisible()) << "the failures are not shown";
-                lines = message->text().split(QLatin1Char('\n'));
-                EXPECT_TRUE(fakePanels.alerts.empty()) << "told twice";
-            } else if (!badNames.empty()) {
-                ASSERT_EQ(fakePanels.alerts.size(), 1u) << "not one alert for the request";
-                const test::ShownAlert& alert = fakePanels.alerts[0];
-                QWidget* expectedOver = openedLast ? openedLast.data()
-                                        : route.route == Route::commandLine
-                                            ? static_cast<QWidget*>(controller->welcomeWindow())
-                                            : asking.data();
-                EXPECT_TRUE(alert.over && alert.over == expectedOver && alert.over->isVisible())
-                    << "the alert is not over the window expected";
-                if (badNames.size() == 1)
-                    lines << alert.title;
-                else
-                    lines = alert.message.split(QLatin1Char('\n'));
-            } else {
-                EXPECT_TRUE(fakePanels.alerts.empty()) << fakePanels.alerts[0].title.toStdString();
-            }
-            // One line for each item that failed, in the order asked.
-            ASSERT_EQ(size_t(lines.size()), welcomeTells || !badNames.empty() ? badNames.size() : 0u) << lines.join(u'|').toStdString();
-            for (size_t i = 0; i < badNames.size(); ++i)
-                EXPECT_TRUE(lines[qsizetype(i)].contains(QString::fromStdString(badNames[i]))) << lines[qsizetype(i)].toStdString();
-
+                QStringList lines;
+                if (welcomeTells) {
+                    ASSERT_TRUE(asking && asking->isVisible()) << "the welcome window went with nothing opened";
+                    auto* message = asking->findChild<QLabel*>(QStringLiteral("message"));
+                    ASSERT_TRUE(message && message->isVisible()) << "the failures are not shown";
+                    lines = message->text().split(QLatin1Char('\n'));
+                    EXPECT_TRUE(fakePanels.alerts.empty()) << "told twice";
+                } else if (!badNames.empty()) {
+                    ASSERT_EQ(fakePanels.alerts.size(), 1u) << "not one alert for the request";
+                    const test::ShownAlert& alert = fakePanels.alerts[0];
+                    QWidget* expectedOver = openedLast ? openedLast.data()
+                                            : route.route == Route::commandLine
+                                                ? static_cast<QWidget*>(controller->welcomeWindow())
+                                                : asking.data();
+                    EXPECT_TRUE(alert.over && alert.over == expectedOver && alert.over->isVisible())
+                        << "the alert is not over the window expected";
+                    if (badNames.size() == 1)
+                        lines << alert.title;
+                    else
+                        lines = alert.message.split(QLatin1Char('\n'));
+                } else {
+                    EXPECT_TRUE(fakePanels.alerts.empty()) << fakePanels.alerts[0].title.toStdString();
+                }
+                // One line for each item that failed, in the order asked.
+                ASSERT_EQ(size_t(lines.size()), welcomeTells || !badNames.empty() ? badNames.size() : 0u) << lines.join(u'|').toStdString();
+                for (size_t i = 0; i < badNames.size(); ++i)
+                    EXPECT_TRUE(lines[qsizetype(i)].contains(QString::fromStdString(badNames[i]))) << lines[qsizetype(i)].toStdString();
+            }();
             QApplication::closeAllWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             controller.reset();
@@ -496,8 +501,9 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
 // file's line comes in one alert over that window.
 TEST_F(ReadsUnderWay, TheWelcomeWindowGoesWithTheFirstFileOfItsDropAndTheRestKeepComing) {
     auto& shell = makeHeld();
-    shell.showWelcome();
-    QPointer<shell::WelcomeWindow> welcome(shell.welcomeWindow());
+    // One that does not close itself half a second after it shows.
+    QPointer<shell::WelcomeWindow> welcome(new shell::WelcomeWindow(shell, std::vector<std::string>{}));
+    welcome->show();
     const std::string small = file("small.xml", true);
     const std::string held = file("held-long.xml", true);
     const std::string bad = file("bad.xml", false);

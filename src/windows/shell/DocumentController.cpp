@@ -199,13 +199,16 @@ struct DocumentController::Running {
     // Every path has been handed on: a report that comes before (a window
     // showing the file already) does not end the request early.
     bool handedOn = false;
+
+    // Whether path `index` opens in a folder window, not as a document.
+    bool opensFolder(size_t index) const { return asker.folders && request.isFolder(index); }
 };
 
 void DocumentController::run(const std::vector<std::string>& paths, Asker asker) {
     auto running = std::make_shared<Running>(OpeningRequest(paths), std::move(asker));
     for (size_t i = 0; i < paths.size(); ++i) {
         auto done = [this, running, i](DocumentOpening opening) { reported(running, i, opening); };
-        if (running->asker.folders && running->request.isFolder(i))
+        if (running->opensFolder(i))
             openFolderThen(paths[i], std::move(done), *running->asker.folders);
         else
             openDocumentThen(paths[i], std::move(done));
@@ -217,7 +220,7 @@ void DocumentController::run(const std::vector<std::string>& paths, Asker asker)
 void DocumentController::reported(const std::shared_ptr<Running>& running, size_t index,
                                   const DocumentOpening& opening) {
     if (opening.document)
-        if (QWidget* window = windowShowing(running->request.paths()[index], running->request.isFolder(index)))
+        if (QWidget* window = windowShowing(running->request.paths()[index], running->opensFolder(index)))
             running->opened.emplace_back(window);
     // The welcome window goes with the first of its request to open; the
     // rest keep coming, seen by the busy cursor over the windows open.

@@ -412,10 +412,14 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                 switch (route.route) {
                     case Route::commandLine: controller->openAtStart(paths); break;
                     case Route::openPanel: {
+                        fakePanels.opens.clear();
                         fakePanels.filesReplies.push_back({});
-                        for (const std::string& path : paths) fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
+                        for (const std::string& path : paths)
+                            fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
                         QApplication::setActiveWindow(asking);
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(asking));
                         QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
+                        ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O opened no panel";
                         break;
                     }
                     case Route::openRecent: {
@@ -485,9 +489,10 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                     EXPECT_TRUE(fakePanels.alerts.empty()) << fakePanels.alerts[0].title.toStdString();
                 }
                 // One line for each item that failed, in the order asked.
-                ASSERT_EQ(size_t(lines.size()), welcomeTells || !badNames.empty() ? badNames.size() : 0u) << lines.join(u'|').toStdString();
+                ASSERT_EQ(size_t(lines.size()), badNames.size()) << lines.join(u'|').toStdString();
                 for (size_t i = 0; i < badNames.size(); ++i)
-                    EXPECT_TRUE(lines[qsizetype(i)].contains(QString::fromStdString(badNames[i]))) << lines[qsizetype(i)].toStdString();
+                    EXPECT_TRUE(lines[qsizetype(i)].contains(QString::fromStdString(badNames[i])))
+                        << lines[qsizetype(i)].toStdString();
             }();
             QApplication::closeAllWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -513,7 +518,7 @@ TEST_F(ReadsUnderWay, TheWelcomeWindowGoesWithTheFirstFileOfItsDropAndTheRestKee
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return welcome.isNull() || !welcome->isVisible(); }, 20000))
         << "the welcome window waits for the rest of the drop";
-    EXPECT_EQ(*reads.heldStarted, 1) << "the long read is still under way";
+    EXPECT_GT(ReadQueue::pending(), 0) << "the long read is still under way";
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor) << "the rest of the drop is not seen";
     EXPECT_TRUE(fakePanels.alerts.empty()) << "told before the request's end";

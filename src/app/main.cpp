@@ -83,7 +83,9 @@ void releaseHeldBackMemory() {
 // Lists and dumps are served by this program, which loads no Qt library and
 // so starts in a fraction of the time and memory; everything else is the
 // work of the program beside it that holds the Qt layers. In the build
-// folder it stands next to this one; installed, in the prefix's libexec.
+// folder it stands next to this one; installed, in the prefix's libexec. It
+// gets the environment as it is: a desktop's launch id (DESKTOP_STARTUP_ID)
+// goes along, so that its first window ends the desktop's launch feedback.
 [[noreturn]] void handOverToQtProgram(char** argv) {
     namespace fs = std::filesystem;
     const fs::path folder = rigmere::FontFolders::executableFolder();

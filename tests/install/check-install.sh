@@ -15,6 +15,8 @@ for f in bin/rigmere libexec/rigmere-qt share/rigmere/fonts/IBMPlexSans-Regular.
 done
 grep -q '^MimeType=.*application/x-clearcom-cca;' "$prefix/share/applications/rigmere.desktop"
 grep -qx 'Icon=rigmere' "$prefix/share/applications/rigmere.desktop"
+# A launch from the desktop shows its feedback until the first window ends it.
+grep -qx 'StartupNotify=true' "$prefix/share/applications/rigmere.desktop"
 for type in application/x-clearcom-cca application/x-digico-ses application/x-digico-ddr text/x-netgear-switch-config; do
   grep -q "<mime-type type=\"$type\">" "$prefix/share/mime/packages/rigmere.xml" || { echo "type not declared: $type"; exit 1; }
 done

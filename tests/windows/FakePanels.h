@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -24,6 +25,7 @@ struct ShownAlert {
     QString message;
     AlertRequest::Style style = AlertRequest::Style::warning;
     QStringList buttons;
+    QPointer<QWidget> over;  // the window it was asked over, if any
 };
 
 // Panels that answer at once with scripted replies and remember what was
@@ -34,6 +36,9 @@ public:
     // alert answers its first button.
     std::deque<std::optional<QString>> pathReplies;
     std::deque<int> buttonReplies;
+    // Replies of panels where several files can be chosen; with none
+    // scripted, such a panel answers as the one-file panel does.
+    std::deque<std::vector<QString>> filesReplies;
 
     std::vector<ShownSave> saves;
     std::vector<ShownOpen> opens;
@@ -48,8 +53,15 @@ public:
         opens.push_back({shownText(request.message), shownText(request.prompt), request.types});
         done(nextPath());
     }
-    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        ShownAlert shown{shownText(request.title), shownText(request.message), request.style, {}};
+    void openFiles(QWidget* parent, OpenPanelRequest request, PathsChosen done) override {
+        if (filesReplies.empty()) return Panels::openFiles(parent, std::move(request), std::move(done));
+        opens.push_back({shownText(request.message), shownText(request.prompt), request.types});
+        std::vector<QString> chosen = std::move(filesReplies.front());
+        filesReplies.pop_front();
+        done(std::move(chosen));
+    }
+    void alert(QWidget* parent, AlertRequest request, ButtonChosen done) override {
+        ShownAlert shown{shownText(request.title), shownText(request.message), request.style, {}, parent};
         for (const Sentence& button : request.buttons) shown.buttons << shownText(button);
         alerts.push_back(std::move(shown));
         int button = 0;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -131,6 +132,32 @@ int besideTexts(QMessageBox* box) {
     return spent;
 }
 
+// The height `text` takes wrapped at `width`.
+int heightAt(const QString& text, const QFont& font, int width) {
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, text).height();
+}
+
+// Puts the box's `text` in a scroller `width` wide (its scroll bar
+// included) and of the most height, where the text stood in the box's layout.
+void scrollInside(QMessageBox* box, QLabel* text, int width) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    const int index = grid ? grid->indexOf(text) : -1;
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(text);
+    auto* scroller = new QScrollArea(box);
+    scroller->setObjectName(QStringLiteral("informativeScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setWidget(text);
+    scroller->setFixedSize(width, maxAlertTextHeight);
+    grid->addWidget(scroller, row, column, rows, columns);
+}
+
 }  // namespace
 
 QString breakableText(const QString& text, const QFont& font, qreal width) {
@@ -177,11 +204,19 @@ void fitAlert(QMessageBox* box) {
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         informative && !informative->text().isEmpty()) {
         const QFont font = informative->font();
-        informative->setText(breakableText(informative->text(), font, budget));
+        // A text too tall for the box scrolls, beside its scroll bar.
+        const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+        const bool scrolls = heightAt(breakableText(informative->text(), font, budget), font, budget) > maxAlertTextHeight;
+        const int room = scrolls ? budget - scrollBar : budget;
+        informative->setText(breakableText(informative->text(), font, room));
         informative->setWordWrap(true);
         // The box takes its width from its texts' least widths.
-        informativeWidth = twoLineWidth(informative->text(), font, budget, oneLineWidth);
+        informativeWidth = twoLineWidth(informative->text(), font, room, oneLineWidth);
         informative->setMinimumWidth(int(informativeWidth));
+        if (scrolls) {
+            informativeWidth += scrollBar;
+            scrollInside(box, informative, int(std::ceil(informativeWidth)));
+        }
     }
     // The box turns its headline's wrapping off whenever the box is narrower
     // than half the screen, and keeps it the height of one line: the

@@ -102,11 +102,20 @@ public:
     }
 
     void open(QWidget* asking, OpenPanelRequest request, PathChosen done) override {
-        auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
-        if (!request.message.empty()) dialog->setWindowTitle(shownText(request.message));
-        if (!request.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(shownText(request.prompt)));
-        if (const QStringList filters = openNameFilters(request.types); !filters.isEmpty()) dialog->setNameFilters(filters);
+        QFileDialog* dialog = openDialog(asking, request);
         finishWith(dialog, std::move(done));
+        present(dialog);
+    }
+
+    void openFiles(QWidget* asking, OpenPanelRequest request, PathsChosen done) override {
+        QFileDialog* dialog = openDialog(asking, request);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+            std::vector<QString> paths;
+            if (result == QDialog::Accepted)
+                for (const QString& path : dialog->selectedFiles()) paths.push_back(path);
+            done(std::move(paths));
+        });
         present(dialog);
     }
 
@@ -142,6 +151,14 @@ public:
     }
 
 private:
+    static QFileDialog* openDialog(QWidget* asking, const OpenPanelRequest& request) {
+        auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
+        if (!request.message.empty()) dialog->setWindowTitle(shownText(request.message));
+        if (!request.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(shownText(request.prompt)));
+        if (const QStringList filters = openNameFilters(request.types); !filters.isEmpty()) dialog->setNameFilters(filters);
+        return dialog;
+    }
+
     static void finishWith(QFileDialog* dialog, PathChosen done) {
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
             if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -155,6 +172,12 @@ private:
 Panels* current = nullptr;
 
 }  // namespace
+
+void Panels::openFiles(QWidget* parent, OpenPanelRequest request, PathsChosen done) {
+    open(parent, std::move(request), [done = std::move(done)](std::optional<QString> path) {
+        done(path ? std::vector<QString>{*path} : std::vector<QString>{});
+    });
+}
 
 Panels& panels() {
     static QtPanels qtPanels;

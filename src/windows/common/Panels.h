@@ -58,6 +58,8 @@ struct AlertRequest {
 class Panels {
 public:
     using PathChosen = std::function<void(std::optional<QString> path)>;
+    // The files chosen, in the panel's order; none when the user cancelled.
+    using PathsChosen = std::function<void(std::vector<QString> paths)>;
     using ButtonChosen = std::function<void(int index)>;
 
     virtual ~Panels() = default;
@@ -67,6 +69,9 @@ public:
     // hands back an existing file without asking: the export asks itself.
     virtual void save(QWidget* parent, SavePanelRequest request, PathChosen done) = 0;
     virtual void open(QWidget* parent, OpenPanelRequest request, PathChosen done) = 0;
+    // An open panel where one file or more can be chosen at once. Panels
+    // that choose one file only answer with it.
+    virtual void openFiles(QWidget* parent, OpenPanelRequest request, PathsChosen done);
     virtual void alert(QWidget* parent, AlertRequest request, ButtonChosen done = {}) = 0;
 };
 

@@ -176,7 +176,7 @@ void AppCommands::addItems(QMenu* menu, const std::vector<MenuItem>& items, cons
 
 void AppCommands::choose(const Command& command, const std::string& recentPath) {
     if (command.id == MenuCommand::openRecent) {
-        if (!recentPath.empty()) controller_.openDocument(recentPath);
+        if (!recentPath.empty()) controller_.openDocument(recentPath, window_);
         return;
     }
     if (!isEnabled(state(), command)) return;

@@ -86,8 +86,7 @@ DocumentController::DocumentController(Dispatch dispatch, ShellParts parts, Rece
 DocumentController::~DocumentController() = default;
 
 Sentence DocumentController::openFailureTitle(const std::string& fileName) {
-    return Sentence("The document \u201C") + Sentence::fileName(fileName, text::maxQuotedCharacters) +
-           Sentence("\u201D could not be opened.");
+    return OpeningRequest::failureTitle(fileName);
 }
 
 std::string DocumentController::openFailureDetail(const FileError& error) {
@@ -96,12 +95,14 @@ std::string DocumentController::openFailureDetail(const FileError& error) {
     return failureAfterName(error);
 }
 
-void DocumentController::openDocument(const std::string& path, QWidget* asking) {
-    openDocumentThen(path, [path, guard = QPointer<QWidget>(asking)](DocumentOpening opening) {
-        if (opening.document || !opening.error || opening.toldAlready) return;
-        panels().alert(guard, {openFailureTitle(PathText::lastComponent(path)), Sentence::worded(*opening.error),
-                               AlertRequest::Style::warning, {}});
-    });
+void DocumentController::openDocument(const std::string& path, QWidget* asking) { openDocuments({path}, asking); }
+
+void DocumentController::openDocuments(const std::vector<std::string>& paths, QWidget* asking) {
+    run(paths, {asking, nullptr, std::nullopt, false});
+}
+
+void DocumentController::openFromWelcome(const std::vector<std::string>& paths, WelcomeWindow& welcome) {
+    run(paths, {&welcome, &welcome, FolderFailure::reported, false});
 }
 
 void DocumentController::openDocumentThen(const std::string& path, std::function<void(DocumentOpening)> done) {
@@ -182,54 +183,77 @@ void DocumentController::finishFolder(const QString& key, const std::string& fol
 }
 
 void DocumentController::openAtStart(const std::vector<std::string>& paths) {
-    // Each failure in the order of the paths, once every path has been read.
-    struct Start {
-        std::vector<std::optional<std::pair<std::string, std::string>>> failures;
-        size_t unread = 0;
-        bool opened = false;
-    };
-    auto start = std::make_shared<Start>();
-    start->failures.resize(paths.size());
-    start->unread = paths.size();
-    auto allRead = [this, start] {
-        if (--start->unread > 0) return;
-        QWidget* front = nullptr;
-        for (auto* windows : {&folders_, &documents_})
-            for (const auto& [key, window] : *windows)
-                if (window) front = window;
-        // The welcome window comes when nothing opened; once something did,
-        // and the user has closed it meanwhile, the failures stand alone and
-        // the run ends when they are answered.
-        if (!front && !start->opened) {
-            showWelcome();
-            front = welcome_;
-        }
-        for (const auto& failure : start->failures)
-            if (failure)
-                panels().alert(front, {openFailureTitle(failure->first), Sentence::worded(failure->second),
-                                       AlertRequest::Style::warning, {}});
-    };
-    if (paths.empty()) {
-        start->unread = 1;
-        return allRead();
-    }
+    run(paths, {nullptr, nullptr, FolderFailure::inItsWindow, true});
+}
+
+// A request under way: what it asked for, who asked, and the windows it
+// opened, the latest last.
+struct DocumentController::Running {
+    Running(OpeningRequest request, Asker asker)
+        : request(std::move(request)), asker(std::move(asker)), fromWelcome(!this->asker.welcome.isNull()) {}
+    OpeningRequest request;
+    Asker asker;
+    // Handed on by the welcome window, which may have gone since.
+    bool fromWelcome;
+    std::vector<QPointer<QWidget>> opened;
+    // Every path has been handed on: a report that comes before (a window
+    // showing the file already) does not end the request early.
+    bool handedOn = false;
+
+    // Whether path `index` opens in a folder window, not as a document.
+    bool opensFolder(size_t index) const { return asker.folders && request.isFolder(index); }
+};
+
+void DocumentController::run(const std::vector<std::string>& paths, Asker asker) {
+    auto running = std::make_shared<Running>(OpeningRequest(paths), std::move(asker));
     for (size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = paths[i];
-        std::error_code error;
-        if (fs::is_directory(path, error) && !error) {
-            openFolderThen(path, [start, allRead](DocumentOpening opening) {
-                start->opened = start->opened || opening.document;
-                allRead();
-            });
-            continue;
-        }
-        openDocumentThen(path, [start, allRead, i, name = PathText::lastComponent(path)](DocumentOpening opening) {
-            start->opened = start->opened || opening.document;
-            if (!opening.document && opening.error && !opening.toldAlready)
-                start->failures[i].emplace(name, *opening.error);
-            allRead();
-        });
+        auto done = [this, running, i](DocumentOpening opening) { reported(running, i, opening); };
+        if (running->opensFolder(i))
+            openFolderThen(paths[i], std::move(done), *running->asker.folders);
+        else
+            openDocumentThen(paths[i], std::move(done));
     }
+    running->handedOn = true;
+    if (running->request.complete()) finish(*running);
+}
+
+void DocumentController::reported(const std::shared_ptr<Running>& running, size_t index,
+                                  const DocumentOpening& opening) {
+    if (opening.document)
+        if (QWidget* window = windowShowing(running->request.paths()[index], running->opensFolder(index)))
+            running->opened.emplace_back(window);
+    // The welcome window goes with the first of its request to open; the
+    // rest keep coming, seen by the busy cursor over the windows open.
+    if (running->request.report(index, opening) && running->asker.welcome) running->asker.welcome->dismiss();
+    if (running->handedOn && running->request.complete()) finish(*running);
+}
+
+void DocumentController::finish(const Running& running) {
+    const OpeningRequest& request = running.request;
+    WelcomeWindow* welcome = running.asker.welcome;
+    const bool welcomeStays = welcome && welcome->stays();
+    const OpeningRequest::Teller teller = request.teller(running.fromWelcome, welcomeStays);
+    if (teller == OpeningRequest::Teller::welcomeWindow) return welcome->tell(request.message());
+    // The command line's request that opened nothing, with no window left:
+    // the welcome window comes, under the alert.
+    if (running.asker.atStart && !request.opened() && documentWindows().empty() && folderWindows().empty())
+        showWelcome();
+    if (teller != OpeningRequest::Teller::alert) return;
+    // Over the window the request opened last that is still there, else
+    // the one it was asked in (but not a welcome window on its way out).
+    QWidget* over = nullptr;
+    for (const QPointer<QWidget>& window : running.opened)
+        if (window && window->isVisible()) over = window;
+    if (!over && running.asker.window && !(running.fromWelcome && !welcomeStays)) over = running.asker.window;
+    if (!over && running.asker.atStart) over = welcome_;
+    const OpeningRequest::Alert alert = request.alert();
+    panels().alert(over, {alert.title, alert.message, AlertRequest::Style::warning, {}});
+}
+
+QWidget* DocumentController::windowShowing(const std::string& path, bool folder) const {
+    const auto& windows = folder ? folders_ : documents_;
+    const auto it = windows.find(fromPath(canonical(path)));
+    return it == windows.end() ? nullptr : it->second.data();
 }
 
 void DocumentController::showWelcome() {
@@ -246,8 +270,11 @@ void DocumentController::showWelcome() {
 
 void DocumentController::chooseDocument(QWidget* asking) {
     QPointer<QWidget> guard(asking);
-    panels().open(asking, {{}, "Open", {}}, [this, guard](std::optional<QString> path) {
-        if (path && !path->isEmpty()) openDocument(toPath(*path), guard);
+    panels().openFiles(asking, {{}, "Open", {}}, [this, guard](std::vector<QString> chosen) {
+        std::vector<std::string> paths;
+        for (const QString& path : chosen)
+            if (!path.isEmpty()) paths.push_back(toPath(path));
+        if (!paths.empty()) openDocuments(paths, guard);
     });
 }
 

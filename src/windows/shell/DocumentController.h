@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "windows/shell/ShellParts.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/shell/model/MenuCommands.h"
-#include "windows/shell/model/WelcomeModel.h"
+#include "windows/shell/model/OpeningRequest.h"
 
 class QWidget;
 
@@ -40,12 +41,22 @@ public:
     ~DocumentController() override;
 
     // Opens the file at `path` as a document, or brings forward the window
-    // already showing it. The file is read away from the main thread
-    // (ReadQueue) and its window made once it is read. A file that cannot be
-    // opened is reported in an alert attached to `asking` (or standing
-    // alone); asked for again while it is read, it is read once and
-    // reported once.
+    // already showing it: a request of one file (openDocuments).
     void openDocument(const std::string& path, QWidget* asking = nullptr);
+    // Opens the files at `paths` as documents, one request of the user's
+    // (the files of one Open… choice). Each file is read away from the main
+    // thread (ReadQueue) and its window made once it is read; a file asked
+    // for again while it is read is read once and reported once. The files
+    // that cannot be opened are told together once every file has been
+    // read: the lines of one alert, over the window the request opened last,
+    // else over `asking` (or standing alone).
+    void openDocuments(const std::vector<std::string>& paths, QWidget* asking = nullptr);
+    // What the welcome window hands on (a drop, a recent row): one request,
+    // folders in their folder windows and files as documents. The welcome
+    // window goes once the first of them shows in a window; while it stays
+    // (nothing opened) it shows the request's failures itself, else they are
+    // the lines of one alert over the window the request opened last.
+    void openFromWelcome(const std::vector<std::string>& paths, WelcomeWindow& welcome);
     // The same, reporting to `done` instead of alerting: at once when a
     // window shows the file already, else once it has been read and its
     // window made, or it failed. A file asked for again while it is read is
@@ -64,14 +75,16 @@ public:
     // reader's sentence when it could not be read and no window opened.
     void openFolderThen(const std::string& path, std::function<void(DocumentOpening)> done,
                         FolderFailure failure = FolderFailure::inItsWindow);
-    // What the command line named: each folder in its folder window, each
-    // file as a document. Once every file has been read, the welcome window
-    // shows when nothing opened, and the files that failed are reported
-    // over the window in front.
+    // What the command line named, one request: each folder in its folder
+    // window, each file as a document. Once every file has been read, the
+    // welcome window shows when nothing opened, and the files that failed
+    // are told in one alert over the window the request opened last (or
+    // the welcome window).
     void openAtStart(const std::vector<std::string>& paths);
 
     void showWelcome();
-    // The Open command: a panel for one file, which opens as a document.
+    // The Open command: a panel for one file or more, which open as
+    // documents, one request (openDocuments).
     void chooseDocument(QWidget* asking);
     // The folder panel; the folder chosen opens in its folder window.
     void chooseSwitchFolder(QWidget* asking);
@@ -101,6 +114,22 @@ public:
     static std::string openFailureDetail(const FileError& error);
 
 private:
+    // Who asked for a request, and what its end does.
+    struct Asker {
+        QPointer<QWidget> window;         // the window it was asked in, if any
+        QPointer<WelcomeWindow> welcome;  // the welcome window that handed it on
+        // How its folders open; none: every path is a document, as what the
+        // Open panel or a recent entry names is.
+        std::optional<FolderFailure> folders;
+        bool atStart = false;  // the command line's: nothing opened brings the welcome window
+    };
+    struct Running;
+    void run(const std::vector<std::string>& paths, Asker asker);
+    void reported(const std::shared_ptr<Running>& running, size_t index, const DocumentOpening& opening);
+    void finish(const Running& running);
+    // The window showing the file or folder at `path`, if any.
+    QWidget* windowShowing(const std::string& path, bool folder) const;
+
     DocumentPage* pageFor(const ViewedDocument& document) const;
     DocumentWindow* show(std::map<QString, QPointer<DocumentWindow>>& windows, const QString& key,
                          const ShownText& title, DocumentPage* page);

@@ -1,6 +1,5 @@
 #include "windows/shell/WelcomeWindow.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <memory>
 
 #include "reports/ReportStamps.h"
 #include "windows/common/CloseLater.h"
@@ -20,7 +18,6 @@
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
-#include "windows/common/Panels.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/shell/AppCommands.h"
@@ -29,7 +26,6 @@
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
-#include "windows/shell/model/PathText.h"
 
 namespace rigmere::shell {
 
@@ -146,7 +142,7 @@ void WelcomeWindow::installMenus() {
     setFixedSize(contentSize.width(), contentSize.height() + menuBar_->sizeHint().height());
 }
 
-void WelcomeWindow::open(const std::vector<std::string>& paths) { model_.open(paths, *this); }
+void WelcomeWindow::open(const std::vector<std::string>& paths) { controller_.openFromWelcome(paths, *this); }
 
 void WelcomeWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -185,48 +181,14 @@ void WelcomeWindow::showRecents() {
     layout()->activate();
 }
 
-namespace {
+void WelcomeWindow::tell(const ShownText& failures) { model_.tell(failures, *this); }
 
-// What was handed on reports to the window's model, on a turn of its own
-// when the report came before the handing on had returned (a file shown
-// already), so that the model has written its message first. Once the
-// window has gone (the user closed it while the file was read), a failure
-// is told in an alert instead, so that it is told.
-std::function<void(DocumentOpening)> reportTo(QPointer<WelcomeWindow> window, std::string path,
-                                              std::function<void(DocumentOpening)> done,
-                                              std::shared_ptr<bool> returned) {
-    return [window, path = std::move(path), done = std::move(done), returned](DocumentOpening opening) {
-        const auto report = [window, path, done, opening] {
-            if (window) return done(opening);
-            if (opening.document || !opening.error || opening.toldAlready) return;
-            panels().alert(nullptr, {DocumentController::openFailureTitle(PathText::lastComponent(path)),
-                                     Sentence::worded(*opening.error), AlertRequest::Style::warning, {}});
-        };
-        if (*returned)
-            report();
-        else
-            QTimer::singleShot(0, qApp, report);
-    };
+void WelcomeWindow::dismiss() {
+    dismissed_ = true;
+    closeLater(this);
 }
 
-}  // namespace
-
-void WelcomeWindow::openFolder(const std::string& path, std::function<void(DocumentOpening)> done) {
-    auto returned = std::make_shared<bool>(false);
-    controller_.openFolderThen(path, reportTo(this, path, std::move(done), returned),
-                               DocumentController::FolderFailure::reported);
-    *returned = true;
-}
-
-void WelcomeWindow::openDocument(const std::string& path, std::function<void(DocumentOpening)> done) {
-    auto returned = std::make_shared<bool>(false);
-    controller_.openDocumentThen(path, reportTo(this, path, std::move(done), returned));
-    *returned = true;
-}
-
-// Asked from inside the window's own handlers: a drop, a click on a row, the
-// folder panel's answer.
-void WelcomeWindow::dismiss() { closeLater(this); }
+bool WelcomeWindow::stays() const { return !dismissed_ && isVisible(); }
 
 bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
 

@@ -24,7 +24,7 @@ class WelcomeDropZone;
 // version. What is dropped or picked from the list is handed on to be read
 // once, and a file that cannot be read is reported in the window instead of
 // opening a window of its own; the window closes itself once something it
-// handed on has opened.
+// handed on has opened, and what failed is told in an alert then.
 class WelcomeWindow : public QWidget, private WelcomeHost {
     Q_OBJECT
 public:
@@ -44,8 +44,17 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
 
     // Hands on the paths, as a drop does: each is read once, away from the
-    // main thread, and what cannot be read is told here.
+    // main thread, and what cannot be read is told here while the window
+    // stays (DocumentController::openFromWelcome).
     void open(const std::vector<std::string>& paths);
+    // The failure lines of a request handed on from here that opened
+    // nothing; none clears the message.
+    void tell(const ShownText& failures);
+    // Closes the window once control is back in the event loop: asked from
+    // inside its own handlers (a drop, a click on a row, a panel's answer).
+    void dismiss() override;
+    // The window is on screen and not on its way out: what it is told is seen.
+    bool stays() const;
 
     const WelcomeModel& model() const { return model_; }
     WelcomeDropZone* dropZone() const { return dropZone_; }
@@ -56,9 +65,6 @@ protected:
 
 private:
     // WelcomeHost
-    void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) override;
-    void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override;
-    void dismiss() override;
     bool documentsOpen() const override;
     void messageChanged() override;
 
@@ -73,6 +79,7 @@ private:
     std::vector<QWidget*> recentWidgets_;
     QMenuBar* menuBar_ = nullptr;
     AppCommands* commands_ = nullptr;
+    bool dismissed_ = false;
 };
 
 }  // namespace rigmere::shell

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QFile>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -174,6 +176,43 @@ TEST_F(AlertFitTest, EveryTextOfEveryFailureAlertIsWhole) {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The failures of one start of many files are the lines of one alert: the
+// alert stays shorter than the welcome window it stands over, and its text
+// scrolls, whole, to the last file's line.
+TEST_F(AlertFitTest, TheFailuresOfManyFilesScrollInsideTheirAlert) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 80; ++i)
+        files.push_back(scratch(("damaged-number-" + std::to_string(i) + ".xml").c_str(), "nothing Rigmere reads\n"));
+    auto& shell = make();
+    shell.openAtStart(files);
+    ASSERT_TRUE(test::finishReads());
+    shell::WelcomeWindow* welcome = shell.welcomeWindow();
+    ASSERT_TRUE(welcome && welcome->isVisible());
+    QMessageBox* box = alertOver(welcome);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->findChildren<QMessageBox*>().size() + 1, welcome->findChildren<QMessageBox*>().size())
+        << "more than one alert";
+    EXPECT_LE(box->width(), maxAlertWidth);
+    EXPECT_LT(box->height(), welcome->height());
+    expectWhole(box, label(box, "qt_msgbox_label"), "the headline");
+
+    QLabel* lines = label(box, "qt_msgbox_informativelabel");
+    auto* scroller = box->findChild<QScrollArea*>(QStringLiteral("informativeScroller"));
+    ASSERT_TRUE(lines && scroller);
+    EXPECT_EQ(lines->text().count(QLatin1Char('\n')), 79);
+    EXPECT_TRUE(lines->text().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("damaged-number-80.xml: ")))
+        << lines->text().right(80).toStdString();
+    EXPECT_TRUE(box->rect().contains(QRect(scroller->mapTo(box, QPoint()), scroller->size())));
+    // Every line within the label, and the label's end within the scroll.
+    const QRect needed = QFontMetrics(lines->font())
+                             .boundingRect(QRect(0, 0, lines->width(), 1 << 20), Qt::TextWordWrap, lines->text());
+    EXPECT_LE(needed.width(), lines->width());
+    EXPECT_LE(needed.height(), lines->height());
+    EXPECT_GE(scroller->verticalScrollBar()->maximum() + scroller->viewport()->height(), lines->height());
+    test::grabIn(*box, QStringLiteral("alert-many-failures"), false);
+    box->reject();
 }
 
 // Qt scales a process once, as it starts. The screen is a laptop's at

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -118,20 +120,26 @@ protected:
         return shown;
     }
 
-    bool hasWindowOf(const std::string& path) const {
+    // The window on screen showing the file or folder at `path`, if any.
+    shell::DocumentWindow* windowOf(const std::string& path) const {
         const QString key = QString::fromStdString(std::filesystem::weakly_canonical(path).string());
-        for (shell::DocumentWindow* window : controller->documentWindows())
-            if (window->key() == key && window->isVisible()) return true;
-        return false;
+        std::vector<shell::DocumentWindow*> windows = controller->documentWindows();
+        for (shell::DocumentWindow* folder : controller->folderWindows()) windows.push_back(folder);
+        for (shell::DocumentWindow* window : windows)
+            if (window->key() == key && window->isVisible()) return window;
+        return nullptr;
     }
 
-    static void closeAs(QWidget* window, Way way) {
+    bool hasWindowOf(const std::string& path) const { return windowOf(path) != nullptr; }
+
+    static void closeAs(QPointer<QWidget> window, Way way) {
         if (way == Way::closeButton) return void(window->windowHandle()->close());
         QApplication::setActiveWindow(window);
         // The key is sent to the window itself, so the close goes on where the
         // platform never reports the window active; the wait only lets it settle.
         (void)QTest::qWaitForWindowActive(window);
-        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        // Meanwhile the welcome window may have gone by itself.
+        if (window) QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     }
 
     static bool drop(shell::WelcomeDropZone* zone, const QList<QUrl>& urls) {
@@ -257,7 +265,12 @@ TEST_F(ReadsUnderWay, TheFileAskedForComesThoughTheLastWindowWentMeanwhile) {
         QTimer::singleShot(0, qApp, [&] {
             ask(row.route, small, held);
             if (!QTest::qWaitFor([&] { return *reads.heldStarted == n; }, 20000)) return QCoreApplication::exit(0);
-            for (QWidget* window : shownWindows()) closeAs(window, row.way);
+            // The welcome window goes by itself once the first file it
+            // handed on has opened, maybe while another window is closed.
+            std::vector<QPointer<QWidget>> windows;
+            for (QWidget* window : shownWindows()) windows.emplace_back(window);
+            for (const QPointer<QWidget>& window : windows)
+                if (window && window->isVisible()) closeAs(window, row.way);
             const bool allGone = QTest::qWaitFor([&] { return shownWindows().empty(); }, 20000);
             EXPECT_TRUE(allGone) << "a window stayed";
             *reads.released = true;
@@ -333,4 +346,194 @@ TEST_F(ReadsUnderWay, EachFileAskedForIsReadOnce) {
     EXPECT_EQ(reads.readsOf("bad.xml"), 1u);
     ASSERT_EQ(fakePanels.alerts.size(), 1u) << "the same failure told twice";
     EXPECT_TRUE(fakePanels.alerts[0].title.contains(QStringLiteral("bad.xml")));
+}
+
+// Every request is answered: each file and folder it asks for ends in its
+// window or in its line of the request's one alert, seen over the window
+// the request opened last (over the window it was asked from, or the
+// welcome window, when nothing opened). Where the welcome window handed the
+// request on and nothing opened, the welcome window stays and its message
+// holds the lines instead. Open Recent names one file; Open… chooses files,
+// never a folder.
+TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
+    enum class Route { commandLine, openPanel, openRecent, welcomeDrop };
+    struct Item {
+        const char* name;
+        bool good;
+        bool folder = false;
+    };
+    const struct {
+        const char* what;
+        std::vector<Item> items;
+    } shapes[] = {
+        {"one file", {{"good.xml", true}}},
+        {"one bad file", {{"bad.xml", false}}},
+        {"good, then bad", {{"good.xml", true}, {"bad.xml", false}}},
+        {"bad, then good", {{"bad.xml", false}, {"good.xml", true}}},
+        {"all bad", {{"bad.xml", false}, {"cut.ses", false}, {"junk.cca", false}}},
+        {"a folder and a bad file", {{"rig", true, true}, {"bad.xml", false}}},
+    };
+    const struct {
+        const char* what;
+        Route route;
+    } routes[] = {{"command line", Route::commandLine},
+                  {"Open\u2026", Route::openPanel},
+                  {"Open Recent", Route::openRecent},
+                  {"a drop on the welcome window", Route::welcomeDrop}};
+    int n = 0;
+    for (const auto& route : routes)
+        for (const auto& shape : shapes) {
+            const bool folder = std::any_of(shape.items.begin(), shape.items.end(), [](const Item& i) { return i.folder; });
+            if ((route.route == Route::openRecent && shape.items.size() > 1) || (route.route == Route::openPanel && folder))
+                continue;
+            SCOPED_TRACE(std::string(route.what) + ", " + shape.what);
+            // Each row in a folder of its own, so no window of an earlier row is brought forward.
+            const std::string rowFolder = dir.filePath(QString::number(++n)).toStdString();
+            std::filesystem::create_directories(rowFolder);
+            std::vector<std::string> paths;
+            for (const Item& item : shape.items) {
+                const std::string path = rowFolder + "/" + item.name;
+                if (item.folder)
+                    std::filesystem::copy(example("riverside-switches"), path);
+                else if (item.good)
+                    std::filesystem::copy_file(example("festival-stage.xml"), path);
+                else
+                    std::ofstream(path) << "nothing Rigmere reads\n";
+                paths.push_back(path);
+            }
+            fakePanels.alerts.clear();
+            makeHeld();
+            *reads.released = true;
+            // A row that fails stops there, and the next row goes on.
+            [&] {
+                // Where it is asked from, and then the request itself.
+                QPointer<QWidget> asking;
+                if (route.route == Route::openPanel || route.route == Route::openRecent) {
+                    const std::string small = rowFolder + "/asking.xml";
+                    std::filesystem::copy_file(example("festival-stage.xml"), small);
+                    controller->openDocument(small);
+                    ASSERT_TRUE(test::finishReads());
+                    asking = windowOf(small);
+                    ASSERT_TRUE(asking);
+                }
+                switch (route.route) {
+                    case Route::commandLine: controller->openAtStart(paths); break;
+                    case Route::openPanel: {
+                        fakePanels.opens.clear();
+                        fakePanels.filesReplies.push_back({});
+                        for (const std::string& path : paths)
+                            fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
+                        QApplication::setActiveWindow(asking);
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(asking));
+                        QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
+                        ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O opened no panel";
+                        break;
+                    }
+                    case Route::openRecent: {
+                        recents->note(paths[0]);
+                        QAction* item = recentItem(asking, QString::fromUtf8(shape.items[0].name));
+                        ASSERT_NE(item, nullptr) << "no recent item";
+                        item->trigger();
+                        break;
+                    }
+                    case Route::welcomeDrop: {
+                        // One that does not close itself half a second after
+                        // it shows (a document is open by then), so it goes
+                        // only as the drop makes it go.
+                        auto* welcome = new shell::WelcomeWindow(*controller, std::vector<std::string>{});
+                        welcome->show();
+                        asking = welcome;
+                        QList<QUrl> urls;
+                        for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+                        ASSERT_TRUE(drop(welcome->dropZone(), urls));
+                        break;
+                    }
+                }
+                ASSERT_TRUE(test::finishReads());
+
+                // Every good item in its window; the last one opened is where the
+                // failures are told.
+                QPointer<QWidget> openedLast;
+                std::vector<std::string> badNames;
+                for (size_t i = 0; i < paths.size(); ++i) {
+                    if (!shape.items[i].good) {
+                        badNames.push_back(shape.items[i].name);
+                        continue;
+                    }
+                    openedLast = windowOf(paths[i]);
+                    EXPECT_TRUE(openedLast) << shape.items[i].name << " has no window";
+                }
+                const bool nothingOpened = badNames.size() == paths.size();
+                const bool welcomeTells = route.route == Route::welcomeDrop && nothingOpened;
+                // The welcome window goes once something it handed on opened, and
+                // stays, with the lines, when nothing did.
+                if (route.route == Route::welcomeDrop && !nothingOpened) {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return asking.isNull() || !asking->isVisible(); }, 10000))
+                        << "the welcome window stayed";
+                }
+
+                QStringList lines;
+                if (welcomeTells) {
+                    ASSERT_TRUE(asking && asking->isVisible()) << "the welcome window went with nothing opened";
+                    auto* message = asking->findChild<QLabel*>(QStringLiteral("message"));
+                    ASSERT_TRUE(message && message->isVisible()) << "the failures are not shown";
+                    lines = message->text().split(QLatin1Char('\n'));
+                    EXPECT_TRUE(fakePanels.alerts.empty()) << "told twice";
+                } else if (!badNames.empty()) {
+                    ASSERT_EQ(fakePanels.alerts.size(), 1u) << "not one alert for the request";
+                    const test::ShownAlert& alert = fakePanels.alerts[0];
+                    QWidget* expectedOver = openedLast ? openedLast.data()
+                                            : route.route == Route::commandLine
+                                                ? static_cast<QWidget*>(controller->welcomeWindow())
+                                                : asking.data();
+                    EXPECT_TRUE(alert.over && alert.over == expectedOver && alert.over->isVisible())
+                        << "the alert is not over the window expected";
+                    if (badNames.size() == 1)
+                        lines << alert.title;
+                    else
+                        lines = alert.message.split(QLatin1Char('\n'));
+                } else {
+                    EXPECT_TRUE(fakePanels.alerts.empty()) << fakePanels.alerts[0].title.toStdString();
+                }
+                // One line for each item that failed, in the order asked.
+                ASSERT_EQ(size_t(lines.size()), badNames.size()) << lines.join(u'|').toStdString();
+                for (size_t i = 0; i < badNames.size(); ++i)
+                    EXPECT_TRUE(lines[qsizetype(i)].contains(QString::fromStdString(badNames[i])))
+                        << lines[qsizetype(i)].toStdString();
+            }();
+            QApplication::closeAllWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            controller.reset();
+        }
+}
+
+// Dropped together, a small file, one read at length and a bad one: the
+// welcome window goes as soon as the small one's window shows, the long read
+// goes on under the busy cursor, and once it has given its window the bad
+// file's line comes in one alert over that window.
+TEST_F(ReadsUnderWay, TheWelcomeWindowGoesWithTheFirstFileOfItsDropAndTheRestKeepComing) {
+    auto& shell = makeHeld();
+    // One that does not close itself half a second after it shows.
+    QPointer<shell::WelcomeWindow> welcome(new shell::WelcomeWindow(shell, std::vector<std::string>{}));
+    welcome->show();
+    const std::string small = file("small.xml", true);
+    const std::string held = file("held-long.xml", true);
+    const std::string bad = file("bad.xml", false);
+    ASSERT_TRUE(drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(small)),
+                                           QUrl::fromLocalFile(QString::fromStdString(held)),
+                                           QUrl::fromLocalFile(QString::fromStdString(bad))}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return welcome.isNull() || !welcome->isVisible(); }, 20000))
+        << "the welcome window waits for the rest of the drop";
+    EXPECT_GT(ReadQueue::pending(), 0) << "the long read is still under way";
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor) << "the rest of the drop is not seen";
+    EXPECT_TRUE(fakePanels.alerts.empty()) << "told before the request's end";
+
+    *reads.released = true;
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(hasWindowOf(held));
+    ASSERT_EQ(fakePanels.alerts.size(), 1u);
+    EXPECT_EQ(fakePanels.alerts[0].title, QStringLiteral("The document \u201Cbad.xml\u201D could not be opened."));
+    EXPECT_EQ(fakePanels.alerts[0].over, windowOf(held)) << "not over the window the drop opened last";
 }

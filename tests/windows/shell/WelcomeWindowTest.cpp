@@ -278,10 +278,11 @@ TEST_F(WelcomeWindowTest, GivenRecentsStayAndARowOpensItsFile) {
     rows[1]->click();
     ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(message(welcome).startsWith(QStringLiteral("gone.xml: ")));
+    // A row that opens its file: the window goes, with nothing to tell.
     rows[0]->click();
     ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u);
-    EXPECT_EQ(message(welcome), QString());
+    EXPECT_TRUE(fakePanels.alerts.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
 }
 

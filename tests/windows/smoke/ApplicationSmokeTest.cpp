@@ -14,12 +14,15 @@
 #include <sys/resource.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../fixtures/preset/PresetGenerator.h"
 #include "ProgramRun.h"
+#include "XcbSelection.h"
 #include "XServer.h"
 
 // The program itself on the suite's X server: started as a desktop starts
@@ -44,6 +47,69 @@ bool runsAnUnnamedThread(qint64 pid) {
 
 const QString preset = QStringLiteral(RIGMERE_EXAMPLES "/festival-stage.xml");
 
+// What a desktop sees of a launch it started, from a connection of its own:
+// the windows mapped and the startup-notification messages sent to the root
+// window, in the order the X server delivers them.
+class LaunchWatch {
+public:
+    struct Seen {
+        xcb_window_t mapped = XCB_NONE;  // a window mapped, or
+        std::string message;             // a whole startup-notification message
+    };
+
+    LaunchWatch() : c_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+        begin_ = xcbAtom(c_, "_NET_STARTUP_INFO_BEGIN");
+        more_ = xcbAtom(c_, "_NET_STARTUP_INFO");
+        // A round trip: the server watches for us before the program starts.
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~LaunchWatch() { xcb_disconnect(c_); }
+    LaunchWatch(const LaunchWatch&) = delete;
+    LaunchWatch& operator=(const LaunchWatch&) = delete;
+
+    // Reads what comes until `enough` holds of all seen so far.
+    bool waitFor(const std::function<bool(const std::vector<Seen>&)>& enough) {
+        QDeadlineTimer deadline(60000);
+        while (!enough(seen_)) {
+            if (deadline.hasExpired() || xcb_connection_has_error(c_)) return false;
+            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+            if (!event) {
+                QThread::msleep(10);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                seen_.push_back({reinterpret_cast<xcb_map_notify_event_t*>(event)->window, {}});
+            } else if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                // A message comes in pieces of 20 bytes from one window, the
+                // first under its own type; a zero byte ends it.
+                if (message->type == begin_) pieces_[message->window].clear();
+                if (message->type == begin_ || message->type == more_) {
+                    std::string& text = pieces_[message->window];
+                    const char* data = reinterpret_cast<const char*>(message->data.data8);
+                    const size_t length = strnlen(data, 20);
+                    text.append(data, length);
+                    if (length < 20) seen_.push_back({XCB_NONE, std::exchange(text, {})});
+                }
+            }
+            std::free(event);
+        }
+        return true;
+    }
+
+    const std::vector<Seen>& seen() const { return seen_; }
+
+private:
+    xcb_connection_t* c_;
+    xcb_atom_t begin_ = XCB_NONE, more_ = XCB_NONE;
+    std::map<xcb_window_t, std::string> pieces_;
+    std::vector<Seen> seen_;
+};
+
 }  // namespace
 
 TEST(ProgramSmoke, WithoutOperandsTheWelcomeWindowShowsAndClosingItEndsTheRun) {
@@ -56,6 +122,49 @@ TEST(ProgramSmoke, WithoutOperandsTheWelcomeWindowShowsAndClosingItEndsTheRun) {
     ASSERT_TRUE(run.program.waitForFinished(30000));
     EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.program.exitCode(), 0);
+}
+
+// A launch from the desktop (a double-click on a file, the menu's entry) is
+// seen as the desktop's launch feedback until the program's first window is
+// on screen: the launch's id reaches the window program, through the program
+// that hands over to it, and the message that ends the feedback goes out
+// once that window is mapped, never before.
+TEST(ProgramSmoke, TheFirstWindowEndsTheLaunchFeedback) {
+    const struct {
+        QStringList arguments;
+        std::string firstWindow;
+    } launches[] = {{{}, "Welcome to Rigmere"}, {{preset, QStringLiteral("--no-network")}, "festival-stage.xml"}};
+    int n = 0;
+    for (const auto& launch : launches) {
+        SCOPED_TRACE(launch.firstWindow);
+        const std::string id = "rigmere-smoke-" + std::to_string(++n) + "_TIME0";
+        LaunchWatch watch;
+        QProcessEnvironment desktop;
+        desktop.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromStdString(id));
+        ProgramRun run(launch.arguments, {}, {}, desktop);
+        ASSERT_TRUE(run.program.waitForStarted());
+        const auto ended = [](const std::vector<LaunchWatch::Seen>& seen) {
+            return std::any_of(seen.begin(), seen.end(), [](const auto& s) { return s.message.starts_with("remove:"); });
+        };
+        ASSERT_TRUE(watch.waitFor(ended)) << "the launch feedback was never ended";
+        ASSERT_TRUE(waitForWindow(run.program, launch.firstWindow).has_value());
+
+        // Read while the windows are still there: which of those mapped
+        // before the message are the program's.
+        std::vector<std::string> shownBefore;
+        std::string removal;
+        for (const LaunchWatch::Seen& seen : watch.seen()) {
+            if (seen.message.starts_with("remove:")) {
+                removal = seen.message;
+                break;
+            }
+            for (const auto& [window, title] : shownWindowsOf(run.program.processId()))
+                if (window == seen.mapped) shownBefore.push_back(title);
+        }
+        EXPECT_EQ(removal, "remove: ID=" + id);
+        EXPECT_EQ(shownBefore, std::vector<std::string>{launch.firstWindow}) << "ended before the first window showed";
+        quitFrom(run.program, *waitForWindow(run.program, launch.firstWindow));
+    }
 }
 
 TEST(ProgramSmoke, ThePresetOpensInItsWindowAndClosingItQuits) {
@@ -184,7 +293,10 @@ TEST(ProgramSmoke, ADocumentWindowIsWorkedFromTheKeyboardAlone) {
     quitFrom(run.program, *document);
 }
 
-TEST(ProgramSmoke, AlertsFromOneStartComeOneAtATimeEachWithTheKeyboard) {
+// The files of one start that cannot be opened are the lines of one alert,
+// which takes the keyboard over the window that opened; once it is answered
+// the keyboard is the window's.
+TEST(ProgramSmoke, TheFailuresOfOneStartComeInOneAlertWithTheKeyboard) {
     QTemporaryDir folder;
     const QString badZip = folder.filePath(QStringLiteral("broken.zip"));
     {
@@ -198,16 +310,12 @@ TEST(ProgramSmoke, AlertsFromOneStartComeOneAtATimeEachWithTheKeyboard) {
     auto document = waitForWindow(run.program, "tour-show.ses");
     ASSERT_TRUE(document.has_value());
 
-    std::vector<xcb_window_t> seen{*document};
-    for (int alert = 0; alert < 2; ++alert) {
-        auto shown = waitForAnotherWindow(run.program, seen);
-        ASSERT_TRUE(shown.has_value()) << "alert " << alert << " never came";
-        ASSERT_TRUE(waitForKeyboard(run.program, *shown)) << "alert " << alert << " never took the keyboard";
-        EXPECT_EQ(shownWindowsOf(run.program.processId()).size(), 2u) << "one alert at a time over the window";
-        typeKey(*shown, keys::returnKey);
-        ASSERT_TRUE(waitUntilGone(run.program, *shown));
-        seen.push_back(*shown);
-    }
+    auto alert = waitForAnotherWindow(run.program, {*document});
+    ASSERT_TRUE(alert.has_value()) << "the alert never came";
+    ASSERT_TRUE(waitForKeyboard(run.program, *alert)) << "the alert never took the keyboard";
+    EXPECT_EQ(shownWindowsOf(run.program.processId()).size(), 2u) << "one alert over the window";
+    typeKey(*alert, keys::returnKey);
+    ASSERT_TRUE(waitUntilGone(run.program, *alert));
     quitFrom(run.program, *document);
 }
 

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ using namespace rigmere::smoke;
 
 const std::string welcomeTitle = "Welcome to Rigmere";
 const std::string folderTitle = "Switch configurations";
+// An alert's title bar names the application.
+const std::string alertTitle = "Rigmere";
 
 std::vector<std::string> sorted(std::vector<std::string> titles) {
     std::sort(titles.begin(), titles.end());
@@ -52,6 +55,14 @@ std::optional<xcb_window_t> windowTitled(const QProcess& program, const std::str
     return std::nullopt;
 }
 
+// The window `window` stands over, as a dialog tells the window manager.
+xcb_window_t transientFor(xcb_window_t window) {
+    const auto value = property(window, atom("WM_TRANSIENT_FOR"), XCB_ATOM_WINDOW);
+    xcb_window_t over = XCB_NONE;
+    if (value && value->size() == sizeof over) std::memcpy(&over, value->data(), sizeof over);
+    return over;
+}
+
 std::string describe(const std::vector<std::string>& titles) {
     std::string text;
     for (const std::string& title : titles) text += " \"" + title + "\"";
@@ -59,9 +70,18 @@ std::string describe(const std::vector<std::string>& titles) {
 }
 
 // What a window manager sends when the user clicks a window's close box,
-// to each of the program's windows: the last one closing ends the run.
+// to each of the program's windows until none is left: the last one closing
+// ends the run. An alert shuts its window off until it is answered, so that
+// window closes in a later round.
 void closeEveryWindow(QProcess& program) {
-    for (const auto& [window, title] : shownWindowsOf(program.processId())) askToClose(window);
+    QDeadlineTimer deadline(30000);
+    while (alive(program) && !deadline.hasExpired()) {
+        const size_t shown = shownWindowsOf(program.processId()).size();
+        if (shown == 0) return;
+        for (const auto& [window, title] : shownWindowsOf(program.processId())) askToClose(window);
+        while (alive(program) && !deadline.hasExpired() && shownWindowsOf(program.processId()).size() >= shown)
+            QThread::msleep(50);
+    }
 }
 
 // One drag and what must follow it.
@@ -145,10 +165,12 @@ TEST_F(RealDrops, TheProgramLivesOnWithTheWindowsEachDropOpens) {
          {{"a file, then a folder", welcomeTitle, {preset, shipped}, true, {"festival-stage.xml", folderTitle}}}},
         {"files",
          {
+             // The one that cannot be read is told in an alert, over the
+             // window opened last.
              {"files, one of them unreadable", welcomeTitle, {session, unreadable, preset}, true,
-              {"tour-show.ses", "festival-stage.xml"}},
+              {"tour-show.ses", "festival-stage.xml", alertTitle}},
              {"a folder on a document window", "tour-show.ses", {shipped}, false,
-              {"tour-show.ses", "festival-stage.xml"}},
+              {"tour-show.ses", "festival-stage.xml", alertTitle}},
          }},
     };
     std::vector<std::unique_ptr<ProgramRun>> programs;
@@ -164,7 +186,9 @@ TEST_F(RealDrops, TheProgramLivesOnWithTheWindowsEachDropOpens) {
     for (size_t i = 0; i < std::size(runs); ++i) {
         SCOPED_TRACE(runs[i].what);
         QProcess& program = programs[i]->program;
-        ASSERT_TRUE(program.waitForFinished(30000)) << "closing every window did not end the run";
+        // Ended already while its windows were being closed, or ends now.
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30000))
+            << "closing every window did not end the run";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
     }
@@ -201,6 +225,44 @@ TEST_F(RealDrops, AFileStillBeingReadComesThoughEveryWindowWent) {
     ASSERT_TRUE(waitForWindows(program, {"Log.txt"}))
         << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
     closeEveryWindow(program);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A file that cannot be read, dropped together with one that opens, in
+// either order: the welcome window goes once the good one's window shows,
+// and the other is told in an alert over that window, which takes the
+// keyboard. The damaged file is the shipped preset cut short.
+TEST_F(RealDrops, AFailedFileDroppedWithAGoodOneIsToldOverTheWindowThatOpened) {
+    const QString cut = folder.filePath(QStringLiteral("cut.xml"));
+    {
+        QFile whole(QString::fromStdString(preset));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.read(2000));
+    }
+    for (const bool badFirst : {false, true}) {
+        SCOPED_TRACE(badFirst ? "bad, then good" : "good, then bad");
+        ProgramRun run(QStringList{});
+        QProcess& program = run.program;
+        ASSERT_TRUE(program.waitForStarted());
+        const auto welcome = waitForWindow(program, welcomeTitle);
+        ASSERT_TRUE(welcome.has_value());
+        rigmere::xserver::DragSource source;
+        ASSERT_TRUE(source.connected());
+        const std::vector<std::string> paths =
+            badFirst ? std::vector<std::string>{cut.toStdString(), preset} : std::vector<std::string>{preset, cut.toStdString()};
+        EXPECT_TRUE(source.drop(*welcome, paths, [&] { return alive(program); }).finished);
+        ASSERT_TRUE(waitForWindows(program, {"festival-stage.xml", alertTitle}))
+            << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
+        const auto document = windowTitled(program, "festival-stage.xml");
+        const auto alert = windowTitled(program, alertTitle);
+        ASSERT_TRUE(document && alert);
+        EXPECT_EQ(transientFor(*alert), *document) << "the alert is not over the window that opened";
+        ASSERT_TRUE(waitForKeyboard(program, *alert)) << "the alert never took the keyboard";
+        typeKey(*alert, keys::returnKey);
+        ASSERT_TRUE(waitForWindows(program, {"festival-stage.xml"}));
+        quitFrom(program, *document);
+    }
 }

@@ -333,6 +333,24 @@ TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     confirmWithReturn(example("tour-show.ses"));
     ASSERT_TRUE(dante) << "the window died with the panel";
     EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
+
+    // Two files chosen at once, one that opens and one that cannot be read:
+    // the one opens, and the other is told in an alert over its window.
+    const QString bad = home.filePath(QStringLiteral("cut.xml"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<preset");
+    }
+    QTest::keyClick(dante, Qt::Key_O, Qt::ControlModifier);
+    confirmWithReturn(QLatin1Char('"') + example("Log.txt") + QStringLiteral("\" \"") + bad + QLatin1Char('"'));
+    shell::DocumentWindow* log = shownWindow(example("Log.txt"));
+    ASSERT_NE(log, nullptr) << "the file that opens did not";
+    QMessageBox* alert = alertShown();
+    ASSERT_NE(alert, nullptr) << "the file that cannot be read is not told";
+    EXPECT_EQ(alert->parentWidget(), log) << "the alert is not over the window that opened";
+    EXPECT_TRUE(alert->text().contains(QStringLiteral("cut.xml"))) << alert->text().toStdString();
+    ASSERT_TRUE(answerAlert(QStringLiteral("OK")));
 }
 
 TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {

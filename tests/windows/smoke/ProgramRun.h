@@ -122,15 +122,17 @@ inline void quitFrom(QProcess& program, xcb_window_t window) {
 class ProgramRun {
 public:
     // `inChild` runs in the program's process before it starts (a lower
-    // limit of open files, which this process keeps as it is).
+    // limit of open files, which this process keeps as it is); `more` is
+    // added to the environment it is started with (what a desktop sets).
     explicit ProgramRun(const QStringList& arguments, const QString& workingFolder = {},
-                        std::function<void()> inChild = {}) {
+                        std::function<void()> inChild = {}, const QProcessEnvironment& more = {}) {
         if (!workingFolder.isEmpty()) program.setWorkingDirectory(workingFolder);
         if (inChild) program.setChildProcessModifier(inChild);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // The user's recent documents and stored systems stay out of it.
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(more);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(RIGMERE_EXECUTABLE), arguments);

@@ -1,15 +1,10 @@
 #include "windows/shell/model/WelcomeModel.h"
 
-#include <filesystem>
-#include <memory>
 #include <utility>
 
-#include "util/QuotedText.h"
 #include "windows/shell/model/PathText.h"
 
 namespace rigmere::shell {
-
-namespace fs = std::filesystem;
 
 const std::vector<std::vector<ReadableKind>>& readableKinds() {
     static const std::vector<std::vector<ReadableKind>> rows = {
@@ -55,59 +50,9 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
     if (host.documentsOpen()) host.dismiss();
 }
 
-ShownText WelcomeModel::failureLine(const std::string& path, const std::string& reason) {
-    // The lines are joined by line feeds, so a name's own line break or
-    // bidi override must not reach them; the reader words its reason,
-    // guarded as every worded sentence is.
-    return ShownText::name(text::quotedFileText(PathText::lastComponent(path))) + ": " + ShownText::worded(reason);
-}
-
-struct WelcomeModel::Batch {
-    std::vector<std::string> paths;
-    std::vector<std::optional<ShownText>> failures;  // a line for each path that failed
-    size_t unreported = 0;
-};
-
-void WelcomeModel::open(const std::vector<std::string>& paths, WelcomeHost& host) {
-    auto batch = std::make_shared<Batch>();
-    batch->paths = paths;
-    batch->failures.resize(paths.size());
-    batch->unreported = paths.size();
-    ++reporting_;
-    if (paths.empty()) return finish(*batch, host);
-    for (size_t i = 0; i < paths.size(); ++i) {
-        auto done = [this, &host, batch, i](DocumentOpening opening) { reported(*batch, i, opening, host); };
-        std::error_code error;
-        if (fs::is_directory(paths[i], error) && !error)
-            host.openFolder(paths[i], std::move(done));
-        else
-            host.openDocument(paths[i], std::move(done));
-    }
-}
-
-void WelcomeModel::reported(Batch& batch, size_t index, const DocumentOpening& opening, WelcomeHost& host) {
-    if (opening.error && !opening.document && !opening.toldAlready)
-        batch.failures[index] = failureLine(batch.paths[index], *opening.error);
-    // A file that failed and was told elsewhere opened nothing either.
-    if (opening.document || !opening.error) dismiss(host);
-    if (--batch.unreported == 0) finish(batch, host);
-}
-
-void WelcomeModel::finish(const Batch& batch, WelcomeHost& host) {
-    std::vector<ShownText> failures;
-    for (const std::optional<ShownText>& line : batch.failures)
-        if (line) failures.push_back(*line);
-    message_ = ShownText::joined(failures, "\n");
+void WelcomeModel::tell(const ShownText& failures, WelcomeHost& host) {
+    message_ = failures;
     host.messageChanged();
-    if (--reporting_ > 0 || !std::exchange(dismissWaits_, false)) return;
-    host.dismiss();
-}
-
-void WelcomeModel::dismiss(WelcomeHost& host) {
-    if (reporting_ > 0)
-        dismissWaits_ = true;
-    else
-        host.dismiss();
 }
 
 std::vector<RecentRow> WelcomeModel::recentRows() const {

@@ -6,6 +6,7 @@
 
 #include "util/ShownText.h"
 #include "windows/shell/model/Dispatch.h"
+#include "windows/shell/model/OpeningRequest.h"
 
 namespace rigmere::shell {
 
@@ -30,27 +31,10 @@ struct RecentRow {
     ShownText tip;     // the whole path
 };
 
-// What the document controller reports for a file or folder handed to it.
-struct DocumentOpening {
-    bool document = false;             // a window shows it: opened now, or open already
-    std::optional<std::string> error;  // why it could not be opened
-    // The failure was told already, to one who asked for the same read
-    // before: one read gives one report.
-    bool toldAlready = false;
-};
-
 // What the welcome window asks of the application around it.
 class WelcomeHost {
 public:
     virtual ~WelcomeHost() = default;
-    // Reads the folder at `path` once and shows it in its folder window, or
-    // brings forward one showing it; a folder that cannot be read opens no
-    // window. Reports once through `done`, after the call has returned.
-    virtual void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
-    // Opens `path` as a document, or brings it forward; reports once through
-    // `done`, after the call has returned. A file that cannot be read opens
-    // no window.
-    virtual void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) = 0;
     // Closes the welcome window.
     virtual void dismiss() = 0;
     virtual bool documentsOpen() const = 0;
@@ -58,9 +42,12 @@ public:
     virtual void messageChanged() {}
 };
 
-// The welcome window's logic: the recent list, testing and handing on what
-// is dropped or picked, the failure lines, and the check that closes it once
-// a document is open.
+// The welcome window's logic: the recent list, the failure lines of what it
+// handed on, and the check that closes it once a document is open. What is
+// dropped or picked is one request of the document controller's
+// (OpeningRequest), which outlives the window: the window goes once
+// something of it opened, and the request's failures are told then in an
+// alert instead.
 class WelcomeModel {
 public:
     // `recents` given: exactly those paths are listed, untested, and the
@@ -76,13 +63,9 @@ public:
     // The check, half a second after an appearance.
     void selfClosingCheck(WelcomeHost& host) const;
 
-    // Hands each path on in order, a folder to its window, a file to the
-    // document controller, which reads each once (away from the main
-    // thread) and opens it. What cannot be read opens no window: it becomes
-    // one line of the message, which replaces the message once every path
-    // has been reported. A dismissal asked for meanwhile (something opened)
-    // waits for that, so that every failure is told here.
-    void open(const std::vector<std::string>& paths, WelcomeHost& host);
+    // A request handed on from here ended with nothing opened while the
+    // window stays: its failure lines replace the message (none clears it).
+    void tell(const ShownText& failures, WelcomeHost& host);
 
     const ShownText& message() const { return message_; }
     const std::vector<std::string>& recentPaths() const { return recentPaths_; }
@@ -97,21 +80,11 @@ public:
     static constexpr size_t shownRecents = 6;
 
 private:
-    struct Batch;
-    void reported(Batch& batch, size_t index, const DocumentOpening& opening, WelcomeHost& host);
-    void finish(const Batch& batch, WelcomeHost& host);
-    void dismiss(WelcomeHost& host);
-    static ShownText failureLine(const std::string& path, const std::string& reason);
-
     Dispatch dispatch_;
     std::optional<std::vector<std::string>> givenRecents_;
     std::string home_;
     std::vector<std::string> recentPaths_;
     ShownText message_;
-    // Calls of `open` whose paths are not all reported, and whether a
-    // dismissal waits for them.
-    int reporting_ = 0;
-    bool dismissWaits_ = false;
 };
 
 }  // namespace rigmere::shell

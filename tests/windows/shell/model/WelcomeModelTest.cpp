@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -36,42 +35,26 @@ Dispatch fakeDispatch() {
     return dispatch;
 }
 
-// The application around the window: it records what is handed on and
-// answers when the test says so, as the document controller reports once a
-// read has ended. With `reads`, it answers each file at once as the
-// controller would, reading it through the dispatch.
+// The application around the window, as the welcome window's logic sees it.
 class FakeHost : public WelcomeHost {
 public:
-    std::vector<std::string> folders;
-    std::vector<std::string> documents;
-    std::vector<std::function<void(DocumentOpening)>> pending;
-    std::vector<std::function<void(DocumentOpening)>> pendingFolders;
     int dismissals = 0;
-    int messages = 0;
     bool open = false;
-    std::optional<Dispatch> reads;
 
-    void openFolder(const std::string& path, std::function<void(DocumentOpening)> done) override {
-        folders.push_back(path);
-        pendingFolders.push_back(std::move(done));
-    }
-    void openDocument(const std::string& path, std::function<void(DocumentOpening)> done) override {
-        documents.push_back(path);
-        if (!reads) return pending.push_back(std::move(done));
-        try {
-            ViewedDocument::open(path, *reads);
-            done({.document = true});
-        } catch (const std::exception& failure) {
-            done({.document = false, .error = failureAfterName(failure)});
-        }
-    }
     void dismiss() override { ++dismissals; }
     bool documentsOpen() const override { return open; }
-    void messageChanged() override { ++messages; }
 };
 
-const DocumentOpening opened{.document = true};
-DocumentOpening failed(const std::string& why) { return {.document = false, .error = why}; }
+// What the document controller reports for a path it read through the
+// dispatch: the document, or the reason after the file's name.
+DocumentOpening readThrough(const Dispatch& dispatch, const std::string& path) {
+    try {
+        ViewedDocument::open(path, dispatch);
+        return {.document = true};
+    } catch (const std::exception& failure) {
+        return {.document = false, .error = failureAfterName(failure)};
+    }
+}
 
 class WelcomeModelTest : public ::testing::Test {
 protected:
@@ -79,11 +62,6 @@ protected:
 
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
-
-    std::string file(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return (dir / name).string();
-    }
 };
 
 const auto everythingExists = [](const std::string&) { return true; };
@@ -155,94 +133,6 @@ TEST_F(WelcomeModelTest, SelfClosingCheckDismissesOnlyWithADocumentOpen) {
     EXPECT_EQ(host.dismissals, 1);
 }
 
-// Every path is handed on at once, in the order dropped, each to be read
-// once where it opens: nothing is read here first.
-TEST_F(WelcomeModelTest, RefusedFilesGiveOneLineEachAndTheOthersAreHandedOn) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    const std::string a = file("a.xml", "<preset/>");
-    const std::string bad = file("notes.txt", "BAD bytes");
-    const std::string b = file("b.cca", "fine");
-    model.open({a, bad, b}, host);
-    EXPECT_EQ(host.documents, (std::vector<std::string>{a, bad, b}));
-
-    // The first document the controller reports open closes the window, once
-    // every path has been reported, so that each failure is told here first.
-    host.pending[0](opened);
-    EXPECT_EQ(host.dismissals, 0) << "paths are still being read";
-    host.pending[1](failed("This is not a file Rigmere reads."));
-    EXPECT_EQ(host.messages, 0) << "the lines of one drop come together";
-    host.pending[2](opened);
-    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
-    EXPECT_EQ(host.messages, 1);
-    EXPECT_EQ(host.dismissals, 1);
-}
-
-TEST_F(WelcomeModelTest, FailuresStayAndReplaceTheMessageTheWindowWithThem) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    const std::string a = file("a.xml", "fine");
-    const std::string missing = (dir / "missing.xml").string();
-    model.open({a, missing}, host);
-    host.pending[1](failed("It is gone."));
-    host.pending[0](failed("The disk went away."));
-    EXPECT_EQ(model.message(), "a.xml: The disk went away.\nmissing.xml: It is gone.") << "in the order dropped";
-    EXPECT_EQ(host.messages, 1);
-    EXPECT_EQ(host.dismissals, 0);
-
-    // The next drop's lines replace them; a report with neither a document
-    // nor an error still closes the window.
-    model.open({a}, host);
-    host.pending[2](DocumentOpening{});
-    EXPECT_EQ(host.dismissals, 1);
-    EXPECT_EQ(model.message(), "") << "a drop without failures clears the message";
-
-    // A failure that was told already, to one who asked for the same read
-    // before, gives no line and opens nothing.
-    model.open({a}, host);
-    host.pending[3](DocumentOpening{.document = false, .error = "The disk went away.", .toldAlready = true});
-    EXPECT_EQ(model.message(), "");
-    EXPECT_EQ(host.dismissals, 1);
-}
-
-TEST_F(WelcomeModelTest, FoldersGoToTheirWindowsAndTheirFailuresComeHere) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    const fs::path empty = dir / "empty rig";
-    fs::create_directories(empty);
-    const fs::path rig = dir / "rig";
-    fs::create_directories(rig);
-    const std::string doc = file("show.xml", "fine");
-
-    model.open({empty.string()}, host);
-    EXPECT_EQ(host.folders, std::vector<std::string>{empty.string()});
-    EXPECT_TRUE(host.documents.empty());
-    host.pendingFolders[0](failed("This folder holds no NETGEAR switch configuration."));
-    EXPECT_EQ(host.dismissals, 0);
-    EXPECT_EQ(model.message(), "empty rig: This folder holds no NETGEAR switch configuration.");
-
-    // A folder dropped with a file: the folder window opens and the welcome
-    // window is dismissed, once the file has been reported too.
-    model.open({rig.string(), doc}, host);
-    EXPECT_EQ(host.folders, (std::vector<std::string>{empty.string(), rig.string()}));
-    EXPECT_EQ(host.documents, std::vector<std::string>{doc});
-    host.pendingFolders[1](opened);
-    EXPECT_EQ(host.dismissals, 0);
-    host.pending[0](opened);
-    EXPECT_EQ(host.dismissals, 1);
-    EXPECT_EQ(model.message(), "");
-}
-
-TEST_F(WelcomeModelTest, NothingToOpenClearsTheMessage) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    host.reads = fakeDispatch();
-    model.open({file("notes.txt", "BAD bytes")}, host);
-    EXPECT_EQ(model.message(), "notes.txt: This is not a file Rigmere reads.");
-    model.open({}, host);
-    EXPECT_EQ(model.message(), "");
-}
-
 TEST(WelcomeText, VersionCaptionAndTheTableOfReadableKinds) {
     EXPECT_EQ(WelcomeModel::versionCaption("0.1.0"), "version 0.1.0");
     EXPECT_EQ(WelcomeModel::versionCaption(""), "version dev");
@@ -253,17 +143,6 @@ TEST(WelcomeText, VersionCaptionAndTheTableOfReadableKinds) {
     for (size_t r = 1; r < 4; ++r) EXPECT_EQ(rows[r].size(), 3u);
     EXPECT_EQ(rows[1][1].caption, "event log \u00B7 .csv");
     EXPECT_EQ(rows[3][2].source, "the whole rig at once");
-}
-
-TEST_F(WelcomeModelTest, AFailureLineShowsTheNameAsLabelsDo) {
-    WelcomeModel model(fakeDispatch(), std::nullopt, "");
-    FakeHost host;
-    // A line feed in the name would split its line in two, a bell draws a
-    // box and an override would read the rest of the line backwards.
-    const std::string bad = file("bad\n\a\u202Efdp.txt", "BAD bytes");
-    host.reads = fakeDispatch();
-    model.open({bad}, host);
-    EXPECT_EQ(model.message(), "bad\uFFFD\uFFFDfdp.txt: This is not a file Rigmere reads.");
 }
 
 // A line that puts the file's name first gives it once: what follows is the
@@ -277,11 +156,9 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
     const std::string isPipe = "It is a pipe, not a regular file.";
     const std::string isGone = std::string(std::strerror(ENOENT)) + ".";
     const auto welcome = [&](const std::string& path) {
-        WelcomeModel model(fakeDispatch(), std::nullopt, "");
-        FakeHost host;
-        host.reads = fakeDispatch();
-        model.open({path}, host);
-        return model.message().text();
+        OpeningRequest request({path});
+        request.report(0, readThrough(fakeDispatch(), path));
+        return request.message().text();
     };
     const auto switchOpener = [&](const std::string& path) {
         std::optional<Sentence> error;

@@ -359,7 +359,7 @@ TEST_F(ReadsUnderWay, AResultWaitsForTheMenuTheUserIsIn) {
     }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 20000));
 
-    QTest::keyClick(menu, Qt::Key_Escape);
+    menu->close();
     ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(hasWindowOf(dropped));
     EXPECT_TRUE(hasWindowOf(next));

@@ -141,6 +141,7 @@ protected:
                 return QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(item).center());
         ::_exit(18);
     }
+
     // The same from any thread: a signal goes at once, a key or menu item
     // waits for the main thread to take it.
     void askFromAnyThread(Ask way) {
@@ -167,7 +168,8 @@ protected:
         parts = shell::builtInParts(CLI::windowDispatch());
         if (first == Ask::menuQuitAsAReadEnds)
             parts.switchFolder = [this, read = parts.switchFolder](const std::string& folder) {
-                if (++foldersRead == 2) QMetaObject::invokeMethod(qApp, [this] { clickQuit(); }, Qt::QueuedConnection);
+                if (++foldersRead == 2)
+                    QMetaObject::invokeMethod(qApp, [this] { clickQuit(); }, Qt::QueuedConnection);
                 return read(folder);
             };
         // Right after the notes are written, as the loop ends.
@@ -274,15 +276,17 @@ protected:
 // Quitting while the application is busy, by the Quit command (Ctrl+Q, a
 // menu's Quit clicked as a read ends) or as a logout, `kill` or Ctrl+C in
 // the terminal do (SIGTERM, SIGHUP, SIGINT): the process ends with status 0
-// without closing the windows one by one, having stopped the export before it wrote anything, written the
-// notes whose save was still due, kept the documents opened in the recent
-// list and queued the feedback report on its way whole, once its submit
-// had its grace. Each run goes in a child process, which the quit ends.
+// without closing the windows one by one, having stopped the export before
+// it wrote anything, written the notes whose save was still due, kept the
+// documents opened in the recent list and queued the feedback report on its
+// way whole, once its submit had its grace. Each run goes in a child
+// process, which the quit ends.
 TEST_F(QuitSignalsTest, QuittingEndsTheProcessKeepingWhatMustBeKeptAndLeavingNoExportBehind) {
     // The child is this program started anew (other tests may have left
     // threads running, which a fork would copy in whatever state they are).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Ask ways[] = {Ask::quitItem, Ask::controlQ, Ask::sigterm, Ask::sigint, Ask::sighup, Ask::menuQuitAsAReadEnds};
+    const Ask ways[] = {Ask::quitItem, Ask::controlQ, Ask::sigterm, Ask::sigint, Ask::sighup,
+                        Ask::menuQuitAsAReadEnds};
     // Every child first, then the checks: a child runs this test from its
     // start and leaves at its own quit.
     for (const Ask way : ways) {

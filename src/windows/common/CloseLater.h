@@ -10,6 +10,9 @@ namespace rigmere {
 // platform still holds that event when the handler returns, and a drop from
 // another program is answered through the window it landed on, so a window
 // closed under it takes the program down.
+// While a menu or another popup of the window is open, the close waits
+// until it has closed: the window would take it along with the user's
+// choice in it (OpenPopup).
 void closeLater(QWidget* window);
 
 }  // namespace rigmere

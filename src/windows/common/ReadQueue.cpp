@@ -4,6 +4,7 @@
 #include <QEventLoopLocker>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWidget>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "windows/common/AppCursor.h"
+#include "windows/common/OpenPopup.h"
 #include "windows/common/Quitting.h"
 
 namespace rigmere::ReadQueue {
@@ -151,7 +153,13 @@ void readHandedOver() {
 
 // One result a turn: a hand-over posted while posted events are being sent
 // waits for the next turn, after the window system's events and the timers.
+// None while a popup is open: the hand-over that is due comes again once
+// it has closed, and the reader posts no other meanwhile.
 void handOverNext() {
+    if (QWidget* popup = OpenPopup::now()) {
+        OpenPopup::afterClosed(popup, &handOverNext);
+        return;
+    }
     bool more = false;
     std::optional<Done> next = reader().takeDone(more);
     if (more) QMetaObject::invokeMethod(QCoreApplication::instance(), &handOverNext, Qt::QueuedConnection);

@@ -17,7 +17,9 @@ using Read = std::function<Then()>;
 // in the same order and each on a turn of the event loop of its own, so
 // that a quit request and the paints between two results are seen before
 // the next window is made; unless `context` has gone or a quit has begun
-// by then, when it is dropped there.
+// by then, when it is dropped there. While the user is in a menu or
+// another popup, results wait until it has closed: the window or alert a
+// result shows would close it under the user's choice (OpenPopup).
 //
 // A read under way is work the user asked for: until its result has been
 // handed over, the application stays up when its last window closes, and

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include "windows/shell/Application.h"
 #include "windows/shell/QuitSignals.h"
 #include "windows/shell/ShellParts.h"
+#include "windows/shell/WelcomeWindow.h"
 
 using namespace rigmere;
 using namespace rigmere::shelltest;
@@ -27,7 +32,7 @@ using namespace rigmere::shelltest;
 namespace {
 
 // The ways a user, a desktop or a terminal asks the program to quit.
-enum class Ask { quitItem, controlQ, sigterm, sigint, sighup };
+enum class Ask { quitItem, controlQ, sigterm, sigint, sighup, menuQuitAsAReadEnds };
 
 const char* named(Ask ask) {
     switch (ask) {
@@ -36,6 +41,7 @@ const char* named(Ask ask) {
         case Ask::sigterm: return "SIGTERM";
         case Ask::sigint: return "SIGINT";
         case Ask::sighup: return "SIGHUP";
+        case Ask::menuQuitAsAReadEnds: return "Quit clicked in the welcome window's File menu as a read ends";
     }
     return "?";
 }
@@ -100,8 +106,42 @@ protected:
             case Ask::sigterm: ::kill(::getpid(), SIGTERM); return;
             case Ask::sigint: ::kill(::getpid(), SIGINT); return;
             case Ask::sighup: ::kill(::getpid(), SIGHUP); return;
+            case Ask::menuQuitAsAReadEnds: quitFromMenuAsAReadEnds(); return;
         }
     }
+
+    // The user opens the welcome window's File menu with the mouse, drops a
+    // folder on the window and clicks Quit just as the folder's read ends:
+    // the click comes after the read's result (as a click made while the
+    // main thread builds the folder's window waits behind it). A second
+    // folder, asked next, is read once the first one's result is on its way
+    // to the main thread; its read posts the click, which therefore comes
+    // after that result. The menu must still be there to take it.
+    QPointer<QMenu> fileMenu;
+    std::atomic<int> foldersRead{0};
+
+    void quitFromMenuAsAReadEnds() {
+        controller->showWelcome();
+        shell::WelcomeWindow* welcome = controller->welcomeWindow();
+        if (!QTest::qWaitForWindowExposed(welcome)) ::_exit(15);
+        QMenuBar* bar = welcome->menuBar();
+        QAction* file = bar->actions().front();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        fileMenu = file->menu();
+        if (!fileMenu || !fileMenu->isVisible()) ::_exit(16);
+        welcome->open({example("riverside-switches")});
+        controller->openFolder(example("riverside-switches-before"));
+    }
+
+    void clickQuit() {
+        // What the click meets where Quit was: nothing of the menu.
+        if (!fileMenu || !fileMenu->isVisible()) ::_exit(17);
+        for (QAction* item : fileMenu->actions())
+            if (item->text().remove(QLatin1Char('&')) == QStringLiteral("Quit"))
+                return QTest::mouseClick(fileMenu, Qt::LeftButton, {}, fileMenu->actionGeometry(item).center());
+        ::_exit(18);
+    }
+
     // The same from any thread: a signal goes at once, a key or menu item
     // waits for the main thread to take it.
     void askFromAnyThread(Ask way) {
@@ -126,6 +166,12 @@ protected:
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(run.data));
         recents = std::make_unique<shell::RecentDocumentsStore>(run.recent);
         parts = shell::builtInParts(CLI::windowDispatch());
+        if (first == Ask::menuQuitAsAReadEnds)
+            parts.switchFolder = [this, read = parts.switchFolder](const std::string& folder) {
+                if (++foldersRead == 2)
+                    QMetaObject::invokeMethod(qApp, [this] { clickQuit(); }, Qt::QueuedConnection);
+                return read(folder);
+            };
         // Right after the notes are written, as the loop ends.
         if (during == During::notesWritten)
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this, second] { ask(second); });
@@ -227,18 +273,20 @@ protected:
 
 }  // namespace
 
-// Quitting while the application is busy, by the Quit command (Ctrl+Q) or
-// as a logout, `kill` or Ctrl+C in the terminal do (SIGTERM, SIGHUP,
-// SIGINT): the process ends with status 0 without closing the windows one
-// by one, having stopped the export before it wrote anything, written the
-// notes whose save was still due, kept the documents opened in the recent
-// list and queued the feedback report on its way whole, once its submit
-// had its grace. Each run goes in a child process, which the quit ends.
+// Quitting while the application is busy, by the Quit command (Ctrl+Q, a
+// menu's Quit clicked as a read ends) or as a logout, `kill` or Ctrl+C in
+// the terminal do (SIGTERM, SIGHUP, SIGINT): the process ends with status 0
+// without closing the windows one by one, having stopped the export before
+// it wrote anything, written the notes whose save was still due, kept the
+// documents opened in the recent list and queued the feedback report on its
+// way whole, once its submit had its grace. Each run goes in a child
+// process, which the quit ends.
 TEST_F(QuitSignalsTest, QuittingEndsTheProcessKeepingWhatMustBeKeptAndLeavingNoExportBehind) {
     // The child is this program started anew (other tests may have left
     // threads running, which a fork would copy in whatever state they are).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Ask ways[] = {Ask::quitItem, Ask::controlQ, Ask::sigterm, Ask::sigint, Ask::sighup};
+    const Ask ways[] = {Ask::quitItem, Ask::controlQ, Ask::sigterm, Ask::sigint, Ask::sighup,
+                        Ask::menuQuitAsAReadEnds};
     // Every child first, then the checks: a child runs this test from its
     // start and leaves at its own quit.
     for (const Ask way : ways) {

@@ -537,3 +537,41 @@ TEST_F(ReadsUnderWay, TheWelcomeWindowGoesWithTheFirstFileOfItsDropAndTheRestKee
     EXPECT_EQ(fakePanels.alerts[0].title, QStringLiteral("The document \u201Cbad.xml\u201D could not be opened."));
     EXPECT_EQ(fakePanels.alerts[0].over, windowOf(held)) << "not over the window the drop opened last";
 }
+
+// What a read gives waits while the user is in a menu: a window that comes
+// closes every menu open, with the choice the user is making in it. It
+// comes once the menu has closed, and the welcome window goes then too.
+TEST_F(ReadsUnderWay, AResultWaitsForTheMenuTheUserIsIn) {
+    auto& shell = makeHeld();
+    shell.showWelcome();
+    QPointer<shell::WelcomeWindow> welcome = shell.welcomeWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+    QMenuBar* bar = welcome->menuBar();
+    QAction* fileTitle = bar->actions().front();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());
+    QPointer<QMenu> menu = fileTitle->menu();
+    ASSERT_TRUE(menu && menu->isVisible()) << "the File menu did not open";
+
+    const std::string dropped = file("held.xml", true);
+    const std::string next = file("next.xml", true);
+    ASSERT_TRUE(drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(dropped))}));
+    shell.openDocument(next);
+    *reads.released = true;
+    // The next read starts once the dropped file's result is on its way to
+    // the main thread: what is posted now comes after that result.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.readsOf("next.xml") == 1; }, 20000));
+    bool looked = false;
+    QMetaObject::invokeMethod(qApp, [&] {
+        looked = true;
+        EXPECT_TRUE(menu && menu->isVisible()) << "the menu closed under the user";
+        EXPECT_TRUE(shell.documentWindows().empty()) << "a window came over the open menu";
+        EXPECT_TRUE(welcome && welcome->isVisible());
+    }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 20000));
+
+    menu->close();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_TRUE(hasWindowOf(dropped));
+    EXPECT_TRUE(hasWindowOf(next));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome; }, 20000)) << "the welcome window stayed";
+}

@@ -5,7 +5,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,38 @@ void dropInTurn(QProcess& program, const std::vector<Drop>& drops) {
         ASSERT_TRUE(waitForWindows(program, drop.after))
             << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
     }
+}
+
+// Whether the program shows a menu now: a window of its own on screen that
+// no window manager would manage (a menu, a tip).
+bool showsAMenu(const QProcess& program) {
+    xcb_connection_t* c = connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root()), nullptr);
+    if (!tree) return false;
+    bool found = false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect) {
+            const auto pid = property(children[i], atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+            uint32_t owner = 0;
+            if (pid && pid->size() == 4) std::memcpy(&owner, pid->data(), 4);
+            found = owner == uint32_t(program.processId());
+        }
+        std::free(attributes);
+    }
+    std::free(tree);
+    return found;
+}
+
+bool waitForMenu(QProcess& program) {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && alive(program)) {
+        if (showsAMenu(program)) return true;
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 class RealDrops : public testing::Test {
@@ -264,5 +300,52 @@ TEST_F(RealDrops, AFailedFileDroppedWithAGoodOneIsToldOverTheWindowThatOpened) {
         typeKey(*alert, keys::returnKey);
         ASSERT_TRUE(waitForWindows(program, {"festival-stage.xml"}));
         quitFrom(program, *document);
+    }
+}
+
+// Two folders dropped while the welcome window's File menu is open; the
+// second one's read begins once the first one's result is on its way, and
+// then the menu is closed, by Escape or by Quit's letter. A window that came
+// meanwhile would have closed the menu under the user, and Quit with it:
+// the folders' windows wait until the menu has closed. Then they come in
+// the welcome window's place, with the keyboard; or the run ends.
+TEST_F(RealDrops, FoldersDroppedWhileAMenuIsOpenWaitForTheMenu) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "Quit chosen" : "the menu closed by Escape");
+        ProgramRun run(QStringList{});
+        QProcess& program = run.program;
+        ASSERT_TRUE(program.waitForStarted());
+        const auto welcome = waitForWindow(program, welcomeTitle);
+        ASSERT_TRUE(welcome.has_value());
+        ASSERT_TRUE(waitForKeyboard(program, *welcome));
+        typeKey(*welcome, keys::f10);
+        ASSERT_TRUE(waitForMenu(program)) << "F10 opened no menu";
+        const int opens = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(opens, 0);
+        ASSERT_GE(::inotify_add_watch(opens, rig.c_str(), IN_OPEN), 0);
+        rigmere::xserver::DragSource source;
+        ASSERT_TRUE(source.connected());
+        EXPECT_TRUE(source.drop(*welcome, {shipped, rig}, [&] { return alive(program); }).finished);
+        pollfd opened{opens, POLLIN, 0};
+        const bool secondRead = ::poll(&opened, 1, 30000) == 1;
+        ::close(opens);
+        ASSERT_TRUE(secondRead) << "the second folder was never read";
+        EXPECT_TRUE(showsAMenu(program)) << "the menu closed under the user";
+
+        if (quit) {
+            typeKey(*welcome, 'q');
+            ASSERT_TRUE(program.waitForFinished(30000)) << "Quit chosen in the open menu did not end the run";
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 0);
+            continue;
+        }
+        typeKey(*welcome, keys::escape);
+        ASSERT_TRUE(waitForWindows(program, {folderTitle, folderTitle}))
+            << "shown:" << describe(titlesOf(program)) << (alive(program) ? "" : " (the program ended)");
+        ASSERT_TRUE(waitForKeyboard(program, shownWindowsOf(program.processId()).back().first))
+            << "the folders' windows came without the keyboard";
+        typeKeyToFocus('q', keys::control);
+        ASSERT_TRUE(program.waitForFinished(30000)) << "Ctrl+Q did not end the run";
+        EXPECT_EQ(program.exitCode(), 0);
     }
 }

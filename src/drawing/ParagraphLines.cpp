@@ -4,6 +4,19 @@ namespace rigmere {
 
 namespace {
 
+// The blanks a line ends in, where it wrapped: they belong to no line's
+// reading. Left before a line separator, they would take the direction of
+// the words before them and stand inside the line, between its words.
+qsizetype withoutEndingBlanks(const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0) {
+        const QChar last = line[end - 1];
+        if (!last.isSpace() || last == QChar::Nbsp || last.unicode() == 0x2007 || last.unicode() == 0x202F) break;
+        --end;
+    }
+    return end;
+}
+
 // The lines joined where each ends by a line separator: it breaks the line
 // without ending the paragraph, as the bidirectional algorithm reads it.
 QString joinedAtSeparators(const std::vector<QString>& lines, std::vector<int>& starts) {
@@ -15,7 +28,7 @@ QString joinedAtSeparators(const std::vector<QString>& lines, std::vector<int>& 
     for (const QString& line : lines) {
         if (!starts.empty()) text += QChar::LineSeparator;
         starts.push_back(int(text.size()));
-        text += line;
+        text += QStringView(line).left(withoutEndingBlanks(line));
     }
     return text;
 }

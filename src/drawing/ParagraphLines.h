@@ -19,8 +19,8 @@ namespace rigmere {
 //
 // The lines are given as texts, one for each line in order and none holding
 // a line break of its own; they are laid out joined by line separators,
-// which break a line but not the paragraph, and each is drawn from that one
-// layout.
+// which break a line but not the paragraph, without the blanks each ends
+// in, and each is drawn from that one layout.
 class ParagraphLines {
 public:
     // `option` gives the paragraph's direction and alignment; every line is

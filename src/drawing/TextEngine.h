@@ -41,8 +41,11 @@ public:
     // The height of every line of the text wrapped to a width (word wrap,
     // words longer than the width broken anywhere). What tells a record from
     // others of its name (" · 2 of 3", " · 1 of 2 in the older save", a
-    // device kind) is never broken across lines where a line can hold it:
-    // it goes on to the next line whole, and the name before it wraps.
+    // device kind, the model between a name and its place) is never broken
+    // across lines where a line can hold it, and stays on the line of the
+    // name's last word where the two fit one: the name wraps before that
+    // word. Else a line ends after the separator before it, never before
+    // (TextCut::unbrokenTells).
     virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
     // The text of each of those lines as it reads, without the blanks or the
     // line break it ends in.

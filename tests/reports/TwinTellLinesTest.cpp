@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "../drawing/ReadingOrder.h"
+#include "../fixtures/intercom/TwinRoleSave.h"
+#include "../fixtures/live/TwinSupportExport.h"
 #include "../fixtures/preset/TripletPreset.h"
 #include "../fixtures/preset/TwinPreset.h"
 #include "IntercomReportFixtures.h"
@@ -106,6 +108,16 @@ Drawn changesOfLongRacks() {
     return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
 }
 
+// The report of a support-data export holding two pairs of devices of one
+// name, one pair's name holding an override, with the network monitor's
+// system that places them.
+Drawn reportOfSupportTwins() {
+    PresetIndex index(PresetParser::parse(std::string_view(twinsupport::supportZip()), "twin-amps.zip", std::nullopt));
+    index.setNetwork(NetworkSource::match(NetworkSource::read(twinsupport::systemJson(), "twin-amps-system.json"),
+                                          index.preset()));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, {}, drawnAt, passes); });
+}
+
 // Devices whose two interfaces have addresses of every length, up to the
 // widest an address can be.
 Drawn reportOfAddresses() {
@@ -168,6 +180,27 @@ Drawn changesOfIntercomTwins() {
     return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
 }
 
+// The roles report and the changes of a set of roles of one id and a long
+// name on three kinds of station, the newer save changing one's settings.
+std::shared_ptr<const IntercomIndex> producerSave(int helixHeadphoneGain) {
+    const std::string save = intercomtest::twinRoleSave(
+        {.helixNet = true, .helixHeadphoneGain = helixHeadphoneGain, .producer = "FS-PM Producer Stage Left Second Unit Backup"});
+    const auto file = std::make_shared<const IntercomFile>(save, "producer.cca", std::nullopt);
+    return std::shared_ptr<const IntercomIndex>(file, file->index());
+}
+
+Drawn rolesOfProducerTwins() {
+    const auto index = producerSave(5);
+    IntercomReportOptions options;
+    options.channels = true;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomReport(*index, {}, options, nullptr, passes); });
+}
+
+Drawn changesOfProducerTwins() {
+    const IntercomDiff diff = IntercomDiff::compare(producerSave(-3), producerSave(5));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
+}
+
 // Names of two directions, long enough to wrap in a role's cell and in the
 // lists of a channel's holders: one Latin at first, one Hebrew, no word of
 // one in the other.
@@ -214,13 +247,18 @@ std::shared_ptr<const IntercomIndex> exampleConfiguration(const std::string& nam
     return std::shared_ptr<const IntercomIndex>(file, file->index());
 }
 
-// With a network monitor's system file, the report has its network section.
+// With a network monitor's system file, the report has its network section
+// and map, and its tables their network columns; the signal-flow map is the
+// one the report without it draws.
 Drawn reportOfExample(const std::string& name, const std::string& system = {}) {
     PresetIndex index(examplePreset(name));
-    if (!system.empty())
+    PatchReportOptions options;
+    if (!system.empty()) {
         index.setNetwork(NetworkSource::match(
             NetworkSource::open(std::string(RIGMERE_EXAMPLES) + "/" + system), index.preset()));
-    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, {}, drawnAt, passes); });
+        options.map = false;
+    }
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
 }
 
 Drawn changesOfExamples(const std::string& older, const std::string& newer) {
@@ -360,51 +398,15 @@ std::vector<QString> modelsOf(const std::vector<std::string>& models) {
     return out;
 }
 
-}  // namespace
+struct Case {
+    const char* report;
+    std::function<Drawn()> draw;
+    Expect expect;
+};
 
-TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
-    struct Case {
-        const char* report;
-        std::function<Drawn()> draw;
-        Expect expect;
-    };
-    const std::vector<QString> growing = modelsOf(tripletpreset::growingModels(24));
-    const QString olderSave = QStringLiteral("3 of 3 in the older save");
-
-    const std::vector<Case> cases{
-        {"changes of three alike, the third removed", [] { return changesOfTriplets("Amp"); },
-         {24, olderSave, growing}},
-        {"changes of three alike of a long name", [] { return changesOfTriplets("Left_Right_FOH_Amp"); },
-         {24, olderSave, growing}},
-        {"changes of three alike of a name holding an override",
-         [] { return changesOfTriplets("Left_Right\u202EFOH_Amp"); }, {24, olderSave, growing}},
-        {"report of two alike", reportOfPairs, {24, QStringLiteral("1 of 2"), growing}},
-        {"report of two racks of a long name", reportOfLongRacks,
-         {2, QStringLiteral("1 of 2"), {QStringLiteral("SB-3224-D2 Stage Rack Mk II")}}},
-        {"changes of two racks of a long name", changesOfLongRacks, {1, QStringLiteral("2 of 2")}},
-        {"report of addresses of every length", reportOfAddresses, {.addresses = 16}},
-        {"intercom changes of roles sharing an id and a name", changesOfIntercomTwins,
-         {24, QStringLiteral("FreeSpeak Edge beltpack")}},
-        {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
-         {24, QStringLiteral("HelixNet beltpack")}},
-        {"intercom roles of names of two directions", rolesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
-        {"intercom changes of names of two directions", changesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
-        {"the shipped preset's report", [] { return reportOfExample("festival-stage.xml"); }, {.addresses = 10}},
-        {"the shipped preset's report with its network",
-         [] { return reportOfExample("festival-stage.xml", "festival-stage-network.json"); }, {.addresses = 10}},
-        {"the shipped support export's report",
-         [] { return reportOfExample("DanteControllerSupport-20240305-140709.zip"); }, {.addresses = 1}},
-        {"changes from the shipped support export to the shipped preset",
-         [] { return changesOfExamples("DanteControllerSupport-20240305-140709.zip", "festival-stage.xml"); }, {}},
-        {"the shipped intercom save's report", [] { return rolesOfExample("riverside-arena_2024-05-01_14-30.cca"); },
-         {}},
-        {"the shipped intercom snapshot's report", [] { return rolesOfExample("riverside-arena-support.zip"); }, {}},
-        {"changes from the shipped intercom save to its snapshot",
-         [] {
-             return intercomChangesOfExamples("riverside-arena_2024-05-01_14-30.cca", "riverside-arena-support.zip");
-         },
-         {}},
-    };
+// Each report of `cases` drawn and read: what it must hold whole, and the
+// lines that say which record of a name a row is about, in the PDF itself.
+void checkEach(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         const Drawn report = c.draw();
@@ -433,6 +435,8 @@ TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
                 const QString drawnLine = withoutBidiControls(line);
                 if (!drawnLine.contains(c.expect.tell)) continue;
                 ++shown;
+                // What an override turns the PDF holds in the order drawn.
+                if (item.text.contains(QChar(0x202D)) || item.text.contains(QChar(0x202E))) continue;
                 EXPECT_TRUE(std::any_of(pdfRead.begin(), pdfRead.end(),
                                         [&](const QString& l) { return l.contains(drawnLine); }))
                     << "a line drawn that the PDF does not hold: " << drawnLine.toStdString();
@@ -440,4 +444,60 @@ TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
         }
         EXPECT_GT(shown, 0) << c.expect.tell.toStdString();
     }
+}
+
+}  // namespace
+
+TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
+    const std::vector<QString> growing = modelsOf(tripletpreset::growingModels(24));
+    const QString olderSave = QStringLiteral("3 of 3 in the older save");
+    const std::vector<Case> cases{
+        {"changes of three alike, the third removed", [] { return changesOfTriplets("Amp"); },
+         {24, olderSave, growing}},
+        {"changes of three alike of a long name", [] { return changesOfTriplets("Left_Right_FOH_Amp"); },
+         {24, olderSave, growing}},
+        {"changes of three alike of a name holding an override",
+         [] { return changesOfTriplets("Left_Right\u202EFOH_Amp"); }, {24, olderSave, growing}},
+        {"report of two alike", reportOfPairs, {24, QStringLiteral("1 of 2"), growing}},
+        {"report of two racks of a long name", reportOfLongRacks,
+         {2, QStringLiteral("1 of 2"), {QStringLiteral("SB-3224-D2 Stage Rack Mk II")}}},
+        {"changes of two racks of a long name", changesOfLongRacks, {1, QStringLiteral("2 of 2")}},
+        {"report of addresses of every length", reportOfAddresses, {.addresses = 16}},
+        {"report of a support export of twins", reportOfSupportTwins,
+         {4, QStringLiteral("1 of 2"), {QString::fromStdString(twinsupport::boxModel)}, {}, 4}},
+        {"intercom roles of a long name on three kinds of station", rolesOfProducerTwins,
+         {3, QStringLiteral("HelixNet beltpack")}},
+        {"intercom changes of a long name on three kinds of station", changesOfProducerTwins,
+         {1, QStringLiteral("HelixNet beltpack")}},
+        {"intercom changes of roles sharing an id and a name", changesOfIntercomTwins,
+         {24, QStringLiteral("FreeSpeak Edge beltpack")}},
+        {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
+         {24, QStringLiteral("HelixNet beltpack")}},
+        {"intercom roles of names of two directions", rolesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
+        {"intercom changes of names of two directions", changesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
+    };
+    checkEach(cases);
+}
+
+// The same of every report the rig files the project ships make, each
+// alone and the two of a kind compared.
+TEST(TwinTellLines, EveryReportOfTheShippedFilesKeepsItsTellsAndAddressesWhole) {
+    const std::vector<Case> cases{
+        {"the shipped preset's report", [] { return reportOfExample("festival-stage.xml"); }, {.addresses = 10}},
+        {"the shipped preset's report with its network",
+         [] { return reportOfExample("festival-stage.xml", "festival-stage-network.json"); }, {.addresses = 10}},
+        {"the shipped support export's report",
+         [] { return reportOfExample("DanteControllerSupport-20240305-140709.zip"); }, {.addresses = 1}},
+        {"changes from the shipped support export to the shipped preset",
+         [] { return changesOfExamples("DanteControllerSupport-20240305-140709.zip", "festival-stage.xml"); }, {}},
+        {"the shipped intercom save's report", [] { return rolesOfExample("riverside-arena_2024-05-01_14-30.cca"); },
+         {}},
+        {"the shipped intercom snapshot's report", [] { return rolesOfExample("riverside-arena-support.zip"); }, {}},
+        {"changes from the shipped intercom save to its snapshot",
+         [] {
+             return intercomChangesOfExamples("riverside-arena_2024-05-01_14-30.cca", "riverside-arena-support.zip");
+         },
+         {}},
+    };
+    checkEach(cases);
 }

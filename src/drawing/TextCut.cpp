@@ -155,7 +155,9 @@ QString unbrokenTells(const QString& text, double width, const std::function<dou
     const std::vector<Span> tells = tellsIn(text);
     if (tells.empty()) return text;
     QString out = text;
-    const auto fits = [&](qsizetype from, qsizetype to) { return widthOf(QStringView(text).mid(from, to - from)) <= width; };
+    const auto fits = [&](qsizetype from, qsizetype to) {
+        return widthOf(QStringView(text).mid(from, to - from)) <= width;
+    };
     const auto end = [&](size_t i) { return tells[i].start + tells[i].length; };
     // A tell's words (after its separator) whole, where a line holds them.
     std::vector<bool> whole(tells.size());
@@ -174,7 +176,9 @@ QString unbrokenTells(const QString& text, double width, const std::function<dou
         // The tells that follow one another, as a name's model and place do.
         size_t last = first;
         while (last + 1 < tells.size() && tells[last + 1].start == end(last)) ++last;
-        const auto allWhole = [&](size_t from) { return std::all_of(whole.begin() + long(from), whole.begin() + long(last) + 1, [](bool w) { return w; }); };
+        const auto allWhole = [&](size_t from) {
+            return std::all_of(whole.begin() + long(from), whole.begin() + long(last) + 1, [](bool w) { return w; });
+        };
         const qsizetype word = wordStart(out, tells[first].start);
         if (word < tells[first].start && allWhole(first) && fits(word, end(last))) {
             // On the line of the word before them.

@@ -243,7 +243,8 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
 }
 
 QString TextEngine::unbrokenForWidth(const QString& text, const QFont& font, double width) const {
-    return TextCut::unbrokenTells(text, width, [&](QStringView piece) { return measureLine(piece.toString(), font).width; });
+    return TextCut::unbrokenTells(text, width,
+                                  [&](QStringView piece) { return measureLine(piece.toString(), font).width; });
 }
 
 std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {

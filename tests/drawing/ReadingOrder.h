@@ -47,7 +47,8 @@ public:
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
-        if (metric == PdmDpiX || metric == PdmDpiY || metric == PdmPhysicalDpiX || metric == PdmPhysicalDpiY) return dpi_;
+        if (metric == PdmDpiX || metric == PdmDpiY || metric == PdmPhysicalDpiX || metric == PdmPhysicalDpiY)
+            return dpi_;
         return textOnlyMetric(metric, size_);
     }
 
@@ -57,8 +58,8 @@ private:
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             const QTransform toDevice = painter()->deviceTransform();
             const QPointF left = toDevice.map(p), right = toDevice.map(QPointF(p.x() + item.width(), p.y()));
-            runs.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft), std::min(left.x(), right.x()),
-                            std::max(left.x(), right.x()), left.y(), page});
+            runs.push_back({item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft),
+                            std::min(left.x(), right.x()), std::max(left.x(), right.x()), left.y(), page});
         }
         void drawRects(const QRectF* rects, int count) override {
             for (int i = 0; i < count; ++i) {

@@ -122,7 +122,8 @@ Drawn reportOfSupportTwins() {
 // widest an address can be.
 Drawn reportOfAddresses() {
     const std::vector<std::string> addresses{"10.0.0.5", "192.168.20.10", "172.16.100.200", "255.255.255.255"};
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<preset version=\"2.1.0\">\n  <name>Addresses</name>\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<preset version=\"2.1.0\">\n  <name>Addresses</name>\n";
     for (size_t i = 0; i < addresses.size(); ++i)
         for (const char* mode : {"static", "dynamic"}) {
             const std::string n = std::to_string(i) + mode;
@@ -183,8 +184,9 @@ Drawn changesOfIntercomTwins() {
 // The roles report and the changes of a set of roles of one id and a long
 // name on three kinds of station, the newer save changing one's settings.
 std::shared_ptr<const IntercomIndex> producerSave(int helixHeadphoneGain) {
-    const std::string save = intercomtest::twinRoleSave(
-        {.helixNet = true, .helixHeadphoneGain = helixHeadphoneGain, .producer = "FS-PM Producer Stage Left Second Unit Backup"});
+    const std::string save = intercomtest::twinRoleSave({.helixNet = true,
+                                                         .helixHeadphoneGain = helixHeadphoneGain,
+                                                         .producer = "FS-PM Producer Stage Left Second Unit Backup"});
     const auto file = std::make_shared<const IntercomFile>(save, "producer.cca", std::nullopt);
     return std::shared_ptr<const IntercomIndex>(file, file->index());
 }
@@ -239,7 +241,9 @@ std::string example(const std::string& name) {
     return bytes.str();
 }
 
-Preset examplePreset(const std::string& name) { return PresetParser::parse(std::string_view(example(name)), name, std::nullopt); }
+Preset examplePreset(const std::string& name) {
+    return PresetParser::parse(std::string_view(example(name)), name, std::nullopt);
+}
 
 std::shared_ptr<const IntercomIndex> exampleConfiguration(const std::string& name) {
     const auto file = std::make_shared<const IntercomFile>(example(name), name, std::nullopt);

@@ -187,7 +187,8 @@ TEST(LaidText, EachLineOfAWrappedMixedNameReadsInTheNamesOrder) {
         QString firstWordOfALine;  // the width is chosen so that the second line begins with it
         int maxLines;
     } cases[] = {
-        {"a Latin name, its second line begun by a Hebrew word", latinFirst, QStringLiteral("\u05D4\u05D4\u05E4\u05E7\u05D4"), 0},
+        {"a Latin name, its second line begun by a Hebrew word", latinFirst,
+         QStringLiteral("\u05D4\u05D4\u05E4\u05E7\u05D4"), 0},
         {"the same cut on its second line", latinFirst, QStringLiteral("\u05D4\u05D4\u05E4\u05E7\u05D4"), 2},
         {"a Hebrew name, its second line begun by a Latin word", hebrewFirst, QStringLiteral("Deputy"), 0},
     };

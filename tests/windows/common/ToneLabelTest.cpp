@@ -208,8 +208,11 @@ TEST(LaidText, EachLineOfAWrappedMixedNameReadsInTheNamesOrder) {
         }
         for (const std::string& fault : test::outOfOrder(recorder.runs(), c.name, 3)) ADD_FAILURE() << fault;
         // The blank a line wrapped at stands nowhere inside a line.
-        for (const test::DrawnRun& r : recorder.runs())
-            if (!r.text.trimmed().isEmpty()) EXPECT_LE(r.right, 10 + laid.usedWidth() + 0.5) << r.text.toStdString();
+        for (const test::DrawnRun& r : recorder.runs()) {
+            if (!r.text.trimmed().isEmpty()) {
+                EXPECT_LE(r.right, 10 + laid.usedWidth() + 0.5) << r.text.toStdString();
+            }
+        }
 
         // The run of the second line that holds the word, and the mark under it.
         const test::DrawnRun* run = nullptr;

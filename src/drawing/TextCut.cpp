@@ -101,16 +101,98 @@ std::vector<Span> tagsIn(QStringView text) {
     return tags;
 }
 
-QString unbrokenTags(const QString& text) {
-    return unbrokenTags(text, [](QStringView) { return true; });
+namespace {
+
+// The blanks and hyphens of text[from, to) made no-break ones, which the
+// faces draw alike.
+void joinWords(QString& text, qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] == QLatin1Char(' ')) text[i] = QChar::Nbsp;
+        else if (text[i] == QLatin1Char('-')) text[i] = QChar(0x2011);
+    }
 }
 
-QString unbrokenTags(const QString& text, const std::function<bool(QStringView tag)>& fitsOneLine) {
-    QString out = text;
+// Whether a line may break at a blank.
+bool breaksLines(QChar c) {
+    return c.isSpace() && c != QChar::Nbsp && c.unicode() != 0x2007 && c.unicode() != 0x202F;
+}
+
+// Where the word that ends at `end` begins: back to a blank a line may
+// break at (the no-break blanks made so far join words).
+qsizetype wordStart(const QString& text, qsizetype end) {
+    qsizetype start = end;
+    while (start > 0 && !breaksLines(text[start - 1])) --start;
+    return start;
+}
+
+// The tags with the model that stands between a name and its place ("Amp
+// · D 20:4L · 2 of 3"): the words after the separator before a place, where
+// no tag holds that separator.
+std::vector<Span> tellsIn(QStringView text) {
+    std::vector<Span> tells;
+    qsizetype previousEnd = 0;
     for (const Span& tag : tagsIn(text)) {
-        if (!fitsOneLine(QStringView(text).mid(tag.start + 1, tag.length - 1))) continue;
-        for (qsizetype i = tag.start + 1; i < tag.start + tag.length; ++i)
-            if (out[i] == QLatin1Char(' ')) out[i] = QChar::Nbsp;
+        if (placeEnd(text, tag.start) >= 0) {
+            const qsizetype model = text.left(tag.start).lastIndexOf(separator);
+            if (model >= previousEnd && model + separator.size() < tag.start)
+                tells.push_back({model, tag.start - model});
+        }
+        tells.push_back(tag);
+        previousEnd = tag.start + tag.length;
+    }
+    return tells;
+}
+
+}  // namespace
+
+QString unbrokenTags(const QString& text) {
+    QString out = text;
+    for (const Span& tag : tagsIn(text)) joinWords(out, tag.start + 1, tag.start + tag.length);
+    return out;
+}
+
+QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf) {
+    const std::vector<Span> tells = tellsIn(text);
+    if (tells.empty()) return text;
+    QString out = text;
+    const auto fits = [&](qsizetype from, qsizetype to) {
+        return widthOf(QStringView(text).mid(from, to - from)) <= width;
+    };
+    const auto end = [&](size_t i) { return tells[i].start + tells[i].length; };
+    // A tell's words (after its separator) whole, where a line holds them.
+    std::vector<bool> whole(tells.size());
+    for (size_t i = 0; i < tells.size(); ++i) {
+        whole[i] = fits(tells[i].start + separator.size(), end(i));
+        if (whole[i]) joinWords(out, tells[i].start + separator.size(), end(i));
+    }
+    const auto joinSeparator = [&](size_t i) { joinWords(out, tells[i].start, tells[i].start + separator.size()); };
+    // The blank before a tell's separator joined to the word before it, so
+    // that the separator ends that word's line, where the two fit one line.
+    const auto separatorEndsLine = [&](size_t i) {
+        const qsizetype word = wordStart(out, tells[i].start);
+        if (word < tells[i].start && fits(word, tells[i].start + 2)) out[tells[i].start] = QChar::Nbsp;
+    };
+    for (size_t first = 0; first < tells.size();) {
+        // The tells that follow one another, as a name's model and place do.
+        size_t last = first;
+        while (last + 1 < tells.size() && tells[last + 1].start == end(last)) ++last;
+        const auto allWhole = [&](size_t from) {
+            return std::all_of(whole.begin() + long(from), whole.begin() + long(last) + 1, [](bool w) { return w; });
+        };
+        const qsizetype word = wordStart(out, tells[first].start);
+        if (word < tells[first].start && allWhole(first) && fits(word, end(last))) {
+            // On the line of the word before them.
+            for (size_t i = first; i <= last; ++i) joinSeparator(i);
+        } else {
+            // A line ends after a separator; what follows it, to the last
+            // of the tells, stays on one line where it can.
+            size_t rest = last + 1;
+            for (size_t j = first; j <= last && rest > last; ++j)
+                if (allWhole(j) && fits(tells[j].start + separator.size(), end(last))) rest = j;
+            for (size_t i = rest + 1; i <= last; ++i) joinSeparator(i);
+            for (size_t i = first; i <= std::min(rest, last); ++i) separatorEndsLine(i);
+        }
+        first = last + 1;
     }
     return out;
 }

@@ -32,16 +32,23 @@ struct Span {
 };
 std::vector<Span> tagsIn(QStringView text);
 
-// The text as its lines are broken: the blanks inside each tag made
-// no-break blanks, so a line never ends inside one ("· 1 / of 2"). One code
-// unit for another: every position stays the text's own, and the lines are
-// taken from the text itself.
+// The text as its lines are broken: the blanks and hyphens inside each tag
+// made no-break ones, so a line never ends inside one ("· 1 / of 2"). One
+// code unit for another: every position stays the text's own, and the
+// lines are taken from the text itself.
 QString unbrokenTags(const QString& text);
-// The same for the tags `fitsOneLine` says a line can hold (given each tag
-// as it would begin a line, without the blank before its separator): a tag
-// wider than a line keeps its blanks as places to break, so it wraps at its
-// words rather than inside one.
-QString unbrokenTags(const QString& text, const std::function<bool(QStringView tag)>& fitsOneLine);
+
+// The text as a report breaks its lines at `width` (`widthOf` gives the
+// width of a piece of it on one line), one code unit for another as above.
+// What tells a record apart is kept whole where a line can hold it: each
+// tag, and the model between a name and its place ("Amp · D 20:4L · 2 of
+// 3"). The tags that end a name, with that model, stay on the line of the
+// word before them where the word and they fit one line, so the name wraps
+// before its last word rather than before them. Where they cannot share a
+// line with it, a line ends after a separator, never before one: what
+// begins the next line is a tag's own words ("3 of 3 in the older save"),
+// a tag wider than a line wrapping at its blanks.
+QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf);
 
 // What closes the embeddings, overrides and isolates `text` leaves open,
 // innermost first.

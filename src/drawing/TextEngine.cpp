@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "drawing/ParagraphLines.h"
 #include "drawing/TextCut.h"
 #include "util/Text.h"
 
@@ -120,13 +121,6 @@ QString bidiControlsOf(QStringView cutAway) {
         if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) controls += c;
     }
     return controls;
-}
-
-bool holdsBidiControls(QStringView text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-    });
 }
 
 // A wrapped line's characters as it reads: the blanks a line ends in hang
@@ -243,29 +237,14 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
         result->ranges.emplace_back(line.textStart(), line.textLength());
     }
     result->rightToLeft = text.isRightToLeft();
-    if (holdsBidiControls(text)) {
-        // Each line is drawn as a paragraph of its own: a name wrapped onto
-        // it keeps its isolate, and an override in it still ends where the
-        // name ends.
-        result->opened.reserve(result->ranges.size());
-        QString open;
-        int scanned = 0;
-        for (const auto& [start, length] : result->ranges) {
-            open.append(QStringView(text).mid(scanned, start - scanned));
-            open = TextCut::openersOf(open);
-            scanned = start;
-            result->opened.push_back(open);
-        }
-    }
     wrapCache_.insert(key, result);
     last_ = {text, font, align, width, result};
     return result;
 }
 
 QString TextEngine::unbrokenForWidth(const QString& text, const QFont& font, double width) const {
-    return TextCut::unbrokenTags(text, [&](QStringView tag) {
-        return measureLine(tag.toString(), font).width <= width;
-    });
+    return TextCut::unbrokenTells(text, width,
+                                  [&](QStringView piece) { return measureLine(piece.toString(), font).width; });
 }
 
 std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {
@@ -337,6 +316,7 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
     const auto lines = wrapped(text, font, align, rect.width());
     const int total = int(lines->ranges.size());
     const int end = lineCount < 0 ? total : std::min(total, firstLine + lineCount);
+    std::shared_ptr<const ParagraphLines> paragraph;  // laid out when a line is drawn
     double top = 0;
     for (int i = std::max(firstLine, 0); i < end; ++i) {
         const double height = lines->heights[size_t(i)];
@@ -344,46 +324,50 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
         // metrics, so a one-line box sized for the font would lose its only
         // line: the first line is always drawn.
         if (i > firstLine && top + height > rect.height() + 0.01) break;
-        const auto& [start, length] = lines->ranges[size_t(i)];
-        QString line = lineText(QStringView(text).mid(start, length));
-        if (!lines->opened.empty()) line.prepend(lines->opened[size_t(i)]);
-        const auto layout = drawnLine(line, font, align, lines->rightToLeft, rect.width());
-        drawScaled(painter, *layout, QPointF(rect.left(), rect.top() + top), QPointF(0, 0), 0, 1);
+        if (!paragraph) paragraph = drawnParagraph(text, *lines, font, align, rect.width());
+        if (i >= paragraph->lineCount()) break;
+        drawScaled(painter, paragraph->layout(), QPointF(rect.left(), rect.top() + top),
+                   QPointF(0, -paragraph->line(i).y()), i, 1);
         top += height;
     }
 }
 
-std::shared_ptr<const QTextLayout> TextEngine::drawnLine(const QString& line, const QFont& font, TextAlign align,
-                                                         bool rightToLeft, double width) const {
+std::shared_ptr<const ParagraphLines> TextEngine::drawnParagraph(const QString& text, const Wrapped& lines,
+                                                                 const QFont& font, TextAlign align,
+                                                                 double width) const {
     // A report draws the same short texts on page after page (a drafting
-    // sheet's zone letters and title block), so their layouts are kept as
-    // single lines are.
-    const bool keeping = line.size() <= keptWrapLength && keepsDrawnLines();
-    const QString key = keeping ? fontKey(font) + QString::number(int(align)) + QChar(rightToLeft ? u'r' : u'l') +
-                                      QChar(0x1F) + QString::number(width, 'g', 17) + QChar(0x1F) + line
-                                : QString();
-    if (keeping)
-        if (auto kept = drawnWraps_.value(key)) return kept;
-    auto layout = std::make_shared<QTextLayout>(line, layoutFont(font), layoutDevice());
-    // Laid out alone, the line keeps the direction and the alignment it has
-    // among the text's lines.
+    // sheet's zone letters and title block), and a long one over several
+    // pages: their layouts are kept, as single lines are.
+    const bool keeping = keepsDrawnLines();
+    const bool kept = keeping && text.size() <= keptWrapLength;
+    const QString key = kept ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
+                                   QString::number(width, 'g', 17) + QChar(0x1F) + text
+                             : QString();
+    if (kept) {
+        if (auto found = drawnWraps_.value(key)) return found;
+    } else if (keeping) {
+        // Known by its shared data, as wrapped() knows it.
+        for (const LongDrawn& drawn : longDrawn_)
+            if (text.isSharedWith(drawn.text) && drawn.font == font && drawn.align == align && drawn.width == width)
+                return drawn.paragraph;
+    }
+    std::vector<QString> shown;
+    shown.reserve(lines.ranges.size());
+    for (const auto& [start, length] : lines.ranges) shown.push_back(lineText(QStringView(text).mid(start, length)));
     QTextOption option(qtAlignment(align));
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine laid = layout->createLine();
-    if (laid.isValid()) {
-        laid.setLineWidth(width * kUnits);
-        laid.setPosition(QPointF(0, 0));
-    }
-    layout->endLayout();
-    if (keeping) {
+    option.setTextDirection(lines.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    auto paragraph = std::make_shared<const ParagraphLines>(shown, layoutFont(font), option, width * kUnits,
+                                                            layoutDevice());
+    if (kept) {
         if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
-        drawnWraps_.insert(key, layout);
+        drawnWraps_.insert(key, paragraph);
+    } else if (keeping) {
+        LongDrawn drawn{text, font, align, width, paragraph};
+        if (longDrawn_.size() < longDrawnKept) longDrawn_.push_back(std::move(drawn));
+        else longDrawn_[nextLongDrawn_] = std::move(drawn);
+        nextLongDrawn_ = (nextLongDrawn_ + 1) % longDrawnKept;
     }
-    return layout;
+    return paragraph;
 }
 
 const TextEngine& TextEngine::shared() {

@@ -15,6 +15,8 @@ class QTextLayout;
 
 namespace rigmere {
 
+class ParagraphLines;
+
 struct LineMetrics {
     double width = 0;  // typographic advance, trailing spaces included
     double ascent = 0;
@@ -39,8 +41,11 @@ public:
     // The height of every line of the text wrapped to a width (word wrap,
     // words longer than the width broken anywhere). What tells a record from
     // others of its name (" · 2 of 3", " · 1 of 2 in the older save", a
-    // device kind) is never broken across lines where a line can hold it:
-    // it goes on to the next line whole, and the name before it wraps.
+    // device kind, the model between a name and its place) is never broken
+    // across lines where a line can hold it, and stays on the line of the
+    // name's last word where the two fit one: the name wraps before that
+    // word. Else a line ends after the separator before it, never before
+    // (TextCut::unbrokenTells).
     virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
     // The text of each of those lines as it reads, without the blanks or the
     // line break it ends in.
@@ -59,9 +64,10 @@ public:
     // Draws lines [firstLine, firstLine + lineCount) of the wrapped text (all
     // from firstLine when lineCount is negative) with the first of them at the
     // rectangle's top; further lines that would pass the rectangle's bottom
-    // are left out. The lines are those wrapLines counts, each laid out and
-    // drawn on its own from the text's own characters; only the lines drawn
-    // are, so drawing a long text page by page stays linear in its length.
+    // are left out. The lines are those wrapLines counts, of the text's own
+    // characters, drawn from one layout of the whole text as one paragraph,
+    // so each reads in the order the text gives it. A text drawn page by page
+    // is laid out once for all its pages.
     void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
                      int firstLine = 0, int lineCount = -1) const;
 
@@ -91,19 +97,16 @@ private:
     struct Wrapped {
         std::vector<double> heights;                  // points
         std::vector<std::pair<int, int>> ranges;      // each line's start and length in the text
-        // What the text before each line leaves open (isolates, embeddings,
-        // overrides), opened again where the line begins; none when the text
-        // holds no such controls.
-        std::vector<QString> opened;
         bool rightToLeft = false;                     // the direction of the text as a whole
     };
     std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
-    // The text wrapped as it is laid out for its line breaks: the blanks of
-    // each tag a line can hold made no-break blanks.
+    // The text wrapped as it is laid out for its line breaks: what tells a
+    // record apart kept whole and with the word before it (TextCut::unbrokenTells).
     QString unbrokenForWidth(const QString& text, const QFont& font, double width) const;
-    // One line of a wrapped text laid out to be drawn at the text's width.
-    std::shared_ptr<const QTextLayout> drawnLine(const QString& line, const QFont& font, TextAlign align,
-                                                 bool rightToLeft, double width) const;
+    // A wrapped text laid out to be drawn at its width: one paragraph, in
+    // the lines `lines` gives.
+    std::shared_ptr<const ParagraphLines> drawnParagraph(const QString& text, const Wrapped& lines, const QFont& font,
+                                                         TextAlign align, double width) const;
 
     QString fontKey(const QFont& font) const;
     bool keepsDrawnLines() const;
@@ -127,7 +130,19 @@ private:
     // laid out for drawing.
     static constexpr qsizetype keptLineLength = 64;
     static constexpr qsizetype keptWrapLength = 512;
-    mutable QHash<QString, std::shared_ptr<const QTextLayout>> drawnWraps_;
+    mutable QHash<QString, std::shared_ptr<const ParagraphLines>> drawnWraps_;
+    // The last longer texts drawn, which a report draws again on its next
+    // page (the cells of a row too tall for one page flow on side by side).
+    struct LongDrawn {
+        QString text;
+        QFont font;
+        TextAlign align = TextAlign::left;
+        double width = 0;
+        std::shared_ptr<const ParagraphLines> paragraph;
+    };
+    static constexpr size_t longDrawnKept = 8;
+    mutable std::vector<LongDrawn> longDrawn_;
+    mutable size_t nextLongDrawn_ = 0;
 };
 
 // The font of a style with its tracking applied as letter spacing: the

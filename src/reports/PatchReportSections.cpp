@@ -169,7 +169,9 @@ void devices(Composer& c, const PresetIndex& index) {
                                           {"Rate", 38, 1, R},
                                           {"Latency", 44, 1, R},
                                           {"Primary", 76},
-                                          {"Secondary", 58}})
+                                          // As wide as the primary's: the widest
+                                          // address fits a line whole.
+                                          {"Secondary", 76}})
         columns.push_back(col);
     if (network) {
         columns.push_back({"Switch", std::nullopt, 1.3});

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FakeTextEngine.h"
+#include "ReadingOrder.h"
 #include "drawing/Composer.h"
 #include "drawing/Fonts.h"
 #include "drawing/PdfRender.h"
@@ -177,16 +178,26 @@ TEST(TextEngine, AHundredThousandCharacterNameCostsNoMoreThanAShortOneInAReport)
     EXPECT_EQ(c.pageNumber(), 1);
 }
 
-// What tells a record from others of its name is wrapped as one word: where
-// the text does not fit, the name breaks before the tell and the tell goes
-// on whole; a tell wider than the line breaks at its own blanks, never
-// inside a word. Each line is the text's own characters.
+// What tells a record from others of its name is wrapped as one word, and
+// stays on the line of the name's last word: where the text does not fit,
+// the name breaks earlier. Where the word and the tell cannot share a line,
+// a line ends after the tell's separator, never before it; a tell wider
+// than the line breaks at its own blanks, never inside a word. The model
+// between a name and its place is kept whole the same way. Each line is the
+// text's own characters.
 TEST(TextEngine, ATellWrapsWholeAfterTheNameItTells) {
     Fonts::registerFonts();
     const QFont font = Fonts::font(Fonts::Weight::regular, 7.5);
     const TextEngine engine;
     const auto width = [&](const QString& text) { return engine.measureLine(text, font).width + 0.5; };
     const QString fsi = QStringLiteral("\u2068"), pdi = QStringLiteral("\u2069");
+    const QString amp = QStringLiteral("Left_Right_FOH_Amp"), turned = fsi + "Left_Right\u202EFOH_Amp" + pdi;
+    const QString older = QStringLiteral(" \u00B7 D 20:4L \u00B7 3 of 3 in the older save");
+    // Room for the model and the place on one line, not for the name too.
+    const double modelAndPlace = width("D 20:4L \u00B7 3 of 3 in the older save");
+    // Room for the place alone and for the name with a separator.
+    const double placeAlone = std::max(width("3 of 3 in the older save"), width(amp + " \u00B7"));
+    ASSERT_LT(placeAlone, modelAndPlace - 1);
     struct Case {
         const char* what;
         QString text;
@@ -195,24 +206,35 @@ TEST(TextEngine, ATellWrapsWholeAfterTheNameItTells) {
     };
     const std::vector<Case> cases{
         {"a place", "Kestrel D 20:4L \u00B7 1 of 2", width("Kestrel D 20:4L \u00B7 1 of"),
-         {"Kestrel D 20:4L", "\u00B7 1 of 2"}},
-        {"a place another save counted", "Amp \u00B7 D 20:4L \u00B7 3 of 3 in the older save",
-         width("\u00B7 3 of 3 in the older save"), {"Amp \u00B7 D 20:4L", "\u00B7 3 of 3 in the older save"}},
-        {"a kind in capitals", "FS-PM PRODUCER \u00B7 HELIXNET BELTPACK", width("FS-PM PRODUCER \u00B7 HELIXNET"),
-         {"FS-PM PRODUCER", "\u00B7 HELIXNET BELTPACK"}},
+         {"Kestrel D", "20:4L \u00B7 1 of 2"}},
+        {"a model and a place another save counted", "Amp" + older, width("\u00B7 3 of 3 in the older save"),
+         {"Amp \u00B7 D 20:4L \u00B7", "3 of 3 in the older save"}},
+        {"a long name before its model and place", amp + older, modelAndPlace,
+         {amp + " \u00B7", "D 20:4L \u00B7 3 of 3 in the older save"}},
+        {"the same where the model and place cannot share a line", amp + older, placeAlone,
+         {amp + " \u00B7", "D 20:4L \u00B7", "3 of 3 in the older save"}},
+        {"a name holding an override", turned + older, placeAlone,
+         {turned + " \u00B7", "D 20:4L \u00B7", "3 of 3 in the older save"}},
+        {"a kind in capitals", "FS-PM PRODUCER \u00B7 HELIXNET BELTPACK", width("PRODUCER \u00B7 HELIXNET BELTPACK"),
+         {"FS-PM", "PRODUCER \u00B7 HELIXNET BELTPACK"}},
+        {"a kind that cannot share the line of the word before it", "FS-PM PRODUCER \u00B7 HELIXNET BELTPACK",
+         width("FS-PM PRODUCER \u00B7 HELIXNET"), {"FS-PM PRODUCER \u00B7", "HELIXNET BELTPACK"}},
         {"an isolated name before its place", fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi + " \u00B7 1 of 2",
-         width(fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi + " \u00B7 1 of"), {fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi, "\u00B7 1 of 2"}},
+         width(fsi + "\u05DE\u05D2\u05D1\u05E8 FOH" + pdi + " \u00B7 1 of"),
+         {fsi + "\u05DE\u05D2\u05D1\u05E8", "FOH" + pdi + " \u00B7 1 of 2"}},
         {"places in a list, each kept", "In 1@Amp \u00B7 1 of 2, In 1@Amp \u00B7 2 of 2",
-         width("In 1@Amp \u00B7 1 of 2, In 1@Amp \u00B7 2"), {"In 1@Amp \u00B7 1 of 2, In 1@Amp", "\u00B7 2 of 2"}},
-        {"a tell wider than the line", "Amp \u00B7 D 20:4L \u00B7 3 of 3 in the older save",
-         width("\u00B7 3 of 3 in the"), {}},
+         width("In 1@Amp \u00B7 1 of 2, In 1@Amp \u00B7 2"), {"In 1@Amp \u00B7 1 of 2, In", "1@Amp \u00B7 2 of 2"}},
+        {"a tell wider than the line", "Amp" + older, width("\u00B7 3 of 3 in the"), {}},
         {"no tell", "Kestrel D 20:4L 1 of 2", width("Kestrel D 20:4L 1 of"), {"Kestrel D 20:4L 1 of", "2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<QString> lines = engine.wrappedLines(c.text, font, TextAlign::left, c.width);
         EXPECT_EQ(lines.size(), engine.wrapLines(c.text, font, TextAlign::left, c.width).size());
-        for (const QString& line : lines) EXPECT_FALSE(line.contains(QChar::Nbsp)) << line.toStdString();
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.contains(QChar::Nbsp)) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QChar(0x00B7))) << "a line begins with a separator: " << line.toStdString();
+        }
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
             continue;
@@ -221,5 +243,50 @@ TEST(TextEngine, ATellWrapsWholeAfterTheNameItTells) {
         QStringList joined;
         for (const QString& line : lines) joined << line;
         EXPECT_EQ(joined.join(' '), c.text) << "a word cut across lines";
+    }
+}
+
+// A wrapped name is laid out once, as one paragraph, and then broken into
+// lines: on a line that begins inside the name with a word of the other
+// direction, the name's words still read in the name's order.
+TEST(TextEngine, EachLineOfAWrappedMixedNameReadsInTheNamesOrder) {
+    Fonts::registerFonts();
+    const QFont font = Fonts::font(Fonts::Weight::regular, 8);
+    const TextEngine engine;
+    const QString fsi = QStringLiteral("\u2068"), pdi = QStringLiteral("\u2069");
+    struct Case {
+        const char* what;
+        QString name;
+        QString firstWordOfALine;  // the width is chosen so that a line begins with it
+    };
+    const std::vector<Case> cases{
+        {"a Latin name with Hebrew words, a line beginning with one",
+         "FS-PM \u05DE\u05E4\u05D9\u05E7 \u05E8\u05D0\u05E9\u05D9 \u05E9\u05DC \u05D4\u05D4\u05E4\u05E7\u05D4 Deputy "
+         "Production Manager for the Touring Company",
+         "\u05D4\u05D4\u05E4\u05E7\u05D4"},
+        {"a Hebrew name with Latin words, a line beginning with one",
+         "\u05DE\u05E0\u05D4\u05DC \u05D4\u05D1\u05DE\u05D4 Deputy Stage Manager \u05E9\u05DC "
+         "\u05D4\u05E1\u05D9\u05D1\u05D5\u05D1 Touring Crew",
+         "Deputy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = "Role " + fsi + c.name + pdi + " on a key";
+        // Room for the text up to the word, not for the word too.
+        const qsizetype at = text.indexOf(c.firstWordOfALine);
+        const double width = engine.measureLine(text.left(at), font).width + 1;
+        const std::vector<QString> lines = engine.wrappedLines(text, font, TextAlign::left, width);
+        ASSERT_GE(lines.size(), 2u);
+        ASSERT_TRUE(lines[1].startsWith(c.firstWordOfALine)) << lines[1].toStdString();
+        for (TextAlign align : {TextAlign::left, TextAlign::right}) {
+            test::RunRecorder recorder;
+            {
+                QPainter painter(&recorder);
+                engine.drawWrapped(painter, text, font, align, QRectF(10, 10, width, 400));
+            }
+            ASSERT_FALSE(recorder.runs().empty());
+            for (const std::string& fault : test::outOfOrder(recorder.runs(), c.name, 4))
+                ADD_FAILURE() << "out of order: " << fault;
+        }
     }
 }

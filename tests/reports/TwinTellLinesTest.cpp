@@ -1,26 +1,42 @@
 // What tells records of one name apart (" · 2 of 3", " · 3 of 3 in the older
-// save", a device kind) stands whole on one line of its cell in the reports'
-// tables, as it does in the windows' cells: where the text does not fit its
-// column, the name before it wraps and the tell goes on to the next line
-// whole. Read from the lines each text is drawn in, over names of growing
-// length, so that some of them reach a line's end inside the tell; and from
-// the PDF itself, which holds those lines as ordinary text.
+// save", a device kind, the model between a name and its place) stands whole
+// on one line of its cell in the reports' tables, as it does in the windows'
+// cells, and on the line of the name's last word: where the text does not
+// fit its column, the name wraps before that word. Where the two cannot
+// share a line, the line before ends with the tell's separator: no line
+// begins with it. An address is never broken inside its number, and a name
+// of two directions that wraps reads in its own order on every line. Read
+// from the lines each text is drawn in, over names of growing length, so
+// that some of them reach a line's end inside the tell; from where the
+// drawing put each run of text; and from the PDF itself, which holds those
+// lines as ordinary text. Every report of generated twins and of the rig
+// files the project ships is read so.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../drawing/ReadingOrder.h"
+#include "../fixtures/intercom/TwinRoleSave.h"
+#include "../fixtures/live/TwinSupportExport.h"
 #include "../fixtures/preset/TripletPreset.h"
+#include "../fixtures/preset/TwinPreset.h"
 #include "IntercomReportFixtures.h"
 #include "drawing/PdfRender.h"
+#include "drawing/TextEngine.h"
+#include "drawing/TextStyle.h"
 #include "drawing/TextCut.h"
 #include "intercom/IntercomDiff.h"
+#include "intercom/IntercomFile.h"
+#include "network/NetworkModel.h"
 #include "preset/PresetParser.h"
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
@@ -34,27 +50,36 @@ constexpr Instant drawnAt{1710000000000000};
 
 struct Drawn {
     ComposerRecording recording;
+    std::vector<test::DrawnRun> runs;  // where the drawing put each run of text
     QByteArray pdf;
 };
 
 Drawn drawn(const std::function<QByteArray(PDFRender::Passes*)>& render) {
     Drawn out;
     out.recording.keepLines = true;
+    test::RunRecorder traced;
     PDFRender::Passes passes;
     passes.drawingRecording = &out.recording;
+    passes.tracing = &traced;
     out.pdf = render(&passes);
+    out.runs = traced.runs();
     return out;
 }
 
-Preset amps(const std::vector<std::string>& models, int alike, const std::string& fileName) {
-    return PresetParser::parse(std::string_view(tripletpreset::presetXml(models, alike)), fileName, std::nullopt);
+Preset amps(const std::vector<std::string>& models, int alike, const std::string& fileName,
+            const std::string& name = "Amp") {
+    std::string xml = tripletpreset::presetXml(models, alike);
+    for (size_t at = 0; (at = xml.find("<name>Amp</name>", at)) != std::string::npos; at += name.size())
+        xml.replace(at, 16, "<name>" + name + "</name>");
+    return PresetParser::parse(std::string_view(xml), fileName, std::nullopt);
 }
 
 // The changes PDF of a rig of amplifiers in threes, the third of each model
 // gone from the newer save: its rows name that one "in the older save".
-Drawn changesOfTriplets() {
+Drawn changesOfTriplets(const std::string& name) {
     const std::vector<std::string> models = tripletpreset::growingModels(24);
-    const PresetDiff diff = PresetDiff::compare(amps(models, 3, "monday.xml"), amps(models, 2, "tuesday.xml"));
+    const PresetDiff diff =
+        PresetDiff::compare(amps(models, 3, "monday.xml", name), amps(models, 2, "tuesday.xml", name));
     return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
 }
 
@@ -62,6 +87,56 @@ Drawn changesOfTriplets() {
 // and device pages name each amplifier with its place.
 Drawn reportOfPairs() {
     const PresetIndex index(amps(tripletpreset::growingModels(24), 2, "amps.xml"));
+    PatchReportOptions options;
+    options.map = options.networkMap = options.flowDiagrams = false;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
+}
+
+// The report and the changes of two stage racks of one long name and model.
+Drawn reportOfLongRacks() {
+    const PresetIndex index(PresetParser::parse(
+        std::string_view(twinpreset::presetXml("2000", twinpreset::longRackNaming())), "racks.xml", std::nullopt));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, {}, drawnAt, passes); });
+}
+
+Drawn changesOfLongRacks() {
+    const auto racks = [](const std::string& latency, const std::string& fileName) {
+        return PresetParser::parse(std::string_view(twinpreset::presetXml(latency, twinpreset::longRackNaming())),
+                                   fileName, std::nullopt);
+    };
+    const PresetDiff diff = PresetDiff::compare(racks("1000", "monday.xml"), racks("2000", "tuesday.xml"));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
+}
+
+// The report of a support-data export holding two pairs of devices of one
+// name, one pair's name holding an override, with the network monitor's
+// system that places them.
+Drawn reportOfSupportTwins() {
+    PresetIndex index(PresetParser::parse(std::string_view(twinsupport::supportZip()), "twin-amps.zip", std::nullopt));
+    index.setNetwork(NetworkSource::match(NetworkSource::read(twinsupport::systemJson(), "twin-amps-system.json"),
+                                          index.preset()));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, {}, drawnAt, passes); });
+}
+
+// Devices whose two interfaces have addresses of every length, up to the
+// widest an address can be.
+Drawn reportOfAddresses() {
+    const std::vector<std::string> addresses{"10.0.0.5", "192.168.20.10", "172.16.100.200", "255.255.255.255"};
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<preset version=\"2.1.0\">\n  <name>Addresses</name>\n";
+    for (size_t i = 0; i < addresses.size(); ++i)
+        for (const char* mode : {"static", "dynamic"}) {
+            const std::string n = std::to_string(i) + mode;
+            xml += "  <device>\n    <name>Stage Box " + n + "</name>\n    <instance_id><device_id>001DC1FFFE00" +
+                   (mode[0] == 's' ? "1" : "2") + std::to_string(i) +
+                   "00</device_id><process_id>0</process_id></instance_id>\n"
+                   "    <manufacturer_name>Kestrel</manufacturer_name>\n    <model_name>SB 32</model_name>\n"
+                   "    <interface network=\"0\"><ipv4_address mode=\"" + mode + "\" address=\"" + addresses[i] +
+                   "\" netmask=\"255.255.255.0\" gateway=\"" + addresses[i] + "\"/></interface>\n"
+                   "    <interface network=\"1\"><ipv4_address mode=\"" + mode + "\" address=\"" +
+                   addresses[addresses.size() - 1 - i] + "\" netmask=\"255.255.0.0\"/></interface>\n  </device>\n";
+        }
+    const PresetIndex index(PresetParser::parse(std::string_view(xml + "</preset>\n"), "addresses.xml", std::nullopt));
     PatchReportOptions options;
     options.map = options.networkMap = options.flowDiagrams = false;
     return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
@@ -106,36 +181,196 @@ Drawn changesOfIntercomTwins() {
     return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
 }
 
-// Each tell of each drawn text that is cut in two by a line's end, with the
-// lines the text was drawn in. `tells` counts the tells read.
-std::vector<std::string> tellsBroken(const ComposerRecording& recording, int& tells) {
-    std::vector<std::string> broken;
-    for (const RecordedItem& item : recording.ofKind(RecordedItem::Kind::text)) {
-        const std::vector<TextCut::Span> tags = TextCut::tagsIn(item.text);
-        if (tags.empty()) continue;
-        // Where each line stands in the text.
-        std::vector<std::pair<qsizetype, qsizetype>> spans;
-        qsizetype at = 0;
-        for (const QString& line : item.lines) {
-            const qsizetype found = item.text.indexOf(line, at);
-            EXPECT_GE(found, 0) << "a line not of its text: " << line.toStdString();
-            if (found < 0) break;
-            spans.emplace_back(found, found + line.size());
-            at = found + line.size();
+// The roles report and the changes of a set of roles of one id and a long
+// name on three kinds of station, the newer save changing one's settings.
+std::shared_ptr<const IntercomIndex> producerSave(int helixHeadphoneGain) {
+    const std::string save = intercomtest::twinRoleSave({.helixNet = true,
+                                                         .helixHeadphoneGain = helixHeadphoneGain,
+                                                         .producer = "FS-PM Producer Stage Left Second Unit Backup"});
+    const auto file = std::make_shared<const IntercomFile>(save, "producer.cca", std::nullopt);
+    return std::shared_ptr<const IntercomIndex>(file, file->index());
+}
+
+Drawn rolesOfProducerTwins() {
+    const auto index = producerSave(5);
+    IntercomReportOptions options;
+    options.channels = true;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomReport(*index, {}, options, nullptr, passes); });
+}
+
+Drawn changesOfProducerTwins() {
+    const IntercomDiff diff = IntercomDiff::compare(producerSave(-3), producerSave(5));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
+}
+
+// Names of two directions, long enough to wrap in a role's cell and in the
+// lists of a channel's holders: one Latin at first, one Hebrew, no word of
+// one in the other.
+const QString latinFirst = QStringLiteral(
+    "FS-PM \u05DE\u05E4\u05D9\u05E7 \u05E8\u05D0\u05E9\u05D9 \u05E9\u05DC \u05D4\u05D4\u05E4\u05E7\u05D4 Deputy "
+    "Production Manager for the Touring Company");
+const QString hebrewFirst = QStringLiteral(
+    "\u05DE\u05E0\u05D4\u05DC \u05D4\u05E1\u05D9\u05D5\u05E8 Assistant Stage Director \u05D1\u05E1\u05D9\u05D1\u05D5\u05D1 "
+    "\u05D4\u05D0\u05E8\u05E6\u05D9 Road Crew");
+
+std::vector<IntercomRole> mixedRoles(bool renamed) {
+    std::vector<IntercomRole> roles = reporttest::departmentRoles("PM", 3);
+    roles.push_back(reporttest::role(7, renamed ? latinFirst.toStdString() : "PM Deputy"));
+    roles.push_back(reporttest::role(8, renamed ? hebrewFirst.toStdString() : "PM Stage"));
+    return roles;
+}
+
+Drawn rolesOfMixedNames() {
+    const auto index = reporttest::indexOf(mixedRoles(true));
+    IntercomReportOptions options;
+    options.channels = true;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomReport(*index, {}, options, nullptr, passes); });
+}
+
+Drawn changesOfMixedNames() {
+    const IntercomDiff diff =
+        IntercomDiff::compare(reporttest::indexOf(mixedRoles(false)), reporttest::indexOf(mixedRoles(true)));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
+}
+
+// The rig files the project ships.
+std::string example(const std::string& name) {
+    std::ifstream in(std::string(RIGMERE_EXAMPLES) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Preset examplePreset(const std::string& name) {
+    return PresetParser::parse(std::string_view(example(name)), name, std::nullopt);
+}
+
+std::shared_ptr<const IntercomIndex> exampleConfiguration(const std::string& name) {
+    const auto file = std::make_shared<const IntercomFile>(example(name), name, std::nullopt);
+    if (!file->index()) return nullptr;
+    return std::shared_ptr<const IntercomIndex>(file, file->index());
+}
+
+// With a network monitor's system file, the report has its network section
+// and map, and its tables their network columns; the signal-flow map is the
+// one the report without it draws.
+Drawn reportOfExample(const std::string& name, const std::string& system = {}) {
+    PresetIndex index(examplePreset(name));
+    PatchReportOptions options;
+    if (!system.empty()) {
+        index.setNetwork(NetworkSource::match(
+            NetworkSource::open(std::string(RIGMERE_EXAMPLES) + "/" + system), index.preset()));
+        options.map = false;
+    }
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
+}
+
+Drawn changesOfExamples(const std::string& older, const std::string& newer) {
+    const PresetDiff diff = PresetDiff::compare(examplePreset(older), examplePreset(newer));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
+}
+
+Drawn rolesOfExample(const std::string& name) {
+    const auto index = exampleConfiguration(name);
+    EXPECT_TRUE(index) << name;
+    if (!index) return {};
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomReport(*index, {}, {}, nullptr, passes); });
+}
+
+Drawn intercomChangesOfExamples(const std::string& older, const std::string& newer) {
+    const IntercomDiff diff = IntercomDiff::compare(exampleConfiguration(older), exampleConfiguration(newer));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::intercomChangesReport(diff, {}, passes); });
+}
+
+// What a report must hold whole, and what it must hold at least.
+struct Expect {
+    int tells = 0;                    // tells the report holds at least
+    QString tell;                     // the words of one tell the PDF must show on one line
+    std::vector<QString> models;      // models between a name and its place
+    std::vector<QString> mixedNames;  // names of two directions that must read in order
+    int addresses = 0;                // addresses the report holds at least
+};
+
+struct Read {
+    int tells = 0, models = 0, addresses = 0;
+    std::vector<std::string> faults;
+};
+
+// Where each line of a drawn text stands in the text.
+std::vector<std::pair<qsizetype, qsizetype>> lineSpans(const RecordedItem& item, std::vector<std::string>& faults) {
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    qsizetype at = 0;
+    for (const QString& line : item.lines) {
+        const qsizetype found = item.text.indexOf(line, at);
+        if (found < 0) {
+            faults.push_back("a line not of its text: " + line.toStdString());
+            break;
         }
-        for (const TextCut::Span& tag : tags) {
-            ++tells;
-            // The blank before the separator may end the line before.
-            const qsizetype from = tag.start + 1, to = tag.start + tag.length;
-            const bool whole = std::any_of(spans.begin(), spans.end(),
-                                           [&](const auto& span) { return span.first <= from && to <= span.second; });
-            if (whole) continue;
-            std::string lines;
-            for (const QString& line : item.lines) lines += " | " + line.toStdString();
-            broken.push_back(item.text.mid(from, to - from).toStdString() + " in" + lines);
+        spans.emplace_back(found, found + line.size());
+        at = found + line.size();
+    }
+    return spans;
+}
+
+// Whether a piece of a text fits one line of the text's box, as the bolder
+// of the table cells' faces measures it: what fits in it fits in the others.
+bool fitsLine(const QString& piece, const RecordedItem& item) {
+    static const QFont font = trackedFont(TextStyle::cellStrong());
+    return TextEngine::shared().measureLine(piece, font).width <= item.rect.width();
+}
+
+// Every tell, model and address of each text the report drew, each on one
+// of its text's lines where a line can hold it, and no tell's line begun by
+// its separator unless the word before it fills a line.
+Read read(const Drawn& report, const Expect& expect) {
+    Read out;
+    static const QRegularExpression address(QStringLiteral("(?<![\\d.])\\d{1,3}(?:\\.\\d{1,3}){3}(?![\\d.])"));
+    for (const RecordedItem& item : report.recording.ofKind(RecordedItem::Kind::text)) {
+        const auto spans = lineSpans(item, out.faults);
+        const auto lineOf = [&](qsizetype from, qsizetype to) -> const std::pair<qsizetype, qsizetype>* {
+            for (const auto& span : spans)
+                if (span.first <= from && to <= span.second) return &span;
+            return nullptr;
+        };
+        std::string lines;
+        for (const QString& line : item.lines) lines += " | " + line.toStdString();
+        const auto whole = [&](const char* what, qsizetype from, qsizetype to) {
+            const auto* line = lineOf(from, to);
+            if (!line) out.faults.push_back(std::string(what) + " broken across lines: " +
+                                            item.text.mid(from, to - from).toStdString() + " in" + lines);
+            return line;
+        };
+        for (const TextCut::Span& tag : TextCut::tagsIn(item.text)) {
+            ++out.tells;
+            // The tell's words, after its separator " · ".
+            const qsizetype from = tag.start + 3, to = tag.start + tag.length;
+            const auto* line = whole("a tell", from, to);
+            if (!line || line->first != tag.start + 1) continue;
+            // Only where the line before, which ends where the tell begins,
+            // could not take the separator too.
+            const bool filled = line != &spans.front() && (line - 1)->second == tag.start &&
+                                !fitsLine(item.text.mid((line - 1)->first, tag.start + 2 - (line - 1)->first), item);
+            if (!filled) out.faults.push_back("a line begun by a tell's separator:" + lines);
+        }
+        for (const QString& model : expect.models) {
+            const QString between = QStringLiteral(" \u00B7 ") + model + QStringLiteral(" \u00B7 ");
+            for (qsizetype at = item.text.indexOf(between); at >= 0; at = item.text.indexOf(between, at + 1)) {
+                ++out.models;
+                if (fitsLine(model, item)) whole("a model", at + 3, at + 3 + model.size());
+            }
+        }
+        for (auto it = address.globalMatch(item.text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            ++out.addresses;
+            whole("an address", match.capturedStart(), match.capturedEnd());
         }
     }
-    return broken;
+    // A role's first word is its department, which the lists of a channel's
+    // holders write before its name: the order is read from the words after.
+    for (const QString& name : expect.mixedNames)
+        for (const std::string& fault : test::outOfOrder(report.runs, name, 3, 1))
+            out.faults.push_back("out of order: " + fault);
+    return out;
 }
 
 // The PDF's text as pdftotext reads it, a line for each line drawn (in the
@@ -154,56 +389,119 @@ QStringList pdfLines(const QByteArray& pdf) {
     return QString::fromStdString(out).split(QRegularExpression(QStringLiteral("[\n\f]")));
 }
 
-// Marks the name step adds are not read back as text.
+// Marks the name step adds are not read back as text, and a ligature the
+// face drew is read back as the letters it joins.
 QString withoutBidiControls(QString text) {
     text.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E\u2066-\u2069]")));
-    return text.simplified();
+    return text.normalized(QString::NormalizationForm_KC).simplified();
 }
 
-}  // namespace
+std::vector<QString> modelsOf(const std::vector<std::string>& models) {
+    std::vector<QString> out;
+    for (const std::string& model : models) out.push_back(QString::fromStdString(model));
+    return out;
+}
 
-TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
-    struct Case {
-        const char* report;
-        std::function<Drawn()> draw;
-        QString tell;  // one tell the report must hold whole
-    };
-    const std::vector<Case> cases{
-        {"changes of three alike, the third removed", changesOfTriplets,
-         QStringLiteral("\u00B7 3 of 3 in the older save")},
-        {"report of two alike", reportOfPairs, QStringLiteral("\u00B7 1 of 2")},
-        {"intercom changes of roles sharing an id and a name", changesOfIntercomTwins,
-         QStringLiteral("\u00B7 FreeSpeak Edge beltpack")},
-        {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
-         QStringLiteral("\u00B7 HelixNet beltpack")},
-    };
+struct Case {
+    const char* report;
+    std::function<Drawn()> draw;
+    Expect expect;
+};
+
+// Each report of `cases` drawn and read: what it must hold whole, and the
+// lines that say which record of a name a row is about, in the PDF itself.
+void checkEach(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
         const Drawn report = c.draw();
-        ASSERT_FALSE(report.pdf.isEmpty());
-        int tells = 0;
-        const std::vector<std::string> broken = tellsBroken(report.recording, tells);
-        EXPECT_GE(tells, 24) << "the report names its twins with their tells";
-        for (const std::string& text : broken) ADD_FAILURE() << "a tell broken across lines: " << text;
+        ASSERT_TRUE(report.pdf.startsWith("%PDF"));
+        ASSERT_FALSE(report.runs.empty());
+        const Read found = read(report, c.expect);
+        EXPECT_GE(found.tells, c.expect.tells) << "the report names its twins with their tells";
+        if (!c.expect.models.empty()) {
+            EXPECT_GT(found.models, 0) << "the report names its twins with their models";
+        }
+        EXPECT_GE(found.addresses, c.expect.addresses);
+        for (const std::string& fault : found.faults) ADD_FAILURE() << fault;
+        if (c.expect.tell.isEmpty()) continue;
 
         // The PDF draws those lines, as ordinary text: no no-break blank
         // stands in for a blank in it.
         const QStringList lines = pdfLines(report.pdf);
         ASSERT_GT(lines.size(), 1);
-        QStringList read;
-        for (const QString& line : lines) read << withoutBidiControls(line);
+        QStringList pdfRead;
+        for (const QString& line : lines) pdfRead << withoutBidiControls(line);
         for (const QString& line : lines) EXPECT_FALSE(line.contains(QChar::Nbsp)) << line.toStdString();
-        int found = 0;
+        int shown = 0;
         for (const RecordedItem& item : report.recording.ofKind(RecordedItem::Kind::text)) {
-            if (!item.text.contains(c.tell)) continue;
+            if (!item.text.contains(c.expect.tell)) continue;
             for (const QString& line : item.lines) {
-                const QString shown = withoutBidiControls(line);
-                if (!shown.contains(c.tell)) continue;
-                ++found;
-                EXPECT_TRUE(std::any_of(read.begin(), read.end(), [&](const QString& l) { return l.contains(shown); }))
-                    << "a line drawn that the PDF does not hold: " << shown.toStdString();
+                const QString drawnLine = withoutBidiControls(line);
+                if (!drawnLine.contains(c.expect.tell)) continue;
+                ++shown;
+                // What an override turns the PDF holds in the order drawn.
+                if (item.text.contains(QChar(0x202D)) || item.text.contains(QChar(0x202E))) continue;
+                EXPECT_TRUE(std::any_of(pdfRead.begin(), pdfRead.end(),
+                                        [&](const QString& l) { return l.contains(drawnLine); }))
+                    << "a line drawn that the PDF does not hold: " << drawnLine.toStdString();
             }
         }
-        EXPECT_GT(found, 0) << c.tell.toStdString();
+        EXPECT_GT(shown, 0) << c.expect.tell.toStdString();
     }
+}
+
+}  // namespace
+
+TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
+    const std::vector<QString> growing = modelsOf(tripletpreset::growingModels(24));
+    const QString olderSave = QStringLiteral("3 of 3 in the older save");
+    const std::vector<Case> cases{
+        {"changes of three alike, the third removed", [] { return changesOfTriplets("Amp"); },
+         {24, olderSave, growing}},
+        {"changes of three alike of a long name", [] { return changesOfTriplets("Left_Right_FOH_Amp"); },
+         {24, olderSave, growing}},
+        {"changes of three alike of a name holding an override",
+         [] { return changesOfTriplets("Left_Right\u202EFOH_Amp"); }, {24, olderSave, growing}},
+        {"report of two alike", reportOfPairs, {24, QStringLiteral("1 of 2"), growing}},
+        {"report of two racks of a long name", reportOfLongRacks,
+         {2, QStringLiteral("1 of 2"), {QStringLiteral("SB-3224-D2 Stage Rack Mk II")}}},
+        {"changes of two racks of a long name", changesOfLongRacks, {1, QStringLiteral("2 of 2")}},
+        {"report of addresses of every length", reportOfAddresses, {.addresses = 16}},
+        {"report of a support export of twins", reportOfSupportTwins,
+         {4, QStringLiteral("1 of 2"), {QString::fromStdString(twinsupport::boxModel)}, {}, 4}},
+        {"intercom roles of a long name on three kinds of station", rolesOfProducerTwins,
+         {3, QStringLiteral("HelixNet beltpack")}},
+        {"intercom changes of a long name on three kinds of station", changesOfProducerTwins,
+         {1, QStringLiteral("HelixNet beltpack")}},
+        {"intercom changes of roles sharing an id and a name", changesOfIntercomTwins,
+         {24, QStringLiteral("FreeSpeak Edge beltpack")}},
+        {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
+         {24, QStringLiteral("HelixNet beltpack")}},
+        {"intercom roles of names of two directions", rolesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
+        {"intercom changes of names of two directions", changesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
+    };
+    checkEach(cases);
+}
+
+// The same of every report the rig files the project ships make, each
+// alone and the two of a kind compared.
+TEST(TwinTellLines, EveryReportOfTheShippedFilesKeepsItsTellsAndAddressesWhole) {
+    const std::vector<Case> cases{
+        {"the shipped preset's report", [] { return reportOfExample("festival-stage.xml"); }, {.addresses = 10}},
+        {"the shipped preset's report with its network",
+         [] { return reportOfExample("festival-stage.xml", "festival-stage-network.json"); }, {.addresses = 10}},
+        {"the shipped support export's report",
+         [] { return reportOfExample("DanteControllerSupport-20240305-140709.zip"); }, {.addresses = 1}},
+        {"changes from the shipped support export to the shipped preset",
+         [] { return changesOfExamples("DanteControllerSupport-20240305-140709.zip", "festival-stage.xml"); }, {}},
+        {"the shipped intercom save's report", [] { return rolesOfExample("riverside-arena_2024-05-01_14-30.cca"); },
+         {}},
+        {"the shipped intercom snapshot's report", [] { return rolesOfExample("riverside-arena-support.zip"); }, {}},
+        {"changes from the shipped intercom save to its snapshot",
+         [] {
+             return intercomChangesOfExamples("riverside-arena_2024-05-01_14-30.cca", "riverside-arena-support.zip");
+         },
+         {}},
+    };
+    checkEach(cases);
 }

@@ -95,7 +95,9 @@ int linesAt(const QString& text, const QFont& font, qreal width) {
 }
 
 // `text` as it lays out in `font` at `width`, each line ended by a line
-// break of its own.
+// break of its own: a line separator, which keeps the lines one paragraph
+// (a line feed would make each a paragraph of its own in the label's text
+// document, and a mixed name broken across them would read out of order).
 QString withLineBreaks(const QString& text, const QFont& font, qreal width) {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -108,7 +110,7 @@ QString withLineBreaks(const QString& text, const QFont& font, qreal width) {
         line.setLineWidth(width);
         QString shown = text.mid(line.textStart(), line.textLength());
         while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
-        if (line.textStart() > 0) broken += QLatin1Char('\n');
+        if (line.textStart() > 0) broken += QChar::LineSeparator;
         broken += shown;
     }
     layout.endLayout();

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "drawing/ParagraphLines.h"
 #include "drawing/TextCut.h"
 #include "windows/common/MarkedGlyphs.h"
 #include "windows/common/ParagraphDirection.h"
@@ -24,9 +25,7 @@ std::optional<Utf16Range> clipped(std::optional<Utf16Range> range, int lineStart
 
 // The bidirectional embeddings, overrides and isolates open at the end of a
 // stretch of text, as the characters that opened them, carried on from
-// those open before it. Each line is drawn on its own, so a line begins
-// with them: a name wrapped onto it keeps its own isolate, and an override
-// in it still ends where the name ends.
+// those open before it: a cut of the line that begins there closes them.
 void carryOpened(QString& open, QStringView text) { open = TextCut::openersOf(QString(open + text.toString())); }
 
 // What ends a text and tells a record from others of its name (" · 2 of 3",
@@ -109,6 +108,26 @@ QString elidedLine(const QString& text, const QFontMetricsF& metrics, double wid
     return TextCut::fit(text, width, line, mode);
 }
 
+namespace {
+
+// Of a line cut with what was open where it begins (`opened`) put before
+// it, the line's own part: drawn as a part of the whole text, the line
+// needs not open again what the lines before it opened. A cut that kept
+// nothing of the line closes that first.
+QString withoutOpened(const QString& cut, const QString& opened) {
+    if (cut.startsWith(opened)) return cut.mid(opened.size());
+    return TextCut::closersOf(opened) + cut;
+}
+
+// How many characters of the line's own text such a cut keeps before its "…".
+int keptOf(const QString& cut, const QString& opened) {
+    if (!cut.startsWith(opened)) return 0;
+    const qsizetype mark = cut.indexOf(QChar(0x2026));
+    return std::max(0, int(mark < 0 ? cut.size() : mark) - int(opened.size()));
+}
+
+}  // namespace
+
 LaidText::LaidText(const QString& given, const QFont& font, double width, int maxLines, std::optional<Utf16Range> highlight)
     : font_(font) {
     const QFontMetricsF metrics(font);
@@ -146,11 +165,10 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     option.setTextDirection(ParagraphDirection::ofWindows());
     layout.setTextOption(option);
     layout.beginLayout();
-    QString opened;  // what is open where the line begins
+    // What is open where the line begins: a cut of the line closes it.
+    QString opened;
     int scanned = 0;
-    // Where the line before began, and what was open there.
-    int previousStart = 0;
-    qsizetype previousOpened = 0;
+    int previousStart = 0;  // where the line before began
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
@@ -158,10 +176,6 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
         const int start = line.textStart();
         carryOpened(opened, QStringView(text).mid(scanned, start - scanned));
         scanned = start;
-        const auto shifted = [&](std::optional<Utf16Range> range) {
-            if (range) range->begin += int(opened.size());
-            return range;
-        };
         const bool last = maxLines > 0 && int(lines_.size()) == maxLines - 1;
         if (last && (shortened || start + line.textLength() < text.size())) {
             // Text remains past the last line allowed: the rest of the text
@@ -170,10 +184,9 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
             // Cut with what is open where the line begins, so the cut
             // closes that too.
-            QString elided = elidedLine(opened + rest, font_, width);
-            const qsizetype mark = elided.indexOf(QChar(0x2026));
-            int kept = int(mark < 0 ? elided.size() : mark) - int(opened.size());
-            std::optional<Utf16Range> lastHighlight = shifted(clipped(highlight, start, kept));
+            const QString cut = elidedLine(opened + rest, font_, width);
+            QString elided = withoutOpened(cut, opened);
+            std::optional<Utf16Range> lastHighlight = clipped(highlight, start, keptOf(cut, opened));
             // Where what tells the record apart cannot share the last line
             // with any of the name, the line before ends the name with "…"
             // and the tag has the last line to itself, its separator first.
@@ -182,41 +195,40 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
             QString tagOpened = opened;
             carryOpened(tagOpened, body);
             const QString tagLine = tagOpened + tag.mid(1);
-            if (!tag.isEmpty() && !elided.endsWith(tag) && !lines_.empty() && !body.trimmed().isEmpty() &&
+            if (!tag.isEmpty() && !cut.endsWith(tag) && !lines_.empty() && !body.trimmed().isEmpty() &&
                 metrics.horizontalAdvance(tagLine) <= width) {
                 Line& before = lines_.back();
-                before.text = elidedLine(before.text + body, font_, width);
-                const qsizetype beforeMark = before.text.indexOf(QChar(0x2026));
-                const int beforeKept = int(beforeMark < 0 ? before.text.size() : beforeMark) - int(previousOpened);
-                before.highlight = clipped(highlight, previousStart, beforeKept);
-                if (before.highlight) before.highlight->begin += int(previousOpened);
+                const QString beforeCut = elidedLine(before.opened + before.text + body, font_, width);
+                before.text = withoutOpened(beforeCut, before.opened);
+                before.highlight = clipped(highlight, previousStart, keptOf(beforeCut, before.opened));
                 before.width = metrics.horizontalAdvance(before.text);
                 usedWidth_ = std::max(usedWidth_, before.width);
+                // The cut of the line before closed what was open: the tag
+                // opens again what holds it.
                 elided = tagLine;
                 lastHighlight = clipped(highlight, start + int(body.size()) + 1, int(tag.size()) - 1);
                 if (lastHighlight) lastHighlight->begin += int(tagOpened.size());
             }
             const double elidedWidth = metrics.horizontalAdvance(elided);
-            lines_.push_back({elided, lines_.size() * lineHeight, lastHighlight, elidedWidth});
+            lines_.push_back({elided, lines_.size() * lineHeight, lastHighlight, elidedWidth, opened});
             usedWidth_ = std::max(usedWidth_, elidedWidth);
             cut_ = true;
             break;
         }
         QString lineText = text.mid(start, line.textLength());
         while (lineText.endsWith(QChar::LineSeparator) || lineText.endsWith(QLatin1Char('\r'))) lineText.chop(1);
-        lines_.push_back({opened + lineText, lines_.size() * lineHeight,
-                          shifted(clipped(highlight, start, int(lineText.size()))), line.naturalTextWidth()});
+        lines_.push_back({lineText, lines_.size() * lineHeight, clipped(highlight, start, int(lineText.size())),
+                          line.naturalTextWidth(), opened});
         previousStart = start;
-        previousOpened = opened.size();
         usedWidth_ = std::max(usedWidth_, line.naturalTextWidth());
         if (last) break;
     }
     layout.endLayout();
-    if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt, 0});
+    if (lines_.empty()) lines_.push_back({QString(), 0, std::nullopt, 0, QString()});
     if (shortened && !cut_) {
         // Characters narrower than the bound assumed ended within fewer lines.
         Line& end = lines_.back();
-        end.text = elidedLine(end.text + QChar(0x2026), font_, width);
+        end.text = withoutOpened(elidedLine(end.opened + end.text + QChar(0x2026), font_, width), end.opened);
         if (!end.text.endsWith(QChar(0x2026))) end.text += QChar(0x2026);
         end.width = metrics.horizontalAdvance(end.text);
         usedWidth_ = std::max(usedWidth_, end.width);
@@ -227,21 +239,41 @@ LaidText::LaidText(const QString& given, const QFont& font, double width, int ma
     height_ = lines_.size() * lineHeight;
 }
 
-void LaidText::paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const {
+const ParagraphLines& LaidText::paragraph() const {
+    if (!paragraph_) {
+        std::vector<QString> texts;
+        texts.reserve(lines_.size());
+        for (const Line& line : lines_) texts.push_back(line.text);
+        // Every line starts at the left, as the windows place text.
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setTextDirection(ParagraphDirection::ofWindows());
+        paragraph_ = std::make_shared<const ParagraphLines>(texts, font_, option, 1e6);
+    }
+    return *paragraph_;
+}
+
+void LaidText::paintLine(QPainter& painter, int index, const QPointF& origin, const QColor& color) const {
+    const ParagraphLines& laid = paragraph();
+    if (index >= laid.lineCount()) return;
+    const QTextLine textLine = laid.line(index);
+    const Line& line = lines_[size_t(index)];
     const QFontMetricsF metrics(font_);
     // The mark covers the glyphs that matched, wherever the layout put them.
     if (line.highlight)
-        MarkedGlyphs::paint(painter, line.text, font_, *line.highlight, origin.x(), origin.y(), metrics.height(),
-                            Tone::highlight());
+        MarkedGlyphs::paint(painter, textLine, laid.text(),
+                            font_, Utf16Range{line.highlight->begin + laid.start(index), line.highlight->length},
+                            origin.x(), origin.y(), metrics.height(), Tone::highlight());
     painter.setPen(color);
-    painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), line.text);
+    // Each line's baseline one ascent of the font below its top.
+    textLine.draw(&painter, QPointF(origin.x(), origin.y() + metrics.ascent() - textLine.ascent() - textLine.y()));
 }
 
 void LaidText::paint(QPainter& painter, const QPointF& topLeft, const QColor& color) const {
     const Qt::LayoutDirection before = painter.layoutDirection();
     painter.setFont(font_);
     ParagraphDirection::keep(painter);
-    for (const Line& line : lines_) paintLine(painter, line, QPointF(topLeft.x(), topLeft.y() + line.y), color);
+    for (size_t i = 0; i < lines_.size(); ++i)
+        paintLine(painter, int(i), QPointF(topLeft.x(), topLeft.y() + lines_[i].y), color);
     painter.setLayoutDirection(before);
 }
 
@@ -249,8 +281,9 @@ void LaidText::paintCentred(QPainter& painter, const QPointF& topLeft, double wi
     const Qt::LayoutDirection before = painter.layoutDirection();
     painter.setFont(font_);
     ParagraphDirection::keep(painter);
-    for (const Line& line : lines_)
-        paintLine(painter, line, QPointF(topLeft.x() + (width - line.width) / 2, topLeft.y() + line.y), color);
+    for (size_t i = 0; i < lines_.size(); ++i)
+        paintLine(painter, int(i), QPointF(topLeft.x() + (width - lines_[i].width) / 2, topLeft.y() + lines_[i].y),
+                  color);
     painter.setLayoutDirection(before);
 }
 

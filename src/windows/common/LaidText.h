@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,11 +14,15 @@ class QPointF;
 
 namespace rigmere {
 
+class ParagraphLines;
+
 // A text laid out for painting in a width: wrapped at word boundaries, at
 // most `maxLines` lines (0: as many as it needs) with the last one cut by an
 // ellipsis when text remains, and one range drawn on the search highlight.
 // Lay out, ask the height, paint: the widgets that paint many texts use this
-// instead of one QLabel each.
+// instead of one QLabel each. Its lines are painted from one layout of the
+// whole text (ParagraphLines), so a mixed name that wraps reads in order on
+// every line.
 class LaidText {
 public:
     LaidText(const QString& text, const QFont& font, double width, int maxLines = 1,
@@ -37,14 +42,18 @@ public:
 
 private:
     struct Line {
-        QString text;
+        QString text;  // the line's part of the text as shown, "…" and what it closes included
         double y = 0;
         std::optional<Utf16Range> highlight;  // in this line's own positions
         double width = 0;
+        QString opened;  // what the lines before leave open where it begins
     };
-    void paintLine(QPainter& painter, const Line& line, const QPointF& origin, const QColor& color) const;
+    // The lines as one paragraph, laid out when first painted.
+    const ParagraphLines& paragraph() const;
+    void paintLine(QPainter& painter, int index, const QPointF& origin, const QColor& color) const;
     QFont font_;
     std::vector<Line> lines_;
+    mutable std::shared_ptr<const ParagraphLines> paragraph_;
     double height_ = 0;
     double ascent_ = 0;
     double usedWidth_ = 0;

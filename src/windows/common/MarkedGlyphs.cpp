@@ -37,11 +37,18 @@ std::vector<Span> spans(const QString& line, const QFont& font, Utf16Range range
     }
     laid.setLineWidth(1e6);
     layout.endLayout();
+    return spans(laid, line, font, range);
+}
+
+std::vector<Span> spans(const QTextLine& line, const QString& text, const QFont& font, Utf16Range range) {
+    const int begin = std::clamp(range.begin, line.textStart(), line.textStart() + line.textLength());
+    const int end = std::clamp(range.begin + range.length, begin, line.textStart() + line.textLength());
+    if (begin >= end || end > int(text.size())) return {};
 
     std::vector<Span> glyphs;
     const auto add = [&](int from, int to) {
         if (from >= to) return;
-        for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
             const QList<QPointF> positions = run.positions();
             const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
             for (qsizetype g = 0; g < positions.size() && g < advances.size(); ++g)
@@ -50,7 +57,7 @@ std::vector<Span> spans(const QString& line, const QFont& font, Utf16Range range
     };
     int from = begin;
     for (int i = begin; i < end; ++i)
-        if (drawsNothing(line[i])) {
+        if (drawsNothing(text[i])) {
             add(from, i);
             from = i + 1;
         }
@@ -72,6 +79,12 @@ std::vector<Span> spans(const QString& line, const QFont& font, Utf16Range range
 void paint(QPainter& painter, const QString& line, const QFont& font, Utf16Range range, double left, double top,
            double height, const QColor& colour) {
     for (const Span& span : spans(line, font, range, painter.device()))
+        painter.fillRect(QRectF(left + span.left, top, span.right - span.left, height), colour);
+}
+
+void paint(QPainter& painter, const QTextLine& line, const QString& text, const QFont& font, Utf16Range range,
+           double left, double top, double height, const QColor& colour) {
+    for (const Span& span : spans(line, text, font, range))
         painter.fillRect(QRectF(left + span.left, top, span.right - span.left, height), colour);
 }
 

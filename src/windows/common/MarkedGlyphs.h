@@ -9,6 +9,7 @@ class QColor;
 class QPaintDevice;
 class QPainter;
 class QPointF;
+class QTextLine;
 
 namespace rigmere {
 
@@ -32,10 +33,19 @@ struct Span {
 std::vector<Span> spans(const QString& line, const QFont& font, Utf16Range range,
                         const QPaintDevice* device = nullptr);
 
+// The same for a line of a paragraph laid out whole (ParagraphLines):
+// `range` in the paragraph's `text`, the stretches from the layout's left
+// edge. Only what the line holds of the range counts.
+std::vector<Span> spans(const QTextLine& line, const QString& text, const QFont& font, Utf16Range range);
+
 // Fills `height` from `top` under the glyphs of `range` of a line drawn
 // from `left`, in the painter's device.
 void paint(QPainter& painter, const QString& line, const QFont& font, Utf16Range range, double left, double top,
            double height, const QColor& colour);
+// The same under a line of a laid-out paragraph drawn with the layout's
+// left edge at `left`.
+void paint(QPainter& painter, const QTextLine& line, const QString& text, const QFont& font, Utf16Range range,
+           double left, double top, double height, const QColor& colour);
 
 }  // namespace MarkedGlyphs
 

@@ -8,11 +8,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "../../drawing/ReadingOrder.h"
 #include "Grab.h"
 #include "sweep/ShownTexts.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/Tone.h"
 
 using namespace rigmere;
 
@@ -163,5 +165,78 @@ TEST(LaidText, WhatTellsARecordApartStaysWhole) {
             EXPECT_FALSE(line.endsWith(QStringLiteral("\u00B7 1"))) << line.toStdString();
             EXPECT_FALSE(line.startsWith(QStringLiteral("of 2"))) << line.toStdString();
         }
+    }
+}
+
+// A name of two directions that wraps is laid out once, as one paragraph in
+// the direction the name step gave it, and then broken into lines: every
+// line reads in the name's order, whichever word begins it, also where the
+// last line is cut; and a match on a later line is marked under its glyphs.
+TEST(LaidText, EachLineOfAWrappedMixedNameReadsInTheNamesOrder) {
+    const QFont font = Faces::sans(13, Faces::Weight::semibold);
+    const QFontMetricsF metrics(font);
+    const QString latinFirst = QStringLiteral(
+        "FS-PM \u05DE\u05E4\u05D9\u05E7 \u05E8\u05D0\u05E9\u05D9 \u05E9\u05DC \u05D4\u05D4\u05E4\u05E7\u05D4 Deputy "
+        "Production Manager for the Touring Company");
+    const QString hebrewFirst = QStringLiteral(
+        "\u05DE\u05E0\u05D4\u05DC \u05D4\u05E1\u05D9\u05D5\u05E8 Deputy Stage Manager \u05E9\u05DC "
+        "\u05D4\u05E1\u05D9\u05D1\u05D5\u05D1 Touring Crew");
+    const struct {
+        const char* what;
+        QString name;
+        QString firstWordOfALine;  // the width is chosen so that the second line begins with it
+        int maxLines;
+    } cases[] = {
+        {"a Latin name, its second line begun by a Hebrew word", latinFirst,
+         QStringLiteral("\u05D4\u05D4\u05E4\u05E7\u05D4"), 0},
+        {"the same cut on its second line", latinFirst, QStringLiteral("\u05D4\u05D4\u05E4\u05E7\u05D4"), 2},
+        {"a Hebrew name, its second line begun by a Latin word", hebrewFirst, QStringLiteral("Deputy"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As the name step shows a name that holds a right-to-left letter.
+        const QString text = QChar(0x2068) + c.name + QChar(0x2069);
+        const qsizetype at = text.indexOf(c.firstWordOfALine);
+        const LaidText laid(text, font, metrics.horizontalAdvance(text.left(at)) + 1, c.maxLines,
+                            Utf16Range{int(at), int(c.firstWordOfALine.size())});
+        ASSERT_GE(laid.lineCount(), 2);
+        EXPECT_EQ(laid.isCut(), c.maxLines > 0);
+        test::RunRecorder recorder({2000, 2000}, 96, false);
+        {
+            QPainter painter(&recorder);
+            laid.paint(painter, QPointF(10, 10), Qt::black);
+        }
+        for (const std::string& fault : test::outOfOrder(recorder.runs(), c.name, 3)) ADD_FAILURE() << fault;
+        // The blank a line wrapped at stands nowhere inside a line.
+        for (const test::DrawnRun& r : recorder.runs()) {
+            if (!r.text.trimmed().isEmpty()) {
+                EXPECT_LE(r.right, 10 + laid.usedWidth() + 0.5) << r.text.toStdString();
+            }
+        }
+
+        // The run of the second line that holds the word, and the mark under it.
+        const test::DrawnRun* run = nullptr;
+        for (const test::DrawnRun& r : recorder.runs())
+            if (r.baseline > 10 + metrics.height() && r.text.contains(c.firstWordOfALine)) run = &r;
+        ASSERT_TRUE(run);
+        QImage image(2000, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            laid.paint(painter, QPointF(10, 10), Qt::black);
+        }
+        // Just under the second line's top, above the letters' ink.
+        const int row = int(10 + metrics.height() + 1);
+        const QColor marked = test::blended(Tone::highlight(), Qt::white);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (test::near(image.pixelColor(x, row), marked, 3)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << "no mark on the second line";
+        EXPECT_GE(first, run->left - 1.5);
+        EXPECT_LE(last + 1, run->right + 1.5);
+        EXPECT_NEAR(last + 1 - first, metrics.horizontalAdvance(c.firstWordOfALine), 2.5);
     }
 }

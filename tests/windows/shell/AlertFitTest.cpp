@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
+#include "../../drawing/ReadingOrder.h"
 #include "../../fixtures/intercom/SaveBuilder.h"
 #include "Grab.h"
 #include "ShellTestSupport.h"
@@ -107,6 +109,41 @@ TEST_F(AlertFitTest, AShortSentenceTakesAtMostTwoLines) {
     EXPECT_LE(linesOf(sentence), 2);
     EXPECT_LE(box->width(), maxAlertWidth);
     test::grabIn(*box, QStringLiteral("alert-nothing-to-export"), false);
+    box->reject();
+}
+
+// A headline that quotes a name of two directions and wraps keeps its lines
+// one paragraph: the name keeps the direction the name step gave it on every
+// line, and each line reads in the name's order.
+TEST_F(AlertFitTest, AWrappedHeadlineReadsAMixedNameInItsOrder) {
+    QWidget window;
+    window.resize(1520, 960);
+    window.show();
+    // Hebrew first, so the name runs right to left; Latin words among it.
+    const QString name = QStringLiteral(
+        "\u05DE\u05E0\u05D4\u05DC \u05D4\u05E1\u05D9\u05D5\u05E8 Deputy Stage Manager \u05E9\u05DC "
+        "\u05D4\u05E1\u05D9\u05D1\u05D5\u05D1 Touring Crew \u05D1\u05E2\u05D5\u05E0\u05D4 "
+        "\u05D4\u05E7\u05E8\u05D5\u05D1\u05D4 North America \u05E2\u05DD \u05E6\u05D5\u05D5\u05EA Spring Season "
+        "\u05D4\u05E4\u05E7\u05D5\u05EA Riverside Arena");
+    panels().alert(&window, {Sentence("Nothing to export for ") + Sentence::name(name.toStdString()) +
+                                 Sentence(" yet, as no role holds a key."),
+                             Sentence("Add a key to a role first."), AlertRequest::Style::informational, {}});
+    QMessageBox* box = alertOver(&window);
+    ASSERT_TRUE(box);
+    QLabel* headline = label(box, "qt_msgbox_label");
+    ASSERT_TRUE(headline);
+    // A line after the first holds words of both directions.
+    const QStringList lines = headline->text().split(QRegularExpression(QStringLiteral("[\n\u2028]")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(std::any_of(lines.begin() + 1, lines.end(), [](const QString& line) {
+        return line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))) &&
+               line.contains(QRegularExpression(QStringLiteral("[\u05D0-\u05EA]")));
+    }));
+    test::RunRecorder recorder({2000, 2000}, 96, false);
+    headline->render(&recorder);
+    ASSERT_FALSE(recorder.runs().empty());
+    for (const std::string& fault : test::outOfOrder(recorder.runs(), name, 3)) ADD_FAILURE() << fault;
+    test::grabIn(*box, QStringLiteral("alert-mixed-name"), false);
     box->reject();
 }
 

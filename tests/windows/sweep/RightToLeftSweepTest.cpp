@@ -1,8 +1,9 @@
 // Every page of every window family places and marks names that run right
 // to left as it does names that run left to right: a value or cell starts at
-// its column's start whatever the direction of the name in it, and the
-// search highlight covers the glyphs of the characters that matched, where
-// the name's direction put them. The pages are those the render mode
+// its column's start whatever the direction of the name in it, the search
+// highlight covers the glyphs of the characters that matched, where the
+// name's direction put them, and a name of two directions that wraps reads
+// in its order on every line. The pages are those the render mode
 // photographs (PageWalk.h), with a search typed in each search field.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <set>
 #include <sstream>
 
+#include "../../drawing/ReadingOrder.h"
 #include "../../fixtures/sweep/RightToLeftNames.h"
 #include "PageWalk.h"
 #include "ShownTexts.h"
@@ -240,6 +242,32 @@ size_t checkCells(Faults& faults, const std::string& where, QWidget& root) {
     return checked;
 }
 
+// A name of two directions that a view wraps reads in its order on every
+// line: the view lays it out once as one paragraph and then breaks it. Counts
+// the views where one of the names was painted wrapped.
+size_t checkWrappedOrder(Faults& faults, const std::string& where, QWidget& root) {
+    RunRecorder recorder(root.size().expandedTo({1, 1}), root.logicalDpiY(), false);
+    root.render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    size_t wrapped = 0;
+    for (const char* name : {sweepfixture::rtl::latinFirst, sweepfixture::rtl::hebrewFirst}) {
+        const QString shown = QString::fromUtf8(name);
+        // A role's first word is its department, which a list of roles
+        // writes before its name too: the order is read from the words after.
+        for (const std::string& fault : outOfOrder(recorder.runs(), shown, 3, 1))
+            faults.add(where, "\"" + utf8(shown) + "\" wraps out of order: " + fault);
+        // Wrapped: its second word and its last painted on lines of their own.
+        const QStringList words = wordsOf(shown);
+        std::set<long> firsts, lasts;
+        for (const DrawnRun& run : recorder.runs()) {
+            const QStringList held = wordsOf(run.text);
+            if (held.contains(words[1])) firsts.insert(std::lround(run.baseline));
+            if (held.contains(words.back())) lasts.insert(std::lround(run.baseline));
+        }
+        if (!firsts.empty() && !lasts.empty() && firsts != lasts) ++wrapped;
+    }
+    return wrapped;
+}
+
 void write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 }
@@ -266,7 +294,7 @@ TEST(RightToLeftSweep, EveryPagePlacesAndMarksRightToLeftNamesAsLeftToRightOnes)
     ASSERT_TRUE(dir.isValid());
     const QString queries[] = {QString::fromUtf8(sweepfixture::rtl::stage), QString::fromUtf8(sweepfixture::rtl::foh)};
     Faults faults;
-    size_t labels = 0, cells = 0, searched = 0;
+    size_t labels = 0, cells = 0, searched = 0, wrapped = 0;
     std::map<QString, size_t> marks;
     for (const walk::Fixture& fixture : rightToLeftFixtures(dir.path().toStdString())) {
         const std::string family = walk::familyName(fixture.family);
@@ -274,6 +302,7 @@ TEST(RightToLeftSweep, EveryPagePlacesAndMarksRightToLeftNamesAsLeftToRightOnes)
             const std::string shot = family + " " + visit.shot;
             labels += checkLabels(faults, shot, *visit.root);
             cells += checkCells(faults, shot, *visit.root);
+            wrapped += checkWrappedOrder(faults, shot, *visit.root);
             for (QLineEdit* field : visit.root->findChildren<QLineEdit*>()) {
                 if (!field->isVisibleTo(visit.root) || field->isReadOnly() || !field->isClearButtonEnabled()) continue;
                 for (const QString& query : queries) {
@@ -295,6 +324,7 @@ TEST(RightToLeftSweep, EveryPagePlacesAndMarksRightToLeftNamesAsLeftToRightOnes)
     // each query marked somewhere.
     EXPECT_GT(labels, 0u);
     EXPECT_GT(cells, 0u);
+    EXPECT_GT(wrapped, 0u);
     EXPECT_GT(searched, 0u);
     for (const QString& query : queries) EXPECT_GT(marks[query], 0u) << utf8(query);
     EXPECT_EQ(faults.count(), 0u) << faults.report();

@@ -25,6 +25,20 @@ SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& til
     return {sheet.x, sheet.y, [&tiling](double x, double y) { return tiling.refOf(x, y); }};
 }
 
+// The tiling with every sheet's window holding the flags its drawing puts
+// round it; a figure of one sheet cuts nothing and flags nothing.
+template <typename Layout>
+SheetTiling::Tiling holdingFlags(SheetTiling::Tiling tiling, const Layout& layout, const MapDrawing<Layout>& drawing) {
+    if (tiling.count() < 2 || !drawing.flagExtent) return tiling;
+    SheetTiling::holdOverhangs(tiling, [&](const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& now)
+                                           -> std::optional<SheetTiling::Box> {
+        const std::optional<MapRect> flags = drawing.flagExtent(layout, partOf(sheet, now));
+        if (!flags) return std::nullopt;
+        return box(*flags);
+    });
+    return tiling;
+}
+
 class SignalFlowFigure : public SheetFigure {
 public:
     SignalFlowFigure(std::shared_ptr<const MapLayout> layout, std::string note, MapDrawing<MapLayout> drawing)
@@ -33,7 +47,9 @@ public:
     std::string kind() const override { return mapKind(*layout_); }
     std::string titleDevices() const override { return note_; }
     SheetTiling::Tiling tiling() const override {
-        return SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
+        return holdingFlags(
+            SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape()),
+            *layout_, drawing_);
     }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;
@@ -54,7 +70,9 @@ public:
     std::string kind() const override { return "DANTE NETWORK"; }
     std::string titleDevices() const override { return std::to_string(layout_->switchCount()) + " switches"; }
     SheetTiling::Tiling tiling() const override {
-        return SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
+        return holdingFlags(SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth),
+                                                     SheetTiling::Geometry::landscape()),
+                            *layout_, drawing_);
     }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;

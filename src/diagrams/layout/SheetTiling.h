@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,16 @@ struct NetShape {
 // A figure without positive finite width and height gets no sheets.
 Tiling tileMap(const MapShape& shape, Geometry geometry = {});
 Tiling tileNetwork(const NetShape& shape, Geometry geometry = {});
+
+// What a sheet's drawing puts beyond its window, if anything: the flags of
+// the wires cut at its edges, say, told in figure points.
+using Overhang = std::function<std::optional<Box>(const Sheet& sheet, const Tiling& tiling)>;
+
+// Widens every sheet's window to hold its overhang, and lowers the sheet's
+// scale so the wider window still fits the sheet. The references follow the
+// windows, and what a sheet's flags say (so how wide they are) follows the
+// references: the overhangs are asked again until every window holds its own.
+void holdOverhangs(Tiling& tiling, const Overhang& overhang);
 
 // The map's plan at one scale; exposed for the scale search's tests.
 struct Plan {

@@ -74,17 +74,22 @@ private:
                 t.mapRect(QRectF(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height()));
             const bool clipped = painter()->hasClipping();
             const QRectF clip = clipped ? t.mapRect(painter()->clipBoundingRect()) : QRectF();
-            // The next run of the line the last item began.
-            if (!lines.empty()) {
-                SheetLine& last = lines.back();
-                if (last.sheet == sheet && std::abs(last.box.top() - box.top()) < 0.01 &&
-                    std::abs(last.box.right() - box.left()) < 0.5) {
-                    last.text += text;
-                    last.box = last.box.united(box);
-                    return;
+            lines.push_back({sheet, text, box, clip, clipped});
+            // A line is painted run by run, not always from the left: each
+            // run joins the runs just painted beside it on its baseline.
+            for (size_t k = lines.size() - 1; k > 0 && k + 4 > lines.size();) {
+                SheetLine &run = lines[k], &before = lines[k - 1];
+                const bool beside = before.sheet == run.sheet && std::abs(before.box.top() - run.box.top()) < 0.01;
+                const bool after = beside && std::abs(before.box.right() - run.box.left()) < 0.5;
+                if (after || (beside && std::abs(run.box.right() - before.box.left()) < 0.5)) {
+                    before.text = after ? before.text + run.text : run.text + before.text;
+                    before.box = before.box.united(run.box);
+                    lines.erase(lines.begin() + long(k));
+                    k = lines.size() - 1;
+                } else {
+                    --k;
                 }
             }
-            lines.push_back({sheet, text, box, clip, clipped});
         }
         std::string sheet;
         std::vector<SheetLine> lines;
@@ -123,9 +128,15 @@ std::unique_ptr<PresetIndex> withNetwork(std::unique_ptr<PresetIndex> index, con
 }
 
 // A rig where every device hears one channel of every other: wires cross
-// every cut between the map's sheets in crowds.
+// every cut between the map's sheets in crowds. One device's name is
+// right-to-left, another's holds an override, so that a flag naming it must
+// keep the reference after the name reading as written.
 std::string everyoneHearsEveryone(int devices) {
-    auto name = [](int i) { return "Desk-" + std::to_string(100 + i).substr(1); };
+    auto name = [](int i) -> std::string {
+        if (i == 2) return "\u05D1\u05DE\u05D4-02";
+        if (i == 4) return "Desk\u202E40 kseD";
+        return "Desk-" + std::to_string(100 + i).substr(1);
+    };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<preset version=\"2.1.0\">\n<name>Crowd</name>\n";
     for (int i = 0; i < devices; ++i) {
         char id[32];

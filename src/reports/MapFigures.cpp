@@ -25,18 +25,17 @@ SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& til
     return {sheet.x, sheet.y, [&tiling](double x, double y) { return tiling.refOf(x, y); }};
 }
 
-// The tiling with every sheet's window holding the flags its drawing puts
-// round it; a figure of one sheet cuts nothing and flags nothing.
+// Widens every sheet's window to hold the flags its drawing puts round it; a
+// figure of one sheet cuts nothing and flags nothing.
 template <typename Layout>
-SheetTiling::Tiling holdingFlags(SheetTiling::Tiling tiling, const Layout& layout, const MapDrawing<Layout>& drawing) {
-    if (tiling.count() < 2 || !drawing.flagExtent) return tiling;
+void holdingFlags(SheetTiling::Tiling& tiling, const Layout& layout, const MapDrawing<Layout>& drawing) {
+    if (tiling.count() < 2 || !drawing.flagExtent) return;
     SheetTiling::holdOverhangs(tiling, [&](const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& now)
                                            -> std::optional<SheetTiling::Box> {
         const std::optional<MapRect> flags = drawing.flagExtent(layout, partOf(sheet, now));
         if (!flags) return std::nullopt;
         return box(*flags);
     });
-    return tiling;
 }
 
 class SignalFlowFigure : public SheetFigure {
@@ -47,10 +46,9 @@ public:
     std::string kind() const override { return mapKind(*layout_); }
     std::string titleDevices() const override { return note_; }
     SheetTiling::Tiling tiling() const override {
-        return holdingFlags(
-            SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape()),
-            *layout_, drawing_);
+        return SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
     }
+    void holdFlags(SheetTiling::Tiling& tiling) const override { holdingFlags(tiling, *layout_, drawing_); }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;
         drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);
@@ -70,10 +68,9 @@ public:
     std::string kind() const override { return "DANTE NETWORK"; }
     std::string titleDevices() const override { return std::to_string(layout_->switchCount()) + " switches"; }
     SheetTiling::Tiling tiling() const override {
-        return holdingFlags(SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth),
-                                                     SheetTiling::Geometry::landscape()),
-                            *layout_, drawing_);
+        return SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
     }
+    void holdFlags(SheetTiling::Tiling& tiling) const override { holdingFlags(tiling, *layout_, drawing_); }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;
         drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);

@@ -30,9 +30,9 @@ SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& til
 template <typename Layout>
 void holdingFlags(SheetTiling::Tiling& tiling, const Layout& layout, const MapDrawing<Layout>& drawing) {
     if (tiling.count() < 2 || !drawing.flagExtent) return;
-    SheetTiling::holdOverhangs(tiling, [&](const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& now)
+    SheetTiling::holdOverhangs(tiling, [&](const SheetTiling::Sheet& sheet, const SheetTiling::RefOf& refOf)
                                            -> std::optional<SheetTiling::Box> {
-        const std::optional<MapRect> flags = drawing.flagExtent(layout, partOf(sheet, now));
+        const std::optional<MapRect> flags = drawing.flagExtent(layout, SheetPart{sheet.x, sheet.y, refOf});
         if (!flags) return std::nullopt;
         return box(*flags);
     });

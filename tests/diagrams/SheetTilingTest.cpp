@@ -234,7 +234,7 @@ TEST(SheetTiling, WindowsWidenToHoldWhatTheirSheetsPutBeyondThem) {
               Sheet{0, 0, {0, 600}, {0, 393}, 0, 680, -131, 655, 393.0 / 655}},
          }) {
         Tiling t = twoSheets();
-        holdOverhangs(t, [&](const Sheet& sheet, const Tiling&) {
+        holdOverhangs(t, [&](const Sheet& sheet, const RefOf&) {
             return sheet.xi == 0 ? c.first : std::optional<Box>();
         });
         EXPECT_EQ(t.sheets[0], c.want) << c.name;
@@ -242,20 +242,22 @@ TEST(SheetTiling, WindowsWidenToHoldWhatTheirSheetsPutBeyondThem) {
     }
 
     // What a sheet puts beyond it may grow as the references it shows change
-    // with the other windows: asked again until every window holds its own.
+    // with the other windows: it is asked again when a sheet it took a
+    // reference of has widened, and only then.
     Tiling t = twoSheets();
-    int asked = 0;
-    holdOverhangs(t, [&](const Sheet& sheet, const Tiling& now) -> std::optional<Box> {
-        ++asked;
-        // The second sheet's flags reach as far left as the first sheet's
-        // window reaches right; the first's reach 50 past its left edge
-        // once the second has widened.
-        if (sheet.xi == 1) return box(now.sheets[0].x0 + now.sheets[0].sliceW - 200, 0, 10, 10);
-        return now.sheets[1].x0 < 500 ? box(-50, 0, 10, 10) : std::optional<Box>();
+    std::vector<int> asked(2, 0);
+    holdOverhangs(t, [&](const Sheet& sheet, const RefOf& refOf) -> std::optional<Box> {
+        ++asked[size_t(sheet.xi)];
+        // The second sheet's flags reach 50 past its left edge.
+        if (sheet.xi == 1) return box(470, 0, 10, 10);
+        // The first sheet's flag names a point of the second: in zone A1 of
+        // it (dx = 14 + 81) until that sheet widens, then in B1 (dx = 14 +
+        // 131 × 680 / 730), a wider flag that reaches 50 past its left edge.
+        return refOf(601, 50) == "SHT 2 \u00B7 B1" ? std::optional<Box>(box(-50, 0, 10, 10)) : std::nullopt;
     });
     EXPECT_DOUBLE_EQ(t.sheets[0].x0, -50);
-    EXPECT_DOUBLE_EQ(t.sheets[1].x0, 480);
-    EXPECT_GE(asked, 6);  // three rounds: a widening, one more, and none
+    EXPECT_DOUBLE_EQ(t.sheets[1].x0, 470);
+    EXPECT_EQ(asked, (std::vector<int>{2, 1}));
     // Each window still holds what its sheet is responsible for, at a scale
     // that fits the sheet.
     for (const Sheet& sheet : t.sheets) {

@@ -116,14 +116,17 @@ struct NetShape {
 Tiling tileMap(const MapShape& shape, Geometry geometry = {});
 Tiling tileNetwork(const NetShape& shape, Geometry geometry = {});
 
-// What a sheet's drawing puts beyond its window, if anything: the flags of
-// the wires cut at its edges, say, told in figure points.
-using Overhang = std::function<std::optional<Box>(const Sheet& sheet, const Tiling& tiling)>;
+// What a sheet's drawing puts beyond its window, if anything (the flags of
+// the wires cut at its edges, say), told in figure points; the references
+// it shows are asked of `refOf`.
+using RefOf = std::function<std::string(double x, double y)>;
+using Overhang = std::function<std::optional<Box>(const Sheet& sheet, const RefOf& refOf)>;
 
 // Widens every sheet's window to hold its overhang, and lowers the sheet's
 // scale so the wider window still fits the sheet. The references follow the
 // windows, and what a sheet's flags say (so how wide they are) follows the
-// references: the overhangs are asked again until every window holds its own.
+// references: a sheet's overhang is asked again, until every window holds
+// its own, whenever a sheet it took a reference of has widened.
 void holdOverhangs(Tiling& tiling, const Overhang& overhang);
 
 // The map's plan at one scale; exposed for the scale search's tests.

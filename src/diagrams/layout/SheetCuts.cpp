@@ -187,18 +187,24 @@ void stackAlongTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doubl
         double top, bottom;
         int level = 0;
     };
+    // The cuts and the flags' heights both go down the edge, so the jogs'
+    // tops and bottoms do too: a jog's neighbours within a step are a run
+    // of the ones beside it.
     std::vector<Jog> jogs(n);
     for (size_t k = 0; k < n; ++k) jogs[k] = {std::min(cut(k), ys[k]), std::max(cut(k), ys[k])};
+    std::vector<int> taken;
     auto levelFor = [&](size_t k, bool down) {
-        std::vector<int> taken;
-        int above = 0;  // the level a jog it must stand outside of has
-        for (size_t j = 0; j < n; ++j) {
-            if (j == k || jogs[j].level == 0) continue;
+        taken.clear();
+        int above = 0;  // the level of a jog it must stand outside of
+        auto look = [&](size_t j) {
+            if (jogs[j].level == 0) return;
             if (jogs[j].top < jogs[k].bottom && jogs[k].top < jogs[j].bottom && (ys[j] > cut(j)) == down)
                 above = std::max(above, jogs[j].level);
-            else if (jogs[j].top < jogs[k].bottom + step && jogs[k].top < jogs[j].bottom + step)
+            else
                 taken.push_back(jogs[j].level);
-        }
+        };
+        for (size_t j = k; j-- > 0 && jogs[j].bottom + step > jogs[k].top;) look(j);
+        for (size_t j = k + 1; j < n && jogs[j].top < jogs[k].bottom + step; ++j) look(j);
         int level = above + 1;
         while (std::find(taken.begin(), taken.end(), level) != taken.end()) ++level;
         return level;
@@ -269,11 +275,12 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
         boxes.push_back({i, i, textWidth(flags[i].flag.text) + 8});
     }
 
-    std::vector<size_t> waiting(boxes.size());
+    std::vector<size_t> waiting(boxes.size()), farther;
     for (size_t b = 0; b < waiting.size(); ++b) waiting[b] = b;
+    std::vector<std::pair<size_t, double>> placed;  // a row's boxes and their left ends
     for (int row = 0; !waiting.empty(); ++row) {
-        std::vector<size_t> farther;
-        std::vector<std::pair<size_t, double>> placed;  // box and its left end
+        farther.clear();
+        placed.clear();
         double rowEnd = -inf, passing = -inf;
         for (size_t k = 0; k < waiting.size(); ++k) {
             const Box& box = boxes[waiting[k]];
@@ -317,7 +324,7 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
                 store(runs[p.index], p, Flag{{x(i), y}, p.flag.text, p.flag.side, left + box.width / 2 - x(i)});
             }
         }
-        waiting = std::move(farther);
+        waiting.swap(farther);
     }
 }
 

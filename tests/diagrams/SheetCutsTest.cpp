@@ -183,6 +183,21 @@ TEST(SheetCuts, TopAndBottomFlagsKeepToTheirSheet) {
     EXPECT_DOUBLE_EQ(loose[0].start->shift, 0);
 }
 
+TEST(SheetCuts, FlagsStandClearOfABoxACutWentThrough) {
+    // A box on the sheet reaches 30 past its left edge and 20 past its top:
+    // the flags stand beyond it, their stubs running out from the cuts.
+    const double s = 10, reach = 20;
+    const MapRect sheet{0, 0, 100, 100}, drawn{-30, -20, 130, 120};
+    std::vector<FlagRun> runs(2);
+    runs[0].pts = {{0, 50}, {50, 50}};
+    runs[0].start = Flag{{0, 50}, "L", CutSide::left};
+    runs[1].pts = {{50, 0}, {50, 40}};
+    runs[1].start = Flag{{50, 0}, "T", CutSide::top};
+    placeFlags(runs, s, reach, [](const std::string&) { return 40.0; }, sheet, drawn);
+    EXPECT_EQ(runs[0].pts, (Pts{{-50, 50}, {0, 50}, {50, 50}}));
+    EXPECT_EQ(runs[1].pts, (Pts{{50, -41}, {50, 0}, {50, 40}}));  // the first row, 21 beyond the box
+}
+
 namespace {
 
 // A flag as placed, with the stub that leads its wire to it.

@@ -229,26 +229,80 @@ std::vector<Placed> placedFlags(const std::vector<Pts>& before, const std::vecto
     return out;
 }
 
+constexpr double hair = 1e-9;
+
 bool inside(const MapRect& r, MapPoint p) {
-    return p.x > r.minX() + 1e-9 && p.x < r.maxX() - 1e-9 && p.y > r.minY() + 1e-9 && p.y < r.maxY() - 1e-9;
+    return p.x > r.minX() + hair && p.x < r.maxX() - hair && p.y > r.minY() + hair && p.y < r.maxY() - hair;
 }
 // Whether the open interiors of two rectangles share a point.
 bool overlap(const MapRect& a, const MapRect& b) {
-    return a.minX() < b.maxX() - 1e-9 && b.minX() < a.maxX() - 1e-9 && a.minY() < b.maxY() - 1e-9 &&
-           b.minY() < a.maxY() - 1e-9;
+    return a.minX() < b.maxX() - hair && b.minX() < a.maxX() - hair && a.minY() < b.maxY() - hair &&
+           b.minY() < a.maxY() - hair;
 }
 // Whether an axis-parallel segment passes through a rectangle's interior.
 bool crosses(MapPoint a, MapPoint b, const MapRect& r) {
     const MapRect seg{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     if (seg.width == 0 && seg.height == 0) return inside(r, a);
-    if (seg.width == 0) return a.x > r.minX() + 1e-9 && a.x < r.maxX() - 1e-9 && seg.minY() < r.maxY() - 1e-9 && seg.maxY() > r.minY() + 1e-9;
-    return a.y > r.minY() + 1e-9 && a.y < r.maxY() - 1e-9 && seg.minX() < r.maxX() - 1e-9 && seg.maxX() > r.minX() + 1e-9;
+    if (seg.width == 0)
+        return a.x > r.minX() + hair && a.x < r.maxX() - hair && seg.minY() < r.maxY() - hair &&
+               seg.maxY() > r.minY() + hair;
+    return a.y > r.minY() + hair && a.y < r.maxY() - hair && seg.minX() < r.maxX() - hair &&
+           seg.maxX() > r.minX() + hair;
 }
 // Whether two axis-parallel segments share a point.
 bool meet(MapPoint a, MapPoint b, MapPoint c, MapPoint d) {
-    constexpr double e = 1e-9;
-    return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <= std::min(std::max(a.x, b.x), std::max(c.x, d.x)) + e &&
-           std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <= std::min(std::max(a.y, b.y), std::max(c.y, d.y)) + e;
+    const double x0 = std::max(std::min(a.x, b.x), std::min(c.x, d.x));
+    const double x1 = std::min(std::max(a.x, b.x), std::max(c.x, d.x));
+    const double y0 = std::max(std::min(a.y, b.y), std::min(c.y, d.y));
+    const double y1 = std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+    return x0 <= x1 + hair && y0 <= y1 + hair;
+}
+
+// Whether a placed flag's stub ends on the side of its box that faces the
+// sheet, within that side's span.
+bool entersItsBox(const Placed& f) {
+    const MapRect& b = f.box;
+    const MapPoint p = f.flag.pt;
+    auto at = [](double u, double v) { return std::abs(u - v) < hair; };
+    const bool across = p.y > b.minY() && p.y < b.maxY(), along = p.x > b.minX() && p.x < b.maxX();
+    switch (f.flag.side) {
+        case CutSide::left: return at(p.x, b.maxX()) && across;
+        case CutSide::right: return at(p.x, b.minX()) && across;
+        case CutSide::top: return at(p.y, b.maxY()) && along;
+        case CutSide::bottom: return at(p.y, b.minY()) && along;
+    }
+    return false;
+}
+
+// What keeps a reader of these flags from their wires' other ends: a stub
+// that does not run from its cut into its box, two boxes that overlap (but
+// for one box that flags side by side share), a stub under another flag's
+// box, two stubs that meet.
+std::vector<std::string> faultsOf(const std::vector<Placed>& flags) {
+    std::vector<std::string> faults;
+    auto run = [](const Placed& f) { return std::to_string(f.run); };
+    for (const Placed& f : flags) {
+        bool square = f.stub.size() >= 2;
+        for (size_t i = 1; i < f.stub.size(); ++i)
+            square = square && (f.stub[i - 1].x == f.stub[i].x || f.stub[i - 1].y == f.stub[i].y);
+        if (!square || f.stub.back() != f.flag.pt || !entersItsBox(f))
+            faults.push_back("the stub of run " + run(f) + " misses its box");
+    }
+    for (size_t i = 0; i < flags.size(); ++i)
+        for (size_t j = 0; j < flags.size(); ++j) {
+            const Placed &a = flags[i], &b = flags[j];
+            if (i == j || (a.flag.text == b.flag.text && a.box == b.box)) continue;
+            if (i < j && overlap(a.box, b.box))
+                faults.push_back("the flags of runs " + run(a) + " and " + run(b) + " overlap");
+            for (size_t k = 1; k < a.stub.size(); ++k) {
+                if (crosses(a.stub[k - 1], a.stub[k], b.box))
+                    faults.push_back("the stub of run " + run(a) + " passes under the flag of run " + run(b));
+                for (size_t m = 1; i < j && m < b.stub.size(); ++m)
+                    if (meet(a.stub[k - 1], a.stub[k], b.stub[m - 1], b.stub[m]))
+                        faults.push_back("the stubs of runs " + run(a) + " and " + run(b) + " meet");
+            }
+        }
+    return faults;
 }
 
 // A crowd of wires cut at one edge of a sheet, their cuts `pitch` apart on
@@ -295,63 +349,27 @@ TEST(SheetCuts, EveryFlagOfACrowdReadsWholeAndLeadsBackToItsWire) {
     const double s = 6, reach = 14.56;
     const MapRect sheet{0, 0, 600, 400};
     auto width = [](const std::string& text) { return 3.0 * double(text.size()); };
-    int cases = 0;
     for (CutSide side : {CutSide::left, CutSide::right, CutSide::top, CutSide::bottom})
         for (double pitch : {1.5, 4.0, 6.24, 11.0, 40.0})
             for (unsigned seed : {1u, 2u, 3u})
                 for (bool onSheet : {false, true}) {
+                    const std::string which = "side " + std::to_string(int(side)) + ", pitch " +
+                                              std::to_string(pitch) + ", seed " + std::to_string(seed) +
+                                              (onSheet ? ", on a sheet" : "");
                     std::vector<FlagRun> runs = crowd(side, 24, pitch, seed, sheet);
                     std::vector<Pts> before;
                     for (const FlagRun& run : runs) before.push_back(run.pts);
                     placeFlags(runs, s, reach, width, onSheet ? std::optional<MapRect>(sheet) : std::nullopt);
                     const std::vector<Placed> flags = placedFlags(before, runs, s, width);
-                    ASSERT_EQ(flags.size(), runs.size());
-                    ++cases;
-                    const std::string which = "side " + std::to_string(int(side)) + ", pitch " +
-                                              std::to_string(pitch) + ", seed " + std::to_string(seed) +
-                                              (onSheet ? ", on a sheet" : "");
-                    int faults = 0;
-                    for (const Placed& f : flags) {
-                        ASSERT_GE(f.stub.size(), 2u) << which;
-                        EXPECT_EQ(f.stub.back(), f.flag.pt) << which;
-                        // The stub ends on the box's side facing the sheet, inside its span.
-                        const MapRect& b = f.box;
-                        const MapPoint p = f.flag.pt;
-                        auto at = [](double u, double v) { return std::abs(u - v) < 1e-9; };
-                        const bool onFace = side == CutSide::left     ? at(p.x, b.maxX()) && p.y > b.minY() && p.y < b.maxY()
-                                            : side == CutSide::right  ? at(p.x, b.minX()) && p.y > b.minY() && p.y < b.maxY()
-                                            : side == CutSide::top    ? at(p.y, b.maxY()) && p.x > b.minX() && p.x < b.maxX()
-                                                                      : at(p.y, b.minY()) && p.x > b.minX() && p.x < b.maxX();
-                        if (!onFace && ++faults <= 3) ADD_FAILURE() << which << ": the stub of run " << f.run << " misses its box";
-                        for (size_t i = 1; i < f.stub.size(); ++i) {
-                            const MapPoint a = f.stub[i - 1], c = f.stub[i];
-                            EXPECT_TRUE(a.x == c.x || a.y == c.y) << which;
-                        }
-                    }
-                    for (size_t i = 0; i < flags.size(); ++i)
-                        for (size_t j = 0; j < flags.size(); ++j) {
-                            if (i == j) continue;
-                            const Placed &a = flags[i], &b = flags[j];
-                            const bool shared = a.flag.text == b.flag.text && a.box == b.box;
-                            if (i < j && !shared && overlap(a.box, b.box) && ++faults <= 3)
-                                ADD_FAILURE() << which << ": the flags of runs " << a.run << " and " << b.run << " overlap";
-                            if (shared) continue;
-                            for (size_t k = 1; k < a.stub.size(); ++k) {
-                                if (crosses(a.stub[k - 1], a.stub[k], b.box) && ++faults <= 3)
-                                    ADD_FAILURE() << which << ": the stub of run " << a.run << " passes under the flag of run " << b.run;
-                                if (i > j) continue;
-                                for (size_t m = 1; m < b.stub.size(); ++m)
-                                    if (meet(a.stub[k - 1], a.stub[k], b.stub[m - 1], b.stub[m]) && ++faults <= 3)
-                                        ADD_FAILURE() << which << ": the stubs of runs " << a.run << " and " << b.run << " meet";
-                            }
-                        }
+                    ASSERT_EQ(flags.size(), runs.size()) << which;
+                    const std::vector<std::string> faults = faultsOf(flags);
+                    EXPECT_TRUE(faults.empty()) << which << ": " << faults.size() << " faults, the first "
+                                                << (faults.empty() ? "" : faults.front());
                     // On a sheet, a stack down a side that fits stays within the sheet's height.
                     if (onSheet && (side == CutSide::left || side == CutSide::right))
                         for (const Placed& f : flags) {
                             EXPECT_GE(f.flag.pt.y, sheet.minY()) << which;
                             EXPECT_LE(f.flag.pt.y, sheet.maxY()) << which;
                         }
-                    EXPECT_EQ(faults, 0) << which;
                 }
-    EXPECT_EQ(cases, 120);
 }

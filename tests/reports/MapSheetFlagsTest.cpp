@@ -225,7 +225,8 @@ TEST(MapSheetFlags, EveryFlagReadsWholeAndNothingCoversIt) {
                     if (other == flag || (flagLike.match(read(other->text)).hasMatch() && other < flag)) continue;
                     const QRectF both = flag->box.intersected(other->box);
                     if (both.width() > 0.5 && both.height() > 0.5 && ++faults <= 10)
-                        ADD_FAILURE() << where << " and \"" << read(other->text).toStdString() << "\" cover one another";
+                        ADD_FAILURE() << where << " and \"" << read(other->text).toStdString()
+                                      << "\" cover one another";
                 }
             }
         EXPECT_GE(flags, 8u);

@@ -388,7 +388,8 @@ void holdOverhangs(Tiling& t, const Overhang& overhang) {
             });
             constexpr double slack = 1e-6;
             if (!out || (out->minX() >= sheet.x0 - slack && out->minY() >= sheet.y0 - slack &&
-                         out->maxX() <= sheet.x0 + sheet.sliceW + slack && out->maxY() <= sheet.y0 + sheet.sliceH + slack))
+                         out->maxX() <= sheet.x0 + sheet.sliceW + slack &&
+                         out->maxY() <= sheet.y0 + sheet.sliceH + slack))
                 continue;
             const double x0 = std::min(sheet.x0, out->minX()), y0 = std::min(sheet.y0, out->minY());
             const double x1 = std::max(sheet.x0 + sheet.sliceW, out->maxX());

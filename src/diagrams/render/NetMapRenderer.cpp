@@ -216,12 +216,12 @@ SheetRuns sheetRuns(const NetMapLayout& layout, std::optional<Range> xRange, std
         if (!flagged.empty()) {
             // The sheet's boxes, one of which may stand across an edge a cut went through.
             MapRect drawn = rect;
-            for (const NetNode& n : layout.nodes())
-                if (visible(n)) {
-                    const double x0 = std::min(drawn.minX(), n.frame.minX()), y0 = std::min(drawn.minY(), n.frame.minY());
-                    drawn = MapRect{x0, y0, std::max(drawn.maxX(), n.frame.maxX()) - x0,
-                                    std::max(drawn.maxY(), n.frame.maxY()) - y0};
-                }
+            for (const NetNode& n : layout.nodes()) {
+                if (!visible(n)) continue;
+                const double x0 = std::min(drawn.minX(), n.frame.minX()), y0 = std::min(drawn.minY(), n.frame.minY());
+                drawn = MapRect{x0, y0, std::max(drawn.maxX(), n.frame.maxX()) - x0,
+                                std::max(drawn.maxY(), n.frame.maxY()) - y0};
+            }
             MapRenderer::placeFlags(flagged, s, NetMapSheet::flagReach(m),
                                     [&](const std::string& x) { return measure(x, smallFont); }, rect, drawn);
             for (size_t i = 0; i < flagged.size(); ++i) {

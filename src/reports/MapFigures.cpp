@@ -25,6 +25,19 @@ SheetPart partOf(const SheetTiling::Sheet& sheet, const SheetTiling::Tiling& til
     return {sheet.x, sheet.y, [&tiling](double x, double y) { return tiling.refOf(x, y); }};
 }
 
+// Widens every sheet's window to hold the flags its drawing puts round it; a
+// figure of one sheet cuts nothing and flags nothing.
+template <typename Layout>
+void holdingFlags(SheetTiling::Tiling& tiling, const Layout& layout, const MapDrawing<Layout>& drawing) {
+    if (tiling.count() < 2 || !drawing.flagExtent) return;
+    SheetTiling::holdOverhangs(tiling, [&](const SheetTiling::Sheet& sheet, const SheetTiling::RefOf& refOf)
+                                           -> std::optional<SheetTiling::Box> {
+        const std::optional<MapRect> flags = drawing.flagExtent(layout, SheetPart{sheet.x, sheet.y, refOf});
+        if (!flags) return std::nullopt;
+        return box(*flags);
+    });
+}
+
 class SignalFlowFigure : public SheetFigure {
 public:
     SignalFlowFigure(std::shared_ptr<const MapLayout> layout, std::string note, MapDrawing<MapLayout> drawing)
@@ -35,6 +48,7 @@ public:
     SheetTiling::Tiling tiling() const override {
         return SheetTiling::tileMap(mapShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
     }
+    void holdFlags(SheetTiling::Tiling& tiling) const override { holdingFlags(tiling, *layout_, drawing_); }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;
         drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);
@@ -56,6 +70,7 @@ public:
     SheetTiling::Tiling tiling() const override {
         return SheetTiling::tileNetwork(netShape(*layout_, drawing_.smallTextWidth), SheetTiling::Geometry::landscape());
     }
+    void holdFlags(SheetTiling::Tiling& tiling) const override { holdingFlags(tiling, *layout_, drawing_); }
     void draw(QPainter& p, const SheetTiling::Sheet* sheet, const SheetTiling::Tiling& tiling) const override {
         if (!drawing_.draw) return;
         drawing_.draw(p, *layout_, sheet ? std::optional<SheetPart>(partOf(*sheet, tiling)) : std::nullopt);

@@ -30,6 +30,10 @@ struct MapDrawing {
     // without a part, else the part's nodes with every wire cut at its edges
     // and flagged with the far end's reference.
     std::function<void(QPainter&, const Layout&, const std::optional<SheetPart>&)> draw;
+    // Where the flags of a part's cut wires stand, when they stand anywhere:
+    // the sheet's window is widened to hold them. Unset: the windows the
+    // tiling gives.
+    std::function<std::optional<MapRect>(const Layout&, const SheetPart&)> flagExtent;
 };
 
 // The tiling's view of each layout; the flag zone measures with `width`.

@@ -34,6 +34,11 @@ FigureHooks printMapRenderers() {
             MapRenderer::RefOf refOf = [ref = part->refOf](MapPoint p) { return ref(p.x, p.y); };
             MapRenderer::draw(layout, palette, std::nullopt, std::nullopt, noQuery, 1, painter,
                               rangeOf<MapRenderer::Range>(part->x), rangeOf<MapRenderer::Range>(part->y), refOf);
+        },
+        [&palette](const MapLayout& layout, const MapFigures::SheetPart& part) {
+            MapRenderer::RefOf refOf = [ref = part.refOf](MapPoint p) { return ref(p.x, p.y); };
+            return MapRenderer::flagExtent(layout, palette, *rangeOf<MapRenderer::Range>(part.x),
+                                           *rangeOf<MapRenderer::Range>(part.y), refOf);
         }};
 
     const QFont netSmall = palette.font(NetMapMetrics::print.smallSize, false);
@@ -49,6 +54,11 @@ FigureHooks printMapRenderers() {
             NetMapRenderer::draw(layout, palette, std::nullopt, noQuery, painter,
                                  rangeOf<NetMapRenderer::Range>(part->x), rangeOf<NetMapRenderer::Range>(part->y),
                                  refOf);
+        },
+        [&palette](const NetMapLayout& layout, const MapFigures::SheetPart& part) {
+            NetMapRenderer::RefOf refOf = [ref = part.refOf](MapPoint p) { return ref(p.x, p.y); };
+            return NetMapRenderer::flagExtent(layout, palette, *rangeOf<NetMapRenderer::Range>(part.x),
+                                              *rangeOf<NetMapRenderer::Range>(part.y), refOf);
         }};
     return hooks;
 }

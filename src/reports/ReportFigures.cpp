@@ -100,8 +100,9 @@ void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note
                  const SheetSample& sample) {
     // Deterministic, so both passes open the same sheets; a figure without
     // size has none and prints nothing in either pass.
-    const SheetTiling::Tiling tiling = figure.tiling();
+    SheetTiling::Tiling tiling = figure.tiling();
     if (tiling.empty()) return;
+    if (c.painter()) figure.holdFlags(tiling);
     const int n = tiling.count();
     for (int i = 1; i <= n; ++i) {
         if (sample && !sample(i, n)) continue;

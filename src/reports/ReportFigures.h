@@ -30,6 +30,10 @@ public:
     virtual std::string kind() const = 0;       // the drawing kind, upper case
     virtual std::string titleDevices() const = 0;  // the title block's descriptive text
     virtual SheetTiling::Tiling tiling() const = 0;
+    // Widens the windows of a tiling of this figure to hold what its drawing
+    // puts round each sheet (the flags of cut wires); the sheets and their
+    // numbers stay. Only a drawing needs it: the pages are the same without.
+    virtual void holdFlags(SheetTiling::Tiling& tiling) const { (void)tiling; }
     // Draws into a painter already scaled to figure coordinates and clipped to
     // the sheet's window. With several sheets `sheet` is the one drawn and
     // wires cut at its edges are flagged with the tiling's references; with

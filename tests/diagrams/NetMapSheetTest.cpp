@@ -36,6 +36,9 @@ TEST(NetMapSheet, FlagTextCutsLongNames) {
     EXPECT_EQ(flagText("ÄBCDEFGHIJKLMNOPQRSTUVWXY", "R"), "ÄBCDEFGHIJKLMNOPQRSTU… · R");
     // Characters are what a reader counts: a letter with a combining accent is one.
     EXPECT_EQ(flagText("e\u0301BCDEFGHIJKLMNOPQRSTUVW", "R"), "e\u0301BCDEFGHIJKLMNOPQRSTU… · R");
+    // A name's override ends with the name, and a bell shows as U+FFFD: the
+    // reference reads as written.
+    EXPECT_EQ(flagText("Amp\u202E01 pmA\a", "SHT 2 · B3"), "\u2068Amp\u202E01 pmA\uFFFD\u2069 · SHT 2 · B3");
 }
 
 TEST(NetMapSheet, ClipKeepsTheLeadingPartAndItsExit) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "diagrams/layout/SheetTiling.h"
 
@@ -205,6 +206,65 @@ TEST(SheetTiling, ReferencesNameTheSheetAndClampedZone) {
              {5000, 50, "SHT 2 \u00B7 N1"},   // far right: last range, letter N
          })
         EXPECT_EQ(t.refOf(c.px, c.py), c.want) << c.px << "," << c.py;
+}
+
+TEST(SheetTiling, WindowsWidenToHoldWhatTheirSheetsPutBeyondThem) {
+    // Two sheets side by side, each with a window of 680 × 393 at full scale.
+    auto twoSheets = [] {
+        Tiling t;
+        t.bands = {{0, 393}};
+        t.rows = {{{0, 600}, {600, 1200}}};
+        t.numbers = {{1, 2}};
+        t.sheets = {Sheet{0, 0, {0, 600}, {0, 393}, 0, 680, 0, 393, 1},
+                    Sheet{1, 0, {600, 1200}, {0, 393}, 520, 680, 0, 393, 1}};
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::optional<Box> first;  // what the first sheet puts round it
+        Sheet want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"nothing beyond", std::nullopt, Sheet{0, 0, {0, 600}, {0, 393}, 0, 680, 0, 393, 1}},
+             {"within the window", box(10, 10, 600, 300), Sheet{0, 0, {0, 600}, {0, 393}, 0, 680, 0, 393, 1}},
+             // 100 beyond the left edge: 780 wide, scaled to 680 / 780.
+             {"left", box(-100, 10, 50, 10), Sheet{0, 0, {0, 600}, {0, 393}, -100, 780, 0, 393, 680.0 / 780}},
+             // 131 above and below: 655 high, scaled to 393 / 655.
+             {"above and below", box(10, -131, 10, 655),
+              Sheet{0, 0, {0, 600}, {0, 393}, 0, 680, -131, 655, 393.0 / 655}},
+         }) {
+        Tiling t = twoSheets();
+        holdOverhangs(t, [&](const Sheet& sheet, const RefOf&) {
+            return sheet.xi == 0 ? c.first : std::optional<Box>();
+        });
+        EXPECT_EQ(t.sheets[0], c.want) << c.name;
+        EXPECT_EQ(t.sheets[1], twoSheets().sheets[1]) << c.name;
+    }
+
+    // What a sheet puts beyond it may grow as the references it shows change
+    // with the other windows: it is asked again when a sheet it took a
+    // reference of has widened, and only then.
+    Tiling t = twoSheets();
+    std::vector<int> asked(2, 0);
+    holdOverhangs(t, [&](const Sheet& sheet, const RefOf& refOf) -> std::optional<Box> {
+        ++asked[size_t(sheet.xi)];
+        // The second sheet's flags reach 50 past its left edge.
+        if (sheet.xi == 1) return box(470, 0, 10, 10);
+        // The first sheet's flag names a point of the second: in zone A1 of
+        // it (dx = 14 + 81) until that sheet widens, then in B1 (dx = 14 +
+        // 131 × 680 / 730), a wider flag that reaches 50 past its left edge.
+        return refOf(601, 50) == "SHT 2 \u00B7 B1" ? std::optional<Box>(box(-50, 0, 10, 10)) : std::nullopt;
+    });
+    EXPECT_DOUBLE_EQ(t.sheets[0].x0, -50);
+    EXPECT_DOUBLE_EQ(t.sheets[1].x0, 470);
+    EXPECT_EQ(asked, (std::vector<int>{2, 1}));
+    // Each window still holds what its sheet is responsible for, at a scale
+    // that fits the sheet.
+    for (const Sheet& sheet : t.sheets) {
+        EXPECT_LE(sheet.x0, sheet.x.lower);
+        EXPECT_GE(sheet.x0 + sheet.sliceW, sheet.x.upper);
+        EXPECT_LE(sheet.sliceW * sheet.scale, 680 + 1e-9);
+    }
 }
 
 TEST(SheetTiling, AFigureWithoutSizeGetsNoSheets) {

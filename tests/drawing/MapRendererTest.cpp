@@ -245,14 +245,19 @@ TEST(MapRenderer, TwoPrintSheetsFlagTheFarSheetInPdf) {
     const std::vector<MapRenderer::Range> sheets{{0, cut}, {cut, map.size().width}};
     auto sheetOf = [&](MapPoint p) { return p.x < cut ? 1 : 2; };
     auto refOf = [&](MapPoint p) { return "SHT " + std::to_string(sheetOf(p)) + " \u00B7 B2"; };
-    const double zone = MapRenderer::flagZone(map, palette, 2), band = MapRenderer::flagBand(map.metrics());
 
     PdfCanvas pdf("Signal flow", "tests", QSizeF(612, 792));
     std::vector<MapHits> hits;
     for (const MapRenderer::Range& x : sheets) {
-        ASSERT_TRUE(pdf.beginPage(QSizeF(x.hi - x.lo + 2 * zone, map.size().height + 2 * band)));
-        hits.push_back(MapRenderer::drawOnPage(map, palette, pdf.painter(), QPointF(zone, band), 1, x,
-                                               MapRenderer::Range{0, map.size().height}, refOf));
+        // Each page holds its sheet and every flag round it.
+        const MapRenderer::Range y{0, map.size().height};
+        const std::optional<MapRect> flags = MapRenderer::flagExtent(map, palette, x, y, refOf);
+        ASSERT_TRUE(flags);
+        const double left = std::min(x.lo, flags->minX()), top = std::min(y.lo, flags->minY());
+        const double right = std::max(x.hi, flags->maxX()), bottom = std::max(y.hi, flags->maxY());
+        ASSERT_TRUE(pdf.beginPage(QSizeF(right - left, bottom - top)));
+        hits.push_back(
+            MapRenderer::drawOnPage(map, palette, pdf.painter(), QPointF(x.lo - left, y.lo - top), 1, x, y, refOf));
     }
     const std::string text = pdfText(pdf.finish());
 
@@ -274,11 +279,15 @@ TEST(MapRenderer, TwoPrintSheetsFlagTheFarSheetInPdf) {
         EXPECT_NE(text.find(fromFlag), std::string::npos) << fromFlag;
     }
     EXPECT_GT(crossing, 0);
-    // The flag of a wire cut at the right edge of sheet 1 ends its polyline past the cut.
-    bool stubbed = false;
+    // The flags of wires cut at the right edge of sheet 1 end their polylines
+    // past the cut, all as far out, at least the flag's reach (more where
+    // some wires jog to their flags).
+    std::vector<double> ends;
     for (const MapWireHit& h : hits[0].edges)
-        if (std::abs(h.pts.back().x - (cut + 0.14 * map.metrics().layerGap)) < 1e-9) stubbed = true;
-    EXPECT_TRUE(stubbed);
+        if (h.pts.back().x > cut) ends.push_back(h.pts.back().x);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_GE(ends.front(), cut + 0.14 * map.metrics().layerGap - 1e-9);
+    for (double end : ends) EXPECT_DOUBLE_EQ(end, ends.front());
 }
 
 namespace {

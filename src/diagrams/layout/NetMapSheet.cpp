@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "util/Utf8.h"
 
 namespace rigmere::NetMapSheet {
@@ -39,7 +40,9 @@ Clipped clipRect(const std::vector<MapPoint>& pts, const MapRect& rect) {
 std::string flagText(const std::string& name, const std::string& ref) {
     std::string shown = name;
     if (utf8::graphemeCount(name) >= 23) shown = std::string(utf8::graphemePrefix(name, 21)) + "…";
-    return shown + " · " + ref;
+    // Shown as every name is: an override or a right-to-left name kept to
+    // itself, so the reference after it reads as written.
+    return text::isolated(shown) + " · " + ref;
 }
 
 double flagReach(const NetMapMetrics& m) { return 0.3 * m.groupGap; }

@@ -33,7 +33,9 @@ using Width = std::function<double(const std::string&)>;
 // ending at the point where it leaves it.
 Clipped clipRect(const std::vector<MapPoint>& pts, const MapRect& rect);
 
-// A node name cut to 21 characters and "…" from 23 on, then " · " and the reference.
+// A node name cut to 21 characters and "…" from 23 on, shown as names are
+// (controls replaced, isolated where its direction could run on), then
+// " · " and the reference.
 std::string flagText(const std::string& name, const std::string& ref);
 
 // How far a flag on a left or right edge stands off the sheet.

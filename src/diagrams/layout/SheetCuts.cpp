@@ -120,47 +120,252 @@ void store(FlagRun& run, const Pending& p, Flag placed) {
     (p.atEnd ? run.end : run.start) = std::move(placed);
 }
 
+// The flags of a left or right edge, in the order of their cut points down
+// the edge, stand one step apart, each as near its cut as the steps let it:
+// flags crowded together share out the moves up and down (each crowd centred
+// on its cuts); on a sheet, a stack kept within the sheet's height when it
+// fits. A flag moved off its cut is reached by a jog: out from the cut,
+// along the edge to the flag's height, and out to its box. The jogs of
+// flags moved the same way whose spans overlap stand apart, nested so that
+// none crosses another (those moved down farther out the higher they start,
+// those moved up farther out the lower they start); their boxes stand out
+// by the room the jogs take, beyond the stub a flag has without one, which
+// is left free for the tag a wire's end may carry over it.
+void stackAlongTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, double flagReach,
+                       const std::optional<MapRect>& sheet, const std::optional<MapRect>& drawn) {
+    const std::vector<Pending> flags = pendingOn(runs, side, true);
+    if (flags.empty()) return;
+    const size_t n = flags.size();
+    const double step = 1.8 * s + 2;
+    auto cut = [&](size_t k) { return flags[k].flag.pt.y; };
+
+    // Blocks of flags one step apart, each at the mean of its cuts less the
+    // steps above them, merged while a block reaches into the next.
+    struct Block {
+        size_t first, count;
+        double sum;  // of cut(k) − (k − first) × step over its flags
+        double top() const { return sum / double(count); }
+    };
+    std::vector<Block> blocks;
+    for (size_t k = 0; k < n; ++k) {
+        blocks.push_back({k, 1, cut(k)});
+        while (blocks.size() >= 2) {
+            Block& above = blocks[blocks.size() - 2];
+            const Block& below = blocks.back();
+            if (above.top() + double(above.count) * step <= below.top()) break;
+            above.sum += below.sum - double(below.count) * double(above.count) * step;
+            above.count += below.count;
+            blocks.pop_back();
+        }
+    }
+    std::vector<double> ys(n);
+    for (const Block& b : blocks)
+        for (size_t k = b.first; k < b.first + b.count; ++k) ys[k] = b.top() + double(k - b.first) * step;
+    if (sheet) {
+        double ceiling = sheet->maxY();
+        for (size_t k = n; k-- > 0;) {
+            ys[k] = std::min(ys[k], ceiling);
+            ceiling = ys[k] - step;
+        }
+        double floor = std::min(sheet->minY(), cut(0));
+        for (double& y : ys) {
+            y = std::max(y, floor);
+            floor = y + step;
+        }
+    }
+    // A flag the averages leave a hair from its cut stays on it, unjogged.
+    for (size_t k = 0; k < n; ++k)
+        if (std::abs(ys[k] - cut(k)) < 1e-6) ys[k] = cut(k);
+
+    // Each jog's distance from the edge, in steps of `apart`. A jog over
+    // which another of the same way runs on stands farther out than it
+    // (taken from the far end of each way: down from below, up from above),
+    // and jogs that come within a step of one another never share a line,
+    // so that every jog's ends show where it turns.
+    const double apart = 0.4 * s;
+    struct Jog {
+        double top, bottom;
+        int level = 0;
+    };
+    // The cuts and the flags' heights both go down the edge, so the jogs'
+    // tops and bottoms do too: a jog's neighbours within a step are a run
+    // of the ones beside it.
+    std::vector<Jog> jogs(n);
+    for (size_t k = 0; k < n; ++k) jogs[k] = {std::min(cut(k), ys[k]), std::max(cut(k), ys[k])};
+    std::vector<int> taken;
+    auto levelFor = [&](size_t k, bool down) {
+        taken.clear();
+        int above = 0;  // the level of a jog it must stand outside of
+        auto look = [&](size_t j) {
+            if (jogs[j].level == 0) return;
+            if (jogs[j].top < jogs[k].bottom && jogs[k].top < jogs[j].bottom && (ys[j] > cut(j)) == down)
+                above = std::max(above, jogs[j].level);
+            else
+                taken.push_back(jogs[j].level);
+        };
+        for (size_t j = k; j-- > 0 && jogs[j].bottom + step > jogs[k].top;) look(j);
+        for (size_t j = k + 1; j < n && jogs[j].top < jogs[k].bottom + step; ++j) look(j);
+        int level = above + 1;
+        while (std::find(taken.begin(), taken.end(), level) != taken.end()) ++level;
+        return level;
+    };
+    for (size_t k = n; k-- > 0;)
+        if (ys[k] > cut(k)) jogs[k].level = levelFor(k, true);
+    for (size_t k = 0; k < n; ++k)
+        if (ys[k] < cut(k)) jogs[k].level = levelFor(k, false);
+    int deepest = 0;
+    for (const Jog& jog : jogs) deepest = std::max(deepest, jog.level);
+    const double reach = flagReach + (deepest > 0 ? apart * (deepest + 1) : 0);
+
+    const double out = side == CutSide::left ? -1 : 1;
+    for (size_t k = 0; k < n; ++k) {
+        const Pending& p = flags[k];
+        const double y0 = cut(k), y = ys[k];
+        // Jogs and boxes stand clear of what the sheet draws past its edge.
+        const double x = !drawn ? p.flag.pt.x
+                         : side == CutSide::left ? std::min(p.flag.pt.x, drawn->minX())
+                                                 : std::max(p.flag.pt.x, drawn->maxX());
+        std::vector<MapPoint> stub;
+        if (y != y0) {
+            stub.push_back({x + out * apart * jogs[k].level, y0});
+            stub.push_back({x + out * apart * jogs[k].level, y});
+        }
+        stub.push_back({x + out * reach, y});
+        attach(runs[p.index], p.atEnd, stub);
+        store(runs[p.index], p, Flag{{x + out * reach, y}, p.flag.text, p.flag.side});
+    }
+}
+
+// The flags of a top or bottom edge, in rows outward from the edge. Each
+// stub runs straight out from its cut into a box, which it enters clear of
+// the box's ends. Flags side by side that name the same far end and sheet,
+// their stubs close enough for one box to take them all, share that box:
+// the wires lead to the same place. A row takes, left to right, every box
+// that can stand over its stubs without covering the stub of a flag still
+// to be placed (those pass through the row to rows farther out) and without
+// touching the box before it in the row; the others go on to the next row.
+// Sparse flags thus all stand in the first row over their stubs; a crowd of
+// stubs closer together than their boxes are wide is peeled from its ends,
+// the outer ones first, their boxes reaching away from the crowd.
+void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, double flagReach,
+                        const std::function<double(const std::string&)>& textWidth,
+                        const std::optional<MapRect>& sheet, const std::optional<MapRect>& drawn) {
+    const std::vector<Pending> flags = pendingOn(runs, side, false);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double gap = 4;  // between two boxes of a row
+    // Between a box's end and any stub, its own too; halfway between two
+    // stubs that stand closer than twice that.
+    const double clear = 0.25 * s;
+
+    // One box each: the flags it holds (consecutive, by their cuts' x) and its width.
+    struct Box {
+        size_t first, last;
+        double width;
+    };
+    auto x = [&](size_t i) { return flags[i].flag.pt.x; };
+    std::vector<Box> boxes;
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (!boxes.empty()) {
+            Box& open = boxes.back();
+            if (flags[open.first].flag.text == flags[i].flag.text && x(i) - x(open.first) <= open.width - 2 * clear) {
+                open.last = i;
+                continue;
+            }
+        }
+        boxes.push_back({i, i, textWidth(flags[i].flag.text) + 8});
+    }
+
+    std::vector<size_t> waiting(boxes.size()), farther;
+    for (size_t b = 0; b < waiting.size(); ++b) waiting[b] = b;
+    std::vector<std::pair<size_t, double>> placed;  // a row's boxes and their left ends
+    for (int row = 0; !waiting.empty(); ++row) {
+        farther.clear();
+        placed.clear();
+        double rowEnd = -inf, passing = -inf;
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            const Box& box = boxes[waiting[k]];
+            const double from = x(box.first), to = x(box.last), w = box.width;
+            const double next = k + 1 < waiting.size() ? x(boxes[waiting[k + 1]].first) : inf;
+            const double before = std::min(clear, (from - passing) / 2), after = std::min(clear, (next - to) / 2);
+            double lo = std::max({to + after - w, passing + before, rowEnd + gap});
+            double hi = std::min(from - before, next - after - w);
+            // Where it can, the box leaves the next one room beside it in the row.
+            const double beside = next - after - gap - w;
+            if (lo <= beside) hi = std::min(hi, beside);
+            if (sheet) {
+                const double onLo = std::max(lo, sheet->minX()), onHi = std::min(hi, sheet->maxX() - w);
+                if (onLo <= onHi) lo = onLo, hi = onHi;
+            }
+            if (lo <= hi) {
+                const double left = std::clamp((from + to - w) / 2, lo, hi);
+                placed.emplace_back(waiting[k], left);
+                rowEnd = left + w;
+            } else {
+                farther.push_back(waiting[k]);
+                passing = to;
+            }
+        }
+        // The first box waiting always has room; only a coordinate that is no
+        // number could leave a row empty, and the rows must still end.
+        if (placed.empty()) {
+            placed.emplace_back(farther.front(), x(boxes[farther.front()].first));
+            farther.erase(farther.begin());
+        }
+        const double offset = 0.9 * s + 0.6 * flagReach + 1.8 * s * row;
+        for (const auto& [b, left] : placed) {
+            const Box& box = boxes[b];
+            for (size_t i = box.first; i <= box.last; ++i) {
+                const Pending& p = flags[i];
+                // The rows stand clear of what the sheet draws past its edge.
+                const double y = side == CutSide::top
+                                     ? (drawn ? std::min(p.flag.pt.y, drawn->minY()) : p.flag.pt.y) - offset
+                                     : (drawn ? std::max(p.flag.pt.y, drawn->maxY()) : p.flag.pt.y) + offset;
+                attach(runs[p.index], p.atEnd, {{x(i), y}});
+                store(runs[p.index], p, Flag{{x(i), y}, p.flag.text, p.flag.side, left + box.width / 2 - x(i)});
+            }
+        }
+        waiting.swap(farther);
+    }
+}
+
 }  // namespace
 
 void placeFlags(std::vector<FlagRun>& runs, double s, double flagReach,
-                const std::function<double(const std::string&)>& textWidth, const std::optional<MapRect>& sheet) {
-    constexpr double lowest = -std::numeric_limits<double>::max();
-    for (CutSide side : {CutSide::left, CutSide::right}) {
-        const double dx = side == CutSide::left ? -flagReach : flagReach;
-        double cursor = lowest;
-        for (const Pending& p : pendingOn(runs, side, true)) {
-            const double x = p.flag.pt.x, y0 = p.flag.pt.y;
-            const double y = std::max(cursor, y0);
-            std::vector<MapPoint> stub;
-            if (y != y0) stub.push_back({x, y});
-            stub.push_back({x + dx, y});
-            attach(runs[p.index], p.atEnd, stub);
-            store(runs[p.index], p, Flag{{x + dx, y}, p.flag.text, p.flag.side});
-            cursor = y + 1.8 * s + 2;
-        }
+                const std::function<double(const std::string&)>& textWidth, const std::optional<MapRect>& sheet,
+                const std::optional<MapRect>& drawn) {
+    for (CutSide side : {CutSide::left, CutSide::right}) stackAlongTheEdge(runs, side, s, flagReach, sheet, drawn);
+    for (CutSide side : {CutSide::top, CutSide::bottom})
+        rowsOutFromTheEdge(runs, side, s, flagReach, textWidth, sheet, drawn);
+}
+
+MapRect flagFrame(const Flag& flag, double textWidth, double s) {
+    const double w = textWidth + 8, h = 1.8 * s;
+    const double x = flag.pt.x, y = flag.pt.y;
+    switch (flag.side) {
+        case CutSide::left: return MapRect{x - w, y - 0.9 * s, w, h};
+        case CutSide::right: return MapRect{x, y - 0.9 * s, w, h};
+        case CutSide::top: return MapRect{x + flag.shift - w / 2, y - h, w, h};
+        case CutSide::bottom: return MapRect{x + flag.shift - w / 2, y, w, h};
     }
-    for (CutSide side : {CutSide::top, CutSide::bottom}) {
-        double rows[3] = {lowest, lowest, lowest};
-        for (const Pending& p : pendingOn(runs, side, false)) {
-            const double x = p.flag.pt.x, y0 = p.flag.pt.y;
-            const double w = textWidth(p.flag.text);
-            const double half = (w + 8) / 2;
-            // The box's middle: over its stub unless that puts it past a side of the sheet.
-            double mid = x;
-            if (sheet && sheet->width >= 2 * half) mid = std::clamp(x, sheet->minX() + half, sheet->maxX() - half);
-            int r = 2;
-            for (int k = 0; k < 3; ++k)
-                if (rows[k] <= mid - half) {
-                    r = k;
-                    break;
-                }
-            const double offset = 0.9 * s + 0.6 * flagReach + 1.8 * s * r;
-            const double y = side == CutSide::top ? y0 - offset : y0 + offset;
-            attach(runs[p.index], p.atEnd, {{x, y}});
-            store(runs[p.index], p, Flag{{x, y}, p.flag.text, p.flag.side, mid - x});
-            rows[r] = mid + half + 4;
+    return MapRect{x, y, w, h};
+}
+
+std::optional<MapRect> boxesExtent(const std::vector<Flag>& flags, double s, double lineWidth,
+                                   const std::function<double(const std::string&)>& textWidth) {
+    std::optional<MapRect> extent;
+    for (const Flag& flag : flags) {
+        const MapRect box = flagFrame(flag, textWidth(flag.text), s);
+        const double x0 = box.minX() - lineWidth / 2, y0 = box.minY() - lineWidth / 2;
+        const double x1 = box.maxX() + lineWidth / 2, y1 = box.maxY() + lineWidth / 2;
+        if (!extent) {
+            extent = MapRect{x0, y0, x1 - x0, y1 - y0};
+            continue;
         }
+        const double left = std::min(extent->minX(), x0), top = std::min(extent->minY(), y0);
+        const double right = std::max(extent->maxX(), x1), bottom = std::max(extent->maxY(), y1);
+        extent = MapRect{left, top, right - left, bottom - top};
     }
+    return extent;
 }
 
 double flagReach(const MapMetrics& metrics) { return 0.14 * metrics.layerGap; }

@@ -30,8 +30,9 @@ struct Flag {
     MapPoint pt;
     std::string text;
     CutSide side = CutSide::left;
-    // How far a top or bottom flag's box is moved sideways from its stub so
-    // that it stays on its sheet.
+    // How far a top or bottom flag's box is moved sideways from its stub, to
+    // clear its neighbours or to stay on its sheet; the stub still ends
+    // under the box.
     double shift = 0;
     bool operator==(const Flag&) const = default;
 };
@@ -71,23 +72,39 @@ struct Pending {
     Flag flag;
 };
 
-// Places every flag of one sheet so that none overlap: flags on the left and
-// right edges step down one below the other, flags on the top and bottom
-// edges take the first of three rows with room. Each run gets the stub that
-// leads out to its flag; each flag is moved to the stub's outer end.
-// `textWidth` is the width of a flag's text in the small font. With the
-// sheet given, a top or bottom flag whose box would reach past the sheet's
-// left or right edge is shifted back onto it.
+// Places every flag of one sheet so that each reads whole and leads back to
+// its wire. Flags on the left and right edges step down one below the other
+// (up again from the sheet's foot when a stack would pass it); flags on the
+// top and bottom edges stand in rows outward from the edge, each box over the
+// end of its wire's stub, never over another flag's box or over the stub of
+// a flag farther out: as many rows as the flags need, most often no more
+// than the three the flag band holds. Each run gets the stub that leads out
+// to its flag; each flag is moved to the stub's outer end. `textWidth` is
+// the width of a flag's text in the small font. With the sheet given, boxes
+// keep to the sheet's span along their edge where they can. With `drawn`,
+// what the sheet draws of its own (the sheet and the boxes that stand on it,
+// one of which may reach past a cut made through it), the flags and their
+// jogs stand clear of all of it.
 void placeFlags(std::vector<FlagRun>& runs, double smallSize, double flagReach,
                 const std::function<double(const std::string&)>& textWidth,
-                const std::optional<MapRect>& sheet = std::nullopt);
+                const std::optional<MapRect>& sheet = std::nullopt, const std::optional<MapRect>& drawn = std::nullopt);
+
+// The box a placed flag is drawn in, beyond its stub's end away from the
+// sheet: `textWidth` is the width of its text in the small font.
+MapRect flagFrame(const Flag& flag, double textWidth, double smallSize);
+
+// The smallest rectangle holding the boxes of these placed flags with their
+// outlines `lineWidth` wide; none without a flag.
+std::optional<MapRect> boxesExtent(const std::vector<Flag>& flags, double smallSize, double lineWidth,
+                                   const std::function<double(const std::string&)>& textWidth);
 
 // How far the signal-flow map's flags stand off a sheet's left or right edge.
 double flagReach(const MapMetrics& metrics);
 
 // The height kept free above and below a sheet for the flags of its top and
 // bottom edges: the third row's box, as placeFlags puts it, with a margin of
-// a tenth of the small size.
+// a tenth of the small size. A sheet whose flags need more rows gets the
+// room from whoever prints it.
 double flagBand(double smallSize, double flagReach);
 double flagBand(const MapMetrics& metrics);
 

@@ -367,6 +367,50 @@ Tiling tileNetwork(const NetShape& shape, Geometry g) {
     return t;
 }
 
+void holdOverhangs(Tiling& t, const Overhang& overhang) {
+    if (!overhang) return;
+    const size_t count = t.sheets.size();
+    // Per sheet, the sheets (by number) whose references its overhang took.
+    std::vector<std::vector<int>> took(count);
+    std::vector<bool> ask(count, true);
+    // Each round only widens, and a reference's width varies by a character
+    // or two, so a second round seldom widens anything more.
+    constexpr int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<bool> widened(count, false);
+        for (size_t i = 0; i < count; ++i) {
+            if (!ask[i]) continue;
+            Sheet& sheet = t.sheets[i];
+            took[i].clear();
+            const std::optional<Box> out = overhang(sheet, [&](double x, double y) {
+                took[i].push_back(t.sheetAt(x, y));
+                return t.refOf(x, y);
+            });
+            constexpr double slack = 1e-6;
+            if (!out || (out->minX() >= sheet.x0 - slack && out->minY() >= sheet.y0 - slack &&
+                         out->maxX() <= sheet.x0 + sheet.sliceW + slack &&
+                         out->maxY() <= sheet.y0 + sheet.sliceH + slack))
+                continue;
+            const double x0 = std::min(sheet.x0, out->minX()), y0 = std::min(sheet.y0, out->minY());
+            const double x1 = std::max(sheet.x0 + sheet.sliceW, out->maxX());
+            const double y1 = std::max(sheet.y0 + sheet.sliceH, out->maxY());
+            sheet.x0 = x0;
+            sheet.y0 = y0;
+            sheet.sliceW = x1 - x0;
+            sheet.sliceH = y1 - y0;
+            sheet.scale = std::min({sheet.scale, t.geometry.width / sheet.sliceW, t.geometry.height / sheet.sliceH});
+            widened[i] = true;
+        }
+        bool again = false;
+        for (size_t i = 0; i < count; ++i) {
+            ask[i] = std::any_of(took[i].begin(), took[i].end(),
+                                 [&](int number) { return number >= 1 && widened[size_t(number - 1)]; });
+            again = again || ask[i];
+        }
+        if (!again) return;
+    }
+}
+
 int Tiling::sheetAt(double px, double py) const {
     if (sheets.empty() || numbers.empty()) return 0;
     const size_t band = rangeAt(bands, py);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,19 @@ struct NetShape {
 // A figure without positive finite width and height gets no sheets.
 Tiling tileMap(const MapShape& shape, Geometry geometry = {});
 Tiling tileNetwork(const NetShape& shape, Geometry geometry = {});
+
+// What a sheet's drawing puts beyond its window, if anything (the flags of
+// the wires cut at its edges, say), told in figure points; the references
+// it shows are asked of `refOf`.
+using RefOf = std::function<std::string(double x, double y)>;
+using Overhang = std::function<std::optional<Box>(const Sheet& sheet, const RefOf& refOf)>;
+
+// Widens every sheet's window to hold its overhang, and lowers the sheet's
+// scale so the wider window still fits the sheet. The references follow the
+// windows, and what a sheet's flags say (so how wide they are) follows the
+// references: a sheet's overhang is asked again, until every window holds
+// its own, whenever a sheet it took a reference of has widened.
+void holdOverhangs(Tiling& tiling, const Overhang& overhang);
 
 // The map's plan at one scale; exposed for the scale search's tests.
 struct Plan {

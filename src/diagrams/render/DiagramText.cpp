@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace rigmere::MapRenderer {
 namespace {
@@ -62,15 +64,8 @@ double measure(std::string_view utf8, const QFont& font, const TextEngine& engin
 }
 
 QRectF flagBox(const Flag& flag, double textWidth, double smallSize) {
-    const double w = textWidth + 8, h = 1.8 * smallSize;
-    const double x = flag.pt.x, y = flag.pt.y;
-    switch (flag.side) {
-        case CutSide::left: return QRectF(x - w, y - 0.9 * smallSize, w, h);
-        case CutSide::right: return QRectF(x, y - 0.9 * smallSize, w, h);
-        case CutSide::top: return QRectF(x + flag.shift - w / 2, y - h, w, h);
-        case CutSide::bottom: return QRectF(x + flag.shift - w / 2, y, w, h);
-    }
-    return QRectF(x, y, w, h);
+    const MapRect r = flagFrame(flag, textWidth, smallSize);
+    return QRectF(r.x, r.y, r.width, r.height);
 }
 
 QPainterPath outlineRing(const QRectF& rect, double lineWidth) {
@@ -85,7 +80,8 @@ void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, d
               const TextEngine& engine) {
     const QFont font = palette.font(smallSize, false);
     const QString label = fromUtf8(flag.text);
-    const QRectF box = flagBox(flag, measure(label, font, engine), smallSize);
+    const double width = measure(label, font, engine);
+    const QRectF box = flagBox(flag, width, smallSize);
     const QPen penBefore = painter.pen();
     const QBrush brushBefore = painter.brush();
     const QPaintEngine* device = painter.paintEngine();
@@ -109,7 +105,20 @@ void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, d
     }
     painter.setPen(penBefore);
     painter.setBrush(brushBefore);
-    text(painter, label, font, palette.muted, box.adjusted(4, 0, -4, 0), TextAlign::center, engine);
+    // The label's own width, not the box's less its margins: a rounding in
+    // that difference would cut the label it was measured for.
+    text(painter, label, font, palette.muted, QRectF(box.center().x() - width / 2, box.top(), width, box.height()),
+         TextAlign::center, engine);
+}
+
+void drawFlags(QPainter& painter, const std::vector<const Flag*>& flags, const FlowPalette& palette,
+               double smallSize, double lineWidth, const TextEngine& engine) {
+    std::set<std::tuple<std::string_view, double, double>> drawn;
+    for (const Flag* flag : flags) {
+        // Where its box's middle stands: the box of each of the flags that share it.
+        const double x = flag->pt.x + flag->shift, y = flag->pt.y;
+        if (drawn.emplace(flag->text, x, y).second) drawFlag(painter, *flag, palette, smallSize, lineWidth, engine);
+    }
 }
 
 double flagZone(const MapLayout& layout, const FlowPalette& palette, int sheets, const TextEngine& engine) {

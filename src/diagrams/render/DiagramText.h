@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagrams/layout/MapLayout.h"
 #include "diagrams/layout/SheetCuts.h"
@@ -69,6 +70,10 @@ double flagZone(const MapLayout& layout, const FlowPalette& palette, int sheets,
 // and outlined in boxStroke, the label centred in it in the small font.
 void drawFlag(QPainter& painter, const Flag& flag, const FlowPalette& palette, double smallSize, double lineWidth,
               const TextEngine& engine = TextEngine::shared());
+// Draws the placed flags of a sheet in order; a box that flags side by side
+// share (the same text at the same place) is drawn once.
+void drawFlags(QPainter& painter, const std::vector<const Flag*>& flags, const FlowPalette& palette,
+               double smallSize, double lineWidth, const TextEngine& engine = TextEngine::shared());
 // The flag's box, anchored by its side at the flag's point.
 QRectF flagBox(const Flag& flag, double textWidth, double smallSize);
 // The ink of a rectangle's outline stroked with a mitred pen of the width:

@@ -30,6 +30,10 @@ MapPoint centre(const MapRect& r) { return MapPoint{r.midX(), r.y + r.height / 2
 // between two sheets belongs to one of them only.
 bool holds(const MapRect& r, MapPoint p) { return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY(); }
 MapRect grown(const MapRect& r, double by) { return MapRect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+MapRect united(const MapRect& a, const MapRect& b) {
+    const double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return MapRect{x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
 
 QColor faded(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(alpha));
@@ -379,8 +383,13 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
             owners.push_back(i);
         }
     if (!flagRuns.empty()) {
+        // The sheet's boxes, one of which may stand across an edge a cut went through.
+        MapRect drawn = rect;
+        for (const MapNode& n : layout.nodes())
+            if (holds(rect, centre(n.frame))) drawn = united(drawn, n.frame);
         placeFlags(flagRuns, m.smallSize, flagReach(m),
-                   [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); }, rect);
+                   [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); }, rect,
+                   drawn);
         for (size_t k = 0; k < owners.size(); ++k) {
             Run& run = runs[owners[k]];
             run.pts = std::move(flagRuns[k].pts);
@@ -803,11 +812,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
                   inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);
     }
     painter.restore();
-    // Flags go over every wire of the sheet, so that no wire strikes through one.
+    // Flags go over everything else of the sheet, so that nothing strikes
+    // through one: a group's frame or a tag may reach past the sheet's edge.
+    std::vector<const Flag*> flags;
     for (const Run* run : order) {
         if (!drawn(*run)) continue;
-        if (run->startFlag) drawFlag(painter, *run->startFlag, palette, m.smallSize, lw, engine);
-        if (run->endFlag) drawFlag(painter, *run->endFlag, palette, m.smallSize, lw, engine);
+        if (run->startFlag) flags.push_back(&*run->startFlag);
+        if (run->endFlag) flags.push_back(&*run->endFlag);
     }
     // Wires touching the selection were drawn last; in the hits they go
     // first. The runs are not looked at again: their points move to the hits.
@@ -870,7 +881,24 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
              style.tagFont, palette.muted,
              QRectF(m.margin, layout.noteTop(), std::max(300.0, layout.size().width - 2 * m.margin), 1.8 * m.smallSize),
              TextAlign::left);
+    drawFlags(painter, flags, palette, m.smallSize, lw, engine);
     return hits;
+}
+
+std::optional<MapRect> flagExtent(const MapLayout& layout, const FlowPalette& palette, Range xRange, Range yRange,
+                                  const RefOf& refOf, const TextEngine& engine) {
+    if (!refOf) return std::nullopt;
+    const MapMetrics& m = layout.metrics();
+    const QFont smallFont = palette.font(m.smallSize, false);
+    const MapRect rect{xRange.lo, yRange.lo, xRange.hi - xRange.lo, yRange.hi - yRange.lo};
+    const std::vector<Run> runs = makeRuns(layout, edgesReaching(layout, rect), rect, true, refOf, smallFont, engine);
+    std::vector<Flag> flags;
+    for (const Run& run : runs) {
+        if (run.startFlag) flags.push_back(*run.startFlag);
+        if (run.endFlag) flags.push_back(*run.endFlag);
+    }
+    return boxesExtent(flags, m.smallSize, m.lineWidth,
+                       [&](const std::string& s) { return measure(std::string_view(s), smallFont, engine); });
 }
 
 void drawHover(const MapLayout& layout, const FlowPalette& palette, const std::string& hovered,

@@ -63,6 +63,13 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
              std::optional<Range> xRange = std::nullopt, std::optional<Range> yRange = std::nullopt,
              const RefOf& refOf = {}, const TextEngine& engine = TextEngine::shared());
 
+// The smallest rectangle holding every flag box that `draw` puts round the
+// sheet these ranges make (its wires cut and flagged through `refOf`), its
+// outline included; none when no wire is flagged. A printer keeps that much
+// of the figure in the sheet's window, so every flag reads whole.
+std::optional<MapRect> flagExtent(const MapLayout& layout, const FlowPalette& palette, Range xRange, Range yRange,
+                                  const RefOf& refOf, const TextEngine& engine = TextEngine::shared());
+
 // What hovering the box or wire `hovered` adds to a whole drawing of the map
 // made without hover (same palette, selection, query and zoom): the item in
 // its hot style, with the tags it passes under drawn on top again. A view

@@ -50,6 +50,21 @@ QPointF qt(MapPoint p) { return QPointF(p.x, p.y); }
 QRectF qt(const MapRect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 MapPoint centre(const MapRect& r) { return MapPoint{r.midX(), r.y + r.height / 2}; }
 
+// The sheet the ranges make; an axis without a range spans everything.
+MapRect sheetRect(std::optional<Range> xRange, std::optional<Range> yRange) {
+    return MapRect{xRange ? xRange->lo : -1e9, yRange ? yRange->lo : -1e9, xRange ? xRange->hi - xRange->lo : 2e9,
+                   yRange ? yRange->hi - yRange->lo : 2e9};
+}
+
+// Whether a node belongs to the sheet: the middle of its frame within the
+// ranges, bounds included.
+bool onSheet(const NetNode& n, std::optional<Range> xRange, std::optional<Range> yRange) {
+    const MapPoint c = centre(n.frame);
+    if (xRange && (c.x < xRange->lo || c.x > xRange->hi)) return false;
+    if (yRange && (c.y < yRange->lo || c.y > yRange->hi)) return false;
+    return true;
+}
+
 void text(const std::string& s, const QFont& font, const QColor& colour, const QRectF& rect, TextAlign align,
           QPainter& painter) {
     MapRenderer::text(painter, std::string_view(s), font, colour, rect, align);
@@ -104,6 +119,119 @@ QPainterPath strokeWire(const std::string& id, const std::vector<MapPoint>& pts,
         path.lineTo(qt(b));
     }
     return path;
+}
+
+// The links and buses one drawing strokes: without a sheet every link and
+// bus whole; on a sheet the links with an end on it and the buses with an
+// end on it, and with `refOf` each cut at the sheet's edge and flagged, the
+// flags placed round the sheet.
+struct SheetRuns {
+    std::vector<Run> links;
+    std::vector<BusRun> buses;
+};
+
+SheetRuns sheetRuns(const NetMapLayout& layout, std::optional<Range> xRange, std::optional<Range> yRange,
+                    const RefOf& refOf, const QFont& smallFont) {
+    const NetMapMetrics& m = layout.metrics();
+    const double s = m.smallSize;
+    const bool sheet = xRange || yRange;
+    const MapRect rect = sheetRect(xRange, yRange);
+    auto visible = [&](const NetNode& n) { return onSheet(n, xRange, yRange); };
+    const bool cutting = sheet && static_cast<bool>(refOf);
+
+    std::vector<Run> runs;
+    runs.reserve(layout.links().size());
+    for (const NetLink& l : layout.links()) {
+        const NetNode* a = layout.node(l.from);
+        const NetNode* b = layout.node(l.to);
+        if (!a || !b) continue;
+        Run run;
+        run.l = &l;
+        run.av = visible(*a);
+        run.bv = a->isSwitch ? visible(*b) : run.av;
+        if (!run.av && !run.bv) continue;
+        run.pts = l.path();
+        if (cutting && run.av != run.bv) {
+            std::vector<MapPoint> pts = run.pts;
+            if (!run.av) std::reverse(pts.begin(), pts.end());
+            NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
+            if (!run.av) std::reverse(clipped.pts.begin(), clipped.pts.end());
+            run.pts = std::move(clipped.pts);
+            if (clipped.exit) {
+                const NetNode& far = run.av ? *b : *a;
+                run.flag = MapRenderer::Flag{*clipped.exit, flagText(far.name, refOf(centre(far.frame))), clipped.side};
+            }
+            if (run.pts.size() < 2) continue;
+        }
+        runs.push_back(std::move(run));
+    }
+    std::vector<BusRun> busRuns;
+    for (const NetBus& bus : layout.buses()) {
+        if (bus.path.size() < 2) continue;
+        BusRun run{&bus, bus.path, std::nullopt};
+        if (cutting) {
+            const NetNode* target = layout.node(bus.target);
+            if (!target) continue;
+            // Left and top edges inside, right and bottom outside, as a platform contains-point test.
+            auto in = [&](MapPoint p) {
+                return p.x >= rect.minX() - 0.01 && p.x < rect.maxX() + 0.01 && p.y >= rect.minY() - 0.01 &&
+                       p.y < rect.maxY() + 0.01;
+            };
+            const bool startIn = in(bus.path.front()), endIn = in(bus.path.back());
+            if (!startIn && !endIn) continue;
+            if (startIn != endIn) {
+                const bool primary = bus.kind == NetLinkKind::primary;
+                std::vector<MapPoint> pts = bus.path;
+                if (endIn) std::reverse(pts.begin(), pts.end());
+                NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
+                if (endIn) std::reverse(clipped.pts.begin(), clipped.pts.end());
+                MapPoint far = endIn ? (primary ? centre(target->frame) : bus.path.front())
+                                     : (primary ? bus.path.back() : centre(target->frame));
+                run.pts = std::move(clipped.pts);
+                if (clipped.exit)
+                    run.flag = MapRenderer::Flag{*clipped.exit, flagText(target->name, refOf(far)), clipped.side};
+                if (run.pts.size() < 2) continue;
+            }
+        }
+        busRuns.push_back(std::move(run));
+    }
+
+    // ---- Flags: each cut run carries one, at the end where it was cut ----
+    {
+        std::vector<MapRenderer::FlagRun> flagged;
+        std::vector<std::pair<std::vector<MapPoint>*, Flag*>> owners;
+        auto collect = [&](auto& list) {
+            for (auto& run : list) {
+                if (!run.flag) continue;
+                const MapPoint last = run.pts.back();
+                const bool atEnd = std::fabs(last.x - run.flag->pt.x) < 0.01 && std::fabs(last.y - run.flag->pt.y) < 0.01;
+                MapRenderer::FlagRun flagRun{run.pts, std::nullopt, std::nullopt};
+                (atEnd ? flagRun.end : flagRun.start) = *run.flag;
+                flagged.push_back(std::move(flagRun));
+                owners.emplace_back(&run.pts, &run.flag);
+            }
+        };
+        collect(runs);
+        collect(busRuns);
+        if (!flagged.empty()) {
+            // The sheet's boxes, one of which may stand across an edge a cut went through.
+            MapRect drawn = rect;
+            for (const NetNode& n : layout.nodes()) {
+                if (!visible(n)) continue;
+                const double x0 = std::min(drawn.minX(), n.frame.minX()), y0 = std::min(drawn.minY(), n.frame.minY());
+                drawn = MapRect{x0, y0, std::max(drawn.maxX(), n.frame.maxX()) - x0,
+                                std::max(drawn.maxY(), n.frame.maxY()) - y0};
+            }
+            MapRenderer::placeFlags(flagged, s, NetMapSheet::flagReach(m),
+                                    [&](const std::string& x) { return measure(x, smallFont); }, rect, drawn);
+            for (size_t i = 0; i < flagged.size(); ++i) {
+                *owners[i].first = std::move(flagged[i].pts);
+                *owners[i].second = flagged[i].end ? flagged[i].end : flagged[i].start;
+            }
+        }
+    }
+
+    return {std::move(runs), std::move(busRuns)};
 }
 
 }  // namespace
@@ -271,104 +399,16 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
     auto isHovered = [&](const std::string& id) { return hovered && *hovered == id; };
 
     const bool sheet = xRange || yRange;
-    const MapRect rect{xRange ? xRange->lo : -1e9, yRange ? yRange->lo : -1e9,
-                       xRange ? xRange->hi - xRange->lo : 2e9, yRange ? yRange->hi - yRange->lo : 2e9};
-    auto visible = [&](const NetNode& n) {
-        const MapPoint c = centre(n.frame);
-        if (xRange && (c.x < xRange->lo || c.x > xRange->hi)) return false;
-        if (yRange && (c.y < yRange->lo || c.y > yRange->hi)) return false;
-        return true;
-    };
+    const MapRect rect = sheetRect(xRange, yRange);
+    auto visible = [&](const NetNode& n) { return onSheet(n, xRange, yRange); };
     std::unordered_set<std::string> matched;
     if (!query.isEmpty())
         for (const NetNode& n : layout.nodes())
             if (query.matches(n.name) || query.matches(n.subtitle)) matched.insert(n.id);
-    const bool cutting = sheet && static_cast<bool>(refOf);
 
-    // ---- Runs ----
-    std::vector<Run> runs;
-    runs.reserve(layout.links().size());
-    for (const NetLink& l : layout.links()) {
-        const NetNode* a = layout.node(l.from);
-        const NetNode* b = layout.node(l.to);
-        if (!a || !b) continue;
-        Run run;
-        run.l = &l;
-        run.av = visible(*a);
-        run.bv = a->isSwitch ? visible(*b) : run.av;
-        if (!run.av && !run.bv) continue;
-        run.pts = l.path();
-        if (cutting && run.av != run.bv) {
-            std::vector<MapPoint> pts = run.pts;
-            if (!run.av) std::reverse(pts.begin(), pts.end());
-            NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
-            if (!run.av) std::reverse(clipped.pts.begin(), clipped.pts.end());
-            run.pts = std::move(clipped.pts);
-            if (clipped.exit) {
-                const NetNode& far = run.av ? *b : *a;
-                run.flag = MapRenderer::Flag{*clipped.exit, flagText(far.name, refOf(centre(far.frame))), clipped.side};
-            }
-            if (run.pts.size() < 2) continue;
-        }
-        runs.push_back(std::move(run));
-    }
-    std::vector<BusRun> busRuns;
-    for (const NetBus& bus : layout.buses()) {
-        if (bus.path.size() < 2) continue;
-        BusRun run{&bus, bus.path, std::nullopt};
-        if (cutting) {
-            const NetNode* target = layout.node(bus.target);
-            if (!target) continue;
-            // Left and top edges inside, right and bottom outside, as a platform contains-point test.
-            auto in = [&](MapPoint p) {
-                return p.x >= rect.minX() - 0.01 && p.x < rect.maxX() + 0.01 && p.y >= rect.minY() - 0.01 &&
-                       p.y < rect.maxY() + 0.01;
-            };
-            const bool startIn = in(bus.path.front()), endIn = in(bus.path.back());
-            if (!startIn && !endIn) continue;
-            if (startIn != endIn) {
-                const bool primary = bus.kind == NetLinkKind::primary;
-                std::vector<MapPoint> pts = bus.path;
-                if (endIn) std::reverse(pts.begin(), pts.end());
-                NetMapSheet::Clipped clipped = NetMapSheet::clipRect(pts, rect);
-                if (endIn) std::reverse(clipped.pts.begin(), clipped.pts.end());
-                MapPoint far = endIn ? (primary ? centre(target->frame) : bus.path.front())
-                                     : (primary ? bus.path.back() : centre(target->frame));
-                run.pts = std::move(clipped.pts);
-                if (clipped.exit)
-                    run.flag = MapRenderer::Flag{*clipped.exit, flagText(target->name, refOf(far)), clipped.side};
-                if (run.pts.size() < 2) continue;
-            }
-        }
-        busRuns.push_back(std::move(run));
-    }
-
-    // ---- Flags: each cut run carries one, at the end where it was cut ----
-    {
-        std::vector<MapRenderer::FlagRun> flagged;
-        std::vector<std::pair<std::vector<MapPoint>*, Flag*>> owners;
-        auto collect = [&](auto& list) {
-            for (auto& run : list) {
-                if (!run.flag) continue;
-                const MapPoint last = run.pts.back();
-                const bool atEnd = std::fabs(last.x - run.flag->pt.x) < 0.01 && std::fabs(last.y - run.flag->pt.y) < 0.01;
-                MapRenderer::FlagRun flagRun{run.pts, std::nullopt, std::nullopt};
-                (atEnd ? flagRun.end : flagRun.start) = *run.flag;
-                flagged.push_back(std::move(flagRun));
-                owners.emplace_back(&run.pts, &run.flag);
-            }
-        };
-        collect(runs);
-        collect(busRuns);
-        if (!flagged.empty()) {
-            MapRenderer::placeFlags(flagged, s, NetMapSheet::flagReach(m),
-                                    [&](const std::string& x) { return measure(x, smallFont); }, rect);
-            for (size_t i = 0; i < flagged.size(); ++i) {
-                *owners[i].first = std::move(flagged[i].pts);
-                *owners[i].second = flagged[i].end ? flagged[i].end : flagged[i].start;
-            }
-        }
-    }
+    SheetRuns cut = sheetRuns(layout, xRange, yRange, refOf, smallFont);
+    std::vector<Run>& runs = cut.links;
+    std::vector<BusRun>& busRuns = cut.buses;
 
     // ---- Vertical segments for the hops ----
     std::vector<Vertical> verticals;
@@ -500,12 +540,6 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
              TextAlign::left, painter);
     }
 
-    // ---- Flags, over every wire and stub of the sheet ----
-    for (const BusRun& run : busRuns)
-        if (run.flag) MapRenderer::drawFlag(painter, *run.flag, palette, s, w);
-    for (const Run& run : runs)
-        if (run.flag) MapRenderer::drawFlag(painter, *run.flag, palette, s, w);
-
     // ---- Boxes ----
     for (const NetNode& n : layout.nodes()) {
         if (!visible(n)) continue;
@@ -583,7 +617,30 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
         for (const std::string& unplacedLine : unplaced) line(unplacedLine);
         for (const std::string& note : layout.notes()) line(text::upper(note));
     }
+
+    // ---- Flags, over everything else of the sheet ----
+    std::vector<const MapRenderer::Flag*> flags;
+    for (const BusRun& run : busRuns)
+        if (run.flag) flags.push_back(&*run.flag);
+    for (const Run& run : runs)
+        if (run.flag) flags.push_back(&*run.flag);
+    MapRenderer::drawFlags(painter, flags, palette, s, w);
     return hits;
+}
+
+std::optional<MapRect> flagExtent(const NetMapLayout& layout, const FlowPalette& palette, Range xRange, Range yRange,
+                                  const RefOf& refOf) {
+    if (!refOf) return std::nullopt;
+    const NetMapMetrics& m = layout.metrics();
+    const QFont smallFont = palette.font(m.smallSize, false);
+    const SheetRuns cut = sheetRuns(layout, xRange, yRange, refOf, smallFont);
+    std::vector<MapRenderer::Flag> flags;
+    for (const Run& run : cut.links)
+        if (run.flag) flags.push_back(*run.flag);
+    for (const BusRun& run : cut.buses)
+        if (run.flag) flags.push_back(*run.flag);
+    return MapRenderer::boxesExtent(flags, m.smallSize, m.lineWidth,
+                                    [&](const std::string& text) { return measure(text, smallFont); });
 }
 
 }  // namespace rigmere::NetMapRenderer

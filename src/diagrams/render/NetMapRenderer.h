@@ -45,6 +45,11 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
                 const Query& query, QPainter& painter, std::optional<Range> xRange = std::nullopt,
                 std::optional<Range> yRange = std::nullopt, const RefOf& refOf = {});
 
+// The smallest rectangle holding every flag box that `draw` puts round the
+// sheet these ranges make, outlines included; none when no wire is flagged.
+std::optional<MapRect> flagExtent(const NetMapLayout& layout, const FlowPalette& palette, Range xRange, Range yRange,
+                                  const RefOf& refOf);
+
 // The pen width of a link by its kind and speed.
 double weight(const NetLink& link, const NetMapMetrics& metrics);
 

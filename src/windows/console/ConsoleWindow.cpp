@@ -13,6 +13,7 @@
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/console/ConsoleChannelsView.h"
@@ -172,10 +173,25 @@ void ConsoleWindow::showPage() {
     case Page::cues: page = new ConsoleCuesView(*index_, currentQuery()); break;
     case Page::macros: page = new ConsoleMacrosView(*index_, currentQuery()); break;
     case Page::log: page = new ConsoleLogView(*file_, *file_->log(), currentQuery()); break;
-    case Page::loads: page = new ConsoleLoadsView(*file_, *file_->log(), currentQuery()); break;
+    case Page::loads:
+        page = new ConsoleLoadsView(*file_, loads_, currentQuery());
+        walkLoads();
+        break;
     case Page::engine: page = new ConsoleEngineView(*file_, *file_->engine()); break;
     }
     detail_->setPage(page);
+}
+
+void ConsoleWindow::walkLoads() {
+    if (loadsAsked_) return;
+    loadsAsked_ = true;
+    ReadQueue::runFor(this, [this, file = file_]() -> ReadQueue::Then {
+        auto loads = std::make_shared<const ConsoleLoadsModel::Loads>(*file->log());
+        return [this, loads] {
+            loads_ = loads;
+            if (auto* view = dynamic_cast<ConsoleLoadsView*>(page())) view->setLoads(loads_);
+        };
+    });
 }
 
 void ConsoleWindow::showEvent(QShowEvent* event) {

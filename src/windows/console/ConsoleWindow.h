@@ -7,6 +7,7 @@
 #include "preset/Query.h"
 #include "windows/console/ConsoleExporter.h"
 #include "windows/console/model/ConsoleItem.h"
+#include "windows/console/model/ConsoleLoadsModel.h"
 #include "windows/console/model/ConsoleWindowModel.h"
 #include "windows/shell/DocumentPage.h"
 
@@ -62,12 +63,18 @@ private:
     void showPage();
     std::vector<const DigicoDevice*> ioDevices(const ConsoleWindowModel::Route& where) const;
     void exportFailed();
+    // Walks the log's loads for the Session loads page, once, away from the window.
+    void walkLoads();
 
     std::shared_ptr<const ConsoleFile> file_;
     std::unique_ptr<ConsoleIndex> index_;
     std::unique_ptr<ConsoleExporter> exporter_;
     std::optional<ConsoleItem> selection_;
     std::string renderSearch_;
+    // The Session loads page's walk of the log: made at its first visit,
+    // kept for the next ones.
+    std::shared_ptr<const ConsoleLoadsModel::Loads> loads_;
+    bool loadsAsked_ = false;
 
     ConsoleSidebar* sidebar_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -15,6 +15,7 @@
 #include "windows/common/Icons.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomChannelView.h"
 #include "windows/intercom/IntercomChannelsView.h"
@@ -64,6 +65,9 @@ IntercomWindow::IntercomWindow(std::shared_ptr<const IntercomFile> file, shell::
     notes_ = chooseNotes(*file_, std::move(notes));
     compare_ = std::make_unique<IntercomCompareModel>(index());
     if (compareWith) compare_->set(std::move(compareWith), true);
+    // The file given at opening is compared at once; the user's later
+    // choices are read and compared away from the window.
+    compare_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<IntercomExporter>(file_, notes_, *compare_, std::move(dispatch), this);
     selection_ = IntercomWindowModel::initialSelection(*file_, initialSelection);
 

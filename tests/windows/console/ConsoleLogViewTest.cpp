@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
@@ -87,12 +88,13 @@ TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     window.show();
     auto* page = dynamic_cast<ConsoleLoadsView*>(window.page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->model().rows.size(), file->log()->loads.size());
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(page->model().size(), file->log()->loads.size());
     test::grabIn(window, "console-loads", false);
     test::grabIn(window, "console-loads", true);
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
     EXPECT_EQ(window.page(), page);
-    EXPECT_TRUE(page->model().rows.empty());
+    EXPECT_TRUE(page->model().empty());
     EXPECT_EQ(page->model().countText(), "0 of " + std::to_string(file->log()->loads.size()));
     window.hide();
 }

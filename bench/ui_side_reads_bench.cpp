@@ -3,8 +3,10 @@
 // the walks of a whole file a page makes (a comparison made the other way,
 // a log's session loads), each on its family's largest input, through the
 // window's own command: the longest the window's event loop waited for its
-// turn (a timer due every 10 ms) from the action until its result showed,
-// and when that was. The goal: no wait over 100 ms.
+// turn (a timer due every 10 ms) from the action until its result came,
+// when that was, and the longest wait after it while the window laid the
+// result out and painted it. The goal: no wait over 100 ms while a file is
+// read or walked.
 //   ui_side_reads_bench [--smoke]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,13 +32,16 @@
 #include "preset/PresetParser.h"
 #include "switches/EngageGenerator.h"
 #include "switches/SwitchFile.h"
+#include "zip/ZipBuilder.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/KitStyle.h"
 #include "windows/common/Panels.h"
 #include "windows/console/ConsoleLoadsTable.h"
 #include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
+#include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/switches/SwitchWindow.h"
 
@@ -71,26 +76,34 @@ std::string write(const std::string& path, const std::string& bytes) {
 }
 
 struct Figure {
-    double stallMs = 0;  // the longest wait of the event loop
-    double shownMs = -1;
+    double stallMs = 0;      // the longest wait of the event loop until the result came
+    double shownMs = -1;     // when it came
+    double afterMs = 0;      // the longest wait once it came, as the window laid it out and painted it
 };
 
 // Runs `act` on a turn of the event loop, then the loop until `shown` and
-// 300 ms after (the paints it brings); meanwhile a timer due every 10 ms notes how late it came.
+// until the window has settled after it (half a second without a wait over
+// 20 ms), so that the layouts and paints the result brings count too;
+// meanwhile a timer due every 10 ms notes how late it came.
 Figure measure(const std::function<void()>& act, const std::function<bool()>& shown) {
     QElapsedTimer clock;
     Figure figure;
-    double lastTick = 0;
+    double lastTick = 0, lastWait = 0;
     bool acted = false;
     QTimer ticks;
     ticks.setInterval(10);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         const double now = double(clock.nsecsElapsed()) / 1e6;
-        figure.stallMs = std::max(figure.stallMs, now - lastTick - 10);
-        lastTick = now;
+        const double wait = now - lastTick - 10;
+        // The turn the result came in counts with what follows it: the
+        // window taking the result and laying it out.
         if (acted && figure.shownMs < 0 && shown()) figure.shownMs = now;
+        double& longest = figure.shownMs < 0 ? figure.stallMs : figure.afterMs;
+        longest = std::max(longest, wait);
+        if (wait > 20) lastWait = now;
+        lastTick = now;
     });
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &ticks, [&] {
         clock.start();
         ticks.start();
         act();
@@ -98,7 +111,11 @@ Figure measure(const std::function<void()>& act, const std::function<bool()>& sh
     });
     QElapsedTimer limit;
     limit.start();
-    while ((figure.shownMs < 0 || double(clock.nsecsElapsed()) / 1e6 < figure.shownMs + 300) && limit.elapsed() < 600000)
+    const auto settled = [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        return figure.shownMs >= 0 && now - std::max(figure.shownMs, lastWait) >= 500;
+    };
+    while (!settled() && limit.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return figure;
 }
@@ -106,7 +123,7 @@ Figure measure(const std::function<void()>& act, const std::function<bool()>& sh
 int failures = 0;
 
 void print(const std::string& what, const Figure& figure) {
-    std::printf("%-70s %9.0f %9.0f\n", what.c_str(), figure.stallMs, figure.shownMs);
+    std::printf("%-70s %9.0f %9.0f %9.0f\n", what.c_str(), figure.stallMs, figure.shownMs, figure.afterMs);
     std::fflush(stdout);
     if (figure.shownMs < 0) ++failures;
 }
@@ -139,7 +156,7 @@ int main(int argc, char** argv) {
     setPanels(&panels);
     const std::string folder = home.path().toStdString();
     const shell::Dispatch dispatch = CLI::windowDispatch();
-    std::printf("%-70s %9s %9s\n", "action", "stall ms", "shown ms");
+    std::printf("%-70s %9s %9s %9s\n", "action", "stall ms", "came ms", "then ms");
 
     {
         presetfixture::RigOptions rig;
@@ -188,6 +205,29 @@ int main(int argc, char** argv) {
         print("intercom, Import Notes (a note for each of " + number(roles) + " roles)",
               measure([&] { window.perform({shell::MenuCommand::intercomImportNotes, 0}); },
                       [&] { return notes->notes().showName == "Handed"; }));
+    }
+    {
+        // A Support Info snapshot whose unit log is as large as the reader
+        // unpacks (64 MiB).
+        const int lines = smoke ? 2000 : 600000;
+        std::string log;
+        log.reserve(size_t(lines) * 96);
+        for (int i = 0; i < lines; ++i)
+            log += "2024-05-01T12:" + std::to_string(10 + i / 60000 % 50) + ":" + std::to_string(10 + i / 1000 % 50) +
+                   "." + std::to_string(100000 + i % 900000) + "+00:00 arcadia neptune[812]: " +
+                   (i % 7 ? "INF:: Port 3 keeps its sync with the transceiver" : "ERR:: Port 3 lost sync") + "\n";
+        ziptest::ZipBuilder zip;
+        zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", log);
+        auto file = std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
+        // Open on another page, so that the log is read when chosen.
+        IntercomWindow window(file, dispatch, nullptr, IntercomItem::of(IntercomItem::Case::overview));
+        show(window);
+        print("intercom, a unit log of " + number(lines) + " lines in a Support Info snapshot",
+              measure([&] { window.setSelection(IntercomItem::log("var/log/neptune.log")); },
+                      [&] {
+                          auto* page = dynamic_cast<IntercomLogView*>(window.page());
+                          return page && page->model().loaded();
+                      }));
     }
     {
         const int switches = smoke ? 6 : 300;
@@ -242,9 +282,18 @@ int main(int argc, char** argv) {
                           return page && page->model().query.raw() == "show";
                       }));
         window.searchField()->clear();
-        print("console, Log page of " + log,
-              measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); },
-                      [&] { return window.page() != nullptr; }));
+        const auto linesShown = [&](const char* search) {
+            auto* page = dynamic_cast<ConsoleLogView*>(window.page());
+            return page && !page->model().shown().empty() && page->model().query().raw() == search;
+        };
+        print("console, Log page of " + log, measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); },
+                                                     [&] { return linesShown(""); }));
+        print("console, Log page, a search typed",
+              measure([&] { window.searchField()->setText(QStringLiteral("session")); }, [&] { return linesShown("session"); }));
+        window.searchField()->clear();
+        measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::loads)); }, loadsShown);
+        print("console, Log page, second visit",
+              measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, [&] { return linesShown(""); }));
     }
     return failures ? 1 : 0;
 }

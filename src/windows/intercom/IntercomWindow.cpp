@@ -251,7 +251,10 @@ QWidget* IntercomWindow::makePage() {
     case Page::compare:
         return new IntercomCompareView(*compare_, [this] { exporter_->chooseCompareFile(); }, index(), query(), open);
     case Page::eventLog: return new IntercomEventLogView(*file_->eventLog(), query());
-    case Page::log: return new IntercomLogView(*file_->snapshot(), *route_.log, query());
+    case Page::log:
+        // The snapshot lives as long as the file that holds it.
+        return new IntercomLogView(std::shared_ptr<const IntercomSnapshot>(file_, &*file_->snapshot()), *route_.log,
+                                   query());
     }
     return nullptr;
 }

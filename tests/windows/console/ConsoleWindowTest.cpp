@@ -13,6 +13,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "windows/common/ShownSentence.h"
 #include "console/ConsoleCsv.h"
 #include "windows/common/EmptyState.h"
@@ -99,6 +100,8 @@ TEST(ConsoleWindow, LogOpensOnTheLogAndSessionPagesShowChooseAView) {
         EXPECT_EQ(empty->description(), QStringLiteral("Pick one in the sidebar."));
     }
     window.setSelection(ConsoleItem::of(Case::overview));
+    // The overview of a log walks it, away from the window.
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(dynamic_cast<ConsoleOverview*>(window.page()));
     window.resize(1440, 900);
     test::grabBoth(window, "console-window-log-overview");
@@ -113,6 +116,7 @@ TEST(ConsoleWindow, ReportShowsBothBlocks) {
     auto file = example("engine-a_20240315_091500.ddr");
     ASSERT_TRUE(file);
     ConsoleWindow window(file, ConsoleItem::of(Case::overview));
+    ASSERT_TRUE(test::finishReads());
     auto* overview = dynamic_cast<ConsoleOverview*>(window.page());
     ASSERT_TRUE(overview);
     EXPECT_FALSE(overview->model().sessionTiles.empty());

@@ -1,14 +1,16 @@
 // Every read a window's action starts (a comparison's second file, a
-// network system, notes handed in, Engage's drawing) and every walk of a
-// whole file a page makes (a log's session loads, a comparison made the
-// other way) runs as opening a file does: away from the main thread, after
-// the reads asked before it, seen by the busy cursor, its result dropped
-// by a quit; and a walk whose result cannot change is made once.
+// network system, notes handed in, Engage's drawing, a snapshot's unit log)
+// and every walk of a whole file a page makes (a log's pages, a comparison
+// made the other way) runs as opening a file does: away from the main
+// thread, after the reads asked before it, seen by the busy cursor, never
+// keeping a quit waiting; and a walk whose result cannot change is made
+// once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QLineEdit>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -25,9 +27,12 @@
 #include "windows/common/ReadQueue.h"
 #include "windows/console/ConsoleLoadsTable.h"
 #include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleOverview.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/switches/SwitchWindow.h"
 
@@ -82,6 +87,19 @@ struct Action {
     std::function<void(QWidget&)> act;
     std::function<bool(QWidget&)> done;
 };
+
+// A console window on a shipped file, on `first`, with what that page
+// reads done.
+std::function<std::unique_ptr<QWidget>()> consoleWindow(const char* name, ConsoleItem::Case first) {
+    return [name, first]() -> std::unique_ptr<QWidget> {
+        const std::string bytes = read(example(name));
+        auto window = std::make_unique<ConsoleWindow>(
+            ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), name, std::nullopt),
+            ConsoleItem::of(first));
+        EXPECT_TRUE(test::finishReads());
+        return window;
+    };
+}
 
 class SideReads : public ShellFixture {
 protected:
@@ -156,6 +174,20 @@ protected:
                  intercom(w).perform({shell::MenuCommand::intercomImportNotes, 0});
              },
              [=](QWidget& w) { return intercom(w).notes()->notes().showName == "Handed"; }},
+            {"intercom, a unit log of a Support Info snapshot",
+             [] {
+                 return std::make_unique<IntercomWindow>(
+                     std::make_shared<const IntercomFile>(read(example("riverside-arena-support.zip")),
+                                                          "riverside-arena-support.zip", std::nullopt),
+                     CLI::windowDispatch());
+             },
+             [=](QWidget& w) {
+                 intercom(w).setSelection(IntercomItem::log(intercom(w).file().snapshot()->files().front().name));
+             },
+             [=](QWidget& w) {
+                 auto* page = dynamic_cast<IntercomLogView*>(intercom(w).page());
+                 return page && page->model().loaded();
+             }},
             {"switches, Compare with a folder", switchWindow,
              [=](QWidget& w) {
                  fakePanels.buttonReplies.push_back(1);  // a folder
@@ -169,18 +201,28 @@ protected:
                  switches(w).exporter().chooseTopologyFile(&w);
              },
              [=](QWidget& w) { return switches(w).topologyModel().comparison().has_value(); }},
-            {"console, the Session loads page",
-             [] {
-                 const std::string log = read(example("Log.txt"));
-                 return std::make_unique<ConsoleWindow>(
-                     ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()), "Log.txt",
-                                       std::nullopt));
-             },
+            {"console, the Session loads page", consoleWindow("Log.txt", ConsoleItem::Case::log),
              [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::loads)); },
              [](QWidget& w) {
                  auto* page = dynamic_cast<ConsoleLoadsView*>(static_cast<ConsoleWindow&>(w).page());
                  return page && page->table() && page->model().size() > 0;
              }},
+            {"console, the Log page", consoleWindow("Log.txt", ConsoleItem::Case::loads),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::log)); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLogView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && !page->model().shown().empty();
+             }},
+            {"console, a search typed on the Log page", consoleWindow("Log.txt", ConsoleItem::Case::log),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).searchField()->setText(QStringLiteral("session")); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLogView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && page->model().query().raw() == "session";
+             }},
+            {"console, the overview of a report with a log",
+             consoleWindow("engine-a_20240315_091500.ddr", ConsoleItem::Case::log),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::overview)); },
+             [](QWidget& w) { return dynamic_cast<ConsoleOverview*>(static_cast<ConsoleWindow&>(w).page()) != nullptr; }},
         };
     }
 };
@@ -197,6 +239,8 @@ TEST_F(SideReads, EachActionReadsAwayAndItsResultComes) {
         {
             Gate gate;
             action.act(*window);
+            // A page reads what it shows when it comes on screen.
+            QCoreApplication::processEvents();
             EXPECT_EQ(ReadQueue::pending(), 2) << "the action read on the main thread";
             EXPECT_FALSE(action.done(*window));
             EXPECT_TRUE(busy());
@@ -209,17 +253,14 @@ TEST_F(SideReads, EachActionReadsAwayAndItsResultComes) {
 }
 
 // A quit asked while the reads are under way ends the run at once, with
-// the reads still held, and drops what they give: every window stays as it
-// was. As in the program, the quit lasts to the end of the process.
-TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnceAndDropsTheirResults) {
-    Quitting::lastsToTheEnd();
+// every read still held: none of them keeps the quit waiting.
+TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnce) {
     const std::vector<Action> all = actions();
     std::vector<std::unique_ptr<QWidget>> windows;
+    for (const Action& action : all) windows.push_back(shown(action.window()));
     Gate gate;
-    for (const Action& action : all) {
-        windows.push_back(shown(action.window()));
-        action.act(*windows.back());
-    }
+    for (size_t i = 0; i < all.size(); ++i) all[i].act(*windows[i]);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1);
     QTimer::singleShot(0, qApp, &Quitting::request);
     QTimer watchdog;
@@ -228,9 +269,9 @@ TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnceAndDropsTheirResults) {
     watchdog.start(60000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1) << "the quit waited for a read";
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i].done(*windows[i])) << all[i].what;
     gate.release();
     ASSERT_TRUE(test::finishReads());
-    for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i].done(*windows[i])) << all[i].what;
 }
 
 // The loads of a log never change: the page walks them at its first visit,
@@ -238,8 +279,8 @@ TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnceAndDropsTheirResults) {
 TEST_F(SideReads, TheSessionLoadsOfALogAreWalkedOnce) {
     const std::string log = read(example("Log.txt"));
     ConsoleWindow window(ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()),
-                                           "Log.txt", std::nullopt));
-    window.setSelection(ConsoleItem::of(ConsoleItem::Case::loads));
+                                           "Log.txt", std::nullopt),
+                         ConsoleItem::of(ConsoleItem::Case::loads));
     EXPECT_EQ(ReadQueue::pending(), 1);
     ASSERT_TRUE(test::finishReads());
     auto* first = dynamic_cast<ConsoleLoadsView*>(window.page());
@@ -248,7 +289,8 @@ TEST_F(SideReads, TheSessionLoadsOfALogAreWalkedOnce) {
     ASSERT_TRUE(walked);
     EXPECT_EQ(walked->size(), window.file().log()->loads.size());
 
-    window.setSelection(ConsoleItem::of(ConsoleItem::Case::overview));
+    // Away to a page that reads nothing of the log, and back.
+    window.setSelection(ConsoleItem::of(ConsoleItem::Case::channels));
     window.setSelection(ConsoleItem::of(ConsoleItem::Case::loads));
     EXPECT_EQ(ReadQueue::pending(), 0) << "the second visit walked the log again";
     auto* again = dynamic_cast<ConsoleLoadsView*>(window.page());

@@ -274,28 +274,41 @@ TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnce) {
     ASSERT_TRUE(test::finishReads());
 }
 
-// The loads of a log never change: the page walks them at its first visit,
-// and later visits show that walk at once, asking no read.
-TEST_F(SideReads, TheSessionLoadsOfALogAreWalkedOnce) {
-    const std::string log = read(example("Log.txt"));
-    ConsoleWindow window(ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()),
-                                           "Log.txt", std::nullopt),
-                         ConsoleItem::of(ConsoleItem::Case::loads));
-    EXPECT_EQ(ReadQueue::pending(), 1);
-    ASSERT_TRUE(test::finishReads());
-    auto* first = dynamic_cast<ConsoleLoadsView*>(window.page());
-    ASSERT_TRUE(first && first->table());
-    const auto walked = first->model().loads;
+// What a page makes of a whole log never changes: it walks the log at its
+// first visit, and a later visit shows that walk at once, asking no read
+// but what it chooses anew (the Log page's lines, whose filters start
+// afresh).
+TEST_F(SideReads, APageWalksItsLogOnce) {
+    using Case = ConsoleItem::Case;
+    const struct {
+        const char* file;
+        Case page;
+        int readsAgain;
+    } pages[] = {{"Log.txt", Case::loads, 0}, {"Log.txt", Case::log, 1}, {"engine-a_20240315_091500.ddr", Case::overview, 0}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(std::string(page.file) + " " + std::to_string(int(page.page)));
+        auto window = consoleWindow(page.file, Case::channels)();
+        auto& console = static_cast<ConsoleWindow&>(*window);
+        console.setSelection(ConsoleItem::of(page.page));
+        EXPECT_EQ(ReadQueue::pending(), 1) << "the first visit walked nothing";
+        ASSERT_TRUE(test::finishReads());
+        const QWidget* first = console.page();
+        // Away to a page that reads nothing of the log, and back.
+        console.setSelection(ConsoleItem::of(Case::channels));
+        console.setSelection(ConsoleItem::of(page.page));
+        EXPECT_NE(console.page(), first);
+        EXPECT_EQ(ReadQueue::pending(), page.readsAgain) << "the second visit walked the log again";
+        ASSERT_TRUE(test::finishReads());
+    }
+    // The loads shown again are the walk's own.
+    auto window = consoleWindow("Log.txt", Case::loads)();
+    auto& console = static_cast<ConsoleWindow&>(*window);
+    const auto walked = dynamic_cast<ConsoleLoadsView&>(*console.page()).model().loads;
     ASSERT_TRUE(walked);
-    EXPECT_EQ(walked->size(), window.file().log()->loads.size());
-
-    // Away to a page that reads nothing of the log, and back.
-    window.setSelection(ConsoleItem::of(ConsoleItem::Case::channels));
-    window.setSelection(ConsoleItem::of(ConsoleItem::Case::loads));
-    EXPECT_EQ(ReadQueue::pending(), 0) << "the second visit walked the log again";
-    auto* again = dynamic_cast<ConsoleLoadsView*>(window.page());
-    ASSERT_TRUE(again && again->table());
-    EXPECT_EQ(again->model().loads, walked);
+    EXPECT_EQ(walked->size(), console.file().log()->loads.size());
+    console.setSelection(ConsoleItem::of(Case::channels));
+    console.setSelection(ConsoleItem::of(Case::loads));
+    EXPECT_EQ(dynamic_cast<ConsoleLoadsView&>(*console.page()).model().loads, walked);
 }
 
 // A read for a window is that window's: it keeps nothing up once the last

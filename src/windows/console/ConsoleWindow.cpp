@@ -220,7 +220,7 @@ void ConsoleWindow::showPage() {
 template <typename Made>
 void ConsoleWindow::walkOnce(std::shared_ptr<const Made>& kept, std::function<Made()> make, std::function<void()> landed) {
     if (kept || !walksAsked_.insert(&kept).second) return;
-    ReadQueue::runFor(this, [this, &kept, make = std::move(make), landed = std::move(landed)]() -> ReadQueue::Then {
+    ReadQueue::runFor(this, [&kept, make = std::move(make), landed = std::move(landed)]() -> ReadQueue::Then {
         auto made = std::make_shared<const Made>(make());
         return [&kept, made, landed] {
             kept = made;

@@ -12,6 +12,7 @@
 #include "EngineLogText.h"
 #include "console/ConsoleFile.h"
 #include "console/SessionBuilder.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/VirtualList.h"
 #include "windows/console/ConsoleChannelsView.h"
 #include "windows/console/ConsoleLogRows.h"
@@ -55,6 +56,11 @@ std::shared_ptr<const ConsoleFile> open(const std::string& bytes, const char* na
     return ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), name, std::nullopt);
 }
 
+// Until every read and walk asked has given its result.
+void finishReads() {
+    while (ReadQueue::pending() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +80,16 @@ int main(int argc, char** argv) {
     long laidOut = 0;
     for (int run = 0; run < bench::runs(3); ++run) {
         std::unique_ptr<ConsoleLogView> page;
-        buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<ConsoleLogView>(*logFile, *logFile->log(), Query()); }, 1));
+        // The page with its first lines, chosen away from it; the log's facts
+        // walked first, as the window walks them once.
+        buildMs = std::min(buildMs, bench::bestMs([&] {
+                               page = std::make_unique<ConsoleLogView>(
+                                   logFile,
+                                   std::make_shared<const ConsoleLogPageModel::Facts>(
+                                       ConsoleLogPageModel::factsOf(*logFile->log())),
+                                   nullptr, Query());
+                               finishReads();
+                           }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1190, 900);
         measureMs = std::min(measureMs, bench::bestMs([&] {
@@ -86,6 +101,7 @@ int main(int argc, char** argv) {
                                 auto filters = page->filters();
                                 filters.show = ConsoleLogPageModel::Show::everything;
                                 page->setFilters(filters);
+                                finishReads();
                                 page->list()->rowAt(QPoint(0, 0));
                                 paint(*page);
                             }, 1));

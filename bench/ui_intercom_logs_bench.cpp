@@ -14,6 +14,7 @@
 #include "intercom/IntercomFile.h"
 #include "windows/common/VirtualList.h"
 #include "windows/intercom/IntercomEventLogView.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/intercom/IntercomLogView.h"
 
 using namespace rigmere;
@@ -97,12 +98,17 @@ int main(int argc, char** argv) {
         const auto file = snapshot(lines);
         std::unique_ptr<IntercomLogView> page;
         logBuildMs = std::min(logBuildMs, bench::bestMs([&] {
-                                  page = std::make_unique<IntercomLogView>(*file->snapshot(), file->snapshot()->files().front(), Query());
+                                  page = std::make_unique<IntercomLogView>(
+                                      std::shared_ptr<const IntercomSnapshot>(file, file->snapshot()),
+                                      file->snapshot()->files().front(), Query());
                               }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1190, 900);
         readMs = std::min(readMs, bench::bestMs([&] {
                               page->show();
+                              // The log is read away from the page; the step ends once it shows.
+                              while (ReadQueue::pending() > 0)
+                                  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
                               page->list()->rowAt(QPoint(0, 0));
                               paint(*page);
                           }, 1));

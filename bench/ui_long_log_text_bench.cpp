@@ -27,6 +27,7 @@
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "preset/PresetIndex.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/VirtualList.h"
 #include "windows/console/ConsoleLogView.h"
 #include "windows/dante/EventsPage.h"
@@ -114,6 +115,11 @@ struct Figures {
     double open = 0, wheel = 0, slowestWheel = 0, key = 0, tip = 0;
 };
 
+// Until every read and walk asked has given its result.
+void finishReads() {
+    while (ReadQueue::pending() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 Figures measure(const Table& table, size_t length) {
     QImage screen(width, height, QImage::Format_ARGB32_Premultiplied);
     auto paint = [&](QWidget& page) {
@@ -128,6 +134,8 @@ Figures measure(const Table& table, size_t length) {
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(width, height);
         page->show();
+        // What a page reads away from it (a unit log) comes before its paint.
+        finishReads();
         paint(*page);
     });
 
@@ -196,7 +204,8 @@ int main(int argc, char** argv) {
              zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", unitLog(n));
              auto file = std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
              kept.push_back(file);
-             return std::make_unique<IntercomLogView>(*file->snapshot(), file->snapshot()->files().front(), Query());
+             return std::make_unique<IntercomLogView>(std::shared_ptr<const IntercomSnapshot>(file, file->snapshot()),
+                                                      file->snapshot()->files().front(), Query());
          },
          [](QWidget& page) { return static_cast<IntercomLogView&>(page).list(); },
          [](QWidget& page, const char* text) { static_cast<IntercomLogView&>(page).setQuery(Query(text)); }},
@@ -206,13 +215,20 @@ int main(int argc, char** argv) {
              auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                            "Log.txt", std::nullopt);
              kept.push_back(file);
-             auto page = std::make_unique<ConsoleLogView>(*file, *file->log(), Query());
+             auto page = std::make_unique<ConsoleLogView>(
+                 file, std::make_shared<const ConsoleLogPageModel::Facts>(ConsoleLogPageModel::factsOf(*file->log())),
+                 nullptr, Query());
              // Every line, oldest first, as the other tables list them.
              page->setFilters({ConsoleLogPageModel::Show::everything, std::nullopt, "", false});
+             finishReads();
              return page;
          },
          [](QWidget& page) { return static_cast<ConsoleLogView&>(page).list(); },
-         [](QWidget& page, const char* text) { static_cast<ConsoleLogView&>(page).setQuery(Query(text)); }},
+         [](QWidget& page, const char* text) {
+             // The lines are chosen away from the page: the step ends once they show.
+             static_cast<ConsoleLogView&>(page).setQuery(Query(text));
+             finishReads();
+         }},
         {"Dante events",
          [&](size_t n) -> std::unique_ptr<QWidget> {
              auto index = std::make_shared<const PresetIndex>(danteEvents(n));

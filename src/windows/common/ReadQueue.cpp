@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -21,14 +22,22 @@ namespace rigmere::ReadQueue {
 
 namespace {
 
+// Set on the main thread as the one who asked goes; read by the reader.
+using GoneFlag = std::shared_ptr<std::atomic<bool>>;
+
 struct Asked {
     QPointer<QObject> context;
     Read read;
+    bool keepsApplication = true;
+    GoneFlag gone;  // none: read whatever happens to the context
+    QMetaObject::Connection watch;
 };
 
 struct Done {
     QPointer<QObject> context;
     Then then;
+    bool keepsApplication = true;
+    QMetaObject::Connection watch;
 };
 
 void handOverNext();
@@ -82,12 +91,14 @@ private:
                 asked = std::move(asked_.front());
                 asked_.pop_front();
             }
-            Then then = asked.read();
+            // Nobody is left to take what a read for a closed window makes.
+            Then then = asked.gone && *asked.gone ? Then() : asked.read();
             asked.read = nullptr;
             bool post = false;
             {
                 std::lock_guard lock(mutex_);
-                done_.push_back({std::move(asked.context), std::move(then)});
+                done_.push_back(
+                    {std::move(asked.context), std::move(then), asked.keepsApplication, std::move(asked.watch)});
                 post = !handing_;
                 handing_ = true;
             }
@@ -121,11 +132,12 @@ int& asked() {
     return count;
 }
 
-// While any read is under way the application stays up though its last
-// window closes (the file asked for still comes, or its alert), and every
-// window shows the busy cursor. Both go once the last read has given its
-// window or its failure.
+// While any read is under way every window shows the busy cursor, and
+// while a file asked for is read the application stays up though its last
+// window closes (the file still comes, or its alert). Each goes once the
+// last read of its kind has given its result.
 struct UnderWay {
+    int keeping = 0;
     std::unique_ptr<QEventLoopLocker> keepsApplication;
     AppCursor::Token busy = 0;
 };
@@ -138,17 +150,16 @@ UnderWay& underWay() {
     return *state;
 }
 
-void readAsked() {
-    if (asked()++ > 0) return;
-    underWay().keepsApplication = std::make_unique<QEventLoopLocker>();
-    underWay().busy = AppCursor::show(Qt::BusyCursor);
+void readAsked(bool keepsApplication) {
+    if (asked()++ == 0) underWay().busy = AppCursor::show(Qt::BusyCursor);
+    if (keepsApplication && underWay().keeping++ == 0)
+        underWay().keepsApplication = std::make_unique<QEventLoopLocker>();
 }
 
-void readHandedOver() {
-    if (--asked() > 0) return;
-    AppCursor::takeBack(std::exchange(underWay().busy, 0));
+void readHandedOver(bool keepsApplication) {
+    if (--asked() == 0) AppCursor::takeBack(std::exchange(underWay().busy, 0));
     // Last: with no window left, letting go ends the application.
-    underWay().keepsApplication.reset();
+    if (keepsApplication && --underWay().keeping == 0) underWay().keepsApplication.reset();
 }
 
 // One result a turn: a hand-over posted while posted events are being sent
@@ -164,15 +175,29 @@ void handOverNext() {
     std::optional<Done> next = reader().takeDone(more);
     if (more) QMetaObject::invokeMethod(QCoreApplication::instance(), &handOverNext, Qt::QueuedConnection);
     if (!next) return;
+    QObject::disconnect(next->watch);
     if (next->context && next->then && !Quitting::begun()) next->then();
-    readHandedOver();
+    readHandedOver(next->keepsApplication);
 }
 
 }  // namespace
 
 void run(QObject* context, Read read) {
-    readAsked();
+    readAsked(true);
     reader().ask({QPointer<QObject>(context), std::move(read)});
+}
+
+void runFor(QObject* taker, Read read) {
+    readAsked(false);
+    auto gone = std::make_shared<std::atomic<bool>>(taker == nullptr);
+    QMetaObject::Connection watch;
+    if (taker) watch = QObject::connect(taker, &QObject::destroyed, [gone] { *gone = true; });
+    reader().ask({QPointer<QObject>(taker), std::move(read), false, std::move(gone), std::move(watch)});
+}
+
+ModelWorker workerFor(QObject* taker) {
+    QPointer<QObject> guard(taker);
+    return [guard](ModelWork work) { runFor(guard, std::move(work)); };
 }
 
 int pending() { return asked(); }

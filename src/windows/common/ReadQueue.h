@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "windows/common/model/OrderedSteps.h"
+
 class QObject;
 
 namespace rigmere::ReadQueue {
@@ -26,6 +28,16 @@ using Read = std::function<Then()>;
 // its windows show the busy cursor. What the result shows (a window, an
 // alert) then keeps it up in turn.
 void run(QObject* context, Read read);
+
+// A read whose result a window that is open takes (a comparison's second
+// file, a drawing, a page's walk of its whole file): run, seen and dropped
+// as `run`'s, in the same one line of reads, but it does not keep the
+// application up: `taker` does, while it is open. Once `taker` has gone the
+// read is not begun, and its result is dropped.
+void runFor(QObject* taker, Read read);
+
+// The worker of a page model that `taker` owns: its work runs as `runFor`'s.
+ModelWorker workerFor(QObject* taker);
 
 // Reads asked whose result has not yet been handed over or dropped.
 int pending();

@@ -1,5 +1,6 @@
 #include "windows/common/RenderCamera.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "util/UserError.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/PngBytes.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/model/OutputFolder.h"
 
 namespace rigmere {
@@ -55,6 +57,11 @@ void RenderCamera::settle(int rounds) const {
         QTimer::singleShot(timing_.roundMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // A page that reads or walks a file away from the window (a log's
+    // session loads) is shown with what the read gives, laid out.
+    if (ReadQueue::pending() == 0) return;
+    while (ReadQueue::pending() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle(1);
 }
 
 RenderCamera::Picture RenderCamera::takePicture(QWidget* view, const std::string& name,

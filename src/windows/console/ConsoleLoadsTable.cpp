@@ -41,6 +41,7 @@ ConsoleLoadsTable::ConsoleLoadsTable(const ConsoleLoadsModel& model, QWidget* pa
 
 void ConsoleLoadsTable::modelChanged() {
     layout_ = Layout{};
+    heights_.clear();
     updateGeometry();
     update();
 }
@@ -51,6 +52,21 @@ double ConsoleLoadsTable::flexibleWidth(double width) const {
     return std::max(smallestFlexible, width - 2 * padX - fixed);
 }
 
+double ConsoleLoadsTable::rowHeight(size_t r) const {
+    // A row's height follows from its stamp (the one cell that may wrap) and
+    // its chip; the stamp's face is monospaced, so stamps of one pattern
+    // (digits as 0s) wrap alike, and each pattern and role is measured once.
+    const size_t key = size_t(model_.stampPattern(r)) * 3 + size_t(model_.role(r));
+    if (key >= heights_.size()) heights_.resize(key + 1, -1);
+    if (heights_[key] < 0) {
+        const ConsoleLoadsModel::Row row = model_.row(r);
+        const double stamp = LaidText(qstr(row.stamp), stamp_, columnWidth(0, 0), 0).height();
+        const double chip = TextChip::size(row.role.text).height();
+        heights_[key] = std::ceil(padY + std::max({stamp, QFontMetricsF(text_).height(), chip}) + padY);
+    }
+    return heights_[key];
+}
+
 const ConsoleLoadsTable::Layout& ConsoleLoadsTable::layoutFor(double width) const {
     if (layout_.width == width) return layout_;
     Layout layout;
@@ -58,16 +74,19 @@ const ConsoleLoadsTable::Layout& ConsoleLoadsTable::layoutFor(double width) cons
     layout.titleHeight = std::ceil(padY + std::max(QFontMetricsF(title_).height(), QFontMetricsF(note_).height()) + padY);
     layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
     double y = layout.titleHeight + layout.headerHeight;
-    const double textLine = QFontMetricsF(text_).height();
-    for (const auto& row : model_.rows) {
+    // The rows do not depend on the width: a new width keeps them.
+    if (layout_.rowTops.empty()) {
+        layout.rowTops.reserve(model_.size() + 1);
+        for (size_t r = 0; r < model_.size(); ++r) {
+            layout.rowTops.push_back(y);
+            y += rowHeight(r);
+        }
         layout.rowTops.push_back(y);
-        // The stamp alone may wrap; the other cells keep to one line.
-        const double stamp = LaidText(qstr(row.stamp), stamp_, columnWidth(0, 0), 0).height();
-        const double chip = TextChip::size(row.role.text).height();
-        y += std::ceil(padY + std::max({stamp, textLine, chip}) + padY);
+    } else {
+        layout.rowTops = std::move(layout_.rowTops);
+        y = layout.rowTops.back();
     }
-    layout.rowTops.push_back(y);
-    if (model_.rows.empty())
+    if (model_.empty())
         y += std::ceil(emptyPad +
                        LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, width - 2 * emptyPad), 0).height() +
                        emptyPad);
@@ -90,9 +109,9 @@ QSize ConsoleLoadsTable::sizeHint() const {
 
 std::optional<ShownText> ConsoleLoadsTable::toolTipAt(const QPointF& point) const {
     const Layout& layout = layoutFor(width());
-    if (model_.rows.empty() || point.y() < layout.rowTops.front() || point.y() >= layout.rowTops.back()) return std::nullopt;
+    if (model_.empty() || point.y() < layout.rowTops.front() || point.y() >= layout.rowTops.back()) return std::nullopt;
     const size_t r = size_t(std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), point.y()) - layout.rowTops.begin()) - 1;
-    const auto& row = model_.rows[r];
+    const ConsoleLoadsModel::Row row = model_.row(r);
     const double flexible = flexibleWidth(layout.width);
     const auto cut = [](const ShownText& text, const QFont& font, double room) {
         return CutTextTip::ifCut(LaidText(qstr(text), font, std::max(0.0, room), 1), text);
@@ -140,17 +159,20 @@ void ConsoleLoadsTable::paintEvent(QPaintEvent* event) {
         x += cw;
     }
 
-    if (model_.rows.empty()) {
+    if (model_.empty()) {
         LaidText(qstr(ConsoleLoadsModel::noLoad), emptyText_, std::max(0.0, w - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, layout.titleHeight + layout.headerHeight + emptyPad), Tone::inkFaint());
     }
     const QRectF exposed = event->rect();
     const double textAscent = QFontMetricsF(text_).ascent();
     const double chipAscent = QFontMetricsF(Faces::sans(10.5, Faces::Weight::semibold)).ascent() + 1;
-    for (size_t r = 0; r < model_.rows.size(); ++r) {
+    // The rows from the one the exposed rectangle starts in, down to its bottom.
+    const auto first = std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), exposed.top());
+    for (size_t r = first == layout.rowTops.begin() ? 0 : size_t(first - layout.rowTops.begin()) - 1; r < model_.size(); ++r) {
         const double top = layout.rowTops[r], bottom = layout.rowTops[r + 1];
-        if (bottom < exposed.top() || top > exposed.bottom()) continue;
-        const auto& row = model_.rows[r];
+        if (top > exposed.bottom()) break;
+        if (bottom < exposed.top()) continue;
+        const ConsoleLoadsModel::Row row = model_.row(r);
         if (r % 2 == 1) painter.fillRect(QRectF(0, top, w, bottom - top), Tone::faded(Tone::cell(), 0.55));
         painter.fillRect(QRectF(0, bottom - 1, w, 1), Tone::faded(Tone::frameLine(), 0.16));
         // The cells stand on the first line's baseline.

@@ -9,7 +9,8 @@
 namespace rigmere {
 
 // The framed table of session loads: a title band with the count, the
-// captions, then a band per load, painted in one widget (the page scrolls it).
+// captions, then a band per load, painted in one widget (the page scrolls it);
+// only the rows in view are worded.
 class ConsoleLoadsTable : public QWidget {
 public:
     explicit ConsoleLoadsTable(const ConsoleLoadsModel& model, QWidget* parent = nullptr);
@@ -18,6 +19,8 @@ public:
     void modelChanged();
     // The whole text of a cell or remark cut on its one line; none where it shows whole.
     std::optional<ShownText> toolTipAt(const QPointF& point) const;
+    // Where a row starts; for the row after the last, where the rows end.
+    double rowTop(size_t row) const { return layoutFor(width()).rowTops.at(row); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -35,11 +38,14 @@ private:
         std::vector<double> rowTops;
     };
     const Layout& layoutFor(double width) const;
+    double rowHeight(size_t row) const;
     double flexibleWidth(double width) const;
 
     const ConsoleLoadsModel& model_;
     QFont stamp_, text_, remark_, title_, note_, emptyText_;
     mutable Layout layout_;
+    // By stamp pattern and role; negative: not yet measured.
+    mutable std::vector<double> heights_;
 };
 
 }  // namespace rigmere

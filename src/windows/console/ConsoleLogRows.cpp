@@ -66,14 +66,30 @@ double ConsoleLogRows::height(int row, double width) const {
     return h;
 }
 
+std::function<ConsoleLogRows::Advances(const ConsoleLog&)> ConsoleLogRows::advancesMaker() const {
+    return [regular = regularWidth_, bold = boldWidth_](const ConsoleLog& log) {
+        Advances advances;
+        advances.reserve(log.lines.size());
+        for (const ConsoleLogLine& line : log.lines) {
+            const auto latin = (line.kind == ConsoleLogKind::power ? bold : regular).estimate(line.text);
+            advances.push_back(latin && line.text.find('\n') == std::string::npos ? float(*latin) : -1.0f);
+        }
+        return advances;
+    };
+}
+
 double ConsoleLogRows::estimate(int row, double width) const {
     const auto& shown = model_.shown();
     if (row < 0 || size_t(row) >= shown.size()) return 0;
     const size_t line = shown[size_t(row)];
     if (width == heightsWidth_ && heights_.size() == model_.log().lines.size() && heights_[line] >= 0) return heights_[line];
     // A load chip's room is left out: only the measure counts it.
-    const ConsoleLogLine& text = model_.log().lines[line];
     const double textWidth = std::max(40.0, width - 2 * padX - stampWidth - kindWidth);
+    if (advances_ && line < advances_->size() && (*advances_)[line] >= 0) {
+        const int lines = std::max(1, int(std::ceil((*advances_)[line] / textWidth)));
+        return std::ceil(padY + std::max(stampHeight_, std::min(lines, mostRowLines) * lineHeight_) + padY);
+    }
+    const ConsoleLogLine& text = model_.log().lines[line];
     const auto latin = (model_.semibold(line) ? boldWidth_ : regularWidth_).estimate(text.text);
     const int lines = latin && text.text.find('\n') == std::string::npos
                           ? std::max(1, int(std::ceil(*latin / textWidth)))

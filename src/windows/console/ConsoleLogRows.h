@@ -1,5 +1,7 @@
 #pragma once
 #include <QFont>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,15 @@ public:
     // How many lines were laid out to be measured, for the benchmark.
     long laidOut() const { return laidOut_; }
 
+    // Each line's quick width in its face, none (negative) where it cannot
+    // be told without laying the line out: what the estimates of a list of
+    // millions of lines read, whatever the width. Made from a log on any
+    // thread by what `advancesMaker` gives.
+    using Advances = std::vector<float>;
+    std::function<Advances(const ConsoleLog&)> advancesMaker() const;
+    void setAdvances(std::shared_ptr<const Advances> advances) { advances_ = std::move(advances); }
+    const std::shared_ptr<const Advances>& advances() const { return advances_; }
+
     static constexpr double stampWidth = 160, kindWidth = 80, padX = 16, padY = 3.5, laneWidth = 5, chipGap = 10;
 
 private:
@@ -49,6 +60,7 @@ private:
     LatinWidth regularWidth_, boldWidth_;
     double lineHeight_ = 0, stampHeight_ = 0;
     double averageAdvance_ = 0;  // of the bold face, the wider one
+    std::shared_ptr<const Advances> advances_;  // by line position; none until walked
     mutable std::vector<float> heights_;  // by line position; negative: not measured at `heightsWidth_`
     mutable double heightsWidth_ = -1;
     mutable long laidOut_ = 0;

@@ -14,6 +14,7 @@
 #include "windows/common/CopiedText.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/PageFrame.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/RowCopy.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ShownSentence.h"
@@ -51,15 +52,18 @@ private:
 
 }  // namespace
 
-ConsoleLogView::ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent)
-    : QWidget(parent), model_(file, log), query_(std::move(query)) {
+ConsoleLogView::ConsoleLogView(std::shared_ptr<const ConsoleFile> file,
+                               std::shared_ptr<const ConsoleLogPageModel::Facts> facts,
+                               std::shared_ptr<const Advances> advances, Query query, QWidget* parent)
+    : QWidget(parent), file_(std::move(file)), model_(*file_, *file_->log(), std::move(facts)), query_(std::move(query)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader(file));
+    column->addWidget(buildHeader(*file_));
     column->addWidget(new Divider(this));
 
     rows_ = std::make_unique<ConsoleLogRows>(model_);
+    rows_->setAdvances(std::move(advances));
     list_ = new VirtualList(this);
     offerRowCopy(*list_, [this](int row) { copyRow(row); });
     list_->viewport()->installEventFilter(new ListToolTips(list_, *rows_));
@@ -73,6 +77,9 @@ ConsoleLogView::ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Q
     noLineLayout->addStretch(1);
     column->addWidget(noLine_, 1);
 
+    // Nothing shows until the first lines are chosen.
+    list_->setVisible(false);
+    noLine_->setVisible(false);
     refilter();
 }
 
@@ -174,9 +181,31 @@ void ConsoleLogView::setFilters(const ConsoleLogPageModel::Filters& filters) {
 }
 
 void ConsoleLogView::refilter() {
-    model_.apply(filters_, query_);
     // The Show picker keeps its value while a kind overrides it.
     for (auto* button : show_->buttons()) button->setEnabled(!filters_.kind);
+    const uint64_t asked = ++*asked_;
+    // The lines' quick widths come with the first lines, when nobody has them yet.
+    std::function<Advances(const ConsoleLog&)> advancesOf;
+    if (!rows_->advances() && asked == 1) advancesOf = rows_->advancesMaker();
+    ReadQueue::runFor(this, [this, file = file_, filters = filters_, query = query_, latest = asked_, asked,
+                             advancesOf]() -> ReadQueue::Then {
+        std::shared_ptr<const Advances> advances;
+        if (advancesOf) advances = std::make_shared<const Advances>(advancesOf(*file->log()));
+        const auto overtaken = [&] { return *latest != asked; };
+        auto lines = std::make_shared<std::vector<size_t>>();
+        if (!overtaken()) *lines = ConsoleLogPageModel::choose(*file->log(), filters, query, overtaken);
+        return [this, query, lines, latest, asked, advances] {
+            if (advances) {
+                rows_->setAdvances(advances);
+                if (advancesWalked) advancesWalked(advances);
+            }
+            if (*latest == asked) showLines(query, std::move(*lines));
+        };
+    });
+}
+
+void ConsoleLogView::showLines(Query query, std::vector<size_t> lines) {
+    model_.show(std::move(query), std::move(lines));
     count_->setText(model_.countText());
     const bool empty = model_.shown().empty();
     list_->setVisible(!empty);

@@ -1,6 +1,10 @@
 #pragma once
 #include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleLogPageModel.h"
@@ -19,10 +23,20 @@ class VirtualList;
 // The log page: the title, the tiles and the filters at the top, then the
 // dated lines shown in one virtual list. Right-click or Ctrl+C copies a
 // line's text. The filters are page state: they start afresh each time the
-// window makes the page.
+// window makes the page. The lines the filters and the search keep are
+// chosen away from the window, a walk of every line each time they change;
+// the list shows them once chosen (none before the first choice).
 class ConsoleLogView : public QWidget, public ConsoleSearchable {
 public:
-    ConsoleLogView(const ConsoleFile& file, const ConsoleLog& log, Query query, QWidget* parent = nullptr);
+    using Advances = std::vector<float>;
+    // `facts` are the log's, walked already (ConsoleLogPageModel::factsOf);
+    // so may be its lines' quick widths, which the list's estimates read
+    // (else the page walks them with its first lines, and tells
+    // `advancesWalked`, so that a window keeps them for its next visit).
+    ConsoleLogView(std::shared_ptr<const ConsoleFile> file, std::shared_ptr<const ConsoleLogPageModel::Facts> facts,
+                   std::shared_ptr<const Advances> advances, Query query, QWidget* parent = nullptr);
+
+    std::function<void(std::shared_ptr<const Advances>)> advancesWalked;
     ~ConsoleLogView() override;
 
     void setQuery(Query query) override;
@@ -43,9 +57,15 @@ public:
 private:
     QWidget* buildHeader(const ConsoleFile& file);
     QWidget* buildControls();
+    // Asks the lines the filters and the search keep.
     void refilter();
+    void showLines(Query query, std::vector<size_t> lines);
 
+    std::shared_ptr<const ConsoleFile> file_;
     ConsoleLogPageModel model_;
+    // The last choice of lines asked: an earlier one still under way gives
+    // up, and what it gives is dropped.
+    std::shared_ptr<std::atomic<uint64_t>> asked_ = std::make_shared<std::atomic<uint64_t>>(0);
     ConsoleLogPageModel::Filters filters_;
     Query query_;
     std::unique_ptr<ConsoleLogRows> rows_;

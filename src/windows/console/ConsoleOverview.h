@@ -9,11 +9,12 @@ namespace rigmere {
 class ConsoleOverview : public PageFrame {
 public:
     ConsoleOverview(const ConsoleFile& file, const ConsoleIndex* index, QWidget* parent = nullptr);
+    // The model made already (away from the window: it walks the log).
+    explicit ConsoleOverview(ConsoleOverviewModel model, QWidget* parent = nullptr);
 
     const ConsoleOverviewModel& model() const { return model_; }
 
 private:
-    ConsoleOverview(ConsoleOverviewModel model, QWidget* parent);
 
     ConsoleOverviewModel model_;
 };

@@ -13,6 +13,8 @@
 #include "windows/common/Exports.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
+#include "windows/common/PageGround.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/console/ConsoleChannelsView.h"
@@ -43,7 +45,7 @@ QWidget* emptyDetail() {
 ConsoleWindow::ConsoleWindow(std::shared_ptr<const ConsoleFile> file, std::optional<ConsoleItem> initialSelection,
                              QWidget* parent)
     : shell::DocumentPage(parent), file_(std::move(file)) {
-    if (file_->session()) index_ = std::make_unique<ConsoleIndex>(*file_->session());
+    if (file_->session()) index_ = std::make_shared<const ConsoleIndex>(*file_->session());
     exporter_ = std::make_unique<ConsoleExporter>(file_);
     exporter_->failed = [this] { exportFailed(); };
     selection_ = ConsoleWindowModel::initialSelection(*file_, initialSelection);
@@ -165,18 +167,69 @@ void ConsoleWindow::showPage() {
     QWidget* page = nullptr;
     switch (where.page) {
     case Page::empty: page = emptyDetail(); break;
-    case Page::overview: page = new ConsoleOverview(*file_, index_.get()); break;
+    case Page::overview:
+        // A session alone is summed up at once; a log is walked.
+        if (!file_->log()) {
+            page = new ConsoleOverview(*file_, index_.get());
+        } else if (overview_) {
+            page = new ConsoleOverview(*overview_);
+        } else {
+            page = walkingPage();
+            walkOnce<ConsoleOverviewModel>(
+                overview_, [file = file_, index = index_] { return ConsoleOverviewModel(*file, index.get()); },
+                [this] {
+                    if (route().page == Page::overview) showPage();
+                });
+        }
+        break;
     case Page::channels: page = new ConsoleChannelsView(*index_, currentQuery()); break;
     case Page::outputs: page = new ConsoleOutputsView(*index_, currentQuery()); break;
     case Page::io: page = new ConsoleIOView(*index_, ioDevices(where), currentQuery()); break;
     case Page::cues: page = new ConsoleCuesView(*index_, currentQuery()); break;
     case Page::macros: page = new ConsoleMacrosView(*index_, currentQuery()); break;
-    case Page::log: page = new ConsoleLogView(*file_, *file_->log(), currentQuery()); break;
-    case Page::loads: page = new ConsoleLoadsView(*file_, *file_->log(), currentQuery()); break;
+    case Page::log:
+        if (logFacts_) {
+            auto* view = new ConsoleLogView(file_, logFacts_, logAdvances_, currentQuery());
+            view->advancesWalked = [this](std::shared_ptr<const std::vector<float>> advances) {
+                logAdvances_ = std::move(advances);
+            };
+            page = view;
+        } else {
+            page = walkingPage();
+            walkOnce<ConsoleLogPageModel::Facts>(
+                logFacts_, [file = file_] { return ConsoleLogPageModel::factsOf(*file->log()); },
+                [this] {
+                    if (route().page == Page::log) showPage();
+                });
+        }
+        break;
+    case Page::loads:
+        page = new ConsoleLoadsView(*file_, loads_, currentQuery());
+        walkOnce<ConsoleLoadsModel::Loads>(
+            loads_, [file = file_] { return ConsoleLoadsModel::Loads(*file->log()); },
+            [this] {
+                // The page keeps its title and note, and gains its table.
+                if (auto* view = dynamic_cast<ConsoleLoadsView*>(this->page())) view->setLoads(loads_);
+            });
+        break;
     case Page::engine: page = new ConsoleEngineView(*file_, *file_->engine()); break;
     }
     detail_->setPage(page);
 }
+
+template <typename Made>
+void ConsoleWindow::walkOnce(std::shared_ptr<const Made>& kept, std::function<Made()> make, std::function<void()> landed) {
+    if (kept || !walksAsked_.insert(&kept).second) return;
+    ReadQueue::runFor(this, [&kept, make = std::move(make), landed = std::move(landed)]() -> ReadQueue::Then {
+        auto made = std::make_shared<const Made>(make());
+        return [&kept, made, landed] {
+            kept = made;
+            landed();
+        };
+    });
+}
+
+QWidget* ConsoleWindow::walkingPage() { return new PageGround; }
 
 void ConsoleWindow::showEvent(QShowEvent* event) {
     shell::DocumentPage::showEvent(event);

@@ -1,12 +1,17 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "console/ConsoleFile.h"
 #include "console/ConsoleIndex.h"
 #include "preset/Query.h"
 #include "windows/console/ConsoleExporter.h"
 #include "windows/console/model/ConsoleItem.h"
+#include "windows/console/model/ConsoleLoadsModel.h"
+#include "windows/console/model/ConsoleLogPageModel.h"
+#include "windows/console/model/ConsoleOverviewModel.h"
 #include "windows/console/model/ConsoleWindowModel.h"
 #include "windows/shell/DocumentPage.h"
 
@@ -62,12 +67,26 @@ private:
     void showPage();
     std::vector<const DigicoDevice*> ioDevices(const ConsoleWindowModel::Route& where) const;
     void exportFailed();
+    // A page's walk of the whole log, whose result never changes: asked at
+    // the page's first visit, made away from the window, kept for the next
+    // visits; `landed` runs once it is kept.
+    template <typename Made>
+    void walkOnce(std::shared_ptr<const Made>& kept, std::function<Made()> make, std::function<void()> landed);
+    // The page that stands while its walk is made.
+    QWidget* walkingPage();
 
     std::shared_ptr<const ConsoleFile> file_;
-    std::unique_ptr<ConsoleIndex> index_;
+    // Shared with the walks of the pages, which may outlast the window.
+    std::shared_ptr<const ConsoleIndex> index_;
     std::unique_ptr<ConsoleExporter> exporter_;
     std::optional<ConsoleItem> selection_;
     std::string renderSearch_;
+    // The pages' walks of the log.
+    std::shared_ptr<const ConsoleOverviewModel> overview_;
+    std::shared_ptr<const ConsoleLogPageModel::Facts> logFacts_;
+    std::shared_ptr<const std::vector<float>> logAdvances_;  // the Log page's list estimates read them
+    std::shared_ptr<const ConsoleLoadsModel::Loads> loads_;
+    std::set<const void*> walksAsked_;
 
     ConsoleSidebar* sidebar_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -170,8 +171,10 @@ QWidget* ComparePage::buildHeader() {
     for (const char* choice : ComparePageModel::ageChoices) age_->addItem(QString::fromUtf8(choice));
     connect(age_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (quiet_ || i < 0) return;
-        compare_.setOtherIsOlder(i == 0);
-        comparisonChanged();
+        // The page shows the changes the other way once they are compared.
+        compare_.setOtherIsOlder(i == 0, [page = QPointer<ComparePage>(this)] {
+            if (page) page->comparisonChanged();
+        });
     });
     row->addWidget(age_);
     row->addStretch(1);

@@ -5,6 +5,7 @@
 
 #include "network/NetworkModel.h"
 #include "windows/common/Exports.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/model/ExportWrite.h"
 #include "windows/dante/PDFOptionsAccessory.h"
 #include "windows/dante/model/DanteExportModel.h"
@@ -41,8 +42,8 @@ void DanteExporter::chooseCompareFile(QWidget* window, std::function<void()> cho
     QPointer<QWidget> alive(window);
     panels().open(window, std::move(request), [this, alive, chosen = std::move(chosen)](std::optional<QString> path) {
         if (!alive || !path) return;
-        compare_.load(path->toStdString());
-        if (chosen) chosen();
+        // Read and compared away from the window; `chosen` runs once the outcome shows.
+        compare_.load(path->toStdString(), chosen);
     });
 }
 
@@ -54,23 +55,33 @@ void DanteExporter::importNetwork(QWidget* window,
     panels().open(window, std::move(request),
                   [this, alive, imported = std::move(imported)](std::optional<QString> path) {
                       if (!alive || !path) return;
-                      std::shared_ptr<const NetworkSource> source;
-                      try {
-                          source = NetworkSource::open(path->toStdString());
-                      } catch (const std::exception& error) {
-                          // The reader's sentence names the file as it quotes file text.
-                          fail(Sentence::of(error));
-                          return;
-                      }
-                      NetworkMatch match = NetworkSource::match(source, index_->preset());
-                      const bool placesNone = match.matched() == 0;
-                      index_ = DanteExportModel::withNetwork(*index_, std::move(match));
-                      claimNetwork();
-                      ++networkStamp_;
-                      if (imported) imported(index_);
-                      if (placesNone)
-                          fail(DanteExportModel::placesNone(ExportWrite::lastComponent(path->toStdString())));
+                      readNetwork(alive, path->toStdString(), imported);
                   });
+}
+
+void DanteExporter::readNetwork(QWidget* window, const std::string& path,
+                                std::function<void(std::shared_ptr<const PresetIndex>)> imported) {
+    // The system is read, matched and joined to the preset away from the
+    // window, from the preset as it is now; the window takes the result.
+    ReadQueue::runFor(window, [this, path, index = index_, imported]() -> ReadQueue::Then {
+        std::shared_ptr<const PresetIndex> joined;
+        bool placesNone = false;
+        try {
+            NetworkMatch match = NetworkSource::match(NetworkSource::open(path), index->preset());
+            placesNone = match.matched() == 0;
+            joined = DanteExportModel::withNetwork(*index, std::move(match));
+        } catch (const std::exception& error) {
+            // The reader's sentence names the file as it quotes file text.
+            return [this, message = Sentence::of(error)] { fail(message); };
+        }
+        return [this, path, joined, placesNone, imported] {
+            index_ = joined;
+            claimNetwork();
+            ++networkStamp_;
+            if (imported) imported(index_);
+            if (placesNone) fail(DanteExportModel::placesNone(ExportWrite::lastComponent(path)));
+        };
+    });
 }
 
 void DanteExporter::exportPDF(QWidget* window) {

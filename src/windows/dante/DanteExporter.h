@@ -38,7 +38,8 @@ public:
     // (whether or not it could be), so the window can show the outcome.
     void chooseCompareFile(QWidget* window, std::function<void()> chosen = {});
     // The open panel for a Portolan file, matched to the preset and attached
-    // in place of any earlier match; `imported` gets the index with it.
+    // in place of any earlier match; `imported` gets the index with it once
+    // it is read, away from `window`, which takes it.
     void importNetwork(QWidget* window, std::function<void(std::shared_ptr<const PresetIndex>)> imported);
     void exportPDF(QWidget* window);
     // Nothing without a comparison.
@@ -57,6 +58,8 @@ public:
 
 private:
     void fail(const Sentence& message);
+    void readNetwork(QWidget* window, const std::string& path,
+                     std::function<void(std::shared_ptr<const PresetIndex>)> imported);
     // The network system joined to the preset counts as read while it is.
     void claimNetwork();
 

@@ -17,6 +17,7 @@
 #include "windows/common/Icons.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ComparePage.h"
@@ -60,6 +61,9 @@ DanteWindow::DanteWindow(std::shared_ptr<const PresetIndex> index, std::optional
     : DocumentPage(parent), index_(std::move(index)), selection_(std::move(initialSelection)) {
     compare_ = std::make_unique<CompareModel>(index_);
     if (compareWith) compare_->setOther(std::move(compareWith));
+    // The file given at opening is compared at once; the user's later
+    // choices are read and compared away from the window.
+    compare_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<DanteExporter>(index_, *compare_);
     exporter_->failed = [this] {
         if (!exporter_->errorMessage()) return;
@@ -272,7 +276,9 @@ void DanteWindow::importNetwork() {
     exporter_->importNetwork(this, [this](std::shared_ptr<const PresetIndex> index) {
         retired_.push_back(index_);
         index_ = std::move(index);
-        compare_->setSelf(index_);
+        compare_->setSelf(index_, [this] {
+            if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
+        });
         sidebar_->setIndex(*index_);
         // Every page is made again with the new network data.
         showPage();

@@ -1,13 +1,13 @@
 #include "windows/intercom/IntercomExporter.h"
 
 #include <QCheckBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
 #include "windows/common/Exports.h"
 #include "windows/common/Panels.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/model/ExportWrite.h"
 #include "windows/intercom/model/IntercomExportModel.h"
 
@@ -126,23 +126,26 @@ void IntercomExporter::importNotes() {
     panels().open(window_,
                   {Model::importMessage, "Import", {FileType::json()}},
                   [self](std::optional<QString> path) {
-                      if (!path || !self) return;
-                      // Decided once the open panel has gone.
-                      QTimer::singleShot(0, self, [self, path = path->toStdString()] {
-                          if (self) self->decideImport(path);
-                      });
+                      // Decided on a later turn of the event loop, once the
+                      // file is read and the open panel has gone.
+                      if (path && self) self->decideImport(path->toStdString());
                   });
 }
 
 void IntercomExporter::decideImport(const std::string& path) {
+    // The file is read away from the window; what it holds is weighed here.
     const std::string name = ExportWrite::lastComponent(path);
-    NotesStore::Handed handed;
-    try {
-        handed = NotesStore::readHanded(path);
-    } catch (const std::exception& error) {
-        fail(Model::importFailedTitle, Model::importFailed(name, error));
-        return;
-    }
+    ReadQueue::runFor(this, [this, path, name]() -> ReadQueue::Then {
+        try {
+            auto handed = std::make_shared<NotesStore::Handed>(NotesStore::readHanded(path));
+            return [this, name, handed] { weighImport(name, std::move(*handed)); };
+        } catch (const std::exception& error) {
+            return [this, message = Model::importFailed(name, error)] { fail(Model::importFailedTitle, message); };
+        }
+    });
+}
+
+void IntercomExporter::weighImport(const std::string& name, NotesStore::Handed handed) {
     if (handed.notes.isEmpty()) {
         fail(Model::nothingToImportTitle, Model::nothingToImport(name));
         return;
@@ -168,6 +171,7 @@ void IntercomExporter::chooseCompareFile() {
                    {FileType::intercomSave(), FileType::zip()}},
                   [self](std::optional<QString> path) {
                       if (!path || !self) return;
+                      // The comparison shows once the file is read and compared.
                       self->compare_.load(path->toStdString(), self->dispatch_);
                       ++self->compareChosen_;
                       if (self->compareWasChosen) self->compareWasChosen();

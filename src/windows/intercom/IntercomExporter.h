@@ -61,6 +61,7 @@ private:
     void saveFile(const std::string& name, const FileType& type, const Sentence& message, QWidget* accessory,
                   std::function<ExportMaker()> confirmed, bool emptyIsFailure);
     void decideImport(const std::string& path);
+    void weighImport(const std::string& name, NotesStore::Handed handed);
 
     std::shared_ptr<const IntercomFile> file_;
     std::shared_ptr<NotesStore> notes_;

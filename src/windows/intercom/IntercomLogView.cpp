@@ -15,6 +15,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/Icons.h"
 #include "windows/common/MenuItems.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/VirtualList.h"
@@ -47,8 +48,9 @@ private:
 
 }  // namespace
 
-IntercomLogView::IntercomLogView(const IntercomSnapshot& snapshot, LogFile file, Query query, QWidget* parent)
-    : QWidget(parent), snapshot_(snapshot), model_(std::move(file)), query_(std::move(query)) {
+IntercomLogView::IntercomLogView(std::shared_ptr<const IntercomSnapshot> snapshot, LogFile file, Query query,
+                                 QWidget* parent)
+    : QWidget(parent), snapshot_(std::move(snapshot)), model_(std::move(file)), query_(std::move(query)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -124,10 +126,17 @@ void IntercomLogView::showEvent(QShowEvent* event) {
 }
 
 void IntercomLogView::load() {
-    if (model_.loaded()) return;
-    model_.load(snapshot_.lines(model_.file()));
-    buildLevelsMenu();
-    refilter();
+    if (model_.loaded() || asked_) return;
+    asked_ = true;
+    ReadQueue::runFor(this, [this, snapshot = snapshot_, file = model_.file()]() -> ReadQueue::Then {
+        // Kept by the snapshot, which the page holds.
+        const std::vector<LogLine>* lines = &snapshot->lines(file);
+        return [this, lines] {
+            model_.load(*lines);
+            buildLevelsMenu();
+            refilter();
+        };
+    });
 }
 
 void IntercomLogView::setQuery(Query query) {

@@ -17,16 +17,18 @@ class ToneLabel;
 class VirtualList;
 
 // One unit log of a snapshot: read from the snapshot the first time the
-// page is shown, listed in four columns, its lines hidden by their level
+// page is shown, away from the window (a log may unpack to tens of
+// megabytes), then listed in four columns, its lines hidden by their level
 // marks and narrowed by the search. Several lines can be selected (click,
 // Ctrl-click, Shift-click); Copy and the context menu put them on the
 // clipboard as plain text, hidden ones too.
 class IntercomLogView : public QWidget {
 public:
-    IntercomLogView(const IntercomSnapshot& snapshot, LogFile file, Query query, QWidget* parent = nullptr);
+    IntercomLogView(std::shared_ptr<const IntercomSnapshot> snapshot, LogFile file, Query query,
+                    QWidget* parent = nullptr);
     ~IntercomLogView() override;
 
-    // Reads the lines when they have not been read yet.
+    // Asks the lines when they have not been read yet; they show once read.
     void load();
     void setQuery(Query query);
     const IntercomLogModel& model() const { return model_; }
@@ -56,7 +58,9 @@ private:
     void press(int row, Qt::KeyboardModifiers modifiers);
     void openMenu(const QPoint& at);
 
-    const IntercomSnapshot& snapshot_;
+    // Its logs are unpacked on the reading thread alone, one at a time.
+    std::shared_ptr<const IntercomSnapshot> snapshot_;
+    bool asked_ = false;
     IntercomLogModel model_;
     Query query_;
     std::optional<int64_t> anchor_;  // the line a Shift-click extends from

@@ -15,6 +15,7 @@
 #include "windows/common/Icons.h"
 #include "windows/common/PageGround.h"
 #include "windows/common/Panels.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/Tone.h"
 #include "windows/intercom/IntercomChannelView.h"
 #include "windows/intercom/IntercomChannelsView.h"
@@ -64,6 +65,9 @@ IntercomWindow::IntercomWindow(std::shared_ptr<const IntercomFile> file, shell::
     notes_ = chooseNotes(*file_, std::move(notes));
     compare_ = std::make_unique<IntercomCompareModel>(index());
     if (compareWith) compare_->set(std::move(compareWith), true);
+    // The file given at opening is compared at once; the user's later
+    // choices are read and compared away from the window.
+    compare_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<IntercomExporter>(file_, notes_, *compare_, std::move(dispatch), this);
     selection_ = IntercomWindowModel::initialSelection(*file_, initialSelection);
 
@@ -247,7 +251,10 @@ QWidget* IntercomWindow::makePage() {
     case Page::compare:
         return new IntercomCompareView(*compare_, [this] { exporter_->chooseCompareFile(); }, index(), query(), open);
     case Page::eventLog: return new IntercomEventLogView(*file_->eventLog(), query());
-    case Page::log: return new IntercomLogView(*file_->snapshot(), *route_.log, query());
+    case Page::log:
+        // The snapshot lives as long as the file that holds it.
+        return new IntercomLogView(std::shared_ptr<const IntercomSnapshot>(file_, &*file_->snapshot()), *route_.log,
+                                   query());
     }
     return nullptr;
 }

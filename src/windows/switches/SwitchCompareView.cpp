@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include "windows/common/Faces.h"
@@ -35,8 +36,10 @@ SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<vo
                            older ? 1 : 0);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int id) {
         if ((id == 1) == model_.otherIsOlder()) return;
-        model_.setOtherIsOlder(id == 1);
-        refresh();
+        // The page shows the changes the other way once they are compared.
+        model_.setOtherIsOlder(id == 1, [page = QPointer<SwitchCompareView>(this)] {
+            if (page) page->refresh();
+        });
     });
     choose_ = new QPushButton;
     connect(choose_, &QPushButton::clicked, this, [chooseFile = std::move(chooseFile)] {

@@ -76,18 +76,21 @@ void SwitchExporter::choose(QWidget* window, bool takesFolder, const Sentence& m
 void SwitchExporter::chooseCompareFile(QWidget* window) {
     choose(window, true, SwitchExportModel::compareMessage, SwitchExportModel::comparePrompt,
            [this](const std::string& path) {
-               compare_.load(path, open_);
-               ++compareChosen_;
-               if (onCompareChosen) onCompareChosen();
+               // Read and compared away from the window; the page turns once the outcome shows.
+               compare_.load(path, open_, [this] {
+                   ++compareChosen_;
+                   if (onCompareChosen) onCompareChosen();
+               });
            });
 }
 
 void SwitchExporter::chooseTopologyFile(QWidget* window) {
     choose(window, SwitchExportModel::topologyTakesFolder(*rig_),
            SwitchExportModel::topologyMessage(*rig_), SwitchExportModel::topologyPrompt, [this](const std::string& path) {
-               topology_.load(path, open_);
-               ++topologyChosen_;
-               if (onTopologyChosen) onTopologyChosen();
+               topology_.load(path, open_, [this] {
+                   ++topologyChosen_;
+                   if (onTopologyChosen) onTopologyChosen();
+               });
            });
 }
 

@@ -47,8 +47,8 @@ public:
     int compareChosen() const { return compareChosen_; }
     int topologyChosen() const { return topologyChosen_; }
 
-    // Run after a failed write, and after a file was accepted in the
-    // compare or topology panel (whether its load succeeded or not).
+    // Run after a failed write, and once a file accepted in the compare or
+    // topology panel has been read (whether its load succeeded or not).
     std::function<void()> failed;
     std::function<void()> onCompareChosen;
     std::function<void()> onTopologyChosen;

@@ -10,6 +10,7 @@
 
 #include "switches/SwitchTitles.h"
 #include "windows/common/MenuItems.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
@@ -66,6 +67,10 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     compare_ = std::make_unique<SwitchCompareModel>(rig_);
     if (compareWith) compare_->set(std::move(compareWith), true);
     topology_ = std::make_unique<SwitchTopologyModel>(rig_);
+    // The rig given at opening is compared at once; the files the user
+    // chooses later are read and compared away from the window.
+    compare_->setWorker(ReadQueue::workerFor(this));
+    topology_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<SwitchExporter>(rig_, *compare_, *topology_, std::move(open));
     exporter_->failed = [this] { exportFailed(); };
     exporter_->onCompareChosen = [this] {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/VirtualList.h"
@@ -42,8 +43,11 @@ TEST(ConsoleLogView, FiltersPickersCountAndCopy) {
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(1440, 900);
     window.show();
+    // The log is walked for the page's facts, then for its first lines.
+    ASSERT_TRUE(test::finishReads());
     auto* page = dynamic_cast<ConsoleLogView*>(window.page());
     ASSERT_TRUE(page);
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(page->filters(), ConsoleLogPageModel::Filters{});
     EXPECT_TRUE(page->showPicker()->button(1)->isChecked());
     EXPECT_EQ(page->countLabel()->text().toStdString(), page->model().countText());
@@ -63,6 +67,7 @@ TEST(ConsoleLogView, FiltersPickersCountAndCopy) {
     // The search reaches the page, which keeps its filters.
     page->newestFirstBox()->setChecked(false);
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(window.page(), page);
     EXPECT_FALSE(page->filters().newestFirst);
     EXPECT_TRUE(page->model().shown().empty());
@@ -71,6 +76,7 @@ TEST(ConsoleLogView, FiltersPickersCountAndCopy) {
     EXPECT_TRUE(page->countLabel()->text().startsWith(QStringLiteral("0 of ")));
 
     window.searchField()->clear();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_FALSE(page->model().shown().empty());
     page->copyRow(0);
     const auto& first = file->log()->lines[page->model().shown()[0]];
@@ -87,12 +93,13 @@ TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     window.show();
     auto* page = dynamic_cast<ConsoleLoadsView*>(window.page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->model().rows.size(), file->log()->loads.size());
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(page->model().size(), file->log()->loads.size());
     test::grabIn(window, "console-loads", false);
     test::grabIn(window, "console-loads", true);
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
     EXPECT_EQ(window.page(), page);
-    EXPECT_TRUE(page->model().rows.empty());
+    EXPECT_TRUE(page->model().empty());
     EXPECT_EQ(page->model().countText(), "0 of " + std::to_string(file->log()->loads.size()));
     window.hide();
 }
@@ -110,8 +117,10 @@ TEST(ConsoleLogView, ABellShowsAsAReplacementAndOneLongLineStaysAScreenHigh) {
     auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()), "Log.txt",
                                   std::nullopt);
     ASSERT_TRUE(file && file->log());
-    ConsoleLogView page(*file, *file->log(), Query());
+    ConsoleLogView page(file, std::make_shared<const ConsoleLogPageModel::Facts>(ConsoleLogPageModel::factsOf(*file->log())),
+                        nullptr, Query());
     page.setFilters({ConsoleLogPageModel::Show::everything, std::nullopt, "", false});
+    ASSERT_TRUE(test::finishReads());
     page.setAttribute(Qt::WA_DontShowOnScreen);
     page.resize(1190, 900);
     page.show();

@@ -13,6 +13,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "windows/common/ShownSentence.h"
 #include "console/ConsoleCsv.h"
 #include "windows/common/EmptyState.h"
@@ -99,6 +100,8 @@ TEST(ConsoleWindow, LogOpensOnTheLogAndSessionPagesShowChooseAView) {
         EXPECT_EQ(empty->description(), QStringLiteral("Pick one in the sidebar."));
     }
     window.setSelection(ConsoleItem::of(Case::overview));
+    // The overview of a log walks it, away from the window.
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(dynamic_cast<ConsoleOverview*>(window.page()));
     window.resize(1440, 900);
     test::grabBoth(window, "console-window-log-overview");
@@ -113,6 +116,7 @@ TEST(ConsoleWindow, ReportShowsBothBlocks) {
     auto file = example("engine-a_20240315_091500.ddr");
     ASSERT_TRUE(file);
     ConsoleWindow window(file, ConsoleItem::of(Case::overview));
+    ASSERT_TRUE(test::finishReads());
     auto* overview = dynamic_cast<ConsoleOverview*>(window.page());
     ASSERT_TRUE(overview);
     EXPECT_FALSE(overview->model().sessionTiles.empty());
@@ -217,9 +221,12 @@ TEST(ConsoleLoadsTable, ACutSessionShowsItsWholeNameAsATooltip) {
     const auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())),
                                         "Log.txt", std::nullopt);
     ASSERT_TRUE(file && file->log());
-    ConsoleLoadsModel model(*file, *file->log(), Query());
-    ASSERT_GE(model.rows.size(), 2u);
-    model.rows[0].session = "Festival main stage, evening show with the support act's inputs folded in & <spares>";
+    // The newest load's session named at length.
+    ConsoleLog log = *file->log();
+    ASSERT_GE(log.loads.size(), 2u);
+    log.loads.back().file = "D:\\Shows\\Festival main stage, evening show with the support act's inputs folded in & <spares>";
+    log.loads.back().fromPartner = false;
+    ConsoleLoadsModel model(*file, log, Query());
     ConsoleLoadsTable table(model);
     table.resize(1000, table.heightForWidth(1000));
     // Down the session column (after the padding and the 160-point stamps),
@@ -227,6 +234,36 @@ TEST(ConsoleLoadsTable, ACutSessionShowsItsWholeNameAsATooltip) {
     std::set<QString> tips;
     for (int y = 0; y < table.height(); ++y)
         if (const auto tip = table.toolTipAt(QPointF(10 + 160 + 4, y))) tips.insert(shownText(*tip));
-    EXPECT_EQ(tips, (std::set<QString>{shownText(model.rows[0].session)}));
+    EXPECT_EQ(tips, (std::set<QString>{shownText(model.row(0).session)}));
     test::grabIn(table, QStringLiteral("console-loads-cut"), false);
+}
+
+// Rows are measured once for each pattern of stamp and role: a stamp that
+// wraps makes its rows taller, stamps of one shape make rows of one height.
+TEST(ConsoleLoadsTable, EachRowIsAsHighAsItsStampMakesIt) {
+    ConsoleLog log;
+    const auto load = [&](std::string stamp) {
+        log.loads.push_back({int64_t(log.loads.size() + 1), std::move(stamp), "D:\\\\Shows\\\\show.ses", std::nullopt,
+                             ConsoleSessionLoad::Role::master, false, std::nullopt});
+    };
+    load("2024-03-14 09:00:00");
+    load("2024-03-14 09:00:00 after the engine was started again by hand");
+    load("2031-12-28 17:59:48");
+    load("2031-12-28 17:59:48 after the engine was started again by hand");
+    QFile in(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray data = in.readAll();
+    const auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())),
+                                        "Log.txt", std::nullopt);
+    ASSERT_TRUE(file);
+    ConsoleLoadsModel model(*file, log, Query());
+    ConsoleLoadsTable table(model);
+    table.resize(1000, table.heightForWidth(1000));
+    const auto height = [&](size_t row) { return table.rowTop(row + 1) - table.rowTop(row); };
+    // Newest first: the long stamps are rows 0 and 2.
+    EXPECT_EQ(height(0), height(2));
+    EXPECT_EQ(height(1), height(3));
+    const double line = QFontMetricsF(Faces::mono(12, Faces::Weight::medium)).height();
+    EXPECT_GE(height(0) - height(1), line);
+    EXPECT_EQ(table.rowTop(4), table.rowTop(0) + 2 * height(0) + 2 * height(1));
 }

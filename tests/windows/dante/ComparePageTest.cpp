@@ -11,6 +11,7 @@
 
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "../../fixtures/live/SameNamedDevices.h"
 #include "PatchRig.h"
 #include "preset/PresetXmlReader.h"
@@ -163,6 +164,7 @@ TEST(ComparePage, TheWindowLoadsTheFileAndKeepsThePageState) {
     page->categoryPicker()->setCurrentIndex(0);
     panels.pathReplies.push_back(QString::fromUtf8(smallRigBefore));
     page->chooseButton()->click();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(window.page(), page) << "the same page shows the new comparison";
     EXPECT_EQ(page->model().otherName(), "small-rig-before.xml");
     page->categoryPicker()->setCurrentIndex(1);  // Devices

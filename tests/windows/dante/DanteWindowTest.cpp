@@ -15,6 +15,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "PatchRig.h"
 #include "preset/PresetCsv.h"
 #include "windows/common/EmptyState.h"
@@ -357,6 +358,7 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
 
     panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/no-such-file.xml"));
     window.chooseCompare();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Could not read that file"));
     EXPECT_EQ(window.selection(), before) << "a file that cannot be read leaves the page as it was";
@@ -365,12 +367,14 @@ TEST(DanteWindow, CompareChooserReadsEveryKindAndShowsFailures) {
 
     panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/preset/small-rig-before.xml"));
     window.chooseCompare();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(window.compare().diff());
     EXPECT_EQ(window.selection(), SidebarItem::of(C::compare)) << "a file read opens the compare page";
 
     // Over a comparison, a file that cannot be read keeps it and its page.
     panels.pathReplies.push_back(QStringLiteral(RIGMERE_FIXTURES "/no-such-file.xml"));
     window.chooseCompare();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(panels.alerts.size(), 2u);
     EXPECT_TRUE(window.compare().diff());
     EXPECT_NE(dynamic_cast<ComparePage*>(window.page()), nullptr);
@@ -428,6 +432,7 @@ TEST(DanteWindow, NetworkImportReplacesTheMatch) {
 
     panels.pathReplies.push_back(QString::fromStdString(examples + "Log.txt"));
     window.importNetwork();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].title, QStringLiteral("Export failed"));
     EXPECT_EQ(window.exporter().networkStamp(), 0);
@@ -438,6 +443,7 @@ TEST(DanteWindow, NetworkImportReplacesTheMatch) {
     // Another rig's system places none of these devices: attached all the same.
     panels.pathReplies.push_back(QString::fromStdString(examples + "festival-stage-network.json"));
     window.importNetwork();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(window.exporter().networkStamp(), 1);
     ASSERT_TRUE(window.index().network());
     ASSERT_EQ(panels.alerts.size(), 2u);

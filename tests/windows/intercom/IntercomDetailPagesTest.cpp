@@ -12,6 +12,7 @@
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/intercom/IntercomChangeTableView.h"
@@ -137,6 +138,7 @@ TEST(IntercomDetailPages, CompareInvitesThenListsAndLeads) {
     // A comparison arriving redraws the same page.
     auto older = save({.roles = 10, .keysPerRole = 3});
     window.compare().set(indexOf(older), std::nullopt);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(window.page(), page);
     const size_t changes = window.compare().diff()->changes.size();
     ASSERT_GT(changes, 0u);
@@ -176,6 +178,7 @@ TEST(IntercomDetailPages, CompareOrderAndSearchKeepTheControls) {
     EXPECT_EQ(page->orderChoice()->currentIndex(), 0);
     const QString count = page->heading()->counts();
     Q_EMIT page->orderChoice()->activated(1);
+    ASSERT_TRUE(test::finishReads());
     EXPECT_FALSE(window.compare().otherIsOlder());
     EXPECT_EQ(window.page(), page);
     EXPECT_EQ(page->orderChoice()->currentIndex(), 1);
@@ -198,12 +201,11 @@ TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {
     IntercomWindow window(save(), dispatch(), memoryNotes(), IntercomItem::of(Case::compare));
     fake.pathReplies.push_back(junk);
     window.exporter().chooseCompareFile();
-    ASSERT_TRUE(window.compare().errorMessage());
-    const std::string message = window.compare().errorMessage()->text();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.alerts.empty(); }));
     ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_TRUE(fake.alerts[0].message.startsWith(QStringLiteral("junk.cca"))) << fake.alerts[0].message.toStdString();
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Could not compare"));
-    EXPECT_EQ(fake.alerts[0].message.toStdString(), message);
     EXPECT_FALSE(window.compare().errorMessage());
     QApplication::processEvents();
     EXPECT_EQ(fake.alerts.size(), 1u);

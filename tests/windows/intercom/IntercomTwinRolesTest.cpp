@@ -2,6 +2,7 @@
 #include <map>
 
 #include "../../fixtures/intercom/TwinRoleSave.h"
+#include "ReadWaits.h"
 #include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "sweep/ShownTexts.h"
@@ -94,7 +95,7 @@ TEST(IntercomTwinRoles, TheComparePageCutsALongRoleNameAndKeepsItsKind) {
         intercomtest::ShownIntercomWindow shown(fileOf(5), {}, memoryNotes(),
                                                 IntercomItem::of(IntercomItem::Case::compare));
         shown.window.compare().set(std::shared_ptr<const IntercomIndex>(before, before->index()), true);
-        QApplication::processEvents();
+        ASSERT_TRUE(test::finishReads());
         auto* page = dynamic_cast<IntercomCompareView*>(shown.window.page());
         ASSERT_TRUE(page);
         IntercomChangeTableView& table = *page->table();

@@ -20,6 +20,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
@@ -150,8 +151,9 @@ TEST(IntercomWindow, ComparisonFromTheStartAndChosenLater) {
     window.setSelection(IntercomItem::role(window.file().index()->roles().front().id));
     window.exporter().chooseCompareFile();
     EXPECT_EQ(window.selection(), IntercomItem::of(Case::compare));
-    ASSERT_TRUE(window.compare().errorMessage());
-    EXPECT_EQ(window.compare().errorMessage()->text(), "festival.xml holds no Arcadia configuration to compare with.");
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.alerts.empty(); }));
+    EXPECT_EQ(fake.alerts[0].message, QStringLiteral("festival.xml holds no Arcadia configuration to compare with."));
     EXPECT_EQ(window.compare().diff()->changes.size(), changes);
     ASSERT_EQ(fake.opens.size(), 1u);
     EXPECT_EQ(fake.opens[0].prompt, QStringLiteral("Compare"));
@@ -341,7 +343,7 @@ TEST(IntercomWindow, ImportOfTheSameSystemIntoEmptyNotesAsksNothing) {
     out.close();
     fake.pathReplies.push_back(path);
     window.exporter().importNotes();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(fake.alerts.empty());
     EXPECT_EQ(window.notes()->notes(), handed);
 
@@ -353,7 +355,7 @@ TEST(IntercomWindow, ImportOfTheSameSystemIntoEmptyNotesAsksNothing) {
     bad.close();
     fake.pathReplies.push_back(other);
     window.exporter().importNotes();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(fake.alerts.size(), 1u);
     EXPECT_EQ(fake.alerts[0].title, QStringLiteral("Could not import those notes"));
     EXPECT_EQ(fake.alerts[0].message,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "ReadWaits.h"
 #include "windows/intercom/IntercomWindow.h"
 
 namespace rigmere::intercomtest {
@@ -17,6 +18,9 @@ struct ShownIntercomWindow {
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(1440, 900);
         window.show();
+        QApplication::processEvents();
+        // What the first page reads (a unit log of a snapshot) comes first.
+        (void)test::finishReads();
         QApplication::processEvents();
     }
     ~ShownIntercomWindow() { window.hide(); }

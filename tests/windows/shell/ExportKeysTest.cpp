@@ -388,6 +388,8 @@ TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
         ASSERT_NE(window, nullptr);
         shell::DocumentPage* page = window->page();
         family.show(page);
+        // What the page reads or walks comes first.
+        ASSERT_TRUE(test::finishReads());
         QApplication::processEvents();
         test::HeldExport held;
         const QPointer<ExportJob> job = startHeld(held, page, "report.pdf");

@@ -137,11 +137,13 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
 
     fakePanels.pathReplies.push_back(QString::fromStdString(older));
     shell().perform(dante, dante->page(), {shell::MenuCommand::danteCompareWith, 0});
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->compare().diff());
     expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::compare), older, older, "compared");
 
     fakePanels.pathReplies.push_back(QString::fromStdString(network));
     shell().perform(dante, dante->page(), {shell::MenuCommand::danteImportNetwork, 0});
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->index().network());
     fakePanels.alerts.clear();
     expectRefused(rigWindow, switchCSV, network, network, "network system");
@@ -150,6 +152,7 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     ASSERT_TRUE(rig);
     fakePanels.pathReplies.push_back(QString::fromStdString(drawing));
     rig->exporter().chooseTopologyFile(rigWindow);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(rig->topologyModel().engage()) << rig->topologyModel().errorMessage().value_or(Sentence()).text();
     expectRefused(dante, danteCSV, drawing, drawing, "drawing");
 

@@ -6,6 +6,7 @@
 
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/common/StripedTableView.h"
@@ -90,6 +91,7 @@ TEST(SwitchRigPages, ComparePageChoosesAFileAndFlipsTheSides) {
     test::grabBoth(window, "switch-window-compare");
 
     page->choiceButton(false)->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_FALSE(window.compareModel().otherIsOlder());
     EXPECT_TRUE(page->choiceButton(false)->isChecked());
     EXPECT_EQ(page->headingView()->heading().subtitle.text().rfind("From riverside-switches to Monday", 0), 0u);
@@ -110,6 +112,7 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
 
     panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
     page->chooseButton()->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(window.selection(), SwitchItem::of(Case::links));
     page = dynamic_cast<SwitchLinksPage*>(window.page());
     ASSERT_TRUE(page);

@@ -19,6 +19,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "app/WindowDispatch.h"
 #include "switches/SwitchCsv.h"
 #include "switches/model/SwitchModelData.h"
@@ -308,6 +309,7 @@ TEST(SwitchWindow, ChoosingAFileMovesToItsPage) {
     panels.buttonReplies.push_back(0);
     panels.pathReplies.push_back(QString::fromStdString(example("festival-stage.xml")));
     window.exporter().chooseCompareFile(&window);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(panels.alerts.size(), 1u);
     EXPECT_EQ(panels.alerts[0].buttons.size(), 3);
     EXPECT_EQ(window.selection(), SwitchItem::of(Case::compare));
@@ -329,6 +331,7 @@ TEST(SwitchWindow, ChoosingAFileMovesToItsPage) {
     test::grabBoth(window, "switch-window-topology-empty");
     panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
     page->chooseButton()->click();
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(panels.alerts.size(), 2u);  // no file-or-folder question
     EXPECT_EQ(panels.opens.back().prompt, QStringLiteral("Check"));
     EXPECT_EQ(window.selection(), SwitchItem::of(Case::topology));
@@ -454,6 +457,7 @@ TEST(SwitchTopologyView, ComesBackFittedToTheView) {
     settle();
     panels.pathReplies.push_back(QString::fromStdString(example("riverside-arena-techsupport.zip")));
     folder.exporter().chooseTopologyFile(&folder);
+    ASSERT_TRUE(test::finishReads());
     ASSERT_TRUE(folder.topologyModel().engage());
     settle();
     folder.setSelection(SwitchItem::of(Case::topology));

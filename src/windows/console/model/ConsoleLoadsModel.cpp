@@ -1,5 +1,9 @@
 #include "windows/console/model/ConsoleLoadsModel.h"
 
+#include <unordered_map>
+
+#include "util/Fold.h"
+
 namespace rigmere {
 namespace {
 
@@ -43,8 +47,33 @@ std::string ConsoleLoadsModel::folder(const std::string& path) {
     return out;
 }
 
-ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query)
-    : total(log.loads.size()), query(std::move(query)) {
+ConsoleLoadsModel::Loads::Loads(const ConsoleLog& log) : log_(log) {
+    size_t bytes = 0;
+    for (const auto& load : log.loads) bytes += load.file.size() + load.stamp.size() + load.savedAs.value_or("").size();
+    searched_.reserve(3 * size(), bytes);
+    patternOf_.reserve(size());
+    std::unordered_map<std::string, uint32_t> known;
+    for (size_t i = 0; i < size(); ++i) {
+        const ConsoleSessionLoad& each = load(i);
+        searched_.add(each.file);
+        searched_.add(each.stamp);
+        searched_.add(each.savedAs.value_or(""));
+        std::string pattern = each.stamp;
+        for (char& c : pattern)
+            if (c >= '0' && c <= '9') c = '0';
+        auto [at, added] = known.try_emplace(std::move(pattern), uint32_t(patterns_.size()));
+        if (added) patterns_.push_back(at->first);
+        patternOf_.push_back(at->second);
+    }
+}
+
+bool ConsoleLoadsModel::Loads::matches(size_t i, std::string_view foldedQuery) const {
+    return searched_.matches(3 * i, foldedQuery) || searched_.matches(3 * i + 1, foldedQuery) ||
+           searched_.matches(3 * i + 2, foldedQuery);
+}
+
+ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> walked, Query query)
+    : loads(std::move(walked)), total(loads ? loads->size() : 0), query(std::move(query)) {
     std::optional<std::string> letter;
     if (file.engine()) letter = file.engine()->engineLetter();
     other = letter ? "engine " + (*letter == "A" ? ShownText("B") : ShownText("A")) : ShownText("the other engine");
@@ -56,20 +85,24 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& 
            "it until the switcher settles. A session that arrives as d:\\sd7q\\_session.ses came from " +
            other + ", which this engine then saves under the show's own name.";
 
-    for (auto load = log.loads.rbegin(); load != log.loads.rend(); ++load) {
-        if (!this->query.isEmpty() && !this->query.matches(load->file) && !this->query.matches(load->stamp) &&
-            !this->query.matches(load->savedAs.value_or("")))
-            continue;
-        Row row;
-        row.stamp = ShownText::name(load->stamp);
-        row.session =
-            ShownText::name(load->fromPartner && load->savedAs ? shortName(*load->savedAs) : load->fileName());
-        row.how = load->fromPartner ? "received from " + other
-                                    : "from its own disk (" + ShownText::name(folder(load->file)) + ")";
-        row.role = roleChip(load->role);
-        if (load->role == ConsoleSessionLoad::Role::powerUp) row.remark = "both engines claim it until the switcher settles";
-        rows.push_back(std::move(row));
-    }
+    kept.reserve(total);
+    const std::string needle = fold(this->query.raw());
+    for (size_t i = 0; i < total; ++i)
+        if (this->query.isEmpty() || loads->matches(i, needle)) kept.push_back(uint32_t(i));
+}
+
+ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query)
+    : ConsoleLoadsModel(file, std::make_shared<const Loads>(log), std::move(query)) {}
+
+ConsoleLoadsModel::Row ConsoleLoadsModel::row(size_t i) const {
+    const ConsoleSessionLoad& load = loads->load(kept[i]);
+    Row row;
+    row.stamp = ShownText::name(load.stamp);
+    row.session = ShownText::name(load.fromPartner && load.savedAs ? shortName(*load.savedAs) : load.fileName());
+    row.how = load.fromPartner ? "received from " + other : "from its own disk (" + ShownText::name(folder(load.file)) + ")";
+    row.role = roleChip(load.role);
+    if (load.role == ConsoleSessionLoad::Role::powerUp) row.remark = "both engines claim it until the switcher settles";
+    return row;
 }
 
 ShownText ConsoleLoadsModel::subtitleFor(const ConsoleFile& file) {
@@ -79,6 +112,6 @@ ShownText ConsoleLoadsModel::subtitleFor(const ConsoleFile& file) {
            ", newest first, and whether it was the audio master as the session started";
 }
 
-ShownText ConsoleLoadsModel::countText() const { return ShownText::number(rows.size()) + " of " + ShownText::number(total); }
+ShownText ConsoleLoadsModel::countText() const { return ShownText::number(kept.size()) + " of " + ShownText::number(total); }
 
 }  // namespace rigmere

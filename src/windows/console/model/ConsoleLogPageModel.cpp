@@ -55,30 +55,40 @@ const std::vector<ShownText>& ConsoleLogPageModel::showTitles() {
     return titles;
 }
 
-ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log) : log_(log) {
+ConsoleLogPageModel::Facts ConsoleLogPageModel::factsOf(const ConsoleLog& log) {
+    Facts facts;
+    const int64_t alerts = countOf(log, ConsoleLogKind::alert), errors = countOf(log, ConsoleLogKind::error);
+    facts.tiles = {{ShownText::number(log.lines.size()), "Lines", false},
+                   {ShownText::number(alerts), "Alerts", alerts > 0},
+                   {ShownText::number(errors), "Errors", errors > 0},
+                   {ShownText::number(log.boots), "Starts", false},
+                   {ShownText::number(log.loads.size()), "Session loads", false}};
+
+    facts.kindItems.push_back({"Every kind", std::nullopt});
+    for (ConsoleLogKind kind : ConsoleLogKinds::allCases)
+        facts.kindItems.push_back(
+            {ShownText::worded(ConsoleLogKinds::title(kind)) + " (" + ShownText::number(countOf(log, kind)) + ")", kind});
+    facts.dayItems.push_back({"Every day", ""});
+    for (const auto& [day, count] : log.days())
+        facts.dayItems.push_back({ShownText::name(day) + "  (" + ShownText::number(count) + ")", day});
+
+    facts.loadByLine.reserve(log.loads.size());
+    for (size_t i = 0; i < log.loads.size(); ++i) facts.loadByLine.emplace(log.loads[i].id, i);
+    return facts;
+}
+
+ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log,
+                                         std::shared_ptr<const Facts> facts)
+    : log_(log), facts_(std::move(facts)) {
     if (file.engine() && !file.engine()->serial.empty())
         subtitle_ = "Engine " + ShownText::name(file.engine()->serial) + " \u00B7 ";
     subtitle_ += ShownText::name(log.first().value_or("")) + " to " + ShownText::name(log.last().value_or("")) +
                  " \u00B7 times are the console's own clock \u00B7 the blue edge marks the lines logged while this "
                  "engine was the audio master, by its own last switch";
+}
 
-    const int64_t alerts = countOf(log, ConsoleLogKind::alert), errors = countOf(log, ConsoleLogKind::error);
-    tiles_ = {{ShownText::number(log.lines.size()), "Lines", false},
-              {ShownText::number(alerts), "Alerts", alerts > 0},
-              {ShownText::number(errors), "Errors", errors > 0},
-              {ShownText::number(log.boots), "Starts", false},
-              {ShownText::number(log.loads.size()), "Session loads", false}};
-
-    kindItems_.push_back({"Every kind", std::nullopt});
-    for (ConsoleLogKind kind : ConsoleLogKinds::allCases)
-        kindItems_.push_back(
-            {ShownText::worded(ConsoleLogKinds::title(kind)) + " (" + ShownText::number(countOf(log, kind)) + ")", kind});
-    dayItems_.push_back({"Every day", ""});
-    for (const auto& [day, count] : log.days())
-        dayItems_.push_back({ShownText::name(day) + "  (" + ShownText::number(count) + ")", day});
-
-    loadByLine_.reserve(log.loads.size());
-    for (size_t i = 0; i < log.loads.size(); ++i) loadByLine_.emplace(log.loads[i].id, i);
+ConsoleLogPageModel::ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log)
+    : ConsoleLogPageModel(file, log, std::make_shared<const Facts>(factsOf(log))) {
     apply(Filters{}, Query());
 }
 
@@ -92,22 +102,31 @@ bool ConsoleLogPageModel::passes(ConsoleLogKind kind, const Filters& filters) {
     return true;
 }
 
-void ConsoleLogPageModel::apply(const Filters& filters, const Query& query) {
-    query_ = query;
-    shown_.clear();
-    shown_.reserve(log_.lines.size());
+std::vector<size_t> ConsoleLogPageModel::choose(const ConsoleLog& log, const Filters& filters, const Query& query,
+                                                const std::function<bool()>& stopped) {
+    std::vector<size_t> shown;
+    shown.reserve(log.lines.size());
     std::string stamp;
-    for (size_t i = 0; i < log_.lines.size(); ++i) {
-        const ConsoleLogLine& line = log_.lines[i];
+    for (size_t i = 0; i < log.lines.size(); ++i) {
+        if (stopped && i % 65536 == 0 && stopped()) break;
+        const ConsoleLogLine& line = log.lines[i];
         if (!passes(line.kind, filters)) continue;
         if (!filters.day.empty() && line.day != filters.day) continue;
         if (!query.isEmpty() && !query.matches(line.text)) {
             stamp.assign(line.day).append(" ").append(line.time);
             if (!query.matches(stamp)) continue;
         }
-        shown_.push_back(i);
+        shown.push_back(i);
     }
-    if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
+    if (filters.newestFirst) std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+void ConsoleLogPageModel::apply(const Filters& filters, const Query& query) { show(query, choose(log_, filters, query)); }
+
+void ConsoleLogPageModel::show(Query query, std::vector<size_t> lines) {
+    query_ = std::move(query);
+    shown_ = std::move(lines);
 }
 
 ShownText ConsoleLogPageModel::countText() const {
@@ -129,9 +148,9 @@ ConsoleLogPageModel::Row ConsoleLogPageModel::row(size_t index) const {
 }
 
 std::optional<ConsoleChip> ConsoleLogPageModel::loadChip(size_t index) const {
-    if (loadByLine_.empty()) return std::nullopt;
-    const auto it = loadByLine_.find(log_.lines[index].id);
-    if (it == loadByLine_.end()) return std::nullopt;
+    if (facts_->loadByLine.empty()) return std::nullopt;
+    const auto it = facts_->loadByLine.find(log_.lines[index].id);
+    if (it == facts_->loadByLine.end()) return std::nullopt;
     return chipOfLoad(log_.loads[it->second]);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,7 +16,9 @@ namespace rigmere {
 // The log page: what stays the same while it is shown (subtitle, tiles,
 // the pickers' items, the loads by line) is worked out once; the filters
 // and the search then choose the lines shown, as positions in the log's
-// dated lines, in one pass.
+// dated lines, in one pass. Both walk every line of the log: a window makes
+// them away from its thread (the facts once per file), and the page shows
+// what they give.
 class ConsoleLogPageModel {
 public:
     enum class Show { everything, withoutRoutine, alertsAndErrors };
@@ -59,15 +63,36 @@ public:
     // The Show picker's segments, in the order of Show.
     static const std::vector<ShownText>& showTitles();
 
+    // What the page shows of a log whatever the filters: the tiles, the
+    // pickers' items and the loads by line. One walk of the whole log, whose
+    // result never changes.
+    struct Facts {
+        std::vector<Tile> tiles;
+        std::vector<KindItem> kindItems;
+        std::vector<DayItem> dayItems;
+        std::unordered_map<int64_t, size_t> loadByLine;
+    };
+    static Facts factsOf(const ConsoleLog& log);
+
+    // Walks the log itself, and shows the lines of the first filters.
     ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log);
+    // With the log's facts walked already; shows no line until `show`.
+    ConsoleLogPageModel(const ConsoleFile& file, const ConsoleLog& log, std::shared_ptr<const Facts> facts);
 
     const ShownText& subtitle() const { return subtitle_; }
-    const std::vector<Tile>& tiles() const { return tiles_; }
-    const std::vector<KindItem>& kindItems() const { return kindItems_; }
-    const std::vector<DayItem>& dayItems() const { return dayItems_; }
+    const std::vector<Tile>& tiles() const { return facts_->tiles; }
+    const std::vector<KindItem>& kindItems() const { return facts_->kindItems; }
+    const std::vector<DayItem>& dayItems() const { return facts_->dayItems; }
 
+    // The lines the filters and the search keep, in the order shown: a walk
+    // of every line, on any thread; `stopped`, asked as it goes, ends it
+    // early (what it gives then is cut short).
+    static std::vector<size_t> choose(const ConsoleLog& log, const Filters& filters, const Query& query,
+                                      const std::function<bool()>& stopped = {});
     // Chooses the lines shown; the Show picker is disabled while a kind is chosen.
     void apply(const Filters& filters, const Query& query);
+    // Shows the lines `choose` gave for `query`.
+    void show(Query query, std::vector<size_t> lines);
     const std::vector<size_t>& shown() const { return shown_; }
     const Query& query() const { return query_; }
     ShownText countText() const;
@@ -86,10 +111,7 @@ public:
 private:
     const ConsoleLog& log_;
     ShownText subtitle_;
-    std::vector<Tile> tiles_;
-    std::vector<KindItem> kindItems_;
-    std::vector<DayItem> dayItems_;
-    std::unordered_map<int64_t, size_t> loadByLine_;
+    std::shared_ptr<const Facts> facts_;
     std::vector<size_t> shown_;
     Query query_;
 };

@@ -8,54 +8,69 @@
 namespace rigmere {
 
 CompareModel::CompareModel(std::shared_ptr<const PresetIndex> self, Reader reader)
-    : self_(std::move(self)), reader_(std::move(reader)) {}
+    : reader_(std::move(reader)), shown_{std::move(self)}, steps_(shown_) {}
 
-void CompareModel::setSelf(std::shared_ptr<const PresetIndex> self) {
-    self_ = std::move(self);
-    recompute();
+void CompareModel::recompute(State& state) {
+    std::optional<PresetDiff> diff;
+    if (state.other)
+        diff = state.otherIsOlder ? PresetDiff::compare(state.other->preset(), state.self->preset())
+                                  : PresetDiff::compare(state.self->preset(), state.other->preset());
+    state.diff = std::make_shared<const std::optional<PresetDiff>>(std::move(diff));
+}
+
+void CompareModel::askChange(std::function<void(State&)> change, Done done, bool otherChanged) {
+    steps_.ask([this, change = std::move(change), done = std::move(done), otherChanged](State& ahead) -> ModelStep {
+        change(ahead);
+        recompute(ahead);
+        return [this, state = ahead, done, otherChanged] {
+            shown_ = state;
+            if (otherChanged) read_.reset();
+            if (done) done();
+        };
+    });
+}
+
+void CompareModel::setSelf(std::shared_ptr<const PresetIndex> self, Done done) {
+    askChange([self = std::move(self)](State& state) { state.self = self; }, std::move(done), false);
 }
 
 void CompareModel::setOther(std::shared_ptr<const PresetIndex> other) {
-    other_ = std::move(other);
-    read_.reset();
-    recompute();
+    askChange([other = std::move(other)](State& state) { state.other = other; }, {}, true);
 }
 
-void CompareModel::load(const std::string& path) {
-    std::shared_ptr<const PresetIndex> loaded;
-    try {
-        loaded = std::make_shared<const PresetIndex>(reader_(path));
-    } catch (const std::exception& error) {
-        errorMessage_ = Sentence::of(error);
-        return;
-    }
-    other_ = std::move(loaded);
-    read_ = ReadFiles::claim("the compared file", path);
-    recompute();
+void CompareModel::load(const std::string& path, Done done) {
+    steps_.ask([this, path, reader = reader_, done = std::move(done)](State& ahead) -> ModelStep {
+        std::shared_ptr<const PresetIndex> loaded;
+        try {
+            loaded = std::make_shared<const PresetIndex>(reader(path));
+        } catch (const std::exception& error) {
+            return [this, message = Sentence::of(error), done] {
+                errorMessage_ = message;
+                if (done) done();
+            };
+        }
+        ahead.other = std::move(loaded);
+        recompute(ahead);
+        return [this, state = ahead, path, done] {
+            shown_ = state;
+            read_ = ReadFiles::claim("the compared file", path);
+            if (done) done();
+        };
+    });
 }
 
-void CompareModel::setOtherIsOlder(bool older) {
-    otherIsOlder_ = older;
-    recompute();
+void CompareModel::setOtherIsOlder(bool older, Done done) {
+    askChange([older](State& state) { state.otherIsOlder = older; }, std::move(done), false);
 }
 
 std::string CompareModel::olderName() const {
-    if (otherIsOlder_) return other_ ? other_->preset().fileName : std::string();
-    return self_->preset().fileName;
+    if (shown_.otherIsOlder) return shown_.other ? shown_.other->preset().fileName : std::string();
+    return shown_.self->preset().fileName;
 }
 
 std::string CompareModel::newerName() const {
-    if (otherIsOlder_) return self_->preset().fileName;
-    return other_ ? other_->preset().fileName : std::string();
-}
-
-void CompareModel::recompute() {
-    if (!other_) {
-        diff_.reset();
-        return;
-    }
-    diff_ = otherIsOlder_ ? PresetDiff::compare(other_->preset(), self_->preset())
-                          : PresetDiff::compare(self_->preset(), other_->preset());
+    if (shown_.otherIsOlder) return shown_.self->preset().fileName;
+    return shown_.other ? shown_.other->preset().fileName : std::string();
 }
 
 Preset CompareModel::readFile(const std::string& path) {

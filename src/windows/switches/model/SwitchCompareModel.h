@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,8 +7,9 @@
 
 #include "switches/SwitchDiff.h"
 #include "switches/SwitchRig.h"
-#include "windows/switches/model/SwitchOpener.h"
+#include "windows/common/model/OrderedSteps.h"
 #include "windows/common/model/ReadFiles.h"
+#include "windows/switches/model/SwitchOpener.h"
 
 namespace rigmere {
 
@@ -15,29 +17,42 @@ namespace rigmere {
 // switches, and the changes from the older of the two to the newer. A load
 // that fails never throws: it leaves one sentence in errorMessage, which
 // stays until another load fails.
+//
+// Reading the other rig and comparing the two are the worker's: a change
+// asked (a load, a new order) shows once its comparison is made, the rig,
+// the order and the changes together, in the order the changes were asked;
+// `done` runs then.
 class SwitchCompareModel {
 public:
+    using Done = std::function<void()>;
     explicit SwitchCompareModel(std::shared_ptr<const SwitchRig> self) : this_(std::move(self)) {}
 
+    void setWorker(ModelWorker worker) { steps_.setWorker(std::move(worker)); }
+
     const SwitchRig& self() const { return *this_; }
-    const std::shared_ptr<const SwitchRig>& other() const { return other_; }
-    bool otherIsOlder() const { return otherIsOlder_; }
-    const std::optional<std::vector<SwitchChange>>& changes() const { return changes_; }
+    const std::shared_ptr<const SwitchRig>& other() const { return shown_.other; }
+    bool otherIsOlder() const { return shown_.otherIsOlder; }
+    const std::optional<std::vector<SwitchChange>>& changes() const { return *shown_.changes; }
     const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
 
     // Every assignment compares again, with the sides as they now stand.
-    void setOtherIsOlder(bool older);
+    void setOtherIsOlder(bool older, Done done = {});
     void set(std::shared_ptr<const SwitchRig> other, bool isOlder);
     // Reads `path` and compares with it, taken as the older side.
-    void load(const std::string& path, const SwitchOpener& open);
+    void load(const std::string& path, const SwitchOpener& open, Done done = {});
 
 private:
-    void recompute();
+    struct State {
+        std::shared_ptr<const SwitchRig> other;
+        bool otherIsOlder = true;
+        std::shared_ptr<const std::optional<std::vector<SwitchChange>>> changes =
+            std::make_shared<const std::optional<std::vector<SwitchChange>>>();
+    };
+    static void recompute(State& state, const SwitchRig& self);
 
     std::shared_ptr<const SwitchRig> this_;
-    std::shared_ptr<const SwitchRig> other_;
-    bool otherIsOlder_ = true;
-    std::optional<std::vector<SwitchChange>> changes_;
+    State shown_;
+    OrderedSteps<State> steps_{State{}};
     std::optional<Sentence> errorMessage_;
     ReadFiles::Claim read_;  // the file or folder `load` read
 };

@@ -5,50 +5,61 @@
 
 namespace rigmere {
 
-SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self) : this_(std::move(self)) {
-    if (this_->engage()) drawingFrom_ = this_;
-    if (!this_->switches().empty()) configurations_ = this_;
-    recompute();
+SwitchTopologyModel::State SwitchTopologyModel::first(const std::shared_ptr<const SwitchRig>& self) {
+    State state;
+    if (self->engage()) state.drawingFrom = self;
+    if (!self->switches().empty()) state.configurations = self;
+    recompute(state);
+    return state;
 }
 
-void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open) {
-    const Sentence name = SwitchOpeners::nameOf(path);
-    std::optional<Sentence> refusal;
-    std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
-    if (refusal) {
-        errorMessage_ = std::move(refusal);
-        return;
-    }
-    if (!rig) {
-        errorMessage_ = name + (wantsDrawing() ? Sentence(" is not Engage's tech-support file.")
-                                               : Sentence(" holds no NETGEAR switch configuration."));
-        return;
-    }
-    if (wantsDrawing()) {
-        if (!rig->engage()) {
-            errorMessage_ = name + Sentence(" is not Engage's tech-support file: it holds no topology drawing.");
-            return;
+SwitchTopologyModel::SwitchTopologyModel(std::shared_ptr<const SwitchRig> self)
+    : this_(std::move(self)), shown_(first(this_)), steps_(shown_) {}
+
+void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open, Done done) {
+    const bool drawing = wantsDrawing();
+    steps_.ask([this, path, open, drawing, done = std::move(done)](State& ahead) -> ModelStep {
+        const auto refuse = [this, done](Sentence message) -> ModelStep {
+            return [this, message = std::move(message), done] {
+                errorMessage_ = message;
+                if (done) done();
+            };
+        };
+        const Sentence name = SwitchOpeners::nameOf(path);
+        std::optional<Sentence> refusal;
+        std::shared_ptr<const SwitchRig> rig = SwitchOpeners::openOrSay(path, open, refusal);
+        if (refusal) return refuse(std::move(*refusal));
+        if (!rig)
+            return refuse(name + (drawing ? Sentence(" is not Engage's tech-support file.")
+                                          : Sentence(" holds no NETGEAR switch configuration.")));
+        if (drawing) {
+            if (!rig->engage())
+                return refuse(name + Sentence(" is not Engage's tech-support file: it holds no topology drawing."));
+            ahead.drawingFrom = std::move(rig);
+        } else {
+            if (rig->switches().empty())
+                return refuse(name + Sentence(" holds no switch configuration to check the drawing against."));
+            ahead.configurations = std::move(rig);
         }
-        drawingFrom_ = std::move(rig);
-        drawingRead_ = ReadFiles::claim("the topology drawing", path);
-    } else {
-        if (rig->switches().empty()) {
-            errorMessage_ = name + Sentence(" holds no switch configuration to check the drawing against.");
-            return;
-        }
-        configurations_ = std::move(rig);
-        configurationsRead_ = claimRig("the switch configurations", path, *configurations_);
-    }
-    errorMessage_.reset();
-    recompute();
+        recompute(ahead);
+        return [this, state = ahead, path, drawing, done] {
+            shown_ = state;
+            if (drawing)
+                drawingRead_ = ReadFiles::claim("the topology drawing", path);
+            else
+                configurationsRead_ = claimRig("the switch configurations", path, *shown_.configurations);
+            errorMessage_.reset();
+            if (done) done();
+        };
+    });
 }
 
-void SwitchTopologyModel::recompute() {
-    if (engage() && configurations_)
+void SwitchTopologyModel::recompute(State& state) {
+    std::optional<EngageComparison> comparison;
+    if (state.drawingFrom && state.configurations)
         // The notes quote the drawing's and the files' names as the page shows them.
-        comparison_ = EngageComparison::compare(*engage(), *configurations_, text::shownFileText);
-    else
-        comparison_.reset();
+        comparison = EngageComparison::compare(*state.drawingFrom->engage(), *state.configurations, text::shownFileText);
+    state.comparison = std::make_shared<const std::optional<EngageComparison>>(std::move(comparison));
 }
 
 }  // namespace rigmere

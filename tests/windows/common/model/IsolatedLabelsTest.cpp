@@ -479,8 +479,8 @@ TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplace
     ASSERT_EQ(macro.commands.size(), 5u);
     ASSERT_EQ(enginePage.tables.size(), 5u);
     ASSERT_EQ(enginePage.tables[4].rows.size(), 1u);
-    ASSERT_EQ(loads.rows.size(), 2u);
-    ASSERT_EQ(loggedLoads.rows.size(), 1u);
+    ASSERT_EQ(loads.size(), 2u);
+    ASSERT_EQ(loggedLoads.size(), 1u);
     ASSERT_TRUE(overview.latestLoads && overview.lastDayAlerts);
     ASSERT_EQ(overview.latestLoads->rows.size(), 1u);
     ASSERT_EQ(overview.lastDayAlerts->rows.size(), 1u);
@@ -518,11 +518,11 @@ TEST(IsolatedLabels, ConsoleCueMacroEngineAndLoadPagesShowEveryControlAsAReplace
         {"loop", enginePage.tables[3].rows[2][0], "Optocore loop \u2068A\u202E\u2069"},
         {"loop speed", enginePage.tables[3].rows[2][2], "2.5G\uFFFD"},
         {"setting", enginePage.tables[4].rows[0][1], "D:\\Show\uFFFD.ses"},
-        {"load received", loads.rows[0].session, "Ga\uFFFDla.ses"},
-        {"load", loads.rows[1].session, "Ga\uFFFDla\uFFFD.ses"},
-        {"load folder", loads.rows[1].how, "from its own disk (\u2068D:\\Sh\uFFFDows\\Tour\u202E\u2069)"},
-        {"logged load", loggedLoads.rows[0].session, "Gala\uFFFD.ses"},
-        {"logged load folder", loggedLoads.rows[0].how, "from its own disk (D:\\Sh\uFFFDows)"},
+        {"load received", loads.row(0).session, "Ga\uFFFDla.ses"},
+        {"load", loads.row(1).session, "Ga\uFFFDla\uFFFD.ses"},
+        {"load folder", loads.row(1).how, "from its own disk (\u2068D:\\Sh\uFFFDows\\Tour\u202E\u2069)"},
+        {"logged load", loggedLoads.row(0).session, "Gala\uFFFD.ses"},
+        {"logged load folder", loggedLoads.row(0).how, "from its own disk (D:\\Sh\uFFFDows)"},
         // A file's name drops its overrides, so it cannot read as another name.
         {"overview title", overview.title, "show\uFFFD.log"},
         {"overview software", overview.logTiles[0].value, "14\uFFFD45"},

@@ -24,7 +24,7 @@ std::shared_ptr<const ConsoleFile> tenAndOneReceived() {
 
 std::vector<std::string> sessions(const ConsoleLoadsModel& page) {
     std::vector<std::string> out;
-    for (const auto& row : page.rows) out.push_back(row.session.text());
+    for (size_t i = 0; i < page.size(); ++i) out.push_back(page.row(i).session.text());
     return out;
 }
 
@@ -34,19 +34,19 @@ TEST(ConsoleLoadsModel, NewestFirstSearchedCountedAndWorded) {
     auto file = tenAndOneReceived();
     ASSERT_TRUE(file && file->log());
     const ConsoleLoadsModel all(*file, *file->log(), Query());
-    ASSERT_EQ(all.rows.size(), 11u);
+    ASSERT_EQ(all.size(), 11u);
     EXPECT_EQ(all.countText(), "11 of 11");
-    const auto& received = all.rows[0];
+    const auto received = all.row(0);
     EXPECT_EQ(received.session, "Gala.ses");
     EXPECT_EQ(received.how, "received from the other engine");
-    EXPECT_EQ(all.rows[1].session, "Show10.ses");
-    EXPECT_EQ(all.rows[1].how, "from its own disk (D:\\Shows\\Tour)");
-    EXPECT_EQ(all.rows.back().stamp, "2024-03-14 09:01:00");
+    EXPECT_EQ(all.row(1).session, "Show10.ses");
+    EXPECT_EQ(all.row(1).how, "from its own disk (D:\\Shows\\Tour)");
+    EXPECT_EQ(all.row(10).stamp, "2024-03-14 09:01:00");
 
     // The first load after the start is the power-up's.
-    EXPECT_EQ(all.rows.back().role, (ConsoleChip{"Power-up", ConsoleTone::inkFaint, false, ""}));
-    EXPECT_EQ(all.rows.back().remark, "both engines claim it until the switcher settles");
-    EXPECT_EQ(all.rows[1].remark, "");
+    EXPECT_EQ(all.row(10).role, (ConsoleChip{"Power-up", ConsoleTone::inkFaint, false, ""}));
+    EXPECT_EQ(all.row(10).remark, "both engines claim it until the switcher settles");
+    EXPECT_EQ(all.row(1).remark, "");
 
     const struct {
         const char* search;
@@ -90,6 +90,25 @@ TEST(ConsoleLoadsModel, OtherEngineWordsAndPaths) {
 
     const auto empty = test::logFileOf(test::logLine("14/03/2024", "08:00:00", "fan ok"));
     const ConsoleLoadsModel none(*empty, *empty->log(), Query());
-    EXPECT_TRUE(none.rows.empty());
+    EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.countText(), "0 of 0");
+}
+
+// The page's one walk of the log: stamps of one shape share a pattern (the
+// table measures each pattern once), one of another shape has its own, and
+// every search reads the texts that walk folded.
+TEST(ConsoleLoadsModel, OneWalkGroupsTheStampsByPatternForEverySearch) {
+    auto file = tenAndOneReceived();
+    ConsoleLog log = *file->log();
+    log.loads[3].stamp = "2024-03-14 9:04";
+    const auto loads = std::make_shared<const ConsoleLoadsModel::Loads>(log);
+    ASSERT_EQ(loads->size(), 11u);
+    EXPECT_EQ(loads->stampPatterns(), (std::vector<std::string>{"0000-00-00 00:00:00", "0000-00-00 0:00"}));
+    for (size_t i = 0; i < loads->size(); ++i) EXPECT_EQ(loads->stampPattern(i), i == 7 ? 1u : 0u) << i;
+
+    const ConsoleLoadsModel page(*file, loads, Query("9:04"));
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page.row(0).session, "Show4.ses");
+    EXPECT_EQ(page.loads, loads);
+    EXPECT_EQ(page.countText(), "1 of 11");
 }

@@ -138,3 +138,44 @@ TEST_F(CompareFiles, RefusedFilesKeepTheEarlierComparison) {
     model.clearError();
     EXPECT_FALSE(model.errorMessage());
 }
+
+// Changes asked while earlier ones are still being read and compared: none
+// shows before its work is done, each starts from the state the changes
+// asked before it leave (though that has not shown yet), and each shows
+// whole, the diff running the way its order says, in the order asked; a
+// load that fails on the way says so and changes nothing else.
+TEST_F(CompareFiles, ChangesAskedAwayShowWholeInTheOrderAsked) {
+    std::vector<ModelWork> works;
+    IntercomCompareModel model(indexAt(1000, std::nullopt));
+    model.setWorker([&](ModelWork work) { works.push_back(std::move(work)); });
+    const auto older = indexAt(500, std::nullopt, "Older");
+    const auto newer = indexAt(2000, std::nullopt, "Newer");
+    model.set(older, std::nullopt);
+    model.setOtherIsOlder(false);
+    model.load(write("gone/missing.cca", ""), fakeDispatch());
+    model.set(newer, std::nullopt);
+    model.setOtherIsOlder(true);
+    EXPECT_FALSE(model.other());
+    EXPECT_FALSE(model.diff());
+
+    // The reader runs ahead of the window, which takes each result later.
+    std::vector<ModelStep> steps;
+    for (ModelWork& work : works) steps.push_back(work());
+    EXPECT_FALSE(model.other()) << "a change showed before its turn";
+    const struct {
+        std::shared_ptr<const IntercomIndex> other;
+        bool otherIsOlder;
+        bool failed;
+    } shown[] = {{older, true, false}, {older, false, false}, {older, false, true}, {newer, false, true}, {newer, true, true}};
+    ASSERT_EQ(steps.size(), std::size(shown));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        EXPECT_EQ(model.other(), shown[i].other);
+        EXPECT_EQ(model.otherIsOlder(), shown[i].otherIsOlder);
+        ASSERT_TRUE(model.diff());
+        EXPECT_EQ(model.diff()->older, shown[i].otherIsOlder ? shown[i].other : model.self());
+        EXPECT_EQ(model.diff()->newer, shown[i].otherIsOlder ? model.self() : shown[i].other);
+        EXPECT_EQ(model.errorMessage().has_value(), shown[i].failed);
+    }
+}

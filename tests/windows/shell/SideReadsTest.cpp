@@ -1,0 +1,342 @@
+// Every read a window's action starts (a comparison's second file, a
+// network system, notes handed in, Engage's drawing, a snapshot's unit log)
+// and every walk of a whole file a page makes (a log's pages, a comparison
+// made the other way) runs as opening a file does: away from the main
+// thread, after the reads asked before it, seen by the busy cursor, never
+// keeping a quit waiting; and a walk whose result cannot change is made
+// once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "ShellTestSupport.h"
+#include "console/ConsoleFile.h"
+#include "intercom/IntercomFile.h"
+#include "intercom/NotesStore.h"
+#include "windows/common/Quitting.h"
+#include "windows/common/ReadQueue.h"
+#include "windows/console/ConsoleLoadsTable.h"
+#include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleOverview.h"
+#include "windows/console/ConsoleWindow.h"
+#include "windows/dante/DanteWindow.h"
+#include "windows/intercom/IntercomExporter.h"
+#include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomWindow.h"
+#include "windows/switches/SwitchWindow.h"
+
+using namespace rigmere;
+using namespace rigmere::shelltest;
+
+namespace {
+
+// A read asked first that holds the one line of reads until released, so
+// that what the test asks next waits behind it, under way.
+class Gate {
+public:
+    Gate() {
+        ReadQueue::runFor(&holder_, [released = released_]() -> ReadQueue::Then {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!*released && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return {};
+        });
+    }
+    ~Gate() { release(); }
+    void release() { *released_ = true; }
+
+private:
+    QObject holder_;
+    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+bool busy() {
+    return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+}
+
+std::string read(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+template <typename Window>
+std::unique_ptr<Window> shown(std::unique_ptr<Window> window) {
+    window->setAttribute(Qt::WA_DontShowOnScreen);
+    window->resize(1440, 900);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// One action of a window that reads or walks: the window, what the user
+// does, and whether its result shows.
+struct Action {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> window;
+    std::function<void(QWidget&)> act;
+    std::function<bool(QWidget&)> done;
+};
+
+// A console window on a shipped file, on `first`, with what that page
+// reads done.
+std::function<std::unique_ptr<QWidget>()> consoleWindow(const char* name, ConsoleItem::Case first) {
+    return [name, first]() -> std::unique_ptr<QWidget> {
+        const std::string bytes = read(example(name));
+        auto window = std::make_unique<ConsoleWindow>(
+            ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), name, std::nullopt),
+            ConsoleItem::of(first));
+        EXPECT_TRUE(test::finishReads());
+        return window;
+    };
+}
+
+class SideReads : public ShellFixture {
+protected:
+    std::string copy(const char* name, const char* as) {
+        const std::string path = dir.filePath(QString::fromUtf8(as)).toStdString();
+        std::filesystem::copy(example(name), path,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+
+    std::vector<Action> actions() {
+        auto preset = [] {
+            return std::make_shared<const PresetIndex>(CompareModel::readFile(example("festival-stage.xml")));
+        };
+        auto save = [] {
+            return std::make_shared<const IntercomFile>(read(example("riverside-arena_2024-05-01_14-30.cca")),
+                                                        "riverside.cca", std::nullopt);
+        };
+        auto rig = [] {
+            return SwitchOpeners::throughDispatch(CLI::windowDispatch())(example("riverside-switches"));
+        };
+        const auto dante = [](QWidget& w) -> DanteWindow& { return static_cast<DanteWindow&>(w); };
+        const auto intercom = [](QWidget& w) -> IntercomWindow& { return static_cast<IntercomWindow&>(w); };
+        const auto switches = [](QWidget& w) -> SwitchWindow& { return static_cast<SwitchWindow&>(w); };
+        const std::string olderPreset = copy("festival-stage.xml", "festival-stage-before.xml");
+        const std::string network = example("festival-stage-network.json");
+        const std::string olderSave = copy("riverside-arena_2024-05-01_14-30.cca", "riverside-before.cca");
+        const std::string olderRig = example("riverside-switches-before");
+        const std::string drawing = example("riverside-arena-techsupport.zip");
+        const std::string notes = dir.filePath(QStringLiteral("notes.json")).toStdString();
+        FileNotes handed;
+        handed.showName = "Handed";
+        {
+            std::ofstream(notes) << NotesFile::encode({1, "intercom", "sys-side", "Riverside Arena", handed});
+        }
+        auto answer = [this](std::string path) { fakePanels.pathReplies.push_back(QString::fromStdString(path)); };
+        auto intercomWindow = [save] {
+            return std::make_unique<IntercomWindow>(
+                save(), CLI::windowDispatch(),
+                std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-side", "Riverside Arena", FileNotes{}, nullptr));
+        };
+        auto switchWindow = [rig] {
+            return std::make_unique<SwitchWindow>(rig(), std::nullopt, nullptr,
+                                                  SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+        };
+        return {
+            {"Dante, Compare with another save", [preset] { return std::make_unique<DanteWindow>(preset()); },
+             [=](QWidget& w) {
+                 answer(olderPreset);
+                 dante(w).perform({shell::MenuCommand::danteCompareWith, 0});
+             },
+             [=](QWidget& w) { return dante(w).compare().diff().has_value(); }},
+            {"Dante, the comparison the other way",
+             [preset] { return std::make_unique<DanteWindow>(preset(), std::nullopt, preset()); },
+             [=](QWidget& w) { dante(w).compare().setOtherIsOlder(false); },
+             [=](QWidget& w) { return !dante(w).compare().otherIsOlder(); }},
+            {"Dante, Import Network", [preset] { return std::make_unique<DanteWindow>(preset()); },
+             [=](QWidget& w) {
+                 answer(network);
+                 dante(w).perform({shell::MenuCommand::danteImportNetwork, 0});
+             },
+             [=](QWidget& w) { return dante(w).index().network().has_value(); }},
+            {"intercom, Compare with another save", intercomWindow,
+             [=](QWidget& w) {
+                 answer(olderSave);
+                 intercom(w).perform({shell::MenuCommand::intercomCompareWith, 0});
+             },
+             [=](QWidget& w) { return intercom(w).compare().diff().has_value(); }},
+            {"intercom, Import Notes", intercomWindow,
+             [=](QWidget& w) {
+                 answer(notes);
+                 intercom(w).perform({shell::MenuCommand::intercomImportNotes, 0});
+             },
+             [=](QWidget& w) { return intercom(w).notes()->notes().showName == "Handed"; }},
+            {"intercom, a unit log of a Support Info snapshot",
+             [] {
+                 return std::make_unique<IntercomWindow>(
+                     std::make_shared<const IntercomFile>(read(example("riverside-arena-support.zip")),
+                                                          "riverside-arena-support.zip", std::nullopt),
+                     CLI::windowDispatch());
+             },
+             [=](QWidget& w) {
+                 intercom(w).setSelection(IntercomItem::log(intercom(w).file().snapshot()->files().front().name));
+             },
+             [=](QWidget& w) {
+                 auto* page = dynamic_cast<IntercomLogView*>(intercom(w).page());
+                 return page && page->model().loaded();
+             }},
+            {"switches, Compare with a folder", switchWindow,
+             [=](QWidget& w) {
+                 fakePanels.buttonReplies.push_back(1);  // a folder
+                 folderReplies.push_back(QString::fromStdString(olderRig));
+                 switches(w).perform({shell::MenuCommand::switchCompareWith, 0});
+             },
+             [=](QWidget& w) { return switches(w).compareModel().changes().has_value(); }},
+            {"switches, Engage's drawing checked against the configurations", switchWindow,
+             [=](QWidget& w) {
+                 answer(drawing);
+                 switches(w).exporter().chooseTopologyFile(&w);
+             },
+             [=](QWidget& w) { return switches(w).topologyModel().comparison().has_value(); }},
+            {"console, the Session loads page", consoleWindow("Log.txt", ConsoleItem::Case::log),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::loads)); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLoadsView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && page->table() && page->model().size() > 0;
+             }},
+            {"console, the Log page", consoleWindow("Log.txt", ConsoleItem::Case::loads),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::log)); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLogView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && !page->model().shown().empty();
+             }},
+            {"console, a search typed on the Log page", consoleWindow("Log.txt", ConsoleItem::Case::log),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).searchField()->setText(QStringLiteral("session")); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLogView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && page->model().query().raw() == "session";
+             }},
+            {"console, the overview of a report with a log",
+             consoleWindow("engine-a_20240315_091500.ddr", ConsoleItem::Case::log),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::overview)); },
+             [](QWidget& w) { return dynamic_cast<ConsoleOverview*>(static_cast<ConsoleWindow&>(w).page()) != nullptr; }},
+        };
+    }
+};
+
+}  // namespace
+
+// Held behind an earlier read, each action has asked a read and returned
+// without its result, under the busy cursor; the result shows once the
+// reads before it are done.
+TEST_F(SideReads, EachActionReadsAwayAndItsResultComes) {
+    for (const Action& action : actions()) {
+        SCOPED_TRACE(action.what);
+        auto window = shown(action.window());
+        {
+            Gate gate;
+            action.act(*window);
+            // A page reads what it shows when it comes on screen.
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ReadQueue::pending(), 2) << "the action read on the main thread";
+            EXPECT_FALSE(action.done(*window));
+            EXPECT_TRUE(busy());
+            gate.release();
+            ASSERT_TRUE(test::finishReads());
+        }
+        EXPECT_TRUE(action.done(*window));
+        EXPECT_FALSE(busy()) << "the cursor stayed after the reads";
+    }
+}
+
+// A quit asked while the reads are under way ends the run at once, with
+// every read still held: none of them keeps the quit waiting.
+TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnce) {
+    const std::vector<Action> all = actions();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const Action& action : all) windows.push_back(shown(action.window()));
+    Gate gate;
+    for (size_t i = 0; i < all.size(); ++i) all[i].act(*windows[i]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1);
+    QTimer::singleShot(0, qApp, &Quitting::request);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1) << "the quit waited for a read";
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i].done(*windows[i])) << all[i].what;
+    gate.release();
+    ASSERT_TRUE(test::finishReads());
+}
+
+// What a page makes of a whole log never changes: it walks the log at its
+// first visit, and a later visit shows that walk at once, asking no read
+// but what it chooses anew (the Log page's lines, whose filters start
+// afresh).
+TEST_F(SideReads, APageWalksItsLogOnce) {
+    using Case = ConsoleItem::Case;
+    const struct {
+        const char* file;
+        Case page;
+        int readsAgain;
+    } pages[] = {{"Log.txt", Case::loads, 0}, {"Log.txt", Case::log, 1}, {"engine-a_20240315_091500.ddr", Case::overview, 0}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(std::string(page.file) + " " + std::to_string(int(page.page)));
+        auto window = consoleWindow(page.file, Case::channels)();
+        auto& console = static_cast<ConsoleWindow&>(*window);
+        console.setSelection(ConsoleItem::of(page.page));
+        EXPECT_EQ(ReadQueue::pending(), 1) << "the first visit walked nothing";
+        ASSERT_TRUE(test::finishReads());
+        const QWidget* first = console.page();
+        // Away to a page that reads nothing of the log, and back.
+        console.setSelection(ConsoleItem::of(Case::channels));
+        console.setSelection(ConsoleItem::of(page.page));
+        EXPECT_NE(console.page(), first);
+        EXPECT_EQ(ReadQueue::pending(), page.readsAgain) << "the second visit walked the log again";
+        ASSERT_TRUE(test::finishReads());
+    }
+    // The loads shown again are the walk's own.
+    auto window = consoleWindow("Log.txt", Case::loads)();
+    auto& console = static_cast<ConsoleWindow&>(*window);
+    const auto walked = dynamic_cast<ConsoleLoadsView&>(*console.page()).model().loads;
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(walked->size(), console.file().log()->loads.size());
+    console.setSelection(ConsoleItem::of(Case::channels));
+    console.setSelection(ConsoleItem::of(Case::loads));
+    EXPECT_EQ(dynamic_cast<ConsoleLoadsView&>(*console.page()).model().loads, walked);
+}
+
+// A read for a window is that window's: it keeps nothing up once the last
+// window is closed, and one whose window has gone before it starts is
+// never begun.
+TEST_F(SideReads, AReadForAWindowEndsWithItsWindow) {
+    const Action compare = actions().front();
+    auto window = shown(compare.window());
+    Gate gate;
+    compare.act(*window);
+    auto gone = std::make_unique<QObject>();
+    auto began = std::make_shared<std::atomic<bool>>(false);
+    ReadQueue::runFor(gone.get(), [began]() -> ReadQueue::Then {
+        *began = true;
+        return [] {};
+    });
+    gone.reset();
+    EXPECT_EQ(ReadQueue::pending(), 3);
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(ReadQueue::pending(), 3) << "the application waited for a read of a window that was closed";
+    gate.release();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_FALSE(*began);
+}

@@ -12,8 +12,15 @@ namespace rigmere {
 class Query {
 public:
     Query() = default;
-    // Blanks and tabs are trimmed from both ends; line breaks stay.
+    // The text as searched() gives it.
     explicit Query(std::string_view text);
+
+    // What a search looks for in the text typed or pasted into its field:
+    // without bidirectional controls and the name step's marks (which order
+    // letters on screen and are none of them, and come along with a name
+    // pasted from elsewhere), then blanks and tabs trimmed from both ends;
+    // line breaks stay. A field holding marks only is an empty query.
+    static std::string searched(std::string_view typed);
 
     const std::string& raw() const { return raw_; }
     bool isEmpty() const { return raw_.empty(); }

@@ -143,15 +143,22 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
             if (whole) {
                 EXPECT_EQ(*pasted, n.pasted) << way;
             }
+            // No name holds a U+2068 of its own and one only a U+2069: any
+            // other in what is pasted is the window's.
             for (const char* mark : {"\u2068", "\u2065", "\uFFF0"})
                 EXPECT_EQ(pasted->find(mark), std::string::npos) << way << ": carries a mark of the window";
+            if (n.name.find("\u2069") == std::string::npos) {
+                EXPECT_EQ(pasted->find("\u2069"), std::string::npos) << way << ": carries a closer of the window";
+            }
         };
         const QRect text = label->contentsRect();
         const QPoint origin = label->mapTo(&window, text.topLeft());
+        // Across a right-to-left name the drag's ends stand at logical
+        // places of the text's own order: it selects a part.
         selectThen("the mouse dragged across it, through the X server", [&] {
             rigmere::xserver::dragAcross(xcb_window_t(window.winId()), origin.x() + 1, origin.x() + text.width() - 1,
                                          origin.y() + text.height() / 2);
-        }, true);
+        }, false);
         selectThen("a double-click on a word", [&] {
             QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(text.left() + 8, text.center().y()));
         }, false);

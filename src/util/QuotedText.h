@@ -52,11 +52,11 @@ inline bool isStepMark(char32_t cp) { return cp == turnedIsolateMark || cp == st
 
 // A file's own text as a label shows it, alone or among our words. Each
 // control character, line or paragraph separator and ill-formed byte shows
-// as U+FFFD, so a label never draws a box or breaks onto a second line. Text holding a bidirectional control
-// or a right-to-left letter is then wrapped in U+2068 FIRST STRONG ISOLATE
-// and U+2069 POP DIRECTIONAL ISOLATE, which ends any override it opens and
-// keeps its direction from pulling in the neutrals and digits beside it, so
-// the rest of the label keeps its order. Inside the wrap the text's own
+// as U+FFFD, so a label never draws a box or breaks onto a second line. Text
+// holding a bidirectional control or a right-to-left letter is then wrapped
+// in U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, which
+// ends any override it opens and keeps its direction from pulling in the
+// neutrals and digits beside it, so the rest of the label keeps its order. Inside the wrap the text's own
 // isolates are balanced: a U+2069 that would close the wrap stands as
 // strayCloserMark, and an isolate the text leaves open is closed by a
 // U+2069 marked turnedIsolateMark; the text's own U+2068 is marked

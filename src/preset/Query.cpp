@@ -53,7 +53,8 @@ std::string Query::searched(std::string_view typed) {
     return std::string(text::trimWhitespace(kept));
 }
 
-Query::Query(std::string_view text) : raw_(searched(text)), folded_(fold(raw_)) {}
+Query::Query(std::string_view text)
+    : raw_(text::trimWhitespace(text)), sought_(searched(text)), folded_(fold(sought_)) {}
 
 bool Query::matches(std::string_view text) const {
     if (folded_.empty() || text.empty()) return false;

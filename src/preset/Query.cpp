@@ -1,6 +1,8 @@
 #include "preset/Query.h"
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
+#include "util/Utf8.h"
 
 namespace rigmere {
 
@@ -14,13 +16,25 @@ bool isAscii(std::string_view s) {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Folding ASCII text only lowers its letters, so most cells of a table are
-// searched in place without building a folded copy.
+bool isAsciiControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+constexpr std::string_view replacement = "\uFFFD";
+
+// Folding ASCII text only lowers its letters and turns each control
+// character into U+FFFD, so most cells of a table are searched in place
+// without building a folded copy.
 bool containsAsciiFolded(std::string_view text, std::string_view foldedNeedle) {
-    if (foldedNeedle.size() > text.size()) return false;
-    for (size_t i = 0; i + foldedNeedle.size() <= text.size(); ++i) {
+    for (size_t i = 0; i < text.size(); ++i) {
         size_t k = 0;
-        while (k < foldedNeedle.size() && asciiLower(text[i + k]) == foldedNeedle[k]) ++k;
+        for (size_t t = i; k < foldedNeedle.size() && t < text.size(); ++t) {
+            if (isAsciiControl(text[t])) {
+                if (foldedNeedle.substr(k, replacement.size()) != replacement) break;
+                k += replacement.size();
+            } else {
+                if (asciiLower(text[t]) != foldedNeedle[k]) break;
+                ++k;
+            }
+        }
         if (k == foldedNeedle.size()) return true;
     }
     return false;
@@ -28,7 +42,19 @@ bool containsAsciiFolded(std::string_view text, std::string_view foldedNeedle) {
 
 }  // namespace
 
-Query::Query(std::string_view text) : raw_(text::trimWhitespace(text)), folded_(fold(raw_)) {}
+std::string Query::searched(std::string_view typed) {
+    std::string kept;
+    kept.reserve(typed.size());
+    for (size_t pos = 0; pos < typed.size();) {
+        const size_t at = pos;
+        const char32_t cp = utf8::next(typed, pos);
+        if (!text::isBidiControl(cp) && !text::isStepMark(cp)) kept.append(typed.substr(at, pos - at));
+    }
+    return std::string(text::trimWhitespace(kept));
+}
+
+Query::Query(std::string_view text)
+    : raw_(text::trimWhitespace(text)), sought_(searched(text)), folded_(fold(sought_)) {}
 
 bool Query::matches(std::string_view text) const {
     if (folded_.empty() || text.empty()) return false;

@@ -12,11 +12,22 @@ namespace rigmere {
 class Query {
 public:
     Query() = default;
-    // Blanks and tabs are trimmed from both ends; line breaks stay.
     explicit Query(std::string_view text);
 
+    // What a search looks for in the text typed or pasted into its field:
+    // without bidirectional controls and the name step's marks (which order
+    // letters on screen and are none of them, and come along with a name
+    // pasted from elsewhere), then blanks and tabs trimmed from both ends;
+    // line breaks stay. A field holding marks only looks for nothing.
+    static std::string searched(std::string_view typed);
+
+    // The text as typed, blanks and tabs trimmed from both ends: what a
+    // sentence quotes back to the user, the text's own overrides included.
     const std::string& raw() const { return raw_; }
-    bool isEmpty() const { return raw_.empty(); }
+    // What the query looks for, as searched() gives it.
+    const std::string& sought() const { return sought_; }
+    // A query of marks only is as empty as a field with nothing in it.
+    bool isEmpty() const { return sought_.empty(); }
 
     // Whether `text` contains the query; false for an empty query or text.
     bool matches(std::string_view text) const;
@@ -28,7 +39,8 @@ public:
 
 private:
     std::string raw_;
-    std::string folded_;  // raw_ folded once, so matching many texts folds only them
+    std::string sought_;
+    std::string folded_;  // sought_ folded once, so matching many texts folds only them
 };
 
 // A text with the first match of a query marked for the views to style.

@@ -33,9 +33,16 @@ private:
     std::vector<uint32_t> originEnd_;
 };
 
-// Case-folded text with diacritics and bidirectional controls stripped (é
-// gives e, Straße gives strasse, an isolated name gives the name).
+// Text folded for search: case-folded, with diacritics, bidirectional
+// controls and the name step's marks stripped (é gives e, Straße gives
+// strasse, an isolated name gives the name), and each character a label
+// shows as U+FFFD (a control character, a separator, an ill-formed byte)
+// as U+FFFD, so a name copied out of a window finds the name it shows.
 std::string fold(std::string_view text);
+
+// The same for the natural order of names: case-folded, with diacritics and
+// bidirectional controls stripped, every other character as itself.
+std::string foldedForOrder(std::string_view text);
 
 // True when `haystack` contains `needle` ignoring case and diacritics.
 bool containsFolded(std::string_view haystack, std::string_view needle);

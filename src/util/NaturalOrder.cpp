@@ -63,7 +63,7 @@ std::u32string caseFoldedOnly(std::string_view s) {
 int naturalCompare(std::string_view a, std::string_view b) {
     if (a == b) return 0;
     // Primary: without case or diacritics; secondary: diacritics count.
-    int primary = compareKeys(utf8::decode(fold(a)), utf8::decode(fold(b)));
+    int primary = compareKeys(utf8::decode(foldedForOrder(a)), utf8::decode(foldedForOrder(b)));
     if (primary) return primary;
     return compareKeys(caseFoldedOnly(text::composed(a)), caseFoldedOnly(text::composed(b)));
 }

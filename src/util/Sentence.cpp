@@ -19,15 +19,24 @@ std::string cut(std::string_view text, std::size_t most) {
 bool isIsolateOpener(char32_t cp) { return cp >= 0x2066 && cp <= 0x2068; }
 bool isEmbeddingOpener(char32_t cp) { return (cp >= 0x202A && cp <= 0x202B) || (cp >= 0x202D && cp <= 0x202E); }
 
-// The guard of worded(): the rules every shown text keeps, made to hold.
+// The guard of worded(): the rules every shown text keeps, made to hold. It
+// marks what it changes in isolates as the name step marks it, so a copy of
+// the sentence gives its own isolates back and only those.
 std::string guarded(std::string_view text) {
-    enum class Opened { isolate, embedding };
+    // An isolate open at this point, and whether it is the text's own (a
+    // copy keeps it) rather than a wrap of the name step.
+    enum class Opened { ownIsolate, wrap, embedding };
     std::vector<Opened> open;
     std::size_t isolates = 0;
     std::string out;
     out.reserve(text.size() + 8);
     const auto closeLine = [&] {
-        for (; isolates > 0; --isolates) out += "\u2069";
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (*it == Opened::embedding) continue;
+            out += "\u2069";
+            if (*it == Opened::ownIsolate) utf8::append(out, text::turnedIsolateMark);
+        }
+        isolates = 0;
         open.clear();
     };
     for (std::size_t pos = 0; pos < text.size();) {
@@ -46,11 +55,18 @@ std::string guarded(std::string_view text) {
             continue;
         }
         if (isIsolateOpener(cp)) {
-            open.push_back(Opened::isolate);
+            // A first-strong isolate is a wrap of the name step unless its
+            // mark, which follows it, says otherwise.
+            std::size_t after = pos;
+            const bool marked = after < text.size() && utf8::next(text, after) == text::turnedIsolateMark;
+            open.push_back(cp == 0x2068 && !marked ? Opened::wrap : Opened::ownIsolate);
             ++isolates;
         } else if (cp == 0x2069) {
-            if (isolates == 0) continue;
-            while (open.back() != Opened::isolate) open.pop_back();
+            if (isolates == 0) {
+                utf8::append(out, text::strayCloserMark);
+                continue;
+            }
+            while (open.back() == Opened::embedding) open.pop_back();
             open.pop_back();
             --isolates;
         } else if (isEmbeddingOpener(cp)) {

@@ -14,6 +14,20 @@ TEST(Query, TrimsBlanksButNotLineBreaks) {
     EXPECT_EQ(Query("\nkick\n").raw(), "\nkick\n");
 }
 
+// Isolates and marks come along with a name pasted from elsewhere: the query
+// looks through them (a field of them alone is empty), and quotes what was
+// typed as it was typed.
+TEST(Query, LooksThroughBidirectionalControlsAndQuotesThemAsTyped) {
+    for (const char* marksAlone : {"\u2068\u2069", " \u2067 \u2069\u200F ", "\u2065\uFFF0"}) {
+        EXPECT_TRUE(Query(marksAlone).isEmpty()) << marksAlone;
+        EXPECT_FALSE(Query(marksAlone).matches("anything")) << marksAlone;
+    }
+    const Query pasted("  \u2068 Kick \u202Ein\u2069 ");
+    EXPECT_EQ(pasted.sought(), "Kick in");
+    EXPECT_EQ(pasted.raw(), "\u2068 Kick \u202Ein\u2069");
+    EXPECT_TRUE(pasted.matches("Kick in 2"));
+}
+
 TEST(Query, MatchesIgnoringCaseAndDiacritics) {
     struct Case {
         std::string query, text;

@@ -21,6 +21,9 @@ static_assert(!std::is_convertible_v<std::string, Sentence>);
 namespace sentencetest {
 
 const std::string rlo = "\u202E", fsi = "\u2068", pdi = "\u2069", lri = "\u2066";
+// The name step's marks: an isolate character turned (an added closer), a
+// stray closer of the name's own.
+const std::string turned = "\u2065", stray = "\uFFF0";
 
 
 TEST(Sentence, NamesAreIsolatedAndCutWhereTheyStand) {
@@ -36,8 +39,8 @@ TEST(Sentence, NamesAreIsolatedAndCutWhereTheyStand) {
         {"an override ends with its name, the words after it keep their order",
          Sentence("These notes are for ") + Sentence::name("Other " + rlo + "worht\a Show") + Sentence(", not this."),
          "These notes are for " + fsi + "Other " + rlo + "worht\uFFFD Show" + pdi + ", not this."},
-        {"a closer of nothing in the name is left out, an opener left open is closed",
-         Sentence::name("a" + pdi + "-" + rlo + "b" + lri), fsi + "a-" + rlo + "b" + lri + pdi + pdi},
+        {"a closer of nothing in the name stands as its mark, an opener left open is closed",
+         Sentence::name("a" + pdi + "-" + rlo + "b" + lri), fsi + "a" + stray + "-" + rlo + "b" + lri + pdi + turned + pdi},
         {"a long name is cut after 200 characters", Sentence::name(longName),
          std::string(200, 'a') + "\u2026"},
         {"a line break in a name does not break the sentence", Sentence::name("two\nlines\u2028"),
@@ -66,8 +69,9 @@ TEST(Sentence, WordedSentencesAreGuarded) {
         {"an override outside any isolate is left out", "x " + rlo + "yz", "x yz"},
         {"an isolated override stays, closed with its isolate", "x " + fsi + rlo + "yz" + pdi + " w",
          "x " + fsi + rlo + "yz" + pdi + " w"},
-        {"an isolate left open is closed where its line ends", fsi + "a\nb" + lri, fsi + "a" + pdi + "\nb" + lri + pdi},
-        {"a closer of nothing is left out", pdi + "a\u202C", "a"},
+        {"an isolate left open is closed where its line ends, marked as added unless it is a wrap",
+         fsi + "a\nb" + lri + "c" + fsi + turned + "d", fsi + "a" + pdi + "\nb" + lri + "c" + fsi + turned + "d" + pdi + turned + pdi + turned},
+        {"a closer of nothing stands as its mark", pdi + "a\u202C", stray + "a"},
     };
     for (const Case& c : cases) EXPECT_EQ(Sentence::worded(c.worded).text(), c.expected) << c.what;
     EXPECT_EQ(Sentence::worded("abcdef", 3).text(), "abc\u2026");

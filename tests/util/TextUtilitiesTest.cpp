@@ -269,13 +269,18 @@ TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
         {"ill-formed bytes", "bad\xFF\xE2\x81 end\xC3", "bad\uFFFD\uFFFD end\uFFFD"},
         {"encoded surrogate", "s\xED\xA0\x80", "s\uFFFD\uFFFD\uFFFD"},
         {"override", "1 \u202Egnp.exe", "\u20681 \u202Egnp.exe\u2069"},
-        {"isolate left open, closed inside the wrap", "a\u2066b", "\u2068a\u2066b\u2069\u2069"},
-        {"isolates closed by the text kept", "a\u2067b\u2069c\u2068d\u2066e\u2069\u2069",
-         "\u2068a\u2067b\u2069c\u2068d\u2066e\u2069\u2069\u2069"},
-        {"a closer of nothing left out, so the override stays in the wrap", "a\u2069\u202Eevil",
-         "\u2068a\u202Eevil\u2069"},
-        {"closers beyond the text's own isolates left out", "\u2066a\u2069\u2069b\u2069",
-         "\u2068\u2066a\u2069b\u2069"},
+        // The step's marks: U+2065 after an isolate character it turned (the
+        // text's own U+2068, a closer the step added), U+FFF0 for a closer of
+        // the text's own that closes nothing.
+        {"isolate left open, closed inside the wrap by a marked closer", "a\u2066b", "\u2068a\u2066b\u2069\u2065\u2069"},
+        {"isolates closed by the text kept, its first-strong one marked as its own",
+         "a\u2067b\u2069c\u2068d\u2066e\u2069\u2069", "\u2068a\u2067b\u2069c\u2068\u2065d\u2066e\u2069\u2069\u2069"},
+        {"a closer of nothing stands as its mark, so the override stays in the wrap", "a\u2069\u202Eevil",
+         "\u2068a\uFFF0\u202Eevil\u2069"},
+        {"closers beyond the text's own isolates stand as marks", "\u2066a\u2069\u2069b\u2069",
+         "\u2068\u2066a\u2069\uFFF0b\uFFF0\u2069"},
+        {"a text through the step already keeps its marks", "\u2068a\uFFF0\u202Eevil\u2069",
+         "\u2068\u2068\u2065a\uFFF0\u202Eevil\u2069\u2069"},
         {"Arabic letter mark", "a\u061Cb", "\u2068a\u061Cb\u2069"},
         {"Hebrew", shalom, "\u2068" + shalom + "\u2069"},
         {"Hebrew among Latin and digits", "Desk " + shalom + " 2", "\u2068Desk " + shalom + " 2\u2069"},
@@ -335,11 +340,13 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
         {"a right-to-left name", shownFileText(hebrew), hebrew},
         {"a title of several wrapped names", title, hebrew + " \u00B7 Amp\u202E01 \u00B7 2 of 3"},
         {"an override stays, its wrap goes", shownFileText("1 \u202Egnp.exe"), "1 \u202Egnp.exe"},
-        {"the name's own isolates stay, but a first-strong one", shownFileText("a\u2067b\u2069c\u2068d\u2069"),
-         "a\u2067b\u2069cd"},
+        {"the name's own isolates stay, its first-strong one too", shownFileText("a\u2067b\u2069c\u2068d\u2069"),
+         "a\u2067b\u2069c\u2068d\u2069"},
         {"a wrap within a wrap", "\u2068" + shownFileText(hebrew) + " \u00B7 1 of 2\u2069", hebrew + " \u00B7 1 of 2"},
-        {"an isolate the name left open stays closed, as shown", shownFileText("a\u2066b"), "a\u2066b\u2069"},
-        {"a stray closer the step left out stays out", shownFileText("Stage \u2069Left \u05D0"), "Stage Left \u05D0"},
+        {"an isolate the name left open stays open, the step's closer goes", shownFileText("a\u2066b"), "a\u2066b"},
+        {"a stray closer of the name's comes back in its place", shownFileText("Stage \u2069Left \u05D0"),
+         "Stage \u2069Left \u05D0"},
+        {"a selection that begins with a mark of the step", "\u2065b\uFFF0c", "b\u2069c"},
         {"replacement characters stay", shownFileText("\u05D0\ab"), "\u05D0\uFFFDb"},
         {"a selection without the wrap's closer", "x \u2068" + hebrew, "x " + hebrew},
         {"a selection without the wrap's opener", hebrew + "\u2069 \u00B7 2", hebrew + " \u00B7 2"},
@@ -348,6 +355,46 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
         {"ill-formed bytes as they are", "\u2068a\xFF\u2069", "a\xFF"},
     };
     for (const auto& c : cases) EXPECT_EQ(unisolated(c.shown), c.copied) << c.what;
+}
+
+// A name copied out of a window is the name: whatever isolates of its own
+// it holds (one it begins with, one it leaves open, a closer of nothing,
+// isolates within isolates), alone in a label or among our words and other
+// names, wrapped once or again. Printed, the same texts are what the step
+// gave before it marked anything: a PDF keeps its bytes.
+TEST(TextUtilities, CopiesGiveBackEveryNamesOwnIsolatesAndPrintsKeepTheirBytes) {
+    using rigmere::text::shownFileText;
+    using rigmere::text::unisolated;
+    using rigmere::text::withoutStepMarks;
+    const std::string hebrew = "\u05DE\u05D2\u05D1\u05E8";
+    const struct {
+        const char* what;
+        std::string name, printed;
+    } names[] = {
+        {"right to left", hebrew + " FOH", "\u2068" + hebrew + " FOH\u2069"},
+        {"a closer of nothing", "FOH\u2069 Console", "\u2068FOH Console\u2069"},
+        {"a closer of nothing between letters", "Rack\u2069" "B", "\u2068RackB\u2069"},
+        {"beginning with its own right-to-left isolate, left open", "\u2067" + hebrew + " 2",
+         "\u2068\u2067" + hebrew + " 2\u2069\u2069"},
+        {"beginning with its own first-strong isolate", "\u2068" + hebrew + "\u2069 FOH",
+         "\u2068\u2068" + hebrew + "\u2069 FOH\u2069"},
+        {"isolates within isolates, one left open", "\u2066a\u2068b\u2067c\u2069\u2069d\u2068e",
+         "\u2068\u2066a\u2068b\u2067c\u2069\u2069d\u2068e\u2069\u2069\u2069"},
+        {"closers of nothing around an override", "\u2069\u202Eevil\u2069\u2069",
+         "\u2068\u202Eevil\u2069"},
+        {"a first-strong isolate closed by a closer of nothing's neighbour", "\u2068\u2069\u2069x",
+         "\u2068\u2068\u2069x\u2069"},
+    };
+    for (const auto& n : names) {
+        const std::string shown = shownFileText(n.name);
+        EXPECT_EQ(unisolated(shown), n.name) << n.what;
+        EXPECT_EQ(withoutStepMarks(shown), n.printed) << n.what;
+        // Among our words and another wrapped name, and the whole wrapped
+        // again as a composed title may be.
+        const std::string title = shown + " \u00B7 " + shownFileText(hebrew) + " \u00B7 1 of 2";
+        EXPECT_EQ(unisolated(title), n.name + " \u00B7 " + hebrew + " \u00B7 1 of 2") << n.what;
+        EXPECT_EQ(unisolated("\u2068" + title + "\u2069"), unisolated(title)) << n.what << ", wrapped again";
+    }
 }
 
 // A file's name where it stands for the file: never another name (an override

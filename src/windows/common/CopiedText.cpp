@@ -55,7 +55,12 @@ protected:
         case QEvent::ContextMenu: showMenu(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
         case QEvent::MouseButtonPress: notePress(static_cast<QMouseEvent*>(event)); return false;
         case QEvent::MouseMove: return dragged(static_cast<QMouseEvent*>(event));
-        case QEvent::MouseButtonRelease: pressed_.reset(); return false;
+        case QEvent::MouseButtonRelease:
+            pressed_.reset();
+            return selectedBy(event);
+        case QEvent::MouseButtonDblClick: return selectedBy(event);
+        case QEvent::KeyPress:
+            return static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll) && selectedBy(event);
         default: return false;
         }
     }
@@ -71,14 +76,38 @@ private:
         if (label_.hasSelectedText()) putShown(label_.selectedText());
     }
 
+    // On X11 what a user selects is put on the primary selection, which a
+    // middle click pastes: the label puts its text there as shown when a
+    // release of the mouse, a double-click or Select All's key ends a
+    // selection. The label handles the event here, and what it put there is
+    // then put again as a copy gives it; whether the event goes on to the
+    // label's parent is still the label's to say, by accepting it or not.
+    bool selectedBy(QEvent* event) {
+        if (handling_) return false;
+        handling_ = true;
+        static_cast<QObject&>(label_).event(event);
+        handling_ = false;
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && clipboard->ownsSelection()) putSelected();
+        return true;
+    }
+
+    void putSelected() const {
+        if (label_.hasSelectedText())
+            QGuiApplication::clipboard()->setText(fromShown(label_.selectedText()), QClipboard::Selection);
+    }
+
     // The label's own menu (Copy, Select All) would copy the text as shown.
     void showMenu(const QPoint& at) {
         QMenu menu(&label_);
         QAction* copyItem = addMenuItem(menu, "Copy");
         copyItem->setEnabled(label_.hasSelectedText());
         connect(copyItem, &QAction::triggered, this, [this] { copy(); });
-        connect(addMenuItem(menu, "Select All"), &QAction::triggered, this,
-                [this] { label_.setSelection(0, int(label_.text().size())); });
+        connect(addMenuItem(menu, "Select All"), &QAction::triggered, this, [this] {
+            label_.setSelection(0, int(label_.text().size()));
+            // As Select All's key does, where there is a primary selection.
+            if (QGuiApplication::clipboard()->supportsSelection()) putSelected();
+        });
         menu.exec(at);
     }
 
@@ -106,6 +135,7 @@ private:
 
     QLabel& label_;
     std::optional<Press> pressed_;
+    bool handling_ = false;
 };
 
 class ItemCopyGuard final : public QObject {

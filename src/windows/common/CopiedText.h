@@ -5,8 +5,9 @@ class QAbstractItemView;
 class QLabel;
 class QMimeData;
 
-// What leaves a window as text: every copy to the clipboard and every drag of
-// text a window starts goes through here. The isolates the name step wraps
+// What leaves a window as text: every copy to the clipboard, every primary
+// selection and every drag of text a window starts, and every field filled
+// from what a window shows (its title), goes through here. The isolates the name step wraps
 // around names (util/QuotedText.h) are for the screen alone: what leaves
 // holds each name's own characters as shown, without them, so a name copied
 // out of a window and pasted into a search or another program is the name.
@@ -28,8 +29,10 @@ void putFileText(const QString& text);
 QMimeData* shownTextData(const QString& shown);
 
 // Every way out of a selectable label's selection gives the selected text as
-// fromShown gives it: the copy keys, Copy in its context menu, and a drag of
-// the selection. The label keeps the text it shows.
+// fromShown gives it: the copy keys, Copy in its context menu, a drag of the
+// selection, and the primary selection a selection by mouse, a double-click,
+// Select All's key or its menu item makes on X11. The label keeps the text
+// it shows.
 void guardSelection(QLabel& label);
 
 // The copy keys on an item view give its current item's text as fromShown

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "util/QuotedText.h"
 #include "util/Text.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
@@ -15,7 +16,11 @@ DraftLabel::DraftLabel(const ShownText& text, Tone::Choice color, double size, Q
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QString DraftLabel::caption(const ShownText& text) { return QString::fromStdString(text::upper(text.text())); }
+// Nothing selects a caption: it is painted without the name step's marks,
+// which its tracking would space as letters.
+QString DraftLabel::caption(const ShownText& text) {
+    return QString::fromStdString(text::upper(text::withoutStepMarks(text.text())));
+}
 
 QFont DraftLabel::font(double size) { return Faces::tracked(Faces::mono(size, Faces::Weight::semibold), 1.0); }
 

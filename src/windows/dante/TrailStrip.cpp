@@ -50,8 +50,10 @@ QString middleCut(QString name, const QFont& font) {
 QString TrailStrip::chipLabel(const TrailStripModel::Entry& entry) {
     // What the title adds after the device's own name (the model, beside a
     // name two devices share) stays whole; the name gives way.
-    const QString title = shownText(entry.name);
-    const QString name = shownText(ShownText::name(entry.item.name));
+    // A chip is painted, never selected: its tracked face would space the
+    // name step's marks as letters.
+    const QString title = paintedText(entry.name);
+    const QString name = paintedText(ShownText::name(entry.item.name));
     const bool named = !name.isEmpty() && title.startsWith(name);
     const QString tail = named ? title.mid(name.size()) : QString();
     return middleCut(named ? name : title, chipFont()) + tail;

@@ -2,6 +2,7 @@
 
 #include "feedback/FeedbackSender.h"
 #include "feedback/KelvaneFeedback.h"
+#include "windows/common/CopiedText.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/feedback/FeedbackWindow.h"
@@ -13,6 +14,13 @@
 #include <QWidget>
 
 namespace rigmere::shell {
+
+std::optional<std::string> feedbackPlace(const QWidget* window) {
+    if (!window) return std::nullopt;
+    const QString title = copied::fromShown(window->window()->windowTitle());
+    if (title.isEmpty()) return std::nullopt;
+    return title.toStdString();
+}
 
 ShellParts builtInParts(const Dispatch& dispatch) {
     ShellParts parts;
@@ -34,8 +42,8 @@ ShellParts builtInParts(const Dispatch& dispatch) {
     parts.presentFeedback = [](QWidget* window) {
         KelvaneFeedback::Config config = KelvaneFeedback::Config::rigmere();
         // The form suggests the window the user was in as the place of the report.
-        QString title = window ? window->window()->windowTitle() : QString();
-        if (!title.isEmpty()) config.whereText = [where = title.toStdString()] { return std::optional(where); };
+        if (std::optional<std::string> where = feedbackPlace(window))
+            config.whereText = [where = std::move(where)] { return where; };
         KelvaneFeedback::present(config, window);
     };
     // The user has asked to quit: what is still on its way is queued for the

@@ -49,6 +49,12 @@ struct ShellParts {
     std::function<void()> finishFeedback;
 };
 
+// What the feedback form suggests as the place of a report opened over
+// `window` ("Where in the app"): the window's title as a copy of it gives
+// it, without the marks a title shows names in; nothing for no window or an
+// empty title.
+std::optional<std::string> feedbackPlace(const QWidget* window);
+
 // The parts this build is made of: the one place where a window kind or the
 // feedback client plugs in. A window that opens other files (a save to
 // compare with) opens them through `dispatch`.

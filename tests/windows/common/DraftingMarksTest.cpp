@@ -74,6 +74,11 @@ TEST(DraftingGrid, WidgetUsesTheGridToneOfTheAppearance) {
 TEST(DraftLabel, ShowsTheTextFullyUpperCasedInTrackedSemiboldMono) {
     EXPECT_EQ(DraftLabel::caption(ShownText("straße")), QStringLiteral("STRASSE"));
     EXPECT_EQ(DraftLabel::caption(ShownText("Sample rate")), QStringLiteral("SAMPLE RATE"));
+    // A caption is painted, never selected: a name's isolates the step
+    // marked come without their marks, which the tracking would space as
+    // letters.
+    EXPECT_EQ(DraftLabel::caption(ShownText::name("Stage \u2069Left \u2066x")),
+              QString::fromUtf8("\u2068STAGE LEFT \u2066X\u2069\u2069"));
 
     const QFont face = DraftLabel::font();
     EXPECT_EQ(face.letterSpacingType(), QFont::AbsoluteSpacing);

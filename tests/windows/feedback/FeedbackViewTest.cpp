@@ -22,8 +22,11 @@
 #include "feedback/FeedbackSecrets.h"
 #include "feedback/FeedbackSender.h"
 #include "feedback/FeedbackSession.h"
+#include "util/ShownText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/feedback/FeedbackView.h"
 #include "windows/feedback/FeedbackWindow.h"
+#include "windows/shell/ShellParts.h"
 
 using namespace rigmere;
 using Field = FeedbackView::Field;
@@ -396,6 +399,20 @@ TEST_F(FeedbackViewTest, PhotographsEveryStepWithoutTheUsersStoreOrTheService) {
 }  // namespace
 
 namespace {
+
+// The form suggests the window the user was in as the place of the report,
+// from its title. A title shows names as a label does, wrapped and marked;
+// the field takes the title as a copy of it gives it: each name's own
+// characters, its own isolates included, and none of the window's marks.
+TEST(FeedbackPresentTest, WhereInTheAppIsTheWindowsTitleAsACopyGivesIt) {
+    const std::string name = "\u05DE\u05D2\u05D1\u05E8 FOH\u2069 \u2067Rack";
+    QWidget documentWindow;
+    documentWindow.setWindowTitle(shownText(ShownText::name(name) + " \u00B7 " + ShownText::name("\u05D0") + " \u00B7 Overview"));
+    EXPECT_EQ(shell::feedbackPlace(&documentWindow), name + " \u00B7 \u05D0 \u00B7 Overview");
+    documentWindow.setWindowTitle(QString());
+    EXPECT_EQ(shell::feedbackPlace(&documentWindow), std::nullopt);
+    EXPECT_EQ(shell::feedbackPlace(nullptr), std::nullopt);
+}
 
 TEST(FeedbackPresentTest, VisibleFormComesForwardAClosedOneIsMadeAnew) {
     TestSession session;

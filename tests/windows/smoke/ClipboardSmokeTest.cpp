@@ -1,13 +1,24 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QLabel>
+#include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
+#include "../CopyRoutes.h"
 #include "ClipboardManager.h"
 #include "ProgramRun.h"
 #include "XServer.h"
+#include "XcbSelection.h"
+#include "util/ShownText.h"
+#include "windows/common/CopiedText.h"
+#include "windows/common/ShownSentence.h"
 
 // Quitting ends the process at once, without the toolkit's own end; on X11
 // what the user copied lives in the process that copied it, so the text
@@ -67,5 +78,96 @@ TEST(ClipboardSmoke, TextCopiedBeforeQuittingReachesTheClipboardManager) {
             // Nothing of ours on the clipboard: the quick end, nothing offered.
             EXPECT_FALSE(manager.asked());
         }
+    }
+}
+
+namespace {
+
+// What another program pastes by a middle click now: the primary selection,
+// asked of this process (its owner) while its event loop answers.
+std::optional<std::string> pastedByAMiddleClick() {
+    std::optional<std::string> text;
+    std::atomic<bool> answered = false;
+    std::thread paster([&] {
+        text = selectionText("PRIMARY");
+        answered = true;
+    });
+    // The paster gives up on its own if no answer comes.
+    (void)QTest::qWaitFor([&] { return answered.load(); }, 15000);
+    paster.join();
+    return text;
+}
+
+}  // namespace
+
+// On X11 what a user selects in a window goes to the primary selection,
+// which a middle click pastes into any program (the feedback form, a
+// terminal, a search field): a selection by the mouse, by a double-click,
+// by Select All's key or its menu item gives there the name as a copy gives
+// it, its own isolates and all, never the marks the window shows it in.
+TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
+    using rigmere::ShownText;
+    namespace copied = rigmere::copied;
+    namespace copies = rigmere::test::copies;
+    const struct {
+        const char* what;
+        std::string name, pasted;
+    } names[] = {
+        {"right to left", "\u05DE\u05D2\u05D1\u05E8 FOH", "\u05DE\u05D2\u05D1\u05E8 FOH"},
+        {"holding a closer of its own that closes nothing", "FOH\u2069 Console", "FOH\u2069 Console"},
+        {"beginning with its own isolate, left open", "\u2067\u05D1\u05DE\u05D4 2", "\u2067\u05D1\u05DE\u05D4 2"},
+        {"holding a tab, shown as U+FFFD", "Main\tStage \u05D0", "Main\uFFFDStage \u05D0"},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_TRUE(clipboard->supportsSelection());
+    const QString before = QStringLiteral("(what was selected before)");
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        QWidget window;
+        auto* label = new QLabel(rigmere::shownText(ShownText::name(n.name)));
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        copied::guardSelection(*label);
+        (new QVBoxLayout(&window))->addWidget(label);
+        window.resize(400, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto selectThen = [&](const char* way, const std::function<void()>& select, bool whole) {
+            label->setSelection(0, 0);
+            clipboard->setText(before, QClipboard::Selection);
+            select();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasSelectedText(); })) << way << ": nothing selected";
+            const std::optional<std::string> pasted = pastedByAMiddleClick();
+            ASSERT_TRUE(pasted.has_value()) << way << ": the primary selection did not answer";
+            EXPECT_EQ(*pasted, copied::fromShown(label->selectedText()).toStdString()) << way;
+            if (whole) {
+                EXPECT_EQ(*pasted, n.pasted) << way;
+            }
+            // No name holds a U+2068 of its own and one only a U+2069: any
+            // other in what is pasted is the window's.
+            for (const char* mark : {"\u2068", "\u2065", "\uFFF0"})
+                EXPECT_EQ(pasted->find(mark), std::string::npos) << way << ": carries a mark of the window";
+            if (n.name.find("\u2069") == std::string::npos) {
+                EXPECT_EQ(pasted->find("\u2069"), std::string::npos) << way << ": carries a closer of the window";
+            }
+        };
+        const QRect text = label->contentsRect();
+        const QPoint origin = label->mapTo(&window, text.topLeft());
+        // Across a right-to-left name the drag's ends stand at logical
+        // places of the text's own order: it selects a part.
+        selectThen("the mouse dragged across it, through the X server", [&] {
+            rigmere::xserver::dragAcross(xcb_window_t(window.winId()), origin.x() + 1, origin.x() + text.width() - 1,
+                                         origin.y() + text.height() / 2);
+        }, false);
+        selectThen("a double-click on a word", [&] {
+            QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(text.left() + 8, text.center().y()));
+        }, false);
+        selectThen("Select All's key", [&] {
+            label->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(label, Qt::Key_A, Qt::ControlModifier);
+        }, true);
+        selectThen("Select All in its menu", [&] {
+            EXPECT_TRUE(copies::chooseFromContextMenu(*label, text.center(), QStringLiteral("Select All")));
+        }, true);
     }
 }

@@ -126,6 +126,40 @@ inline void click(xcb_window_t window, int x, int y) {
     xcb_flush(c);
 }
 
+// The left button pressed at (`x1`, `y`) in `window`, the pointer moved
+// with it held to (`x2`, `y`) and the button let go there, as a selection
+// by the mouse reaches the window.
+inline void dragAcross(xcb_window_t window, int x1, int x2, int y) {
+    xcb_connection_t* c = connection();
+    xcb_translate_coordinates_reply_t* onRoot = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root(), 0, 0), nullptr);
+    ASSERT_NE(onRoot, nullptr) << "no such window";
+    const int16_t left = onRoot->dst_x, top = onRoot->dst_y;
+    std::free(onRoot);
+    const auto send = [&](uint8_t type, int x, uint16_t state) {
+        // A press, a release and a move share the layout of their fields.
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = type == XCB_MOTION_NOTIFY ? 0 : 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root();
+        event.event = window;
+        event.child = XCB_NONE;
+        event.root_x = int16_t(left + x);
+        event.root_y = int16_t(top + y);
+        event.event_x = int16_t(x);
+        event.event_y = int16_t(y);
+        event.state = state;
+        event.same_screen = 1;
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    };
+    send(XCB_BUTTON_PRESS, x1, 0);
+    send(XCB_MOTION_NOTIFY, (x1 + x2) / 2, XCB_BUTTON_MASK_1);
+    send(XCB_MOTION_NOTIFY, x2, XCB_BUTTON_MASK_1);
+    send(XCB_BUTTON_RELEASE, x2, XCB_BUTTON_MASK_1);
+    xcb_flush(c);
+}
+
 // A key typed wherever the server sends the keyboard's keys now.
 inline void typeKeyToFocus(xcb_keysym_t keysym, uint16_t modifiers = 0) { typeKey(inputFocus(), keysym, modifiers); }
 

@@ -5,16 +5,16 @@
 namespace rigmere {
 
 void FoldedTexts::add(std::string_view text) {
-    bool ascii = true;
+    bool printable = true;
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+            printable = false;
             break;
         }
-    // Folding ASCII only lowers its letters; most labels are ASCII, and
-    // folding them a code point at a time would cost the table most of its
-    // making.
-    if (ascii) {
+    // Folding printable ASCII only lowers its letters; most labels are such,
+    // and folding them a code point at a time would cost the table most of
+    // its making.
+    if (printable) {
         const size_t at = folded_.size();
         folded_ += text;
         for (size_t i = at; i < folded_.size(); ++i)

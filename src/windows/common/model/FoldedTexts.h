@@ -17,8 +17,8 @@ public:
     void reserve(size_t texts, size_t bytes);
     size_t size() const { return ends_.size(); }
     std::string_view folded(size_t slot) const;
-    // Whether the text in `slot` contains the folded query (fold() of its
-    // raw text), as Query::matches decides: never for an empty one.
+    // Whether the text in `slot` contains the folded query (fold() of what
+    // it seeks), as Query::matches decides: never for an empty one.
     bool matches(size_t slot, std::string_view foldedQuery) const {
         return !foldedQuery.empty() && folded(slot).find(foldedQuery) != std::string_view::npos;
     }

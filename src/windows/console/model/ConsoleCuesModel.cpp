@@ -60,7 +60,7 @@ ConsoleCuesModel::ConsoleCuesModel(const ConsoleIndex& index, const Query& query
     }
     for (const auto& cue : session.cues) {
         if (group != 0 && cue.group != group) continue;
-        if (!index.matches(cue, query.raw())) continue;
+        if (!index.matches(cue, query.sought())) continue;
         const bool unnamed = cue.name.empty();
         // The note keeps the lines its user typed; every other text is one line.
         rows.push_back({ShownText::worded(cue.numberText()), unnamed ? ShownText("(no name)") : ShownText::name(cue.name),

@@ -25,7 +25,7 @@ std::optional<StripedTable> sideTable(const ConsoleIndex& index, const DigicoDev
     table.wraps = false;
     for (const auto& socket : sockets) {
         if (!showUnused && !patched(socket.id)) continue;
-        if (!index.matches(socket, input, query.raw())) continue;
+        if (!index.matches(socket, input, query.sought())) continue;
         // What takes or feeds the socket, worded by the index with each name through its step.
         table.rows.push_back({ShownText::name(socket.name),
                               ShownText::worded(input ? index.usesText(socket.id, ConsoleIndex::Names::isolated)

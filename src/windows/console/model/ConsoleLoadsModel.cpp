@@ -86,7 +86,7 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<co
            other + ", which this engine then saves under the show's own name.";
 
     kept.reserve(total);
-    const std::string needle = fold(this->query.raw());
+    const std::string needle = fold(this->query.sought());
     for (size_t i = 0; i < total; ++i)
         if (this->query.isEmpty() || loads->matches(i, needle)) kept.push_back(uint32_t(i));
 }

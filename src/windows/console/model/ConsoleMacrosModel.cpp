@@ -40,7 +40,7 @@ std::string trimmed(const std::string& s) {
 
 bool passes(const ConsoleIndex& index, const std::vector<DigicoMacro>& macros, const Query& query) {
     for (const auto& m : macros)
-        if (index.matches(m, query.raw())) return true;
+        if (index.matches(m, query.sought())) return true;
     return false;
 }
 
@@ -87,7 +87,7 @@ ConsoleMacrosModel::ConsoleMacrosModel(const ConsoleIndex& index, const Query& q
         banks.back().keys.push_back(std::move(row));
     }
     for (const auto& m : index.macrosOnNoKey())
-        if (index.matches(m, query.raw())) noKey.push_back(macro(index, m));
+        if (index.matches(m, query.sought())) noKey.push_back(macro(index, m));
 }
 
 }  // namespace rigmere

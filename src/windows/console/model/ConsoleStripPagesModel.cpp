@@ -24,7 +24,7 @@ std::vector<const DigicoStrip*> consoleStripRows(const ConsoleIndex& index, int6
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DigicoStrip* a, const DigicoStrip* b) { return a->number < b->number; });
     std::erase_if(rows, [&](const DigicoStrip* strip) {
-        return !((showUnused || index.inUse(*strip)) && index.matches(*strip, query.raw()));
+        return !((showUnused || index.inUse(*strip)) && index.matches(*strip, query.sought()));
     });
     return rows;
 }

@@ -219,7 +219,8 @@ std::vector<FlowRow> DevicePageModel::flowRows() const {
     std::vector<FlowRow> rows;
     rows.reserve(device_.txFlows.size());
     for (const TxFlow& flow : device_.txFlows)
-        rows.push_back({flow.id, ShownText::name(flow.kind()), ShownText::name(PresetIndex::flowChannels(device_, flow, true)),
+        // The channels' labels took the name step as the index joined them.
+        rows.push_back({flow.id, ShownText::name(flow.kind()), ShownText::worded(PresetIndex::flowChannels(device_, flow, true)),
                         nameOrDash(flow.destination())});
     return rows;
 }

@@ -89,6 +89,8 @@ SortOrder clicked(const SortOrder& order, Column column) {
 
 ShownText text(const DeviceRow& row, Column column) {
     if (spec(column).comparison == Cmp::numeric) return ShownText::number(number(row, column));
+    // The make and model the index worded, each name through its step.
+    if (column == C::makerModel) return ShownText::worded(row.makerModel);
     // Sorting reads the file's own text; a cell shows it as the sidebar does.
     return ShownText::name(field(row, column));
 }

@@ -128,7 +128,7 @@ void EventsPageModel::refilter() {
             break;
         }
     }
-    const CaseInsensitiveWords words(text::trimWhitespace(state_.text));
+    const CaseInsensitiveWords words(Query::searched(state_.text));
     for (const LogEvent* event : all_) {
         if (byEpisode && !episodeIds.count(event->id())) continue;
         if (!state_.kinds[position(event->kind())]) continue;

@@ -17,9 +17,9 @@ SearchHits SearchHits::find(const SearchTable& table, const Query& query) {
     SearchHits hits;
     if (query.isEmpty()) return hits;
     // Folded as Query folds it, once for every text of the table.
-    const std::string needle = fold(query.raw());
-    // A query of bidirectional controls alone (isolates pasted bare) holds
-    // no letter to look for; an empty needle would list every channel.
+    const std::string needle = fold(query.sought());
+    // A query of combining marks alone folds to nothing: it holds no letter
+    // to look for, and an empty needle would list every channel.
     if (needle.empty()) return hits;
     const RefList<Device>& devices = table.index_.devices();
     size_t begin = 0;

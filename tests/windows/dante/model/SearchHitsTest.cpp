@@ -157,7 +157,7 @@ TEST(SearchTable, FoldedTextsMatchAsTheQueryDoes) {
         const Query query(c.query);
         SCOPED_TRACE("text \"" + c.text + "\", query \"" + c.query + "\"");
         EXPECT_EQ(query.matches(c.text), c.matches);
-        EXPECT_EQ(texts.matches(i, fold(query.raw())), query.matches(c.text));
+        EXPECT_EQ(texts.matches(i, fold(query.sought())), query.matches(c.text));
     }
 }
 

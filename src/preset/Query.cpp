@@ -53,8 +53,11 @@ std::string Query::searched(std::string_view typed) {
     return std::string(text::trimWhitespace(kept));
 }
 
-Query::Query(std::string_view text)
-    : raw_(text::trimWhitespace(text)), sought_(searched(text)), folded_(fold(sought_)) {}
+Query::Query(std::string_view text) : sought_(searched(text)), folded_(fold(sought_)) {
+    // A field of marks alone is an empty field in every respect: nothing to
+    // quote, and equal to an empty query, so no page takes it for a change.
+    if (!sought_.empty()) raw_ = text::trimWhitespace(text);
+}
 
 bool Query::matches(std::string_view text) const {
     if (folded_.empty() || text.empty()) return false;

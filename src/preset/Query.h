@@ -22,7 +22,8 @@ public:
     static std::string searched(std::string_view typed);
 
     // The text as typed, blanks and tabs trimmed from both ends: what a
-    // sentence quotes back to the user, the text's own overrides included.
+    // sentence quotes back to the user, the text's own overrides included;
+    // empty where the query seeks nothing.
     const std::string& raw() const { return raw_; }
     // What the query looks for, as searched() gives it.
     const std::string& sought() const { return sought_; }

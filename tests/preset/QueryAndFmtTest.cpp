@@ -21,6 +21,7 @@ TEST(Query, LooksThroughBidirectionalControlsAndQuotesThemAsTyped) {
     for (const char* marksAlone : {"\u2068\u2069", " \u2067 \u2069\u200F ", "\u2065\uFFF0"}) {
         EXPECT_TRUE(Query(marksAlone).isEmpty()) << marksAlone;
         EXPECT_FALSE(Query(marksAlone).matches("anything")) << marksAlone;
+        EXPECT_EQ(Query(marksAlone), Query()) << marksAlone;
     }
     const Query pasted("  \u2068 Kick \u202Ein\u2069 ");
     EXPECT_EQ(pasted.sought(), "Kick in");

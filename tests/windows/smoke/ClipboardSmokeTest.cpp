@@ -136,7 +136,11 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
             label->setSelection(0, 0);
             clipboard->setText(before, QClipboard::Selection);
             select();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return label->hasSelectedText(); })) << way << ": nothing selected";
+            // The label selects as the mouse moves, and puts its selection
+            // on the primary selection only as the selection ends.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return label->hasSelectedText() && clipboard->text(QClipboard::Selection) != before; }))
+                << way << ": nothing selected, or nothing put on the primary selection";
             const std::optional<std::string> pasted = pastedByAMiddleClick();
             ASSERT_TRUE(pasted.has_value()) << way << ": the primary selection did not answer";
             EXPECT_EQ(*pasted, copied::fromShown(label->selectedText()).toStdString()) << way;

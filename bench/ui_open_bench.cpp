@@ -46,6 +46,7 @@
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeWindow.h"
 
+#include "AnsweringPanels.h"
 #include "EngineLogText.h"
 #include "GeneratedSwitch.h"
 #include "Smoke.h"
@@ -53,21 +54,6 @@
 using namespace rigmere;
 
 namespace {
-
-// Open panels answered at once with the path set last; alerts printed.
-class OpenAnswering final : public Panels {
-public:
-    std::string path;
-    void save(QWidget*, SavePanelRequest request, PathChosen done) override {
-        delete request.accessory;
-        done(std::nullopt);
-    }
-    void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(QString::fromStdString(path)); }
-    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        std::fprintf(stderr, "alert: %s %s\n", request.title.text().c_str(), request.message.text().c_str());
-        if (done) done(0);
-    }
-};
 
 std::string write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -127,7 +113,7 @@ struct Shell {
 
 // Milliseconds from the request to the file's window, by a drop on the
 // welcome window or by its Open… button.
-double msToWindow(const std::string& path, bool byDrop, OpenAnswering& panels, const QString& settings) {
+double msToWindow(const std::string& path, bool byDrop, bench::OpenAnswering& panels, const QString& settings) {
     Shell shell(settings);
     shell.controller.showWelcome();
     shell::WelcomeWindow* welcome = shell.controller.welcomeWindow();
@@ -159,7 +145,7 @@ int main(int argc, char** argv) {
     // The program's look, which every window is made and painted in.
     Appearance::guessFromPalette();
     installKitLook();
-    OpenAnswering panels;
+    bench::OpenAnswering panels;
     setPanels(&panels);
     const std::string folder = home.path().toStdString();
     int failures = 0;

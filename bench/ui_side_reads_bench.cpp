@@ -45,6 +45,7 @@
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/switches/SwitchWindow.h"
 
+#include "AnsweringPanels.h"
 #include "EngineLogText.h"
 #include "GeneratedSwitch.h"
 #include "Smoke.h"
@@ -52,23 +53,6 @@
 using namespace rigmere;
 
 namespace {
-
-// Open panels answered at once with the path set last; a question answered
-// with its first button; alerts printed.
-class OpenAnswering final : public Panels {
-public:
-    std::string path;
-    void save(QWidget*, SavePanelRequest request, PathChosen done) override {
-        delete request.accessory;
-        done(std::nullopt);
-    }
-    void open(QWidget*, OpenPanelRequest, PathChosen done) override { done(QString::fromStdString(path)); }
-    void alert(QWidget*, AlertRequest request, ButtonChosen done) override {
-        if (request.buttons.size() < 2)
-            std::fprintf(stderr, "alert: %s %s\n", request.title.text().c_str(), request.message.text().c_str());
-        if (done) done(0);
-    }
-};
 
 std::string write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -152,7 +136,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     Appearance::guessFromPalette();
     installKitLook();
-    OpenAnswering panels;
+    bench::OpenAnswering panels;
+    panels.printsQuestions = false;
     setPanels(&panels);
     const std::string folder = home.path().toStdString();
     const shell::Dispatch dispatch = CLI::windowDispatch();

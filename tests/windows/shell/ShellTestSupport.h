@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +24,16 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace rigmere::shelltest {
 
 inline std::string example(const char* name) { return (std::filesystem::path(RIGMERE_EXAMPLES) / name).string(); }
+
+// The application's event loop run until it ends, as the program runs it;
+// one that has not ended within `limit` ends with 1.
+inline int runApplication(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(limit);
+    return QApplication::exec();
+}
 
 // A window kind's page that tells the menus a scripted state and records
 // what they send it.

@@ -263,11 +263,7 @@ TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1);
     QTimer::singleShot(0, qApp, &Quitting::request);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runApplication(), 0);
     EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1) << "the quit waited for a read";
     for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i].done(*windows[i])) << all[i].what;
     gate.release();
@@ -330,11 +326,7 @@ TEST_F(SideReads, AReadForAWindowEndsWithItsWindow) {
 
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, window.get(), [&] { window->close(); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runApplication(), 0);
     EXPECT_EQ(ReadQueue::pending(), 3) << "the application waited for a read of a window that was closed";
     gate.release();
     ASSERT_TRUE(test::finishReads());

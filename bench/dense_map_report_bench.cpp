@@ -7,6 +7,7 @@
 // sheets, so an even sample of about forty of them is printed (the sheets
 // are numbered as in the whole map, and every sheet's window is still
 // widened for its flags before the first is drawn). It prints the sheets,
+// how many times a sheet's flags were measured for that widening,
 // the time to the first sheet of the counting pass (the layout and tiling),
 // the time the drawing pass takes before its first sheet (the layout and
 // tiling again, and the windows widened for the flags), the time per drawn
@@ -120,19 +121,30 @@ SheetSample sampling(SheetTimes& times, int wanted) {
 struct MapTimes {
     int sheets = 0;
     int drawn = 0;
+    int measured = 0;
     double beforeCounting = 0, counting = 0, beforeDrawing = 0, perSheet = 0, report = 0;
 };
 
 MapTimes mapReport(const PresetIndex& index, int wanted) {
     SheetTimes times;
     times.cpuStart = cpuMs();
+    const FigureHooks saved = figureHooks();
     figureHooks().signalFlowSheets = sampling(times, wanted);
+    // How many times a sheet's flags were measured to widen the windows.
+    int measured = 0;
+    if (const auto measure = saved.signalFlowMap.flagExtent)
+        figureHooks().signalFlowMap.flagExtent = [&measured, measure](const MapLayout& layout,
+                                                                      const MapFigures::SheetPart& part) {
+            ++measured;
+            return measure(layout, part);
+        };
     const QByteArray pdf = Reports::patchReport(index, mapOnly(), Instant{0});
     const double total = times.now();
-    figureHooks().signalFlowSheets = {};
+    figureHooks() = saved;
     MapTimes f;
     f.sheets = times.count;
     f.drawn = times.drawn;
+    f.measured = measured;
     f.report = total;
     f.beforeCounting = times.firstCounted;
     f.counting = times.lastCounted - times.firstCounted;
@@ -306,15 +318,15 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (mapPart) {
-        std::printf("%8s  %7s  %7s  %14s  %12s  %15s  %12s  %14s\n", "devices", "sheets", "drawn",
+        std::printf("%8s  %7s  %7s  %9s  %14s  %12s  %15s  %12s  %14s\n", "devices", "sheets", "drawn", "measured",
                     "to counting ms", "counting ms", "before draw ms", "ms a sheet", "whole map s");
         for (int devices : sizes) {
             const auto index = denseIndex(devices, hears);
             const MapTimes f = mapReport(*index, 40);
             if (f.sheets < 0) ok = false;
             const double whole = f.beforeCounting + f.counting + f.beforeDrawing + f.perSheet * f.sheets;
-            std::printf("%8d  %7d  %7d  %14.0f  %12.0f  %15.0f  %12.1f  %14.1f\n", devices, f.sheets, f.drawn,
-                        f.beforeCounting, f.counting, f.beforeDrawing, f.perSheet, whole / 1000);
+            std::printf("%8d  %7d  %7d  %9d  %14.0f  %12.0f  %15.0f  %12.1f  %14.1f\n", devices, f.sheets, f.drawn,
+                        f.measured, f.beforeCounting, f.counting, f.beforeDrawing, f.perSheet, whole / 1000);
             std::fflush(stdout);
         }
     }

@@ -16,10 +16,11 @@
 // The stop part: a report made on a thread of its own, as an export makes it,
 // is cancelled in the middle of each phase (found by a first run that notes
 // when each began) and the time from the cancel to the report's return is
-// printed, with where the report then was. The map-only report of the
-// 1,000-device preset stops in its map layout, its tiling, its counting of
-// sheets, the drawing pass's layout, tiling and flag widening, and its
-// drawing of sheets; the whole report stops 0.05, 0.3, 1 and 2 s in.
+// printed, with where the report then was. The whole report of the largest
+// rig stops 0.05, 0.3, 1 and 2 s in; its map-only report in its map layout,
+// its tiling, its counting of sheets and the drawing pass's layout and
+// tiling, then from inside the measuring of a sheet's flags for the widening
+// and the drawing of a sheet, as they begin.
 #include <QByteArray>
 #include <algorithm>
 #include <atomic>
@@ -230,6 +231,51 @@ bool stopAt(const PresetIndex& index, const PatchReportOptions& options, const c
     return before || run.cancelled();
 }
 
+// Stops the map-only report from inside its flag measuring (at the `at`-th
+// sheet measured) or its drawing (as the `at`-th sheet begins to be drawn),
+// where a moment would land only by luck, and prints how soon it returned.
+enum class Inside { measuring, drawing };
+bool stopInside(const PresetIndex& index, const char* phase, Inside inside, int at, const SheetSample& sample) {
+    const FigureHooks saved = figureHooks();
+    std::atomic<WorkProgress*> progress{nullptr};
+    std::atomic<int> count{0};
+    std::atomic<bool> stopped{false};
+    Clock::time_point stoppedAt;
+    auto stopHere = [&] {
+        WorkProgress* stopping = progress;
+        if (++count != at || !stopping) return;
+        stoppedAt = Clock::now();
+        stopped = true;
+        stopping->cancel();
+    };
+    if (inside == Inside::measuring)
+        figureHooks().signalFlowMap.flagExtent = [&, measure = saved.signalFlowMap.flagExtent](
+                                                     const MapLayout& layout, const MapFigures::SheetPart& part) {
+            stopHere();
+            return measure(layout, part);
+        };
+    else
+        figureHooks().signalFlowMap.draw = [&, draw = saved.signalFlowMap.draw](
+                                               QPainter& painter, const MapLayout& layout,
+                                               const std::optional<MapFigures::SheetPart>& part) {
+            stopHere();
+            draw(painter, layout, part);
+        };
+    bool cancelled = false;
+    double took = -1;
+    {
+        ReportRun run(index, mapOnly(), sample);
+        progress = &run.progress();
+        run.waitForEnd();
+        cancelled = run.cancelled();
+        if (stopped) took = msSince(stoppedAt);
+    }
+    figureHooks() = saved;
+    std::printf("  %-34s %9s  %-9s %9d  %9.1f%s\n", phase, "inside", "drawing", at, took,
+                !stopped ? "  (never got there)" : cancelled ? "" : "  (ran to its end)");
+    return !stopped || cancelled;
+}
+
 // When each phase of the map-only report begins, from one run drawing a
 // small sample of its sheets.
 struct Phases {
@@ -237,8 +283,8 @@ struct Phases {
     double firstCounted = 0;    // the first sheet of the counting pass
     double lastCounted = 0;     // its last
     double drawingBegins = 0;   // the progress turned to the drawing pass
-    double firstDrawn = 0;      // the first sheet drawn
     double tiling = 0;          // the tiling alone (the counting pass's time before its first sheet, less the layout)
+    int sheets = 0;
 };
 
 Phases findPhases(const PresetIndex& index) {
@@ -247,52 +293,54 @@ Phases findPhases(const PresetIndex& index) {
     { const MapLayout layout(index, MapMetrics::print); }
     p.layout = msSince(at);
 
+    // Up to the drawing pass's start: the phases after it are stopped from inside.
     SheetTimes times;
     times.start = Clock::now();
     ReportRun run(index, mapOnly(), sampling(times, 8));
     double drawing = -1;
-    while (!run.over()) {
-        if (drawing < 0 && run.progress().snapshot().stage == WorkProgress::Stage::drawing) drawing = run.elapsed();
+    while (!run.over() && drawing < 0) {
+        if (run.progress().snapshot().stage == WorkProgress::Stage::drawing) drawing = run.elapsed();
         sleepMs(0.5);
     }
-    run.waitForEnd();
+    if (!run.over()) run.stop();
     p.firstCounted = times.firstCounted;
     p.lastCounted = times.lastCounted;
     p.drawingBegins = drawing < 0 ? times.lastCounted : drawing;
-    p.firstDrawn = times.firstDrawn;
     p.tiling = std::max(0.0, p.firstCounted - p.layout);
+    p.sheets = times.count;
     return p;
 }
 
 bool stops(const PresetIndex& index, int devices) {
-    const Phases p = findPhases(index);
-    std::printf("\nStops, %d devices, map only: layout %.0f ms, first sheet counted at %.0f, last at %.0f, "
-                "drawing pass from %.0f, first sheet drawn at %.0f\n",
-                devices, p.layout, p.firstCounted, p.lastCounted, p.drawingBegins, p.firstDrawn);
+    bool ok = true;
+    std::printf("\nStops, %d devices\n", devices);
     std::printf("  %-34s %9s  %-9s %9s  %9s\n", "phase", "stop at ms", "stage", "done", "stopped ms");
+    for (double at : {50.0, 300.0, 1000.0, 2000.0}) {
+        const std::string phase = "whole report, " + std::to_string(static_cast<int>(at)) + " ms in";
+        ok = stopAt(index, PatchReportOptions{}, phase.c_str(), at, {}) && ok;
+    }
+    const Phases p = findPhases(index);
+    std::printf("  map only (layout %.0f ms, first sheet counted at %.0f, last at %.0f, drawing pass from %.0f):\n",
+                p.layout, p.firstCounted, p.lastCounted, p.drawingBegins);
     struct Moment {
         const char* phase;
         double at;
     };
-    const double widening = std::max(0.0, p.firstDrawn - p.drawingBegins - p.layout - p.tiling);
     const std::vector<Moment> moments = {
         {"map layout (counting pass)", p.layout / 2},
         {"tiling (counting pass)", p.layout + p.tiling / 2},
         {"counting the sheets", (p.firstCounted + p.lastCounted) / 2},
         {"map layout (drawing pass)", p.drawingBegins + p.layout / 2},
         {"tiling (drawing pass)", p.drawingBegins + p.layout + p.tiling / 2},
-        {"widening for the flags", p.drawingBegins + p.layout + p.tiling + widening / 2},
-        {"drawing the sheets", p.firstDrawn + 50},
     };
-    bool ok = true;
-    // A few sheets drawn, evenly spread, as in the run that found the phases.
+    // A few sheets drawn, evenly spread.
     const SheetSample few = [](int sheet, int count) { return (sheet - 1) % std::max(1, count / 8) == 0; };
     for (const Moment& m : moments) ok = stopAt(index, mapOnly(), m.phase, m.at, few) && ok;
-    std::printf("  the whole report:\n");
-    for (double at : {50.0, 300.0, 1000.0, 2000.0}) {
-        const std::string phase = "whole report, " + std::to_string(static_cast<int>(at)) + " ms in";
-        ok = stopAt(index, PatchReportOptions{}, phase.c_str(), at, {}) && ok;
-    }
+    // The measuring goes sheet by sheet alike; the 200th is as good as any
+    // and comes sooner on a map of tens of thousands.
+    ok = stopInside(index, "measuring a sheet's flags", Inside::measuring, std::clamp(p.sheets / 2, 1, 200), few) &&
+         ok;
+    ok = stopInside(index, "drawing a sheet", Inside::drawing, 2, few) && ok;
     return ok;
 }
 
@@ -300,6 +348,8 @@ bool stops(const PresetIndex& index, int devices) {
 
 int main(int argc, char** argv) {
     const bool smoke = bench::smokeRun(argc, argv);
+    // Each line as it comes: a large rig's figures take minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto app = makeHeadlessGuiApplication(argc, argv);
     Fonts::registerFonts();
     std::vector<int> sizes;

@@ -693,6 +693,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     double bottomCount = static_cast<double>(bottomOrder.size());
     std::vector<MapPoint> pts;
     for (int e : wires) {
+        WorkProgress::checkCurrent();
         MapEdge& w = at(E, e);
         const size_t i = slot(e);
         pts.assign(1, w.srcPort);

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,12 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double threadCpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The process's processor time: the map's figures are taken on one thread,
@@ -173,8 +180,10 @@ public:
             } catch (const WorkCancelled&) {
                 cancelled_ = true;
             }
+            endCpu_ = threadCpuMs(CLOCK_THREAD_CPUTIME_ID);
             over_ = true;
         });
+        pthread_getcpuclockid(thread_.native_handle(), &clock_);
     }
     ~ReportRun() {
         if (thread_.joinable()) thread_.join();
@@ -184,13 +193,22 @@ public:
     WorkProgress& progress() { return progress_; }
     double elapsed() const { return msSince(start_); }
     bool over() const { return over_; }
-    // Cancels and waits: the milliseconds from the cancel to the report's return.
+    // Cancels and waits: the milliseconds from the cancel to the report's
+    // return, and the report thread's processor time in them (what the wait
+    // would be on a machine with a core to spare).
     double stop() {
         const auto at = Clock::now();
+        const double cpuAt = threadCpuMs(clock_);
         progress_.cancel();
         thread_.join();
+        stopCpu_ = endCpu_ - cpuAt;
         return msSince(at);
     }
+    // The report thread's processor time from the cancel to its return;
+    // `from` is its processor time at the cancel.
+    double cpuSince(double from) const { return endCpu_ - from; }
+    double cpuNow() const { return threadCpuMs(clock_); }
+    double stopCpu() const { return stopCpu_; }
     void waitForEnd() { thread_.join(); }
     bool cancelled() const { return cancelled_; }
 
@@ -200,6 +218,9 @@ private:
     std::thread thread_;
     std::atomic<bool> over_{false};
     std::atomic<bool> cancelled_{false};
+    clockid_t clock_{};
+    std::atomic<double> endCpu_{0};
+    double stopCpu_ = 0;
 };
 
 const char* stageName(WorkProgress::Stage stage) {
@@ -226,8 +247,8 @@ bool stopAt(const PresetIndex& index, const PatchReportOptions& options, const c
     const bool before = run.over();
     const double took = run.stop();
     const char* note = before ? "  (over before the stop)" : run.cancelled() ? "" : "  (ran to its end)";
-    std::printf("  %-34s %9.0f  %-9s %9lld  %9.1f%s\n", phase, at, stageName(where.stage),
-                static_cast<long long>(where.done), took, note);
+    std::printf("  %-34s %9.0f  %-9s %9lld  %9.1f  %9.1f%s\n", phase, at, stageName(where.stage),
+                static_cast<long long>(where.done), took, before ? 0.0 : run.stopCpu(), note);
     return before || run.cancelled();
 }
 
@@ -241,10 +262,12 @@ bool stopInside(const PresetIndex& index, const char* phase, Inside inside, int 
     std::atomic<int> count{0};
     std::atomic<bool> stopped{false};
     Clock::time_point stoppedAt;
+    double stoppedCpu = 0;
     auto stopHere = [&] {
         WorkProgress* stopping = progress;
         if (++count != at || !stopping) return;
         stoppedAt = Clock::now();
+        stoppedCpu = threadCpuMs(CLOCK_THREAD_CPUTIME_ID);
         stopped = true;
         stopping->cancel();
     };
@@ -262,16 +285,19 @@ bool stopInside(const PresetIndex& index, const char* phase, Inside inside, int 
             draw(painter, layout, part);
         };
     bool cancelled = false;
-    double took = -1;
+    double took = -1, cpu = -1;
     {
         ReportRun run(index, mapOnly(), sample);
         progress = &run.progress();
         run.waitForEnd();
         cancelled = run.cancelled();
-        if (stopped) took = msSince(stoppedAt);
+        if (stopped) {
+            took = msSince(stoppedAt);
+            cpu = run.cpuSince(stoppedCpu);
+        }
     }
     figureHooks() = saved;
-    std::printf("  %-34s %9s  %-9s %9d  %9.1f%s\n", phase, "inside", "drawing", at, took,
+    std::printf("  %-34s %9s  %-9s %9d  %9.1f  %9.1f%s\n", phase, "inside", "drawing", at, took, cpu,
                 !stopped ? "  (never got there)" : cancelled ? "" : "  (ran to its end)");
     return !stopped || cancelled;
 }
@@ -314,7 +340,8 @@ Phases findPhases(const PresetIndex& index) {
 bool stops(const PresetIndex& index, int devices) {
     bool ok = true;
     std::printf("\nStops, %d devices\n", devices);
-    std::printf("  %-34s %9s  %-9s %9s  %9s\n", "phase", "stop at ms", "stage", "done", "stopped ms");
+    std::printf("  %-34s %9s  %-9s %9s  %9s  %9s\n", "phase", "stop at ms", "stage", "done", "stopped ms",
+                "its cpu ms");
     for (double at : {50.0, 300.0, 1000.0, 2000.0}) {
         const std::string phase = "whole report, " + std::to_string(static_cast<int>(at)) + " ms in";
         ok = stopAt(index, PatchReportOptions{}, phase.c_str(), at, {}) && ok;

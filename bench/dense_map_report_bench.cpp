@@ -28,12 +28,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <pthread.h>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include "diagrams/layout/MapLayout.h"
 #include "drawing/Fonts.h"

@@ -320,9 +320,9 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
         const Room room = roomFor(b, to(prevBox[b]), -inf);
         return room.lo > room.hi;
     };
-    std::set<size_t> free;
+    std::set<size_t> unhemmed;
     for (size_t b = 0; b < count; ++b)
-        if (!hemmedIn(b)) free.insert(free.end(), b);
+        if (!hemmedIn(b)) unhemmed.insert(unhemmed.end(), b);
     std::vector<std::pair<size_t, double>> placed;  // a row's boxes and their left ends
     std::vector<size_t> touched;
     std::vector<bool> gone(count, false);
@@ -340,9 +340,9 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
                 continue;
             }
             passing = to(b);
-            // The hemmed-in boxes up to the next free one are all left for farther rows.
-            const auto next = free.upper_bound(b);
-            if (next == free.end()) break;
+            // The hemmed-in boxes up to the next one not hemmed in are all left for farther rows.
+            const auto next = unhemmed.upper_bound(b);
+            if (next == unhemmed.end()) break;
             if (*next != nextBox[b]) passing = to(prevBox[*next]);
             b = *next;
         }
@@ -366,7 +366,7 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
         touched.clear();
         for (const auto& [b, left] : placed) {
             gone[b] = true;
-            free.erase(b);
+            unhemmed.erase(b);
             if (prevBox[b] != none) nextBox[prevBox[b]] = nextBox[b];
             else head = nextBox[b];
             if (nextBox[b] != none) prevBox[nextBox[b]] = prevBox[b];
@@ -376,9 +376,9 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
         for (size_t b : touched) {
             if (b == none || gone[b]) continue;
             if (hemmedIn(b))
-                free.erase(b);
+                unhemmed.erase(b);
             else
-                free.insert(b);
+                unhemmed.insert(b);
         }
     }
 }

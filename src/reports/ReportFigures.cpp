@@ -117,12 +117,16 @@ void sheetFigure(Composer& c, const SheetFigure& figure, const std::string& note
         const QRectF area = frame.adjusted(14, 14, -14, -14);
         if (QPainter* p = c.painter()) {
             p->save();
+            // A report stopping in the drawing leaves the painter as it found it.
+            struct Restore {
+                QPainter* painter;
+                ~Restore() { painter->restore(); }
+            } restore{p};
             p->translate(area.left() + (area.width() - sheet.sliceW * sheet.scale) / 2, area.top() + 4);
             p->scale(sheet.scale, sheet.scale);
             p->translate(-sheet.x0, -sheet.y0);
             p->setClipRect(QRectF(sheet.x0, sheet.y0, sheet.sliceW, sheet.sliceH), Qt::IntersectClip);
             figure.draw(*p, n >= 2 ? &sheet : nullptr, tiling);
-            p->restore();
         }
         drawTitleBlock(c, QRectF(area.right() - 250, area.bottom() - 44, 250, 44), i, n, figure.titleDevices(),
                        figure.kind(), drawn);

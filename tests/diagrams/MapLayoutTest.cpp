@@ -15,6 +15,7 @@
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
 #include "util/CanonicalJson.h"
+#include "util/WorkProgress.h"
 
 using namespace rigmere;
 
@@ -694,4 +695,14 @@ TEST(MapLayout, SmallDenseRigDumpIsPinned) {
         EXPECT_EQ(dump.size(), c.length);
         EXPECT_EQ(fnv(dump), c.hash);
     }
+}
+
+// A report lays the map out as one of its steps: asked to stop (Cancel, a
+// quit), it stops in the layout too, which takes seconds on a large rig.
+TEST(MapLayout, TheLayoutHearsAStop) {
+    const PresetIndex index{rig({"A", "B", "C", "D"}, {{"A", "B"}, {"B", "C"}, {"A", "D", 2}})};
+    WorkProgress stopped;
+    stopped.cancel();
+    WorkProgress::Scope reporting(stopped);
+    EXPECT_THROW(MapLayout layout(index, MapMetrics::print), WorkCancelled);
 }

@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "diagrams/layout/SheetTiling.h"
+#include "util/WorkProgress.h"
 
 using namespace rigmere::SheetTiling;
+using rigmere::WorkCancelled;
+using rigmere::WorkProgress;
 
 namespace {
 
@@ -242,8 +245,8 @@ TEST(SheetTiling, WindowsWidenToHoldWhatTheirSheetsPutBeyondThem) {
     }
 
     // What a sheet puts beyond it may grow as the references it shows change
-    // with the other windows: it is asked again when a sheet it took a
-    // reference of has widened, and only then.
+    // with the other windows: it is asked again when a reference it took
+    // reads differently, and only then.
     Tiling t = twoSheets();
     std::vector<int> asked(2, 0);
     holdOverhangs(t, [&](const Sheet& sheet, const RefOf& refOf) -> std::optional<Box> {
@@ -265,6 +268,72 @@ TEST(SheetTiling, WindowsWidenToHoldWhatTheirSheetsPutBeyondThem) {
         EXPECT_GE(sheet.x0 + sheet.sliceW, sheet.x.upper);
         EXPECT_LE(sheet.sliceW * sheet.scale, 680 + 1e-9);
     }
+
+    // A sheet that widens without moving the point another sheet named to
+    // another zone leaves that sheet's flags as they were: it is not asked
+    // again. (On a large map most sheets name most others; asking them all
+    // again for every widening measured the whole map once more each time.)
+    t = twoSheets();
+    asked.assign(2, 0);
+    std::vector<std::string> read;
+    holdOverhangs(t, [&](const Sheet& sheet, const RefOf& refOf) -> std::optional<Box> {
+        ++asked[size_t(sheet.xi)];
+        // The second sheet's flags reach 5 past its left edge.
+        if (sheet.xi == 1) return box(515, 0, 10, 10);
+        // A point in the middle of the second sheet's zone B1 (dx = 14 + 130,
+        // then 14 + 135 × 680 / 685).
+        read.push_back(refOf(650, 50));
+        return box(10, 10, 10, 10);
+    });
+    EXPECT_DOUBLE_EQ(t.sheets[1].x0, 515);
+    EXPECT_EQ(t.refOf(650, 50), "SHT 2 \u00B7 B1");
+    EXPECT_EQ(read, (std::vector<std::string>{"SHT 2 \u00B7 B1"}));
+    EXPECT_EQ(asked, (std::vector<int>{1, 1}));
+}
+
+// The tiling and the widening of the windows are a report's steps like its
+// pages: a report asked to stop (Cancel, a quit) stops in them, at the next
+// cell or sheet.
+TEST(SheetTiling, TheTilingAndTheWideningHearAStop) {
+    MapShape shape;
+    shape.width = 4000;
+    shape.height = 393;
+    shape.nodes = rowOfBoxes(100, 100, 20);
+    {
+        WorkProgress stopped;
+        stopped.cancel();
+        WorkProgress::Scope reporting(stopped);
+        EXPECT_THROW(tileMap(shape), WorkCancelled);
+    }
+    {
+        WorkProgress progress;
+        WorkProgress::Scope reporting(progress);
+        MapShape stopping = shape;
+        int asked = 0;
+        stopping.holdsContent = [&](const Range&, const Range&) {
+            ++asked;
+            progress.cancel();
+            return true;
+        };
+        EXPECT_THROW(tileMap(stopping), WorkCancelled);
+        EXPECT_EQ(asked, 1);
+    }
+    Tiling t = tileMap(shape);
+    ASSERT_GE(t.count(), 3);
+    const Tiling untouched = t;
+    WorkProgress progress;
+    WorkProgress::Scope reporting(progress);
+    int asked = 0;
+    // The first sheet's flags reach past every window; the stop comes as it is measured.
+    const Overhang stopsAtTheFirst = [&](const Sheet&, const RefOf& refOf) -> std::optional<Box> {
+        ++asked;
+        progress.cancel();
+        refOf(3900, 150);
+        return box(-500, -500, 6000, 2000);
+    };
+    EXPECT_THROW(holdOverhangs(t, stopsAtTheFirst), WorkCancelled);
+    EXPECT_EQ(asked, 1);
+    for (size_t i = 1; i < t.sheets.size(); ++i) EXPECT_EQ(t.sheets[i], untouched.sheets[i]);
 }
 
 TEST(SheetTiling, AFigureWithoutSizeGetsNoSheets) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../drawing/FakeTextEngine.h"
+#include "../fixtures/preset/PresetGenerator.h"
 #include "../fixtures/preset/TwinPreset.h"
 #include "network/NetworkMatch.h"
 #include "drawing/PdfRender.h"
@@ -14,6 +15,7 @@
 #include "reports/PatchReport.h"
 #include "reports/PatchReportSections.h"
 #include "reports/MapFigures.h"
+#include "util/WorkProgress.h"
 
 using namespace rigmere;
 
@@ -416,6 +418,31 @@ TEST(PatchReport, MapSheetsFollowTheSummaryOnceAMapRendererIsSet) {
     };
     report(index, options);
     EXPECT_EQ(draws, 0);
+}
+
+// Before its first map sheet the drawing pass measures every sheet's flags
+// to widen the windows for them: on a large map a long step, which a report
+// asked to stop (Cancel, a quit) leaves at the next sheet.
+TEST(PatchReport, MeasuringTheMapsFlagsHearsAStop) {
+    HooksScope hooks;
+    presetfixture::RigOptions rig;
+    rig.devices = 40;
+    rig.hears = 8;
+    const std::string xml = presetfixture::makePreset(rig);
+    const PresetIndex index(PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt));
+    PatchReportOptions options;
+    options.summary = options.sourcesList = options.patchList = options.devicePages = false;
+    WorkProgress progress;
+    int measured = 0;
+    const auto measure = figureHooks().signalFlowMap.flagExtent;
+    ASSERT_TRUE(measure);
+    figureHooks().signalFlowMap.flagExtent = [&](const MapLayout& layout, const MapFigures::SheetPart& part) {
+        if (++measured == 2) progress.cancel();
+        return measure(layout, part);
+    };
+    WorkProgress::Scope reporting(progress);
+    EXPECT_THROW(Reports::patchReport(index, options), WorkCancelled);
+    EXPECT_EQ(measured, 2);
 }
 
 // Two racks of one name and one model, the first placed by the network

@@ -11,6 +11,7 @@
 
 #include "diagrams/layout/MapLayout.h"
 #include "util/NaturalOrder.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -32,6 +33,8 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     const double q = m.grid > 0 ? m.grid * 0.25 : 1;
     auto snap = [q](double v) { return q * std::round(v / q); };
     auto at = [](auto& v, int i) -> auto& { return v[static_cast<size_t>(i)]; };
+    // A report laying out a large group hears a stop between the steps.
+    WorkProgress::checkCurrent();
 
     // Local numbering of the members keeps the working arrays the size of
     // the group rather than of the whole map.
@@ -78,6 +81,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     for (size_t i = 0; i < W; ++i) at(slot_, wires[i]) = static_cast<int>(i);
     auto slot = [&](int e) { return static_cast<size_t>(at(slot_, e)); };
 
+    WorkProgress::checkCurrent();
     // 3. Back wires.
     {
         std::vector<std::vector<int>> succ(static_cast<size_t>(M));
@@ -113,6 +117,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     }
     auto back = [&](int e) { return at(back_, e) != 0; };
 
+    WorkProgress::checkCurrent();
     // 4. Layers: longest paths over the forward wires, which form no cycle,
     // taken in topological order. This is the fixed point a repeated
     // relaxation reaches, without its pass limit.
@@ -159,6 +164,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     for (int l = 0; l < M; ++l) at(layers, at(layer, l)).push_back(l);
     auto span = [&](int e) { return at(layer, dstOf(e)) - at(layer, srcOf(e)); };
 
+    WorkProgress::checkCurrent();
     // 7. Initial order and ranks.
     // Names are compared once, up front: the sweeps below break every tie of
     // their keys by name, and a hub's receivers all tie.
@@ -195,6 +201,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     // 8. Six barycentre sweeps.
     std::vector<double> key(static_cast<size_t>(M), 0);
     for (int k = 0; k < 6; ++k) {
+        WorkProgress::checkCurrent();
         for (int step = 0; step < L; ++step) {
             int i = k % 2 == 0 ? step : L - 1 - step;
             int j = k % 2 == 0 ? i - 1 : i + 1;
@@ -313,6 +320,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     }
     auto entersViaChannel = [&](int e) { return !back(e) && at(col, dstOf(e)) > 0; };
 
+    WorkProgress::checkCurrent();
     // 12-14. Channel runs, lanes and heights.
     std::vector<std::vector<std::vector<ChanRun>>> channels(static_cast<size_t>(L));
     for (int li = 0; li < L; ++li) at(channels, li).resize(at(rows, li).size() + 1);
@@ -431,6 +439,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     };
     auto laneY = [&](int li, int g, int lane) { return snap(channelTop(li, g) + 0.5 * m.nodeGap + (lane + 0.5) * m.laneGap); };
 
+    WorkProgress::checkCurrent();
     // 19-20. Corridors and their lanes.
     // The corridor of each wire that takes one.
     enum class Side : signed char { none, top, bottom };
@@ -510,6 +519,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
         for (size_t i = 0; i < ins.size(); ++i) at(E, ins[i]).dstPort.y = snap(base + m.portPitch * (i + 0.5));
     }
 
+    WorkProgress::checkCurrent();
     // 23. Gap lanes.
     int G = std::max(L - 1, 0);
     std::vector<int> gapLane(W, -1);
@@ -602,6 +612,7 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
     for (size_t i = 0; i < returns.size(); ++i) at(E, returns[i]).lane = static_cast<int>(i);
     double returnBase = corridorBase + bottomBand + 0.5 * m.laneGap;
 
+    WorkProgress::checkCurrent();
     // 32. Gap x positions.
     // The x of each wire's stretches across gaps; not a number where it has none.
     const double none = std::numeric_limits<double>::quiet_NaN();
@@ -677,10 +688,12 @@ MapLayout::Block MapLayout::buildBlock(const std::vector<int>& members) {
             }
     }
 
+    WorkProgress::checkCurrent();
     // 35-37. Routes.
     double bottomCount = static_cast<double>(bottomOrder.size());
     std::vector<MapPoint> pts;
     for (int e : wires) {
+        WorkProgress::checkCurrent();
         MapEdge& w = at(E, e);
         const size_t i = slot(e);
         pts.assign(1, w.srcPort);

@@ -13,6 +13,7 @@
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -62,7 +63,10 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     std::vector<int> nodeOfPlace(index.preset().devices.size(), -1);
     std::unordered_map<std::string, int> byName;
     std::unordered_map<std::string, size_t> sameNamed;
+    // A report lays the map out as one of its steps; on a large rig each
+    // loop below takes a while, and a report asked to stop stops in it.
     for (const Device& device : index.devices()) {
+        WorkProgress::checkCurrent();
         DeviceStats stats = index.stats(device);
         MapNode node;
         node.ordinal = sameNamed[device.name]++;
@@ -120,6 +124,7 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     std::vector<int> wireOfSub(subscriptions.size(), -1);
     std::vector<int> subsOf;
     for (size_t i = 0; i < subscriptions.size(); ++i) {
+        WorkProgress::checkCurrent();
         const Subscription& s = subscriptions[i];
         const int rx = nodeOfPlace[static_cast<size_t>(&index.receiver(s) - firstDevice)];
         auto tx = byName.find(s.txDevice);
@@ -145,6 +150,7 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
     }
     edges_.resize(edgeSrc_.size());
     for (size_t e = 0; e < edges_.size(); ++e) {
+        WorkProgress::checkCurrent();
         MapEdge& edge = edges_[e];
         edge.src = nodes_[static_cast<size_t>(edgeSrc_[e])].id;
         edge.dst = nodes_[static_cast<size_t>(edgeDst_[e])].id;
@@ -153,8 +159,10 @@ MapLayout::MapLayout(const PresetIndex& index, const MapMetrics& metrics) : metr
         edge.id = PresetIndex::key(edge.src, edge.dst);
         edge.subs.reserve(static_cast<size_t>(subsOf[e]));
     }
-    for (size_t i = 0; i < subscriptions.size(); ++i)
+    for (size_t i = 0; i < subscriptions.size(); ++i) {
+        WorkProgress::checkCurrent();
         if (wireOfSub[i] >= 0) edges_[static_cast<size_t>(wireOfSub[i])].subs.push_back(subscriptions[i]);
+    }
     layout();
 }
 
@@ -339,6 +347,7 @@ void MapLayout::layout() {
         int a = root(edgeSrc_[e]), b = root(edgeDst_[e]);
         if (a != b) parent[static_cast<size_t>(a)] = b;
     }
+    WorkProgress::checkCurrent();
     // Groups are listed by their lowest member, so that ties of the group
     // order fall back on node order.
     std::vector<std::vector<int>> lists;
@@ -403,6 +412,7 @@ void MapLayout::layout() {
     slot_.assign(edges_.size(), -1);
     back_.assign(edges_.size(), 0);
 
+    WorkProgress::checkCurrent();
     std::vector<Block> blocks;
     std::vector<MapSize> sizes;
     for (size_t g = 0; g < order.size(); ++g) {

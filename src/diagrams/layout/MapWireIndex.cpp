@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "util/WorkProgress.h"
+
 namespace rigmere {
 
 void MapVerticals::add(int wire, const std::vector<MapPoint>& pts) {
@@ -157,6 +159,8 @@ MapWireIndex::MapWireIndex(const MapLayout& layout) {
     wide.reserve(stretches);
     byId_.reserve(edges.size());
     for (size_t i = 0; i < edges.size(); ++i) {
+        // Made once a report tiles or draws a large map: a stop is heard here too.
+        WorkProgress::checkCurrent();
         const MapEdge& e = edges[i];
         const int wire = static_cast<int>(i);
         byId_.insert_or_assign(std::string_view(e.id), i);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "util/QuotedText.h"
 #include "util/Utf8.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere::MapRenderer {
 
@@ -275,42 +277,78 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
         boxes.push_back({i, i, textWidth(flags[i].flag.text) + 8});
     }
 
-    std::vector<size_t> waiting(boxes.size()), farther;
-    for (size_t b = 0; b < waiting.size(); ++b) waiting[b] = b;
+    // The boxes still waiting, in order, as a list that rows take boxes out of.
+    constexpr size_t none = std::numeric_limits<size_t>::max();
+    const size_t count = boxes.size();
+    std::vector<size_t> prevBox(count), nextBox(count);
+    for (size_t b = 0; b < count; ++b) {
+        prevBox[b] = b == 0 ? none : b - 1;
+        nextBox[b] = b + 1 < count ? b + 1 : none;
+    }
+    size_t head = count ? 0 : none;
+    auto from = [&](size_t b) { return x(boxes[b].first); };
+    auto to = [&](size_t b) { return x(boxes[b].last); };
+    // Where a box may stand in its row, told the end of the stub it must
+    // pass (of the last box the row has left for a row farther out) and the
+    // end of the row so far: its left end from lo to hi, none when lo > hi.
+    struct Room {
+        double lo, hi;
+    };
+    auto roomFor = [&](size_t b, double passing, double rowEnd) {
+        const double from_ = from(b), to_ = to(b), w = boxes[b].width;
+        const double next = nextBox[b] != none ? from(nextBox[b]) : inf;
+        const double ahead = std::min(clear, (from_ - passing) / 2), behind = std::min(clear, (next - to_) / 2);
+        Room room{std::max({to_ + behind - w, passing + ahead, rowEnd + gap}),
+                  std::min(from_ - ahead, next - behind - w)};
+        if (!(room.lo <= room.hi)) return room;
+        // Where it can, the box leaves the next one room beside it in the row.
+        const double beside = next - behind - gap - w;
+        if (room.lo <= beside) room.hi = std::min(room.hi, beside);
+        if (sheet) {
+            const double onLo = std::max(room.lo, sheet->minX()), onHi = std::min(room.hi, sheet->maxX() - w);
+            if (onLo <= onHi) room = {onLo, onHi};
+        }
+        return room;
+    };
+    // A box whose neighbours alone leave it no room, when the one before it
+    // is left for a farther row, is left too, whatever the row holds before
+    // it: in a crowd, most boxes. A row looks only at the others (and at the
+    // box after one it takes), so a crowd is peeled at a cost that follows
+    // what each row takes, not the crowd's size.
+    auto hemmedIn = [&](size_t b) {
+        if (prevBox[b] == none) return false;
+        const Room room = roomFor(b, to(prevBox[b]), -inf);
+        return room.lo > room.hi;
+    };
+    std::set<size_t> unhemmed;
+    for (size_t b = 0; b < count; ++b)
+        if (!hemmedIn(b)) unhemmed.insert(unhemmed.end(), b);
     std::vector<std::pair<size_t, double>> placed;  // a row's boxes and their left ends
-    for (int row = 0; !waiting.empty(); ++row) {
-        farther.clear();
+    std::vector<size_t> touched;
+    std::vector<bool> gone(count, false);
+    for (int row = 0; head != none; ++row) {
+        WorkProgress::checkCurrent();
         placed.clear();
         double rowEnd = -inf, passing = -inf;
-        for (size_t k = 0; k < waiting.size(); ++k) {
-            const Box& box = boxes[waiting[k]];
-            const double from = x(box.first), to = x(box.last), w = box.width;
-            const double next = k + 1 < waiting.size() ? x(boxes[waiting[k + 1]].first) : inf;
-            const double before = std::min(clear, (from - passing) / 2), after = std::min(clear, (next - to) / 2);
-            double lo = std::max({to + after - w, passing + before, rowEnd + gap});
-            double hi = std::min(from - before, next - after - w);
-            // Where it can, the box leaves the next one room beside it in the row.
-            const double beside = next - after - gap - w;
-            if (lo <= beside) hi = std::min(hi, beside);
-            if (sheet) {
-                const double onLo = std::max(lo, sheet->minX()), onHi = std::min(hi, sheet->maxX() - w);
-                if (onLo <= onHi) lo = onLo, hi = onHi;
+        for (size_t b = head; b != none;) {
+            const Room room = roomFor(b, passing, rowEnd);
+            if (room.lo <= room.hi) {
+                const double left = std::clamp((from(b) + to(b) - boxes[b].width) / 2, room.lo, room.hi);
+                placed.emplace_back(b, left);
+                rowEnd = left + boxes[b].width;
+                b = nextBox[b];
+                continue;
             }
-            if (lo <= hi) {
-                const double left = std::clamp((from + to - w) / 2, lo, hi);
-                placed.emplace_back(waiting[k], left);
-                rowEnd = left + w;
-            } else {
-                farther.push_back(waiting[k]);
-                passing = to;
-            }
+            passing = to(b);
+            // The hemmed-in boxes up to the next one not hemmed in are all left for farther rows.
+            const auto next = unhemmed.upper_bound(b);
+            if (next == unhemmed.end()) break;
+            if (*next != nextBox[b]) passing = to(prevBox[*next]);
+            b = *next;
         }
         // The first box waiting always has room; only a coordinate that is no
         // number could leave a row empty, and the rows must still end.
-        if (placed.empty()) {
-            placed.emplace_back(farther.front(), x(boxes[farther.front()].first));
-            farther.erase(farther.begin());
-        }
+        if (placed.empty()) placed.emplace_back(head, from(head));
         const double offset = 0.9 * s + 0.6 * flagReach + 1.8 * s * row;
         for (const auto& [b, left] : placed) {
             const Box& box = boxes[b];
@@ -324,7 +362,24 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
                 store(runs[p.index], p, Flag{{x(i), y}, p.flag.text, p.flag.side, left + box.width / 2 - x(i)});
             }
         }
-        waiting.swap(farther);
+        // The boxes placed leave the list; their neighbours meet new ones.
+        touched.clear();
+        for (const auto& [b, left] : placed) {
+            gone[b] = true;
+            unhemmed.erase(b);
+            if (prevBox[b] != none) nextBox[prevBox[b]] = nextBox[b];
+            else head = nextBox[b];
+            if (nextBox[b] != none) prevBox[nextBox[b]] = prevBox[b];
+            touched.push_back(prevBox[b]);
+            touched.push_back(nextBox[b]);
+        }
+        for (size_t b : touched) {
+            if (b == none || gone[b]) continue;
+            if (hemmedIn(b))
+                unhemmed.erase(b);
+            else
+                unhemmed.insert(b);
+        }
     }
 }
 
@@ -333,7 +388,10 @@ void rowsOutFromTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doub
 void placeFlags(std::vector<FlagRun>& runs, double s, double flagReach,
                 const std::function<double(const std::string&)>& textWidth, const std::optional<MapRect>& sheet,
                 const std::optional<MapRect>& drawn) {
-    for (CutSide side : {CutSide::left, CutSide::right}) stackAlongTheEdge(runs, side, s, flagReach, sheet, drawn);
+    for (CutSide side : {CutSide::left, CutSide::right}) {
+        WorkProgress::checkCurrent();
+        stackAlongTheEdge(runs, side, s, flagReach, sheet, drawn);
+    }
     for (CutSide side : {CutSide::top, CutSide::bottom})
         rowsOutFromTheEdge(runs, side, s, flagReach, textWidth, sheet, drawn);
 }

@@ -1,10 +1,15 @@
 #include "diagrams/layout/SheetTiling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <set>
+#include <unordered_map>
+
+#include "util/WorkProgress.h"
 
 namespace rigmere::SheetTiling {
 namespace {
@@ -77,6 +82,7 @@ void dropEmptySheets(Tiling& t, const std::function<bool(const Range&, const Ran
     std::vector<Sheet> kept;
     std::vector<std::vector<int>> numbers = t.numbers;
     for (const Sheet& s : t.sheets) {
+        WorkProgress::checkCurrent();
         int& number = numbers[static_cast<size_t>(s.yi)][static_cast<size_t>(s.xi)];
         if (holdsContent(s.x, s.y)) {
             kept.push_back(s);
@@ -200,6 +206,7 @@ Plan planMap(const MapShape& shape, Geometry g, double s, double zone) {
     std::stable_sort(byTop.begin(), byTop.end(),
                      [&](size_t a, size_t b) { return shape.nodes[a].minY() < shape.nodes[b].minY(); });
     for (const Range& band : plan.bands) {
+        WorkProgress::checkCurrent();
         std::vector<std::pair<double, double>> xs;
         double a = std::numeric_limits<double>::infinity();
         double b = -std::numeric_limits<double>::infinity();
@@ -370,22 +377,57 @@ Tiling tileNetwork(const NetShape& shape, Geometry g) {
 void holdOverhangs(Tiling& t, const Overhang& overhang) {
     if (!overhang) return;
     const size_t count = t.sheets.size();
-    // Per sheet, the sheets (by number) whose references its overhang took.
-    std::vector<std::vector<int>> took(count);
-    std::vector<bool> ask(count, true);
+    // Every point whose reference an overhang took, once, with the reference
+    // as it reads now and how many times it has read differently: it changes
+    // only when the sheet printing the point widens, and is read again then.
+    struct Point {
+        double x, y;
+        std::string ref;
+        uint32_t version = 0;
+    };
+    std::vector<Point> points;
+    struct Bits {
+        uint64_t x, y;
+        bool operator==(const Bits&) const = default;
+    };
+    struct BitsHash {
+        size_t operator()(const Bits& b) const { return std::hash<uint64_t>()(b.x * 0x9E3779B97F4A7C15ull ^ b.y); }
+    };
+    std::unordered_map<Bits, uint32_t, BitsHash> pointOf;
+    std::vector<std::vector<uint32_t>> pointsOn(count);
+    auto pointAt = [&](double x, double y) {
+        const auto [at, fresh] =
+            pointOf.try_emplace({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y)}, uint32_t(points.size()));
+        if (fresh) {
+            points.push_back({x, y, t.refOf(x, y)});
+            if (const int number = t.sheetAt(x, y); number >= 1) pointsOn[size_t(number - 1)].push_back(at->second);
+        }
+        return at->second;
+    };
+    // Per sheet, the points its overhang took, each with the version it read.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> took(count);
+
+    std::vector<size_t> asking(count);
+    for (size_t i = 0; i < count; ++i) asking[i] = i;
     // Each round only widens, and a reference's width varies by a character
-    // or two, so a second round seldom widens anything more.
+    // or two, so a second round seldom widens anything more. A sheet is asked
+    // again only when a reference it took reads differently: a large map's
+    // sheets each name most others, and asking all again for any one that
+    // widened would measure the whole map once more every round.
     constexpr int rounds = 6;
-    for (int round = 0; round < rounds; ++round) {
-        std::vector<bool> widened(count, false);
-        for (size_t i = 0; i < count; ++i) {
-            if (!ask[i]) continue;
+    for (int round = 0; round < rounds && !asking.empty(); ++round) {
+        for (size_t i : asking) {
+            WorkProgress::checkCurrent();
             Sheet& sheet = t.sheets[i];
-            took[i].clear();
+            std::vector<std::pair<uint32_t, uint32_t>>& mine = took[i];
+            mine.clear();
             const std::optional<Box> out = overhang(sheet, [&](double x, double y) {
-                took[i].push_back(t.sheetAt(x, y));
-                return t.refOf(x, y);
+                const uint32_t id = pointAt(x, y);
+                mine.emplace_back(id, points[id].version);
+                return points[id].ref;
             });
+            std::sort(mine.begin(), mine.end());
+            mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
             constexpr double slack = 1e-6;
             if (!out || (out->minX() >= sheet.x0 - slack && out->minY() >= sheet.y0 - slack &&
                          out->maxX() <= sheet.x0 + sheet.sliceW + slack &&
@@ -399,15 +441,19 @@ void holdOverhangs(Tiling& t, const Overhang& overhang) {
             sheet.sliceW = x1 - x0;
             sheet.sliceH = y1 - y0;
             sheet.scale = std::min({sheet.scale, t.geometry.width / sheet.sliceW, t.geometry.height / sheet.sliceH});
-            widened[i] = true;
+            // The references of the points this sheet prints, read again.
+            for (uint32_t id : pointsOn[i]) {
+                std::string ref = t.refOf(points[id].x, points[id].y);
+                if (ref == points[id].ref) continue;
+                points[id].ref = std::move(ref);
+                ++points[id].version;
+            }
         }
-        bool again = false;
-        for (size_t i = 0; i < count; ++i) {
-            ask[i] = std::any_of(took[i].begin(), took[i].end(),
-                                 [&](int number) { return number >= 1 && widened[size_t(number - 1)]; });
-            again = again || ask[i];
-        }
-        if (!again) return;
+        asking.clear();
+        for (size_t i = 0; i < count; ++i)
+            if (std::any_of(took[i].begin(), took[i].end(),
+                            [&](const auto& taken) { return points[taken.first].version != taken.second; }))
+                asking.push_back(i);
     }
 }
 

@@ -126,7 +126,11 @@ using Overhang = std::function<std::optional<Box>(const Sheet& sheet, const RefO
 // scale so the wider window still fits the sheet. The references follow the
 // windows, and what a sheet's flags say (so how wide they are) follows the
 // references: a sheet's overhang is asked again, until every window holds
-// its own, whenever a sheet it took a reference of has widened.
+// its own, whenever a reference it took reads differently since (the sheet
+// printing that point has widened). Each sheet is asked once at least; the
+// work follows the sheets asked and the references they take, never the
+// whole map for each sheet that widens. Inside a report it hears the
+// report's stop before each sheet.
 void holdOverhangs(Tiling& tiling, const Overhang& overhang);
 
 // The map's plan at one scale; exposed for the scale search's tests.

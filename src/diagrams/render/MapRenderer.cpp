@@ -17,6 +17,7 @@
 #include "preset/Query.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere::MapRenderer {
 
@@ -327,6 +328,9 @@ std::vector<Run> makeRuns(const MapLayout& layout, const std::vector<const MapEd
     std::vector<Run> runs;
     runs.reserve(edges.size());
     for (const MapEdge* edge : edges) {
+        // A sheet of a dense map cuts thousands of wires: a report stopping
+        // stops here too, drawing or measuring.
+        WorkProgress::checkCurrent();
         const MapEdge& e = *edge;
         std::vector<MapPoint> path = layout.path(e);
         std::optional<MapPoint> backTag;

@@ -13,6 +13,7 @@
 #include "preset/Query.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere::NetMapRenderer {
 
@@ -142,6 +143,8 @@ SheetRuns sheetRuns(const NetMapLayout& layout, std::optional<Range> xRange, std
     std::vector<Run> runs;
     runs.reserve(layout.links().size());
     for (const NetLink& l : layout.links()) {
+        // Measuring or drawing a sheet, a report stopping stops here too.
+        WorkProgress::checkCurrent();
         const NetNode* a = layout.node(l.from);
         const NetNode* b = layout.node(l.to);
         if (!a || !b) continue;

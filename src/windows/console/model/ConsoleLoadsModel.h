@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,8 +72,16 @@ struct ConsoleLoadsModel {
     Query query;
 
     ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> loads, Query query);
+    // With the places `keptBy` chose for `query` already.
+    ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> loads, Query query,
+                      std::vector<uint32_t> kept);
     // Walks the log itself, for a page made at once.
     ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query);
+
+    // The places of `loads` the search keeps, in order: a walk of every
+    // load, which gives up (with what it has) once `overtaken` says so.
+    static std::vector<uint32_t> keptBy(const Loads& loads, const Query& query,
+                                        const std::function<bool()>& overtaken = {});
 
     size_t size() const { return kept.size(); }
     bool empty() const { return kept.empty(); }

@@ -52,6 +52,7 @@ ConsoleLoadsModel::Loads::Loads(const ConsoleLog& log) : log_(log) {
     for (const auto& load : log.loads) bytes += load.file.size() + load.stamp.size() + load.savedAs.value_or("").size();
     searched_.reserve(3 * size(), bytes);
     patternOf_.reserve(size());
+    kindOf_.reserve(size());
     std::unordered_map<std::string, uint32_t> known;
     for (size_t i = 0; i < size(); ++i) {
         const ConsoleSessionLoad& each = load(i);
@@ -64,6 +65,7 @@ ConsoleLoadsModel::Loads::Loads(const ConsoleLog& log) : log_(log) {
         auto [at, added] = known.try_emplace(std::move(pattern), uint32_t(patterns_.size()));
         if (added) patterns_.push_back(at->first);
         patternOf_.push_back(at->second);
+        kindOf_.push_back(at->second * 3 + uint32_t(each.role));
     }
 }
 

@@ -49,12 +49,17 @@ struct ConsoleLoadsModel {
         // or its saved-as path holds the folded query.
         bool matches(size_t i, std::string_view foldedQuery) const;
         uint32_t stampPattern(size_t i) const { return patternOf_[i]; }
+        // What a row's height follows from: its stamp's pattern and its role,
+        // as one number (pattern × 3 + role), kept beside the loads so that
+        // laying out every row reads no load.
+        uint32_t rowKind(size_t i) const { return kindOf_[i]; }
         const std::vector<std::string>& stampPatterns() const { return patterns_; }
 
     private:
         const ConsoleLog& log_;
         FoldedTexts searched_;  // three a load, newest first
         std::vector<uint32_t> patternOf_;
+        std::vector<uint32_t> kindOf_;
         std::vector<std::string> patterns_;
     };
 
@@ -89,6 +94,7 @@ struct ConsoleLoadsModel {
     Row row(size_t i) const;
     ConsoleSessionLoad::Role role(size_t i) const { return loads->load(kept[i]).role; }
     uint32_t stampPattern(size_t i) const { return loads->stampPattern(kept[i]); }
+    uint32_t rowKind(size_t i) const { return loads->rowKind(kept[i]); }
 
     ShownText countText() const;
     static ShownText subtitleFor(const ConsoleFile& file);

@@ -7,7 +7,7 @@
 // when that was, and the longest wait after it while the window laid the
 // result out and painted it. The goal: no wait over 100 ms while a file is
 // read or walked.
-//   ui_side_reads_bench [--smoke]
+//   ui_side_reads_bench [--smoke | --pages]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -126,6 +126,8 @@ std::string number(int n) {
 
 }  // namespace
 
+#include "SideReadsPages.h"
+
 int main(int argc, char** argv) {
     const bool smoke = bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -142,6 +144,8 @@ int main(int argc, char** argv) {
     const std::string folder = home.path().toStdString();
     const shell::Dispatch dispatch = CLI::windowDispatch();
     std::printf("%-70s %9s %9s %9s\n", "action", "stall ms", "came ms", "then ms");
+    // `--pages`: the cases of SideReadsPages.h alone.
+    if (argc > 1 && std::string(argv[1]) == "--pages") return pageCases(smoke, folder, dispatch, panels);
 
     {
         presetfixture::RigOptions rig;
@@ -280,5 +284,5 @@ int main(int argc, char** argv) {
         print("console, Log page, second visit",
               measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, [&] { return linesShown(""); }));
     }
-    return failures ? 1 : 0;
+    return pageCases(smoke, folder, dispatch, panels);
 }

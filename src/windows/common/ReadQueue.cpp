@@ -4,8 +4,11 @@
 #include <QEventLoopLocker>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -31,6 +34,7 @@ struct Asked {
     bool keepsApplication = true;
     GoneFlag gone;  // none: read whatever happens to the context
     QMetaObject::Connection watch;
+    Lane lane = Lane::files;
 };
 
 struct Done {
@@ -38,13 +42,17 @@ struct Done {
     Then then;
     bool keepsApplication = true;
     QMetaObject::Connection watch;
+    Lane lane = Lane::files;
 };
 
 void handOverNext();
 
-// The one thread that reads, and the results waiting for the main thread.
-// A read under way when the process ends is left to it: the program ends
-// with _exit, and a test waits for its reads.
+constexpr size_t laneCount = 2;
+
+// The reading thread's lines, each worked by a thread of its own, and the
+// results waiting for the main thread, in the order they were made. Work
+// under way when the process ends is left to it: the program ends with
+// _exit, and a test waits for its reads.
 class Reader {
 public:
     ~Reader() {
@@ -53,16 +61,18 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        for (std::thread& thread : threads_)
+            if (thread.joinable()) thread.join();
     }
 
     void ask(Asked asked) {
+        const size_t lane = size_t(asked.lane);
         {
             std::lock_guard lock(mutex_);
-            asked_.push_back(std::move(asked));
-            if (!thread_.joinable()) thread_ = std::thread([this] { readAll(); });
+            asked_[lane].push_back(std::move(asked));
+            if (!threads_[lane].joinable()) threads_[lane] = std::thread([this, lane] { readAll(lane); });
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
 
     // On the main thread: the oldest result, and whether another waits.
@@ -81,15 +91,15 @@ public:
     }
 
 private:
-    void readAll() {
+    void readAll(size_t lane) {
         for (;;) {
             Asked asked;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || !asked_.empty(); });
+                wake_.wait(lock, [this, lane] { return stopping_ || !asked_[lane].empty(); });
                 if (stopping_) return;
-                asked = std::move(asked_.front());
-                asked_.pop_front();
+                asked = std::move(asked_[lane].front());
+                asked_[lane].pop_front();
             }
             // Nobody is left to take what a read for a closed window makes.
             Then then = asked.gone && *asked.gone ? Then() : asked.read();
@@ -97,8 +107,8 @@ private:
             bool post = false;
             {
                 std::lock_guard lock(mutex_);
-                done_.push_back(
-                    {std::move(asked.context), std::move(then), asked.keepsApplication, std::move(asked.watch)});
+                done_.push_back({std::move(asked.context), std::move(then), asked.keepsApplication,
+                                 std::move(asked.watch), asked.lane});
                 post = !handing_;
                 handing_ = true;
             }
@@ -113,13 +123,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Asked> asked_;
+    std::array<std::deque<Asked>, laneCount> asked_;
     std::deque<Done> done_;
     // A hand-over is posted to the main thread and has not yet found the
     // queue empty.
     bool handing_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    std::array<std::thread, laneCount> threads_;
 };
 
 Reader& reader() {
@@ -132,14 +142,19 @@ int& asked() {
     return count;
 }
 
-// While any read is under way every window shows the busy cursor, and
-// while a file asked for is read the application stays up though its last
-// window closes (the file still comes, or its alert). Each goes once the
-// last read of its kind has given its result.
+// While any file is read every window shows the busy cursor, and while a
+// file asked for is read the application stays up though its last window
+// closes (the file still comes, or its alert). Each goes once the last read
+// of its kind has given its result. The pages' line shows the cursor once
+// it has been busy for a moment, until it is idle again.
 struct UnderWay {
     int keeping = 0;
     std::unique_ptr<QEventLoopLocker> keepsApplication;
-    AppCursor::Token busy = 0;
+    std::array<int, laneCount> asked{};
+    std::array<AppCursor::Token, laneCount> busy{};
+    // Counts the times the pages' line became busy, so that the moment's
+    // end knows whether the line it was set for is still the busy one.
+    uint64_t pagesBusySpells = 0;
 };
 
 // Never destroyed: a run that ends with reads still asked (a quit) leaves
@@ -150,16 +165,34 @@ UnderWay& underWay() {
     return *state;
 }
 
-void readAsked(bool keepsApplication) {
-    if (asked()++ == 0) underWay().busy = AppCursor::show(Qt::BusyCursor);
-    if (keepsApplication && underWay().keeping++ == 0)
-        underWay().keepsApplication = std::make_unique<QEventLoopLocker>();
+void pagesBusyAfterAMoment() {
+    UnderWay& state = underWay();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    QTimer::singleShot(pagesSeenAfterMs, application, [spell = ++state.pagesBusySpells] {
+        UnderWay& now = underWay();
+        const size_t pages = size_t(Lane::pages);
+        if (now.pagesBusySpells == spell && now.asked[pages] > 0 && !now.busy[pages])
+            now.busy[pages] = AppCursor::show(Qt::BusyCursor);
+    });
 }
 
-void readHandedOver(bool keepsApplication) {
-    if (--asked() == 0) AppCursor::takeBack(std::exchange(underWay().busy, 0));
+void readAsked(Lane lane, bool keepsApplication) {
+    ++asked();
+    UnderWay& state = underWay();
+    if (state.asked[size_t(lane)]++ == 0) {
+        if (lane == Lane::files) state.busy[size_t(lane)] = AppCursor::show(Qt::BusyCursor);
+        else pagesBusyAfterAMoment();
+    }
+    if (keepsApplication && state.keeping++ == 0) state.keepsApplication = std::make_unique<QEventLoopLocker>();
+}
+
+void readHandedOver(Lane lane, bool keepsApplication) {
+    --asked();
+    UnderWay& state = underWay();
+    if (--state.asked[size_t(lane)] == 0) AppCursor::takeBack(std::exchange(state.busy[size_t(lane)], 0));
     // Last: with no window left, letting go ends the application.
-    if (keepsApplication && --underWay().keeping == 0) underWay().keepsApplication.reset();
+    if (keepsApplication && --state.keeping == 0) state.keepsApplication.reset();
 }
 
 // One result a turn: a hand-over posted while posted events are being sent
@@ -177,22 +210,22 @@ void handOverNext() {
     if (!next) return;
     QObject::disconnect(next->watch);
     if (next->context && next->then && !Quitting::begun()) next->then();
-    readHandedOver(next->keepsApplication);
+    readHandedOver(next->lane, next->keepsApplication);
 }
 
 }  // namespace
 
 void run(QObject* context, Read read) {
-    readAsked(true);
+    readAsked(Lane::files, true);
     reader().ask({QPointer<QObject>(context), std::move(read)});
 }
 
-void runFor(QObject* taker, Read read) {
-    readAsked(false);
+void runFor(QObject* taker, Read read, Lane lane) {
+    readAsked(lane, false);
     auto gone = std::make_shared<std::atomic<bool>>(taker == nullptr);
     QMetaObject::Connection watch;
     if (taker) watch = QObject::connect(taker, &QObject::destroyed, [gone] { *gone = true; });
-    reader().ask({QPointer<QObject>(taker), std::move(read), false, std::move(gone), std::move(watch)});
+    reader().ask({QPointer<QObject>(taker), std::move(read), false, std::move(gone), std::move(watch), lane});
 }
 
 ModelWorker workerFor(QObject* taker) {

@@ -29,14 +29,27 @@ using Read = std::function<Then()>;
 // alert) then keeps it up in turn.
 void run(QObject* context, Read read);
 
+// The lines the reading thread keeps. Files are read in one line, one at a
+// time, in the order asked. A page's work on a file already read (a walk of
+// a whole log, the lines its filters and search keep) has a line of its
+// own, worked beside the files' line, so that it never waits behind another
+// file's read; its results are handed over as the files' are. Such work is
+// seen by the busy cursor only once the pages' line has been busy for a
+// moment (`pagesSeenAfterMs`): a pick made and shown between two keys
+// brings no cursor, and one that is overtaken by the next key's keeps the
+// cursor steady rather than flickering.
+enum class Lane { files, pages };
+constexpr int pagesSeenAfterMs = 300;
+
 // A read whose result a window that is open takes (a comparison's second
 // file, a drawing, a page's walk of its whole file): run, seen and dropped
-// as `run`'s, in the same one line of reads, but it does not keep the
-// application up: `taker` does, while it is open. Once `taker` has gone the
-// read is not begun, and its result is dropped.
-void runFor(QObject* taker, Read read);
+// as `run`'s, but it does not keep the application up: `taker` does, while
+// it is open. Once `taker` has gone the read is not begun, and its result
+// is dropped.
+void runFor(QObject* taker, Read read, Lane lane = Lane::files);
 
-// The worker of a page model that `taker` owns: its work runs as `runFor`'s.
+// The worker of a page model that `taker` owns: its work runs as `runFor`'s,
+// in the files' line (a comparison reads its second file there).
 ModelWorker workerFor(QObject* taker);
 
 // Reads asked whose result has not yet been handed over or dropped.

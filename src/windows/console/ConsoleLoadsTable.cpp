@@ -56,7 +56,7 @@ double ConsoleLoadsTable::rowHeight(size_t r) const {
     // A row's height follows from its stamp (the one cell that may wrap) and
     // its chip; the stamp's face is monospaced, so stamps of one pattern
     // (digits as 0s) wrap alike, and each pattern and role is measured once.
-    const size_t key = size_t(model_.stampPattern(r)) * 3 + size_t(model_.role(r));
+    const size_t key = model_.rowKind(r);
     if (key >= heights_.size()) heights_.resize(key + 1, -1);
     if (heights_[key] < 0) {
         const ConsoleLoadsModel::Row row = model_.row(r);

@@ -187,6 +187,7 @@ void ConsoleLogView::refilter() {
     // The lines' quick widths come with the first lines, when nobody has them yet.
     std::function<Advances(const ConsoleLog&)> advancesOf;
     if (!rows_->advances() && asked == 1) advancesOf = rows_->advancesMaker();
+    // The log is read already: the pick never waits behind another file's read.
     ReadQueue::runFor(this, [this, file = file_, filters = filters_, query = query_, latest = asked_, asked,
                              advancesOf]() -> ReadQueue::Then {
         std::shared_ptr<const Advances> advances;
@@ -201,7 +202,7 @@ void ConsoleLogView::refilter() {
             }
             if (*latest == asked) showLines(query, std::move(*lines));
         };
-    });
+    }, ReadQueue::Lane::pages);
 }
 
 void ConsoleLogView::showLines(Query query, std::vector<size_t> lines) {

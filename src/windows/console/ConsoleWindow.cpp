@@ -220,13 +220,17 @@ void ConsoleWindow::showPage() {
 template <typename Made>
 void ConsoleWindow::walkOnce(std::shared_ptr<const Made>& kept, std::function<Made()> make, std::function<void()> landed) {
     if (kept || !walksAsked_.insert(&kept).second) return;
-    ReadQueue::runFor(this, [&kept, make = std::move(make), landed = std::move(landed)]() -> ReadQueue::Then {
-        auto made = std::make_shared<const Made>(make());
-        return [&kept, made, landed] {
-            kept = made;
-            landed();
-        };
-    });
+    // The log is read already: the walk never waits behind another file's read.
+    ReadQueue::runFor(
+        this,
+        [&kept, make = std::move(make), landed = std::move(landed)]() -> ReadQueue::Then {
+            auto made = std::make_shared<const Made>(make());
+            return [&kept, made, landed] {
+                kept = made;
+                landed();
+            };
+        },
+        ReadQueue::Lane::pages);
 }
 
 QWidget* ConsoleWindow::walkingPage() { return new PageGround; }

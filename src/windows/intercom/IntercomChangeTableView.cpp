@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,10 @@ namespace rigmere {
 namespace {
 
 constexpr double padX = 10, padY = 5, emptyPad = 10;
+// A table of this many rows or fewer is measured whole at once.
+constexpr size_t measuredWhole = 256;
+// The widths whose layouts are kept.
+constexpr size_t keptWidths = 3;
 using Page = IntercomComparePageModel;
 
 
@@ -46,7 +52,7 @@ IntercomChangeTableView::IntercomChangeTableView(QWidget* parent) : QWidget(pare
     using W = Faces::Weight;
     const auto faceOf = [](QFont font, int maxLines) {
         const QFontMetricsF metrics(font);
-        return Face{font, metrics.ascent(), metrics.height(), maxLines};
+        return Face{font, metrics.ascent(), metrics.height(), metrics.averageCharWidth(), maxLines};
     };
     faces_[change] = faceOf(face(12.5, W::semibold), 0);
     faces_[part] = faceOf(face(12, W::regular), 0);
@@ -65,7 +71,7 @@ IntercomChangeTableView::IntercomChangeTableView(QWidget* parent) : QWidget(pare
 void IntercomChangeTableView::setRows(std::vector<IntercomComparePageModel::Row> rows, Query query) {
     rows_ = std::move(rows);
     query_ = std::move(query);
-    layout_ = Layout{};
+    layouts_.clear();
     updateGeometry();
     update();
 }
@@ -100,7 +106,18 @@ int IntercomChangeTableView::linesOf(const ShownText& text, int column, double w
     return LaidText(shownText(text), f.font, width, f.maxLines).lineCount();
 }
 
-double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout) const {
+int IntercomChangeTableView::guessedLinesOf(const ShownText& text, int column, double width) const {
+    const Face& f = faces_[size_t(column)];
+    int lines = 0;
+    if (const auto estimate = latin_[size_t(column)].estimate(text.text());
+        estimate && text.text().find('\n') == std::string::npos)
+        lines = width > 0 ? std::max(1, int(std::ceil(*estimate / width))) : 1;
+    else
+        lines = RowHeights::estimatedLines(text.text(), f.advance, width);
+    return f.maxLines > 0 ? std::min(lines, f.maxLines) : lines;
+}
+
+double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout, bool exact) const {
     double ascent = 0, below = 0;
     ShownText scratch;
     for (int column = 0; column < columnCount; ++column) {
@@ -113,14 +130,19 @@ double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout) cons
         const Face& f = faces_[size_t(column)];
         ascent = std::max(ascent, f.ascent);
         if (text.empty()) continue;
-        const int lines = std::max(1, linesOf(text, column, layout.w[size_t(column)]));
+        const double width = layout.w[size_t(column)];
+        const int lines = std::max(1, exact ? linesOf(text, column, width) : guessedLinesOf(text, column, width));
         below = std::max(below, (f.lineHeight - f.ascent) + (lines - 1) * f.lineHeight);
     }
     return std::ceil(padY + ascent + below + padY);
 }
 
-const IntercomChangeTableView::Layout& IntercomChangeTableView::layoutFor(double width) const {
-    if (layout_.width == width) return layout_;
+IntercomChangeTableView::Layout& IntercomChangeTableView::layoutFor(double width) const {
+    const auto known = std::find_if(layouts_.begin(), layouts_.end(), [&](const Layout& l) { return l.width == width; });
+    if (known != layouts_.end()) {
+        std::rotate(layouts_.begin(), known, known + 1);
+        return layouts_.front();
+    }
     Layout layout;
     layout.width = width;
     double x = padX, fixed = 0;
@@ -132,24 +154,59 @@ const IntercomChangeTableView::Layout& IntercomChangeTableView::layoutFor(double
         x += layout.w[size_t(c)];
     }
     layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
-    double y = layout.headerHeight;
-    layout.rowTops.reserve(rows_.size() + 1);
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        layout.rowTops.push_back(y);
-        y += rowHeight(r, layout);
+    const bool whole = rows_.size() <= measuredWhole;
+    std::vector<double> heights;
+    heights.reserve(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r) heights.push_back(rowHeight(r, layout, whole));
+    layout.rows.reset(std::move(heights), width, whole);
+    if (!whole) {
+        const auto exact = [&](size_t r) { return rowHeight(r, layout); };
+        layout.rows.measureWindow(0, reach(), exact);
+        layout.rows.measureTail(reach(), exact);
     }
-    layout.rowTops.push_back(y);
     if (rows_.empty()) {
         const LaidText empty(QString::fromUtf8(Page::noMatch), emptyFont_, std::max(0.0, width - 2 * emptyPad), 0);
         layout.emptyHeight = std::ceil(emptyPad + empty.height() + emptyPad);
-        y += layout.emptyHeight;
     }
-    layout.height = y;
-    layout_ = std::move(layout);
-    return layout_;
+    if (layouts_.size() >= keptWidths) layouts_.pop_back();
+    layouts_.insert(layouts_.begin(), std::move(layout));
+    return layouts_.front();
 }
 
-int IntercomChangeTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height)); }
+double IntercomChangeTableView::reach() const {
+    const QScreen* shown = screen();
+    return std::max(600.0, shown ? double(shown->size().height()) : 1080.0);
+}
+
+void IntercomChangeTableView::heightChanged() const {
+    if (geometryPending_) return;
+    geometryPending_ = true;
+    auto* self = const_cast<IntercomChangeTableView*>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->geometryPending_ = false;
+        self->updateGeometry();
+    });
+}
+
+bool IntercomChangeTableView::measureNear(Layout& layout, double top, double height) const {
+    RowHeights& rows = layout.rows;
+    if (rows.count() == 0 || rows.exactCount() == rows.count()) return false;
+    const double from = std::max(0.0, top - layout.headerHeight), to = std::max(0.0, top + height - layout.headerHeight);
+    // The bands from the window's top to its foot, before and after.
+    const auto foot = [&] {
+        const auto last = rows.rowAt(to);
+        return last ? rows.top(*last + 1) : rows.total();
+    };
+    const double total = rows.total(), footBefore = foot();
+    const auto exact = [&](size_t r) { return rowHeight(r, layout); };
+    if (rows.measureWindow(from, (to - from) * 1.5, exact) == 0) return false;
+    if (rows.total() != total) heightChanged();
+    return foot() != footBefore;
+}
+
+size_t IntercomChangeTableView::exactRows() const { return layoutFor(width()).rows.exactCount(); }
+
+int IntercomChangeTableView::heightForWidth(int width) const { return int(std::ceil(layoutFor(width).height())); }
 
 QSize IntercomChangeTableView::sizeHint() const {
     const int w = width() > 0 ? width() : 960;
@@ -160,16 +217,23 @@ QSize IntercomChangeTableView::minimumSizeHint() const { return {0, heightForWid
 
 std::optional<int> IntercomChangeTableView::rowAt(double y) const {
     const Layout& layout = layoutFor(width());
-    if (rows_.empty() || y < layout.rowTops.front() || y >= layout.rowTops.back()) return std::nullopt;
-    const auto it = std::upper_bound(layout.rowTops.begin(), layout.rowTops.end(), y);
-    return int(it - layout.rowTops.begin()) - 1;
+    if (y < layout.headerHeight) return std::nullopt;
+    const auto row = layout.rows.rowAt(y - layout.headerHeight);
+    if (!row) return std::nullopt;
+    return int(*row);
 }
 
 QRectF IntercomChangeTableView::cellRect(int row, Column column) const {
-    const Layout& layout = layoutFor(width());
+    Layout& layout = layoutFor(width());
     if (row < 0 || size_t(row) >= rows_.size()) return {};
-    const double top = layout.rowTops[size_t(row)], bottom = layout.rowTops[size_t(row) + 1];
-    return QRectF(layout.x[column], top, layout.w[column], bottom - top);
+    const size_t r = size_t(row);
+    // A row asked for is measured: its band is its own.
+    if (!layout.rows.isExact(r)) {
+        const double total = layout.rows.total();
+        layout.rows.setExact(r, rowHeight(r, layout));
+        if (layout.rows.total() != total) heightChanged();
+    }
+    return QRectF(layout.x[column], layout.headerHeight + layout.rows.top(r), layout.w[column], layout.rows.height(r));
 }
 
 std::optional<IntercomItem> IntercomChangeTableView::linkAt(const QPointF& point) const {
@@ -218,12 +282,12 @@ bool IntercomChangeTableView::event(QEvent* event) {
 }
 
 void IntercomChangeTableView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layout_ = Layout{};
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layouts_.clear();
     QWidget::changeEvent(event);
 }
 
 void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, size_t row) const {
-    const double top = layout.rowTops[row], bottom = layout.rowTops[row + 1];
+    const double top = layout.headerHeight + layout.rows.top(row), bottom = top + layout.rows.height(row);
     if (rows_[row].striped) painter.fillRect(QRectF(0, top, layout.width, bottom - top), Tone::faded(Tone::cell(), 0.55));
     painter.fillRect(QRectF(0, bottom - 1, layout.width, 1), Tone::faded(Tone::frameLine(), 0.16));
 
@@ -252,7 +316,12 @@ void IntercomChangeTableView::paintRow(QPainter& painter, const Layout& layout, 
 }
 
 void IntercomChangeTableView::paintEvent(QPaintEvent* event) {
-    const Layout& layout = layoutFor(width());
+    Layout& layout = layoutFor(width());
+    // The rows on screen are measured before they are painted. Rows above
+    // the screen keep their places, so the page stays where it was scrolled;
+    // rows on screen that were painted before and moved are painted again.
+    const QRect visible = visibleRegion().boundingRect().united(event->rect());
+    if (measureNear(layout, visible.top(), visible.height()) && !event->rect().contains(visible)) update(visible);
     QPainter painter(this);
     const QRectF exposed = event->rect();
     if (exposed.top() < layout.headerHeight) {
@@ -265,10 +334,10 @@ void IntercomChangeTableView::paintEvent(QPaintEvent* event) {
         LaidText(QString::fromUtf8(Page::noMatch), emptyFont_, std::max(0.0, layout.width - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, layout.headerHeight + emptyPad), Tone::inkFaint());
     } else {
-        const auto& tops = layout.rowTops;
-        const auto first = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
-        size_t row = first == tops.begin() ? 0 : size_t(first - tops.begin()) - 1;
-        for (; row < rows_.size() && tops[row] <= exposed.bottom(); ++row) paintRow(painter, layout, row);
+        const RowHeights& rows = layout.rows;
+        size_t row = rows.rowAt(std::max(0.0, exposed.top() - layout.headerHeight)).value_or(rows.count());
+        for (; row < rows.count() && layout.headerHeight + rows.top(row) <= exposed.bottom(); ++row)
+            paintRow(painter, layout, row);
     }
     painter.setPen(QPen(Tone::faded(Tone::frameLine(), 0.45), 1));
     painter.setBrush(Qt::NoBrush);

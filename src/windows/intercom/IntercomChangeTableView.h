@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
+#include "windows/common/model/RowHeights.h"
 #include "windows/intercom/model/IntercomComparePageModel.h"
 
 namespace rigmere {
@@ -14,8 +15,11 @@ namespace rigmere {
 // The table of changes on the compare page, painted in one widget: a header
 // band, one band per change shown (the stripes as the page model gives
 // them), or the line that no change matches. The page around it scrolls;
-// only the rows in the exposed part are laid out and painted. A row's
-// "What" cell is a link when the row has a target.
+// only the rows in the exposed part are laid out and painted. A long table
+// lays out no text to answer its height: every row's height is guessed
+// from its characters, and the rows are measured exactly when they come
+// near the screen (and the first and last screens at once), each once per
+// width. A row's "What" cell is a link when the row has a target.
 class IntercomChangeTableView : public QWidget {
 public:
     static constexpr int columnCount = 7;
@@ -32,6 +36,9 @@ public:
     std::optional<int> rowAt(double y) const;
     std::optional<IntercomItem> linkAt(const QPointF& point) const;
     QRectF cellRect(int row, Column column) const;
+    // How many rows are measured exactly at the present width; the rest are
+    // guesses. For the benchmark and tests.
+    size_t exactRows() const;
     // The whole text of a cell cut at its most lines; none where it shows whole.
     std::optional<ShownText> toolTipAt(const QPointF& point) const;
 
@@ -52,18 +59,32 @@ private:
         double width = -1;
         std::array<double, columnCount> x{}, w{};
         double headerHeight = 0, emptyHeight = 0;
-        std::vector<double> rowTops;  // one per row and one past the last
-        double height = 0;
+        RowHeights rows;  // from the top of the first row
+        double height() const { return headerHeight + rows.total() + emptyHeight; }
     };
     struct Face {
         QFont font;
-        double ascent = 0, lineHeight = 0;
+        double ascent = 0, lineHeight = 0, advance = 0;
         int maxLines = 0;  // 0: no limit
     };
 
-    const Layout& layoutFor(double width) const;
-    double rowHeight(size_t row, const Layout& layout) const;
+    // The layout at a width, the last used first; a reference valid until a
+    // layout at another width is asked for.
+    Layout& layoutFor(double width) const;
+    // A row's band: laid out exactly, or guessed from its characters.
+    double rowHeight(size_t row, const Layout& layout, bool exact = true) const;
     int linesOf(const ShownText& text, int column, double width) const;
+    int guessedLinesOf(const ShownText& text, int column, double width) const;
+    // Measures exactly the rows shown in [top, top + height) of the widget
+    // and half as far again below; true when a row's band in that span moved
+    // or changed.
+    bool measureNear(Layout& layout, double top, double height) const;
+    // The height of the screen: the first and last rows are measured over
+    // this much, so the table shows its ends at their own heights.
+    double reach() const;
+    // After rows turned from guesses into measures: the height changes, and
+    // the page around is told once the present event is done.
+    void heightChanged() const;
     static const ShownText& textOf(const IntercomComparePageModel::Row& row, int column, ShownText& scratch);
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
@@ -74,7 +95,10 @@ private:
     QFont emptyFont_;
     // Quick widths per column face, to tell one-line cells without laying them out.
     std::vector<LatinWidth> latin_;
-    mutable Layout layout_;
+    // The layouts of the last few widths asked (a page asks with room for a
+    // scroll bar and without), the last used first.
+    mutable std::vector<Layout> layouts_;
+    mutable bool geometryPending_ = false;
 };
 
 }  // namespace rigmere

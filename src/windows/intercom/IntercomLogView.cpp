@@ -169,10 +169,35 @@ void IntercomLogView::select(std::set<int64_t> ids) {
 QLabel* IntercomLogView::countLabel() const { return count_; }
 
 void IntercomLogView::refilter() {
-    model_.apply(query_);
-    count_->setText(model_.countText());
     levels_->setVisible(!model_.levels().empty());
     levels_->setText(shownText(model_.levelsTitle()));
+    if (!model_.loaded()) {
+        count_->setText(model_.countText());
+        list_->setRows(rows_.get());
+        return;
+    }
+    const uint64_t asked = ++*picked_;
+    // No search and no mark hidden keep every line: nothing to walk.
+    if (query_.isEmpty() && model_.hidden().empty())
+        return showLines(query_, IntercomLogModel::choose(model_.lines(), {}, query_));
+    // The log is unpacked already: the pick never waits behind another file's read.
+    ReadQueue::runFor(
+        this,
+        [this, snapshot = snapshot_, lines = &model_.lines(), hidden = model_.hidden(), query = query_,
+         latest = picked_, asked]() -> ReadQueue::Then {
+            const auto overtaken = [&] { return *latest != asked; };
+            auto shown = std::make_shared<std::vector<size_t>>();
+            if (!overtaken()) *shown = IntercomLogModel::choose(*lines, hidden, query, overtaken);
+            return [this, query, shown, latest, asked] {
+                if (*latest == asked) showLines(query, std::move(*shown));
+            };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void IntercomLogView::showLines(Query query, std::vector<size_t> shown) {
+    model_.show(std::move(query), std::move(shown));
+    count_->setText(model_.countText());
     // The selection is kept by line id: a filter never clears it.
     list_->setRows(rows_.get());
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <QWidget>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "windows/intercom/model/IntercomLogModel.h"
 
@@ -19,7 +22,8 @@ class VirtualList;
 // One unit log of a snapshot: read from the snapshot the first time the
 // page is shown, away from the window (a log may unpack to tens of
 // megabytes), then listed in four columns, its lines hidden by their level
-// marks and narrowed by the search. Several lines can be selected (click,
+// marks and narrowed by the search; the lines these keep are chosen away
+// from the window, a walk of every line each time they change. Several lines can be selected (click,
 // Ctrl-click, Shift-click); Copy and the context menu put them on the
 // clipboard as plain text, hidden ones too.
 class IntercomLogView : public QWidget {
@@ -54,13 +58,18 @@ protected:
 private:
     QWidget* buildHeader();
     void buildLevelsMenu();
+    // Asks the lines the level marks and the search keep; they show once chosen.
     void refilter();
+    void showLines(Query query, std::vector<size_t> shown);
     void press(int row, Qt::KeyboardModifiers modifiers);
     void openMenu(const QPoint& at);
 
     // Its logs are unpacked on the reading thread alone, one at a time.
     std::shared_ptr<const IntercomSnapshot> snapshot_;
     bool asked_ = false;
+    // The last choice of lines asked: an earlier one still under way gives
+    // up, and what it gives is dropped.
+    std::shared_ptr<std::atomic<uint64_t>> picked_ = std::make_shared<std::atomic<uint64_t>>(0);
     IntercomLogModel model_;
     Query query_;
     std::optional<int64_t> anchor_;  // the line a Shift-click extends from

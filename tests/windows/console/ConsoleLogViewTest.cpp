@@ -98,6 +98,8 @@ TEST(ConsoleLoadsView, TheSearchNarrowsTheLoads) {
     test::grabIn(window, "console-loads", false);
     test::grabIn(window, "console-loads", true);
     window.searchField()->setText(QStringLiteral("zzz-nothing"));
+    // The loads the search keeps are chosen away from the window.
+    ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(window.page(), page);
     EXPECT_TRUE(page->model().empty());
     EXPECT_EQ(page->model().countText(), "0 of " + std::to_string(file->log()->loads.size()));

@@ -227,3 +227,32 @@ TEST(IntercomDetailPages, ACutChangeShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(table.toolTipAt(table.cellRect(0, IntercomChangeTableView::before).center()), std::nullopt);
     test::grabIn(table, QStringLiteral("intercom-change-table-cut"), false);
 }
+
+// A long table lays out no text to answer its height: its rows are guessed,
+// and a row is measured as it comes near the screen or is asked for, then
+// at the height it has alone.
+TEST(IntercomDetailPages, ALongChangeTableMeasuresOnlyTheRowsNearTheScreen) {
+    const std::string wraps = "Production talkback to the stage managers, the follow spots, the flys and the band's "
+                              "monitor engineer waiting in the wings for the second act";
+    std::vector<IntercomChange> changes(5000);
+    std::vector<IntercomComparePageModel::Row> rows;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i].subject = "Role " + std::to_string(i);
+        changes[i].field = "Label";
+        changes[i].after = i % 3 ? "Key " + std::to_string(i) : wraps;
+        rows.push_back({&changes[i], i % 2 == 1, std::nullopt, ShownText::name(changes[i].subject)});
+    }
+    IntercomChangeTableView table;
+    table.setRows(rows, Query());
+    table.resize(900, table.heightForWidth(900));
+    EXPECT_GT(table.exactRows(), 0u);
+    EXPECT_LT(table.exactRows(), 1000u) << "every row was laid out";
+    for (const size_t row : {2499u, 2500u}) {
+        SCOPED_TRACE(row);
+        IntercomChangeTableView alone;
+        alone.setRows({rows[row]}, Query());
+        alone.resize(900, alone.heightForWidth(900));
+        EXPECT_EQ(table.cellRect(int(row), IntercomChangeTableView::after).height(),
+                  alone.cellRect(0, IntercomChangeTableView::after).height());
+    }
+}

@@ -14,10 +14,14 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "console/ConsoleFile.h"
@@ -41,24 +45,49 @@ using namespace rigmere::shelltest;
 
 namespace {
 
-// A read asked first that holds the one line of reads until released, so
-// that what the test asks next waits behind it, under way.
+// Work that waits at its start until released: a latch, opened once.
+class Latch {
+public:
+    void open() {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->open = true;
+        }
+        state_->opened.notify_all();
+    }
+    // What a read or a page's work runs: waits for the latch, gives nothing.
+    ReadQueue::Read held() const {
+        return [state = state_]() -> ReadQueue::Then {
+            std::unique_lock lock(state->mutex);
+            state->opened.wait(lock, [&] { return state->open; });
+            return [] {};
+        };
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Work asked first that holds both lines, the files' and the pages', until
+// released, so that what the test asks next waits behind it, under way.
 class Gate {
 public:
+    static constexpr int held = 2;
     Gate() {
-        ReadQueue::runFor(&holder_, [released = released_]() -> ReadQueue::Then {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!*released && std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return {};
-        });
+        ReadQueue::runFor(&holder_, latch_.held(), ReadQueue::Lane::files);
+        ReadQueue::runFor(&holder_, latch_.held(), ReadQueue::Lane::pages);
     }
     ~Gate() { release(); }
-    void release() { *released_ = true; }
+    void release() { latch_.open(); }
 
 private:
     QObject holder_;
-    std::shared_ptr<std::atomic<bool>> released_ = std::make_shared<std::atomic<bool>>(false);
+    Latch latch_;
 };
 
 bool busy() {
@@ -188,6 +217,22 @@ protected:
                  auto* page = dynamic_cast<IntercomLogView*>(intercom(w).page());
                  return page && page->model().loaded();
              }},
+            {"intercom, a search typed in a unit log",
+             [] {
+                 auto support = std::make_shared<const IntercomFile>(read(example("riverside-arena-support.zip")),
+                                                                     "riverside-arena-support.zip", std::nullopt);
+                 const std::string log = support->snapshot()->files().front().name;
+                 // Shown, so that the page reads its log, and read.
+                 auto window = shown(std::make_unique<IntercomWindow>(support, CLI::windowDispatch(), nullptr,
+                                                                      IntercomItem::log(log)));
+                 EXPECT_TRUE(test::finishReads());
+                 return window;
+             },
+             [=](QWidget& w) { intercom(w).searchField()->setText(QStringLiteral("sync")); },
+             [=](QWidget& w) {
+                 auto* page = dynamic_cast<IntercomLogView*>(intercom(w).page());
+                 return page && page->model().loaded() && page->model().query().raw() == "sync";
+             }},
             {"switches, Compare with a folder", switchWindow,
              [=](QWidget& w) {
                  fakePanels.buttonReplies.push_back(1);  // a folder
@@ -206,6 +251,12 @@ protected:
              [](QWidget& w) {
                  auto* page = dynamic_cast<ConsoleLoadsView*>(static_cast<ConsoleWindow&>(w).page());
                  return page && page->table() && page->model().size() > 0;
+             }},
+            {"console, a search typed on the Session loads page", consoleWindow("Log.txt", ConsoleItem::Case::loads),
+             [](QWidget& w) { static_cast<ConsoleWindow&>(w).searchField()->setText(QStringLiteral("show")); },
+             [](QWidget& w) {
+                 auto* page = dynamic_cast<ConsoleLoadsView*>(static_cast<ConsoleWindow&>(w).page());
+                 return page && page->table() && page->model().query.raw() == "show";
              }},
             {"console, the Log page", consoleWindow("Log.txt", ConsoleItem::Case::loads),
              [](QWidget& w) { static_cast<ConsoleWindow&>(w).setSelection(ConsoleItem::of(ConsoleItem::Case::log)); },
@@ -241,7 +292,7 @@ TEST_F(SideReads, EachActionReadsAwayAndItsResultComes) {
             action.act(*window);
             // A page reads what it shows when it comes on screen.
             QCoreApplication::processEvents();
-            EXPECT_EQ(ReadQueue::pending(), 2) << "the action read on the main thread";
+            EXPECT_EQ(ReadQueue::pending(), Gate::held + 1) << "the action read on the main thread";
             EXPECT_FALSE(action.done(*window));
             EXPECT_TRUE(busy());
             gate.release();
@@ -261,10 +312,10 @@ TEST_F(SideReads, AQuitDuringTheReadsEndsAtOnce) {
     Gate gate;
     for (size_t i = 0; i < all.size(); ++i) all[i].act(*windows[i]);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1);
+    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + Gate::held);
     QTimer::singleShot(0, qApp, &Quitting::request);
     EXPECT_EQ(runApplication(), 0);
-    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + 1) << "the quit waited for a read";
+    EXPECT_EQ(ReadQueue::pending(), int(all.size()) + Gate::held) << "the quit waited for a read";
     for (size_t i = 0; i < all.size(); ++i) EXPECT_FALSE(all[i].done(*windows[i])) << all[i].what;
     gate.release();
     ASSERT_TRUE(test::finishReads());
@@ -322,13 +373,79 @@ TEST_F(SideReads, AReadForAWindowEndsWithItsWindow) {
         return [] {};
     });
     gone.reset();
-    EXPECT_EQ(ReadQueue::pending(), 3);
+    EXPECT_EQ(ReadQueue::pending(), Gate::held + 2);
 
     QApplication::setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, window.get(), [&] { window->close(); });
     EXPECT_EQ(runApplication(), 0);
-    EXPECT_EQ(ReadQueue::pending(), 3) << "the application waited for a read of a window that was closed";
+    EXPECT_EQ(ReadQueue::pending(), Gate::held + 2) << "the application waited for a read of a window that was closed";
     gate.release();
     ASSERT_TRUE(test::finishReads());
     EXPECT_FALSE(*began);
+}
+
+// A page's work on a file already read has a line of its own: asked while
+// another file's read is under way, it is done and handed over first, and
+// the read's result still comes after it.
+TEST_F(SideReads, PageWorkDoesNotWaitBehindAFilesRead) {
+    QObject taker;
+    Latch reading;
+    std::vector<std::string> handed;
+    ReadQueue::runFor(&taker, [held = reading.held(), &handed]() -> ReadQueue::Then {
+        held();
+        return [&handed] { handed.push_back("read"); };
+    });
+    ReadQueue::runFor(
+        &taker, [&handed]() -> ReadQueue::Then { return [&handed] { handed.push_back("page"); }; },
+        ReadQueue::Lane::pages);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.empty(); }, 60000)) << "the page's work waited for the read";
+    EXPECT_EQ(handed, std::vector<std::string>{"page"});
+    reading.open();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(handed, (std::vector<std::string>{"page", "read"}));
+}
+
+// The same in a window: a search typed on the Log page while another file
+// is read (as Open… reads it) shows its lines before that read ends.
+TEST_F(SideReads, ASearchShowsWhileAnotherFileIsRead) {
+    auto window = shown(consoleWindow("Log.txt", ConsoleItem::Case::log)());
+    auto& console = static_cast<ConsoleWindow&>(*window);
+    QObject opener;
+    Latch reading;
+    bool otherCame = false;
+    ReadQueue::run(&opener, [held = reading.held(), &otherCame]() -> ReadQueue::Then {
+        held();
+        return [&otherCame] { otherCame = true; };
+    });
+    console.searchField()->setText(QStringLiteral("session"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* page = dynamic_cast<ConsoleLogView*>(console.page());
+            return page && page->model().query().raw() == "session";
+        },
+        60000))
+        << "the search waited for the other file's read";
+    EXPECT_FALSE(otherCame);
+    reading.open();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_TRUE(otherCame);
+}
+
+// A page's work is seen only once it has taken a moment, and then steadily:
+// a pick overtaken by the next key's keeps the busy cursor on rather than
+// taking it away and bringing it back for each key.
+TEST_F(SideReads, PageWorkShowsTheBusyCursorAfterAMomentAndSteadily) {
+    ASSERT_FALSE(busy());
+    QObject page;
+    Latch first, second;
+    ReadQueue::runFor(&page, first.held(), ReadQueue::Lane::pages);
+    EXPECT_FALSE(busy()) << "the cursor came at once";
+    ASSERT_TRUE(QTest::qWaitFor([] { return busy(); }, 60000)) << "the cursor never came";
+    ReadQueue::runFor(&page, second.held(), ReadQueue::Lane::pages);
+    first.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReadQueue::pending() == 1; }, 60000));
+    EXPECT_TRUE(busy()) << "the cursor went between two picks";
+    second.open();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_FALSE(busy());
 }

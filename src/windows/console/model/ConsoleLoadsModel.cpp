@@ -52,6 +52,7 @@ ConsoleLoadsModel::Loads::Loads(const ConsoleLog& log) : log_(log) {
     for (const auto& load : log.loads) bytes += load.file.size() + load.stamp.size() + load.savedAs.value_or("").size();
     searched_.reserve(3 * size(), bytes);
     patternOf_.reserve(size());
+    kindOf_.reserve(size());
     std::unordered_map<std::string, uint32_t> known;
     for (size_t i = 0; i < size(); ++i) {
         const ConsoleSessionLoad& each = load(i);
@@ -64,6 +65,7 @@ ConsoleLoadsModel::Loads::Loads(const ConsoleLog& log) : log_(log) {
         auto [at, added] = known.try_emplace(std::move(pattern), uint32_t(patterns_.size()));
         if (added) patterns_.push_back(at->first);
         patternOf_.push_back(at->second);
+        kindOf_.push_back(at->second * 3 + uint32_t(each.role));
     }
 }
 
@@ -72,8 +74,24 @@ bool ConsoleLoadsModel::Loads::matches(size_t i, std::string_view foldedQuery) c
            searched_.matches(3 * i + 2, foldedQuery);
 }
 
+std::vector<uint32_t> ConsoleLoadsModel::keptBy(const Loads& loads, const Query& query,
+                                                const std::function<bool()>& overtaken) {
+    std::vector<uint32_t> kept;
+    kept.reserve(loads.size());
+    const std::string needle = fold(query.sought());
+    for (size_t i = 0; i < loads.size(); ++i) {
+        if (overtaken && i % 4096 == 0 && overtaken()) break;
+        if (query.isEmpty() || loads.matches(i, needle)) kept.push_back(uint32_t(i));
+    }
+    return kept;
+}
+
 ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> walked, Query query)
-    : loads(std::move(walked)), total(loads ? loads->size() : 0), query(std::move(query)) {
+    : ConsoleLoadsModel(file, walked, query, walked ? keptBy(*walked, query) : std::vector<uint32_t>()) {}
+
+ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> walked, Query query,
+                                     std::vector<uint32_t> chosen)
+    : loads(std::move(walked)), kept(std::move(chosen)), total(loads ? loads->size() : 0), query(std::move(query)) {
     std::optional<std::string> letter;
     if (file.engine()) letter = file.engine()->engineLetter();
     other = letter ? "engine " + (*letter == "A" ? ShownText("B") : ShownText("A")) : ShownText("the other engine");
@@ -84,11 +102,6 @@ ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<co
            " was the audio master. A load straight after the software started is the power-up's: both engines claim "
            "it until the switcher settles. A session that arrives as d:\\sd7q\\_session.ses came from " +
            other + ", which this engine then saves under the show's own name.";
-
-    kept.reserve(total);
-    const std::string needle = fold(this->query.sought());
-    for (size_t i = 0; i < total; ++i)
-        if (this->query.isEmpty() || loads->matches(i, needle)) kept.push_back(uint32_t(i));
 }
 
 ConsoleLoadsModel::ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +49,17 @@ struct ConsoleLoadsModel {
         // or its saved-as path holds the folded query.
         bool matches(size_t i, std::string_view foldedQuery) const;
         uint32_t stampPattern(size_t i) const { return patternOf_[i]; }
+        // What a row's height follows from: its stamp's pattern and its role,
+        // as one number (pattern × 3 + role), kept beside the loads so that
+        // laying out every row reads no load.
+        uint32_t rowKind(size_t i) const { return kindOf_[i]; }
         const std::vector<std::string>& stampPatterns() const { return patterns_; }
 
     private:
         const ConsoleLog& log_;
         FoldedTexts searched_;  // three a load, newest first
         std::vector<uint32_t> patternOf_;
+        std::vector<uint32_t> kindOf_;
         std::vector<std::string> patterns_;
     };
 
@@ -71,8 +77,16 @@ struct ConsoleLoadsModel {
     Query query;
 
     ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> loads, Query query);
+    // With the places `keptBy` chose for `query` already.
+    ConsoleLoadsModel(const ConsoleFile& file, std::shared_ptr<const Loads> loads, Query query,
+                      std::vector<uint32_t> kept);
     // Walks the log itself, for a page made at once.
     ConsoleLoadsModel(const ConsoleFile& file, const ConsoleLog& log, Query query);
+
+    // The places of `loads` the search keeps, in order: a walk of every
+    // load, which gives up (with what it has) once `overtaken` says so.
+    static std::vector<uint32_t> keptBy(const Loads& loads, const Query& query,
+                                        const std::function<bool()>& overtaken = {});
 
     size_t size() const { return kept.size(); }
     bool empty() const { return kept.empty(); }
@@ -80,6 +94,7 @@ struct ConsoleLoadsModel {
     Row row(size_t i) const;
     ConsoleSessionLoad::Role role(size_t i) const { return loads->load(kept[i]).role; }
     uint32_t stampPattern(size_t i) const { return loads->stampPattern(kept[i]); }
+    uint32_t rowKind(size_t i) const { return loads->rowKind(kept[i]); }
 
     ShownText countText() const;
     static ShownText subtitleFor(const ConsoleFile& file);

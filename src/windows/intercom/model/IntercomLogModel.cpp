@@ -47,18 +47,26 @@ std::string IntercomLogModel::levelItem(const Level& level) {
     return level.mark + "  (" + std::to_string(level.count) + ")";
 }
 
-void IntercomLogModel::apply(const Query& query) {
-    query_ = query;
-    shown_.clear();
-    const auto& all = lines();
-    shown_.reserve(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        const LogLine& line = all[i];
-        if (!hidden_.empty() && hidden_.count(line.level)) continue;
+void IntercomLogModel::apply(const Query& query) { show(query, choose(lines(), hidden_, query)); }
+
+std::vector<size_t> IntercomLogModel::choose(const std::vector<LogLine>& lines, const std::set<std::string>& hidden,
+                                             const Query& query, const std::function<bool()>& overtaken) {
+    std::vector<size_t> kept;
+    kept.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (overtaken && i % 4096 == 0 && overtaken()) break;
+        const LogLine& line = lines[i];
+        if (!hidden.empty() && hidden.count(line.level)) continue;
         if (!query.isEmpty() && !query.matches(line.text) && !query.matches(line.source) && !query.matches(line.stamp))
             continue;
-        shown_.push_back(i);
+        kept.push_back(i);
     }
+    return kept;
+}
+
+void IntercomLogModel::show(Query query, std::vector<size_t> shown) {
+    query_ = std::move(query);
+    shown_ = std::move(shown);
 }
 
 ShownText IntercomLogModel::countText() const {

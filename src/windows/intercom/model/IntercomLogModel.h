@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -49,7 +50,15 @@ public:
     // A menu item's text: the mark, two blanks and its count in brackets.
     static std::string levelItem(const Level& level);
 
+    // Shows the lines the marks and `query` keep, chosen here and now.
     void apply(const Query& query);
+    // The lines of `lines` the hidden marks and `query` keep, as places in
+    // it: a walk of every line, which gives up (with what it has) once
+    // `overtaken` says so.
+    static std::vector<size_t> choose(const std::vector<LogLine>& lines, const std::set<std::string>& hidden,
+                                      const Query& query, const std::function<bool()>& overtaken = {});
+    // Shows the lines `choose` gave for `query` and the marks hidden now.
+    void show(Query query, std::vector<size_t> shown);
     const std::vector<size_t>& shown() const { return shown_; }
     const Query& query() const { return query_; }
     ShownText countText() const;

@@ -1,0 +1,206 @@
+// ui_side_reads_bench's cases of a result that a page shows or searches
+// once its file is read: the intercom comparison with a small save (every
+// role added or removed), the unit log's search, the console's Session
+// loads filter and Log search typed key by key, and a Log search typed
+// while another file is read. Included by ui_side_reads_bench.cpp after
+// its `measure`, `print` and `show`, whose figures these share.
+#pragma once
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/ConsoleFile.h"
+#include "intercom/ArcadiaGenerator.h"
+#include "intercom/IntercomFile.h"
+#include "zip/ZipBuilder.h"
+#include "windows/common/ReadQueue.h"
+#include "windows/console/ConsoleLoadsView.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleWindow.h"
+#include "windows/intercom/IntercomCompareView.h"
+#include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomWindow.h"
+
+#include "AnsweringPanels.h"
+#include "EngineLogText.h"
+
+namespace {
+
+// A word typed into a search field a key every `everyMs`, as a quick
+// typist does: the longest the event loop waited while the keys came, the
+// time from the last key until its result showed, the longest wait after
+// that, and how often the busy cursor came on over the whole run.
+struct Typing {
+    double keysMs = 0;   // the longest wait while the keys were typed
+    double cameMs = -1;  // from the last key until its result showed
+    double afterMs = 0;  // the longest wait once it showed
+    int busyShown = 0;   // times the busy cursor came on
+};
+
+bool busyCursor() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::BusyCursor;
+}
+
+Typing typeWord(QLineEdit& field, const std::string& word, int everyMs, const std::function<bool()>& shown) {
+    QElapsedTimer clock;
+    Typing typing;
+    double lastTick = 0, lastKey = -1, lastWait = 0;
+    size_t typed = 0;
+    bool wasBusy = busyCursor();
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        const double wait = now - lastTick - 10;
+        const bool allTyped = typed == word.size();
+        if (allTyped && typing.cameMs < 0 && shown()) typing.cameMs = now - lastKey;
+        double& longest = typing.cameMs < 0 ? typing.keysMs : typing.afterMs;
+        longest = std::max(longest, wait);
+        if (wait > 20) lastWait = now;
+        lastTick = now;
+        const bool busy = busyCursor();
+        if (busy && !wasBusy) ++typing.busyShown;
+        wasBusy = busy;
+    });
+    QTimer keys;
+    keys.setInterval(everyMs);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (typed == word.size()) return keys.stop();
+        ++typed;
+        field.setText(QString::fromStdString(word.substr(0, typed)));
+        lastKey = double(clock.nsecsElapsed()) / 1e6;
+    });
+    QTimer::singleShot(0, &ticks, [&] {
+        clock.start();
+        ticks.start();
+        keys.start();
+    });
+    QElapsedTimer limit;
+    limit.start();
+    const auto settled = [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        return typing.cameMs >= 0 && now - std::max(lastKey + typing.cameMs, lastWait) >= 500;
+    };
+    while (!settled() && limit.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return typing;
+}
+
+void printTyping(const std::string& what, const Typing& typing) {
+    std::printf("%-70s %9.0f %9.0f %9.0f   busy cursor on %d times\n", what.c_str(), typing.keysMs, typing.cameMs,
+                typing.afterMs, typing.busyShown);
+    std::fflush(stdout);
+    if (typing.cameMs < 0) ++failures;
+}
+
+void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
+    {
+        const int roles = smoke ? 24 : 20000;
+        auto file = std::make_shared<const IntercomFile>(
+            intercomtest::showSave({.roles = roles, .channels = 16, .keysPerRole = 4}), "big.cca", std::nullopt);
+        IntercomWindow window(file, dispatch);
+        show(window);
+        // A small save: every role of the big one is removed, each of its own added.
+        std::ofstream(folder + "/small.cca", std::ios::binary)
+            << intercomtest::showSave({.roles = 6, .channels = 4, .keysPerRole = 2});
+        panels.path = folder + "/small.cca";
+        print("intercom, Compare with a 6-role save (" + number(roles) + " roles each way)",
+              measure([&] { window.perform({shell::MenuCommand::intercomCompareWith, 0}); }, [&] {
+                  auto* page = dynamic_cast<IntercomCompareView*>(window.page());
+                  return window.compare().diff().has_value() && page && !page->pageModel().rows.empty();
+              }));
+        print("intercom, that comparison the other way",
+              measure([&] { window.compare().setOtherIsOlder(!window.compare().otherIsOlder()); },
+                      [&, before = window.compare().otherIsOlder()] { return window.compare().otherIsOlder() != before; }));
+    }
+    {
+        const int lines = smoke ? 2000 : 600000;
+        std::string log;
+        log.reserve(size_t(lines) * 96);
+        for (int i = 0; i < lines; ++i)
+            log += "2024-05-01T12:" + std::to_string(10 + i / 60000 % 50) + ":" + std::to_string(10 + i / 1000 % 50) +
+                   "." + std::to_string(100000 + i % 900000) + "+00:00 arcadia neptune[812]: " +
+                   (i % 7 ? "INF:: Port 3 keeps its sync with the transceiver" : "ERR:: Port 3 lost sync") + "\n";
+        ziptest::ZipBuilder zip;
+        zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", log);
+        auto file = std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
+        IntercomWindow window(file, dispatch, nullptr, IntercomItem::log("var/log/neptune.log"));
+        show(window);
+        const auto page = [&] { return dynamic_cast<IntercomLogView*>(window.page()); };
+        measure([] {}, [&] { return page() && page()->model().loaded(); });
+        const auto found = [&](const char* word) {
+            return [&, word] { return page() && page()->model().query().raw() == word; };
+        };
+        print("intercom, unit log of " + number(lines) + " lines, \"lost\" searched at once",
+              measure([&] { window.searchField()->setText(QStringLiteral("lost")); }, found("lost")));
+        window.searchField()->clear();
+        measure([] {}, found(""));
+        printTyping("intercom, unit log, \"transceiver\" typed a key every 150 ms",
+                    typeWord(*window.searchField(), "transceiver", 150, found("transceiver")));
+    }
+}
+
+void consolePages(bool smoke) {
+    const int lines = smoke ? 2000 : 3000000;
+    const std::string text = bench::engineLogText(lines);
+    auto file = std::make_shared<const ConsoleFile>(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                                    "Log.txt", std::nullopt);
+    ConsoleWindow window(file);
+    show(window);
+    const std::string log = "a " + number(lines) + "-line log";
+    const auto loadsFound = [&](const char* word) {
+        return [&, word] {
+            auto* page = dynamic_cast<ConsoleLoadsView*>(window.page());
+            return page && page->table() && page->model().query.raw() == word;
+        };
+    };
+    measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::loads)); }, loadsFound(""));
+    printTyping("console, Session loads of " + log + ", \"show\" typed a key every 150 ms",
+                typeWord(*window.searchField(), "show", 150, loadsFound("show")));
+    window.searchField()->clear();
+    measure([] {}, loadsFound(""));
+
+    const auto linesFound = [&](const char* word) {
+        return [&, word] {
+            auto* page = dynamic_cast<ConsoleLogView*>(window.page());
+            return page && page->model().query().raw() == word;
+        };
+    };
+    measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, linesFound(""));
+    printTyping("console, Log page, \"session\" typed a key every 150 ms",
+                typeWord(*window.searchField(), "session", 150, linesFound("session")));
+    window.searchField()->clear();
+    measure([] {}, linesFound(""));
+
+    // Another log as large opened meanwhile: its read takes the files' line
+    // as Open… does, and the search typed here should not wait for it.
+    const std::string otherText = bench::engineLogText(lines);
+    QObject opener;
+    bool otherRead = false;
+    ReadQueue::run(&opener, [&otherText, &otherRead]() -> ReadQueue::Then {
+        auto other = std::make_shared<const ConsoleFile>(
+            ByteView(reinterpret_cast<const uint8_t*>(otherText.data()), otherText.size()), "Other.txt", std::nullopt);
+        return [&otherRead, other] { otherRead = true; };
+    });
+    print("console, Log page, \"session\" searched while another " + log + " is read",
+          measure([&] { window.searchField()->setText(QStringLiteral("session")); }, linesFound("session")));
+    std::printf("%-70s %s\n", "  (the other log's read was over by then)", otherRead ? "yes" : "no");
+    measure([] {}, [&] { return otherRead; });
+}
+
+int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
+    intercomPages(smoke, folder, dispatch, panels);
+    consolePages(smoke);
+    return failures ? 1 : 0;
+}
+
+}  // namespace

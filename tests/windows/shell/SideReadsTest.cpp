@@ -332,3 +332,4 @@ TEST_F(SideReads, AReadForAWindowEndsWithItsWindow) {
     ASSERT_TRUE(test::finishReads());
     EXPECT_FALSE(*began);
 }
+

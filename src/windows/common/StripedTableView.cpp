@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -454,6 +455,16 @@ bool StripedTableView::event(QEvent* event) {
 void StripedTableView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal) layouts_.clear();
     QWidget::changeEvent(event);
+}
+
+void StripedTableView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The least height is the height at the present width: a layout that
+    // kept the one asked at an earlier, narrower width would give the page
+    // room the rows no longer take, and once that is more than the page's
+    // closing stretch can hold, the rest would swell the content around the
+    // table (a sentence above it centred far out of view).
+    if (event->oldSize().width() != width()) heightChanged();
 }
 
 void StripedTableView::paintTitle(QPainter& painter, const Layout& layout) const {

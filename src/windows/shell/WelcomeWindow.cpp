@@ -25,6 +25,7 @@
 #include "windows/shell/FolderPanel.h"
 #include "windows/shell/RecentDocumentsStore.h"
 #include "windows/shell/WelcomeDropZone.h"
+#include "windows/shell/WelcomeFailureList.h"
 #include "windows/shell/WelcomeRecentRow.h"
 
 namespace rigmere::shell {
@@ -105,11 +106,9 @@ WelcomeWindow::WelcomeWindow(DocumentController& controller, std::optional<std::
         });
     });
 
-    message_ = new ToneLabel(ShownText(), Faces::sans(12.5), Tone::warn, 1.0, this);
-    message_->setObjectName(QStringLiteral("message"));
-    // A long name breaks inside itself rather than run past the window's edge.
-    message_->setFit(ToneLabel::Fit::wrapAnywhere);
-    message_->hide();
+    // What failed takes the room it needs up to a bound and scrolls beyond,
+    // so the drop zone above keeps its height whatever the count.
+    message_ = new WelcomeFailureList(this);
     column->addWidget(message_);
 
     auto* scroller = new QScrollArea(this);
@@ -181,7 +180,7 @@ void WelcomeWindow::showRecents() {
     layout()->activate();
 }
 
-void WelcomeWindow::tell(const ShownText& failures) { model_.tell(failures, *this); }
+void WelcomeWindow::tell(std::vector<ShownText> failures) { model_.tell(std::move(failures), *this); }
 
 void WelcomeWindow::dismiss() {
     dismissed_ = true;
@@ -193,8 +192,9 @@ bool WelcomeWindow::stays() const { return !dismissed_ && isVisible(); }
 bool WelcomeWindow::documentsOpen() const { return controller_.hasDocuments(); }
 
 void WelcomeWindow::messageChanged() {
-    message_->setText(model_.message());
-    message_->setVisible(!model_.message().empty());
+    message_->setFailures(model_.message());
+    // Placed now, so the list never shows at its old height for a frame.
+    layout()->activate();
 }
 
 }  // namespace rigmere::shell

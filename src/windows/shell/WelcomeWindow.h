@@ -9,15 +9,12 @@
 class QMenuBar;
 class QVBoxLayout;
 
-namespace rigmere {
-class ToneLabel;
-}
-
 namespace rigmere::shell {
 
 class AppCommands;
 class DocumentController;
 class WelcomeDropZone;
+class WelcomeFailureList;
 
 // The first window: what the system reads and where each kind of file comes
 // from, a drop zone with the Open buttons, the files opened lately and the
@@ -47,9 +44,9 @@ public:
     // main thread, and what cannot be read is told here while the window
     // stays (DocumentController::openFromWelcome).
     void open(const std::vector<std::string>& paths);
-    // The failure lines of a request handed on from here that opened
-    // nothing; none clears the message.
-    void tell(const ShownText& failures);
+    // The failures of a request handed on from here that opened nothing,
+    // an item each; none clears the message.
+    void tell(std::vector<ShownText> failures);
     // Closes the window once control is back in the event loop: asked from
     // inside its own handlers (a drop, a click on a row, a panel's answer).
     void dismiss() override;
@@ -58,6 +55,7 @@ public:
 
     const WelcomeModel& model() const { return model_; }
     WelcomeDropZone* dropZone() const { return dropZone_; }
+    WelcomeFailureList* failureList() const { return message_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,7 +71,7 @@ private:
     DocumentController& controller_;
     WelcomeModel model_;
     WelcomeDropZone* dropZone_;
-    ToneLabel* message_;
+    WelcomeFailureList* message_;
     QWidget* recentBox_ = nullptr;  // the recent list's scrolled content
     QVBoxLayout* recentList_;
     std::vector<QWidget*> recentWidgets_;

@@ -238,7 +238,8 @@ TEST_F(AlertFitTest, TheFailuresOfManyFilesScrollInsideTheirAlert) {
     QLabel* lines = label(box, "qt_msgbox_informativelabel");
     auto* scroller = box->findChild<QScrollArea*>(QStringLiteral("informativeScroller"));
     ASSERT_TRUE(lines && scroller);
-    EXPECT_EQ(lines->text().count(QLatin1Char('\n')), 79);
+    // Each failure a paragraph of its own, a blank line between two.
+    EXPECT_EQ(lines->text().count(QStringLiteral("\n\n")), 79);
     EXPECT_TRUE(lines->text().section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("damaged-number-80.xml: ")))
         << lines->text().right(80).toStdString();
     EXPECT_TRUE(box->rect().contains(QRect(scroller->mapTo(box, QPoint()), scroller->size())));

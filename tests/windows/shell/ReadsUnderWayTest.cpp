@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "ShellTestSupport.h"
+#include "WelcomeFailuresOnScreen.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
 #include "windows/shell/WelcomeWindow.h"
@@ -358,20 +359,29 @@ TEST_F(ReadsUnderWay, EachFileAskedForIsReadOnce) {
 TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
     enum class Route { commandLine, openPanel, openRecent, welcomeDrop };
     struct Item {
-        const char* name;
+        std::string name;
         bool good;
         bool folder = false;
     };
-    const struct {
+    struct Shape {
         const char* what;
         std::vector<Item> items;
-    } shapes[] = {
+    };
+    // More failures than the welcome window shows at once.
+    const auto bad = [](int count) {
+        std::vector<Item> items;
+        for (int i = 1; i <= count; ++i) items.push_back({(i < 10 ? "bad-0" : "bad-") + std::to_string(i) + ".xml", false});
+        return items;
+    };
+    const Shape shapes[] = {
         {"one file", {{"good.xml", true}}},
         {"one bad file", {{"bad.xml", false}}},
         {"good, then bad", {{"good.xml", true}, {"bad.xml", false}}},
         {"bad, then good", {{"bad.xml", false}, {"good.xml", true}}},
         {"all bad", {{"bad.xml", false}, {"cut.ses", false}, {"junk.cca", false}}},
         {"a folder and a bad file", {{"rig", true, true}, {"bad.xml", false}}},
+        {"13 bad files", bad(13)},
+        {"40 bad files", bad(40)},
     };
     const struct {
         const char* what;
@@ -431,7 +441,7 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                     }
                     case Route::openRecent: {
                         recents->note(paths[0]);
-                        QAction* item = recentItem(asking, QString::fromUtf8(shape.items[0].name));
+                        QAction* item = recentItem(asking, QString::fromStdString(shape.items[0].name));
                         ASSERT_NE(item, nullptr) << "no recent item";
                         item->trigger();
                         break;
@@ -475,10 +485,20 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                 QStringList lines;
                 if (welcomeTells) {
                     ASSERT_TRUE(asking && asking->isVisible()) << "the welcome window went with nothing opened";
-                    auto* message = asking->findChild<QLabel*>(QStringLiteral("message"));
-                    ASSERT_TRUE(message && message->isVisible()) << "the failures are not shown";
-                    lines = message->text().split(QLatin1Char('\n'));
                     EXPECT_TRUE(fakePanels.alerts.empty()) << "told twice";
+                    // Every name is read on screen, in the order asked, and
+                    // nothing of the window is squeezed or drawn over for it.
+                    QCoreApplication::processEvents();
+                    const FailuresOnScreen seen = failuresOnScreen(*asking);
+                    for (const std::string& fault : seen.faults) ADD_FAILURE() << fault;
+                    std::optional<double> before;
+                    for (const std::string& name : badNames) {
+                        const std::optional<double> top = seen.topOf(QString::fromStdString(name));
+                        EXPECT_TRUE(top) << name << " is not read on screen";
+                        if (top && before) EXPECT_GT(*top, *before) << name << " is read out of its order";
+                        if (top) before = top;
+                    }
+                    return;
                 } else if (!badNames.empty()) {
                     ASSERT_EQ(fakePanels.alerts.size(), 1u) << "not one alert for the request";
                     const test::ShownAlert& alert = fakePanels.alerts[0];
@@ -491,7 +511,7 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                     if (badNames.size() == 1)
                         lines << alert.title;
                     else
-                        lines = alert.message.split(QLatin1Char('\n'));
+                        lines = alert.message.split(QStringLiteral("\n\n"));
                 } else {
                     EXPECT_TRUE(fakePanels.alerts.empty()) << fakePanels.alerts[0].title.toStdString();
                 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +39,11 @@
 #include "windows/intercom/IntercomExporter.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
+#include "windows/switches/SwitchCompareView.h"
 #include "windows/switches/SwitchWindow.h"
+
+#include "../../fixtures/switches/EngageGenerator.h"
+#include "sweep/ShownTexts.h"
 
 using namespace rigmere;
 using namespace rigmere::shelltest;
@@ -448,4 +453,149 @@ TEST_F(SideReads, PageWorkShowsTheBusyCursorAfterAMomentAndSteadily) {
     second.open();
     ASSERT_TRUE(test::finishReads());
     EXPECT_FALSE(busy());
+}
+
+// A read that fails leaves the page as it showed it and says why, whatever
+// the size of what the page shows: in each family, each action that reads a
+// file is first done with a good one (Engage's drawing at its largest), then
+// with a wrong one. What the top of the window showed is still painted
+// there, and the failure is told, in an alert or on the page.
+TEST_F(SideReads, AFailedReadKeepsThePageAndSaysWhy) {
+    auto preset = [] { return std::make_shared<const PresetIndex>(CompareModel::readFile(example("festival-stage.xml"))); };
+    auto rig = [] { return SwitchOpeners::throughDispatch(CLI::windowDispatch())(example("riverside-switches")); };
+    const auto dante = [](QWidget& w) -> DanteWindow& { return static_cast<DanteWindow&>(w); };
+    const auto intercom = [](QWidget& w) -> IntercomWindow& { return static_cast<IntercomWindow&>(w); };
+    const auto switches = [](QWidget& w) -> SwitchWindow& { return static_cast<SwitchWindow&>(w); };
+    const std::string wrong = scratch("wrong.cfg", "not a file Rigmere reads\n");
+    const std::string damaged = scratch("damaged.zip", std::string("PK\x03\x04", 4) + "cut short");
+    const std::string olderPreset = copy("festival-stage.xml", "festival-stage-before.xml");
+    const std::string olderSave = copy("riverside-arena_2024-05-01_14-30.cca", "riverside-before.cca");
+    const std::string network = example("festival-stage-network.json");
+    const std::string notes = dir.filePath(QStringLiteral("handed-notes.json")).toStdString();
+    {
+        FileNotes handed;
+        handed.showName = "Handed";
+        std::ofstream(notes) << NotesFile::encode({1, "intercom", "sys-side", "Riverside Arena", handed});
+    }
+    const std::string largeDrawing =
+        scratch("large-techsupport.zip", engagetest::techSupport("Site", engagetest::gridDrawing(20000, true)).build());
+    auto answer = [this](const std::string& path) { fakePanels.pathReplies.push_back(QString::fromStdString(path)); };
+    auto intercomWindow = [] {
+        return std::make_unique<IntercomWindow>(
+            std::make_shared<const IntercomFile>(read(example("riverside-arena_2024-05-01_14-30.cca")), "riverside.cca",
+                                                 std::nullopt),
+            CLI::windowDispatch(),
+            std::make_shared<NotesStore>(std::nullopt, "intercom", "sys-side", "Riverside Arena", FileNotes{}, nullptr));
+    };
+    auto switchWindow = [rig] {
+        return std::make_unique<SwitchWindow>(rig(), std::nullopt, nullptr,
+                                              SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    };
+    auto danteCompare = [=](const std::string& path) {
+        return [=](QWidget& w) {
+            answer(path);
+            dante(w).perform({shell::MenuCommand::danteCompareWith, 0});
+        };
+    };
+    auto intercomCompare = [=](const std::string& path) {
+        return [=](QWidget& w) {
+            answer(path);
+            intercom(w).perform({shell::MenuCommand::intercomCompareWith, 0});
+        };
+    };
+    auto drawing = [=](const std::string& path) {
+        return [=](QWidget& w) {
+            answer(path);
+            switches(w).exporter().chooseTopologyFile(&w);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> window;
+        std::function<void(QWidget&)> good;
+        std::vector<std::function<void(QWidget&)>> bad;  // each in turn
+    } cases[] = {
+        {"Dante, Compare", [preset] { return std::make_unique<DanteWindow>(preset()); }, danteCompare(olderPreset),
+         {danteCompare(wrong)}},
+        {"Dante, the comparison the other way, then Compare",
+         [preset] { return std::make_unique<DanteWindow>(preset(), std::nullopt, preset()); },
+         [=](QWidget& w) { dante(w).compare().setOtherIsOlder(false); }, {danteCompare(wrong)}},
+        {"Dante, Import Network", [preset] { return std::make_unique<DanteWindow>(preset()); },
+         [=](QWidget& w) {
+             answer(network);
+             dante(w).perform({shell::MenuCommand::danteImportNetwork, 0});
+         },
+         {[=](QWidget& w) {
+             answer(wrong);
+             dante(w).perform({shell::MenuCommand::danteImportNetwork, 0});
+         }}},
+        {"intercom, Compare", intercomWindow, intercomCompare(olderSave), {intercomCompare(damaged)}},
+        {"intercom, the comparison the other way, then Compare", intercomWindow,
+         [=](QWidget& w) {
+             intercomCompare(olderSave)(w);
+             ASSERT_TRUE(test::finishReads());
+             intercom(w).compare().setOtherIsOlder(!intercom(w).compare().otherIsOlder());
+         },
+         {intercomCompare(wrong)}},
+        {"intercom, Import Notes", intercomWindow,
+         [=](QWidget& w) {
+             answer(notes);
+             intercom(w).perform({shell::MenuCommand::intercomImportNotes, 0});
+         },
+         {[=](QWidget& w) {
+             answer(wrong);
+             intercom(w).perform({shell::MenuCommand::intercomImportNotes, 0});
+         }}},
+        {"switches, Compare, then the other way", switchWindow,
+         [=](QWidget& w) {
+             fakePanels.buttonReplies.push_back(1);  // a folder
+             folderReplies.push_back(QString::fromStdString(example("riverside-switches-before")));
+             switches(w).perform({shell::MenuCommand::switchCompareWith, 0});
+             ASSERT_TRUE(test::finishReads());
+             // As the page's picker turns it, so the page shows it.
+             auto* page = dynamic_cast<SwitchCompareView*>(switches(w).page());
+             ASSERT_TRUE(page);
+             page->choiceButton(false)->click();
+         },
+         {[=](QWidget& w) {
+             fakePanels.buttonReplies.push_back(0);  // a file
+             answer(wrong);
+             switches(w).perform({shell::MenuCommand::switchCompareWith, 0});
+         }}},
+        {"switches, Engage's drawing of 20,000 switches, then a wrong file and a damaged drawing", switchWindow,
+         drawing(largeDrawing), {drawing(wrong), drawing(damaged)}},
+    };
+    // What the window paints, or only in its upper half, where a page's top
+    // stands (a sentence above it may push its foot out of view).
+    const auto painted = [](QWidget& window, bool upperHalf) {
+        std::set<QString> texts;
+        for (const test::PaintedText& piece : test::paintedTexts(window))
+            if (!upperHalf || piece.box.bottom() < window.height() / 2) texts.insert(piece.text);
+        return texts;
+    };
+    const auto settle = [] {
+        EXPECT_TRUE(test::finishReads());
+        // The layouts and alerts a result brings come on later turns.
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = shown(c.window());
+        c.good(*window);
+        settle();
+        const std::set<QString> before = painted(*window, true);
+        for (size_t i = 0; i < c.bad.size(); ++i) {
+            SCOPED_TRACE("wrong file " + std::to_string(i + 1));
+            fakePanels.alerts.clear();
+            c.bad[i](*window);
+            settle();
+            const std::set<QString> after = painted(*window, false);
+            for (const QString& text : before)
+                EXPECT_TRUE(after.count(text)) << "no longer shown: " << text.toStdString();
+            bool told = !fakePanels.alerts.empty();
+            for (const QString& text : after)
+                told = told || text.contains(QStringLiteral("wrong.cfg")) || text.contains(QStringLiteral("damaged.zip"));
+            EXPECT_TRUE(told) << "the failure is not told";
+        }
+    }
 }

@@ -15,12 +15,15 @@
 
 #include "Grab.h"
 #include "ShellTestSupport.h"
+#include "WelcomeFailuresOnScreen.h"
 #include "model/HostileFileNames.h"
 #include "sweep/ShownTexts.h"
 #include "windows/common/Appearance.h"
 #include "windows/common/DraftLabel.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/shell/WelcomeDropZone.h"
+#include "windows/shell/WelcomeFailureList.h"
 #include "windows/shell/WelcomeRecentRow.h"
 #include "windows/shell/WelcomeWindow.h"
 
@@ -48,9 +51,13 @@ protected:
         return label ? label->text() : QStringLiteral("(none)");
     }
 
+    // The failures the window shows, an item a line.
     static QString message(WelcomeWindow* welcome) {
-        auto* label = welcome->findChild<QLabel*>(QStringLiteral("message"));
-        return label && label->isVisible() ? label->text() : QString();
+        WelcomeFailureList* list = welcome->failureList();
+        if (!list->isVisible()) return {};
+        QStringList items;
+        for (const ShownText& failure : list->failures()) items << shownText(failure);
+        return items.join(QLatin1Char('\n'));
     }
 
     // A drop of these URLs on the zone, as the platform delivers it.
@@ -178,8 +185,8 @@ TEST_F(WelcomeWindowTest, ALongNameInTheFailureLineWrapsInsideTheWindow) {
     ASSERT_EQ(rows.size(), 1);
     rows[0]->click();
     ASSERT_TRUE(test::finishReads());
-    auto* line = welcome->findChild<QLabel*>(QStringLiteral("message"));
-    ASSERT_TRUE(line && line->isVisible());
+    WelcomeFailureList* line = welcome->failureList();
+    ASSERT_TRUE(line->isVisible());
     welcome->layout()->activate();
     EXPECT_LE(line->geometry().right(), welcome->width());
     const auto painted = test::paintedTexts(*line);
@@ -353,40 +360,69 @@ TEST(WelcomeDropZone, TakesLocalFilesOnly) {
     EXPECT_EQ(paths, (QStringList{QStringLiteral("/shows/a.xml"), QStringLiteral("/shows/rig")}));
 }
 
-TEST_F(WelcomeWindowTest, SixRecentsAndAFailureLineKeepEveryLineWhole) {
+// However many files of a drop fail, the window keeps its size and every
+// part of it whole: the drop zone's table of kinds, the failures (each read
+// in full in their list, which scrolls past a bound) and the six recent
+// rows, which scroll below them. In both appearances.
+TEST_F(WelcomeWindowTest, EveryFailureIsReadAndNothingBesideThemIsSqueezed) {
     auto& shell = make();
     std::vector<std::string> given;
     for (const char* name : {"festival-stage.xml", "Log.txt", "tour-show.ses", "riverside-arena-techsupport.zip",
                              "riverside-arena-events.csv", "engine-a_20240315_091500.ddr"})
         given.push_back(example(name));
-    // The first is gone: pressing it adds a failure line above the list.
-    given.insert(given.begin(), "/nowhere/a file whose name is long enough to wrap the failure line onto a second line.xml");
-    QPointer<WelcomeWindow> failing(new WelcomeWindow(shell, given));
-    failing->setAttribute(Qt::WA_DontShowOnScreen);
-    failing->show();
-    QCoreApplication::processEvents();
-    const auto rows = failing->findChildren<WelcomeRecentRow*>();
-    ASSERT_EQ(rows.size(), 6) << "at most six are shown";
-    rows[0]->click();
-    ASSERT_TRUE(test::finishReads());
-    ASSERT_FALSE(message(failing).isEmpty());
-    failing->layout()->activate();
-    EXPECT_EQ(failing->size(), WelcomeWindow::contentSize);
+    for (const int count : {1, 12, 13, 40})
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (dark ? " failures, dark" : " failures, light"));
+            Appearance::setDark(dark);
+            // A name that wraps its line, then short ones.
+            std::vector<std::string> paths;
+            std::vector<QString> names;
+            for (int i = 1; i <= count; ++i) {
+                const std::string name = i == 1 ? std::string("a file whose name is long enough to wrap its line onto a "
+                                                              "second line of the list, and then some more.xml")
+                                                 : "gone-" + std::to_string(i) + ".xml";
+                paths.push_back("/nowhere/" + name);
+                names.push_back(QString::fromStdString(name));
+            }
+            QPointer<WelcomeWindow> welcome(new WelcomeWindow(shell, given));
+            welcome->setAttribute(Qt::WA_DontShowOnScreen);
+            welcome->show();
+            QCoreApplication::processEvents();
+            welcome->open(paths);
+            ASSERT_TRUE(test::finishReads());
+            ASSERT_TRUE(welcome && welcome->isVisible());
+            EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize);
+            EXPECT_TRUE(fakePanels.alerts.empty());
 
-    // The table of file kinds is not squeezed: every label in it has its full height.
-    WelcomeDropZone* zone = failing->dropZone();
-    EXPECT_GE(zone->height(), zone->sizeHint().height());
-    for (QLabel* label : zone->findChildren<QLabel*>())
-        EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
-    // Nor is the failure line.
-    auto* line = failing->findChild<QLabel*>(QStringLiteral("message"));
-    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
-    // The recent rows keep their height; the list scrolls to reach the last.
-    for (WelcomeRecentRow* row : rows) EXPECT_GE(row->height(), row->sizeHint().height());
-    auto* scroller = failing->findChild<QScrollArea*>(QStringLiteral("recentScroller"));
-    ASSERT_TRUE(scroller);
-    const QRect last(rows.back()->mapTo(scroller->widget(), QPoint()), rows.back()->size());
-    EXPECT_LE(last.bottom(), scroller->viewport()->height() + scroller->verticalScrollBar()->maximum());
-    test::grabIn(*failing, QStringLiteral("welcome-six-recents"), false);
-    failing->close();
+            // The scroll bars come and go as the event loop turns.
+            QCoreApplication::processEvents();
+            const shelltest::FailuresOnScreen seen = shelltest::failuresOnScreen(*welcome);
+            for (const std::string& fault : seen.faults) ADD_FAILURE() << fault;
+            std::optional<double> before;
+            for (const QString& name : names) {
+                // The long name may wrap: its start is what is looked for.
+                const std::optional<double> top = seen.topOf(name.left(40));
+                EXPECT_TRUE(top) << name.toStdString() << " is not read on screen";
+                if (top && before) EXPECT_GT(*top, *before) << name.toStdString() << " out of its order";
+                if (top) before = top;
+            }
+            WelcomeFailureList* list = welcome->failureList();
+            EXPECT_LE(list->height(), WelcomeFailureList::mostHeight);
+            // A short list takes only its items' height: no bar, nothing cut.
+            if (count == 1) EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+            if (count >= 12) EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+
+            // The recent rows keep their height; their list scrolls to reach the last.
+            const auto rows = welcome->findChildren<WelcomeRecentRow*>();
+            ASSERT_EQ(rows.size(), 6) << "at most six are shown";
+            for (WelcomeRecentRow* row : rows) EXPECT_GE(row->height(), row->sizeHint().height());
+            auto* scroller = welcome->findChild<QScrollArea*>(QStringLiteral("recentScroller"));
+            ASSERT_TRUE(scroller);
+            EXPECT_GE(scroller->viewport()->height(), rows.front()->height()) << "no recent row shows whole";
+            const QRect last(rows.back()->mapTo(scroller->widget(), QPoint()), rows.back()->size());
+            EXPECT_LE(last.bottom(), scroller->viewport()->height() + scroller->verticalScrollBar()->maximum());
+            test::grabIn(*welcome, QStringLiteral("welcome-failures-%1").arg(count), dark);
+            welcome->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }

@@ -52,8 +52,8 @@ std::vector<Sentence> OpeningRequest::failureLines() const {
     std::vector<Sentence> lines;
     for (const std::optional<Failure>& failure : failures_) {
         if (!failure) continue;
-        // The lines are joined by line feeds, so a name's own line break or
-        // bidi override must not reach them; the reader words its reason,
+        // The items are separated by line feeds, so a name's own line break
+        // or bidi override must not reach them; the reader words its reason,
         // guarded as every worded sentence is.
         lines.push_back(Sentence::name(text::quotedFileText(failure->name), std::string::npos) + Sentence(": ") +
                         Sentence::worded(failure->reason));
@@ -61,7 +61,10 @@ std::vector<Sentence> OpeningRequest::failureLines() const {
     return lines;
 }
 
-ShownText OpeningRequest::message() const { return Sentence::joined(failureLines(), Sentence("\n")); }
+std::vector<ShownText> OpeningRequest::message() const {
+    const std::vector<Sentence> lines = failureLines();
+    return {lines.begin(), lines.end()};
+}
 
 OpeningRequest::Alert OpeningRequest::alert() const {
     std::vector<const Failure*> failed;
@@ -69,7 +72,7 @@ OpeningRequest::Alert OpeningRequest::alert() const {
         if (failure) failed.push_back(&*failure);
     if (failed.size() == 1) return {failureTitle(failed.front()->name), Sentence::worded(failed.front()->reason)};
     return {Sentence::number(static_cast<long long>(failed.size())) + Sentence(" documents could not be opened."),
-            Sentence::joined(failureLines(), Sentence("\n"))};
+            Sentence::joined(failureLines(), Sentence("\n\n"))};
 }
 
 Sentence OpeningRequest::failureTitle(const std::string& fileName) {

@@ -52,13 +52,15 @@ public:
     enum class Teller { welcomeWindow, alert, nobody };
     Teller teller(bool welcomeAsked, bool welcomeStays) const;
 
-    // The welcome window's message: a line for each failure, the name and
-    // the reason, in the order of the paths; empty without failure.
-    ShownText message() const;
+    // The welcome window's message: an item for each failure, the name and
+    // the reason, in the order of the paths; none without failure.
+    std::vector<ShownText> message() const;
 
     // The alert that tells the failures: one names its file in the title
-    // and gives the reason below; several are the lines of the message,
-    // under a title that counts them.
+    // and gives the reason below; several are the items of the message,
+    // each its own paragraph with a blank line after it, under a title that
+    // counts them. The alert's text is plain, so the blank line is what
+    // tells where one item's wrapped lines end and the next item begins.
     struct Alert {
         Sentence title;
         Sentence message;

@@ -50,8 +50,8 @@ void WelcomeModel::selfClosingCheck(WelcomeHost& host) const {
     if (host.documentsOpen()) host.dismiss();
 }
 
-void WelcomeModel::tell(const ShownText& failures, WelcomeHost& host) {
-    message_ = failures;
+void WelcomeModel::tell(std::vector<ShownText> failures, WelcomeHost& host) {
+    message_ = std::move(failures);
     host.messageChanged();
 }
 

@@ -64,10 +64,11 @@ public:
     void selfClosingCheck(WelcomeHost& host) const;
 
     // A request handed on from here ended with nothing opened while the
-    // window stays: its failure lines replace the message (none clears it).
-    void tell(const ShownText& failures, WelcomeHost& host);
+    // window stays: its failures, one item each, replace the message (none
+    // clears it).
+    void tell(std::vector<ShownText> failures, WelcomeHost& host);
 
-    const ShownText& message() const { return message_; }
+    const std::vector<ShownText>& message() const { return message_; }
     const std::vector<std::string>& recentPaths() const { return recentPaths_; }
     // The first six recent paths as rows.
     std::vector<RecentRow> recentRows() const;
@@ -84,7 +85,7 @@ private:
     std::optional<std::vector<std::string>> givenRecents_;
     std::string home_;
     std::vector<std::string> recentPaths_;
-    ShownText message_;
+    std::vector<ShownText> message_;
 };
 
 }  // namespace rigmere::shell

@@ -28,17 +28,22 @@ TEST(OpeningRequest, FailuresComeTogetherInTheOrderOfThePathsOnceEveryPathIsRepo
         const char* what;
         std::vector<std::pair<size_t, DocumentOpening>> reports;  // in the order they come
         std::vector<bool> firstOpening;                           // for each report
-        const char* message;
+        std::vector<std::string> message;
     } cases[] = {
-        {"good then bad", {{0, opened}, {1, failed("Cut short.")}}, {true, false}, "bad.xml: Cut short."},
-        {"bad then good", {{1, failed("Cut short.")}, {0, opened}}, {false, true}, "bad.xml: Cut short."},
+        {"good then bad", {{0, opened}, {1, failed("Cut short.")}}, {true, false}, {"bad.xml: Cut short."}},
+        {"bad then good", {{1, failed("Cut short.")}, {0, opened}}, {false, true}, {"bad.xml: Cut short."}},
         {"the bad one reported first", {{2, failed("Gone.")}, {1, failed("Cut short.")}, {0, opened}},
-         {false, false, true}, "bad.xml: Cut short.\nworse.ses: Gone."},
-        {"all good", {{0, opened}, {2, opened}, {1, opened}}, {true, false, false}, ""},
+         {false, false, true}, {"bad.xml: Cut short.", "worse.ses: Gone."}},
+        {"all good", {{0, opened}, {2, opened}, {1, opened}}, {true, false, false}, {}},
         // Told already to one who asked for the same read before: no line, nothing opened.
-        {"a failure told already", {{0, {.document = false, .error = "Cut short.", .toldAlready = true}}}, {false}, ""},
+        {"a failure told already", {{0, {.document = false, .error = "Cut short.", .toldAlready = true}}}, {false}, {}},
         // Neither a document nor an error: nothing left to tell, as when a file shows.
-        {"neither a document nor an error", {{0, DocumentOpening{}}}, {true}, ""},
+        {"neither a document nor an error", {{0, DocumentOpening{}}}, {true}, {}},
+    };
+    const auto texts = [](const std::vector<ShownText>& items) {
+        std::vector<std::string> out;
+        for (const ShownText& item : items) out.push_back(item.text());
+        return out;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,12 +53,12 @@ TEST(OpeningRequest, FailuresComeTogetherInTheOrderOfThePathsOnceEveryPathIsRepo
             EXPECT_EQ(request.report(c.reports[i].first, c.reports[i].second), c.firstOpening[i]) << "report " << i;
         }
         EXPECT_EQ(request.complete(), c.reports.size() == 3);
-        EXPECT_EQ(request.message(), c.message);
-        EXPECT_EQ(request.failed(), std::string(c.message) != "");
+        EXPECT_EQ(texts(request.message()), c.message);
+        EXPECT_EQ(request.failed(), !c.message.empty());
         // A path reported twice counts once.
         const size_t again = c.reports.front().first;
         EXPECT_FALSE(request.report(again, failed("Told twice.")));
-        EXPECT_EQ(request.message(), c.message);
+        EXPECT_EQ(texts(request.message()), c.message);
     }
 }
 
@@ -101,10 +106,15 @@ TEST(OpeningRequest, OneAlertNamesOneFailureOrListsSeveral) {
     several.report(0, failed("The save is cut short."));
     several.report(2, failed("This is not a DiGiCo session."));
     EXPECT_EQ(several.alert().title.text(), "3 documents could not be opened.");
+    // Each failure a paragraph of its own, a blank line after it, so that a
+    // wrapped one is told from the next; the name first, isolated when it
+    // holds right-to-left letters, so it reads in its own order.
     EXPECT_EQ(several.alert().message.text(),
-              "cut.cca: The save is cut short.\njunk.ses: This is not a DiGiCo session.\n"
+              "cut.cca: The save is cut short.\n\njunk.ses: This is not a DiGiCo session.\n\n"
               "\u2068\u05E9\u05DC\u05D5\u05DD.xml\u2069: Gone.");
-    EXPECT_EQ(several.message(), several.alert().message.text()) << "the lines the welcome window would show";
+    const std::vector<ShownText> items = several.message();
+    ASSERT_EQ(items.size(), 3u) << "the items the welcome window would show";
+    EXPECT_EQ(ShownText::joined(items, "\n\n"), ShownText(several.alert().message));
 }
 
 // A name in a line is shown as labels show it: a line feed would split its
@@ -116,12 +126,13 @@ TEST(OpeningRequest, ALineShowsTheNameAsLabelsDo) {
     request.report(0, failed("Not read."));
     request.report(1, failed("Not read either."));
     request.report(2, opened);
-    const std::string message = request.message().text();
-    EXPECT_EQ(message.substr(0, message.find('\n')), "bad\uFFFD\uFFFDfdp.txt: Not read.");
-    const std::string second = message.substr(message.find('\n') + 1);
+    const std::vector<ShownText> items = request.message();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], "bad\uFFFD\uFFFDfdp.txt: Not read.");
+    const std::string second = items[1].text();
     EXPECT_EQ(second.find(longName), std::string::npos) << "a long name is quoted whole";
     EXPECT_TRUE(second.ends_with("\u2026: Not read either.")) << second;
-    EXPECT_EQ(request.alert().message.text(), message);
+    EXPECT_EQ(ShownText(request.alert().message), ShownText::joined(items, "\n\n"));
 }
 
 TEST(OpeningRequest, AFolderIsToldFromAFile) {

@@ -158,7 +158,8 @@ TEST_F(WelcomeModelTest, ALineThatNamesTheFileFirstNamesItOnce) {
     const auto welcome = [&](const std::string& path) {
         OpeningRequest request({path});
         request.report(0, readThrough(fakeDispatch(), path));
-        return request.message().text();
+        const std::vector<ShownText> items = request.message();
+        return items.size() == 1 ? items.front().text() : std::string("(not one item)");
     };
     const auto switchOpener = [&](const std::string& path) {
         std::optional<Sentence> error;

@@ -7,14 +7,19 @@
 // when that was, and the longest wait after it while the window laid the
 // result out and painted it. The goal: no wait over 100 ms while a file is
 // read or walked.
-//   ui_side_reads_bench [--smoke | --pages]
+//   ui_side_reads_bench [--smoke | --pages | family...]
+// Families named (dante, intercom, switches, console) run alone; `--pages`
+// runs the pages' results and searches typed key by key.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,9 +45,15 @@
 #include "windows/console/ConsoleLoadsView.h"
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
+#include "windows/switches/EngageDrawingSheet.h"
+#include "windows/switches/SwitchCompareView.h"
+#include "windows/switches/SwitchLinksPage.h"
+#include "windows/switches/SwitchTopologyView.h"
+#include "windows/switches/SwitchVLANsView.h"
 #include "windows/switches/SwitchWindow.h"
 
 #include "AnsweringPanels.h"
@@ -146,13 +157,22 @@ int main(int argc, char** argv) {
     std::printf("%-70s %9s %9s %9s\n", "action", "stall ms", "came ms", "then ms");
     // `--pages`: the cases of SideReadsPages.h alone.
     if (argc > 1 && std::string(argv[1]) == "--pages") return pageCases(smoke, folder, dispatch, panels);
+    const auto runs = [&](const char* family) {
+        if (smoke || argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], family) == 0) return true;
+        return false;
+    };
 
-    {
+    if (runs("dante")) {
         presetfixture::RigOptions rig;
         rig.devices = smoke ? 20 : 1000;
         rig.hears = 4;
         const std::string self = presetfixture::makePreset(rig);
+        // The other save hears other devices on every channel: nearly every
+        // subscription changed.
         rig.description = "Main stage, day 3";
+        rig.hears = 5;
         const std::string other = write(folder + "/other-rig.xml", presetfixture::makePreset(rig));
         DanteWindow window(
             std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(self), "big-rig.xml", std::nullopt)));
@@ -162,8 +182,15 @@ int main(int argc, char** argv) {
         print("Dante, Compare with another " + devices + " preset",
               measure([&] { window.perform({shell::MenuCommand::danteCompareWith, 0}); },
                       [&] { return window.compare().diff().has_value(); }));
+        std::printf("  (%s changes)\n", number(int(window.compare().diff()->changes.size())).c_str());
+        // Through the page's picker, so that the page shows the comparison made the other way.
         print("Dante, the comparison the other way",
-              measure([&] { window.compare().setOtherIsOlder(false); }, [&] { return !window.compare().otherIsOlder(); }));
+              measure([&] { dynamic_cast<ComparePage&>(*window.page()).agePicker()->setCurrentIndex(1); },
+                      [&] { return !dynamic_cast<ComparePage&>(*window.page()).model().otherIsOlder(); }));
+        print("Dante, the Compare page opened again",
+              measure([&] { window.setSelection(SidebarItem::of(SidebarItem::Case::overview));
+                            window.setSelection(SidebarItem::of(SidebarItem::Case::compare)); },
+                      [&] { return dynamic_cast<ComparePage*>(window.page()) != nullptr; }));
         const int hosts = smoke ? 40 : 4000;
         panels.path = write(folder + "/site.json",
                             portolanfixture::systemFile(portolanfixture::largeSite(smoke ? 2 : 80, 48, hosts, rig.devices)));
@@ -171,7 +198,7 @@ int main(int argc, char** argv) {
               measure([&] { window.perform({shell::MenuCommand::danteImportNetwork, 0}); },
                       [&] { return window.exporter().networkStamp() > 0; }));
     }
-    {
+    if (runs("intercom")) {
         // The largest save the reader takes (its documents stay within 32 MiB).
         const int roles = smoke ? 24 : 20000;
         auto file = std::make_shared<const IntercomFile>(
@@ -195,7 +222,7 @@ int main(int argc, char** argv) {
               measure([&] { window.perform({shell::MenuCommand::intercomImportNotes, 0}); },
                       [&] { return notes->notes().showName == "Handed"; }));
     }
-    {
+    if (runs("intercom")) {
         // A Support Info snapshot whose unit log is as large as the reader
         // unpacks (64 MiB).
         const int lines = smoke ? 2000 : 600000;
@@ -218,7 +245,7 @@ int main(int argc, char** argv) {
                           return page && page->model().loaded();
                       }));
     }
-    {
+    if (runs("switches")) {
         const int switches = smoke ? 6 : 300;
         const std::string older = folder + "/older", newer = folder + "/newer";
         std::filesystem::create_directories(older);
@@ -237,17 +264,44 @@ int main(int argc, char** argv) {
         print("switches, Compare with a folder of " + number(switches) + " configurations",
               measure([&] { window.perform({shell::MenuCommand::switchCompareWith, 0}); },
                       [&] { return window.compareModel().changes().has_value(); }));
+        std::printf("  (%s changes)\n", number(int(window.compareModel().changes()->size())).c_str());
         print("switches, the comparison the other way",
-              measure([&] { window.compareModel().setOtherIsOlder(false); },
-                      [&] { return !window.compareModel().otherIsOlder(); }));
+              measure([&] { dynamic_cast<SwitchCompareView&>(*window.page()).choiceButton(false)->click(); },
+                      [&] { return !dynamic_cast<SwitchCompareView&>(*window.page()).pageModel().otherIsOlder; }));
+        // A search typed on the Compare page, one key at a time, then cleared.
+        const auto changesFor = [&](const std::string& typed) {
+            auto* page = dynamic_cast<SwitchCompareView*>(window.page());
+            return page && page->pageModel().changes && page->pageModel().changes->query.raw() == typed;
+        };
+        for (const char* typed : {"v", "vl", "vla", ""})
+            print(std::string("switches, Compare page, search \"") + typed + "\"",
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
+        print("switches, the VLANs page",
+              measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::vlans)); },
+                      [&] { return dynamic_cast<SwitchVLANsView*>(window.page()) != nullptr; }));
+        window.setSelection(SwitchItem::of(SwitchItem::Case::links));
         const int drawn = smoke ? 40 : 20000;
         panels.path = write(folder + "/tech-support.zip",
                             engagetest::techSupport("Site", engagetest::gridDrawing(drawn, true)).build());
         print("switches, Engage's drawing of " + number(drawn) + " switches against them",
               measure([&] { window.exporter().chooseTopologyFile(&window); },
                       [&] { return window.topologyModel().comparison().has_value(); }));
+        // A search typed on the Links page, one key at a time, then cleared.
+        const auto linksFor = [&](const std::string& typed) {
+            auto* page = dynamic_cast<SwitchLinksPage*>(window.page());
+            return page && !page->model().tables.empty() && page->model().tables.front().query.raw() == typed;
+        };
+        for (const char* typed : {"s", "sw", "swi", ""})
+            print(std::string("switches, Links page, search \"") + typed + "\"",
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return linksFor(typed); }));
+        print("switches, the Topology page of the drawing",
+              measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::topology)); },
+                      [&] {
+                          auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
+                          return page && page->sheet() && page->sheet()->settled();
+                      }));
     }
-    {
+    if (runs("console")) {
         const int lines = smoke ? 2000 : 3000000;
         const std::string text = bench::engineLogText(lines);
         auto file = std::make_shared<const ConsoleFile>(
@@ -284,5 +338,6 @@ int main(int argc, char** argv) {
         print("console, Log page, second visit",
               measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, [&] { return linesShown(""); }));
     }
-    return pageCases(smoke, folder, dispatch, panels);
+    // The pages' cases run with every family, not when families are named.
+    return smoke || argc < 2 ? pageCases(smoke, folder, dispatch, panels) : 0;
 }

@@ -18,6 +18,7 @@
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 #include "windows/common/model/TableColumns.h"
@@ -44,6 +45,9 @@ constexpr double maxGrowth = 2;
 // Tables of up to this many rows are measured whole at once: too few for
 // guesses to save anything worth a height that moves.
 constexpr size_t measuredWhole = 256;
+// Tables of up to this many rows are measured on the window's thread, at
+// once; a longer one away from it, its every cell read there.
+constexpr size_t measuredAtOnce = 20000;
 // How many widths a table keeps its layout for.
 constexpr size_t keptWidths = 3;
 
@@ -93,55 +97,123 @@ StripedTableView::StripedTableView(StripedTable table, QWidget* parent) : QWidge
     setTable(std::move(table));
 }
 
+StripedTableView::StripedTableView(std::shared_ptr<const StripedTable> table, QWidget* parent)
+    : StripedTableView(parent) {
+    setTable(std::move(table));
+}
+
 void StripedTableView::setTable(StripedTable table) {
+    owned_ = std::make_shared<StripedTable>(std::move(table));
+    table_ = owned_;
+    measureTable();
+}
+
+void StripedTableView::setTable(std::shared_ptr<const StripedTable> table) {
+    owned_.reset();
+    table_ = table ? std::move(table) : std::make_shared<const StripedTable>();
+    measureTable();
+}
+
+void StripedTableView::setQuery(const Query& query) {
+    if (table_->query == query) return;
+    // The marks move; no row changes, so nothing is measured again.
+    if (!owned_) owned_ = std::make_shared<StripedTable>(*table_);
+    owned_->query = query;
+    table_ = owned_;
+    update();
+}
+
+StripedTableView::Measuring StripedTableView::measuringFaces() const {
+    Measuring with{faces_.first, faces_.other, latinWidth_[0], latinWidth_[1], first_.advance, other_.advance, {}};
+    // The header title whole: "TAGGED ON", not "TAGGED …".
+    for (const auto& column : table_->columns)
+        with.titleWidths.push_back(DraftLabel::width(DraftLabel::caption(column.title)) + headerGap);
+    return with;
+}
+
+void StripedTableView::measureTable() {
     // Every text has been through its step where the page made it, so no page
     // can show a control character raw or let a name's override run past its
     // cell; the query is marked in what shows.
-    table_ = std::move(table);
-    const size_t columns = table_.columns.size();
-    widths_.assign(table_.rows.size() * columns, -1.0f);
-    exact_.assign(table_.rows.size() * columns, false);
-    for (size_t r = 0; r < table_.rows.size(); ++r) {
-        const auto& row = table_.rows[r];
-        for (size_t c = 0; c < columns && c < row.size(); ++c)
-            if (const auto estimate = latinWidth_[c == 0 ? 0 : 1]->estimate(row[c].text()))
-                widths_[r * columns + c] = float(*estimate);
+    const uint64_t asked = ++*measureAsked_;
+    const size_t cells = table_->rows.size() * table_->columns.size();
+    exact_.assign(cells, false);
+    if (table_->rows.size() <= measuredAtOnce) {
+        measuring_ = false;
+        return adopt(measure(*table_, measuringFaces()));
     }
-    measureColumnFloors();
+    // A long table is measured away from the window (its every cell is
+    // read); meanwhile its columns stand at their given widths and each row
+    // is guessed one line high, the rows in view measured exactly.
+    Measures guesses;
+    guesses.widths.assign(cells, -1.0f);
+    const Measuring with = measuringFaces();
+    for (size_t c = 0; c < table_->columns.size(); ++c) {
+        const double title = with.titleWidths[c];
+        const auto& given = table_->columns[c].width;
+        guesses.floors.push_back(given ? std::max(0.0, *given) : 0.0);
+        guesses.least.push_back(given ? std::max(title, std::max(0.0, *given)) : title);
+        guesses.needs.push_back(given ? std::max(title, *given) : std::max(title, table_->columns[c].least.value_or(0)));
+    }
+    measuring_ = true;
+    adopt(std::move(guesses));
+    ReadQueue::runFor(this, [this, table = table_, with, latest = measureAsked_, asked]() -> ReadQueue::Then {
+        if (*latest != asked) return {};
+        auto measures = std::make_shared<Measures>(measure(*table, with));
+        return [this, measures, latest, asked] {
+            if (*latest != asked) return;
+            measuring_ = false;
+            adopt(std::move(*measures));
+        };
+    });
+}
+
+void StripedTableView::adopt(Measures measures) {
+    widths_ = std::move(measures.widths);
+    columnFloors_ = std::move(measures.floors);
+    columnLeast_ = std::move(measures.least);
+    columnNeeds_ = std::move(measures.needs);
     layouts_.clear();
     updateGeometry();
     update();
 }
 
-void StripedTableView::measureColumnFloors() {
-    const size_t columns = table_.columns.size();
-    columnFloors_.assign(columns, 0);
-    columnLeast_.assign(columns, 0);
-    columnNeeds_.assign(columns, 0);
+StripedTableView::Measures StripedTableView::measure(const StripedTable& table, const Measuring& with) {
+    const size_t columns = table.columns.size();
+    Measures out;
+    out.widths.assign(table.rows.size() * columns, -1.0f);
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        for (size_t c = 0; c < columns && c < row.size(); ++c)
+            if (const auto estimate = (c == 0 ? with.quickFirst : with.quickOther)->estimate(row[c].text()))
+                out.widths[r * columns + c] = float(*estimate);
+    }
+    out.floors.assign(columns, 0);
+    out.least.assign(columns, 0);
+    out.needs.assign(columns, 0);
     for (size_t c = 0; c < columns; ++c) {
-        // The header title whole: "TAGGED ON", not "TAGGED …".
-        const double title = DraftLabel::width(DraftLabel::caption(table_.columns[c].title)) + headerGap;
-        if (!table_.columns[c].width) {
-            columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
-            columnLeast_[c] = std::max(title, std::min(table_.columns[c].least.value_or(0), columnNeeds_[c]));
+        const double title = with.titleWidths[c];
+        if (!table.columns[c].width) {
+            out.needs[c] = std::max(title, sharedNeed(table, out.widths, with, c) + fitMargin);
+            out.least[c] = std::max(title, std::min(table.columns[c].least.value_or(0), out.needs[c]));
             continue;
         }
         // A word that cannot wrap ("#1E90FF") is read whole rather than broken
         // or run into the next column; a word longer than the column could
         // ever be (a pasted blob) still breaks, so it never takes the
         // table's width from the other columns.
-        const double given = std::max(0.0, *table_.columns[c].width);
+        const double given = std::max(0.0, *table.columns[c].width);
         const double most = given * maxGrowth;
-        const QFont& face = c == 0 ? faces_.first : faces_.other;
-        const LatinWidth& quick = *latinWidth_[c == 0 ? 0 : 1];
+        const QFont& face = c == 0 ? with.first : with.other;
+        const LatinWidth& quick = c == 0 ? *with.quickFirst : *with.quickOther;
         // Words repeat down a column ("Stage", "Beltpack"): each is shaped once.
         std::unordered_map<std::string_view, double> shaped;
         double least = title;
-        for (size_t r = 0; r < table_.rows.size(); ++r) {
-            if (c >= table_.rows[r].size()) continue;
-            const float whole = widths_[r * columns + c];
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            if (c >= table.rows[r].size()) continue;
+            const float whole = out.widths[r * columns + c];
             if (whole >= 0 && whole + fitMargin + headerGap <= least) continue;
-            forEachWord(table_.rows[r][c].text(), [&](std::string_view word) {
+            forEachWord(table.rows[r][c].text(), [&](std::string_view word) {
                 if (const auto estimate = quick.estimate(word)) {
                     // The most the word can measure: enough to hold it whole.
                     // Only a word that may need more than the given width (so
@@ -162,34 +234,36 @@ void StripedTableView::measureColumnFloors() {
                 if (width <= most) least = std::max(least, std::ceil(width));
             });
         }
-        columnLeast_[c] = least;
-        columnFloors_[c] = std::max(given, least);
-        columnNeeds_[c] = std::max(title, sharedNeed(c) + fitMargin);
+        out.least[c] = least;
+        out.floors[c] = std::max(given, least);
+        out.needs[c] = std::max(title, sharedNeed(table, out.widths, with, c) + fitMargin);
     }
+    return out;
 }
 
-double StripedTableView::sharedNeed(size_t column) const {
+double StripedTableView::sharedNeed(const StripedTable& table, const std::vector<float>& widths, const Measuring& with,
+                                    size_t column) {
     // The widest cell on one line: from the quick widths where there are
     // some; a short table measures the rest, a long one guesses them from
     // their characters (a line break ends a line).
-    const size_t columns = table_.columns.size();
-    const bool measures = table_.rows.size() <= measuredWhole;
+    const size_t columns = table.columns.size();
+    const bool measures = table.rows.size() <= measuredWhole;
     double widest = 0;
-    for (size_t r = 0; r < table_.rows.size(); ++r) {
-        if (column >= table_.rows[r].size()) continue;
-        const float quick = widths_[r * columns + column];
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        if (column >= table.rows[r].size()) continue;
+        const float quick = widths[r * columns + column];
         if (quick >= 0) {
             widest = std::max(widest, quick * 1.05 + 2);
             continue;
         }
-        const std::string& text = table_.rows[r][column].text();
+        const std::string& text = table.rows[r][column].text();
         size_t start = 0;
         while (start <= text.size()) {
             const size_t end = std::min(text.find('\n', start), text.size());
             const std::string_view line(text.data() + start, end - start);
             widest = std::max(widest, measures ? textWidth(QString::fromUtf8(line.data(), qsizetype(line.size())),
-                                                           column == 0 ? faces_.first : faces_.other)
-                                               : double(line.size()) * (column == 0 ? first_.advance : other_.advance));
+                                                           column == 0 ? with.first : with.other)
+                                               : double(line.size()) * (column == 0 ? with.firstAdvance : with.otherAdvance));
             start = end + 1;
         }
     }
@@ -197,45 +271,45 @@ double StripedTableView::sharedNeed(size_t column) const {
 }
 
 double StripedTableView::cellWidth(size_t row, size_t column) const {
-    const size_t i = row * table_.columns.size() + column;
+    const size_t i = row * table_->columns.size() + column;
     if (!exact_[i] || widths_[i] < 0) {
-        widths_[i] = float(textWidth(qstr(table_.rows[row][column]), column == 0 ? faces_.first : faces_.other));
+        widths_[i] = float(textWidth(qstr(table_->rows[row][column]), column == 0 ? faces_.first : faces_.other));
         exact_[i] = true;
     }
     return widths_[i];
 }
 
-int StripedTableView::mostLines() const { return table_.wraps ? 0 : table_.singleLine ? 1 : 2; }
+int StripedTableView::mostLines() const { return table_->wraps ? 0 : table_->singleLine ? 1 : 2; }
 
 int StripedTableView::linesOf(size_t row, size_t column, double width) const {
-    const std::string& text = table_.rows[row][column].text();
+    const std::string& text = table_->rows[row][column].text();
     const bool breaks = text.find('\n') != std::string::npos;
-    const size_t i = row * table_.columns.size() + column;
+    const size_t i = row * table_->columns.size() + column;
     if (!breaks && !exact_[i] && widths_[i] >= 0) {
         const double estimate = widths_[i];
         if (LatinWidth::surelyFits(estimate, width)) return 1;
-        if (!table_.wraps && LatinWidth::surelyOverflows(estimate, width)) return mostLines();
+        if (!table_->wraps && LatinWidth::surelyOverflows(estimate, width)) return mostLines();
     }
     if (!breaks) {
         const double exact = cellWidth(row, column);
         // Laying a line out can break a text whose measured advance fits by
         // a hair, so only a clear fit is taken as one line.
         if (exact + fitMargin <= width) return 1;
-        if (!table_.wraps && exact > width) return mostLines();
+        if (!table_->wraps && exact > width) return mostLines();
     }
     const QFont& face = column == 0 ? faces_.first : faces_.other;
-    return LaidText(qstr(table_.rows[row][column]), face, width, mostLines()).lineCount();
+    return LaidText(qstr(table_->rows[row][column]), face, width, mostLines()).lineCount();
 }
 
 int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) const {
-    const std::string& text = table_.rows[row][column].text();
-    const float whole = widths_[row * table_.columns.size() + column];
+    const std::string& text = table_->rows[row][column].text();
+    const float whole = widths_[row * table_->columns.size() + column];
     int lines;
     if (whole >= 0)  // no line breaks: they have no quick width
         lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
     else
         lines = RowHeights::estimatedLines(text, column == 0 ? first_.advance : other_.advance, width);
-    return table_.wraps ? std::max(1, lines) : std::clamp(lines, 1, mostLines());
+    return table_->wraps ? std::max(1, lines) : std::clamp(lines, 1, mostLines());
 }
 
 double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
@@ -248,7 +322,7 @@ double StripedTableView::rowGuess(size_t row, const std::vector<ColumnSpan>& col
 
 double StripedTableView::bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const {
     const LineMetrics &first = first_, &other = other_, &dashFace = dash_;
-    const auto& cells = table_.rows[row];
+    const auto& cells = table_->rows[row];
     // Cells stand on one first baseline; the band is as deep as its deepest cell.
     double ascent = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -270,8 +344,14 @@ double StripedTableView::bandHeight(size_t row, const std::vector<ColumnSpan>& c
     return std::ceil(padY + ascent + below + padY);
 }
 
+double StripedTableView::oneLineBand() const {
+    const double ascent = std::max(first_.ascent, other_.ascent);
+    const double below = std::max(first_.lineHeight - first_.ascent, other_.lineHeight - other_.ascent);
+    return std::ceil(padY + ascent + below + padY);
+}
+
 std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double width, double& bandWidth) const {
-    const size_t count = table_.columns.size();
+    const size_t count = table_->columns.size();
     // Given columns keep their widths where there is room (a long text in
     // one wraps or is cut there, its tooltip whole); a shared column whose
     // text would wrap or be cut takes the room left, then what the given
@@ -283,9 +363,9 @@ std::vector<StripedTableView::ColumnSpan> StripedTableView::columnSpans(double w
         // A given column gives up room only down to its title or word with
         // a gap beside it, so it never reads as one with the next.
         const double yieldsTo = std::min(columnFloors_[c], columnLeast_[c] + yieldGap);
-        if (table_.columns[c].width) columns.push_back({columnFloors_[c], columnNeeds_[c], yieldsTo, false});
+        if (table_->columns[c].width) columns.push_back({columnFloors_[c], columnNeeds_[c], yieldsTo, false});
         else columns.push_back({std::nullopt, columnNeeds_[c], columnLeast_[c], true});
-        shared = shared || !table_.columns[c].width;
+        shared = shared || !table_->columns[c].width;
     }
     const std::vector<double> widths = fitTableColumns(columns, std::max(0.0, width - 2 * padX));
     std::vector<ColumnSpan> spans;
@@ -313,7 +393,7 @@ StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
 
     const Metrics titleMetrics(faces_.title), noteMetrics(faces_.note);
     const double inner = std::max(0.0, width - 2 * padX);
-    const LaidText title(qstr(table_.title), faces_.title, inner, 0);
+    const LaidText title(qstr(table_->title), faces_.title, inner, 0);
     layout.titleWidth = std::min(inner, title.usedWidth());
     // The note stands on the title's first baseline.
     const double ascent = std::max(titleMetrics.ascent, noteMetrics.ascent);
@@ -322,19 +402,23 @@ StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
     layout.titleHeight = std::ceil(padY + ascent + below + padY);
     layout.headerHeight = std::ceil(padY + DraftLabel::height() + padY);
 
-    const size_t count = table_.rows.size();
+    const size_t count = table_->rows.size();
     const bool whole = count <= measuredWhole;
     std::vector<double> heights;
     heights.reserve(count);
-    for (size_t r = 0; r < count; ++r) heights.push_back(whole ? rowHeight(r, layout.columns) : rowGuess(r, layout.columns));
+    if (measuring_)
+        heights.assign(count, oneLineBand());
+    else
+        for (size_t r = 0; r < count; ++r)
+            heights.push_back(whole ? rowHeight(r, layout.columns) : rowGuess(r, layout.columns));
     layout.rows.reset(std::move(heights), width, whole);
     if (!whole) {
         const auto exact = [&](size_t r) { return rowHeight(r, layout.columns); };
         layout.rows.measureWindow(0, reach(), exact);
         layout.rows.measureTail(reach(), exact);
     }
-    if (table_.rows.empty()) {
-        const LaidText empty(qstr(table_.empty), faces_.emptyText, std::max(0.0, width - 2 * emptyPad), 0);
+    if (table_->rows.empty()) {
+        const LaidText empty(qstr(table_->empty), faces_.emptyText, std::max(0.0, width - 2 * emptyPad), 0);
         layout.emptyHeight = std::ceil(emptyPad + empty.height() + emptyPad);
     }
     if (layouts_.size() >= keptWidths) layouts_.pop_back();
@@ -404,7 +488,7 @@ std::optional<StripedTableView::Cell> StripedTableView::cellAt(const QPointF& po
 
 QRectF StripedTableView::rowRect(int row) const {
     Layout& layout = layoutFor(width());
-    if (row < 0 || size_t(row) >= table_.rows.size()) return {};
+    if (row < 0 || size_t(row) >= table_->rows.size()) return {};
     const size_t r = size_t(row);
     if (!layout.rows.isExact(r)) {
         const double total = layout.rows.total();
@@ -420,8 +504,8 @@ std::optional<ShownText> StripedTableView::toolTipAt(const QPointF& point) const
     if (point.y() < layout.titleHeight) {
         const double noteX = padX + layout.titleWidth + titleGap;
         const double noteWidth = layout.width - padX - noteX;
-        if (table_.note.empty() || point.x() < noteX || noteWidth <= 0) return std::nullopt;
-        return CutTextTip::ifCut(LaidText(qstr(table_.note), faces_.note, noteWidth, 1), table_.note);
+        if (table_->note.empty() || point.x() < noteX || noteWidth <= 0) return std::nullopt;
+        return CutTextTip::ifCut(LaidText(qstr(table_->note), faces_.note, noteWidth, 1), table_->note);
     }
     const auto columnAt = [&]() -> std::optional<size_t> {
         for (size_t c = 0; c < layout.columns.size(); ++c)
@@ -431,13 +515,13 @@ std::optional<ShownText> StripedTableView::toolTipAt(const QPointF& point) const
     if (point.y() < layout.rowsTop()) {
         const auto c = columnAt();
         if (!c) return std::nullopt;
-        const ShownText& title = table_.columns[*c].title;
+        const ShownText& title = table_->columns[*c].title;
         if (DraftLabel::width(DraftLabel::caption(title)) <= layout.columns[*c].width) return std::nullopt;
         return title;
     }
     const auto cell = cellAt(point);
-    if (!cell || table_.wraps) return std::nullopt;
-    const auto& cells = table_.rows[size_t(cell->row)];
+    if (!cell || table_->wraps) return std::nullopt;
+    const auto& cells = table_->rows[size_t(cell->row)];
     const size_t c = size_t(cell->column);
     if (c >= cells.size() || cells[c].empty()) return std::nullopt;
     return CutTextTip::ifCut(
@@ -473,12 +557,12 @@ void StripedTableView::paintTitle(QPainter& painter, const Layout& layout) const
     const Metrics titleMetrics(faces_.title), noteMetrics(faces_.note);
     const double baseline = padY + std::max(titleMetrics.ascent, noteMetrics.ascent);
     const double inner = std::max(0.0, w - 2 * padX);
-    LaidText(qstr(table_.title), faces_.title, inner, 0)
+    LaidText(qstr(table_->title), faces_.title, inner, 0)
         .paint(painter, QPointF(padX, baseline - titleMetrics.ascent), Tone::bandTitle());
     const double noteX = padX + layout.titleWidth + titleGap;
     const double noteWidth = w - padX - noteX;
-    if (noteWidth > 0 && !table_.note.empty())
-        LaidText(qstr(table_.note), faces_.note, noteWidth, 1)
+    if (noteWidth > 0 && !table_->note.empty())
+        LaidText(qstr(table_->note), faces_.note, noteWidth, 1)
             .paint(painter, QPointF(noteX, baseline - noteMetrics.ascent), Tone::bandNote());
 }
 
@@ -488,7 +572,7 @@ void StripedTableView::paintHeader(QPainter& painter, const Layout& layout) cons
     for (size_t c = 0; c < layout.columns.size(); ++c) {
         const auto& span = layout.columns[c];
         DraftLabel::paint(painter, QRectF(span.x, top + padY, span.width, DraftLabel::height()),
-                          DraftLabel::caption(table_.columns[c].title), Tone::inkFaint());
+                          DraftLabel::caption(table_->columns[c].title), Tone::inkFaint());
     }
 }
 
@@ -498,7 +582,7 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
     painter.fillRect(QRectF(0, bottom - 1, layout.bandWidth, 1), Tone::faded(Tone::frameLine(), 0.16));
 
     const LineMetrics &first = first_, &other = other_, &dashFace = dash_;
-    const auto& cells = table_.rows[row];
+    const auto& cells = table_->rows[row];
     double ascent = 0;
     for (size_t c = 0; c < layout.columns.size(); ++c) {
         const bool blank = c >= cells.size() || cells[c].empty();
@@ -512,7 +596,7 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
                 .paint(painter, QPointF(span.x, baseline - dashFace.ascent), Tone::faded(Tone::inkFaint(), 0.6));
             continue;
         }
-        const auto range = highlightRange(cells[c].text(), table_.query);
+        const auto range = highlightRange(cells[c].text(), table_->query);
         const bool firstColumn = c == 0;
         LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, mostLines(), range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),
@@ -532,9 +616,9 @@ void StripedTableView::paintEvent(QPaintEvent* event) {
     if (exposed.top() < layout.titleHeight) paintTitle(painter, layout);
     if (exposed.top() < layout.rowsTop() && exposed.bottom() >= layout.titleHeight) paintHeader(painter, layout);
 
-    if (table_.rows.empty()) {
+    if (table_->rows.empty()) {
         const double top = layout.rowsTop();
-        LaidText(qstr(table_.empty), faces_.emptyText, std::max(0.0, layout.width - 2 * emptyPad), 0)
+        LaidText(qstr(table_->empty), faces_.emptyText, std::max(0.0, layout.width - 2 * emptyPad), 0)
             .paint(painter, QPointF(emptyPad, top + emptyPad), Tone::inkFaint());
     } else {
         const RowHeights& rows = layout.rows;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QFont>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <QWidget>
 #include <optional>
@@ -20,7 +22,9 @@ namespace rigmere {
 // to answer it: every row's height is guessed from its characters, and the
 // rows are measured exactly when they come near the screen (and the first and
 // last screens at once), each once per width; the height it answers moves as
-// guesses give way to measures.
+// guesses give way to measures. A table of tens of thousands of rows reads
+// its every cell for its column widths away from the window: until then its
+// rows are guessed one line high.
 class StripedTableView : public QWidget {
 public:
     struct Cell {
@@ -31,9 +35,15 @@ public:
 
     explicit StripedTableView(QWidget* parent = nullptr);
     explicit StripedTableView(StripedTable table, QWidget* parent = nullptr);
+    // A table the page keeps too (a long one made away from the window):
+    // shown without a copy.
+    explicit StripedTableView(std::shared_ptr<const StripedTable> table, QWidget* parent = nullptr);
 
     void setTable(StripedTable table);
-    const StripedTable& table() const { return table_; }
+    void setTable(std::shared_ptr<const StripedTable> table);
+    // The same rows with another query marked in them.
+    void setQuery(const Query& query);
+    const StripedTable& table() const { return *table_; }
 
     // Hit tests in widget coordinates: the row band under a point (title,
     // header and empty text are no row), and the cell under it.
@@ -47,6 +57,9 @@ public:
     // How many rows are measured exactly at the present width; the rest are
     // guesses. For the benchmark and tests.
     size_t exactRows() const;
+    // Whether a long table's cells are being measured away from the window
+    // (its rows guessed one line high until they are).
+    bool measuring() const { return measuring_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -80,14 +93,35 @@ private:
         double height() const { return rowsTop() + rows.total() + emptyHeight; }
     };
 
+    // What measuring a table gives: by row and column each cell's quick
+    // one-line width (-1: none), and by column the width it keeps (floor),
+    // the least it gives up to and what its widest cell needs on one line.
+    struct Measures {
+        std::vector<float> widths;
+        std::vector<double> floors, least, needs;
+    };
+    // What measuring takes of the view, copied so that it runs on any thread.
+    struct Measuring {
+        QFont first, other;
+        std::shared_ptr<const LatinWidth> quickFirst, quickOther;
+        double firstAdvance = 0, otherAdvance = 0;
+        std::vector<double> titleWidths;  // by column: its header title whole, with the gap after it
+    };
+    Measuring measuringFaces() const;
+    // Measures a new table: a short one at once, a long one away from the window.
+    void measureTable();
+    void adopt(Measures measures);
     // The width of each fixed column: its given width, or more when its
     // header title or the longest word of one of its cells needs it; the
     // least any column can have (title and words), down to which a fixed
     // column gives up room it does not fill when another column's text is
     // cut; and what each column's widest cell needs on one line.
-    void measureColumnFloors();
+    static Measures measure(const StripedTable& table, const Measuring& with);
     // What a column's widest cell needs on one line.
-    double sharedNeed(size_t column) const;
+    static double sharedNeed(const StripedTable& table, const std::vector<float>& widths, const Measuring& with,
+                             size_t column);
+    // A row's band when each of its cells is one line.
+    double oneLineBand() const;
     // The layout at a width, the last used first; a reference valid until a
     // layout at another width is asked for.
     Layout& layoutFor(double width) const;
@@ -115,7 +149,10 @@ private:
     void paintHeader(QPainter& painter, const Layout& layout) const;
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
-    StripedTable table_;
+    std::shared_ptr<const StripedTable> table_;
+    // The table when it is the view's own (given by value, or a shared one
+    // whose query changed): the same as `table_`.
+    std::shared_ptr<StripedTable> owned_;
     Faces faces_;
     LineMetrics first_, other_, dash_;
     // Quick widths in the first column's face and in the others', for
@@ -131,6 +168,10 @@ private:
     std::vector<double> columnNeeds_;  // by column: the widest cell on one line, or the title
     mutable std::vector<Layout> layouts_;
     mutable bool geometryPending_ = false;
+    // A long table's measures are being made: its rows are guessed one line high.
+    bool measuring_ = false;
+    // The latest table handed in: measures made for an earlier one are dropped.
+    std::shared_ptr<std::atomic<uint64_t>> measureAsked_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace rigmere

@@ -227,6 +227,7 @@ void DanteWindow::perform(const shell::Command& command) {
 void DanteWindow::setSelection(std::optional<SidebarItem> item) {
     if (item == selection_) return;
     selection_ = std::move(item);
+    turns_.turned();
     sidebar_->setSelection(selection_);
     if (selection_) nav_.visited(*selection_);
     showPage();
@@ -255,7 +256,8 @@ void DanteWindow::forward() {
 }
 
 void DanteWindow::chooseCompare() {
-    exporter_->chooseCompareFile(this, [this] {
+    // The panel holds the window until it is answered: no page turns between.
+    exporter_->chooseCompareFile(this, [this, asked = turns_.asked()] {
         // A file that could not be read changes nothing: the user stays on
         // the page they were on, with the alert.
         if (compare_->errorMessage()) {
@@ -265,9 +267,11 @@ void DanteWindow::chooseCompare() {
         // The compare page keeps its category and sort order over another file.
         if (auto* comparePage = dynamic_cast<ComparePage*>(page_)) comparePage->comparisonChanged();
         else if (route().page == Page::compare) showPage();
-        // The compare page opens once a file is chosen; a cancelled panel
-        // leaves the user on the page they were on.
-        else setSelection(SidebarItem::of(Case::compare));
+        // The compare page opens once a file is chosen, for a user still on
+        // the page they asked from; a page they opened meanwhile stays, and
+        // the comparison waits on its own. A cancelled panel leaves the user
+        // on the page they were on.
+        else if (turns_.stayedSince(asked)) setSelection(SidebarItem::of(Case::compare));
         Q_EMIT menuStateChanged();
     });
 }

@@ -10,6 +10,7 @@
 #include "windows/dante/model/DanteItem.h"
 #include "windows/dante/model/DanteSidebarModel.h"
 #include "windows/dante/model/DanteWindowModel.h"
+#include "windows/common/model/PageTurns.h"
 #include "windows/dante/model/Navigator.h"
 #include "windows/dante/panes/MapView.h"
 #include "windows/shell/DocumentPage.h"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<DanteExporter> exporter_;
     Navigator nav_;
     std::optional<SidebarItem> selection_;
+    PageTurns turns_;
     std::optional<SidebarItem> returnTo_;
     std::string renderSearch_;
     bool shown_ = false;

@@ -8,9 +8,11 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/StripedTableView.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/switches/SwitchHeadingView.h"
+#include "windows/switches/model/SwitchChangesTable.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 
 namespace rigmere {
@@ -18,11 +20,15 @@ namespace {
 
 QString buttonText(const ShownText& text) { return shownText(text).replace('&', "&&"); }
 
+// Comparisons of up to this many changes are searched on the window's
+// thread: it takes less than a frame.
+constexpr size_t searchedAtOnce = 5000;
+
 }  // namespace
 
 SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                                      QWidget* parent)
-    : PageFrame(new QWidget, parent), model_(model), query_(query), page_(model, query) {
+    : PageFrame(new QWidget, parent), model_(model), query_(query), page_(model, Query()) {
     headingRow_ = new QHBoxLayout(heading());
     headingRow_->setContentsMargins(0, 0, 0, 0);
     headingRow_->setSpacing(12);
@@ -54,8 +60,36 @@ QPushButton* SwitchCompareView::choiceButton(bool older) const {
     return static_cast<QPushButton*>(choices_->button(older ? 1 : 0));
 }
 
+void SwitchCompareView::setQuery(const Query& query) {
+    if (query == query_) return;
+    query_ = query;
+    refresh();
+}
+
 void SwitchCompareView::refresh() {
-    page_ = SwitchComparePageModel(model_, query_);
+    using Search = SwitchComparePageModel::Search;
+    const uint64_t asked = ++*asked_;
+    const auto changes = model_.sharedChanges();
+    if (query_.isEmpty() || !model_.other() || !*changes || (*changes)->size() <= searchedAtOnce)
+        return showChanges(Search::madeHere, nullptr);
+    showChanges(Search::beingMade, nullptr);
+    ReadQueue::runFor(this, [this, self = model_.sharedSelf(), other = model_.other(), older = model_.otherIsOlder(),
+                             changes, query = query_, latest = asked_, asked]() -> ReadQueue::Then {
+        const auto overtaken = [&] { return *latest != asked; };
+        if (overtaken()) return {};
+        auto table = std::make_shared<const StripedTable>(
+            SwitchChangesTable::of(*self, *other, older, **changes, query, overtaken));
+        return [this, table, latest, asked] {
+            if (*latest == asked) showChanges(Search::made, table);
+        };
+    });
+}
+
+void SwitchCompareView::showChanges(SwitchComparePageModel::Search search,
+                                    std::shared_ptr<const StripedTable> filtered) {
+    // The rows shown stay until the search's rows come.
+    if (search == SwitchComparePageModel::Search::beingMade && table_) return;
+    page_ = SwitchComparePageModel(model_, query_, search, std::move(filtered));
     auto* headingView = new SwitchHeadingView(page_.heading);
     if (headingView_) {
         delete headingRow_->replaceWidget(headingView_, headingView);
@@ -77,7 +111,7 @@ void SwitchCompareView::refresh() {
         addContent(error_);
     }
     if (page_.changes) {
-        table_ = new StripedTableView(*page_.changes);
+        table_ = new StripedTableView(page_.changes);
         addContent(table_);
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "preset/Query.h"
 #include "windows/common/PageFrame.h"
@@ -35,12 +38,18 @@ public:
     ToneLabel* errorLabel() const { return error_; }
     StripedTableView* table() const { return table_; }
 
-    // Shows the model as it stands now.
+    // Shows the model as it stands now. A search over a long comparison is
+    // made away from the window: the page shows its changes once made.
     void refresh();
+    void setQuery(const Query& query);
 
 private:
+    void showChanges(SwitchComparePageModel::Search search, std::shared_ptr<const StripedTable> filtered);
+
     SwitchCompareModel& model_;
     Query query_;
+    // The latest search asked: one made for an earlier one is dropped.
+    std::shared_ptr<std::atomic<uint64_t>> asked_ = std::make_shared<std::atomic<uint64_t>>(0);
     SwitchComparePageModel page_;
     QHBoxLayout* headingRow_;
     SwitchHeadingView* headingView_ = nullptr;

@@ -23,9 +23,9 @@ void SwitchExporter::exportCSV(SwitchCSVKind kind, QWidget* window) {
 
 void SwitchExporter::exportChangesCSV(QWidget* window) {
     if (!compare_.changes()) return;
-    // The changes as they are when the panel opens.
-    auto changes = std::make_shared<const std::vector<SwitchChange>>(*compare_.changes());
-    save(window, SwitchExportModel::changesTitle, [changes] { return CSV::switchChanges(*changes); });
+    // The changes as they are when the panel opens, shared rather than copied.
+    auto changes = compare_.sharedChanges();
+    save(window, SwitchExportModel::changesTitle, [changes] { return CSV::switchChanges(**changes); });
 }
 
 void SwitchExporter::exportTopologyCSV(QWidget* window) {
@@ -76,6 +76,7 @@ void SwitchExporter::choose(QWidget* window, bool takesFolder, const Sentence& m
 void SwitchExporter::chooseCompareFile(QWidget* window) {
     choose(window, true, SwitchExportModel::compareMessage, SwitchExportModel::comparePrompt,
            [this](const std::string& path) {
+               if (onCompareAsked) onCompareAsked();
                // Read and compared away from the window; the page turns once the outcome shows.
                compare_.load(path, open_, [this] {
                    ++compareChosen_;
@@ -87,6 +88,7 @@ void SwitchExporter::chooseCompareFile(QWidget* window) {
 void SwitchExporter::chooseTopologyFile(QWidget* window) {
     choose(window, SwitchExportModel::topologyTakesFolder(*rig_),
            SwitchExportModel::topologyMessage(*rig_), SwitchExportModel::topologyPrompt, [this](const std::string& path) {
+               if (onTopologyAsked) onTopologyAsked();
                topology_.load(path, open_, [this] {
                    ++topologyChosen_;
                    if (onTopologyChosen) onTopologyChosen();

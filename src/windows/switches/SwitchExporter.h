@@ -47,6 +47,10 @@ public:
     int compareChosen() const { return compareChosen_; }
     int topologyChosen() const { return topologyChosen_; }
 
+    // Run when a file is accepted in the compare or topology panel, before
+    // it is read.
+    std::function<void()> onCompareAsked;
+    std::function<void()> onTopologyAsked;
     // Run after a failed write, and once a file accepted in the compare or
     // topology panel has been read (whether its load succeeded or not).
     std::function<void()> failed;

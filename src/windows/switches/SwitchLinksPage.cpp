@@ -52,7 +52,7 @@ SwitchLinksPage::SwitchLinksPage(SwitchLinksModel model, std::function<void()> c
 void SwitchLinksPage::setQuery(const Query& query) {
     for (size_t i = 0; i < tables_.size(); ++i) {
         model_.tables[i].query = query;
-        tables_[i]->setTable(model_.tables[i]);
+        tables_[i]->setQuery(query);
     }
 }
 

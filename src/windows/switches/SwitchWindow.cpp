@@ -73,11 +73,15 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     topology_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<SwitchExporter>(rig_, *compare_, *topology_, std::move(open));
     exporter_->failed = [this] { exportFailed(); };
+    // A result turns the page only for a user still on the page where they
+    // asked for it; a page opened meanwhile stays, and the result waits on its own.
+    exporter_->onCompareAsked = [this] { compareAsked_ = turns_.asked(); };
+    exporter_->onTopologyAsked = [this] { topologyAsked_ = turns_.asked(); };
     exporter_->onCompareChosen = [this] {
         const auto next = SwitchWindowModel::afterCompareChosen();
         if (next == selection_)
             showPage();
-        else
+        else if (turns_.stayedSince(compareAsked_))
             setSelection(next);
         Q_EMIT menuStateChanged();
     };
@@ -89,7 +93,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
             drawing->modelChanged();
         else if (next == selection_)
             showPage();
-        else
+        else if (turns_.stayedSince(topologyAsked_))
             setSelection(next);
         Q_EMIT menuStateChanged();
     };
@@ -196,6 +200,7 @@ void SwitchWindow::exportFailed() {
 void SwitchWindow::setSelection(std::optional<SwitchItem> item) {
     if (item == selection_) return;
     selection_ = std::move(item);
+    turns_.turned();
     sidebar_->setSelection(selection_);
     showPage();
     Q_EMIT menuStateChanged();
@@ -213,6 +218,8 @@ void SwitchWindow::searchChanged() {
         links->setQuery(query_);
     else if (auto* device = dynamic_cast<SwitchPageView*>(page()))
         device->setQuery(query_);
+    else if (auto* compare = dynamic_cast<SwitchCompareView*>(page()))
+        compare->setQuery(query_);
     else if (filters(route().page))
         showPage();
 }

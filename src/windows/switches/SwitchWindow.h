@@ -13,6 +13,7 @@
 #include "windows/switches/model/SwitchRigRows.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
 #include "windows/switches/model/SwitchWindowModel.h"
+#include "windows/common/model/PageTurns.h"
 
 class QLineEdit;
 class QMenu;
@@ -83,6 +84,8 @@ private:
     std::shared_ptr<EngageDrawingRuns> drawing_;
     std::unique_ptr<SwitchExporter> exporter_;
     std::optional<SwitchItem> selection_;
+    PageTurns turns_;
+    PageTurns::Asked compareAsked_, topologyAsked_;
     std::string renderSearch_;
     Query query_;
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "Grab.h"
+#include "ReadWaits.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/PageFrame.h"
@@ -73,7 +74,7 @@ StripedTable longTable(int rows) {
 // Whether the table's height is the one its rows now answer, laid out in the
 // page: what follows a change of guesses to measures.
 bool settled(const StripedTableView& view) {
-    return view.height() == view.heightForWidth(view.width());
+    return !view.measuring() && view.height() == view.heightForWidth(view.width());
 }
 
 }  // namespace
@@ -412,4 +413,29 @@ TEST(StripedTableView, CellsShowWhatThePageMadeThroughTheSteps) {
     EXPECT_EQ(view.table().title.text(), "Ports of sw\uFFFD1");
     EXPECT_EQ(view.table().rows[0][1].text(), "FOH\uFFFD\uFFFD[31m");
     EXPECT_EQ(view.table().rows[1][1].text(), "\u2068Amp \u202Egfc\u2069 \u00B7 D 20:4L");
+}
+
+// A long table reads its every cell for its column widths away from the
+// window: it shows at once, its rows guessed one line high, and a word far
+// down that needs a wider column widens it once the measures come.
+TEST(StripedTableView, ALongTableIsMeasuredAwayFromTheWindowWholeAllTheSame) {
+    StripedTable table;
+    table.columns = {{"Switch", 80.0}, {"Drawn", 55.0}, {"Note", std::nullopt}};
+    for (int i = 0; i < 30000; ++i) table.rows.push_back({"Core", "red", "kept as drawn"});
+    table.rows.back() = {"Core", "#1E90FF", "kept as drawn"};
+    StripedTableView view(table);
+    // Where the Drawn column ends: the first point of the next column.
+    const auto drawnWidth = [&] {
+        view.resize(900, view.heightForWidth(900));
+        const double y = view.rowRect(0).center().y();
+        for (int x = 10 + 80; x < 900; ++x)
+            if (const auto cell = view.cellAt(QPointF(x + 0.5, y)); cell && cell->column == 2) return double(x - 10 - 80);
+        return -1.0;
+    };
+    EXPECT_TRUE(view.measuring());
+    EXPECT_DOUBLE_EQ(drawnWidth(), 55);
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_FALSE(view.measuring());
+    const double colourWidth = QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QStringLiteral("#1E90FF"));
+    EXPECT_GE(drawnWidth(), colourWidth + 2);
 }

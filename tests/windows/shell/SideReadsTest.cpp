@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,11 +36,13 @@
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleOverview.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/dante/ComparePage.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/intercom/IntercomExporter.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
 #include "windows/switches/SwitchCompareView.h"
+#include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchWindow.h"
 
 #include "../../fixtures/switches/EngageGenerator.h"
@@ -597,5 +600,71 @@ TEST_F(SideReads, AFailedReadKeepsThePageAndSaysWhy) {
                 told = told || text.contains(QStringLiteral("wrong.cfg")) || text.contains(QStringLiteral("damaged.zip"));
             EXPECT_TRUE(told) << "the failure is not told";
         }
+    }
+}
+
+// A read's end does not move the user: a page opened while the read runs
+// stays when its result comes, and the result waits on its own page.
+TEST_F(SideReads, APageOpenedWhileAReadRunsStays) {
+    const auto dante = [](QWidget& w) -> DanteWindow& { return static_cast<DanteWindow&>(w); };
+    const auto intercom = [](QWidget& w) -> IntercomWindow& { return static_cast<IntercomWindow&>(w); };
+    const auto switches = [](QWidget& w) -> SwitchWindow& { return static_cast<SwitchWindow&>(w); };
+    const struct {
+        const char* action;
+        std::function<void(QWidget&)> open;  // the page the user opens meanwhile
+        std::function<bool(QWidget&)> stayed;
+        std::function<void(QWidget&)> openResult;  // the result's own page
+        std::function<bool(QWidget&)> resultShown;
+    } cases[] = {
+        {"Dante, Compare with another save",
+         [=](QWidget& w) { dante(w).setSelection(SidebarItem::of(SidebarItem::Case::patch)); },
+         [=](QWidget& w) { return dante(w).selection() == SidebarItem::of(SidebarItem::Case::patch); },
+         [=](QWidget& w) { dante(w).setSelection(SidebarItem::of(SidebarItem::Case::compare)); },
+         [=](QWidget& w) {
+             auto* page = dynamic_cast<ComparePage*>(dante(w).page());
+             return page && page->model().body() != ComparePageModel::Body::chooseFile;
+         }},
+        {"intercom, Compare with another save",
+         [=](QWidget& w) { intercom(w).setSelection(IntercomItem::of(IntercomItem::Case::roles)); },
+         [=](QWidget& w) { return intercom(w).selection() == IntercomItem::of(IntercomItem::Case::roles); },
+         [=](QWidget& w) { intercom(w).setSelection(IntercomItem::of(IntercomItem::Case::compare)); },
+         [=](QWidget& w) { return intercom(w).compare().diff().has_value(); }},
+        {"switches, Compare with a folder",
+         [=](QWidget& w) { switches(w).setSelection(SwitchItem::of(SwitchItem::Case::vlans)); },
+         [=](QWidget& w) { return switches(w).selection() == SwitchItem::of(SwitchItem::Case::vlans); },
+         [=](QWidget& w) { switches(w).setSelection(SwitchItem::of(SwitchItem::Case::compare)); },
+         [=](QWidget& w) {
+             auto* page = dynamic_cast<SwitchCompareView*>(switches(w).page());
+             return page && page->pageModel().showsPicker && page->table();
+         }},
+        {"switches, Engage's drawing checked against the configurations",
+         [=](QWidget& w) { switches(w).setSelection(SwitchItem::of(SwitchItem::Case::management)); },
+         [=](QWidget& w) { return switches(w).selection() == SwitchItem::of(SwitchItem::Case::management); },
+         [=](QWidget& w) { switches(w).setSelection(SwitchItem::of(SwitchItem::Case::links)); },
+         [=](QWidget& w) {
+             auto* page = dynamic_cast<SwitchLinksPage*>(switches(w).page());
+             return page && page->model().tables.size() > 1;
+         }},
+    };
+    const std::vector<Action> all = actions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const auto action = std::find_if(all.begin(), all.end(), [&](const Action& a) { return a.what == std::string(c.action); });
+        ASSERT_NE(action, all.end());
+        auto window = shown(action->window());
+        {
+            Gate gate;
+            action->act(*window);
+            QCoreApplication::processEvents();
+            c.open(*window);
+            gate.release();
+            ASSERT_TRUE(test::finishReads());
+        }
+        ASSERT_TRUE(action->done(*window));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.stayed(*window)) << "the result took the page the user opened away";
+        c.openResult(*window);
+        ASSERT_TRUE(test::finishReads());
+        EXPECT_TRUE(c.resultShown(*window)) << "the result was not on its page";
     }
 }

@@ -16,6 +16,7 @@ void CompareModel::recompute(State& state) {
         diff = state.otherIsOlder ? PresetDiff::compare(state.other->preset(), state.self->preset())
                                   : PresetDiff::compare(state.self->preset(), state.other->preset());
     state.diff = std::make_shared<const std::optional<PresetDiff>>(std::move(diff));
+    state.rows = CompareRows::of(*state.self, state.other.get(), state.otherIsOlder, state.diff);
 }
 
 void CompareModel::askChange(std::function<void(State&)> change, Done done, bool otherChanged) {

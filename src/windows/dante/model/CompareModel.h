@@ -9,6 +9,7 @@
 #include "preset/PresetIndex.h"
 #include "windows/common/model/OrderedSteps.h"
 #include "windows/common/model/ReadFiles.h"
+#include "windows/dante/model/CompareRows.h"
 
 namespace rigmere {
 
@@ -46,6 +47,8 @@ public:
     const PresetIndex& self() const { return *shown_.self; }
     const std::shared_ptr<const PresetIndex>& other() const { return shown_.other; }
     const std::optional<PresetDiff>& diff() const { return *shown_.diff; }
+    // The compare page's rows of the same comparison, made with it.
+    const std::shared_ptr<const CompareRows>& rows() const { return shown_.rows; }
     std::string olderName() const;
     std::string newerName() const;
 
@@ -62,6 +65,7 @@ private:
         std::shared_ptr<const PresetIndex> other;
         bool otherIsOlder = true;
         std::shared_ptr<const std::optional<PresetDiff>> diff = std::make_shared<const std::optional<PresetDiff>>();
+        std::shared_ptr<const CompareRows> rows = std::make_shared<const CompareRows>();
     };
     static void recompute(State& state);
     // Asks `change` of the state ahead, compares, and shows the result.

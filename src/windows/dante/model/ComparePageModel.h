@@ -9,6 +9,7 @@
 #include "preset/Query.h"
 #include "util/ShownText.h"
 #include "windows/dante/model/CompareModel.h"
+#include "windows/dante/model/CompareRows.h"
 #include "windows/dante/model/DanteItem.h"
 
 namespace rigmere {
@@ -26,16 +27,10 @@ public:
                                                       Column::after};
     static std::string_view title(Column column);
 
-    // The keys rows sort by: a column's, or the channel number, which the
-    // starting order uses (a change without a channel before every number).
-    enum class Key { category, kind, device, channel, channelId, field, before, after };
-    struct SortKey {
-        Key key = Key::device;
-        bool ascending = true;
-        bool operator==(const SortKey&) const = default;
-    };
+    using Key = CompareRows::Key;
+    using SortKey = CompareRows::SortKey;
     // Device in natural order, category, channel number.
-    static std::vector<SortKey> startingOrder();
+    static std::vector<SortKey> startingOrder() { return CompareRows::startingOrder(); }
     static Key keyOf(Column column);
 
     // What the page shows below its header.
@@ -81,7 +76,7 @@ public:
     void sortBy(Column column, bool ascending);
 
     size_t rowCount() const { return shown_.size(); }
-    const Change& row(size_t at) const { return changes_[shown_[at]]; }
+    const Change& row(size_t at) const { return rows_->changes()[shown_[at]]; }
     // The device a row's menu item and double-click open: the row's device
     // in this window's own save, found by its place there; none past the
     // rows and none for a device only the other save holds.
@@ -102,7 +97,6 @@ public:
     ShownText shownCellText(size_t at, Column column) const;
 
 private:
-    int compare(uint32_t a, uint32_t b, Key key) const;
     void sort();
     void refilter();
 
@@ -111,19 +105,12 @@ private:
     std::string otherName_;
     ShownText namesLine_;
     std::optional<DiffSummary> summary_;  // none without a comparison
-    std::vector<Change> changes_;
-    // Per change: the device it is about in the window's own save, and its title.
-    struct Opens {
-        SidebarItem item;
-        std::string title;
-    };
-    std::vector<std::optional<Opens>> opens_;
-    // Per change: its device as the Device column names it.
-    std::vector<ShownText> deviceTexts_;
+    // The comparison's changes with what the page shows of each, made with
+    // the comparison.
+    std::shared_ptr<const CompareRows> rows_;
     std::optional<ChangeCategory> category_;
     Query query_;
     std::vector<SortKey> sortOrder_ = startingOrder();
-    std::vector<uint32_t> deviceRank_;
     std::vector<uint32_t> sorted_;
     std::vector<uint32_t> shown_;
 };

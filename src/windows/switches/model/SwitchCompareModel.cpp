@@ -1,6 +1,7 @@
 #include "windows/switches/model/SwitchCompareModel.h"
 
 #include "windows/switches/model/RigClaim.h"
+#include "windows/switches/model/SwitchChangesTable.h"
 
 namespace rigmere {
 
@@ -12,6 +13,9 @@ void SwitchCompareModel::recompute(State& state, const SwitchRig& self) {
         changes = SwitchDiff::compare(older, newer);
     }
     state.changes = std::make_shared<const std::optional<std::vector<SwitchChange>>>(std::move(changes));
+    state.table = state.other ? std::make_shared<const StripedTable>(SwitchChangesTable::of(
+                                    self, *state.other, state.otherIsOlder, **state.changes, Query()))
+                              : nullptr;
 }
 
 void SwitchCompareModel::setOtherIsOlder(bool older, Done done) {

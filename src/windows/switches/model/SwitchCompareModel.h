@@ -9,6 +9,7 @@
 #include "switches/SwitchRig.h"
 #include "windows/common/model/OrderedSteps.h"
 #include "windows/common/model/ReadFiles.h"
+#include "windows/common/model/StripedTable.h"
 #include "windows/switches/model/SwitchOpener.h"
 
 namespace rigmere {
@@ -30,9 +31,15 @@ public:
     void setWorker(ModelWorker worker) { steps_.setWorker(std::move(worker)); }
 
     const SwitchRig& self() const { return *this_; }
+    const std::shared_ptr<const SwitchRig>& sharedSelf() const { return this_; }
     const std::shared_ptr<const SwitchRig>& other() const { return shown_.other; }
     bool otherIsOlder() const { return shown_.otherIsOlder; }
     const std::optional<std::vector<SwitchChange>>& changes() const { return *shown_.changes; }
+    // The same changes as they stand, kept for whoever holds them past a new comparison.
+    std::shared_ptr<const std::optional<std::vector<SwitchChange>>> sharedChanges() const { return shown_.changes; }
+    // The Compare page's Changes table of them, with no search: made with
+    // the comparison. None before another rig is chosen.
+    const std::shared_ptr<const StripedTable>& changesTable() const { return shown_.table; }
     const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
 
     // Every assignment compares again, with the sides as they now stand.
@@ -47,6 +54,7 @@ private:
         bool otherIsOlder = true;
         std::shared_ptr<const std::optional<std::vector<SwitchChange>>> changes =
             std::make_shared<const std::optional<std::vector<SwitchChange>>>();
+        std::shared_ptr<const StripedTable> table;
     };
     static void recompute(State& state, const SwitchRig& self);
 

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "switches/SwitchTitles.h"
+#include "windows/switches/model/SwitchChangesTable.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
-namespace {
-
-bool kept(const SwitchChange& change, const Query& query) {
-    if (query.isEmpty()) return true;
-    for (const std::string* text : {&change.switchName, &change.area, &change.what, &change.before, &change.after})
-        if (query.matches(*text)) return true;
-    return false;
-}
-
-}  // namespace
 
 std::vector<std::string> SwitchComparePageModel::areaSummary(const std::vector<SwitchChange>& changes) {
     std::map<std::string, int64_t> byArea;
@@ -37,7 +27,8 @@ ShownText SwitchComparePageModel::shownAreaSummary(const std::vector<SwitchChang
     return ShownText::worded(text::join(areaSummary(changes), ", "));
 }
 
-SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, const Query& query) {
+SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, const Query& query, Search search,
+                                               std::shared_ptr<const StripedTable> filtered) {
     const auto& other = model.other();
     heading.title = "Compare";
     otherIsOlder = model.otherIsOlder();
@@ -56,33 +47,15 @@ SwitchComparePageModel::SwitchComparePageModel(const SwitchCompareModel& model, 
     buttonTitle = "Another\u2026";
     showsPicker = true;
 
-    static const std::vector<SwitchChange> none;
-    const std::vector<SwitchChange>& all = model.changes() ? *model.changes() : none;
-    StripedTable table;
-    table.title = "Changes";
-    table.note = SwitchHeading::count(int64_t(all.size()), "change");
-    if (!all.empty()) table.note += " \u00B7 " + shownAreaSummary(all);
-    table.columns = {{"Switch", 190}, {"Area", 110}, {"What", 230},
-                     {"Change", 80},  {"Before", 200}, {"After", std::nullopt}};
-    table.query = query;
-    table.empty = "No differences.";
-    table.wraps = true;
-    // A switch is named as this window's rig names it, whichever way the
-    // picker points; one only the other rig holds, as that rig does, and a
-    // place it counts says so.
-    const SwitchTitles ownTitles(model.self()), otherTitles(*other);
-    for (const auto& change : all) {
-        if (!kept(change, query)) continue;
-        const std::string& ownKey = otherIsOlder ? change.newerKey : change.olderKey;
-        const std::string& otherKey = otherIsOlder ? change.olderKey : change.newerKey;
-        const ShownText switchText =
-            TwinTitle::inRow(ownTitles.titleOfKey(ownKey), otherTitles.titleOfKey(otherKey), TwinWords::inOtherSave,
-                             ShownText::name(change.switchName));
-        table.rows.push_back({switchText, ShownText::worded(change.area), ShownText::name(change.what),
-                              ShownText::worded(SwitchChange::kindWord(change.kind)), ShownText::name(change.before),
-                              ShownText::name(change.after)});
+    if (query.isEmpty() && model.changesTable())
+        changes = model.changesTable();
+    else if (search == Search::made)
+        changes = std::move(filtered);
+    else if (search == Search::madeHere) {
+        static const std::vector<SwitchChange> none;
+        changes = std::make_shared<const StripedTable>(
+            SwitchChangesTable::of(model.self(), *other, otherIsOlder, model.changes() ? *model.changes() : none, query));
     }
-    changes = std::move(table);
 }
 
 }  // namespace rigmere

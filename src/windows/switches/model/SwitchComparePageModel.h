@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,15 @@ struct SwitchComparePageModel {
     bool otherIsOlder = true;  // the picker's choice
     ShownText buttonTitle;
     std::optional<ShownText> error;
-    std::optional<StripedTable> changes;
+    std::shared_ptr<const StripedTable> changes;
 
-    SwitchComparePageModel(const SwitchCompareModel& model, const Query& query);
+    // What the search leaves of a comparison: made here, or away from the
+    // window (a long comparison) and handed in, or still being made there.
+    enum class Search { madeHere, made, beingMade };
+    // The changes the query keeps: with no query the model's own table;
+    // else `filtered` as `search` says (no table while it is being made).
+    SwitchComparePageModel(const SwitchCompareModel& model, const Query& query, Search search = Search::madeHere,
+                           std::shared_ptr<const StripedTable> filtered = nullptr);
 
     // "2 vlan, 1 switch, 3 QoS": per area the number of its changes and the
     // area (lower-cased unless it is all capitals), in plain string order.

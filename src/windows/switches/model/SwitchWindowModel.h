@@ -45,9 +45,10 @@ struct ExportItem {
 std::vector<ExportItem> exportItems(const SwitchRig& rig, bool hasChanges, bool hasDrawing);
 ShownText exportHelp(const SwitchRig& rig);
 
-// Where the window goes after the user accepted a file in a panel: the
-// compare panel always shows Compare; the topology panel shows Links,
-// unless the Topology page is showing, which stays.
+// Where the window goes once a file the user accepted in a panel has been
+// read, for a user still on the page they asked from: the compare panel
+// shows Compare; the topology panel shows Links, unless the Topology page
+// is showing, which stays.
 SwitchItem afterCompareChosen();
 SwitchItem afterTopologyChosen(const std::optional<SwitchItem>& current);
 

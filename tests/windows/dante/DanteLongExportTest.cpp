@@ -18,6 +18,7 @@
 #include "FakePanels.h"
 #include "Grab.h"
 #include "HeldReport.h"
+#include "WindowWaits.h"
 #include "PatchRig.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/ExportProgressSheet.h"
@@ -58,7 +59,7 @@ void show(DanteWindow& window) {
     window.resize(1280, 800);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::waitActive(&window));
 }
 
 }  // namespace
@@ -106,25 +107,27 @@ TEST(DanteLongExport, AClosedWindowStaysUntilItsExportIsWrittenThenTheApplicatio
     test::FakePanels panels;
     test::PanelsScope scope(panels);
     test::HeldReport report;
-    auto* window = new DanteWindow(rig(), SidebarItem::of(C::overview));
+    // It deletes itself once closed: held through a guard.
+    QPointer<DanteWindow> window(new DanteWindow(rig(), SidebarItem::of(C::overview)));
     window->setAttribute(Qt::WA_DeleteOnClose);
     show(*window);
+    ASSERT_TRUE(window);
     window->exporter().makeReport = report.maker();
     const QString target = dir.filePath(QStringLiteral("report.pdf"));
     panels.pathReplies.push_back(target);
     window->perform({shell::MenuCommand::danteExportPDF, 0});
     ASSERT_TRUE(QTest::qWaitFor([&] { return report.held(); }, 20000));
+    ASSERT_TRUE(window);
 
     // The last window is closed while the report is made: it stays, and two
     // turns of the loop later the report goes on. Once it is written the
     // window goes, and the application ends with it.
     QApplication::setQuitOnLastWindowClosed(true);
-    QPointer<DanteWindow> alive(window);
     bool stayed = false;
-    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(0, window, [&window] { window->close(); });
     QTimer::singleShot(0, qApp, [&] {
         QTimer::singleShot(0, qApp, [&] {
-            stayed = alive && alive->isVisible();
+            stayed = window && window->isVisible();
             report.release();
         });
     });
@@ -134,7 +137,7 @@ TEST(DanteLongExport, AClosedWindowStaysUntilItsExportIsWrittenThenTheApplicatio
     watchdog.start(60000);
     EXPECT_EQ(QApplication::exec(), 0) << "the application did not end with its last window";
     EXPECT_TRUE(stayed) << "the window went while its export ran";
-    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_EQ(ExportJob::running(), 0);
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -12,6 +12,7 @@
 
 #include "Grab.h"
 #include "ShellTestSupport.h"
+#include "WindowWaits.h"
 #include "model/HostileFileNames.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/sheet/ZoomCommands.h"
@@ -39,8 +40,10 @@ QString shown(const QAction* action) {
 
 class AppCommandsTest : public ShellFixture {
 protected:
+    // The page and the panes a test adds go with the window: where the
+    // window is still there after a wait, so are they.
     FakePage* page = nullptr;
-    DocumentWindow* window = nullptr;
+    QPointer<DocumentWindow> window;
 
     // A Dante document's window whose page is a fake in the given state.
     void openPreset(PageMenuState state, const std::string& file = example("festival-stage.xml")) {
@@ -143,7 +146,7 @@ TEST_F(AppCommandsTest, EveryTitleAndItemIsReachedByItsLetterAndF10OpensTheFirst
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")}));
 
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(test::waitActive(window));
     QTest::keyClick(window, Qt::Key_F10);
     QMenu* file = topMenu(QStringLiteral("File"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); })) << "F10 opened no menu";
@@ -168,7 +171,7 @@ TEST_F(AppCommandsTest, ChosenItemsReachThePageOnlyWhileStillEnabled) {
 TEST_F(AppCommandsTest, ShortcutsRunTheCommandOfTheWindowInFront) {
     openPreset({DanteExportState{}, false});
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(test::waitActive(window));
     QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(page->performed.size(), 2u);
@@ -331,7 +334,7 @@ TEST_F(AppCommandsTest, ZoomItemsActOnTheZoomablePaneTheWindowShows) {
     // The pane stops showing a diagram: the items disable as the focus moves.
     pane->showsDiagram = false;
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(test::waitActive(window));
     pane->setFocusPolicy(Qt::StrongFocus);
     pane->setFocus();
     QCoreApplication::processEvents();
@@ -348,7 +351,7 @@ TEST_F(AppCommandsTest, ZoomInAnswersEveryPlusKey) {
     auto* pane = new FakeZoomPane(page);
     pane->show();
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(test::waitActive(window));
     QCoreApplication::processEvents();
     ASSERT_TRUE(action({"View", "Zoom In"})->isEnabled()) << "the shown pane enables the items without a menu opened";
     const struct {
@@ -383,7 +386,7 @@ TEST_F(AppCommandsTest, ADialogDestroyedWithTheFocusInsideLeavesTheMenusStanding
     column->addWidget(field);
     dialog->show();
     QApplication::setActiveWindow(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(test::waitActive(dialog));
     field->setFocus();
     ASSERT_TRUE(field->hasFocus());
     delete dialog;
@@ -396,8 +399,10 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
     recents->note(example("festival-stage.xml"));
     auto& shell = make();
     shell.showWelcome();
-    WelcomeWindow* welcome = shell.welcomeWindow();
-    ASSERT_NE(welcome, nullptr);
+    // With a document open the welcome window goes by itself half a second
+    // after it showed: it is looked at only through the guard after a wait.
+    QPointer<WelcomeWindow> welcome = shell.welcomeWindow();
+    ASSERT_TRUE(welcome);
     ASSERT_NE(welcome->menuBar(), nullptr);
     EXPECT_EQ(welcome->height() - welcome->menuBar()->height(), WelcomeWindow::contentSize.height())
         << "the content keeps its size under the menus";
@@ -432,7 +437,7 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
         EXPECT_TRUE(item({"File", QString::fromUtf8(on)})->isEnabled()) << on;
 
     QApplication::setActiveWindow(welcome);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
+    ASSERT_TRUE(test::waitActive(welcome));
     QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O asks for a file";
     QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
@@ -442,9 +447,10 @@ TEST_F(AppCommandsTest, TheWelcomeWindowHasTheMenusOfNoDocument) {
     ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(shell.documentWindows().size(), 1u) << "a recent file opens from the welcome window";
 
-    QPointer<WelcomeWindow> alive(welcome);
-    QApplication::setActiveWindow(welcome);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
-    QTest::keyClick(welcome, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); })) << "Ctrl+W closes it";
+    if (welcome) {
+        QApplication::setActiveWindow(welcome);
+        ASSERT_TRUE(test::waitActive(welcome) || !welcome);
+    }
+    if (welcome) QTest::keyClick(welcome, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return welcome.isNull() || !welcome->isVisible(); })) << "Ctrl+W closes it";
 }

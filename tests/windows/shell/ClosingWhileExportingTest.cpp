@@ -15,6 +15,7 @@
 
 #include "HeldReport.h"
 #include "ShellTestSupport.h"
+#include "WindowWaits.h"
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/shell/ShellParts.h"
@@ -51,7 +52,7 @@ protected:
         page = dynamic_cast<DanteWindow*>(window->page());
         ASSERT_TRUE(page);
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(test::waitActive(window));
         page->exporter().makeReport = report.maker();
         fakePanels.pathReplies.push_back(target());
         // Time stands still: an export that has only just begun shows no
@@ -137,7 +138,7 @@ TEST_F(ClosingWhileExporting, AFailureIsShownAndAnsweredBeforeTheWindowGoes) {
     EXPECT_TRUE(window && window->isVisible()) << "the window went under its alert";
     EXPECT_EQ(leftIn(), QStringList());
 
-    ASSERT_FALSE(alert->buttons().isEmpty());
+    ASSERT_TRUE(alert && !alert->buttons().isEmpty()) << "the alert went unanswered";
     alert->buttons().front()->click();
     EXPECT_TRUE(gone()) << "the window stayed once its failure was answered";
 }

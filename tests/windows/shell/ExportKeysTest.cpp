@@ -28,6 +28,7 @@
 #include "Grab.h"
 #include "HeldExport.h"
 #include "ShellTestSupport.h"
+#include "WindowWaits.h"
 #include "windows/common/ExportJob.h"
 #include "windows/common/ExportProgressSheet.h"
 #include "windows/common/FieldEscape.h"
@@ -60,23 +61,24 @@ protected:
         ShellFixture::TearDown();
     }
 
-    shell::DocumentWindow* open(const char* name) {
+    // The window is the controller's: a test holds it through a guard.
+    QPointer<shell::DocumentWindow> open(const char* name) {
         if (!controller) {
             parts = shell::builtInParts(CLI::windowDispatch());
             make();
         }
         controller->openDocument(example(name));
-        shell::DocumentWindow* found = nullptr;
+        QPointer<shell::DocumentWindow> found;
         (void)QTest::qWaitFor(
             [&] {
                 for (auto* window : controller->documentWindows())
                     if (window->windowTitle() == QString::fromUtf8(name)) found = window;
-                return found != nullptr;
+                return !found.isNull();
             },
             20000);
         if (found) {
             QApplication::setActiveWindow(found);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(found));
+            EXPECT_TRUE(test::waitActive(found));
         }
         return found;
     }
@@ -134,8 +136,8 @@ TEST_F(ExportKeysTest, EscapeInASearchFieldClearsThenLeavesItAndOnlyThenStopsThe
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.file);
-        shell::DocumentWindow* window = open(kind.file);
-        ASSERT_NE(window, nullptr);
+        QPointer<shell::DocumentWindow> window = open(kind.file);
+        ASSERT_TRUE(window);
         QLineEdit* search = kind.search(window->page());
         ASSERT_NE(search, nullptr);
         test::HeldExport held;
@@ -159,6 +161,7 @@ TEST_F(ExportKeysTest, EscapeInASearchFieldClearsThenLeavesItAndOnlyThenStopsThe
         ASSERT_TRUE(test::finishExports());
         EXPECT_EQ(leftInOut(), QStringList());
         EXPECT_TRUE(fakePanels.alerts.empty());
+        ASSERT_TRUE(window);
         EXPECT_TRUE(cards(window->page()).empty());
         window->close();
     }
@@ -195,12 +198,14 @@ TEST_F(ExportKeysTest, EscapeInAFieldBeingWrittenLeavesItsTextAsItStands) {
 // lowest. Tab reaches each card's Cancel from the page; Escape there stops
 // that card's export, and Escape on the page the newest.
 TEST_F(ExportKeysTest, TwoExportsShowTwoCardsAndEscapeStopsTheOneTheKeyboardIsOn) {
-    shell::DocumentWindow* window = open("festival-stage.xml");
-    ASSERT_NE(window, nullptr);
+    QPointer<shell::DocumentWindow> window = open("festival-stage.xml");
+    ASSERT_TRUE(window);
+    // The page goes only with the window, which only the test closes.
     QWidget* page = window->page();
     test::HeldExport held;
     ExportJob* first = startHeld(held, page, "first.pdf");
     ExportJob* second = startHeld(held, page, "second.pdf");
+    ASSERT_TRUE(window);
     const auto shown = cards(page);
     ASSERT_EQ(shown.size(), 2u);
     const QRect firstBox(shown[0]->mapTo(window, QPoint()), shown[0]->size());
@@ -236,8 +241,9 @@ TEST_F(ExportKeysTest, TwoExportsShowTwoCardsAndEscapeStopsTheOneTheKeyboardIsOn
 // enough to be read after its export is written, and a cancelled one goes
 // at once.
 TEST_F(ExportKeysTest, ACardShowsOnlyForAnExportThatLastsAndStaysLongEnoughToBeRead) {
-    shell::DocumentWindow* window = open("festival-stage.xml");
-    ASSERT_NE(window, nullptr);
+    QPointer<shell::DocumentWindow> window = open("festival-stage.xml");
+    ASSERT_TRUE(window);
+    // The page goes only with the window, which only the test closes.
     QWidget* page = window->page();
     bool cardShown = false;
     QTimer watch;
@@ -384,13 +390,14 @@ TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
     };
     for (const auto& family : families) {
         SCOPED_TRACE(testing::Message() << family.file << ", " << family.page);
-        shell::DocumentWindow* window = open(family.file);
-        ASSERT_NE(window, nullptr);
+        QPointer<shell::DocumentWindow> window = open(family.file);
+        ASSERT_TRUE(window);
         shell::DocumentPage* page = window->page();
         family.show(page);
         // What the page reads or walks comes first.
         ASSERT_TRUE(test::finishReads());
         QApplication::processEvents();
+        ASSERT_TRUE(window);
         test::HeldExport held;
         const QPointer<ExportJob> job = startHeld(held, page, "report.pdf");
         ASSERT_EQ(cards(page).size(), 1u);
@@ -444,6 +451,7 @@ TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
             EXPECT_TRUE(wasOpen) << "it did not open";
             EXPECT_TRUE(QTest::qWaitFor([] { return !somethingOpen(); }, 5000)) << "Escape left it open";
             ASSERT_TRUE(job && !job->cancelled()) << "Escape went on to the export";
+            ASSERT_TRUE(window) << "Escape closed the window";
             setPanels(&fakePanels);
             // The keyboard back in the window, on the page.
             QApplication::setActiveWindow(window);
@@ -464,6 +472,7 @@ TEST_F(ExportKeysTest, EscapeThatSomethingOpenUsesNeverReachesTheExport) {
         EXPECT_TRUE(!job || job->cancelled()) << "an Escape nothing used left the export";
         ASSERT_TRUE(test::finishExports());
         EXPECT_EQ(leftInOut(), QStringList());
+        ASSERT_TRUE(window);
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -128,22 +129,25 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     shell().openDocument(preset);
     shell().openFolder(folder);
     ASSERT_TRUE(test::finishReads());
-    auto* dante = windowOf("festival-stage.xml");
+    // The controller's windows, held through guards across the reads below.
+    QPointer<shell::DocumentWindow> dante = windowOf("festival-stage.xml");
     ASSERT_TRUE(dante);
     ASSERT_EQ(shell().folderWindows().size(), 1u);
-    shell::DocumentWindow* rigWindow = shell().folderWindows()[0];
+    QPointer<shell::DocumentWindow> rigWindow = shell().folderWindows()[0];
     const auto danteCSV = command(shell::MenuCommand::danteExportCSV, CSVKind::devices);
     const auto switchCSV = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::vlans);
 
     fakePanels.pathReplies.push_back(QString::fromStdString(older));
     shell().perform(dante, dante->page(), {shell::MenuCommand::danteCompareWith, 0});
     ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(dante && rigWindow);
     ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->compare().diff());
     expectRefused(dante, command(shell::MenuCommand::danteExportCSV, CSVKind::compare), older, older, "compared");
 
     fakePanels.pathReplies.push_back(QString::fromStdString(network));
     shell().perform(dante, dante->page(), {shell::MenuCommand::danteImportNetwork, 0});
     ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(dante && rigWindow);
     ASSERT_TRUE(dynamic_cast<DanteWindow*>(dante->page())->index().network());
     fakePanels.alerts.clear();
     expectRefused(rigWindow, switchCSV, network, network, "network system");
@@ -153,6 +157,7 @@ TEST_F(ExportRefusalTest, NoExportOverAComparedFileANetworkSystemADrawingOrAFold
     fakePanels.pathReplies.push_back(QString::fromStdString(drawing));
     rig->exporter().chooseTopologyFile(rigWindow);
     ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(dante && rigWindow);
     ASSERT_TRUE(rig->topologyModel().engage()) << rig->topologyModel().errorMessage().value_or(Sentence()).text();
     expectRefused(dante, danteCSV, drawing, drawing, "drawing");
 
@@ -189,7 +194,7 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
     shell().openFolder(folder);
     ASSERT_TRUE(test::finishReads());
     ASSERT_EQ(shell().folderWindows().size(), 1u);
-    shell::DocumentWindow* rigWindow = shell().folderWindows()[0];
+    QPointer<shell::DocumentWindow> rigWindow = shell().folderWindows()[0];
     const auto ports = command(shell::MenuCommand::switchExportCSV, SwitchCSVKind::ports);
 
     const std::string replaceQuestion = "already exists. Do you want to replace it?";
@@ -204,6 +209,7 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
     for (const auto& w : writable) {
         fakePanels.alerts.clear();
         fakePanels.pathReplies.push_back(QString::fromStdString(w.target));
+        ASSERT_TRUE(rigWindow);
         shell().perform(rigWindow, rigWindow->page(), ports);
         ASSERT_TRUE(test::finishExports());
         ASSERT_EQ(fakePanels.alerts.size(), w.asked ? 1u : 0u) << w.target;

@@ -16,6 +16,7 @@
 #include "HeldExport.h"
 #include "ShellTestSupport.h"
 #include "TestHttpsServer.h"
+#include "WindowWaits.h"
 #include "feedback/FeedbackSender.h"
 #include "feedback/FeedbackSession.h"
 #include "feedback/FeedbackStore.h"
@@ -96,10 +97,13 @@ protected:
                 root + QStringLiteral("/outcome.txt")};
     }
 
-    shell::DocumentWindow* preset = nullptr;
+    // Asked through from turns of the event loop while the quit goes on, so
+    // held through a guard.
+    QPointer<shell::DocumentWindow> preset;
 
     // Asks to quit as `ask` does, from the main thread.
     void ask(Ask way) {
+        if ((way == Ask::quitItem || way == Ask::controlQ) && !preset) ::_exit(19);
         switch (way) {
             case Ask::quitItem: controller->perform(preset, preset->page(), {shell::MenuCommand::quit, 0}); return;
             case Ask::controlQ: QTest::keyClick(preset, Qt::Key_Q, Qt::ControlModifier); return;
@@ -122,8 +126,8 @@ protected:
 
     void quitFromMenuAsAReadEnds() {
         controller->showWelcome();
-        shell::WelcomeWindow* welcome = controller->welcomeWindow();
-        if (!QTest::qWaitForWindowExposed(welcome)) ::_exit(15);
+        QPointer<shell::WelcomeWindow> welcome = controller->welcomeWindow();
+        if (!test::waitExposed(welcome)) ::_exit(15);
         QMenuBar* bar = welcome->menuBar();
         QAction* file = bar->actions().front();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());

@@ -27,6 +27,7 @@
 
 #include "ShellTestSupport.h"
 #include "WelcomeFailuresOnScreen.h"
+#include "WindowWaits.h"
 #include "windows/shell/WelcomeDropZone.h"
 #include "windows/shell/WelcomeRecentRow.h"
 #include "windows/shell/WelcomeWindow.h"
@@ -133,13 +134,16 @@ protected:
 
     bool hasWindowOf(const std::string& path) const { return windowOf(path) != nullptr; }
 
-    static void closeAs(QPointer<QWidget> window, Way way) {
+    // The welcome window may go by itself at any turn of the event loop
+    // (the first file of its batch has opened), so it is looked at only
+    // through the guard, after every wait.
+    static void closeAs(const QPointer<QWidget>& window, Way way) {
+        if (!window) return;
         if (way == Way::closeButton) return void(window->windowHandle()->close());
         QApplication::setActiveWindow(window);
         // The key is sent to the window itself, so the close goes on where the
         // platform never reports the window active; the wait only lets it settle.
-        (void)QTest::qWaitForWindowActive(window);
-        // Meanwhile the welcome window may have gone by itself.
+        (void)test::waitActive(window);
         if (window) QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     }
 
@@ -180,11 +184,11 @@ protected:
             case Route::openRecent: {
                 controller->openDocument(small);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return hasWindowOf(small); }, 20000));
-                QWidget* window = controller->documentWindows().front();
+                QPointer<QWidget> window = controller->documentWindows().front();
                 if (route == Route::openPanel) {
                     fakePanels.pathReplies.push_back(QString::fromStdString(held));
                     QApplication::setActiveWindow(window);
-                    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                    ASSERT_TRUE(test::waitActive(window));
                     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
                     ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O opened no panel";
                 } else {
@@ -208,8 +212,8 @@ protected:
                 break;
             case Route::welcomeRecentRow: {
                 controller->showWelcome();
-                QWidget* welcome = controller->welcomeWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+                QPointer<QWidget> welcome = controller->welcomeWindow();
+                ASSERT_TRUE(test::waitExposed(welcome));
                 shell::WelcomeRecentRow* row = nullptr;
                 for (auto* candidate : welcome->findChildren<shell::WelcomeRecentRow*>())
                     if (candidate->row().path == held) row = candidate;
@@ -434,7 +438,7 @@ TEST_F(ReadsUnderWay, EveryFileOfARequestEndsInItsWindowOrInItsLineOfOneAlert) {
                         for (const std::string& path : paths)
                             fakePanels.filesReplies.back().push_back(QString::fromStdString(path));
                         QApplication::setActiveWindow(asking);
-                        ASSERT_TRUE(QTest::qWaitForWindowActive(asking));
+                        ASSERT_TRUE(test::waitActive(asking));
                         QTest::keyClick(asking, Qt::Key_O, Qt::ControlModifier);
                         ASSERT_EQ(fakePanels.opens.size(), 1u) << "Ctrl+O opened no panel";
                         break;
@@ -565,7 +569,7 @@ TEST_F(ReadsUnderWay, AResultWaitsForTheMenuTheUserIsIn) {
     auto& shell = makeHeld();
     shell.showWelcome();
     QPointer<shell::WelcomeWindow> welcome = shell.welcomeWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
+    ASSERT_TRUE(test::waitExposed(welcome));
     QMenuBar* bar = welcome->menuBar();
     QAction* fileTitle = bar->actions().front();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileTitle).center());

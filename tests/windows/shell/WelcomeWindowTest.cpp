@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -40,7 +41,9 @@ protected:
         ShellFixture::TearDown();
     }
 
-    WelcomeWindow* showWelcome() {
+    // The controller's welcome window goes by itself once a document is
+    // open, so a test holds it through a guard.
+    QPointer<WelcomeWindow> showWelcome() {
         auto& shell = make();
         shell.showWelcome();
         return shell.welcomeWindow();
@@ -81,8 +84,8 @@ TEST_F(WelcomeWindowTest, PictureInBothAppearances) {
     recents->note((QDir::homePath() + QStringLiteral("/vanished/show.xml")).toStdString());
     for (bool dark : {false, true}) {
         Appearance::setDark(dark);
-        WelcomeWindow* welcome = showWelcome();
-        ASSERT_NE(welcome, nullptr);
+        QPointer<WelcomeWindow> welcome = showWelcome();
+        ASSERT_TRUE(welcome);
         ASSERT_NE(welcome->menuBar(), nullptr);
         const int menus = welcome->menuBar()->height();
         EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize + QSize(0, menus)) << "the content under the menus";
@@ -131,8 +134,8 @@ TEST_F(WelcomeWindowTest, RecentRowsShowHostileNamesAsFileNames) {
         recents->note(path);
         expected << QString::fromStdString(c.shown);
     }
-    WelcomeWindow* welcome = showWelcome();
-    ASSERT_NE(welcome, nullptr);
+    QPointer<WelcomeWindow> welcome = showWelcome();
+    ASSERT_TRUE(welcome);
     const auto rows = welcome->findChildren<WelcomeRecentRow*>();
     ASSERT_EQ(rows.size(), qsizetype(hostile::fileNames().size()));
     QStringList names;
@@ -198,27 +201,27 @@ TEST_F(WelcomeWindowTest, ALongNameInTheFailureLineWrapsInsideTheWindow) {
 }
 
 TEST_F(WelcomeWindowTest, DropsOpenLocalFilesAndListTheRefusedOnes) {
-    WelcomeWindow* welcome = showWelcome();
+    QPointer<WelcomeWindow> welcome = showWelcome();
     const std::string refused = scratch("notes.txt", "not a console log\n");
     EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml")),
                                            QUrl::fromLocalFile(QString::fromStdString(refused))}));
     ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(welcome && welcome->isVisible());
     EXPECT_EQ(message(welcome), QStringLiteral("notes.txt: This is not a DiGiCo console log: each line of one begins "
                                                "with a date, a time and the engine's running count."));
     EXPECT_TRUE(controller->documentWindows().empty());
-    EXPECT_TRUE(welcome->isVisible());
 
     // Only a web link: nothing opens, the message clears, the drop counts.
     EXPECT_TRUE(drop(welcome->dropZone(), {QUrl(QStringLiteral("https://example.com/show.xml"))}));
     ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(welcome && welcome->isVisible());
     EXPECT_EQ(message(welcome), QString());
 
     // A readable file opens and, once the controller reports it, the window goes.
-    QPointer<WelcomeWindow> guard(welcome);
     drop(welcome->dropZone(), {QUrl::fromLocalFile(QString::fromStdString(example("festival-stage.xml")))});
     ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->documentWindows().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
 }
 
 // What a drop hands on is read away from the window and opens then; the
@@ -239,7 +242,7 @@ TEST_F(WelcomeWindowTest, ADroppedFolderOpensAndTheWindowGoesAfterTheDrop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QPointer<WelcomeWindow> welcome(showWelcome());
+        QPointer<WelcomeWindow> welcome = showWelcome();
         ASSERT_TRUE(drop(welcome->dropZone(), c.urls));
         EXPECT_TRUE(welcome && welcome->isVisible()) << "closed inside its own drop";
         ASSERT_TRUE(test::finishReads());
@@ -252,7 +255,7 @@ TEST_F(WelcomeWindowTest, ADroppedFolderOpensAndTheWindowGoesAfterTheDrop) {
 }
 
 TEST_F(WelcomeWindowTest, OpensAtItsContentSizeInTheMiddleOfTheScreen) {
-    WelcomeWindow* welcome = showWelcome();
+    QPointer<WelcomeWindow> welcome = showWelcome();
     ASSERT_NE(welcome->menuBar(), nullptr);
     EXPECT_EQ(welcome->size(), WelcomeWindow::contentSize + QSize(0, welcome->menuBar()->height()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -336,20 +339,19 @@ TEST_F(WelcomeWindowTest, AFocusedRowShowsItAndOpensFromTheKeyboard) {
 }
 
 TEST_F(WelcomeWindowTest, OpenFolderButtonOpensTheFolderWindowAndDismisses) {
-    WelcomeWindow* welcome = showWelcome();
-    QPointer<WelcomeWindow> guard(welcome);
+    QPointer<WelcomeWindow> welcome = showWelcome();
     folderReplies = {std::nullopt, QString::fromStdString(example("riverside-switches"))};
     welcome->dropZone()->openFolderButton()->click();
     ASSERT_TRUE(test::finishReads());
     EXPECT_TRUE(controller->folderWindows().empty());
-    EXPECT_TRUE(guard && guard->isVisible()) << "a cancel changes nothing";
+    ASSERT_TRUE(welcome && welcome->isVisible()) << "a cancel changes nothing";
     welcome->dropZone()->openFolderButton()->click();
     // The folder is read away from the window, which stays until the
     // folder's window shows, and then goes once the event loop has it back.
-    EXPECT_TRUE(guard && guard->isVisible());
+    EXPECT_TRUE(welcome && welcome->isVisible());
     ASSERT_TRUE(test::finishReads());
     EXPECT_EQ(controller->folderWindows().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome || !welcome->isVisible(); }, 10000));
 }
 
 TEST(WelcomeDropZone, TakesLocalFilesOnly) {

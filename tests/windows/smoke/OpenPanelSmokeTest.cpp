@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "../HeldReport.h"
+#include "../WindowWaits.h"
 #include "app/WindowDispatch.h"
 #include "intercom/FileNotes.h"
 #include "intercom/NotesStore.h"
@@ -69,16 +70,19 @@ void clickOnServer(QWidget* widget, QPoint at) {
     xserver::click(xcb_window_t(window->winId()), local.x(), local.y());
 }
 
-// Waits until `window` is active and holds the server's keyboard.
-bool keyboardCameBack(QWidget* window) {
+// Waits until `window` is active and holds the server's keyboard; false
+// when it went meanwhile.
+bool keyboardCameBack(QWidget* shown) {
+    const QPointer<QWidget> window(shown);
     return QTest::qWaitFor([&] { return window && window->isActiveWindow() && holdsServerKeyboard(window); }, patience);
 }
 
 QString example(const char* name) { return QStringLiteral(RIGMERE_EXAMPLES "/") + QString::fromUtf8(name); }
 
-// The alert in front, once it shows; null when none comes.
-QMessageBox* alertShown() {
-    QMessageBox* alert = nullptr;
+// The alert in front, once it shows; null when none comes. An alert goes
+// once answered, so it is handed on through a guard.
+QPointer<QMessageBox> alertShown() {
+    QPointer<QMessageBox> alert;
     (void)QTest::qWaitFor(
         [&] {
             alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -119,40 +123,44 @@ protected:
 
     // The window of `key` (a document's or a folder's path), on screen and
     // holding the keyboard.
-    shell::DocumentWindow* shownWindow(const QString& path) {
-        shell::DocumentWindow* found = nullptr;
+    // The window is the controller's: it is handed on through a guard.
+    QPointer<shell::DocumentWindow> shownWindow(const QString& path) {
+        QPointer<shell::DocumentWindow> found;
         (void)QTest::qWaitFor(
             [&] {
                 auto all = controller->documentWindows();
                 for (auto* folder : controller->folderWindows()) all.push_back(folder);
                 for (auto* window : all)
                     if (window->key() == QFileInfo(path).canonicalFilePath()) found = window;
-                return found != nullptr;
+                return !found.isNull();
             },
             patience);
         if (found) {
             found->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(found, patience)) << path.toStdString();
+            EXPECT_TRUE(test::waitActive(found, patience)) << path.toStdString();
         }
         return found;
     }
 
-    shell::DocumentWindow* open(const QString& path) {
+    QPointer<shell::DocumentWindow> open(const QString& path) {
         controller->openDocument(QFile::encodeName(path).toStdString());
         return shownWindow(path);
     }
 
-    // Clicks the button of that text shown in `root`, once it shows.
-    static bool click(QWidget* root, const QString& text) {
+    // Clicks the button of that text shown in `root`, once it shows; false
+    // when `root` went meanwhile.
+    static bool click(QWidget* shown, const QString& text) {
+        const QPointer<QWidget> root(shown);
         QAbstractButton* button = nullptr;
         (void)QTest::qWaitFor(
             [&] {
+                if (!root) return true;
                 for (auto* candidate : root->findChildren<QAbstractButton*>())
                     if (candidate->isVisible() && candidate->text() == text) button = candidate;
                 return button != nullptr;
             },
             patience);
-        if (!button) return false;
+        if (!root || !button) return false;
         QTest::mouseClick(button, Qt::LeftButton);
         return true;
     }
@@ -179,8 +187,8 @@ protected:
 
     // The alert in front: presses its button of that text.
     static bool answerAlert(const QString& button) {
-        QMessageBox* alert = alertShown();
-        return alert && click(alert, button);
+        const QPointer<QMessageBox> alert = alertShown();
+        return alert && click(alert.data(), button);
     }
 
     // The panels on screen now.
@@ -205,10 +213,10 @@ protected:
         EXPECT_NE(found, nullptr) << "no open panel came";
         if (!found) return nullptr;
         QPointer<QFileDialog> panel(found);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel, patience)) << "the panel never took the keyboard";
-        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        EXPECT_NE(name, nullptr);
-        if (!name || !QTest::qWaitFor([&] { return name->hasFocus(); }, patience)) {
+        EXPECT_TRUE(test::waitActive(panel.data(), patience)) << "the panel never took the keyboard";
+        const QPointer<QLineEdit> name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        EXPECT_TRUE(name);
+        if (!name || !QTest::qWaitFor([&] { return !name || name->hasFocus(); }, patience) || !name) {
             ADD_FAILURE() << "the name field has no keyboard";
             return nullptr;
         }
@@ -332,7 +340,7 @@ TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     QTest::keyClick(dante, Qt::Key_O, Qt::ControlModifier);
     confirmWithReturn(example("tour-show.ses"));
     ASSERT_TRUE(dante) << "the window died with the panel";
-    EXPECT_NE(shownWindow(example("tour-show.ses")), nullptr) << "the chosen file opened";
+    EXPECT_TRUE(shownWindow(example("tour-show.ses"))) << "the chosen file opened";
 
     // Two files chosen at once, one that opens and one that cannot be read:
     // the one opens, and the other is told in an alert over its window.
@@ -344,11 +352,12 @@ TEST_F(OpenPanelSmoke, ApplicationOpenPanel) {
     }
     QTest::keyClick(dante, Qt::Key_O, Qt::ControlModifier);
     confirmWithReturn(QLatin1Char('"') + example("Log.txt") + QStringLiteral("\" \"") + bad + QLatin1Char('"'));
-    shell::DocumentWindow* log = shownWindow(example("Log.txt"));
-    ASSERT_NE(log, nullptr) << "the file that opens did not";
-    QMessageBox* alert = alertShown();
-    ASSERT_NE(alert, nullptr) << "the file that cannot be read is not told";
-    EXPECT_EQ(alert->parentWidget(), log) << "the alert is not over the window that opened";
+    QPointer<shell::DocumentWindow> log = shownWindow(example("Log.txt"));
+    ASSERT_TRUE(log) << "the file that opens did not";
+    const QPointer<QMessageBox> alert = alertShown();
+    ASSERT_TRUE(alert) << "the file that cannot be read is not told";
+    ASSERT_TRUE(log) << "the window that opened went";
+    EXPECT_EQ(alert->parentWidget(), log.data()) << "the alert is not over the window that opened";
     EXPECT_TRUE(alert->text().contains(QStringLiteral("cut.xml"))) << alert->text().toStdString();
     ASSERT_TRUE(answerAlert(QStringLiteral("OK")));
 }
@@ -357,7 +366,7 @@ TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
     controller->showWelcome();
     QPointer<QWidget> welcome = controller->welcomeWindow();
     ASSERT_TRUE(welcome);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(welcome, patience));
+    ASSERT_TRUE(test::waitActive(welcome, patience));
 
     // A sheet of the window, one at a time, and Escape cancels it.
     QTest::keyClick(welcome, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
@@ -415,7 +424,7 @@ TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {
         clickOnServer(table, curve);
         QPointer<QDialog> sheet;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = page->eqSheet()) != nullptr; }, patience)) << "no EQ sheet";
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, patience)) << "the sheet never took the keyboard";
+        ASSERT_TRUE(test::waitActive(sheet.data(), patience)) << "the sheet never took the keyboard";
         switch (how) {
             case Close::escape: QTest::keyClick(sheet, Qt::Key_Escape); break;
             case Close::returnKey:
@@ -497,7 +506,7 @@ void confirmReportPanel(const QString& path) {
 
 // The alert in front, once it shows: its text and informative text.
 std::optional<std::pair<QString, QString>> alertInFront() {
-    QMessageBox* alert = alertShown();
+    const QPointer<QMessageBox> alert = alertShown();
     if (!alert) return std::nullopt;
     return std::pair{alert->text(), alert->informativeText()};
 }
@@ -510,8 +519,8 @@ std::optional<std::pair<QString, QString>> alertInFront() {
 // does Escape stop the report, and nothing is left in the folder.
 TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
     QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
-    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
-    ASSERT_NE(window, nullptr);
+    QPointer<shell::DocumentWindow> window = open(home.filePath(QStringLiteral("festival-stage.xml")));
+    ASSERT_TRUE(window);
     auto* dante = dynamic_cast<DanteWindow*>(window->page());
     ASSERT_NE(dante, nullptr);
     test::HeldReport report;
@@ -528,6 +537,7 @@ TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
             return sheet && !sheet->shownCards().empty();
         },
         patience));
+    ASSERT_TRUE(window);
     EXPECT_TRUE(window->isActiveWindow()) << "the progress sheet took no keyboard";
 
     // The window's search field takes what is typed meanwhile, and its
@@ -562,8 +572,8 @@ TEST_F(OpenPanelSmoke, ALongReportLeavesTheWindowWorkingAndEscapeStopsIt) {
 // pipe, and the window goes on working.
 TEST_F(OpenPanelSmoke, APipeChosenForAReportIsRefusedAtOnce) {
     QFile::copy(example("festival-stage.xml"), home.filePath(QStringLiteral("festival-stage.xml")));
-    shell::DocumentWindow* window = open(home.filePath(QStringLiteral("festival-stage.xml")));
-    ASSERT_NE(window, nullptr);
+    QPointer<shell::DocumentWindow> window = open(home.filePath(QStringLiteral("festival-stage.xml")));
+    ASSERT_TRUE(window);
     const QString pipe = home.filePath(QStringLiteral("pipe.pdf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(choose(window, {QStringLiteral("File"), QStringLiteral("Export PDF Report\u2026")}));
@@ -585,8 +595,8 @@ TEST_F(OpenPanelSmoke, APipeChosenForAReportIsRefusedAtOnce) {
 TEST_F(OpenPanelSmoke, ADocumentMovedOntoTheTargetDuringAnExportIsNotWrittenOver) {
     const QString doc = home.filePath(QStringLiteral("festival-stage.xml"));
     QFile::copy(example("festival-stage.xml"), doc);
-    shell::DocumentWindow* window = open(doc);
-    ASSERT_NE(window, nullptr);
+    QPointer<shell::DocumentWindow> window = open(doc);
+    ASSERT_TRUE(window);
     auto* dante = dynamic_cast<DanteWindow*>(window->page());
     ASSERT_NE(dante, nullptr);
     test::HeldReport report;
@@ -649,7 +659,7 @@ TEST_F(OpenPanelSmoke, AWindowThePanelsAnswerOpensComesToTheFrontWithTheKeyboard
                 QTest::qWait(600);
                 break;
             case Route::alreadyOpen:
-                ASSERT_NE(open(chosen), nullptr);
+                ASSERT_TRUE(open(chosen));
                 [[fallthrough]];
             default: asking = open(example("tour-show.ses")); break;
         }

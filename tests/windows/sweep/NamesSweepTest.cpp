@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <filesystem>
@@ -275,6 +276,9 @@ public:
 
     // `family` is where the place is, `route` how it was reached.
     void after(const std::string& family, const std::string& route, QWidget* window) {
+        // The route may have closed the window: it is looked at through a
+        // guard once the loop has run.
+        const QPointer<QWidget> guard(window);
         walk::settle();
         EXPECT_TRUE(finishExports()) << family << " " << route;
         walk::settle();
@@ -285,7 +289,8 @@ public:
         for (size_t i = proposed_; i < panels_.proposedNames.size(); ++i)
             faults_.proposedName(family + " save panel", panels_.proposedNames[i]);
         proposed_ = panels_.proposedNames.size();
-        if (window) checkView(faults_, family + " window", *window, 40);
+        EXPECT_TRUE(guard || !window) << family << " " << route << " closed the window";
+        if (guard) checkView(faults_, family + " window", *guard, 40);
         faults_.setRoute({});
         ++routes_;
     }
@@ -397,7 +402,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
     for (const Document& document : documents) {
         SCOPED_TRACE(document.family);
         const bool folder = std::filesystem::is_directory(document.path);
-        shell::DocumentWindow* window = nullptr;
+        QPointer<shell::DocumentWindow> window;
         if (folder) {
             const std::set<QWidget*> before = RouteShell::documentWindows();
             app.controller->openFolder(document.path);
@@ -411,6 +416,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         ASSERT_TRUE(window) << document.family;
         window->resize(1184, 800);
         walk::settle();
+        ASSERT_TRUE(window) << document.family;
         const std::string family = document.family;
 
         // Every item of the menu bar, in each round.
@@ -421,6 +427,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
             app.panels.openPath = qpath(round.open);
             size_t items = 0;
             for (const std::string& item : menuBarItems(*window)) {
+                ASSERT_TRUE(window) << "the window went before " << item;
                 menuBarItems(*window, item);
                 check.after(family, "menu bar " + item + " " + round.name, window);
                 ++items;
@@ -431,6 +438,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
         // The routes of the family beyond its menu bar.
         std::vector<Route> routes;
         app.panels.savePath = qpath(nowhere);
+        ASSERT_TRUE(window) << document.family;
         if (auto* dante = dynamic_cast<DanteWindow*>(window->page())) {
             routes.push_back({"export into a folder that is not there", [dante] { dante->exporter().exportCSV(CSVKind::devices, dante); }});
             routes.push_back({"show one device's events", [dante] {
@@ -480,6 +488,7 @@ TEST(NamesSweep, EveryAlertQuestionPanelAndMenuShowsEachHostileNameAsItself) {
             route.run();
             check.after(family, route.name, window);
         }
+        ASSERT_TRUE(window) << document.family;
         checkView(faults, family + " window", *window);
     }
 

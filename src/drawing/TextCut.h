@@ -48,7 +48,16 @@ QString unbrokenTags(const QString& text);
 // line with it, a line ends after a separator, never before one: what
 // begins the next line is a tag's own words ("3 of 3 in the older save"),
 // a tag wider than a line wrapping at its blanks.
-QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf);
+// `whole` names further spans of the text that a line break must not cut
+// where a line holds them (a model or a type a table's cell names); no line
+// begins with a separator " · " that another word could end.
+QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf,
+                      const std::vector<Span>& whole = {});
+
+// What unbrokenTells keeps on one line of a wide enough width: each span
+// of `whole`, and each run of tells with the word before it (a model kept
+// whole being one word). A table widens a column to the widest of these.
+std::vector<Span> keptOnOneLine(const QString& text, const std::vector<Span>& whole = {});
 
 // What closes the embeddings, overrides and isolates `text` leaves open,
 // innermost first.

@@ -163,15 +163,19 @@ QString joinedWhole(const QString& text, const std::vector<Span>& whole, const s
     return out;
 }
 
-// Where the separators " · " stand that no tell begins with.
+// Where the separators " · " (and the " / " between two counts) stand
+// that no tell holds, in order.
 std::vector<qsizetype> plainSeparators(QStringView text, const std::vector<Span>& tells) {
     std::vector<qsizetype> out;
-    size_t tell = 0;
-    for (qsizetype at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + 1)) {
-        while (tell < tells.size() && tells[tell].start + tells[tell].length <= at) ++tell;
-        if (tell < tells.size() && tells[tell].start <= at) continue;
-        out.push_back(at);
+    for (const QStringView mark : {QStringView(separator), QStringView(u" / ")}) {
+        size_t tell = 0;
+        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
+            while (tell < tells.size() && tells[tell].start + tells[tell].length <= at) ++tell;
+            if (tell < tells.size() && tells[tell].start <= at) continue;
+            out.push_back(at);
+        }
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -197,7 +201,7 @@ std::vector<Span> keptOnOneLine(const QString& text, const std::vector<Span>& wh
 QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf,
                       const std::vector<Span>& whole) {
     const std::vector<Span> tells = tellsIn(text);
-    const bool separated = text.contains(separator);
+    const bool separated = text.contains(separator) || text.contains(u" / ");
     if (tells.empty() && whole.empty() && !separated) return text;
     const auto fits = [&](qsizetype from, qsizetype to) {
         return widthOf(QStringView(text).mid(from, to - from)) <= width;
@@ -255,7 +259,8 @@ QString unbrokenTells(const QString& text, double width, const std::function<dou
         first = last + 1;
     }
     // The separators between the facts of a text ("maker model · 0 tx / 2
-    // rx · 2 subscribed") end a line too, never begin one.
+    // rx · 2 subscribed") end a line too, never begin one; so does the
+    // slash between two counts.
     if (separated)
         for (const qsizetype at : plainSeparators(text, tells)) separatorEndsLine(at);
     return out;

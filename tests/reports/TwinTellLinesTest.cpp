@@ -14,7 +14,8 @@
 //
 // A model and a type stand whole on one line of their cells (the
 // cell wraps between them, its column widening within the page), as does a
-// tell with the name's last word; no line begins with a separator " · ".
+// tell with the name's last word; no line begins with a separator " · "
+// or the slash between two counts.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -478,10 +479,12 @@ Read read(const Drawn& report, const Expect& expect) {
             if (keptWhole(item.text.mid(unit.start, unit.length)))
                 whole("a tell apart from the word before it", unit.start, unit.start + unit.length);
         }
-        // No line begins with a separator, unless the word before it (a
-        // model or type whole) fills a line.
+        // No line begins with a separator (or the slash between two
+        // counts), unless the word before it (a model or type whole) fills
+        // a line.
         for (size_t i = 1; i < item.lines.size() && i < spans.size(); ++i) {
-            if (!item.lines[i].startsWith(QChar(0x00B7))) continue;
+            const bool slash = item.lines[i].startsWith(QStringLiteral("/ "));
+            if (!item.lines[i].startsWith(QChar(0x00B7)) && !slash) continue;
             qsizetype end = spans[i].first, start = 0;
             while (end > 0 && item.text[end - 1].isSpace()) --end;
             for (start = end; start > 0 && !item.text[start - 1].isSpace();) --start;
@@ -489,7 +492,7 @@ Read read(const Drawn& report, const Expect& expect) {
                 if (piece.start < start && start < piece.start + piece.length &&
                     fitsLine(item.text.mid(piece.start, piece.length), item, TextStyle::cell()))
                     start = piece.start;
-            if (fitsLine(item.text.mid(start, end - start) + QStringLiteral(" \u00B7"), item))
+            if (fitsLine(item.text.mid(start, end - start) + (slash ? QStringLiteral(" /") : QStringLiteral(" \u00B7")), item))
                 out.faults.push_back("a line begun by a separator:" + lines);
         }
     }

@@ -19,24 +19,46 @@ const QString separator = QStringLiteral(" \u00B7 ");
 bool opensIsolate(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
 bool opensEmbedding(QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E && c.unicode() != 0x202C; }
 
-// The embeddings, overrides and isolates open at the end of `text`, as the
-// characters that opened them, outermost first. A closer with nothing of
-// its kind open closes nothing, as the bidirectional algorithm has it.
-QString opened(QStringView text) {
-    QString open;
-    for (QChar c : text) {
+// An embedding, override or isolate open at some point of a text: the
+// character that opened it and where it stands.
+struct Open {
+    QChar opener;
+    qsizetype at = 0;
+    bool operator==(const Open&) const = default;
+};
+
+// Those open at the end of `text`, outermost first. A closer with nothing
+// of its kind open closes nothing, as the bidirectional algorithm has it.
+std::vector<Open> openAt(QStringView text) {
+    std::vector<Open> open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
         if (opensEmbedding(c) || opensIsolate(c)) {
-            open += c;
+            open.push_back({c, i});
         } else if (u == 0x202C) {
-            if (!open.isEmpty() && !opensIsolate(open.back())) open.chop(1);
+            if (!open.empty() && !opensIsolate(open.back().opener)) open.pop_back();
         } else if (u == 0x2069) {
-            qsizetype isolate = open.size();
-            while (isolate > 0 && !opensIsolate(open[isolate - 1])) --isolate;
-            if (isolate > 0) open.truncate(isolate - 1);
+            size_t isolate = open.size();
+            while (isolate > 0 && !opensIsolate(open[isolate - 1].opener)) --isolate;
+            if (isolate > 0) open.resize(isolate - 1);
         }
     }
     return open;
+}
+
+// The characters that opened those, outermost first.
+QString opened(QStringView text) {
+    QString out;
+    for (const Open& open : openAt(text)) out += open.opener;
+    return out;
+}
+
+// What closes open[from, to), innermost first.
+QString closersOf(const std::vector<Open>& open, size_t from, size_t to) {
+    QString closers;
+    for (size_t i = to; i > from; --i) closers += opensIsolate(open[i - 1].opener) ? QChar(0x2069) : QChar(0x202C);
+    return closers;
 }
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
@@ -267,50 +289,11 @@ QString unbrokenTells(const QString& text, double width, const std::function<dou
 }
 
 QString closersOf(QStringView text) {
-    const QString open = opened(text);
-    QString closers;
-    for (qsizetype i = open.size(); i > 0; --i) closers += opensIsolate(open[i - 1]) ? QChar(0x2069) : QChar(0x202C);
-    return closers;
+    const std::vector<Open> open = openAt(text);
+    return closersOf(open, 0, open.size());
 }
 
 QString openersOf(QStringView text) { return opened(text); }
-
-namespace {
-
-// An embedding, override or isolate open at some point of a text: the
-// character that opened it and where it stands.
-struct Open {
-    QChar opener;
-    qsizetype at = 0;
-    bool operator==(const Open&) const = default;
-};
-
-// Those open at the end of `text`, outermost first.
-std::vector<Open> openAt(QStringView text) {
-    std::vector<Open> open;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (opensEmbedding(c) || opensIsolate(c)) {
-            open.push_back({c, i});
-        } else if (u == 0x202C) {
-            if (!open.empty() && !opensIsolate(open.back().opener)) open.pop_back();
-        } else if (u == 0x2069) {
-            size_t isolate = open.size();
-            while (isolate > 0 && !opensIsolate(open[isolate - 1].opener)) --isolate;
-            if (isolate > 0) open.resize(isolate - 1);
-        }
-    }
-    return open;
-}
-
-QString closersOf(const std::vector<Open>& open, size_t from, size_t to) {
-    QString closers;
-    for (size_t i = to; i > from; --i) closers += opensIsolate(open[i - 1].opener) ? QChar(0x2069) : QChar(0x202C);
-    return closers;
-}
-
-}  // namespace
 
 QString closed(const QString& cut, const QString& whole, Qt::TextElideMode mode) {
     if (cut == whole || cut.isEmpty()) return cut;

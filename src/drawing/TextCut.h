@@ -14,8 +14,9 @@
 //   model before it, and the tag stays whole.
 // - The text's isolates and overrides: a name is shown isolated, and a cut
 //   inside it would leave its override running on into the "…" and whatever
-//   follows. What the kept part leaves open is closed before the "…"; what
-//   is open where a middle cut resumes is opened again after it.
+//   follows. What the kept part leaves open is closed, the "…" inside the
+//   name's isolate, at the name's own end; what is open where a middle cut
+//   resumes is opened again after it.
 namespace rigmere::TextCut {
 
 // Where a shown text holds a tag, in UTF-16 code units, in order: the
@@ -85,7 +86,11 @@ struct Line {
 QString fit(const QString& text, double width, const Line& line, Qt::TextElideMode mode = Qt::ElideRight);
 
 // A text that `line.cut` cut from `whole` (by `mode`), with what the cut
-// left open closed before its "…" and opened again after it.
+// left open closed and opened again after it. The "…" stands inside the
+// isolates the kept start leaves open (a name's own), after the overrides
+// and embeddings in them are closed: it ends the name in the name's
+// direction. What the kept start and the kept end share stays open across
+// it, so a name cut in its middle reads as one name.
 QString closed(const QString& cut, const QString& whole, Qt::TextElideMode mode);
 
 }  // namespace rigmere::TextCut

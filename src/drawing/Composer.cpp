@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "drawing/Ink.h"
 
@@ -12,6 +13,22 @@ namespace {
 
 constexpr double kPortraitWidth = 612;
 constexpr double kPortraitHeight = 792;
+
+// Where the pieces a text keeps whole stand in it as a style shows it.
+std::vector<TextCut::Span> wholeSpans(const QString& shown, const std::vector<std::string>& pieces,
+                                      const TextStyle& style) {
+    std::vector<TextCut::Span> spans;
+    for (const std::string& piece : pieces) {
+        if (piece.empty()) continue;
+        const QString found = displayText(piece, style);
+        for (qsizetype at = shown.indexOf(found); at >= 0 && !found.isEmpty(); at = shown.indexOf(found, at + found.size()))
+            spans.push_back({at, found.size()});
+    }
+    std::sort(spans.begin(), spans.end(), [](const TextCut::Span& a, const TextCut::Span& b) {
+        return a.start != b.start ? a.start < b.start : a.length > b.length;
+    });
+    return spans;
+}
 
 double sum(const std::vector<double>& values, size_t from = 0, size_t count = SIZE_MAX) {
     const size_t end = std::min(values.size(), count == SIZE_MAX ? values.size() : from + count);
@@ -34,6 +51,7 @@ struct Composer::Flow {
     size_t take = 0;   // lines placed on the current page
     double height = 0; // their height
     QString shown;     // the text as drawn, made once for all its pages
+    std::vector<std::string> whole;  // its pieces kept whole
 
     bool done() const { return next >= lines.size(); }
 };
@@ -138,7 +156,8 @@ void Composer::dot(const QRectF& square, const QColor& color) {
     p->restore();
 }
 
-void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF& rect) {
+void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF& rect,
+                    const std::vector<std::string>& whole) {
     if (utf8.empty() || (!canvas_ && !recording_)) return;
     QString shown = displayText(utf8, style);
     const QFont font = trackedFont(style);
@@ -161,39 +180,45 @@ void Composer::text(std::string_view utf8, const TextStyle& style, const QRectF&
         }
         return;
     }
+    const std::vector<TextCut::Span> spans = wholeSpans(shown, whole, style);
     record(RecordedItem::Kind::text, rect, shown, style.color);
-    if (keepsLines()) recording_->items.back().lines = engine_.wrappedLines(shown, font, style.align, rect.width());
+    if (keepsLines())
+        recording_->items.back().lines = engine_.wrappedLines(shown, font, style.align, rect.width(), spans);
     if (p) {
         const QPen before = p->pen();
         p->setPen(style.color);
-        engine_.drawWrapped(*p, shown, font, style.align, rect);
+        engine_.drawWrapped(*p, shown, font, style.align, rect, 0, -1, spans);
         p->setPen(before);
     }
 }
 
-std::vector<double> Composer::lines(std::string_view utf8, const TextStyle& style, double width) const {
+std::vector<double> Composer::lines(std::string_view utf8, const TextStyle& style, double width,
+                                    const std::vector<std::string>& whole) const {
     if (utf8.empty()) return {};
-    return engine_.wrapLines(displayText(utf8, style), trackedFont(style), style.align, std::max(width, 1.0));
+    const QString shown = displayText(utf8, style);
+    return engine_.wrapLines(shown, trackedFont(style), style.align, std::max(width, 1.0),
+                             wholeSpans(shown, whole, style));
 }
 
-double Composer::measure(std::string_view utf8, const TextStyle& style, double width) const {
+double Composer::measure(std::string_view utf8, const TextStyle& style, double width,
+                         const std::vector<std::string>& whole) const {
     if (utf8.empty()) return 0;
-    return std::ceil(sum(lines(utf8, style, width)) - 1e-9) + 1;
+    return std::ceil(sum(lines(utf8, style, width, whole)) - 1e-9) + 1;
 }
 
 void Composer::textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first,
-                         size_t count) {
+                         size_t count, const std::vector<TextCut::Span>& whole) {
     if (shown.isEmpty() || count == 0 || (!canvas_ && !recording_)) return;
     record(RecordedItem::Kind::text, rect, shown, style.color);
     if (keepsLines()) {
-        std::vector<QString> all = engine_.wrappedLines(shown, trackedFont(style), style.align, rect.width());
+        std::vector<QString> all = engine_.wrappedLines(shown, trackedFont(style), style.align, rect.width(), whole);
         const size_t end = std::min(all.size(), first + count);
         recording_->items.back().lines.assign(all.begin() + long(std::min(first, end)), all.begin() + long(end));
     }
     if (QPainter* p = painter()) {
         const QPen before = p->pen();
         p->setPen(style.color);
-        engine_.drawWrapped(*p, shown, trackedFont(style), style.align, rect, int(first), int(count));
+        engine_.drawWrapped(*p, shown, trackedFont(style), style.align, rect, int(first), int(count), whole);
         p->setPen(before);
     }
 }
@@ -228,7 +253,8 @@ void Composer::drawPlacedLines(std::vector<Flow>& flows, double top, double heig
     for (Flow& f : flows) {
         if (f.take == 0) continue;
         if ((canvas_ || recording_) && f.shown.isNull()) f.shown = displayText(f.text, f.style);
-        textLines(f.shown, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take);
+        textLines(f.shown, f.style, QRectF(f.x, top, f.width, height + 2), f.next, f.take,
+                  wholeSpans(f.shown, f.whole, f.style));
         f.next += f.take;
     }
 }
@@ -429,7 +455,78 @@ void Composer::drawHeader(const std::vector<Column>& columns, const std::vector<
     y_ += 1;
 }
 
-std::vector<double> Composer::columnWidths(const std::vector<Column>& columns) const {
+// The narrowest a cell's column may be for what the cell keeps on one line
+// (a model, a type, a tell with the word before it) to fit one; 0 where it
+// keeps nothing so.
+double Composer::leastWidth(const Cell& cell, const TextStyle& style) const {
+    if (cell.text.empty()) return 0;
+    if (cell.whole.empty() && cell.text.find("\u00B7") == std::string::npos) return 0;
+    const QString shown = displayText(cell.text, style);
+    const QFont font = trackedFont(style);
+    double widest = 0;
+    for (const TextCut::Span& unit : TextCut::keptOnOneLine(shown, wholeSpans(shown, cell.whole, style)))
+        widest = std::max(widest, engine_.measureLine(shown.mid(unit.start, unit.length), font).width);
+    return widest > 0 ? std::ceil(widest) + 1 + 2 * padH : 0;
+}
+
+namespace {
+
+// The shared columns' widths when each is at least its `least` (fixed ones
+// are none): those held at their least, the others sharing what is left by
+// their flex; none when the room cannot hold every least.
+std::optional<std::vector<double>> sharedAtLeast(const std::vector<Column>& columns, const std::vector<double>& least,
+                                                 double rest) {
+    std::vector<bool> held(columns.size(), false);
+    while (true) {
+        double left = rest, open = 0;
+        for (size_t j = 0; j < columns.size(); ++j) {
+            if (columns[j].width) continue;
+            if (held[j]) left -= least[j];
+            else open += columns[j].flex;
+        }
+        if (left < -1e-9) return std::nullopt;
+        bool changed = false;
+        for (size_t j = 0; j < columns.size(); ++j) {
+            if (columns[j].width || held[j]) continue;
+            if ((open > 0 ? left * columns[j].flex / open : 0) < least[j]) held[j] = changed = true;
+        }
+        if (changed) continue;
+        std::vector<double> widths(columns.size(), 0);
+        for (size_t j = 0; j < columns.size(); ++j)
+            if (columns[j].width) widths[j] = *columns[j].width;
+            else widths[j] = held[j] ? least[j] : open > 0 ? left * columns[j].flex / open : 0;
+        return widths;
+    }
+}
+
+}  // namespace
+
+// The width a cell's column needs for the widest word of the cell.
+double Composer::widestWord(const Cell& cell, const TextStyle& style) const {
+    if (cell.text.empty()) return 0;
+    const QString shown = displayText(cell.text, style);
+    const QFont font = trackedFont(style);
+    double widest = 0;
+    // A line breaks at a blank and after a hyphen.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= shown.size(); ++i) {
+        const bool blank = i == shown.size() || shown[i] == QLatin1Char(' ');
+        if (!blank && shown[i] != QLatin1Char('-')) continue;
+        const qsizetype end = blank ? i : i + 1;
+        if (end > start) widest = std::max(widest, engine_.measureLine(shown.mid(start, end - start), font).width);
+        start = i + 1;
+    }
+    return widest > 0 ? std::ceil(widest) + 1 + 2 * padH : 0;
+}
+
+// Fixed columns keep their width; the others share the rest by their flex.
+// A shared column too narrow for what a cell of it keeps on one line takes
+// that width from the others, each of which keeps half its share, and all
+// of it where its own cells ask for that. Where the page cannot give every column all it
+// asks, each gets what it asks up to one width, the widest the page allows:
+// the narrower of what cells keep whole are kept so first.
+std::vector<double> Composer::columnWidths(const std::vector<Column>& columns,
+                                           const std::vector<std::vector<Cell>>& rows) const {
     double fixed = 0;
     double shares = 0;
     for (const Column& c : columns) {
@@ -442,7 +539,46 @@ std::vector<double> Composer::columnWidths(const std::vector<Column>& columns) c
     std::vector<double> widths;
     widths.reserve(columns.size());
     for (const Column& c : columns) widths.push_back(c.width ? *c.width : shares > 0 ? rest * c.flex / shares : 0);
-    return widths;
+    if (shares <= 0) return widths;
+    std::vector<double> asked(columns.size(), 0);
+    bool wider = false;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (columns[j].width) continue;
+        for (const std::vector<Cell>& row : rows)
+            if (j < row.size()) asked[j] = std::max(asked[j], leastWidth(row[j], row[j].style().with(columns[j].align)));
+        wider = wider || asked[j] > widths[j];
+    }
+    if (!wider) return widths;
+    // A column that gives way keeps what its widest word needs, up to its
+    // share: a word is broken only where it is wider than that.
+    std::vector<double> word(columns.size(), 0);
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (columns[j].width) continue;
+        for (const std::vector<Cell>& row : rows)
+            if (j < row.size()) word[j] = std::max(word[j], widestWord(row[j], row[j].style().with(columns[j].align)));
+    }
+    const auto upTo = [&](double most) {
+        std::vector<double> least(columns.size(), 0);
+        for (size_t j = 0; j < columns.size(); ++j)
+            if (!columns[j].width)
+                least[j] = std::max({std::min(asked[j], most), std::min(std::max(asked[j], word[j]), widths[j]),
+                                     widths[j] / 2});
+        return sharedAtLeast(columns, least, rest);
+    };
+    if (auto all = upTo(rest)) return *all;
+    // The widest width every column may ask up to, found by halving.
+    double low = 0, high = rest;
+    std::vector<double> best = widths;
+    for (int step = 0; step < 24 && high - low > 0.25; ++step) {
+        const double mid = (low + high) / 2;
+        if (auto fitted = upTo(mid)) {
+            best = *fitted;
+            low = mid;
+        } else {
+            high = mid;
+        }
+    }
+    return best;
 }
 
 void Composer::table(const std::vector<Column>& columns, const std::vector<std::vector<Cell>>& rows, bool zebra,
@@ -451,7 +587,7 @@ void Composer::table(const std::vector<Column>& columns, const std::vector<std::
         if (!emptyText.empty()) paragraph(emptyText, TextStyle::bodyMuted());
         return;
     }
-    const std::vector<double> widths = columnWidths(columns);
+    const std::vector<double> widths = columnWidths(columns, rows);
     const double hh = headerHeight(columns, widths);
     if (!pageOpen_ || y_ + hh + 25 > contentBottom()) beginPage();
     drawHeader(columns, widths);
@@ -462,7 +598,8 @@ void Composer::table(const std::vector<Column>& columns, const std::vector<std::
         const bool shaded = zebra && i % 2 == 1;
         double tallest = 0;
         for (size_t j = 0; j < cells; ++j)
-            tallest = std::max(tallest, measure(row[j].text, row[j].style().with(columns[j].align), widths[j] - 2 * padH));
+            tallest = std::max(tallest, measure(row[j].text, row[j].style().with(columns[j].align),
+                                                widths[j] - 2 * padH, row[j].whole));
         const double rowHeight = cells == 0 ? minRow : std::max(tallest + 2 * padV, minRow);
 
         if (rowHeight > contentBottom() - contentTop() - hh - 1) {
@@ -477,7 +614,7 @@ void Composer::table(const std::vector<Column>& columns, const std::vector<std::
         double x = 42;
         for (size_t j = 0; j < cells; ++j) {
             text(row[j].text, row[j].style().with(columns[j].align),
-                 QRectF(x + padH, y_ + padV, widths[j] - 2 * padH, rowHeight - padV));
+                 QRectF(x + padH, y_ + padV, widths[j] - 2 * padH, rowHeight - padV), row[j].whole);
             x += widths[j];
         }
         y_ += rowHeight;
@@ -496,7 +633,10 @@ void Composer::splitTableRow(const std::vector<Column>& columns, const std::vect
     double x = 42;
     for (size_t j = 0; j < cells; ++j) {
         const TextStyle style = row[j].style().with(columns[j].align);
-        flows.push_back({row[j].text, style, x + padH, widths[j] - 2 * padH, lines(row[j].text, style, widths[j] - 2 * padH)});
+        Flow flow{row[j].text, style, x + padH, widths[j] - 2 * padH,
+                  lines(row[j].text, style, widths[j] - 2 * padH, row[j].whole)};
+        flow.whole = row[j].whole;
+        flows.push_back(std::move(flow));
         if (!flows.back().lines.empty()) firstLine = std::max(firstLine, flows.back().lines.front());
         x += widths[j];
     }

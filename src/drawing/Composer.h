@@ -75,8 +75,12 @@ public:
     void roundedRect(const QRectF& rect, double radius, std::optional<QColor> fillColor,
                      std::optional<QColor> strokeColor, double lineWidth = 0);
     void dot(const QRectF& square, const QColor& color);
-    void text(std::string_view text, const TextStyle& style, const QRectF& rect);
-    double measure(std::string_view text, const TextStyle& style, double width) const;
+    // `whole`: pieces of the text its lines break only where a line cannot
+    // hold them (a model, a type).
+    void text(std::string_view text, const TextStyle& style, const QRectF& rect,
+              const std::vector<std::string>& whole = {});
+    double measure(std::string_view text, const TextStyle& style, double width,
+                   const std::vector<std::string>& whole = {}) const;
 
     void titleBlock(std::string_view title, std::string_view subtitle = {});
     void facts(const std::vector<std::pair<std::string, std::string>>& facts);
@@ -104,15 +108,20 @@ private:
     struct Flow;
 
     // Wrapped lines of a text as measure() sees them.
-    std::vector<double> lines(std::string_view text, const TextStyle& style, double width) const;
+    std::vector<double> lines(std::string_view text, const TextStyle& style, double width,
+                              const std::vector<std::string>& whole = {}) const;
     // Draws lines [first, first + count) of a wrapped text with the first at rect's top.
-    void textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first, size_t count);
+    void textLines(const QString& shown, const TextStyle& style, const QRectF& rect, size_t first, size_t count,
+                   const std::vector<TextCut::Span>& whole);
     double placeLines(std::vector<Flow>& flows, double top, double bottom);
     void drawPlacedLines(std::vector<Flow>& flows, double top, double height);
     static bool allPlaced(const std::vector<Flow>& flows);
     void splitTableRow(const std::vector<Column>& columns, const std::vector<double>& widths,
                        const std::vector<Cell>& row, bool shaded);
-    std::vector<double> columnWidths(const std::vector<Column>& columns) const;
+    std::vector<double> columnWidths(const std::vector<Column>& columns,
+                                     const std::vector<std::vector<Cell>>& rows) const;
+    double leastWidth(const Cell& cell, const TextStyle& style) const;
+    double widestWord(const Cell& cell, const TextStyle& style) const;
     double headerHeight(const std::vector<Column>& columns, const std::vector<double>& widths) const;
     void drawHeader(const std::vector<Column>& columns, const std::vector<double>& widths);
 

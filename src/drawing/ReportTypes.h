@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/TextStyle.h"
 
@@ -19,15 +20,20 @@ struct Column {
     bool operator==(const Column&) const = default;
 };
 
-// One cell of a report table; its kind picks the text style.
+// One cell of a report table; its kind picks the text style. `whole` names
+// pieces of its text that a line must not break (a model, a type): the cell
+// wraps only between them, and its column widens, within the page, to hold
+// the widest of them.
 struct Cell {
     enum class Kind { normal, strong, muted, warn, added, removed };
 
     std::string text;
     Kind kind = Kind::normal;
+    std::vector<std::string> whole;
 
     Cell() = default;
-    Cell(std::string t, Kind k = Kind::normal) : text(std::move(t)), kind(k) {}
+    Cell(std::string t, Kind k = Kind::normal, std::vector<std::string> w = {})
+        : text(std::move(t)), kind(k), whole(std::move(w)) {}
     Cell(const char* t, Kind k = Kind::normal) : text(t), kind(k) {}
 
     const TextStyle& style() const;

@@ -19,24 +19,46 @@ const QString separator = QStringLiteral(" \u00B7 ");
 bool opensIsolate(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
 bool opensEmbedding(QChar c) { return c.unicode() >= 0x202A && c.unicode() <= 0x202E && c.unicode() != 0x202C; }
 
-// The embeddings, overrides and isolates open at the end of `text`, as the
-// characters that opened them, outermost first. A closer with nothing of
-// its kind open closes nothing, as the bidirectional algorithm has it.
-QString opened(QStringView text) {
-    QString open;
-    for (QChar c : text) {
+// An embedding, override or isolate open at some point of a text: the
+// character that opened it and where it stands.
+struct Open {
+    QChar opener;
+    qsizetype at = 0;
+    bool operator==(const Open&) const = default;
+};
+
+// Those open at the end of `text`, outermost first. A closer with nothing
+// of its kind open closes nothing, as the bidirectional algorithm has it.
+std::vector<Open> openAt(QStringView text) {
+    std::vector<Open> open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
         if (opensEmbedding(c) || opensIsolate(c)) {
-            open += c;
+            open.push_back({c, i});
         } else if (u == 0x202C) {
-            if (!open.isEmpty() && !opensIsolate(open.back())) open.chop(1);
+            if (!open.empty() && !opensIsolate(open.back().opener)) open.pop_back();
         } else if (u == 0x2069) {
-            qsizetype isolate = open.size();
-            while (isolate > 0 && !opensIsolate(open[isolate - 1])) --isolate;
-            if (isolate > 0) open.truncate(isolate - 1);
+            size_t isolate = open.size();
+            while (isolate > 0 && !opensIsolate(open[isolate - 1].opener)) --isolate;
+            if (isolate > 0) open.resize(isolate - 1);
         }
     }
     return open;
+}
+
+// The characters that opened those, outermost first.
+QString opened(QStringView text) {
+    QString out;
+    for (const Open& open : openAt(text)) out += open.opener;
+    return out;
+}
+
+// What closes open[from, to), innermost first.
+QString closersOf(const std::vector<Open>& open, size_t from, size_t to) {
+    QString closers;
+    for (size_t i = to; i > from; --i) closers += opensIsolate(open[i - 1].opener) ? QChar(0x2069) : QChar(0x202C);
+    return closers;
 }
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
@@ -151,37 +173,101 @@ QString unbrokenTags(const QString& text) {
     return out;
 }
 
-QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf) {
-    const std::vector<Span> tells = tellsIn(text);
-    if (tells.empty()) return text;
+namespace {
+
+// The text with the blanks and hyphens of each span of `whole` joined, where
+// the span fits a line: what must not break is then one word.
+QString joinedWhole(const QString& text, const std::vector<Span>& whole, const std::function<bool(Span)>& fits) {
     QString out = text;
+    for (const Span& span : whole)
+        if (span.start >= 0 && span.length > 0 && span.start + span.length <= text.size() && fits(span))
+            joinWords(out, span.start, span.start + span.length);
+    return out;
+}
+
+// Where the separators " · " (and the " / " between two counts) stand
+// that no tell holds, in order.
+std::vector<qsizetype> plainSeparators(QStringView text, const std::vector<Span>& tells) {
+    std::vector<qsizetype> out;
+    for (const QStringView mark : {QStringView(separator), QStringView(u" / ")}) {
+        size_t tell = 0;
+        for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
+            while (tell < tells.size() && tells[tell].start + tells[tell].length <= at) ++tell;
+            if (tell < tells.size() && tells[tell].start <= at) continue;
+            out.push_back(at);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<Span> keptOnOneLine(const QString& text, const std::vector<Span>& whole) {
+    std::vector<Span> out;
+    for (const Span& span : whole)
+        if (span.start >= 0 && span.length > 0 && span.start + span.length <= text.size()) out.push_back(span);
+    const std::vector<Span> tells = tellsIn(text);
+    if (tells.empty()) return out;
+    const QString joined = joinedWhole(text, whole, [](Span) { return true; });
+    for (size_t first = 0; first < tells.size();) {
+        size_t last = first;
+        while (last + 1 < tells.size() && tells[last + 1].start == tells[last].start + tells[last].length) ++last;
+        const qsizetype word = wordStart(joined, tells[first].start);
+        out.push_back({word, tells[last].start + tells[last].length - word});
+        first = last + 1;
+    }
+    return out;
+}
+
+QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf,
+                      const std::vector<Span>& whole) {
+    const std::vector<Span> tells = tellsIn(text);
+    const bool separated = text.contains(separator) || text.contains(u" / ");
+    if (tells.empty() && whole.empty() && !separated) return text;
     const auto fits = [&](qsizetype from, qsizetype to) {
         return widthOf(QStringView(text).mid(from, to - from)) <= width;
     };
+    // What the caller keeps whole (a model, a type), where a line holds it.
+    QString out = joinedWhole(text, whole, [&](Span span) { return fits(span.start, span.start + span.length); });
+    // A span kept whole that a tell follows gives way where the two cannot
+    // share a line: its last word takes the tell, and it wraps before that.
+    const auto giveWay = [&](qsizetype tell) {
+        for (const Span& span : whole)
+            if (span.start < tell && tell <= span.start + span.length)
+                for (qsizetype i = span.start; i < span.start + span.length; ++i) out[i] = text[i];
+    };
     const auto end = [&](size_t i) { return tells[i].start + tells[i].length; };
     // A tell's words (after its separator) whole, where a line holds them.
-    std::vector<bool> whole(tells.size());
+    std::vector<bool> wholeTell(tells.size());
     for (size_t i = 0; i < tells.size(); ++i) {
-        whole[i] = fits(tells[i].start + separator.size(), end(i));
-        if (whole[i]) joinWords(out, tells[i].start + separator.size(), end(i));
+        wholeTell[i] = fits(tells[i].start + separator.size(), end(i));
+        if (wholeTell[i]) joinWords(out, tells[i].start + separator.size(), end(i));
     }
     const auto joinSeparator = [&](size_t i) { joinWords(out, tells[i].start, tells[i].start + separator.size()); };
-    // The blank before a tell's separator joined to the word before it, so
-    // that the separator ends that word's line, where the two fit one line.
-    const auto separatorEndsLine = [&](size_t i) {
-        const qsizetype word = wordStart(out, tells[i].start);
-        if (word < tells[i].start && fits(word, tells[i].start + 2)) out[tells[i].start] = QChar::Nbsp;
+    // The blank before a separator joined to the word before it, so that
+    // the separator ends that word's line, where the two fit one line: no
+    // line begins with a separator.
+    const auto separatorEndsLine = [&](qsizetype at) {
+        const qsizetype word = wordStart(out, at);
+        if (word < at && fits(word, at + 2)) out[at] = QChar::Nbsp;
     };
     for (size_t first = 0; first < tells.size();) {
         // The tells that follow one another, as a name's model and place do.
         size_t last = first;
         while (last + 1 < tells.size() && tells[last + 1].start == end(last)) ++last;
         const auto allWhole = [&](size_t from) {
-            return std::all_of(whole.begin() + long(from), whole.begin() + long(last) + 1, [](bool w) { return w; });
+            return std::all_of(wholeTell.begin() + long(from), wholeTell.begin() + long(last) + 1,
+                               [](bool w) { return w; });
         };
-        const qsizetype word = wordStart(out, tells[first].start);
+        qsizetype word = wordStart(out, tells[first].start);
+        if (word < tells[first].start && allWhole(first) && !fits(word, end(last))) {
+            giveWay(tells[first].start);
+            word = wordStart(out, tells[first].start);
+        }
         if (word < tells[first].start && allWhole(first) && fits(word, end(last))) {
-            // On the line of the word before them.
+            // On the line of the word before them, which stays whole.
+            joinWords(out, word, tells[first].start);
             for (size_t i = first; i <= last; ++i) joinSeparator(i);
         } else {
             // A line ends after a separator; what follows it, to the last
@@ -190,18 +276,21 @@ QString unbrokenTells(const QString& text, double width, const std::function<dou
             for (size_t j = first; j <= last && rest > last; ++j)
                 if (allWhole(j) && fits(tells[j].start + separator.size(), end(last))) rest = j;
             for (size_t i = rest + 1; i <= last; ++i) joinSeparator(i);
-            for (size_t i = first; i <= std::min(rest, last); ++i) separatorEndsLine(i);
+            for (size_t i = first; i <= std::min(rest, last); ++i) separatorEndsLine(tells[i].start);
         }
         first = last + 1;
     }
+    // The separators between the facts of a text ("maker model · 0 tx / 2
+    // rx · 2 subscribed") end a line too, never begin one; so does the
+    // slash between two counts.
+    if (separated)
+        for (const qsizetype at : plainSeparators(text, tells)) separatorEndsLine(at);
     return out;
 }
 
 QString closersOf(QStringView text) {
-    const QString open = opened(text);
-    QString closers;
-    for (qsizetype i = open.size(); i > 0; --i) closers += opensIsolate(open[i - 1]) ? QChar(0x2069) : QChar(0x202C);
-    return closers;
+    const std::vector<Open> open = openAt(text);
+    return closersOf(open, 0, open.size());
 }
 
 QString openersOf(QStringView text) { return opened(text); }
@@ -223,9 +312,25 @@ QString closed(const QString& cut, const QString& whole, Qt::TextElideMode mode)
     if (mark < 0) return cut;
     const QStringView kept = QStringView(cut).left(mark);
     const QStringView tail = QStringView(cut).mid(mark + 1);
-    QString out = kept.toString() + closersOf(kept) + ellipsis;
-    if (!tail.isEmpty()) out += openersOf(QStringView(whole).left(whole.size() - tail.size())) + tail.toString();
-    return out;
+    // What is open where the kept start ends and where the kept end
+    // resumes. What both share (the same openers of the text) stays open
+    // across the "…": a name cut in its middle reads as one name.
+    const std::vector<Open> before = openAt(kept);
+    const std::vector<Open> after =
+        tail.isEmpty() ? std::vector<Open>{} : openAt(QStringView(whole).left(whole.size() - tail.size()));
+    size_t shared = 0;
+    if (QStringView(whole).startsWith(kept))
+        while (shared < before.size() && shared < after.size() && before[shared] == after[shared]) ++shared;
+    // The "…" stands where the kept start ends, inside the isolates it
+    // leaves open (a name's own): it is the name's end, read in the name's
+    // direction, wherever that puts it. An embedding or override open there
+    // is closed first, so that it cannot turn the "…".
+    size_t isolates = shared;
+    while (isolates < before.size() && opensIsolate(before[isolates].opener)) ++isolates;
+    QString out = kept.toString() + closersOf(before, isolates, before.size()) + ellipsis +
+                  closersOf(before, shared, isolates);
+    for (size_t i = shared; i < after.size(); ++i) out += after[i].opener;
+    return out + tail.toString();
 }
 
 namespace {

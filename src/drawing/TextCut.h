@@ -14,8 +14,9 @@
 //   model before it, and the tag stays whole.
 // - The text's isolates and overrides: a name is shown isolated, and a cut
 //   inside it would leave its override running on into the "…" and whatever
-//   follows. What the kept part leaves open is closed before the "…"; what
-//   is open where a middle cut resumes is opened again after it.
+//   follows. What the kept part leaves open is closed, the "…" inside the
+//   name's isolate, at the name's own end; what is open where a middle cut
+//   resumes is opened again after it.
 namespace rigmere::TextCut {
 
 // Where a shown text holds a tag, in UTF-16 code units, in order: the
@@ -48,7 +49,16 @@ QString unbrokenTags(const QString& text);
 // line with it, a line ends after a separator, never before one: what
 // begins the next line is a tag's own words ("3 of 3 in the older save"),
 // a tag wider than a line wrapping at its blanks.
-QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf);
+// `whole` names further spans of the text that a line break must not cut
+// where a line holds them (a model or a type a table's cell names); no line
+// begins with a separator " · " that another word could end.
+QString unbrokenTells(const QString& text, double width, const std::function<double(QStringView piece)>& widthOf,
+                      const std::vector<Span>& whole = {});
+
+// What unbrokenTells keeps on one line of a wide enough width: each span
+// of `whole`, and each run of tells with the word before it (a model kept
+// whole being one word). A table widens a column to the widest of these.
+std::vector<Span> keptOnOneLine(const QString& text, const std::vector<Span>& whole = {});
 
 // What closes the embeddings, overrides and isolates `text` leaves open,
 // innermost first.
@@ -76,7 +86,11 @@ struct Line {
 QString fit(const QString& text, double width, const Line& line, Qt::TextElideMode mode = Qt::ElideRight);
 
 // A text that `line.cut` cut from `whole` (by `mode`), with what the cut
-// left open closed before its "…" and opened again after it.
+// left open closed and opened again after it. The "…" stands inside the
+// isolates the kept start leaves open (a name's own), after the overrides
+// and embeddings in them are closed: it ends the name in the name's
+// direction. What the kept start and the kept end share stays open across
+// it, so a name cut in its middle reads as one name.
 QString closed(const QString& cut, const QString& whole, Qt::TextElideMode mode);
 
 }  // namespace rigmere::TextCut

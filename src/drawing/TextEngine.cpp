@@ -213,21 +213,24 @@ void TextEngine::keepDrawnLine(const QString& key, std::shared_ptr<const QTextLa
 }
 
 std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& text, const QFont& font, TextAlign align,
-                                                               double width) const {
+                                                               double width,
+                                                               const std::vector<TextCut::Span>& whole) const {
     // A text drawn page by page asks again with the same string each time;
     // it is known by its shared data without hashing it anew.
     if (last_.result && text.isSharedWith(last_.text) && last_.font == font && last_.align == align &&
-        last_.width == width)
+        last_.width == width && last_.whole == whole)
         return last_.result;
-    const QString key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
-                        QString::number(width, 'g', 12) + QChar(0x1F) + text;
+    QString key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) + QString::number(width, 'g', 12);
+    for (const TextCut::Span& span : whole)
+        key += QChar(0x1E) + QString::number(span.start) + QChar(0x1E) + QString::number(span.length);
+    key += QChar(0x1F) + text;
     if (auto it = wrapCache_.constFind(key); it != wrapCache_.constEnd()) {
-        last_ = {text, font, align, width, *it};
+        last_ = {text, font, align, width, whole, *it};
         return *it;
     }
     // The breaks are found in the text with its tags unbroken; one code unit
     // stands for another there, so each line's range is the text's own.
-    QTextLayout layout(unbrokenForWidth(text, font, width), layoutFont(font), layoutDevice());
+    QTextLayout layout(unbrokenForWidth(text, font, width, whole), layoutFont(font), layoutDevice());
     layOut(layout, align, width * kUnits);
     auto result = std::make_shared<Wrapped>();
     result->heights.reserve(size_t(layout.lineCount()));
@@ -239,22 +242,24 @@ std::shared_ptr<const TextEngine::Wrapped> TextEngine::wrapped(const QString& te
     }
     result->rightToLeft = text.isRightToLeft();
     wrapCache_.insert(key, result);
-    last_ = {text, font, align, width, result};
+    last_ = {text, font, align, width, whole, result};
     return result;
 }
 
-QString TextEngine::unbrokenForWidth(const QString& text, const QFont& font, double width) const {
-    return TextCut::unbrokenTells(text, width,
-                                  [&](QStringView piece) { return measureLine(piece.toString(), font).width; });
+QString TextEngine::unbrokenForWidth(const QString& text, const QFont& font, double width,
+                                     const std::vector<TextCut::Span>& whole) const {
+    return TextCut::unbrokenTells(
+        text, width, [&](QStringView piece) { return measureLine(piece.toString(), font).width; }, whole);
 }
 
-std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const {
-    return wrapped(text, font, align, width)->heights;
+std::vector<double> TextEngine::wrapLines(const QString& text, const QFont& font, TextAlign align, double width,
+                                          const std::vector<TextCut::Span>& whole) const {
+    return wrapped(text, font, align, width, whole)->heights;
 }
 
-std::vector<QString> TextEngine::wrappedLines(const QString& text, const QFont& font, TextAlign align,
-                                              double width) const {
-    const auto lines = wrapped(text, font, align, width);
+std::vector<QString> TextEngine::wrappedLines(const QString& text, const QFont& font, TextAlign align, double width,
+                                              const std::vector<TextCut::Span>& whole) const {
+    const auto lines = wrapped(text, font, align, width, whole);
     std::vector<QString> out;
     out.reserve(lines->ranges.size());
     for (const auto& [start, length] : lines->ranges) out.push_back(lineText(QStringView(text).mid(start, length)));
@@ -295,7 +300,8 @@ QString TextEngine::elideEnd(const QString& text, const QFont& font, double widt
         else
             hi = mid - 1;
     }
-    return text.left(cut(lo)) + bidiControlsOf(QStringView(text).mid(cut(lo))) + token;
+    // What the kept start leaves open is closed by TextCut around the token.
+    return text.left(cut(lo)) + token;
 }
 
 void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& font, QPointF baselineStart) const {
@@ -313,8 +319,9 @@ void TextEngine::drawLine(QPainter& painter, const QString& text, const QFont& f
 }
 
 void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align,
-                             const QRectF& rect, int firstLine, int lineCount) const {
-    const auto lines = wrapped(text, font, align, rect.width());
+                             const QRectF& rect, int firstLine, int lineCount,
+                             const std::vector<TextCut::Span>& whole) const {
+    const auto lines = wrapped(text, font, align, rect.width(), whole);
     const int total = int(lines->ranges.size());
     const int end = lineCount < 0 ? total : std::min(total, firstLine + lineCount);
     std::shared_ptr<const ParagraphLines> paragraph;  // laid out when a line is drawn
@@ -325,7 +332,7 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
         // metrics, so a one-line box sized for the font would lose its only
         // line: the first line is always drawn.
         if (i > firstLine && top + height > rect.height() + 0.01) break;
-        if (!paragraph) paragraph = drawnParagraph(text, *lines, font, align, rect.width());
+        if (!paragraph) paragraph = drawnParagraph(text, *lines, font, align, rect.width(), whole);
         if (i >= paragraph->lineCount()) break;
         drawScaled(painter, paragraph->layout(), QPointF(rect.left(), rect.top() + top),
                    QPointF(0, -paragraph->line(i).y()), i, 1);
@@ -334,22 +341,27 @@ void TextEngine::drawWrapped(QPainter& painter, const QString& text, const QFont
 }
 
 std::shared_ptr<const ParagraphLines> TextEngine::drawnParagraph(const QString& text, const Wrapped& lines,
-                                                                 const QFont& font, TextAlign align,
-                                                                 double width) const {
+                                                                 const QFont& font, TextAlign align, double width,
+                                                                 const std::vector<TextCut::Span>& whole) const {
     // A report draws the same short texts on page after page (a drafting
     // sheet's zone letters and title block), and a long one over several
     // pages: their layouts are kept, as single lines are.
     const bool keeping = keepsDrawnLines();
     const bool kept = keeping && text.size() <= keptWrapLength;
-    const QString key = kept ? fontKey(font) + QString::number(int(align)) + QChar(0x1F) +
-                                   QString::number(width, 'g', 17) + QChar(0x1F) + text
-                             : QString();
+    QString key;
+    if (kept) {
+        key = fontKey(font) + QString::number(int(align)) + QChar(0x1F) + QString::number(width, 'g', 17);
+        for (const TextCut::Span& span : whole)
+            key += QChar(0x1E) + QString::number(span.start) + QChar(0x1E) + QString::number(span.length);
+        key += QChar(0x1F) + text;
+    }
     if (kept) {
         if (auto found = drawnWraps_.value(key)) return found;
     } else if (keeping) {
         // Known by its shared data, as wrapped() knows it.
         for (const LongDrawn& drawn : longDrawn_)
-            if (text.isSharedWith(drawn.text) && drawn.font == font && drawn.align == align && drawn.width == width)
+            if (text.isSharedWith(drawn.text) && drawn.font == font && drawn.align == align && drawn.width == width &&
+                drawn.whole == whole)
                 return drawn.paragraph;
     }
     std::vector<QString> shown;
@@ -363,7 +375,7 @@ std::shared_ptr<const ParagraphLines> TextEngine::drawnParagraph(const QString& 
         if (drawnWraps_.size() >= drawnLinesKept) drawnWraps_.clear();
         drawnWraps_.insert(key, paragraph);
     } else if (keeping) {
-        LongDrawn drawn{text, font, align, width, paragraph};
+        LongDrawn drawn{text, font, align, width, whole, paragraph};
         if (longDrawn_.size() < longDrawnKept) longDrawn_.push_back(std::move(drawn));
         else longDrawn_[nextLongDrawn_] = std::move(drawn);
         nextLongDrawn_ = (nextLongDrawn_ + 1) % longDrawnKept;

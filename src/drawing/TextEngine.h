@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/TextCut.h"
 #include "drawing/TextStyle.h"
 
 class QPainter;
@@ -45,11 +46,14 @@ public:
     // across lines where a line can hold it, and stays on the line of the
     // name's last word where the two fit one: the name wraps before that
     // word. Else a line ends after the separator before it, never before
-    // (TextCut::unbrokenTells).
-    virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const;
+    // (TextCut::unbrokenTells). Each span of `whole` (a model, a type) is
+    // broken only where a line cannot hold it.
+    virtual std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width,
+                                          const std::vector<TextCut::Span>& whole = {}) const;
     // The text of each of those lines as it reads, without the blanks or the
     // line break it ends in.
-    std::vector<QString> wrappedLines(const QString& text, const QFont& font, TextAlign align, double width) const;
+    std::vector<QString> wrappedLines(const QString& text, const QFont& font, TextAlign align, double width,
+                                      const std::vector<TextCut::Span>& whole = {}) const;
 
     // The text cut at its end so that it and the token fit the width; the
     // whole text when it fits, or when not even the token fits. Only the
@@ -69,7 +73,7 @@ public:
     // so each reads in the order the text gives it. A text drawn page by page
     // is laid out once for all its pages.
     void drawWrapped(QPainter& painter, const QString& text, const QFont& font, TextAlign align, const QRectF& rect,
-                     int firstLine = 0, int lineCount = -1) const;
+                     int firstLine = 0, int lineCount = -1, const std::vector<TextCut::Span>& whole = {}) const;
 
     // The engine reports use unless a test gives its own: the process's, or
     // the one of the ThreadScope the calling thread is in.
@@ -99,14 +103,18 @@ private:
         std::vector<std::pair<int, int>> ranges;      // each line's start and length in the text
         bool rightToLeft = false;                     // the direction of the text as a whole
     };
-    std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width) const;
+    std::shared_ptr<const Wrapped> wrapped(const QString& text, const QFont& font, TextAlign align, double width,
+                                           const std::vector<TextCut::Span>& whole) const;
     // The text wrapped as it is laid out for its line breaks: what tells a
-    // record apart kept whole and with the word before it (TextCut::unbrokenTells).
-    QString unbrokenForWidth(const QString& text, const QFont& font, double width) const;
+    // record apart kept whole and with the word before it, and the spans of
+    // `whole` unbroken (TextCut::unbrokenTells).
+    QString unbrokenForWidth(const QString& text, const QFont& font, double width,
+                             const std::vector<TextCut::Span>& whole) const;
     // A wrapped text laid out to be drawn at its width: one paragraph, in
     // the lines `lines` gives.
     std::shared_ptr<const ParagraphLines> drawnParagraph(const QString& text, const Wrapped& lines, const QFont& font,
-                                                         TextAlign align, double width) const;
+                                                         TextAlign align, double width,
+                                                         const std::vector<TextCut::Span>& whole) const;
 
     QString fontKey(const QFont& font) const;
     bool keepsDrawnLines() const;
@@ -118,6 +126,7 @@ private:
         QFont font;
         TextAlign align = TextAlign::left;
         double width = 0;
+        std::vector<TextCut::Span> whole;
         std::shared_ptr<const Wrapped> result;
     };
     mutable LastWrap last_;
@@ -138,6 +147,7 @@ private:
         QFont font;
         TextAlign align = TextAlign::left;
         double width = 0;
+        std::vector<TextCut::Span> whole;
         std::shared_ptr<const ParagraphLines> paragraph;
     };
     static constexpr size_t longDrawnKept = 8;

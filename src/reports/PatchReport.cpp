@@ -110,8 +110,13 @@ void changes(Composer& c, const PresetDiff& diff) {
     auto deviceOf = [&](const Change& change) -> const std::string& {
         return deviceTexts[static_cast<size_t>(&change - diff.changes.data())];
     };
-    auto valueCell = [](const std::string& shown) {
-        return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown);
+    // A device's model, in what a row says of it, is read whole.
+    const auto modelOf = [](const std::vector<Device>& devices, std::optional<size_t> place) {
+        if (!place || *place >= devices.size()) return std::vector<std::string>{};
+        return std::vector<std::string>{text::shownFileText(devices[*place].modelName)};
+    };
+    auto valueCell = [](const std::string& shown, std::vector<std::string> whole) {
+        return shown.empty() ? Cell(std::string(Fmt::missing), K::muted) : Cell(shown, K::normal, std::move(whole));
     };
     for (ChangeCategory category : allChangeCategories) {
         auto found = groups.find(category);
@@ -128,8 +133,8 @@ void changes(Composer& c, const PresetDiff& diff) {
                             {deviceOf(*change), K::strong},
                             {text::shownFileText(change->channel)},
                             {change->shownField},
-                            valueCell(change->shownBefore),
-                            valueCell(change->shownAfter)});
+                            valueCell(change->shownBefore, modelOf(diff.older.devices, change->olderPlace)),
+                            valueCell(change->shownAfter, modelOf(diff.newer.devices, change->newerPlace))});
         }
         c.table({{"Change", 52},
                  {"Device", std::nullopt, 1.3},

@@ -182,8 +182,11 @@ void devices(Composer& c, const PresetIndex& index) {
     rows.reserve(index.devices().size());
     for (const Device& d : index.devices()) {
         const DeviceStats s = index.stats(d);
-        std::vector<Cell> row{{shown(d.name), K::strong}, {DeviceTitle::makerAndPlace(index, d)}};
-        if (!network) row.push_back({shown(d.deviceTypeString), K::muted});
+        // A model and a type are each read whole: the cell wraps before
+        // them, and their column widens to hold them.
+        std::vector<Cell> row{{shown(d.name), K::strong},
+                              {DeviceTitle::makerAndPlace(index, d), K::normal, {shown(d.modelName)}}};
+        if (!network) row.push_back({shown(d.deviceTypeString), K::muted, {shown(d.deviceTypeString)}});
         auto secondary = d.secondary();
         for (Cell cell : std::vector<Cell>{{num(d.txChannels.size())},
                                            {num(d.rxChannels.size())},

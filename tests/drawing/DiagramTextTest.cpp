@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "FakeTextEngine.h"
+#include "ReadingOrder.h"
 #include "diagrams/render/DiagramText.h"
 #include "drawing/Fonts.h"
+#include "drawing/TextCut.h"
 #include "preset/PresetIndex.h"
 
 using namespace rigmere;
@@ -187,4 +191,79 @@ TEST(DiagramText, ALongNameGivesWayToTheTextKeptBesideItHoweverLong) {
     }
     // A short name that fits is left as it is.
     EXPECT_EQ(MapRenderer::fitName(QStringLiteral("Tx"), kept, f, 200, 0), QStringLiteral("Tx"));
+}
+
+namespace {
+
+// Where the runs of one drawn line stand that hold a word or the "…".
+struct CutLine {
+    double firstWord = 0;  // the right end of the run holding the name's first word
+    double ellipsis = 0;   // where the "…" stands
+    double left = 1e9, right = -1e9;
+};
+
+CutLine placesOf(const std::vector<test::DrawnRun>& runs, const QString& first) {
+    CutLine line;
+    for (const test::DrawnRun& run : runs) {
+        line.left = std::min(line.left, run.left);
+        line.right = std::max(line.right, run.right);
+        if (run.text.contains(first)) line.firstWord = run.right;
+        if (const qsizetype at = run.text.indexOf(QChar(0x2026)); at >= 0) {
+            // The end of the run it stands at, in the run's own direction;
+            // its left end where it is all the run holds.
+            static const QRegularExpression marks(QStringLiteral("[\\s\u2066-\u2069]"));
+            const bool atStart = run.text.left(at).remove(marks).isEmpty();
+            const bool alone = QString(run.text).remove(marks).remove(QChar(0x2026)).isEmpty();
+            line.ellipsis = alone || atStart != run.rightToLeft ? run.left : run.right;
+        }
+    }
+    return line;
+}
+
+std::vector<test::DrawnRun> drawnRuns(const QString& shown, const QFont& font) {
+    test::RunRecorder recorder({2000, 200}, 72, false);
+    {
+        QPainter painter(&recorder);
+        TextEngine::shared().drawLine(painter, shown, font, QPointF(20, 50));
+    }
+    return recorder.runs();
+}
+
+}  // namespace
+
+// A name that begins right to left (isolated, as the name step gives it),
+// cut short at its end (a flow box's header) or in its middle (the trail's
+// chips): it reads in its own order, its first word at its right end, and
+// the "…" stands at the end of what was kept, in the name's direction.
+TEST(DiagramText, ACutNameOfTwoDirectionsKeepsItsOrderAndItsEllipsisAtItsEnd) {
+    Fonts::registerFonts();
+    const QFont font = Fonts::font(Fonts::Weight::semibold, 9);
+    const QString first = QStringLiteral("\u05DE\u05D2\u05D1\u05E8");  // the name's first word
+    const QString name = QStringLiteral("\u2068") + first +
+                         QStringLiteral(" \u05E8\u05D0\u05E9\u05D9 Left Right Front Of House Amplifier\u2069");
+    const double whole = MapRenderer::measure(name, font);
+    {
+        SCOPED_TRACE("cut at its end");
+        const auto placed = MapRenderer::placeLine(name, font, QRectF(20, 40, whole * 0.6, 20), TextAlign::left);
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(placed->shown.contains(QChar(0x2026))) << placed->shown.toStdString();
+        const std::vector<test::DrawnRun> runs = drawnRuns(placed->shown, font);
+        const CutLine line = placesOf(runs, first);
+        for (const std::string& fault : test::outOfOrder(runs, name, 3)) ADD_FAILURE() << fault;
+        EXPECT_NEAR(line.firstWord, line.right, 0.5) << "the first word at the name's right end";
+        EXPECT_NEAR(line.ellipsis, line.left, 0.5) << "the \"…\" at the name's left end, where it reads to";
+    }
+    {
+        SCOPED_TRACE("cut in its middle");
+        const QFontMetricsF metrics(font);
+        const TextCut::Line line{
+            [&](const QString& part, double room, Qt::TextElideMode mode) { return metrics.elidedText(part, mode, room); },
+            [&](const QString& part) { return metrics.horizontalAdvance(part); }};
+        const QString shown = TextCut::fit(name, whole * 0.6, line, Qt::ElideMiddle);
+        ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        const std::vector<test::DrawnRun> runs = drawnRuns(shown, font);
+        const CutLine places = placesOf(runs, first);
+        EXPECT_NEAR(places.firstWord, places.right, 0.5) << "the first word at the name's right end";
+        for (const std::string& fault : test::outOfOrder(runs, name, 3)) ADD_FAILURE() << fault;
+    }
 }

@@ -17,7 +17,8 @@ public:
         return {double(text.size()) * charWidth(font), font.pointSizeF() * 0.8, font.pointSizeF() * 0.2};
     }
 
-    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign, double width) const override {
+    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign, double width,
+                                  const std::vector<TextCut::Span>& = {}) const override {
         const double cw = charWidth(font);
         std::vector<double> lines;
         for (const QString& paragraph : text.split(QChar::LineSeparator)) {

@@ -26,9 +26,10 @@ public:
         measured += size_t(text.size());
         return TextEngine::measureLine(text, font);
     }
-    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width) const override {
+    std::vector<double> wrapLines(const QString& text, const QFont& font, TextAlign align, double width,
+                                  const std::vector<TextCut::Span>& whole = {}) const override {
         measured += size_t(text.size());
-        return TextEngine::wrapLines(text, font, align, width);
+        return TextEngine::wrapLines(text, font, align, width, whole);
     }
 };
 
@@ -138,8 +139,10 @@ TEST(TextEngine, EllipsisKeepsTheLongestStartOfWholeGraphemesThatFits) {
         {marked, 320, marked},
         {marked, 319, repeated(QStringLiteral("e\u0301"), 31) + ellipsis},
         {repeated(QStringLiteral("x"), 200), 100, repeated(QStringLiteral("x"), 19) + ellipsis},
-        // What closes an isolate or override of the start stays before the "…".
-        {QStringLiteral("\u2068ab\u202Ecd\u2069x"), 20, QStringLiteral("\u2068ab\u202E\u2069") + ellipsis},
+        // An override the start leaves open is closed before the "…", an
+        // isolate after it: the "…" ends the isolated name, in its direction.
+        {QStringLiteral("\u2068ab\u202Ecd\u2069x"), 20, QStringLiteral("\u2068ab") + ellipsis + QChar(0x2069)},
+        {QStringLiteral("\u2068ab\u202Ecd\u2069x"), 25, QStringLiteral("\u2068ab\u202E\u202C") + ellipsis + QChar(0x2069)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine.elide(c.text, font, c.width), c.shown) << c.text.size() << " at " << c.width;

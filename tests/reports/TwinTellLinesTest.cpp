@@ -10,7 +10,12 @@
 // that some of them reach a line's end inside the tell; from where the
 // drawing put each run of text; and from the PDF itself, which holds those
 // lines as ordinary text. Every report of generated twins and of the rig
-// files the project ships is read so.
+// files the project ships and holds is read so.
+//
+// A model and a type stand whole on one line of their cells (the
+// cell wraps between them, its column widening within the page), as does a
+// tell with the name's last word; no line begins with a separator " · "
+// or the slash between two counts.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -41,6 +46,7 @@
 #include "reports/IntercomChangesReport.h"
 #include "reports/IntercomRolesReport.h"
 #include "reports/PatchReport.h"
+#include "util/QuotedText.h"
 
 using namespace rigmere;
 
@@ -72,6 +78,39 @@ Preset amps(const std::vector<std::string>& models, int alike, const std::string
     for (size_t at = 0; (at = xml.find("<name>Amp</name>", at)) != std::string::npos; at += name.size())
         xml.replace(at, 16, "<name>" + name + "</name>");
     return PresetParser::parse(std::string_view(xml), fileName, std::nullopt);
+}
+
+// Amplifiers in threes written as real rigs write them: a name of several
+// words, a maker, a model and an interface's type of two words each, and
+// addresses on both networks.
+Preset realRigs(int alike, const std::string& fileName) {
+    std::string xml = tripletpreset::presetXml({"D 20:4L", "D 80:4L"}, alike);
+    for (size_t at = 0; (at = xml.find("<name>Amp</name>", at)) != std::string::npos;)
+        xml.replace(at, 16, "<name>Left Right FOH Amp</name>");
+    int amp = 0;
+    const std::string model = "<manufacturer_name>Kestrel</manufacturer_name>\n    <model_name>D ";
+    for (size_t at = 0; (at = xml.find(model, at)) != std::string::npos;) {
+        const std::string address = "192.168.10." + std::to_string(16 + amp);
+        xml.replace(at, model.size(),
+                    "<manufacturer_name>Fjord.akustik</manufacturer_name>\n    <device_type_string>Kingsbridge II"
+                    "</device_type_string>\n    <interface network=\"0\"><ipv4_address mode=\"static\" address=\"" +
+                        address + "\" netmask=\"255.255.255.0\"/></interface>\n    <model_name>D ");
+        at += model.size();
+        ++amp;
+    }
+    return PresetParser::parse(std::string_view(xml), fileName, std::nullopt);
+}
+
+Drawn changesOfRealRigs() {
+    const PresetDiff diff = PresetDiff::compare(realRigs(3, "monday.xml"), realRigs(2, "tuesday.xml"));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
+}
+
+Drawn reportOfRealRigs() {
+    const PresetIndex index(realRigs(3, "rigs.xml"));
+    PatchReportOptions options;
+    options.map = options.networkMap = options.flowDiagrams = false;
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
 }
 
 // The changes PDF of a rig of amplifiers in threes, the third of each model
@@ -251,6 +290,43 @@ std::shared_ptr<const IntercomIndex> exampleConfiguration(const std::string& nam
     return std::shared_ptr<const IntercomIndex>(file, file->index());
 }
 
+// The models and types of the presets' devices, as their cells show them.
+std::vector<QString> wholesOf(const std::vector<Preset>& presets) {
+    std::vector<QString> out;
+    for (const Preset& preset : presets)
+        for (const Device& device : preset.devices)
+            for (const std::string* piece : {&device.modelName, &device.deviceTypeString}) {
+                const QString shown = QString::fromStdString(text::shownFileText(*piece));
+                if (!shown.isEmpty() && std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
+            }
+    return out;
+}
+
+// The rig files the tests hold, under tests/fixtures.
+Preset heldPreset(const std::string& path) {
+    std::ifstream in(std::string(RIGMERE_FIXTURES) + "/" + path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return PresetParser::parse(std::string_view(bytes.str()), name, std::nullopt);
+}
+
+Drawn reportOfHeld(const std::string& path, const std::string& system = {}) {
+    PresetIndex index(heldPreset(path));
+    PatchReportOptions options;
+    if (!system.empty()) {
+        index.setNetwork(NetworkSource::match(
+            NetworkSource::open(std::string(RIGMERE_FIXTURES) + "/" + system), index.preset()));
+        options.map = false;
+    }
+    return drawn([&](PDFRender::Passes* passes) { return Reports::patchReport(index, options, drawnAt, passes); });
+}
+
+Drawn changesOfHeld(const std::string& older, const std::string& newer) {
+    const PresetDiff diff = PresetDiff::compare(heldPreset(older), heldPreset(newer));
+    return drawn([&](PDFRender::Passes* passes) { return Reports::compareReport(diff, drawnAt, passes); });
+}
+
 // With a network monitor's system file, the report has its network section
 // and map, and its tables their network columns; the signal-flow map is the
 // one the report without it draws.
@@ -289,12 +365,17 @@ struct Expect {
     std::vector<QString> models;      // models between a name and its place
     std::vector<QString> mixedNames;  // names of two directions that must read in order
     int addresses = 0;                // addresses the report holds at least
+    std::vector<QString> wholes;      // models and types a line must not break, as shown
+    // How wide a table's column can grow within this report's pages for
+    // what a cell keeps on one line: what is no wider is kept so.
+    double columnsGrowTo = 80;
 };
 
 struct Read {
-    int tells = 0, models = 0, addresses = 0;
+    int tells = 0, models = 0, addresses = 0, wholes = 0;
     std::vector<std::string> faults;
 };
+
 
 // Where each line of a drawn text stands in the text.
 std::vector<std::pair<qsizetype, qsizetype>> lineSpans(const RecordedItem& item, std::vector<std::string>& faults) {
@@ -313,10 +394,10 @@ std::vector<std::pair<qsizetype, qsizetype>> lineSpans(const RecordedItem& item,
 }
 
 // Whether a piece of a text fits one line of the text's box, as the bolder
-// of the table cells' faces measures it: what fits in it fits in the others.
-bool fitsLine(const QString& piece, const RecordedItem& item) {
-    static const QFont font = trackedFont(TextStyle::cellStrong());
-    return TextEngine::shared().measureLine(piece, font).width <= item.rect.width();
+// of the table cells' faces measures it (what fits in it fits in the
+// others), or as another face does.
+bool fitsLine(const QString& piece, const RecordedItem& item, const TextStyle& face = TextStyle::cellStrong()) {
+    return TextEngine::shared().measureLine(piece, trackedFont(face)).width <= item.rect.width();
 }
 
 // Every tell, model and address of each text the report drew, each on one
@@ -363,6 +444,56 @@ Read read(const Drawn& report, const Expect& expect) {
             const QRegularExpressionMatch match = it.next();
             ++out.addresses;
             whole("an address", match.capturedStart(), match.capturedEnd());
+        }
+        if (item.lines.size() < 2) continue;
+        const auto keptWhole = [&](const QString& piece) {
+            static const QFont font = trackedFont(TextStyle::cellStrong());
+            return TextEngine::shared().measureLine(piece, font).width <= std::max(item.rect.width(), expect.columnsGrowTo);
+        };
+        // Each model and type whole, where a column can hold it; a model a
+        // tell follows, where a column can hold the two (below): else the
+        // model wraps before its last word, which takes the tell.
+        // (Each found where it stands as words of its own, not inside a
+        // name that begins with it.)
+        const auto bounded = [&](qsizetype from, qsizetype to) {
+            const auto apart = [](QChar c) { return c.isSpace() || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069); };
+            return (from == 0 || apart(item.text[from - 1])) && (to == item.text.size() || apart(item.text[to]));
+        };
+        std::vector<TextCut::Span> wholes;
+        std::vector<QString> pieces = expect.wholes;
+        pieces.insert(pieces.end(), expect.models.begin(), expect.models.end());
+        for (const QString& piece : pieces)
+            for (qsizetype at = item.text.indexOf(piece); at >= 0 && !piece.isEmpty();
+                 at = item.text.indexOf(piece, at + piece.size())) {
+                if (!bounded(at, at + piece.size())) continue;
+                ++out.wholes;
+                wholes.push_back({at, piece.size()});
+                const auto after = TextCut::tagsIn(QStringView(item.text).mid(at + piece.size(), 96));
+                const bool told = !after.empty() && after.front().start == 0;
+                if (!told && keptWhole(piece)) whole("a model or type", at, at + piece.size());
+            }
+        // A tell on the line of the name's last word (or of the model
+        // before it), no separator left at a line's end between them.
+        for (const TextCut::Span& unit : TextCut::keptOnOneLine(item.text, wholes)) {
+            if (TextCut::tagsIn(QStringView(item.text).mid(unit.start, unit.length)).empty()) continue;
+            if (keptWhole(item.text.mid(unit.start, unit.length)))
+                whole("a tell apart from the word before it", unit.start, unit.start + unit.length);
+        }
+        // No line begins with a separator (or the slash between two
+        // counts), unless the word before it (a model or type whole) fills
+        // a line.
+        for (size_t i = 1; i < item.lines.size() && i < spans.size(); ++i) {
+            const bool slash = item.lines[i].startsWith(QStringLiteral("/ "));
+            if (!item.lines[i].startsWith(QChar(0x00B7)) && !slash) continue;
+            qsizetype end = spans[i].first, start = 0;
+            while (end > 0 && item.text[end - 1].isSpace()) --end;
+            for (start = end; start > 0 && !item.text[start - 1].isSpace();) --start;
+            for (const TextCut::Span& piece : wholes)
+                if (piece.start < start && start < piece.start + piece.length &&
+                    fitsLine(item.text.mid(piece.start, piece.length), item, TextStyle::cell()))
+                    start = piece.start;
+            if (fitsLine(item.text.mid(start, end - start) + (slash ? QStringLiteral(" /") : QStringLiteral(" \u00B7")), item))
+                out.faults.push_back("a line begun by a separator:" + lines);
         }
     }
     // A role's first word is its department, which the lists of a channel's
@@ -422,6 +553,9 @@ void checkEach(const std::vector<Case>& cases) {
             EXPECT_GT(found.models, 0) << "the report names its twins with their models";
         }
         EXPECT_GE(found.addresses, c.expect.addresses);
+        if (!c.expect.wholes.empty()) {
+            EXPECT_GT(found.wholes, 0) << "the report names its devices' makers, models and types";
+        }
         for (const std::string& fault : found.faults) ADD_FAILURE() << fault;
         if (c.expect.tell.isEmpty()) continue;
 
@@ -455,6 +589,7 @@ void checkEach(const std::vector<Case>& cases) {
 TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
     const std::vector<QString> growing = modelsOf(tripletpreset::growingModels(24));
     const QString olderSave = QStringLiteral("3 of 3 in the older save");
+    const std::vector<QString> realWholes = wholesOf({realRigs(3, "rigs.xml")});
     const std::vector<Case> cases{
         {"changes of three alike, the third removed", [] { return changesOfTriplets("Amp"); },
          {24, olderSave, growing}},
@@ -477,6 +612,10 @@ TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
          {24, QStringLiteral("FreeSpeak Edge beltpack")}},
         {"intercom roles of roles sharing an id and a name", rolesOfIntercomTwins,
          {24, QStringLiteral("HelixNet beltpack")}},
+        {"changes of three real rigs of a name of several words, the third removed", changesOfRealRigs,
+         {2, olderSave, {}, {}, 2, realWholes, 200}},
+        {"report of three real rigs of a name of several words", reportOfRealRigs,
+         {6, QStringLiteral("1 of 3"), {}, {}, 6, realWholes, 200}},
         {"intercom roles of names of two directions", rolesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
         {"intercom changes of names of two directions", changesOfMixedNames, {.mixedNames = {latinFirst, hebrewFirst}}},
     };
@@ -486,14 +625,19 @@ TEST(TwinTellLines, EveryReportKeepsEachTellOnOneLineOfItsCell) {
 // The same of every report the rig files the project ships make, each
 // alone and the two of a kind compared.
 TEST(TwinTellLines, EveryReportOfTheShippedFilesKeepsItsTellsAndAddressesWhole) {
+    const std::string preset = "festival-stage.xml", support = "DanteControllerSupport-20240305-140709.zip";
+    const std::vector<QString> wholes = wholesOf({examplePreset(preset), examplePreset(support)});
     const std::vector<Case> cases{
-        {"the shipped preset's report", [] { return reportOfExample("festival-stage.xml"); }, {.addresses = 10}},
+        {"the shipped preset's report", [&] { return reportOfExample(preset); }, {.addresses = 10, .wholes = wholes}},
+        // With a network, the devices table's fixed columns leave its
+        // shared ones no room to grow.
         {"the shipped preset's report with its network",
-         [] { return reportOfExample("festival-stage.xml", "festival-stage-network.json"); }, {.addresses = 10}},
-        {"the shipped support export's report",
-         [] { return reportOfExample("DanteControllerSupport-20240305-140709.zip"); }, {.addresses = 1}},
+         [&] { return reportOfExample(preset, "festival-stage-network.json"); },
+         {.addresses = 10, .wholes = wholes, .columnsGrowTo = 0}},
+        {"the shipped support export's report", [&] { return reportOfExample(support); },
+         {.addresses = 1, .wholes = wholes}},
         {"changes from the shipped support export to the shipped preset",
-         [] { return changesOfExamples("DanteControllerSupport-20240305-140709.zip", "festival-stage.xml"); }, {}},
+         [&] { return changesOfExamples(support, preset); }, {.wholes = wholes}},
         {"the shipped intercom save's report", [] { return rolesOfExample("riverside-arena_2024-05-01_14-30.cca"); },
          {}},
         {"the shipped intercom snapshot's report", [] { return rolesOfExample("riverside-arena-support.zip"); }, {}},
@@ -503,5 +647,27 @@ TEST(TwinTellLines, EveryReportOfTheShippedFilesKeepsItsTellsAndAddressesWhole) 
          },
          {}},
     };
+    checkEach(cases);
+}
+
+// The same of every report the rig files the tests hold make, each alone,
+// with the network monitor's system that places one, and the saves of one
+// rig compared.
+TEST(TwinTellLines, EveryReportOfTheHeldFilesKeepsItsModelsTypesAndTellsWhole) {
+    const std::vector<std::string> files{"cli/older.xml", "cli/newer.xml", "cli/older-one-change.xml",
+                                         "preset/small-rig.xml", "preset/small-rig-before.xml"};
+    std::vector<Preset> presets;
+    for (const std::string& file : files) presets.push_back(heldPreset(file));
+    const std::vector<QString> wholes = wholesOf(presets);
+    std::vector<Case> cases;
+    for (const std::string& file : files)
+        cases.push_back({file.c_str(), [file] { return reportOfHeld(file); }, {.wholes = wholes}});
+    cases.push_back({"cli/older.xml with its network", [] { return reportOfHeld("cli/older.xml", "network/stage-system.json"); },
+                     {.wholes = wholes, .columnsGrowTo = 0}});
+    cases.push_back({"changes from cli/older.xml to cli/newer.xml",
+                     [] { return changesOfHeld("cli/older.xml", "cli/newer.xml"); }, {.wholes = wholes}});
+    cases.push_back({"changes from preset/small-rig-before.xml to preset/small-rig.xml",
+                     [] { return changesOfHeld("preset/small-rig-before.xml", "preset/small-rig.xml"); },
+                     {.wholes = wholes}});
     checkEach(cases);
 }

@@ -579,6 +579,17 @@ TEST(DanteWindow, LongTrailNamesAreCutInTheMiddleAndTheStripScrollsByWheelAndKey
     EXPECT_TRUE(label.contains(QChar(0x2026)));
     TrailStripModel::Entry plain{"Amp 1", SidebarItem::device("Amp 1"), false, ""};
     EXPECT_EQ(TrailStrip::chipLabel(plain), QStringLiteral("Amp 1"));
+    // A name that begins right to left, cut in its middle, stays one name
+    // isolated whole, its "…" inside it: it reads in its own order, its
+    // start at its right and its end at its left.
+    const std::string mixed = "\u05DE\u05D2\u05D1\u05E8 \u05E8\u05D0\u05E9\u05D9 Left Right Front Of House " +
+                              std::string(200, 'x') + " Amplifier";
+    TrailStripModel::Entry rightToLeft{ShownText::name(mixed), SidebarItem::device(mixed), false, ""};
+    const QString cut = TrailStrip::chipLabel(rightToLeft);
+    EXPECT_TRUE(cut.startsWith(QChar(0x2068)) && cut.endsWith(QStringLiteral(" Amplifier\u2069"))) << cut.toStdString();
+    EXPECT_EQ(cut.count(QChar(0x2068)), 1) << cut.toStdString();
+    EXPECT_EQ(cut.count(QChar(0x2069)), 1) << cut.toStdString();
+    EXPECT_EQ(cut.count(QChar(0x2026)), 1) << cut.toStdString();
 
     std::vector<std::string> names;
     for (int i = 1; i <= 6; ++i) names.push_back("Stage rack " + std::string(150, 'x') + " " + std::to_string(i));

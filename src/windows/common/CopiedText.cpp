@@ -267,12 +267,14 @@ QString copyOfItem(const QModelIndex& index) {
 
 class ItemCopyGuard final : public QObject {
 public:
-    explicit ItemCopyGuard(QAbstractItemView& view) : QObject(&view), view_(view) {}
+    explicit ItemCopyGuard(QAbstractItemView& view) : QObject(&view), view_(view), viewport_(view.viewport()) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A click that makes an item current selects it, as a user sees it.
-        if (watched == view_.viewport()) {
+        // (The viewport is known from the start: it still has events while
+        // the view is being taken down.)
+        if (watched == viewport_) {
             if (event->type() == QEvent::MouseButtonRelease &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 if (const QModelIndex current = view_.currentIndex(); current.isValid())
@@ -288,6 +290,7 @@ protected:
 
 private:
     QAbstractItemView& view_;
+    const QObject* viewport_;
 };
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST(Panels, AnAlertsTextsLeaveItAsTheNamesOwnText) {
                              "\u2068\u05DE\u2069.cca";
     const std::string title = "The document \u201C" + file + "\u201D could not be opened.";
     const std::string message = "FOH\u2065Con\uFFF0sole\uFFFD " + leader + " took its place.";
-    panels().alert(&window, {Sentence("The document \u201C") + Sentence::fileName(file) + Sentence("\u201D could not be opened."),
+    panels().alert(&window, {Sentence("The document \u201C") + Sentence::fileName(file, text::maxQuotedCharacters) +
+                                 Sentence("\u201D could not be opened."),
                              Sentence::name("FOH\u2065Con\uFFF0sole\a " + leader) + Sentence(" took its place."),
                              AlertRequest::Style::warning, {}});
     auto* box = window.findChild<QMessageBox*>();

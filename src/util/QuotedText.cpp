@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "util/Utf8.h"
@@ -118,7 +121,51 @@ std::string shown(std::string_view text, bool keepTabs) {
 
 }  // namespace
 
-std::string shownFileText(std::string_view text) { return shown(text, false); }
+namespace {
+
+// The names holding isolates of their own that the label step showed, each
+// by what it showed: a text composed of shown names as plain text (a label
+// an index worded) cannot tell a name's own isolates from what the step
+// changed in them, and a copy of it gives back each such name from here.
+// Names without an isolate of their own come back exactly without it.
+class OwnIsolates {
+public:
+    void note(std::string shownText, std::string copy) {
+        const std::lock_guard<std::mutex> locked(lock_);
+        // Bounded: a file of hostile names cannot grow it without end.
+        if (copies_.size() < 100000) copies_.emplace(std::move(shownText), std::move(copy));
+    }
+    std::optional<std::string> copyOf(std::string_view shownText) const {
+        const std::lock_guard<std::mutex> locked(lock_);
+        if (copies_.empty()) return std::nullopt;
+        const auto found = copies_.find(std::string(shownText));
+        if (found == copies_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, std::string> copies_;
+};
+
+OwnIsolates& ownIsolates() {
+    static OwnIsolates kept;
+    return kept;
+}
+
+bool holdsIsolate(std::string_view text) {
+    for (const char* isolate : {"\u2066", "\u2067", "\u2068", "\u2069"})
+        if (text.find(isolate) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string shownFileText(std::string_view text) {
+    std::string out = shown(text, false);
+    if (holdsIsolate(text)) ownIsolates().note(out, copiedFileText(text));
+    return out;
+}
 
 namespace {
 
@@ -169,6 +216,26 @@ std::string copiedFileText(std::string_view text, bool keepTabs) {
     return out;
 }
 
+namespace {
+
+// Where the isolate opened just before `pos` ends, past its closer; npos
+// when it is not closed.
+size_t wrapEnd(std::string_view text, size_t pos) {
+    size_t depth = 1;
+    while (pos < text.size()) {
+        if (printableAscii(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const char32_t cp = utf8::next(text, pos);
+        if (opensIsolate(cp)) ++depth;
+        else if (cp == popDirectionalIsolate && --depth == 0) return pos;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string unisolated(std::string_view shown) {
     std::string out;
     out.reserve(shown.size());
@@ -183,6 +250,15 @@ std::string unisolated(std::string_view shown) {
         }
         const size_t at = pos;
         const char32_t cp = utf8::next(shown, pos);
+        if (cp == firstStrongIsolate) {
+            // A name with isolates of its own, shown by the step: as read.
+            if (const size_t end = wrapEnd(shown, pos); end != std::string_view::npos)
+                if (std::optional<std::string> copy = ownIsolates().copyOf(shown.substr(at, end - at))) {
+                    out += *copy;
+                    pos = end;
+                    continue;
+                }
+        }
         if (opensIsolate(cp)) {
             const bool own = cp != firstStrongIsolate;
             open.push_back(own);

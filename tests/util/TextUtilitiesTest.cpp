@@ -325,10 +325,11 @@ TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
     for (const auto& c : cases) EXPECT_EQ(shownOnce(c.text), c.expected) << c.what;
 }
 
-// A text shown where no copy was kept beside it (a sentence worded
-// elsewhere) leaves a window without the wraps the step added, whole or in
-// the part a selection holds, nested too; an override and the name's
-// left-to-right and right-to-left isolates stay as they were shown.
+// A text shown where no copy was kept beside it (a label an index worded of
+// names through the step) leaves a window without the wraps the step added,
+// whole or in the part a selection holds, nested too; an override and the
+// name's left-to-right and right-to-left isolates stay as they were shown,
+// and a name whose own isolates the step changed comes back as read.
 TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
     using rigmere::text::shownFileText;
     using rigmere::text::unisolated;
@@ -343,10 +344,12 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
         {"a right-to-left name", shownFileText(hebrew), hebrew},
         {"a title of several wrapped names", title, hebrew + " \u00B7 Amp\u202E01 \u00B7 2 of 3"},
         {"an override stays, its wrap goes", shownFileText("1 \u202Egnp.exe"), "1 \u202Egnp.exe"},
-        {"the name's own isolates stay, but a first-strong one, which no wrap differs from",
-         shownFileText("a\u2067b\u2069c\u2068d\u2069"), "a\u2067b\u2069cd"},
+        {"the name's own isolates stay, its first-strong one too", shownFileText("a\u2067b\u2069c\u2068d\u2069"),
+         "a\u2067b\u2069c\u2068d\u2069"},
         {"a wrap within a wrap", "\u2068" + shownFileText(hebrew) + " \u00B7 1 of 2\u2069", hebrew + " \u00B7 1 of 2"},
-        {"an isolate the name left open comes out closed, as shown", shownFileText("a\u2066b"), "a\u2066b\u2069"},
+        {"an isolate the name left open stays open, the step's closer goes", shownFileText("a\u2066b"), "a\u2066b"},
+        {"a stray closer of the name's comes back in its place", "x " + shownFileText("Stage \u2069Left \u05D0") + " y",
+         "x Stage \u2069Left \u05D0 y"},
         {"characters no wrap is made of stay", "\u2065b\uFFF0c", "\u2065b\uFFF0c"},
         {"replacement characters stay", shownFileText("\u05D0\ab"), "\u05D0\uFFFDb"},
         {"a selection without the wrap's closer", "x \u2068" + hebrew, "x " + hebrew},

@@ -1,7 +1,6 @@
 #include "drawing/PdfRender.h"
 
 #include "drawing/Fonts.h"
-#include "util/QuotedText.h"
 
 namespace rigmere::PDFRender {
 
@@ -21,9 +20,7 @@ QByteArray render(const ReportMeta& meta, const std::string& title, bool landsca
     const int pageCount = measuring.finish();
     if (passes) passes->measuredPages = pageCount;
 
-    // The title a PDF reader shows keeps its bytes without the name step's
-    // marks, which serve what is copied out of a window.
-    PdfCanvas canvas(QString::fromStdString(text::withoutStepMarks(title)), QString::fromStdString("Rigmere " + meta.appVersion),
+    PdfCanvas canvas(QString::fromStdString(title), QString::fromStdString("Rigmere " + meta.appVersion),
                      measuring.pageSize());
     if (progress) progress->begin(WorkProgress::Stage::drawing, pageCount);
     Composer drawing(&canvas, meta, pageCount, engine);

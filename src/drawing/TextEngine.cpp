@@ -11,7 +11,6 @@
 
 #include "drawing/ParagraphLines.h"
 #include "drawing/TextCut.h"
-#include "util/QuotedText.h"
 #include "util/Text.h"
 
 namespace rigmere {
@@ -454,10 +453,6 @@ QString displayText(std::string_view utf8, const TextStyle& style) {
         if ((u < 0x20 && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
             s[i] = QChar(0xFFFD);
     }
-    // The name step's marks serve what is copied out of a window; a page
-    // keeps its bytes without them.
-    s.remove(QChar(text::turnedIsolateMark));
-    s.remove(QChar(text::strayCloserMark));
     // QTextLayout breaks lines only at U+2028.
     s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     s.replace(QLatin1Char('\n'), QChar::LineSeparator);

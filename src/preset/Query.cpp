@@ -48,7 +48,7 @@ std::string Query::searched(std::string_view typed) {
     for (size_t pos = 0; pos < typed.size();) {
         const size_t at = pos;
         const char32_t cp = utf8::next(typed, pos);
-        if (!text::isBidiControl(cp) && !text::isStepMark(cp)) kept.append(typed.substr(at, pos - at));
+        if (!text::isBidiControl(cp)) kept.append(typed.substr(at, pos - at));
     }
     return std::string(text::trimWhitespace(kept));
 }

@@ -19,4 +19,9 @@ inline constexpr size_t maxShownNameCharacters = 80;
 // isolates a right-to-left name.
 std::string shownFileName(std::string_view name, size_t maxCharacters = maxShownNameCharacters);
 
+// The same name as a copy of it gives it: as the file system holds it, each
+// control character and separator as the U+FFFD shown for it; a name cut
+// for showing, as cut.
+std::string copiedFileName(std::string_view name, size_t maxCharacters = maxShownNameCharacters);
+
 }  // namespace rigmere::text

@@ -28,7 +28,6 @@ bool shownAsReplacement(char32_t cp) { return text::isControl(cp) || cp == 0x202
 void foldCodePoint(char32_t cp, std::string& out, Unshown unshown = Unshown::asShown) {
     if (text::isBidiControl(cp)) return;
     if (unshown == Unshown::asShown) {
-        if (text::isStepMark(cp)) return;
         if (shownAsReplacement(cp)) cp = 0xFFFD;
     }
     utf8proc_int32_t buffer[16];
@@ -57,7 +56,7 @@ FoldedText::FoldedText(std::string_view original) {
         foldCodePoint(cp, folded_);
         size_t produced = folded_.size() - before;
         if (produced == 0) {
-            if (text::isBidiControl(cp) || text::isStepMark(cp)) continue;
+            if (text::isBidiControl(cp)) continue;
             // A stripped mark belongs to the letter before it.
             for (size_t i = before; i > 0 && originEnd_[i - 1] == start; --i) originEnd_[i - 1] = static_cast<uint32_t>(pos);
             continue;

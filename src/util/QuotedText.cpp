@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "util/Utf8.h"
@@ -92,10 +95,9 @@ std::string shown(std::string_view text, bool keepTabs) {
     if (isolate) utf8::append(out, firstStrongIsolate);
     // The text's own isolates stay within its wrap: a closer with none of
     // its openers left to close would end the wrap early and free what
-    // follows it (an override with it), so it stands as its mark; and each
-    // opener left open is closed, or the wrap's closer would close it rather
-    // than the wrap. The marks let a copy give back the text's own isolates
-    // and only those.
+    // follows it (an override with it), so it is left out; and each opener
+    // left open is closed, or the wrap's closer would close it rather than
+    // the wrap.
     size_t openIsolates = 0;
     for (size_t pos = 0; pos < text.size();) {
         if (printableAscii(text[pos])) {
@@ -106,30 +108,64 @@ std::string shown(std::string_view text, bool keepTabs) {
         const char32_t cp = utf8::next(text, pos);
         if (opensIsolate(cp)) {
             ++openIsolates;
-            utf8::append(out, cp);
-            if (cp == firstStrongIsolate) utf8::append(out, turnedIsolateMark);
-            continue;
-        }
-        if (cp == popDirectionalIsolate) {
-            if (openIsolates == 0) {
-                utf8::append(out, strayCloserMark);
-                continue;
-            }
+        } else if (cp == popDirectionalIsolate) {
+            if (openIsolates == 0) continue;
             --openIsolates;
         }
         utf8::append(out, replaced(cp) ? char32_t(0xFFFD) : cp);
     }
-    for (; openIsolates > 0; --openIsolates) {
-        utf8::append(out, popDirectionalIsolate);
-        utf8::append(out, turnedIsolateMark);
-    }
+    for (; openIsolates > 0; --openIsolates) utf8::append(out, popDirectionalIsolate);
     if (isolate) utf8::append(out, popDirectionalIsolate);
     return out;
 }
 
 }  // namespace
 
-std::string shownFileText(std::string_view text) { return shown(text, false); }
+namespace {
+
+// The names holding isolates of their own that the label step showed, each
+// by what it showed: a text composed of shown names as plain text (a label
+// an index worded) cannot tell a name's own isolates from what the step
+// changed in them, and a copy of it gives back each such name from here.
+// Names without an isolate of their own come back exactly without it.
+class OwnIsolates {
+public:
+    void note(std::string shownText, std::string copy) {
+        const std::lock_guard<std::mutex> locked(lock_);
+        // Bounded: a file of hostile names cannot grow it without end.
+        if (copies_.size() < 100000) copies_.emplace(std::move(shownText), std::move(copy));
+    }
+    std::optional<std::string> copyOf(std::string_view shownText) const {
+        const std::lock_guard<std::mutex> locked(lock_);
+        if (copies_.empty()) return std::nullopt;
+        const auto found = copies_.find(std::string(shownText));
+        if (found == copies_.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::unordered_map<std::string, std::string> copies_;
+};
+
+OwnIsolates& ownIsolates() {
+    static OwnIsolates kept;
+    return kept;
+}
+
+bool holdsIsolate(std::string_view text) {
+    for (const char* isolate : {"\u2066", "\u2067", "\u2068", "\u2069"})
+        if (text.find(isolate) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string shownFileText(std::string_view text) {
+    std::string out = shown(text, false);
+    if (holdsIsolate(text)) ownIsolates().note(out, copiedFileText(text));
+    return out;
+}
 
 namespace {
 
@@ -148,7 +184,6 @@ bool throughTheStep(std::string_view text) {
         // ill-formed byte decodes as one too, and must take the step.
         if (cp == 0xFFFD && text.substr(at, pos - at) != "�") return false;
         if (cp != 0xFFFD && replacedInLabels(cp)) return false;
-        if (isStepMark(cp)) continue;
         if (cp >= 0x2066 && cp <= 0x2068) {
             ++depth;
         } else if (cp == 0x2069) {
@@ -163,19 +198,50 @@ bool throughTheStep(std::string_view text) {
 
 }  // namespace
 
+std::string copiedFileText(std::string_view text, bool keepTabs) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        if (printableAscii(text[pos])) {
+            out += text[pos];
+            ++pos;
+            continue;
+        }
+        const size_t at = pos;
+        const char32_t cp = utf8::next(text, pos);
+        // An ill-formed byte decodes as U+FFFD, which is what a label shows.
+        if (replacedInLabels(cp) && !(keepTabs && cp == '\t')) utf8::append(out, char32_t(0xFFFD));
+        else out.append(text.substr(at, pos - at));
+    }
+    return out;
+}
+
+namespace {
+
+// Where the isolate opened just before `pos` ends, past its closer; npos
+// when it is not closed.
+size_t wrapEnd(std::string_view text, size_t pos) {
+    size_t depth = 1;
+    while (pos < text.size()) {
+        if (printableAscii(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const char32_t cp = utf8::next(text, pos);
+        if (opensIsolate(cp)) ++depth;
+        else if (cp == popDirectionalIsolate && --depth == 0) return pos;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string unisolated(std::string_view shown) {
     std::string out;
     out.reserve(shown.size());
-    // For each isolate open at this point: whether it is the text's own
-    // (it stays), not a wrap of the step.
+    // For each isolate open at this point: whether it is the text's own (it
+    // stays), not a wrap of the step.
     std::vector<bool> open;
-    // Reads the mark right after an isolate character, if there is one.
-    const auto turned = [&shown](size_t& pos) {
-        size_t after = pos;
-        if (after >= shown.size() || utf8::next(shown, after) != turnedIsolateMark) return false;
-        pos = after;
-        return true;
-    };
     for (size_t pos = 0; pos < shown.size();) {
         if (printableAscii(shown[pos])) {
             out += shown[pos];
@@ -184,36 +250,26 @@ std::string unisolated(std::string_view shown) {
         }
         const size_t at = pos;
         const char32_t cp = utf8::next(shown, pos);
+        if (cp == firstStrongIsolate) {
+            // A name with isolates of its own, shown by the step: as read.
+            if (const size_t end = wrapEnd(shown, pos); end != std::string_view::npos)
+                if (std::optional<std::string> copy = ownIsolates().copyOf(shown.substr(at, end - at))) {
+                    out += *copy;
+                    pos = end;
+                    continue;
+                }
+        }
         if (opensIsolate(cp)) {
-            const bool own = (cp != firstStrongIsolate) != turned(pos);
+            const bool own = cp != firstStrongIsolate;
             open.push_back(own);
             if (own) utf8::append(out, cp);
         } else if (cp == popDirectionalIsolate) {
-            bool own = false;
-            if (!open.empty()) {
-                own = open.back();
-                open.pop_back();
-            }
-            if (turned(pos)) own = false;
-            if (own) utf8::append(out, cp);
-        } else if (cp == strayCloserMark) {
-            utf8::append(out, popDirectionalIsolate);
-        } else if (cp != turnedIsolateMark) {
+            if (open.empty()) continue;
+            if (open.back()) utf8::append(out, cp);
+            open.pop_back();
+        } else {
             out.append(shown.substr(at, pos - at));
         }
-    }
-    return out;
-}
-
-std::string withoutStepMarks(std::string_view shown) {
-    // Nearly every text holds no mark, and is returned without decoding.
-    if (shown.find("\u2065") == std::string_view::npos && shown.find("\uFFF0") == std::string_view::npos)
-        return std::string(shown);
-    std::string out;
-    out.reserve(shown.size());
-    for (size_t pos = 0; pos < shown.size();) {
-        const size_t at = pos;
-        if (!isStepMark(utf8::next(shown, pos))) out.append(shown.substr(at, pos - at));
     }
     return out;
 }

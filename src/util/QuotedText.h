@@ -30,37 +30,18 @@ bool isControl(char32_t cp);
 // Arabic presentation forms, and the right-to-left blocks past the BMP).
 bool isRightToLeftLetter(char32_t cp);
 
-// The name step's own marks. Each is a code point no version of Unicode has
-// given a character, so no file's text means anything by one; each is
-// invisible, takes no room and orders nothing (the bidirectional algorithm
-// leaves it out, as it leaves out a joiner). They record what the step
-// changed in a name's own isolates, so that what leaves a window can undo
-// exactly that and nothing of the name's own. The step leaves a mark it
-// meets as it is, so a text through the step already keeps its marks if it
-// goes through again.
-//
-// Right after U+2068 FIRST STRONG ISOLATE: the isolate is the name's own,
-// not a wrap of the step. Right after U+2069 POP DIRECTIONAL ISOLATE: the
-// closer is one the step added to an isolate the name left open.
-inline constexpr char32_t turnedIsolateMark = 0x2065;
-// Where the name holds a U+2069 that closes nothing: standing as itself it
-// would close the step's wrap around the name.
-inline constexpr char32_t strayCloserMark = 0xFFF0;
-
-// Whether the code point is one of the name step's marks.
-inline bool isStepMark(char32_t cp) { return cp == turnedIsolateMark || cp == strayCloserMark; }
-
 // A file's own text as a label shows it, alone or among our words. Each
 // control character, line or paragraph separator and ill-formed byte shows
 // as U+FFFD, so a label never draws a box or breaks onto a second line. Text
 // holding a bidirectional control or a right-to-left letter is then wrapped
 // in U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE, which
 // ends any override it opens and keeps its direction from pulling in the
-// neutrals and digits beside it, so the rest of the label keeps its order. Inside the wrap the text's own
-// isolates are balanced: a U+2069 that would close the wrap stands as
-// strayCloserMark, and an isolate the text leaves open is closed by a
-// U+2069 marked turnedIsolateMark; the text's own U+2068 is marked
-// turnedIsolateMark too. Text holding none of these is returned as it is.
+// neutrals and digits beside it, so the rest of the label keeps its order.
+// Inside the wrap the text's own isolates are balanced: a U+2069 that would
+// close the wrap is left out, and an isolate the text leaves open is closed.
+// Text holding none of these is returned as it is. What the step changed is
+// not written into the text: a copy is made from the text as read
+// (copiedFileText), kept beside what is shown.
 std::string shownFileText(std::string_view text);
 
 // The label step for a text that may have been through it already, whole or
@@ -74,23 +55,22 @@ std::string shownFileText(std::string_view text);
 // step.
 std::string shownOnce(std::string_view text);
 
-// What a label's text is once it leaves the window (a copy, a drag, the
-// primary selection, a field filled from a title): the text less exactly
-// what the label step added, so each name's own characters come out as they
-// were shown, its own isolates included. The step's wraps go, each U+2068
-// (without a mark) with the U+2069 that closes it, however deeply wrapped
-// (a text composed of wrapped names may be wrapped again); a U+2069 goes or
-// stays with the isolate it closes, but for one marked as added; a stray
-// closer's mark gives the name's U+2069 back; the marks go. A part of a
-// label (a selection) may hold one end of a wrap without the other: a
-// U+2069 that closes nothing in the part goes, as it most likely ends a wrap.
-std::string unisolated(std::string_view shown);
+// A file's own text as a copy of what a label shows gives it (the
+// clipboard, the primary selection, a drag, a window's title): every
+// character as read, its bidirectional controls and isolates included, but
+// for those the label step shows as U+FFFD, which a copy gives as U+FFFD
+// too. `keepTabs`: a tab stays a tab, as a log's row shows it.
+std::string copiedFileText(std::string_view text, bool keepTabs = false);
 
-// A label's text where nothing can be taken out of it (a page of a report,
-// a picture): without the step's marks. They take no room, but a PDF would
-// still hold a glyph for each; without them the text is what the step gave
-// before it marked anything, so what is printed keeps its bytes.
-std::string withoutStepMarks(std::string_view shown);
+// What a label's text is once it leaves the window where no copy was kept
+// beside it (a sentence worded elsewhere, quoting names already through the
+// step): the text without the isolates the label step wraps around names.
+// Each U+2068 goes with the U+2069 that closes it, however deeply wrapped; a
+// name's own U+2068 cannot be told from a wrap and goes with them. Other
+// isolates (U+2066, U+2067) stay with their closers. A part of a label (a
+// selection) may hold one end of a wrap without the other: a U+2069 that
+// closes nothing in the part goes, as it most likely ends a wrap.
+std::string unisolated(std::string_view shown);
 
 // The same step, by the name the composed labels were written with.
 inline std::string isolated(std::string_view text) { return shownFileText(text); }

@@ -1,5 +1,7 @@
 #include "util/Sentence.h"
 
+#include "util/FileNameText.h"
+#include "util/QuotedText.h"
 #include "util/Utf8.h"
 
 namespace rigmere {
@@ -19,24 +21,15 @@ std::string cut(std::string_view text, std::size_t most) {
 bool isIsolateOpener(char32_t cp) { return cp >= 0x2066 && cp <= 0x2068; }
 bool isEmbeddingOpener(char32_t cp) { return (cp >= 0x202A && cp <= 0x202B) || (cp >= 0x202D && cp <= 0x202E); }
 
-// The guard of worded(): the rules every shown text keeps, made to hold. It
-// marks what it changes in isolates as the name step marks it, so a copy of
-// the sentence gives its own isolates back and only those.
+// The guard of worded(): the rules every shown text keeps, made to hold.
 std::string guarded(std::string_view text) {
-    // An isolate open at this point, and whether it is the text's own (a
-    // copy keeps it) rather than a wrap of the name step.
-    enum class Opened { ownIsolate, wrap, embedding };
+    enum class Opened { isolate, embedding };
     std::vector<Opened> open;
     std::size_t isolates = 0;
     std::string out;
     out.reserve(text.size() + 8);
     const auto closeLine = [&] {
-        for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (*it == Opened::embedding) continue;
-            out += "\u2069";
-            if (*it == Opened::ownIsolate) utf8::append(out, text::turnedIsolateMark);
-        }
-        isolates = 0;
+        for (; isolates > 0; --isolates) out += "\u2069";
         open.clear();
     };
     for (std::size_t pos = 0; pos < text.size();) {
@@ -55,18 +48,11 @@ std::string guarded(std::string_view text) {
             continue;
         }
         if (isIsolateOpener(cp)) {
-            // A first-strong isolate is a wrap of the name step unless its
-            // mark, which follows it, says otherwise.
-            std::size_t after = pos;
-            const bool marked = after < text.size() && utf8::next(text, after) == text::turnedIsolateMark;
-            open.push_back(cp == 0x2068 && !marked ? Opened::wrap : Opened::ownIsolate);
+            open.push_back(Opened::isolate);
             ++isolates;
         } else if (cp == 0x2069) {
-            if (isolates == 0) {
-                utf8::append(out, text::strayCloserMark);
-                continue;
-            }
-            while (open.back() == Opened::embedding) open.pop_back();
+            if (isolates == 0) continue;
+            while (open.back() != Opened::isolate) open.pop_back();
             open.pop_back();
             --isolates;
         } else if (isEmbeddingOpener(cp)) {
@@ -85,17 +71,25 @@ std::string guarded(std::string_view text) {
 }  // namespace
 
 Sentence Sentence::name(std::string_view name, std::size_t mostCharacters) {
-    return {Made{}, text::shownFileText(cut(name, mostCharacters))};
+    const std::string kept = cut(name, mostCharacters);
+    return {Made{}, text::shownFileText(kept), text::copiedFileText(kept)};
 }
 
 Sentence Sentence::fileName(std::string_view name, std::size_t mostCharacters) {
-    return {Made{}, text::shownFileName(name, mostCharacters)};
+    return {Made{}, text::shownFileName(name, mostCharacters), text::copiedFileName(name, mostCharacters)};
 }
 
-Sentence Sentence::number(long long value) { return {Made{}, std::to_string(value)}; }
+Sentence Sentence::number(long long value) {
+    std::string digits = std::to_string(value);
+    return {Made{}, digits, digits};
+}
 
 Sentence Sentence::worded(std::string_view sentence, std::size_t mostCharacters) {
-    return {Made{}, guarded(cut(sentence, mostCharacters))};
+    // Worded elsewhere, its names are in it only as shown: a copy gives it
+    // without the isolates the name step wraps around names.
+    std::string shown = guarded(cut(sentence, mostCharacters));
+    std::string copy = text::unisolated(shown);
+    return {Made{}, std::move(shown), std::move(copy)};
 }
 
 Sentence Sentence::of(const std::exception& error) { return worded(error.what()); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ public:
     static Sentence joined(const std::vector<Sentence>& parts, const Sentence& separator);
 
     Sentence& operator+=(const Sentence& more) {
+        if (copy_ || more.copy_) copy_ = copied() + more.copied();
         text_ += more.text_;
         return *this;
     }
@@ -73,14 +75,26 @@ public:
 
     // The text, UTF-8, as the user reads it.
     const std::string& text() const { return text_; }
+    // The text as a copy of it gives it (the clipboard, the primary
+    // selection, a drag, a window's title): our words as they are, each name
+    // as read, with nothing the steps added to show it (the isolates around
+    // it, the closers that keep its own isolates inside them) and nothing
+    // they left out of it (its own bidirectional controls), each control
+    // character as the U+FFFD shown for it. Made beside the text from the
+    // name itself, so that no character of a name can be mistaken for
+    // something a step added.
+    const std::string& copied() const { return copy_ ? *copy_ : text_; }
     bool empty() const { return text_.empty(); }
     bool operator==(const Sentence&) const = default;
 
 private:
     struct Made {};
-    Sentence(Made, std::string text) : text_(std::move(text)) {}
+    Sentence(Made, std::string text, std::string copy)
+        : text_(std::move(text)), copy_(copy == text_ ? std::nullopt : std::optional(std::move(copy))) {}
 
     std::string text_;
+    // What a copy gives, where it is not the text.
+    std::optional<std::string> copy_;
 };
 
 }  // namespace rigmere

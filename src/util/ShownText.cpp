@@ -7,21 +7,35 @@
 
 namespace rigmere {
 
-ShownText ShownText::name(std::string_view name) { return {Made{}, text::shownFileText(name)}; }
+ShownText ShownText::name(std::string_view name) {
+    return {Made{}, text::shownFileText(name), text::copiedFileText(name)};
+}
 
 ShownText ShownText::fileName(std::string_view name, std::size_t mostCharacters) {
-    return {Made{}, text::shownFileName(name, mostCharacters)};
+    return {Made{}, text::shownFileName(name, mostCharacters), text::copiedFileName(name, mostCharacters)};
 }
 
-ShownText ShownText::lines(std::string_view text) { return {Made{}, text::shownFileLines(text)}; }
-
-ShownText ShownText::logLine(std::string_view line) { return {Made{}, text::shownLogLine(line)}; }
-
-ShownText ShownText::number(long long value) { return {Made{}, std::to_string(value)}; }
-
-ShownText ShownText::worded(std::string_view text) {
-    return {Made{}, Sentence::worded(text).text()};
+ShownText ShownText::lines(std::string_view text) {
+    // A copy's lines as the text shows them: joined by LF.
+    std::string copy;
+    copy.reserve(text.size());
+    for (size_t start = 0;;) {
+        const size_t end = text.find_first_of("\r\n", start);
+        copy += text::copiedFileText(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        copy += '\n';
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return {Made{}, text::shownFileLines(text), std::move(copy)};
 }
+
+ShownText ShownText::logLine(std::string_view line) {
+    return {Made{}, text::shownLogLine(line), text::copiedFileText(line, true)};
+}
+
+ShownText ShownText::number(long long value) { return Sentence::number(value); }
+
+ShownText ShownText::worded(std::string_view text) { return Sentence::worded(text); }
 
 ShownText ShownText::joined(const std::vector<ShownText>& parts, const ShownText& separator) {
     ShownText out;

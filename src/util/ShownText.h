@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,7 @@ public:
     ShownText(const char (&words)[N]) : text_(words, N - 1) {}
 
     // A sentence is made by the same steps.
-    ShownText(const Sentence& sentence) : text_(sentence.text()) {}
+    ShownText(const Sentence& sentence) : ShownText(Made{}, sentence.text(), sentence.copied()) {}
 
     // A name from a file, another system or the user (a device, a channel, a
     // role, a switch, a note): each control character and separator as
@@ -70,6 +71,7 @@ public:
     static ShownText joined(const std::vector<ShownText>& parts, const ShownText& separator);
 
     ShownText& operator+=(const ShownText& more) {
+        if (copy_ || more.copy_) copy_ = copied() + more.copied();
         text_ += more.text_;
         return *this;
     }
@@ -80,6 +82,9 @@ public:
 
     // The text, UTF-8, as the user reads it.
     const std::string& text() const { return text_; }
+    // The text as a copy of it gives it, as Sentence::copied: each name as
+    // read, made beside what is shown, less nothing of the name's own.
+    const std::string& copied() const { return copy_ ? *copy_ : text_; }
     bool empty() const { return text_.empty(); }
     bool operator==(const ShownText&) const = default;
     // Read as plain text, as a lookup or a test compares what is shown;
@@ -95,9 +100,12 @@ public:
 
 private:
     struct Made {};
-    ShownText(Made, std::string text) : text_(std::move(text)) {}
+    ShownText(Made, std::string text, std::string copy)
+        : text_(std::move(text)), copy_(copy == text_ ? std::nullopt : std::optional(std::move(copy))) {}
 
     std::string text_;
+    // What a copy gives, where it is not the text.
+    std::optional<std::string> copy_;
 };
 
 }  // namespace rigmere

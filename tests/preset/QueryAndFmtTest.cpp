@@ -18,7 +18,7 @@ TEST(Query, TrimsBlanksButNotLineBreaks) {
 // looks through them (a field of them alone is empty), and quotes what was
 // typed as it was typed.
 TEST(Query, LooksThroughBidirectionalControlsAndQuotesThemAsTyped) {
-    for (const char* marksAlone : {"\u2068\u2069", " \u2067 \u2069\u200F ", "\u2065\uFFF0"}) {
+    for (const char* marksAlone : {"\u2068\u2069", " \u2067 \u2069\u200F "}) {
         EXPECT_TRUE(Query(marksAlone).isEmpty()) << marksAlone;
         EXPECT_FALSE(Query(marksAlone).matches("anything")) << marksAlone;
         EXPECT_EQ(Query(marksAlone), Query()) << marksAlone;

@@ -21,10 +21,6 @@ static_assert(!std::is_convertible_v<std::string, Sentence>);
 namespace sentencetest {
 
 const std::string rlo = "\u202E", fsi = "\u2068", pdi = "\u2069", lri = "\u2066";
-// The name step's marks: an isolate character turned (an added closer), a
-// stray closer of the name's own.
-const std::string turned = "\u2065", stray = "\uFFF0";
-
 
 TEST(Sentence, NamesAreIsolatedAndCutWhereTheyStand) {
     struct Case {
@@ -39,8 +35,8 @@ TEST(Sentence, NamesAreIsolatedAndCutWhereTheyStand) {
         {"an override ends with its name, the words after it keep their order",
          Sentence("These notes are for ") + Sentence::name("Other " + rlo + "worht\a Show") + Sentence(", not this."),
          "These notes are for " + fsi + "Other " + rlo + "worht\uFFFD Show" + pdi + ", not this."},
-        {"a closer of nothing in the name stands as its mark, an opener left open is closed",
-         Sentence::name("a" + pdi + "-" + rlo + "b" + lri), fsi + "a" + stray + "-" + rlo + "b" + lri + pdi + turned + pdi},
+        {"a closer of nothing in the name is left out, an opener left open is closed",
+         Sentence::name("a" + pdi + "-" + rlo + "b" + lri), fsi + "a-" + rlo + "b" + lri + pdi + pdi},
         {"a long name is cut after 200 characters", Sentence::name(longName),
          std::string(200, 'a') + "\u2026"},
         {"a line break in a name does not break the sentence", Sentence::name("two\nlines\u2028"),
@@ -56,6 +52,41 @@ TEST(Sentence, FileNamesLoseTheirOverridesAndKeepBothEnds) {
     EXPECT_EQ(cut.text(), std::string(10, 'x') + "\u2026" + "xxxx.json");
 }
 
+// A copy of a sentence is made beside it from each name as read: the name's
+// own isolates and overrides, a file name's too, and every character of it
+// (U+2065, U+FFF0), each control as the U+FFFD shown for it; our words as
+// they are. A sentence worded elsewhere gives its text less the wraps.
+TEST(Sentence, CopiesAreMadeFromTheNamesAsRead) {
+    const std::string hebrew = "\u05DE";
+    struct Case {
+        const char* what;
+        Sentence made;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"a file's name with isolates of its own", Sentence("The document \u201C") +
+             Sentence::fileName("R" + pdi + "B " + fsi + hebrew + pdi + ".cca") + Sentence("\u201D could not be opened."),
+         "The document \u201CR" + pdi + "B " + fsi + hebrew + pdi + ".cca\u201D could not be opened."},
+        {"a file's name with an override and a control", Sentence::fileName("junk-" + rlo + "gfc\a.exe"),
+         "junk-" + rlo + "gfc\uFFFD.exe"},
+        {"a file's name cut for showing, as cut", Sentence::fileName(std::string(100, 'x') + rlo + ".json", 20),
+         std::string(10, 'x') + "\u2026" + "xxxx.json"},
+        {"a name with a closer of nothing and an isolate left open",
+         Sentence("For ") + Sentence::name("a" + pdi + "-" + rlo + "b" + lri) + Sentence("."),
+         "For a" + pdi + "-" + rlo + "b" + lri + "."},
+        {"a name holding U+2065 and U+FFF0", Sentence::name("FOH\u2065Con\uFFF0sole " + hebrew),
+         "FOH\u2065Con\uFFF0sole " + hebrew},
+        {"a long name, cut as shown", Sentence::name(std::string(300, 'a') + pdi), std::string(200, 'a') + "\u2026"},
+        {"a number", Sentence::number(-12), "-12"},
+        {"a sentence worded elsewhere, without its wraps", Sentence::worded("x " + fsi + hebrew + pdi + " y"),
+         "x " + hebrew + " y"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.made.copied(), c.copied) << c.what;
+    const Sentence joined = Sentence::joined({Sentence::name(hebrew + pdi), Sentence("b")}, Sentence(", "));
+    EXPECT_EQ(joined.copied(), hebrew + pdi + ", b");
+    EXPECT_EQ(joined.text(), fsi + hebrew + pdi + ", b");
+}
+
 TEST(Sentence, WordedSentencesAreGuarded) {
     struct Case {
         const char* what;
@@ -69,9 +100,9 @@ TEST(Sentence, WordedSentencesAreGuarded) {
         {"an override outside any isolate is left out", "x " + rlo + "yz", "x yz"},
         {"an isolated override stays, closed with its isolate", "x " + fsi + rlo + "yz" + pdi + " w",
          "x " + fsi + rlo + "yz" + pdi + " w"},
-        {"an isolate left open is closed where its line ends, marked as added unless it is a wrap",
-         fsi + "a\nb" + lri + "c" + fsi + turned + "d", fsi + "a" + pdi + "\nb" + lri + "c" + fsi + turned + "d" + pdi + turned + pdi + turned},
-        {"a closer of nothing stands as its mark", pdi + "a\u202C", stray + "a"},
+        {"an isolate left open is closed where its line ends", fsi + "a\nb" + lri + "c" + fsi + "d",
+         fsi + "a" + pdi + "\nb" + lri + "c" + fsi + "d" + pdi + pdi},
+        {"a closer of nothing is left out", pdi + "a\u202C", "a"},
     };
     for (const Case& c : cases) EXPECT_EQ(Sentence::worded(c.worded).text(), c.expected) << c.what;
     EXPECT_EQ(Sentence::worded("abcdef", 3).text(), "abc\u2026");

@@ -8,6 +8,7 @@
 #include "util/Numbers.h"
 #include "util/FileNameText.h"
 #include "util/QuotedText.h"
+#include "util/ShownText.h"
 #include "util/TerminalText.h"
 #include "util/Text.h"
 #include "util/Time.h"
@@ -269,18 +270,20 @@ TEST(TextUtilities, ShownFileTextReplacesControlsAndIsolatesRightToLeftText) {
         {"ill-formed bytes", "bad\xFF\xE2\x81 end\xC3", "bad\uFFFD\uFFFD end\uFFFD"},
         {"encoded surrogate", "s\xED\xA0\x80", "s\uFFFD\uFFFD\uFFFD"},
         {"override", "1 \u202Egnp.exe", "\u20681 \u202Egnp.exe\u2069"},
-        // The step's marks: U+2065 after an isolate character it turned (the
-        // text's own U+2068, a closer the step added), U+FFF0 for a closer of
-        // the text's own that closes nothing.
-        {"isolate left open, closed inside the wrap by a marked closer", "a\u2066b", "\u2068a\u2066b\u2069\u2065\u2069"},
-        {"isolates closed by the text kept, its first-strong one marked as its own",
-         "a\u2067b\u2069c\u2068d\u2066e\u2069\u2069", "\u2068a\u2067b\u2069c\u2068\u2065d\u2066e\u2069\u2069\u2069"},
-        {"a closer of nothing stands as its mark, so the override stays in the wrap", "a\u2069\u202Eevil",
-         "\u2068a\uFFF0\u202Eevil\u2069"},
-        {"closers beyond the text's own isolates stand as marks", "\u2066a\u2069\u2069b\u2069",
-         "\u2068\u2066a\u2069\uFFF0b\uFFF0\u2069"},
-        {"a text through the step already keeps its marks", "\u2068a\uFFF0\u202Eevil\u2069",
-         "\u2068\u2068\u2065a\uFFF0\u202Eevil\u2069\u2069"},
+        // The text's own isolates stay inside the wrap: one left open is
+        // closed, a closer of nothing is left out.
+        {"isolate left open, closed inside the wrap", "a\u2066b", "\u2068a\u2066b\u2069\u2069"},
+        {"isolates closed by the text kept", "a\u2067b\u2069c\u2068d\u2066e\u2069\u2069",
+         "\u2068a\u2067b\u2069c\u2068d\u2066e\u2069\u2069\u2069"},
+        {"a closer of nothing is left out, so the override stays in the wrap", "a\u2069\u202Eevil",
+         "\u2068a\u202Eevil\u2069"},
+        {"closers beyond the text's own isolates are left out", "\u2066a\u2069\u2069b\u2069",
+         "\u2068\u2066a\u2069b\u2069"},
+        // No code point is the step's own: what it changed is kept beside
+        // the text (copiedFileText), never written into it.
+        {"U+2065 and U+FFF0 are a name's characters as any other", "FOH\u2065Con\uFFF0sole",
+         "FOH\u2065Con\uFFF0sole"},
+        {"and stay so inside a wrap", "\u2066a\u2065\uFFF0", "\u2068\u2066a\u2065\uFFF0\u2069\u2069"},
         {"Arabic letter mark", "a\u061Cb", "\u2068a\u061Cb\u2069"},
         {"Hebrew", shalom, "\u2068" + shalom + "\u2069"},
         {"Hebrew among Latin and digits", "Desk " + shalom + " 2", "\u2068Desk " + shalom + " 2\u2069"},
@@ -322,10 +325,11 @@ TEST(TextUtilities, ShownOnceLeavesATextThroughTheStepAsItIs) {
     for (const auto& c : cases) EXPECT_EQ(shownOnce(c.text), c.expected) << c.what;
 }
 
-// What leaves a window is the name's own text: the wraps the step added go,
-// whole or in the part a selection holds, nested too, and everything of the
-// name's own stays as it was shown, its overrides and its left-to-right and
-// right-to-left isolates included.
+// A text shown where no copy was kept beside it (a label an index worded of
+// names through the step) leaves a window without the wraps the step added,
+// whole or in the part a selection holds, nested too; an override and the
+// name's left-to-right and right-to-left isolates stay as they were shown,
+// and a name whose own isolates the step changed comes back as read.
 TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
     using rigmere::text::shownFileText;
     using rigmere::text::unisolated;
@@ -344,9 +348,9 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
          "a\u2067b\u2069c\u2068d\u2069"},
         {"a wrap within a wrap", "\u2068" + shownFileText(hebrew) + " \u00B7 1 of 2\u2069", hebrew + " \u00B7 1 of 2"},
         {"an isolate the name left open stays open, the step's closer goes", shownFileText("a\u2066b"), "a\u2066b"},
-        {"a stray closer of the name's comes back in its place", shownFileText("Stage \u2069Left \u05D0"),
-         "Stage \u2069Left \u05D0"},
-        {"a selection that begins with a mark of the step", "\u2065b\uFFF0c", "b\u2069c"},
+        {"a stray closer of the name's comes back in its place", "x " + shownFileText("Stage \u2069Left \u05D0") + " y",
+         "x Stage \u2069Left \u05D0 y"},
+        {"characters no wrap is made of stay", "\u2065b\uFFF0c", "\u2065b\uFFF0c"},
         {"replacement characters stay", shownFileText("\u05D0\ab"), "\u05D0\uFFFDb"},
         {"a selection without the wrap's closer", "x \u2068" + hebrew, "x " + hebrew},
         {"a selection without the wrap's opener", hebrew + "\u2069 \u00B7 2", hebrew + " \u00B7 2"},
@@ -359,42 +363,44 @@ TEST(TextUtilities, UnisolatedGivesBackTheNamesOwnTextAsShown) {
 
 // A name copied out of a window is the name: whatever isolates of its own
 // it holds (one it begins with, one it leaves open, a closer of nothing,
-// isolates within isolates), alone in a label or among our words and other
-// names, wrapped once or again. Printed, the same texts are what the step
-// gave before it marked anything: a PDF keeps its bytes.
-TEST(TextUtilities, CopiesGiveBackEveryNamesOwnIsolatesAndPrintsKeepTheirBytes) {
+// isolates within isolates) and whatever characters (U+2065, U+FFF0), alone
+// or among our words and other names, each control as the U+FFFD shown for
+// it. What is shown and printed holds none of what a copy is made from.
+TEST(TextUtilities, CopiesGiveBackEveryNamesOwnCharactersAndShownTextHoldsNoneOfTheirs) {
+    using rigmere::ShownText;
     using rigmere::text::shownFileText;
-    using rigmere::text::unisolated;
-    using rigmere::text::withoutStepMarks;
     const std::string hebrew = "\u05DE\u05D2\u05D1\u05E8";
     const struct {
         const char* what;
-        std::string name, printed;
+        std::string name, copied;
     } names[] = {
-        {"right to left", hebrew + " FOH", "\u2068" + hebrew + " FOH\u2069"},
-        {"a closer of nothing", "FOH\u2069 Console", "\u2068FOH Console\u2069"},
-        {"a closer of nothing between letters", "Rack\u2069" "B", "\u2068RackB\u2069"},
-        {"beginning with its own right-to-left isolate, left open", "\u2067" + hebrew + " 2",
-         "\u2068\u2067" + hebrew + " 2\u2069\u2069"},
-        {"beginning with its own first-strong isolate", "\u2068" + hebrew + "\u2069 FOH",
-         "\u2068\u2068" + hebrew + "\u2069 FOH\u2069"},
+        {"right to left", hebrew + " FOH", hebrew + " FOH"},
+        {"a closer of nothing", "FOH\u2069 Console", "FOH\u2069 Console"},
+        {"a closer of nothing between letters", "Rack\u2069" "B", "Rack\u2069" "B"},
+        {"beginning with its own right-to-left isolate, left open", "\u2067" + hebrew + " 2", "\u2067" + hebrew + " 2"},
+        {"beginning with its own first-strong isolate", "\u2068" + hebrew + "\u2069 FOH", "\u2068" + hebrew + "\u2069 FOH"},
         {"isolates within isolates, one left open", "\u2066a\u2068b\u2067c\u2069\u2069d\u2068e",
-         "\u2068\u2066a\u2068b\u2067c\u2069\u2069d\u2068e\u2069\u2069\u2069"},
-        {"closers of nothing around an override", "\u2069\u202Eevil\u2069\u2069",
-         "\u2068\u202Eevil\u2069"},
-        {"a first-strong isolate closed by a closer of nothing's neighbour", "\u2068\u2069\u2069x",
-         "\u2068\u2068\u2069x\u2069"},
+         "\u2066a\u2068b\u2067c\u2069\u2069d\u2068e"},
+        {"closers of nothing around an override", "\u2069\u202Eevil\u2069\u2069", "\u2069\u202Eevil\u2069\u2069"},
+        {"U+2065, which the step once wrote as a mark", "FOH\u2065Console", "FOH\u2065Console"},
+        {"U+FFF0, which the step once wrote as a mark", "FOH\uFFF0Console", "FOH\uFFF0Console"},
+        {"both after isolates of its own", "\u2068\u2065" + hebrew + "\u2069\u2065\uFFF0", "\u2068\u2065" + hebrew + "\u2069\u2065\uFFF0"},
+        {"controls and separators, as shown", "Main\tStage\a\u2028\u0085", "Main\uFFFDStage\uFFFD\uFFFD\uFFFD"},
+        {"an ill-formed byte, as shown", "bad\xFF" "end", "bad\uFFFDend"},
     };
     for (const auto& n : names) {
-        const std::string shown = shownFileText(n.name);
-        EXPECT_EQ(unisolated(shown), n.name) << n.what;
-        EXPECT_EQ(withoutStepMarks(shown), n.printed) << n.what;
-        // Among our words and another wrapped name, and the whole wrapped
-        // again as a composed title may be.
-        const std::string title = shown + " \u00B7 " + shownFileText(hebrew) + " \u00B7 1 of 2";
-        EXPECT_EQ(unisolated(title), n.name + " \u00B7 " + hebrew + " \u00B7 1 of 2") << n.what;
-        EXPECT_EQ(unisolated("\u2068" + title + "\u2069"), unisolated(title)) << n.what << ", wrapped again";
+        const ShownText shown = ShownText::name(n.name);
+        EXPECT_EQ(shown.text(), shownFileText(n.name)) << n.what;
+        EXPECT_EQ(shown.copied(), n.copied) << n.what;
+        // Among our words and another name.
+        const ShownText title = shown + " \u00B7 " + ShownText::name(hebrew) + " \u00B7 1 of 2";
+        EXPECT_EQ(title.copied(), n.copied + " \u00B7 " + hebrew + " \u00B7 1 of 2") << n.what;
+        EXPECT_EQ(title.text(), shown.text() + " \u00B7 \u2068" + hebrew + "\u2069 \u00B7 1 of 2") << n.what;
     }
+    // A log's row keeps its tabs in the copy as on screen; a file's lines
+    // are joined by line feeds in both.
+    EXPECT_EQ(ShownText::logLine("a\tb\a" + hebrew).copied(), "a\tb\uFFFD" + hebrew);
+    EXPECT_EQ(ShownText::lines("a\u2069\r\n" + hebrew + "\rc\a").copied(), "a\u2069\n" + hebrew + "\nc\uFFFD");
 }
 
 // A file's name where it stands for the file: never another name (an override

@@ -11,7 +11,6 @@
 #include "diagrams/layout/NetMapLayout.h"
 #include "diagrams/layout/NetMapSheet.h"
 #include "preset/PresetModel.h"
-#include "util/QuotedText.h"
 #include "util/Utf8.h"
 
 namespace rigmere {
@@ -543,7 +542,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     double right = rightEdge;
     for (const NetStub& stub : stubs_)
         right = std::max(right, stub.end.x + 6 * m.lineWidth +
-                                    0.62 * m.tagSize * static_cast<double>(utf8::graphemeCount(text::withoutStepMarks(stub.text))));
+                                    0.62 * m.tagSize * static_cast<double>(utf8::graphemeCount(stub.text)));
     // The key under the map keeps its own width: a map of a switch or two
     // is narrower than the key, and the sheet would cut it at its edge.
     right = std::max(right, NetMapSheet::footWidth(m) - m.margin);

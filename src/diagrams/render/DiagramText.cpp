@@ -7,17 +7,11 @@
 #include <set>
 #include <tuple>
 
-#include "util/QuotedText.h"
 
 namespace rigmere::MapRenderer {
 namespace {
 
-// A name as a sheet draws it: without the name step's marks, which serve
-// what is copied out of a window; a page keeps its bytes without them.
-QString fromUtf8(std::string_view s) {
-    const std::string drawn = text::withoutStepMarks(s);
-    return QString::fromUtf8(drawn.data(), qsizetype(drawn.size()));
-}
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 }  // namespace
 

@@ -17,9 +17,7 @@ const QString dash = QStringLiteral("\u2014");
 // The least part of a row's width a device name keeps beside its channel.
 constexpr double nameShare = 0.4;
 
-// Without the name step's marks, which serve what is copied out of a
-// window; a page keeps its bytes without them.
-QString qs(const std::string& s) { return QString::fromStdString(text::withoutStepMarks(s)); }
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // "%3d": numbers below 100 padded to three characters, wider ones whole.
 QString number(int64_t n) {

@@ -11,23 +11,118 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMessageBox>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "util/QuotedText.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/MenuItems.h"
 
 namespace rigmere::copied {
 
 QString fromShown(const QString& shown) { return QString::fromStdString(text::unisolated(shown.toStdString())); }
 
-void putShown(const QString& shown) { QGuiApplication::clipboard()->setText(fromShown(shown)); }
+namespace {
+
+// What shows a text's order and nothing of it: a bidirectional control.
+bool ordersOnly(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// What a layout adds to break a text's lines: a line separator, a break
+// opportunity, a word joiner. A name shows no line separator of its own (it
+// shows as U+FFFD); a break opportunity or a joiner of its own comes along
+// as the copy holds it.
+bool breaksOnly(QChar c) { return c == QChar::LineSeparator || c == QChar(0x200B) || c == QChar(0x2060); }
+
+constexpr char copyProperty[] = "rigmereCopiedText";
+constexpr char titleProperty[] = "rigmereCopiedTitle";
+
+}  // namespace
+
+std::optional<QString> partOf(const QString& shown, const QString& copy, qsizetype from, qsizetype length) {
+    // Each character both hold, where it stands in each; between two of
+    // them, in either, stands only what orders or breaks the text, and the
+    // blanks a line break took the place of.
+    struct Pair {
+        qsizetype shown, copy;
+    };
+    std::vector<Pair> pairs;
+    pairs.reserve(size_t(copy.size()));
+    qsizetype i = 0, j = 0;
+    bool afterBreak = false;
+    while (i < shown.size() || j < copy.size()) {
+        if (i < shown.size() && (ordersOnly(shown[i]) || breaksOnly(shown[i]))) {
+            afterBreak = afterBreak || shown[i] == QChar::LineSeparator;
+            ++i;
+        } else if (j < copy.size() && (ordersOnly(copy[j]) || breaksOnly(copy[j]))) {
+            ++j;
+        } else if (i < shown.size() && j < copy.size() && shown[i] == copy[j]) {
+            pairs.push_back({i++, j++});
+            afterBreak = false;
+        } else if (j < copy.size() && copy[j].isSpace() && (afterBreak || i == shown.size())) {
+            // A blank where a line broke, or ending the text, that the
+            // layout left out.
+            ++j;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const qsizetype to = std::min(from + length, shown.size());
+    from = std::max<qsizetype>(from, 0);
+    const auto before = [](const Pair& p, qsizetype at) { return p.shown < at; };
+    const auto first = std::lower_bound(pairs.begin(), pairs.end(), from, before);
+    const auto end = std::lower_bound(first, pairs.end(), to, before);
+    if (first == end) return QString();
+    // What stands before the part's first character: the copy's own of it
+    // where the part starts at the text's start, or takes in some of what
+    // was shown there.
+    const qsizetype copyBefore = first == pairs.begin() ? 0 : std::prev(first)->copy + 1;
+    const qsizetype start = from == 0 || from < first->shown ? copyBefore : first->copy;
+    // And after its last.
+    const auto last = std::prev(end);
+    const qsizetype copyAfter = end == pairs.end() ? copy.size() : end->copy;
+    const qsizetype stop = to == shown.size() || to > last->shown + 1 ? copyAfter : last->copy + 1;
+    return copy.mid(start, stop - start);
+}
+
+void keepCopy(QWidget& widget, const ShownText& shown) { widget.setProperty(copyProperty, copiedText(shown)); }
+
+QString copyOf(const QLabel& label, qsizetype from, qsizetype length) {
+    const QString text = label.text();
+    if (const QVariant kept = label.property(copyProperty); kept.isValid())
+        if (std::optional<QString> part = partOf(text, kept.toString(), from, length)) return *part;
+    return fromShown(text.mid(from, length));
+}
+
+void putCopy(const QString& copy) { QGuiApplication::clipboard()->setText(copy); }
 
 void putFileText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
-QMimeData* shownTextData(const QString& shown) {
+void putSelected(const QString& copy) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && !copy.isEmpty()) clipboard->setText(copy, QClipboard::Selection);
+}
+
+QMimeData* copyData(const QString& copy) {
     auto* data = new QMimeData;
-    data->setText(fromShown(shown));
+    data->setText(copy);
     return data;
+}
+
+void setWindowTitle(QWidget& window, const ShownText& title) {
+    const QString copy = copiedText(title);
+    window.setProperty(titleProperty, copy);
+    window.setWindowTitle(QString(copy).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+QString windowTitleOf(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    if (const QVariant kept = window.property(titleProperty); kept.isValid()) return kept.toString();
+    return fromShown(window.windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")));
 }
 
 namespace {
@@ -70,10 +165,13 @@ private:
         QPoint at;
         int selectionStart;
         QString selected;
+        QString copy;
     };
 
+    QString selection() const { return copyOf(label_, label_.selectionStart(), label_.selectedText().size()); }
+
     void copy() const {
-        if (label_.hasSelectedText()) putShown(label_.selectedText());
+        if (label_.hasSelectedText()) putCopy(selection());
     }
 
     // On X11 what a user selects is put on the primary selection, which a
@@ -93,8 +191,7 @@ private:
     }
 
     void putSelected() const {
-        if (label_.hasSelectedText())
-            QGuiApplication::clipboard()->setText(fromShown(label_.selectedText()), QClipboard::Selection);
+        if (label_.hasSelectedText()) copied::putSelected(selection());
     }
 
     // The label's own menu (Copy, Select All) would copy the text as shown.
@@ -114,7 +211,7 @@ private:
     void notePress(const QMouseEvent* press) {
         pressed_.reset();
         if (press->button() == Qt::LeftButton && label_.hasSelectedText())
-            pressed_ = Press{press->position().toPoint(), label_.selectionStart(), label_.selectedText()};
+            pressed_ = Press{press->position().toPoint(), label_.selectionStart(), label_.selectedText(), selection()};
     }
 
     // A press on the selection leaves it as it was, and the label would drag
@@ -128,7 +225,7 @@ private:
         pressed_.reset();
         if (label_.selectionStart() != press.selectionStart || label_.selectedText() != press.selected) return false;
         auto* drag = new QDrag(&label_);
-        drag->setMimeData(shownTextData(press.selected));
+        drag->setMimeData(copyData(press.copy));
         drag->exec(Qt::CopyAction);
         return true;
     }
@@ -138,28 +235,74 @@ private:
     bool handling_ = false;
 };
 
-class ItemCopyGuard final : public QObject {
+// An alert's copy keys where none of its texts has a selection (its
+// buttons have the keyboard): the box would copy its texts as shown, with
+// the breaks of its headline's lines.
+class AlertCopyGuard final : public QObject {
 public:
-    explicit ItemCopyGuard(QAbstractItemView& view) : QObject(&view), view_(view) {}
+    explicit AlertCopyGuard(QMessageBox& box) : QObject(&box), box_(box) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (!isCopyKey(event)) return false;
         event->accept();
+        if (event->type() != QEvent::KeyPress) return true;
+        QStringList texts;
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+            if (const auto* label = box_.findChild<QLabel*>(QLatin1String(name)); label && !label->text().isEmpty())
+                texts << copyOf(*label, 0, label->text().size());
+        putCopy(texts.join(QLatin1Char('\n')));
+        return true;
+    }
+
+private:
+    QMessageBox& box_;
+};
+
+// An item's text by the model's copy of it, or as shown less the isolates.
+QString copyOfItem(const QModelIndex& index) {
+    if (const QVariant copy = index.data(copyRole); copy.isValid()) return copy.toString();
+    return fromShown(index.data(Qt::DisplayRole).toString());
+}
+
+class ItemCopyGuard final : public QObject {
+public:
+    explicit ItemCopyGuard(QAbstractItemView& view) : QObject(&view), view_(view), viewport_(view.viewport()) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A click that makes an item current selects it, as a user sees it.
+        // (The viewport is known from the start: it still has events while
+        // the view is being taken down.)
+        if (watched == viewport_) {
+            if (event->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                if (const QModelIndex current = view_.currentIndex(); current.isValid())
+                    putSelected(copyOfItem(current));
+            return false;
+        }
+        if (!isCopyKey(event)) return false;
+        event->accept();
         if (event->type() == QEvent::KeyPress)
-            if (const QModelIndex current = view_.currentIndex(); current.isValid())
-                putShown(current.data(Qt::DisplayRole).toString());
+            if (const QModelIndex current = view_.currentIndex(); current.isValid()) putCopy(copyOfItem(current));
         return true;
     }
 
 private:
     QAbstractItemView& view_;
+    const QObject* viewport_;
 };
 
 }  // namespace
 
 void guardSelection(QLabel& label) { label.installEventFilter(new SelectionGuard(label)); }
 
-void guardItemCopy(QAbstractItemView& view) { view.installEventFilter(new ItemCopyGuard(view)); }
+void guardAlert(QMessageBox& box) { box.installEventFilter(new AlertCopyGuard(box)); }
+
+void guardItemCopy(QAbstractItemView& view) {
+    auto* guard = new ItemCopyGuard(view);
+    view.installEventFilter(guard);
+    view.viewport()->installEventFilter(guard);
+}
 
 }  // namespace rigmere::copied

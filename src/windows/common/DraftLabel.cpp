@@ -16,10 +16,8 @@ DraftLabel::DraftLabel(const ShownText& text, Tone::Choice color, double size, Q
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-// Nothing selects a caption: it is painted without the name step's marks,
-// which its tracking would space as letters.
 QString DraftLabel::caption(const ShownText& text) {
-    return QString::fromStdString(text::upper(text::withoutStepMarks(text.text())));
+    return QString::fromStdString(text::upper(text.text()));
 }
 
 QFont DraftLabel::font(double size) { return Faces::tracked(Faces::mono(size, Faces::Weight::semibold), 1.0); }

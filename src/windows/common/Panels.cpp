@@ -129,9 +129,15 @@ public:
         // label would read a file's "<b>" as markup.
         if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             informative->setTextFormat(Qt::PlainText);
-        // The box lets its texts be selected, and they quote names.
+        // The box lets its texts be selected, and they quote names: a copy
+        // is made from what each says, not from its lines as laid out.
+        if (auto* headline = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            copied::keepCopy(*headline, request.title);
+        if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            copied::keepCopy(*informative, request.message);
         for (QLabel* label : box->findChildren<QLabel*>())
             if (label->textInteractionFlags() & Qt::TextSelectableByMouse) copied::guardSelection(*label);
+        copied::guardAlert(*box);
         if (request.buttons.empty()) request.buttons.push_back("OK");
         QList<QAbstractButton*> buttons;
         for (size_t i = 0; i < request.buttons.size(); ++i) {
@@ -153,7 +159,7 @@ public:
 private:
     static QFileDialog* openDialog(QWidget* asking, const OpenPanelRequest& request) {
         auto* dialog = makeFileDialog(sheetParent(asking), QFileDialog::AcceptOpen);
-        if (!request.message.empty()) dialog->setWindowTitle(shownText(request.message));
+        if (!request.message.empty()) copied::setWindowTitle(*dialog, request.message);
         if (!request.prompt.empty()) dialog->setLabelText(QFileDialog::Accept, withoutMnemonics(shownText(request.prompt)));
         if (const QStringList filters = openNameFilters(request.types); !filters.isEmpty()) dialog->setNameFilters(filters);
         return dialog;

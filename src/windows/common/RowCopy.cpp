@@ -2,13 +2,41 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/MenuItems.h"
 #include "windows/common/VirtualList.h"
 
 namespace rigmere {
 
-void offerRowCopy(VirtualList& list, std::function<void(int)> copyRow) {
+namespace {
+
+// Puts the row a press of the left button selected on the primary selection
+// once the button is let go.
+class RowSelection final : public QObject {
+public:
+    RowSelection(VirtualList& list, std::function<QString(int)> rowText)
+        : QObject(&list), list_(list), rowText_(std::move(rowText)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        if (const auto row = list_.selectedRow()) copied::putSelected(rowText_(*row));
+        return false;
+    }
+
+private:
+    VirtualList& list_;
+    std::function<QString(int)> rowText_;
+};
+
+}  // namespace
+
+void offerRowCopy(VirtualList& list, std::function<QString(int)> rowText) {
+    list.viewport()->installEventFilter(new RowSelection(list, rowText));
+    const auto copyRow = [rowText](int row) { copied::putFileText(rowText(row)); };
     auto* owner = &list;
     list.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(owner, &QWidget::customContextMenuRequested, owner, [owner, copyRow](const QPoint& at) {

@@ -11,11 +11,12 @@ inline QString shownText(const Sentence& sentence) { return QString::fromStdStri
 inline QString shownText(const ShownText& shown) { return QString::fromStdString(shown.text()); }
 
 // A shown text as a widget paints it where nothing can select or copy it (a
-// caption, a chip): without the name step's marks, which only what leaves a
-// window reads. Each takes no room, but a tracked face would space it as a
-// letter.
-inline QString paintedText(const ShownText& shown) {
-    return QString::fromStdString(text::withoutStepMarks(shown.text()));
-}
+// caption, a chip).
+inline QString paintedText(const ShownText& shown) { return shownText(shown); }
+
+// A sentence or a shown text as a copy of it gives it: what leaves a window
+// (a title the desktop reads, a field filled from one, the clipboard).
+inline QString copiedText(const Sentence& sentence) { return QString::fromStdString(sentence.copied()); }
+inline QString copiedText(const ShownText& shown) { return QString::fromStdString(shown.copied()); }
 
 }  // namespace rigmere

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/ShownSentence.h"
 
@@ -22,6 +23,7 @@ ToneLabel::ToneLabel(const ShownText& text, const QFont& font, Tone::Choice tone
 void ToneLabel::setText(const ShownText& text) {
     whole_ = text;
     QLabel::setText(rigmere::shownText(text));
+    copied::keepCopy(*this, text);
 }
 
 void ToneLabel::setTone(Tone::Choice tone, double opacity) {

@@ -65,7 +65,7 @@ ConsoleLogView::ConsoleLogView(std::shared_ptr<const ConsoleFile> file,
     rows_ = std::make_unique<ConsoleLogRows>(model_);
     rows_->setAdvances(std::move(advances));
     list_ = new VirtualList(this);
-    offerRowCopy(*list_, [this](int row) { copyRow(row); });
+    offerRowCopy(*list_, [this](int row) { return rows_->copyText(row); });
     list_->viewport()->installEventFilter(new ListToolTips(list_, *rows_));
     column->addWidget(list_, 1);
 

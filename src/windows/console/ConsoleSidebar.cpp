@@ -67,6 +67,7 @@ ConsoleSidebar::ConsoleSidebar(ConsoleSidebarModel model, QWidget* parent)
         titles_.push_back(section.header);
         for (const auto& row : section.rows) {
             auto* item = new QListWidgetItem(shownText(row.title));
+            item->setData(copied::copyRole, copiedText(row.title));
             if (!row.symbol.empty()) item->setIcon(Icons::icon(QString::fromStdString(row.symbol), Tone::selection));
             item->setSizeHint(QSize(0, 26));
             list_->addItem(item);

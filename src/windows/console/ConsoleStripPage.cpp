@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "windows/common/CloseLater.h"
+#include "windows/common/CopiedText.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/WindowKeys.h"
@@ -38,7 +39,7 @@ void ConsoleStripPage::openEQ(int64_t stripId) {
     eqStrip_ = stripId;
     auto* sheet = new QDialog(window());
     const ShownText title = consoleEQTitle(index_, *strip);
-    sheet->setWindowTitle(shownText(title));
+    copied::setWindowTitle(*sheet, title);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ConsoleEQPanel(title, strip->eq, [this] { closeEQ(); }));

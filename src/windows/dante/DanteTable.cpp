@@ -53,6 +53,7 @@ QVariant DanteTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !cell_) return {};
     switch (role) {
         case Qt::DisplayRole: return shownText(cell_(index.row(), index.column()).text);
+        case copied::copyRole: return copiedText(cell_(index.row(), index.column()).text);
         case Qt::ToolTipRole: {
             const QString tip = shownText(cell_(index.row(), index.column()).tooltip);
             return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));

@@ -46,8 +46,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || role != Qt::DisplayRole) return {};
-        return shownText(DeviceTableModel::text(rows[size_t(index.row())], columns_[size_t(index.column())].column));
+        if (!index.isValid() || (role != Qt::DisplayRole && role != copied::copyRole)) return {};
+        const ShownText text = DeviceTableModel::text(rows[size_t(index.row())], columns_[size_t(index.column())].column);
+        return role == copied::copyRole ? copiedText(text) : shownText(text);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

@@ -39,6 +39,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole) return shownText(rows_.cell(index.row(), index.column()).text);
+        if (role == copied::copyRole) return copiedText(rows_.cell(index.row(), index.column()).text);
         if (role == Qt::ToolTipRole) {
             const QString tip = shownText(rows_.cell(index.row(), index.column()).tooltip);
             return tip.isEmpty() ? QVariant() : QVariant(CutTextTip::markup(tip));

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "windows/common/CopiedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/RowCopy.h"
@@ -38,7 +37,7 @@ IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query qu
     list_ = new VirtualList(this);
     list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
     // A row shows at most so many lines of its event; Copy gives it whole.
-    offerRowCopy(*list_, [this](int row) { copyRow(row); });
+    offerRowCopy(*list_, [this](int row) { return rows_->copyText(row); });
     column->addWidget(list_, 1);
 
     auto* noEvent = new ToneLabel(IntercomEventLogModel::noEvent, Faces::sans(13), Tone::inkContext);
@@ -119,8 +118,6 @@ QWidget* IntercomEventLogView::buildControls() {
     row->addWidget(count_);
     return controls;
 }
-
-void IntercomEventLogView::copyRow(int row) const { copied::putFileText(rows_->copyText(row)); }
 
 void IntercomEventLogView::setQuery(Query query) {
     if (query == query_) return;

@@ -46,7 +46,6 @@ private:
     QWidget* buildHeader();
     QWidget* buildControls();
     void refilter();
-    void copyRow(int row) const;
 
     IntercomEventLogModel model_;
     IntercomEventLogModel::Filters filters_;

@@ -222,6 +222,9 @@ void IntercomLogView::press(int row, Qt::KeyboardModifiers modifiers) {
         selected = {line->id};
         anchor_ = line->id;
     }
+    // Lines selected with the mouse are what a middle click pastes, as
+    // their copy gives them.
+    if (!selected.empty()) copied::putSelected(QString::fromStdString(model_.text(selected)));
 }
 
 std::set<int64_t> IntercomLogView::menuRows(const QPoint& viewportPoint) const {

@@ -153,6 +153,7 @@ QVariant IntercomSidebarRows::data(const QModelIndex& index, int role) const {
     const auto& row = section.rows[*e.row];
     switch (role) {
     case Qt::DisplayRole: return shownText(row.text);
+    case copied::copyRole: return copiedText(row.text);
     case Qt::ToolTipRole:
         return row.tooltip.empty() ? QVariant() : QVariant(CutTextTip::markup(shownText(row.tooltip)));
     case headingRole: return false;

@@ -17,7 +17,7 @@ namespace rigmere::shell {
 
 std::optional<std::string> feedbackPlace(const QWidget* window) {
     if (!window) return std::nullopt;
-    const QString title = copied::fromShown(window->window()->windowTitle());
+    const QString title = copied::windowTitleOf(*window);
     if (title.isEmpty()) return std::nullopt;
     return title.toStdString();
 }

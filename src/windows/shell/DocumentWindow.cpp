@@ -2,19 +2,18 @@
 
 #include <QMenuBar>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/shell/AppCommands.h"
 #include "windows/shell/DocumentPage.h"
 
 namespace rigmere::shell {
 
-QString literalWindowTitle(QString text) { return text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
-
 DocumentWindow::DocumentWindow(DocumentController& controller, const ShownText& title, DocumentPage* page,
                                const QString& key)
     : page_(page), key_(key) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(literalWindowTitle(shownText(title)));
+    copied::setWindowTitle(*this, title);
     setCentralWidget(page_);
     resize(defaultSize);
     commands_ = new AppCommands(controller, this, menuBar(), page_);

@@ -39,8 +39,4 @@ private:
     AppCommands* commands_;
 };
 
-// `text` as a window title shows it: Qt reads "[*]" as the place of the
-// modification mark, which a doubled "[*][*]" escapes.
-QString literalWindowTitle(QString text);
-
 }  // namespace rigmere::shell

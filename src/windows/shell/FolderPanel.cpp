@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include "windows/common/CopiedText.h"
 #include "windows/common/Sheets.h"
 #include "windows/common/ShownSentence.h"
 
@@ -28,7 +29,7 @@ void qtFolderPanel(QWidget* asking, const Sentence& message, const Sentence& pro
     auto* dialog = new QFileDialog(Sheets::parentFor(asking));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setWindowTitle(shownText(message));
+    copied::setWindowTitle(*dialog, message);
     dialog->setLabelText(QFileDialog::Accept, shownText(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         up = nullptr;

@@ -112,39 +112,60 @@ TEST(Panels, AlertShowsItsInformativeTextPlain) {
 }
 
 // An alert's texts can be selected, and they quote names isolated: what a
-// user copies or drags out of them is the sentence with each name's own
-// text, as a search or another program reads it.
+// user copies or drags out of them is the sentence with each name as read
+// (a file's name with its own isolates, a name with U+2065 and U+FFF0, a
+// control as the U+FFFD shown for it), never what the window added to show
+// it: no isolate of its own, no break where its headline's lines wrap. The
+// copy keys on the alert itself give both its texts so.
 TEST(Panels, AnAlertsTextsLeaveItAsTheNamesOwnText) {
     QWidget window;
     window.show();
     const std::string leader = "\u05DE\u05D2\u05D1\u05E8 FOH";
-    panels().alert(&window, {Sentence("The leader ") + Sentence::name(leader) + Sentence(" left."),
-                             Sentence::name("Amp \u202E2") + Sentence(" took its place."), AlertRequest::Style::warning, {}});
+    const std::string file = "Festival main stage preset saved by the monitor engineer before the doors opened R\u2069B "
+                             "\u2068\u05DE\u2069.cca";
+    const std::string title = "The document \u201C" + file + "\u201D could not be opened.";
+    const std::string message = "FOH\u2065Con\uFFF0sole\uFFFD " + leader + " took its place.";
+    panels().alert(&window, {Sentence("The document \u201C") + Sentence::fileName(file, text::maxQuotedCharacters) +
+                                 Sentence("\u201D could not be opened."),
+                             Sentence::name("FOH\u2065Con\uFFF0sole\a " + leader) + Sentence(" took its place."),
+                             AlertRequest::Style::warning, {}});
     auto* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    const std::map<QString, QString> expected = {
-        {QString::fromStdString("The leader \u2068" + leader + "\u2069 left."),
-         QString::fromStdString("The leader " + leader + " left.")},
-        {QStringLiteral("\u2068Amp \u202E2\u2069 took its place."), QStringLiteral("Amp \u202E2 took its place.")},
+    const std::map<std::string, QString> expected = {
+        {"qt_msgbox_label", QString::fromStdString(title)},
+        {"qt_msgbox_informativelabel", QString::fromStdString(message)},
     };
-    size_t seen = 0;
-    for (QLabel* label : box->findChildren<QLabel*>()) {
-        const auto shown = expected.find(label->text());
-        if (shown == expected.end()) continue;
-        ++seen;
+    for (const auto& [name, copy] : expected) {
+        SCOPED_TRACE(name);
+        auto* label = box->findChild<QLabel*>(QString::fromStdString(name));
+        ASSERT_NE(label, nullptr);
         ASSERT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
         const auto selectAll = [label] { label->setSelection(0, int(label->text().size())); };
         selectAll();
-        EXPECT_EQ(test::copies::clipboardAfter([&] { test::copies::pressCopyKeys(*label); }), shown->second);
+        EXPECT_EQ(test::copies::clipboardAfter([&] { test::copies::pressCopyKeys(*label); }), copy);
         selectAll();
         EXPECT_EQ(test::copies::clipboardAfter([&] {
                       EXPECT_TRUE(test::copies::chooseFromContextMenu(*label, label->rect().center(), QStringLiteral("Copy")));
                   }),
-                  shown->second);
+                  copy);
         selectAll();
-        EXPECT_EQ(test::copies::dragOfSelection(*label), shown->second);
+        EXPECT_EQ(test::copies::dragOfSelection(*label), copy);
     }
-    EXPECT_EQ(seen, expected.size());
+    // The headline is long enough to wrap: what is shown breaks its lines.
+    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().contains(QChar::LineSeparator));
+    // A part of the headline's wrapped lines, from within the name.
+    auto* headline = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const qsizetype from = headline->text().indexOf(QStringLiteral("monitor"));
+    const qsizetype to = headline->text().indexOf(QStringLiteral("doors"));
+    ASSERT_GT(from, 0);
+    headline->setSelection(int(from), int(to - from));
+    EXPECT_EQ(test::copies::clipboardAfter([&] { test::copies::pressCopyKeys(*headline); }),
+              QStringLiteral("monitor engineer before the "));
+    // The copy keys where the buttons have the keyboard.
+    headline->setSelection(0, 0);
+    box->defaultButton()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(test::copies::clipboardAfter([&] { QTest::keyClick(box->defaultButton(), Qt::Key_C, Qt::ControlModifier); }),
+              QString::fromStdString(title + "\n" + message));
     box->reject();
 }
 

@@ -11,7 +11,12 @@
 #include <csignal>
 #include <thread>
 
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
 #include "../CopyRoutes.h"
+#include "../ReadWaits.h"
 #include "ClipboardManager.h"
 #include "ProgramRun.h"
 #include "XServer.h"
@@ -19,6 +24,9 @@
 #include "util/ShownText.h"
 #include "windows/common/CopiedText.h"
 #include "windows/common/ShownSentence.h"
+#include "windows/common/VirtualList.h"
+#include "windows/console/ConsoleLogView.h"
+#include "windows/console/ConsoleWindow.h"
 
 // Quitting ends the process at once, without the toolkit's own end; on X11
 // what the user copied lives in the process that copied it, so the text
@@ -109,14 +117,19 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
     using rigmere::ShownText;
     namespace copied = rigmere::copied;
     namespace copies = rigmere::test::copies;
+    // A drag from the start of a name that reads left to right first to
+    // past its end selects it whole, whatever direction its end runs in.
     const struct {
         const char* what;
         std::string name, pasted;
+        bool dragTakesAll;
     } names[] = {
-        {"right to left", "\u05DE\u05D2\u05D1\u05E8 FOH", "\u05DE\u05D2\u05D1\u05E8 FOH"},
-        {"holding a closer of its own that closes nothing", "FOH\u2069 Console", "FOH\u2069 Console"},
-        {"beginning with its own isolate, left open", "\u2067\u05D1\u05DE\u05D4 2", "\u2067\u05D1\u05DE\u05D4 2"},
-        {"holding a tab, shown as U+FFFD", "Main\tStage \u05D0", "Main\uFFFDStage \u05D0"},
+        {"right to left", "\u05DE\u05D2\u05D1\u05E8 FOH", "\u05DE\u05D2\u05D1\u05E8 FOH", false},
+        {"mixed, left to right first", "FOH \u05DE\u05D2\u05D1\u05E8", "FOH \u05DE\u05D2\u05D1\u05E8", true},
+        {"holding a closer of its own that closes nothing", "FOH\u2069 Console", "FOH\u2069 Console", true},
+        {"beginning with its own isolate, left open", "\u2067\u05D1\u05DE\u05D4 2", "\u2067\u05D1\u05DE\u05D4 2", false},
+        {"holding a tab, shown as U+FFFD", "Main\tStage \u05D0", "Main\uFFFDStage \u05D0", true},
+        {"holding U+2065 and U+FFF0", "FOH\u2065Con\uFFF0sole \u05D0", "FOH\u2065Con\uFFF0sole \u05D0", true},
     };
     QClipboard* clipboard = QGuiApplication::clipboard();
     ASSERT_TRUE(clipboard->supportsSelection());
@@ -125,6 +138,7 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
         SCOPED_TRACE(n.what);
         QWidget window;
         auto* label = new QLabel(rigmere::shownText(ShownText::name(n.name)));
+        copied::keepCopy(*label, ShownText::name(n.name));
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         copied::guardSelection(*label);
@@ -143,26 +157,26 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
                 << way << ": nothing selected, or nothing put on the primary selection";
             const std::optional<std::string> pasted = pastedByAMiddleClick();
             ASSERT_TRUE(pasted.has_value()) << way << ": the primary selection did not answer";
-            EXPECT_EQ(*pasted, copied::fromShown(label->selectedText()).toStdString()) << way;
+            EXPECT_EQ(*pasted, copied::copyOf(*label, label->selectionStart(), label->selectedText().size()).toStdString())
+                << way;
             if (whole) {
                 EXPECT_EQ(*pasted, n.pasted) << way;
             }
             // No name holds a U+2068 of its own and one only a U+2069: any
             // other in what is pasted is the window's.
-            for (const char* mark : {"\u2068", "\u2065", "\uFFF0"})
-                EXPECT_EQ(pasted->find(mark), std::string::npos) << way << ": carries a mark of the window";
+            EXPECT_EQ(pasted->find("\u2068"), std::string::npos) << way << ": carries an isolate of the window";
             if (n.name.find("\u2069") == std::string::npos) {
                 EXPECT_EQ(pasted->find("\u2069"), std::string::npos) << way << ": carries a closer of the window";
             }
         };
         const QRect text = label->contentsRect();
         const QPoint origin = label->mapTo(&window, text.topLeft());
-        // Across a right-to-left name the drag's ends stand at logical
-        // places of the text's own order: it selects a part.
+        // Across a name that reads right to left first the drag's ends stand
+        // at logical places of the text's own order: it selects a part.
         selectThen("the mouse dragged across it, through the X server", [&] {
             rigmere::xserver::dragAcross(xcb_window_t(window.winId()), origin.x() + 1, origin.x() + text.width() - 1,
                                          origin.y() + text.height() / 2);
-        }, false);
+        }, n.dragTakesAll);
         selectThen("a double-click on a word", [&] {
             QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(text.left() + 8, text.center().y()));
         }, false);
@@ -174,4 +188,55 @@ TEST(ClipboardSmoke, ThePrimarySelectionHoldsANameAsACopyGivesIt) {
             EXPECT_TRUE(copies::chooseFromContextMenu(*label, text.center(), QStringLiteral("Select All")));
         }, true);
     }
+}
+
+// A row of a console's log selected with the mouse, through the X server,
+// is what a middle click pastes next: the row as its copy gives it.
+TEST(ClipboardSmoke, ARowSelectedWithTheMouseIsThePrimarySelection) {
+    QFile in(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray data = in.readAll();
+    auto file = rigmere::ConsoleFile::open(
+        rigmere::ByteView(reinterpret_cast<const uint8_t*>(data.data()), size_t(data.size())), "Log.txt", std::nullopt);
+    ASSERT_TRUE(file && file->log());
+    rigmere::ConsoleWindow window(file);
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rigmere::test::finishReads());
+    auto* page = dynamic_cast<rigmere::ConsoleLogView*>(window.page());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(rigmere::test::finishReads());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->list()->isVisible() && page->list()->rowAt(QPoint(10, 2)); }));
+    // What a copy of a row gives.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    page->copyRow(1);
+    const std::string copy = clipboard->text().toStdString();
+    ASSERT_FALSE(copy.empty());
+    const QString before = QStringLiteral("(what was selected before)");
+    clipboard->setText(before, QClipboard::Selection);
+    const QRectF row = page->list()->rowRect(1).translated(0, -page->list()->verticalScrollBar()->value());
+    const QPoint at = page->list()->viewport()->mapTo(&window, row.center().toPoint());
+    rigmere::xserver::click(xcb_window_t(window.winId()), at.x(), at.y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection) != before; }))
+        << "nothing put on the primary selection";
+    EXPECT_EQ(page->list()->selectedRow(), std::optional<int>(1));
+    EXPECT_EQ(pastedByAMiddleClick().value_or("(no answer)"), copy);
+}
+
+// The title a desktop reads of a document's window (its task bar, its
+// window list) is the file's name as read: its own isolates kept, none of
+// the window's added, and the toolkit's placeholder of a modified document
+// as the name writes it.
+TEST(ClipboardSmoke, TheTitleTheDesktopReadsIsTheFilesNameAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string name = "a[*]b R\u2069B \u2068\u05DE\u05D2\u05D1\u05E8\u2069 FOH\u2065\uFFF0.txt";
+    const QString path = dir.filePath(QString::fromStdString(name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"), path));
+    ProgramRun run({path});
+    ASSERT_TRUE(run.program.waitForStarted());
+    const auto window = waitForWindow(run.program, name);
+    ASSERT_TRUE(window.has_value());
+    quitFrom(run.program, *window);
 }

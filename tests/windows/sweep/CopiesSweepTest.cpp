@@ -2,14 +2,18 @@
 // window family, every text a user can take out (a selectable label's
 // selection by the copy keys, its context menu and a drag; a table's or
 // list's current cell by the copy keys; a list's rows by their context
-// menu) comes without the isolates and marks the name step sets on screen,
-// and with every character of the name's own, its override and its own
-// isolates included. The places are found on each page, not listed. The
-// hostile names hold no U+2068 of their own, so each one a copy holds is one
-// the step added; each holds a closer of nothing before its override and
-// leaves an isolate open at its end, so a copy holds the one and no closer
-// after the other. And every search and filter field of every page, given
-// marks alone, leaves its page as an empty field leaves it.
+// menu) comes without the isolates the name step sets on screen, and with
+// every character of the name's own, its override, its own isolates and the
+// code points a window might borrow as marks (U+2065, U+FFF0) included. The
+// places are found on each page, not listed. The hostile names hold no
+// U+2068 of their own, so each one a copy holds is one the step added; each
+// holds a closer of nothing before its override and leaves an isolate open
+// at its end, so a copy holds the one and no closer after the other. And
+// every search and filter field of every page, given marks alone, leaves
+// its page as an empty field leaves it. Through the shell, every document
+// window's title as the desktop reads it, the feedback form's place filled
+// from it, and every alert of a document that could not be opened, copied
+// each way, are the names as read.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -22,20 +26,27 @@
 #include <set>
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 
 #include "CopyRoutes.h"
 #include "HostileFolder.h"
 #include "PageWalk.h"
 #include "ShownTexts.h"
 #include "TypedFields.h"
+#include "shell/ShellTestSupport.h"
 #include "windows/common/VirtualList.h"
+#include "windows/shell/ShellParts.h"
 
 namespace rigmere::test {
 namespace {
 
 constexpr QChar firstStrongIsolate(0x2068);
 constexpr QChar rightToLeftOverride(0x202E);
-constexpr QChar turnedIsolateMark(0x2065), strayCloserMark(0xFFF0);
+// What every hostile name holds after its words: code points a window could
+// take for marks of its own, which a copy must keep.
+const QString borrowable = QStringLiteral("\u2065\uFFF0");
 
 // A hostile name's hyphen and override, and what the name holds just before
 // them: its closer of nothing.
@@ -46,15 +57,21 @@ const QChar closerOfNothing(0x2069);
 // the step added, which a copy must leave out.
 const QString closedAtTheEnd = QString::fromUtf8("\u2066\u2069");
 
-// The text without its bidirectional controls and the name step's marks:
-// what a shown text and its copy must agree on.
+// The text without its bidirectional controls: what a shown text and its
+// copy must agree on.
 QString withoutBidiControls(QString text) {
     text.removeIf([](QChar c) {
         const ushort u = c.unicode();
-        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2065 && u <= 0x2069) ||
-               u == 0xFFF0;
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
     });
     return text;
+}
+
+// What only a layout adds to a text it breaks into lines: a line
+// separator, a break opportunity, a word joiner. No hostile name holds one
+// (its separator shows as U+FFFD).
+bool holdsLayoutBreaks(const QString& text) {
+    return text.contains(QChar::LineSeparator) || text.contains(QChar(0x200B)) || text.contains(QChar(0x2060));
 }
 
 std::string copyExcerpt(const QString& text) { return text.left(40).toStdString(); }
@@ -70,8 +87,8 @@ public:
         if (withoutBidiControls(*copied) != withoutBidiControls(shown))
             fault(where, "gives \"" + copyExcerpt(*copied) + "\" for \"" + copyExcerpt(shown) + "\"");
         if (copied->count(rightToLeftOverride) != shown.count(rightToLeftOverride)) fault(where, "leaves out the name's own override");
-        if (copied->contains(turnedIsolateMark) || copied->contains(strayCloserMark))
-            fault(where, "carries a mark of the name step in \"" + copyExcerpt(*copied) + "\"");
+        if (copied->count(borrowable) != shown.count(borrowable))
+            fault(where, "changes the name's own U+2065 U+FFF0 in \"" + copyExcerpt(*copied) + "\"");
         if (copied->count(hyphenAndOverride) != copied->count(closerOfNothing + hyphenAndOverride))
             fault(where, "leaves out a name's own closer of nothing in \"" + copyExcerpt(*copied) + "\"");
         if (copied->contains(closedAtTheEnd)) fault(where, "closes an isolate the name left open");
@@ -212,6 +229,153 @@ TEST(CopiesSweep, EveryCopyOutOfEveryPageIsTheNamesOwnText) {
                                          << " copies taken; copies that are not the names' own text, and fields that "
                                             "take marks alone for a query:\n"
                                          << report;
+}
+
+// ---------------------------------------------------------------------------
+// Through the shell: the titles the desktop reads and the alerts a request
+// to open shows.
+
+// A file's name as read, as a copy gives it: each control character and
+// separator as the U+FFFD shown for it, every other character as it is.
+QString fileNameAsCopied(const std::string& name) {
+    QString out;
+    for (const uint cp : QString::fromStdString(name).toUcs4()) {
+        const char32_t c = cp;
+        const bool shownAsReplacement = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+        out += shownAsReplacement ? QString(QChar(0xFFFD)) : QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The shell with the family windows and the application's own alerts.
+class CopiesThroughTheShell : public shelltest::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        panelsScope.reset();
+        parts = shell::builtInParts(CLI::windowDispatch());
+        make();
+    }
+
+    // The windows one request to open `paths` opened, once each window or
+    // alert shows.
+    std::vector<shell::DocumentWindow*> opened(const std::vector<std::string>& paths) {
+        const std::vector<shell::DocumentWindow*> before = controller->documentWindows();
+        controller->openDocuments(paths);
+        EXPECT_TRUE(test::finishReads());
+        walk::settle();
+        std::vector<shell::DocumentWindow*> out;
+        for (shell::DocumentWindow* window : controller->documentWindows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) out.push_back(window);
+        return out;
+    }
+
+    static QMessageBox* shownAlert() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) return box;
+            for (QMessageBox* box : top->findChildren<QMessageBox*>())
+                if (box->isVisible()) return box;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostileFolder files(dir.path().toStdString());
+    // A document named with what a title of the toolkit's reads as the place
+    // of its modified mark, a right-to-left word and an isolate of its own.
+    const std::string marked = files.at("a[*]b \u05DE\u05D2\u05D1\u05E8 R\u2069B.ddr");
+    writeHostileFile(marked, std::string(files.console.report.begin(), files.console.report.end()));
+    CopyFaults faults;
+    const std::vector<std::string> documents = {
+        files.at(files.dante.supportName),     files.at(files.intercom.snapshotName),
+        files.at(files.intercom.eventLogName), files.at(files.console.reportName),
+        files.at(files.switches.single.name),  marked,
+    };
+    for (const std::string& path : documents) {
+        const std::string name = lastComponent(path);
+        const std::vector<shell::DocumentWindow*> windows = opened({path});
+        if (windows.size() != 1) {
+            faults.fault(name, "opened no window");
+            continue;
+        }
+        const QPointer<shell::DocumentWindow> window = windows.front();
+        // What the platform is handed, which the desktop reads.
+        const QString title = window->windowHandle() ? window->windowHandle()->title() : QString();
+        const std::string where = name + " window title";
+        if (title.contains(firstStrongIsolate) || holdsLayoutBreaks(title))
+            faults.fault(where, "carries what the window adds to show a name: \"" + title.toStdString() + "\"");
+        // A title cuts a name too long for it; what it keeps is the name's own.
+        if (!title.contains(QChar(0x2026)) && !title.contains(fileNameAsCopied(name)))
+            faults.fault(where, "is \"" + title.toStdString() + "\", not the name as read");
+        const std::string place = shell::feedbackPlace(window).value_or("(none)");
+        if (place != title.toStdString())
+            faults.fault(name + " feedback place", "reads \"" + place + "\" from the title \"" + title.toStdString() + "\"");
+        window->close();
+        walk::settle();
+    }
+    // Documents that cannot be read, named long enough that the alert's
+    // headline wraps, alone and two in one request.
+    const std::string damaged = files.at(sweepfixture::hostileFileName(
+        "Festival main stage preset saved by the monitor engineer before the doors opened") + ".ddr");
+    const std::string other = files.at(sweepfixture::hostileFileName("Side fill \u05DE\u05D2\u05D1\u05E8") + ".ddr");
+    writeHostileFile(damaged, "not a report");
+    writeHostileFile(other, "nor this one");
+    size_t alerts = 0;
+    for (const std::vector<std::string>& request : {std::vector<std::string>{damaged}, std::vector<std::string>{damaged, other}}) {
+        const std::string where = "alert of " + std::to_string(request.size()) + " failed";
+        EXPECT_TRUE(opened(request).empty()) << where;
+        const QPointer<QMessageBox> box = shownAlert();
+        if (!box) {
+            faults.fault(where, "showed no alert");
+            continue;
+        }
+        ++alerts;
+        std::vector<std::pair<std::string, std::optional<QString>>> taken;
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            QLabel* label = box->findChild<QLabel*>(QLatin1String(name));
+            if (!label || label->text().isEmpty() || !(label->textInteractionFlags() & Qt::TextSelectableByMouse)) continue;
+            const auto selectAll = [label] { label->setSelection(0, int(label->text().size())); };
+            selectAll();
+            taken.emplace_back(where + " " + name + " copy keys",
+                               copies::clipboardAfter([&] { copies::pressCopyKeys(*label); }));
+            selectAll();
+            taken.emplace_back(where + " " + name + " drag", copies::dragOfSelection(*label));
+            label->setSelection(0, 0);
+        }
+        box->defaultButton()->setFocus(Qt::OtherFocusReason);
+        taken.emplace_back(where + " copy keys", copies::clipboardAfter([&] {
+                               QTest::keyClick(box->defaultButton(), Qt::Key_C, Qt::ControlModifier);
+                           }));
+        for (const auto& [way, copy] : taken) {
+            if (!copy) {
+                faults.fault(way, "put nothing on the clipboard");
+                continue;
+            }
+            if (copy->contains(firstStrongIsolate) || holdsLayoutBreaks(*copy))
+                faults.fault(way, "carries what the window adds to show it: \"" + copyExcerpt(*copy) + "\"");
+        }
+        // The headline of one file names it as read; the whole alert names
+        // every file, as read but for the bidirectional controls its lines
+        // leave out.
+        const QString headline = taken.front().second.value_or(QString());
+        if (request.size() == 1 && !headline.contains(fileNameAsCopied(lastComponent(damaged))))
+            faults.fault(where + " headline", "gives \"" + headline.toStdString() + "\", not the file's name as read");
+        const QString whole = taken.back().second.value_or(QString());
+        for (const std::string& path : request)
+            if (!withoutBidiControls(whole).contains(withoutBidiControls(fileNameAsCopied(lastComponent(path)))))
+                faults.fault(where + " copy keys", "gives \"" + whole.toStdString() + "\", without a file's name as read");
+        if (box) box->done(0);
+        walk::settle();
+    }
+    EXPECT_EQ(alerts, 2u);
+    std::string report;
+    for (const std::string& fault : faults.faults()) report += fault + "\n";
+    EXPECT_TRUE(faults.faults().empty()) << "titles and alerts that do not leave with the names as read:\n" << report;
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ public:
 
     void widget(QWidget& w) {
         const std::string name = className(w);
-        add(name + " window title", w.windowTitle());
+        // A window's own title is the desktop's to show, as the names in it
+        // are read (the copies sweep checks it); a widget's within a window
+        // is ours.
+        if (!w.isWindow()) add(name + " window title", w.windowTitle());
         add(name + " tip", w.toolTip());
         add(name + " status tip", w.statusTip());
         add(name + " what's this", w.whatsThis());

@@ -54,8 +54,9 @@ struct HeldText {
     QString text;
 };
 
-// The texts `root` and every widget in it hold, shown or not: window titles
-// and tips, the texts of labels, buttons, fields, group boxes and tab bars,
+// The texts `root` and every widget in it hold, shown or not: the titles of
+// widgets within a window (a window's own title is the desktop's to show),
+// tips, the texts of labels, buttons, fields, group boxes and tab bars,
 // the actions of every widget and menu (the menu bar's too), and of every
 // item view its header titles and the display and tip texts of its first
 // `maxRows` rows (children of tree rows included).

@@ -53,7 +53,7 @@ std::string caseFolded(std::string_view text) {
     for (size_t pos = 0; pos < folded.size();) {
         const size_t at = pos;
         const char32_t cp = utf8::next(folded, pos);
-        if (text::isBidiControl(cp) || text::isStepMark(cp)) continue;
+        if (text::isBidiControl(cp)) continue;
         if (text::isControl(cp) || cp == 0x2028 || cp == 0x2029)
             utf8::append(out, 0xFFFD);
         else

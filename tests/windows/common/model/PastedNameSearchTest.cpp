@@ -1,8 +1,8 @@
 // Each family's search and filter fields find a record by its name whichever
 // way the user brings the name: typed, or pasted as a window showed it
-// (wrapped in the isolates the name step adds, with its marks) or as it
-// leaves a window (a copy, a drag, the primary selection, a field filled
-// from a title: what copied::fromShown gives, text::unisolated). The names
+// (wrapped in the isolates the name step adds) or as it leaves a window (a
+// copy, a drag, the primary selection, a field filled from a title: the
+// copy made beside what is shown, ShownText::copied). The names
 // are the ones a rig holds in free text: plain, right-to-left, mixed, holding
 // an override, isolates of their own (a closer of nothing, one left open,
 // one they begin with), a tab or a bell, which a window shows as U+FFFD.
@@ -53,6 +53,7 @@ const Name names[] = {
     {"beginning with its own first-strong isolate", "\u2068\u05D0 Desk\u2069 Left", "desk left"},
     {"holding a tab", "Main\tStage", "stage"},
     {"holding a bell", "Amp\aFOH", "foh"},
+    {"holding U+2065 and U+FFF0", "FOH\u2065Con\uFFF0sole", "foh"},
 };
 
 struct Brought {
@@ -64,7 +65,7 @@ const Brought ways[] = {
     {"typed", [](const Name& n) { return n.typed; }},
     {"pasted as the window showed it", [](const Name& n) { return ShownText::name(n.name).text(); }},
     {"pasted as it leaves the window (a copy, a drag, the primary selection, a title)",
-     [](const Name& n) { return text::unisolated(ShownText::name(n.name).text()); }},
+     [](const Name& n) { return ShownText::name(n.name).copied(); }},
     {"pasted with the isolates, in a padded field",
      [](const Name& n) { return "  " + ShownText::name(n.name).text() + " "; }},
 };
@@ -251,7 +252,7 @@ TEST(PastedNameSearch, AFieldOfMarksAloneListsWhatAnEmptyFieldLists) {
     const std::string marksAlone[] = {
         "\u2068\u2069",
         " \u2067 \u2069\u200F ",
-        text::unisolated(ShownText::name("\u2066").text()) + ShownText::name("\u2069").text(),
+        ShownText::name("\u2066").copied() + ShownText::name("\u2069").text(),
     };
     for (const Search& search : searches) {
         const Lister lists = search.over(names[0].name);

@@ -118,13 +118,17 @@ TEST(SwitchTopologyModel, FilesAreNamedWithoutTheirOverrides) {
     auto rig = switchtest::riverside();
     SwitchCompareModel compare(rig);
     const auto open = opener({{"/x/junk-\u202Egfc.exe", nullptr}, {"/x/fest-\u202Epiz.exe", nullptr}});
+    // What the refusal shows, and what a copy of it gives: the name as read.
+    const auto shown = [](const std::optional<Sentence>& said) { return said ? said->text() : std::string("(none)"); };
     compare.load("/x/junk-\u202Egfc.exe", open);
-    EXPECT_EQ(compare.errorMessage(), "junk-gfc.exe holds no NETGEAR switch configuration to compare with.");
+    EXPECT_EQ(shown(compare.errorMessage()), "junk-gfc.exe holds no NETGEAR switch configuration to compare with.");
+    EXPECT_EQ(compare.errorMessage().value_or(Sentence()).copied(),
+              "junk-\u202Egfc.exe holds no NETGEAR switch configuration to compare with.");
     SwitchTopologyModel topology(rig);
     topology.load("/x/fest-\u202Epiz.exe", open);
-    EXPECT_EQ(topology.errorMessage(), "fest-piz.exe is not Engage's tech-support file.");
+    EXPECT_EQ(shown(topology.errorMessage()), "fest-piz.exe is not Engage's tech-support file.");
     topology.load("/x/gone-\u202Egfc.exe", open);
-    EXPECT_EQ(topology.errorMessage(), "gone-gfc.exe: The file could not be read.");
+    EXPECT_EQ(shown(topology.errorMessage()), "gone-gfc.exe: The file could not be read.");
 
     auto named = std::make_shared<const SwitchRig>(
         SwitchRig(rig->source(), "Show-\u202Evsc.exe", rig->switches()).with(switchtest::engageAlone()->engage()));

@@ -53,9 +53,10 @@ std::vector<Sentence> OpeningRequest::failureLines() const {
     for (const std::optional<Failure>& failure : failures_) {
         if (!failure) continue;
         // The items are separated by line feeds, so a name's own line break
-        // or bidi override must not reach them; the reader words its reason,
+        // or bidi override must not reach what is shown; a copy gives the
+        // name as the file system holds it. The reader words its reason,
         // guarded as every worded sentence is.
-        lines.push_back(Sentence::name(text::quotedFileText(failure->name), std::string::npos) + Sentence(": ") +
+        lines.push_back(Sentence::fileName(failure->name, text::maxQuotedCharacters) + Sentence(": ") +
                         Sentence::worded(failure->reason));
     }
     return lines;

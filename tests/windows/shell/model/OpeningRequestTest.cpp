@@ -131,8 +131,23 @@ TEST(OpeningRequest, ALineShowsTheNameAsLabelsDo) {
     EXPECT_EQ(items[0], "bad\uFFFD\uFFFDfdp.txt: Not read.");
     const std::string second = items[1].text();
     EXPECT_EQ(second.find(longName), std::string::npos) << "a long name is quoted whole";
-    EXPECT_TRUE(second.ends_with("\u2026: Not read either.")) << second;
+    EXPECT_NE(second.find("\u2026"), std::string::npos) << second;
+    EXPECT_TRUE(second.ends_with(".xml: Not read either.")) << "a cut keeps the name's end: " << second;
     EXPECT_EQ(ShownText(request.alert().message), ShownText::joined(items, "\n\n"));
+}
+
+// A copy of the alert gives each name as the file system holds it: its own
+// isolates and override stay, though what is shown leaves them out.
+TEST(OpeningRequest, ACopyOfTheAlertKeepsEachNameAsItIs) {
+    const std::string own = "R\u2069B \u2068\u05DE\u2069.cca", overridden = "bad\u202Efdp.txt";
+    OpeningRequest request({"/in/" + own, "/in/" + overridden});
+    request.report(0, failed("Not read."));
+    request.report(1, failed("Not read either."));
+    const std::string copy = request.alert().message.copied();
+    EXPECT_NE(copy.find(own + ": Not read."), std::string::npos) << copy;
+    EXPECT_NE(copy.find(overridden + ": Not read either."), std::string::npos) << copy;
+    EXPECT_EQ(request.alert().message.text().find("\u202E"), std::string::npos)
+        << "an override shown would turn the line";
 }
 
 TEST(OpeningRequest, AFolderIsToldFromAFile) {

@@ -100,7 +100,9 @@ TEST(PageWalk, GivesTheReportsOfTheFamiliesThatPrint) {
 // its widgets hold is read with where it was found.
 TEST(PageWalk, ReadsWhatAViewPaintsAndHolds) {
     QWidget page;
-    page.setWindowTitle(QStringLiteral("Page title"));
+    // A window's own title is the desktop's, and not read; a title a widget
+    // within it holds is.
+    page.setWindowTitle(QStringLiteral("Window title"));
     auto* layout = new QVBoxLayout(&page);
     auto* label = new QLabel(QStringLiteral("abc \u2068de\u202Efgh\u2069 ij"));
     label->setToolTip(QStringLiteral("a tip"));
@@ -114,6 +116,7 @@ TEST(PageWalk, ReadsWhatAViewPaintsAndHolds) {
     }
     model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Use")});
     auto* table = new QTableView;
+    table->setWindowTitle(QStringLiteral("Page title"));
     table->setModel(&model);
     layout->addWidget(table);
     page.resize(400, 300);
@@ -134,6 +137,8 @@ TEST(PageWalk, ReadsWhatAViewPaintsAndHolds) {
         return std::find_if(held.begin(), held.end(), [&](const HeldText& h) { return h.text == text; });
     };
     ASSERT_NE(find(QStringLiteral("Page title")), held.end());
+    EXPECT_EQ(find(QStringLiteral("Page title"))->where, "QTableView window title");
+    EXPECT_EQ(find(QStringLiteral("Window title")), held.end());
     EXPECT_EQ(find(QStringLiteral("a tip"))->where, "QLabel tip");
     EXPECT_EQ(find(QStringLiteral("Use"))->where, "QTableView header 1");
     EXPECT_EQ(find(QStringLiteral("cell tip 299"))->where, "QTableView row 299 column 1 tip");

@@ -278,7 +278,10 @@ int main(int argc, char** argv) {
                   measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
         print("switches, the VLANs page",
               measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::vlans)); },
-                      [&] { return dynamic_cast<SwitchVLANsView*>(window.page()) != nullptr; }));
+                      [&] {
+                          auto* page = dynamic_cast<SwitchVLANsView*>(window.page());
+                          return page && page->model().built;
+                      }));
         window.setSelection(SwitchItem::of(SwitchItem::Case::links));
         const int drawn = smoke ? 40 : 20000;
         panels.path = write(folder + "/tech-support.zip",

@@ -8,10 +8,11 @@ namespace rigmere {
 
 class StripedTableView;
 
-// The VLANs page: every VLAN of the rig, one row per id.
+// The VLANs page: every VLAN of the rig, one row per id; while the rig's
+// rows are still being built (`rows` null), its heading alone.
 class SwitchVLANsView : public PageFrame {
 public:
-    SwitchVLANsView(const SwitchVLANRows& rows, const Query& query, QWidget* parent = nullptr);
+    SwitchVLANsView(const SwitchVLANRows* rows, const Query& query, QWidget* parent = nullptr);
 
     const SwitchVLANsModel& model() const { return model_; }
     // In page order.

@@ -234,7 +234,7 @@ void SwitchWindow::showPage() {
     switch (where.page) {
     case Page::empty: page = emptyDetail(); break;
     case Page::overview: page = new SwitchOverview(*rig_, query_); break;
-    case Page::vlans: page = new SwitchVLANsView(rows_->vlans(), query_); break;
+    case Page::vlans: page = vlansPage(); break;
     case Page::multicast: page = new SwitchMulticastView(rows_->multicast(), query_); break;
     case Page::av: page = new SwitchAVView(*rig_, query_); break;
     case Page::management: page = new SwitchManagementView(*rig_, query_); break;
@@ -254,6 +254,27 @@ void SwitchWindow::showPage() {
         break;
     }
     detail_->setPage(page);
+}
+
+QWidget* SwitchWindow::vlansPage() {
+    if (auto rows = rows_->vlans()) return new SwitchVLANsView(rows.get(), query_);
+    // A large rig's rows walk every carrier of every switch: they are built
+    // away from the window, once, and the page shows them when they come if
+    // the user is still on it.
+    if (!vlansAsked_) {
+        vlansAsked_ = true;
+        ReadQueue::runFor(
+            this,
+            [this, rig = rig_]() -> ReadQueue::Then {
+                auto rows = std::make_shared<const SwitchVLANRows>(*rig);
+                return [this, rows] {
+                    rows_->keepVLANs(rows);
+                    if (route().page == Page::vlans) showPage();
+                };
+            },
+            ReadQueue::Lane::pages);
+    }
+    return new SwitchVLANsView(nullptr, query_);
 }
 
 std::vector<std::string> SwitchWindow::filesReadFromFolder() const { return rigmere::filesReadFromFolder(*rig_); }

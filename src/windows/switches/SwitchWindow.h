@@ -73,12 +73,14 @@ private:
     QWidget* buildTopRow();
     void fillExportMenu();
     void showPage();
+    QWidget* vlansPage();
     void exportFailed();
     void searchChanged();
 
     std::shared_ptr<const SwitchRig> rig_;
     // Built once per rig; a search keystroke only filters them.
     std::unique_ptr<SwitchRigRows> rows_;
+    bool vlansAsked_ = false;
     std::unique_ptr<SwitchCompareModel> compare_;
     std::unique_ptr<SwitchTopologyModel> topology_;
     std::shared_ptr<EngageDrawingRuns> drawing_;

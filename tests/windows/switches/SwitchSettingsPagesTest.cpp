@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 #include "Grab.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/SwitchManagementView.h"
+#include "windows/switches/SwitchOverview.h"
 #include "windows/switches/SwitchMulticastView.h"
 #include "windows/switches/SwitchVLANsView.h"
 #include "windows/switches/SwitchWindow.h"
@@ -36,7 +40,60 @@ void expectTablesOf(const View& page, const std::vector<const StripedTable*>& ta
     EXPECT_EQ(heading->heading(), page.model().heading);
 }
 
+// More switches than have their VLANs' rows built where the page asks: the
+// riverside rig's switches over again.
+std::shared_ptr<const SwitchRig> manySwitches() {
+    const auto rig = switchtest::backup();
+    std::vector<SwitchConfig> switches;
+    while (switches.size() <= SwitchRigRows::vlansBuiltAtOnceUpTo)
+        for (const auto& sw : rig->switches()) switches.push_back(sw);
+    return std::make_shared<const SwitchRig>(rig->source(), rig->name(), std::move(switches));
+}
+
+SwitchVLANsView* vlansPage(const SwitchWindow& window) { return dynamic_cast<SwitchVLANsView*>(window.page()); }
+
 }  // namespace
+
+TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
+    const auto rig = manySwitches();
+    const SwitchVLANRows rows(*rig);
+    SwitchWindow window(rig, SwitchItem::of(Case::vlans), nullptr, SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+
+    // Until the rows come the page shows its heading alone, with no count,
+    // and a search typed meanwhile is what they are then filtered by.
+    QPointer<SwitchVLANsView> building = vlansPage(window);
+    ASSERT_TRUE(building);
+    EXPECT_FALSE(building->model().built);
+    EXPECT_TRUE(building->tables().empty());
+    EXPECT_TRUE(building->model().heading.facts.empty());
+    window.searchField()->setText(QStringLiteral("Dante"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vlansPage(window) && vlansPage(window)->model().built; }, 60000));
+    const SwitchVLANsModel dante(rows, Query("Dante"));
+    ASSERT_TRUE(vlansPage(window));
+    expectTablesOf(*vlansPage(window), {&dante.table});
+    EXPECT_EQ(vlansPage(window)->model().heading, dante.heading);
+    EXPECT_FALSE(dante.table.rows.empty());
+
+    // Once built they are kept: a later visit shows them at once.
+    window.setSelection(SwitchItem::of(Case::overview));
+    window.searchField()->clear();
+    window.setSelection(SwitchItem::of(Case::vlans));
+    ASSERT_TRUE(vlansPage(window));
+    EXPECT_EQ(vlansPage(window)->model().table, SwitchVLANsModel(rows, Query()).table);
+}
+
+TEST(SwitchSettingsPages, VLANRowsThatComeAfterTheUserLeftDoNotTakeThemBack) {
+    SwitchWindow window(manySwitches(), SwitchItem::of(Case::vlans), nullptr,
+                        SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+    window.setSelection(SwitchItem::of(Case::overview));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ReadQueue::pending() == 0; }, 60000));
+    EXPECT_TRUE(dynamic_cast<SwitchOverview*>(window.page()));
+    window.setSelection(SwitchItem::of(Case::vlans));
+    ASSERT_TRUE(vlansPage(window));
+    EXPECT_TRUE(vlansPage(window)->model().built);
+}
 
 TEST(SwitchSettingsPages, EachPageShowsItsModelAndFollowsTheSearch) {
     auto rig = switchtest::backup();

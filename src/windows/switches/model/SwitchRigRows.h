@@ -12,12 +12,21 @@ namespace rigmere {
 // the rig, so that a search keystroke only filters.
 class SwitchRigRows {
 public:
+    // A rig of up to this many switches has its VLANs' rows built where the
+    // page asks for them; a larger one's take long enough to hold the
+    // window, so the window has them built away from it (`keepVLANs`).
+    static constexpr size_t vlansBuiltAtOnceUpTo = 16;
+
     explicit SwitchRigRows(const SwitchRig& rig) : rig_(rig) {}
 
-    const SwitchVLANRows& vlans() {
-        if (!vlans_) vlans_ = std::make_unique<SwitchVLANRows>(rig_);
-        return *vlans_;
+    bool buildsVLANsAtOnce() const { return rig_.switches().size() <= vlansBuiltAtOnceUpTo; }
+    // The VLANs' rows: built now for a small rig; for a larger one, those
+    // kept, or null while they are still being built.
+    std::shared_ptr<const SwitchVLANRows> vlans() {
+        if (!vlans_ && buildsVLANsAtOnce()) vlans_ = std::make_shared<const SwitchVLANRows>(rig_);
+        return vlans_;
     }
+    void keepVLANs(std::shared_ptr<const SwitchVLANRows> rows) { vlans_ = std::move(rows); }
     const SwitchMulticastRows& multicast() {
         if (!multicast_) multicast_ = std::make_unique<SwitchMulticastRows>(rig_);
         return *multicast_;
@@ -25,7 +34,7 @@ public:
 
 private:
     const SwitchRig& rig_;
-    std::unique_ptr<SwitchVLANRows> vlans_;
+    std::shared_ptr<const SwitchVLANRows> vlans_;
     std::unique_ptr<SwitchMulticastRows> multicast_;
 };
 

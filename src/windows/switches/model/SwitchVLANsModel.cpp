@@ -99,11 +99,20 @@ SwitchVLANRows::SwitchVLANRows(const SwitchRig& rig) {
     }
 }
 
-SwitchVLANsModel::SwitchVLANsModel(const SwitchVLANRows& rows, const Query& query) {
+SwitchVLANsModel::SwitchVLANsModel() {
     heading.title = "VLANs";
     heading.subtitle =
         "Every VLAN on any of these switches: its name, its AV profile where the file carries one, how many switches "
         "have it, how many ports and LAGs carry it untagged and tagged, and where it is routed.";
+}
+
+SwitchVLANsModel SwitchVLANsModel::building() {
+    SwitchVLANsModel model;
+    model.built = false;
+    return model;
+}
+
+SwitchVLANsModel::SwitchVLANsModel(const SwitchVLANRows& rows, const Query& query) : SwitchVLANsModel() {
     // One row per VLAN id of the rig, so the unfiltered rows count them all.
     heading.facts = SwitchHeading::count(int64_t(rows.rows().size()), "VLAN");
 

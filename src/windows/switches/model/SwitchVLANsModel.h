@@ -29,8 +29,15 @@ private:
 struct SwitchVLANsModel {
     SwitchHeading heading;
     StripedTable table;
+    // False while the rig's rows are still being built: the page then shows
+    // its heading alone, without the count, and no table.
+    bool built = true;
 
     SwitchVLANsModel(const SwitchVLANRows& rows, const Query& query);
+    static SwitchVLANsModel building();
+
+private:
+    SwitchVLANsModel();
 };
 
 }  // namespace rigmere

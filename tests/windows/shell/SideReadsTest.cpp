@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "ReadGate.h"
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
@@ -50,53 +51,10 @@
 
 using namespace rigmere;
 using namespace rigmere::shelltest;
+using rigmere::test::Gate;
+using rigmere::test::Latch;
 
 namespace {
-
-// Work that waits at its start until released: a latch, opened once.
-class Latch {
-public:
-    void open() {
-        {
-            std::lock_guard lock(state_->mutex);
-            state_->open = true;
-        }
-        state_->opened.notify_all();
-    }
-    // What a read or a page's work runs: waits for the latch, gives nothing.
-    ReadQueue::Read held() const {
-        return [state = state_]() -> ReadQueue::Then {
-            std::unique_lock lock(state->mutex);
-            state->opened.wait(lock, [&] { return state->open; });
-            return [] {};
-        };
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
-// Work asked first that holds both lines, the files' and the pages', until
-// released, so that what the test asks next waits behind it, under way.
-class Gate {
-public:
-    static constexpr int held = 2;
-    Gate() {
-        ReadQueue::runFor(&holder_, latch_.held(), ReadQueue::Lane::files);
-        ReadQueue::runFor(&holder_, latch_.held(), ReadQueue::Lane::pages);
-    }
-    ~Gate() { release(); }
-    void release() { latch_.open(); }
-
-private:
-    QObject holder_;
-    Latch latch_;
-};
 
 bool busy() {
     return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;

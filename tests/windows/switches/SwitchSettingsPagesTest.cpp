@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Grab.h"
+#include "ReadGate.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/common/ReadQueue.h"
@@ -57,6 +58,9 @@ SwitchVLANsView* vlansPage(const SwitchWindow& window) { return dynamic_cast<Swi
 TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
     const auto rig = manySwitches();
     const SwitchVLANRows rows(*rig);
+    // The rows' build waits behind the gate, so the page is seen as it is
+    // while they are built, however fast the machine.
+    test::Gate gate;
     SwitchWindow window(rig, SwitchItem::of(Case::vlans), nullptr, SwitchOpeners::throughDispatch(CLI::windowDispatch()));
     show(window);
 
@@ -68,6 +72,7 @@ TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
     EXPECT_TRUE(building->tables().empty());
     EXPECT_TRUE(building->model().heading.facts.empty());
     window.searchField()->setText(QStringLiteral("Dante"));
+    gate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vlansPage(window) && vlansPage(window)->model().built; }, 60000));
     const SwitchVLANsModel dante(rows, Query("Dante"));
     ASSERT_TRUE(vlansPage(window));
@@ -84,10 +89,12 @@ TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
 }
 
 TEST(SwitchSettingsPages, VLANRowsThatComeAfterTheUserLeftDoNotTakeThemBack) {
+    test::Gate gate;
     SwitchWindow window(manySwitches(), SwitchItem::of(Case::vlans), nullptr,
                         SwitchOpeners::throughDispatch(CLI::windowDispatch()));
     show(window);
     window.setSelection(SwitchItem::of(Case::overview));
+    gate.release();
     ASSERT_TRUE(QTest::qWaitFor([] { return ReadQueue::pending() == 0; }, 60000));
     EXPECT_TRUE(dynamic_cast<SwitchOverview*>(window.page()));
     window.setSelection(SwitchItem::of(Case::vlans));

@@ -124,15 +124,7 @@ void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch&
     }
     {
         const int lines = smoke ? 2000 : 600000;
-        std::string log;
-        log.reserve(size_t(lines) * 96);
-        for (int i = 0; i < lines; ++i)
-            log += "2024-05-01T12:" + std::to_string(10 + i / 60000 % 50) + ":" + std::to_string(10 + i / 1000 % 50) +
-                   "." + std::to_string(100000 + i % 900000) + "+00:00 arcadia neptune[812]: " +
-                   (i % 7 ? "INF:: Port 3 keeps its sync with the transceiver" : "ERR:: Port 3 lost sync") + "\n";
-        ziptest::ZipBuilder zip;
-        zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", log);
-        auto file = std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
+        auto file = snapshotWithUnitLog(lines);
         IntercomWindow window(file, dispatch, nullptr, IntercomItem::log("var/log/neptune.log"));
         show(window);
         const auto page = [&] { return dynamic_cast<IntercomLogView*>(window.page()); };

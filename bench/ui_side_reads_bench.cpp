@@ -135,6 +135,20 @@ std::string number(int n) {
     return digits;
 }
 
+// A Support Info snapshot whose unit log holds `lines` lines, one in seven
+// an error.
+std::shared_ptr<const IntercomFile> snapshotWithUnitLog(int lines) {
+    std::string log;
+    log.reserve(size_t(lines) * 96);
+    for (int i = 0; i < lines; ++i)
+        log += "2024-05-01T12:" + std::to_string(10 + i / 60000 % 50) + ":" + std::to_string(10 + i / 1000 % 50) +
+               "." + std::to_string(100000 + i % 900000) + "+00:00 arcadia neptune[812]: " +
+               (i % 7 ? "INF:: Port 3 keeps its sync with the transceiver" : "ERR:: Port 3 lost sync") + "\n";
+    ziptest::ZipBuilder zip;
+    zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", log);
+    return std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
+}
+
 }  // namespace
 
 #include "SideReadsPages.h"
@@ -226,15 +240,7 @@ int main(int argc, char** argv) {
         // A Support Info snapshot whose unit log is as large as the reader
         // unpacks (64 MiB).
         const int lines = smoke ? 2000 : 600000;
-        std::string log;
-        log.reserve(size_t(lines) * 96);
-        for (int i = 0; i < lines; ++i)
-            log += "2024-05-01T12:" + std::to_string(10 + i / 60000 % 50) + ":" + std::to_string(10 + i / 1000 % 50) +
-                   "." + std::to_string(100000 + i % 900000) + "+00:00 arcadia neptune[812]: " +
-                   (i % 7 ? "INF:: Port 3 keeps its sync with the transceiver" : "ERR:: Port 3 lost sync") + "\n";
-        ziptest::ZipBuilder zip;
-        zip.stored("etc/versionSW", "5.1.0\n").deflated("var/log/neptune.log", log);
-        auto file = std::make_shared<const IntercomFile>(zip.build(), "support.zip", std::nullopt);
+        auto file = snapshotWithUnitLog(lines);
         // Open on another page, so that the log is read when chosen.
         IntercomWindow window(file, dispatch, nullptr, IntercomItem::of(IntercomItem::Case::overview));
         show(window);

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>

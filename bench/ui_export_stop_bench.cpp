@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
@@ -148,12 +149,30 @@ const char* stageName(WorkProgress::Stage stage) {
     return "?";
 }
 
+// One turn of the event loop, as the program's own loop makes it: with the
+// objects let go of later (an ended export's job) deleted too.
+void turn() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs the event loop for `ms`, or until no export is left.
 void runFor(double ms) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.nsecsElapsed() / 1e6 < ms && ExportJob::running() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (clock.nsecsElapsed() / 1e6 < ms && ExportJob::running() > 0) turn();
+}
+
+// Cancels the export as the user does, with the Cancel button of its card;
+// before the card shows, through the job.
+void cancelAsTheUser(QWidget* window, ExportJob* job) {
+    if (const ExportProgressSheet* sheet = ExportProgressSheet::of(window))
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == QStringLiteral("Cancel")) {
+                button->click();
+                return;
+            }
+    job->cancel();
 }
 
 }  // namespace
@@ -220,23 +239,21 @@ int main(int argc, char** argv) {
                 QElapsedTimer clock;
                 clock.start();
                 if (std::strcmp(way, "cancel") == 0) {
-                    job->cancel();
-                    while (ExportJob::running() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                    cancelAsTheUser(window.get(), job);
+                    while (ExportJob::running() > 0) turn();
                     stoppedMs = clock.nsecsElapsed() / 1e6;
                     auto cardShown = [&] {
                         const ExportProgressSheet* sheet = ExportProgressSheet::of(window.get());
                         return sheet && sheet->isVisible();
                     };
-                    while (cardShown() && clock.nsecsElapsed() < 10'000'000'000LL)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                    while (cardShown() && clock.nsecsElapsed() < 10'000'000'000LL) turn();
                     cardMs = clock.nsecsElapsed() / 1e6;
                 } else if (std::strcmp(way, "close") == 0) {
                     // Cancel, then Ctrl+W: the window stays while its export
                     // runs, and goes once it has ended.
-                    job->cancel();
+                    cancelAsTheUser(window.get(), job);
                     window->close();
-                    while (ExportJob::running() > 0 || window->isVisible())
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                    while (ExportJob::running() > 0 || window->isVisible()) turn();
                 } else {
                     ExportJob::stopAll();
                 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "util/WorkProgress.h"
 
@@ -108,10 +110,10 @@ void placeDown(const std::vector<EdgeJog>& jogs, double step, std::vector<int>& 
     size_t overEnd = n, nearEnd = n;  // the jogs before these start above k's bottom, within a step of it
     NearJogs near(levels, [&](size_t i) { return i >= overEnd && i < nearEnd; });
     DeepestInRuns placed(n);
-    size_t last = none;
+    size_t last = none, count = 0;
     for (size_t k = n; k-- > 0;) {
         if (jogs[k].way != Way::down) continue;
-        if ((k & 1023) == 0) WorkProgress::checkCurrent();
+        if (++count % 1024 == 0) WorkProgress::checkCurrent();
         const size_t wasOver = overEnd, wasNear = nearEnd;
         while (nearEnd > 0 && !(jogs[nearEnd - 1].top < jogs[k].bottom + step)) --nearEnd;
         while (overEnd > 0 && !(jogs[overEnd - 1].top < jogs[k].bottom)) --overEnd;
@@ -137,10 +139,10 @@ void placeUp(const std::vector<EdgeJog>& jogs, double step, std::vector<int>& le
         return i >= nearFrom && i < nearEnd && !(jogs[i].way == Way::up && i >= overFrom);
     });
     DeepestInRuns placed(n);
-    size_t last = none;
+    size_t last = none, count = 0;
     for (size_t k = 0; k < n; ++k) {
         if (jogs[k].way != Way::up) continue;
-        if ((k & 1023) == 0) WorkProgress::checkCurrent();
+        if (++count % 1024 == 0) WorkProgress::checkCurrent();
         const size_t wasFrom = nearFrom, wasOver = overFrom, wasEnd = nearEnd;
         while (nearFrom < k && !(jogs[nearFrom].bottom + step > jogs[k].top)) ++nearFrom;
         while (overFrom < k && !(jogs[overFrom].bottom > jogs[k].top)) ++overFrom;

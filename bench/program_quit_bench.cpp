@@ -8,6 +8,12 @@
 // its window is made) and has gone idle, or at the moment the scenario
 // names, it is sent SIGTERM, which quits as Ctrl+Q does, and the time from
 // the signal to the end of the process is taken. Goal: half a second each.
+// Then a dense 1,000-device preset (every device hears 64 others) is opened
+// and its patch report exported as a user does, through the keyboard
+// (Ctrl+Shift+E, Return on the save panel), and the quit comes 1 and 5 s
+// into the export: in the report's map layout and its counting of the map's
+// sheets. These need the X server (under `xvfb-run`); with no display they
+// are left out.
 //   program_quit_bench [--smoke] [--program <path to rigmere>] [--runs <n>]
 // The program is the `rigmere` of this build unless named (an older build's,
 // to compare). It shows its windows on the display of the environment (run
@@ -18,6 +24,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
@@ -49,9 +56,10 @@ using Clock = std::chrono::steady_clock;
 
 // When the quit is sent.
 struct Moment {
-    enum class Kind { idle, holding, reading };
+    enum class Kind { idle, holding, reading, exporting };
     Kind kind = Kind::idle;
     size_t files = 0;  // holding: this many of the files, a window made for each
+    int ms = 0;        // exporting: this long after the export began
 
     // Once it holds every file and has gone idle: its windows are shown.
     static Moment idle() { return {}; }
@@ -60,6 +68,9 @@ struct Moment {
     // Once it takes the quit signals and has read as many bytes as its
     // (single) file holds: the file is being gone through.
     static Moment reading() { return {Kind::reading, 0}; }
+    // This long into an export of its report, started from the keyboard
+    // once its (single) window is shown and idle.
+    static Moment exporting(int ms) { return {Kind::exporting, 0, ms}; }
 };
 
 struct Scenario {
@@ -124,8 +135,127 @@ std::vector<Scenario> scenarios(const fs::path& folder, bool smoke) {
     all.push_back({std::to_string(longest) + "-line log, being read",
                    {write(folder / "Longest" / "Log.txt", rigmere::bench::engineLogText(longest))},
                    Moment::reading()});
+    presetfixture::RigOptions dense;
+    dense.devices = smoke ? 20 : 1000;
+    dense.hears = smoke ? 8 : 64;
+    const std::string denseFile = write(folder / "dense-rig.xml", presetfixture::makePreset(dense));
+    for (int ms : {1000, 5000})
+        all.push_back({"dense " + std::to_string(dense.devices) + "-device, export " + std::to_string(ms / 1000) +
+                           " s in",
+                       {denseFile},
+                       Moment::exporting(ms)});
     return all;
 }
+
+// The program's windows and keyboard as an X client of this benchmark's
+// own sees them: keys reach a window as the keyboard's events do.
+class Keyboard {
+public:
+    Keyboard() {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) return;
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const char name[] = "_NET_WM_PID";
+        if (auto* reply = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name),
+                                                nullptr)) {
+            pidAtom_ = reply->atom;
+            std::free(reply);
+        }
+    }
+    ~Keyboard() {
+        if (connection_) xcb_disconnect(connection_);
+    }
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    bool there() const { return connection_ && pidAtom_ != XCB_NONE; }
+
+    // The process's windows on screen.
+    std::vector<xcb_window_t> windowsOf(pid_t pid) const {
+        std::vector<xcb_window_t> found;
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+        if (!tree) return found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto* attributes =
+                xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable) continue;
+            auto* property = xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 0, children[i], pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            if (property && xcb_get_property_value_length(property) == 4 &&
+                *static_cast<const uint32_t*>(xcb_get_property_value(property)) == uint32_t(pid))
+                found.push_back(children[i]);
+            std::free(property);
+        }
+        std::free(tree);
+        return found;
+    }
+
+    // Whether the keyboard is in the window (or a window inside it).
+    bool isIn(xcb_window_t window) const {
+        auto* focus = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        if (!focus) return false;
+        xcb_window_t at = focus->focus;
+        std::free(focus);
+        while (at != XCB_NONE && at != root_) {
+            if (at == window) return true;
+            auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr);
+            if (!tree) return false;
+            at = tree->parent;
+            std::free(tree);
+        }
+        return false;
+    }
+
+    // A key pressed and let go in the window with the modifiers held.
+    bool type(xcb_window_t window, xcb_keysym_t keysym, uint16_t modifiers = 0) const {
+        const xcb_keycode_t keycode = keycodeOf(keysym);
+        if (keycode == 0) return false;
+        for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = keycode;
+            event.time = XCB_CURRENT_TIME;
+            event.root = root_;
+            event.event = window;
+            event.child = XCB_NONE;
+            event.same_screen = 1;
+            event.state = modifiers;
+            xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        }
+        xcb_flush(connection_);
+        return true;
+    }
+
+private:
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym) const {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* mapping = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)), nullptr);
+        if (!mapping) return 0;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        xcb_keycode_t found = 0;
+        for (int key = 0; key < count && !found; ++key)
+            for (int column = 0; column < mapping->keysyms_per_keycode; ++column)
+                if (symbols[key * mapping->keysyms_per_keycode + column] == keysym) {
+                    found = xcb_keycode_t(setup->min_keycode + key);
+                    break;
+                }
+        std::free(mapping);
+        return found;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t pidAtom_ = XCB_NONE;
+};
 
 // The environment of the program: this one's, with a home of its own (its
 // recent documents, notes and feedback stay there), and the offscreen
@@ -163,6 +293,8 @@ pid_t start(const std::string& program, const std::vector<std::string>& files, c
     const std::string log = (home / "program.log").string();
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // It works in its home: a save panel proposes a file there.
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
     pid_t pid = 0;
     const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -251,10 +383,64 @@ long long bytesRead(pid_t pid) {
     return -1;
 }
 
+// Whether the process runs a thread of its own making (an export's).
+bool runsAnUnnamedThread(pid_t pid) {
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "QThread") return true;
+    }
+    return false;
+}
+
+// Waits until `done` holds, the process running; false when it ended or
+// a minute went by first.
+template <class Done>
+bool waitUntil(pid_t pid, int& status, Done done) {
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    while (Clock::now() < deadline) {
+        if (!running(pid, status)) return false;
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Starts the export of the report of the one window shown as the user
+// does, Ctrl+Shift+E and Return on the save panel (in the working folder,
+// under the report's own name), and waits until it is under way and then
+// `ms` more.
+bool exportFor(int ms, pid_t pid, int& status) {
+    const Keyboard keyboard;
+    std::vector<xcb_window_t> shown;
+    if (!waitUntil(pid, status, [&] {
+            shown = keyboard.windowsOf(pid);
+            return shown.size() == 1 && keyboard.isIn(shown.front());
+        }))
+        return false;
+    const xcb_window_t document = shown.front();
+    constexpr uint16_t control = XCB_MOD_MASK_CONTROL, shift = XCB_MOD_MASK_SHIFT;
+    constexpr xcb_keysym_t returnKey = 0xff0d;
+    xcb_window_t panel = XCB_NONE;
+    if (!keyboard.type(document, 'e', control | shift) || !waitUntil(pid, status, [&] {
+            for (xcb_window_t window : keyboard.windowsOf(pid))
+                if (window != document && keyboard.isIn(window)) panel = window;
+            return panel != XCB_NONE;
+        }))
+        return false;
+    if (!keyboard.type(panel, returnKey) || !waitUntil(pid, status, [&] { return runsAnUnnamedThread(pid); }))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return running(pid, status);
+}
+
 // Waits for the scenario's moment; false when the process ended first or
 // never got there.
 bool waitFor(const Moment& when, pid_t pid, const std::vector<std::string>& files, int& status) {
     switch (when.kind) {
+        case Moment::Kind::exporting:
+            return waitUntilShownAndIdle(pid, files, status) && exportFor(when.ms, pid, status);
         case Moment::Kind::idle: return waitUntilShownAndIdle(pid, files, status);
         case Moment::Kind::holding: {
             const auto deadline = Clock::now() + std::chrono::minutes(10);
@@ -313,7 +499,12 @@ int main(int argc, char** argv) {
     std::printf("program %s; inputs made in %.1f s\n", program.c_str(), secondsSince(making));
     std::printf("%-36s %8s %10s  %s\n", "open", "windows", "sent at s", "SIGTERM to the end, ms (each run)");
     int failures = 0;
+    const bool keys = Keyboard().there();
     for (const Scenario& scenario : all) {
+        if (scenario.when.kind == Moment::Kind::exporting && !keys) {
+            std::printf("%-36s (no X server to type in: left out)\n", scenario.what.c_str());
+            continue;
+        }
         std::printf("%-36s %8zu", scenario.what.c_str(), scenario.files.size());
         std::fflush(stdout);
         std::string figures;

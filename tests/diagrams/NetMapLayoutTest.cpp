@@ -10,6 +10,7 @@
 #include "diagrams/layout/NetMapLayout.h"
 #include "diagrams/layout/NetMapSheet.h"
 #include "util/CanonicalJson.h"
+#include "util/WorkProgress.h"
 
 using namespace rigmere;
 using namespace rigmere::netmapfixture;
@@ -426,4 +427,14 @@ TEST(NetMapLayout, TheSheetHoldsTheKeyWhateverTheNumberOfSwitches) {
             }
         }
     }
+}
+
+// A report lays the network map out as one of its steps: asked to stop
+// (Cancel, a quit), it stops in the layout too.
+TEST(NetMapLayout, AReportAskedToStopStopsInTheLayout) {
+    auto index = column(40).index();
+    WorkProgress stopped;
+    stopped.cancel();
+    WorkProgress::Scope reporting(stopped);
+    EXPECT_THROW(NetMapLayout(*index, *index->network(), NetMapMetrics::print), WorkCancelled);
 }

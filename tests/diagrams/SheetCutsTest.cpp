@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
+#include <set>
 
+#include "diagrams/layout/JogLevels.h"
 #include "diagrams/layout/SheetCuts.h"
 
 using namespace rigmere;
@@ -372,4 +375,75 @@ TEST(SheetCuts, EveryFlagOfACrowdReadsWholeAndLeadsBackToItsWire) {
                             EXPECT_LE(f.flag.pt.y, sheet.maxY()) << which;
                         }
                 }
+}
+
+namespace {
+
+// The rule the jogs' lines keep, looked for jog by jog over every jog placed
+// before it: those moved down from the foot of the edge first, then those
+// moved up from its head.
+std::vector<int> jogLevelsByTheRule(const std::vector<EdgeJog>& jogs, double step) {
+    const size_t n = jogs.size();
+    std::vector<int> levels(n, 0);
+    auto levelOf = [&](size_t k) {
+        int outside = 0;
+        std::set<int> taken;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == k || levels[j] == 0) continue;
+            const bool near = j < k ? jogs[j].bottom + step > jogs[k].top : jogs[j].top < jogs[k].bottom + step;
+            if (!near) continue;
+            const bool overlap = jogs[j].top < jogs[k].bottom && jogs[k].top < jogs[j].bottom;
+            if (overlap && jogs[j].way == jogs[k].way)
+                outside = std::max(outside, levels[j]);
+            else
+                taken.insert(levels[j]);
+        }
+        int level = outside + 1;
+        while (taken.count(level)) ++level;
+        return level;
+    };
+    for (size_t k = n; k-- > 0;)
+        if (jogs[k].way == EdgeJog::Way::down) levels[k] = levelOf(k);
+    for (size_t k = 0; k < n; ++k)
+        if (jogs[k].way == EdgeJog::Way::up) levels[k] = levelOf(k);
+    return levels;
+}
+
+// The jogs of a stack of `n` flags one step or more apart down an edge, cut
+// in a few crowds: tops and bottoms going down the edge, as a stack has them.
+std::vector<EdgeJog> stackOfJogs(size_t n, double step, unsigned seed) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    std::vector<double> crowds;
+    for (int i = 0, count = 1 + int(random() % 5); i < count; ++i) crowds.push_back(uniform(0, double(n) * step));
+    std::vector<double> cuts(n);
+    for (double& cut : cuts)
+        cut = random() % 4 == 0 ? uniform(0, double(n) * step)
+                                : crowds[random() % crowds.size()] + std::round(uniform(-2, 2)) * step / 3;
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<EdgeJog> jogs(n);
+    double y = cuts.front() - double(n) * step / 2;
+    for (size_t k = 0; k < n; ++k) {
+        // Some flags stay on their cuts.
+        y = std::max(y, random() % 6 == 0 ? cuts[k] : y);
+        const EdgeJog::Way way = y > cuts[k] ? EdgeJog::Way::down : y < cuts[k] ? EdgeJog::Way::up : EdgeJog::Way::none;
+        jogs[k] = {std::min(y, cuts[k]), std::max(y, cuts[k]), way};
+        y += step * (random() % 3 == 0 ? uniform(1, 3) : 1);
+    }
+    return jogs;
+}
+
+}  // namespace
+
+TEST(SheetCuts, JogLevelsKeepTheirRuleInCrowdsOfAnySize) {
+    // Crowds from a few flags to thousands, where jogs run over hundreds of
+    // others of both ways: each jog stands on the line the rule gives it,
+    // found looking only at the jogs near it.
+    const double step = 12.8;
+    for (size_t n : {1u, 2u, 3u, 7u, 40u, 300u, 2500u})
+        for (unsigned seed : {1u, 2u, 3u, 4u}) {
+            const std::vector<EdgeJog> jogs = stackOfJogs(n, step, seed);
+            const std::vector<int> levels = jogLevels(jogs, step);
+            EXPECT_EQ(levels, jogLevelsByTheRule(jogs, step)) << n << " flags, seed " << seed;
+        }
 }

@@ -14,12 +14,14 @@
 
 #include "../fixtures/preset/PresetGenerator.h"
 #include "FakeTextEngine.h"
+#include "StoppingPaintDevice.h"
 #include "diagrams/render/FlowPalette.h"
 #include "diagrams/render/MapRenderer.h"
 #include "drawing/PdfCanvas.h"
 #include "preset/PresetIndex.h"
 #include "preset/PresetParser.h"
 #include "preset/Query.h"
+#include "util/WorkProgress.h"
 
 using namespace rigmere;
 namespace fs = std::filesystem;
@@ -733,5 +735,56 @@ TEST(MapRenderer, TilesOfACrowdedMapAndTheirHoverMatchTheWholeDrawing) {
             EXPECT_EQ(apart(tile, whole.copy(part)), 0)
                 << "part " << part.x() << "," << part.y() << (hovered ? " hovered" : "");
         }
+    }
+}
+
+// A report draws each map sheet as one of its steps: thousands of wires,
+// boxes, tags and flags on a dense one. Asked to stop (Cancel, a quit) at
+// any moment of a sheet's drawing, it stops within the item it is drawing.
+TEST(MapRenderer, DrawingASheetHearsAStopInEveryPass) {
+    presetfixture::RigOptions options;
+    options.devices = 60;
+    options.channels = 16;
+    options.hears = 8;
+    const std::string xml = presetfixture::makePreset(options);
+    Shown s = show(PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt), MapMetrics::print);
+    const MapLayout& map = *s.map;
+    // A sheet in the middle of the map, so that it cuts wires on every edge and flags them.
+    const MapRenderer::Range x{0.25 * map.size().width, 0.75 * map.size().width};
+    const MapRenderer::Range y{0.2 * map.size().height, 0.8 * map.size().height};
+    const auto refOf = [](MapPoint) { return std::string("SHT 2 \u00B7 B3"); };
+    fakes::FakeTextEngine engine;
+    struct Drawn {
+        bool stopped = false;
+        int64_t painted = 0, paintedAfterTheStop = 0;
+    };
+    auto drawStoppedAt = [&](int64_t stopAt) {
+        WorkProgress progress;
+        WorkProgress::Scope reporting(progress);
+        fakes::StoppingPaintDevice page(progress, stopAt, int(map.size().width), int(map.size().height));
+        Drawn drawn;
+        {
+            QPainter painter(&page);
+            try {
+                MapRenderer::draw(map, FlowPalette::print(), std::nullopt, std::nullopt, Query(), 1, painter, x, y,
+                                  refOf, engine);
+            } catch (const WorkCancelled&) {
+                drawn.stopped = true;
+            }
+        }
+        drawn.painted = page.painted();
+        drawn.paintedAfterTheStop = page.paintedAfterTheStop();
+        return drawn;
+    };
+    const Drawn whole = drawStoppedAt(0);
+    ASSERT_FALSE(whole.stopped);
+    // What one item paints at most: a box with its port ticks and texts.
+    const int64_t oneItem = 16;
+    ASSERT_GT(whole.painted, 40 * oneItem);
+    for (int64_t at = 1; at < whole.painted; at += whole.painted / 40) {
+        const Drawn stopped = drawStoppedAt(at);
+        EXPECT_LE(stopped.paintedAfterTheStop, oneItem) << "stopped at " << at << " of " << whole.painted;
+        // Only a stop at the last item's last strokes may find the drawing done.
+        if (whole.painted - at > oneItem) EXPECT_TRUE(stopped.stopped) << "stopped at " << at;
     }
 }

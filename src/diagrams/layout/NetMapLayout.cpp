@@ -12,6 +12,7 @@
 #include "util/NaturalOrder.h"
 #include "util/QuotedText.h"
 #include "util/Text.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -172,6 +173,9 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
     auto placeOfDevice = [&](const Device& device) -> const Place& { return places[placeInFile(device)]; };
     TextMap<PortInfo> phantoms;  // phantom switch name → the managed port it hangs off
     for (const Device& device : devices) {
+        // A report laying out a large network map stops here, device by
+        // device, and in every pass below.
+        WorkProgress::checkCurrent();
         const NetworkInfo* info = network.record(placeInFile(device));
         const std::vector<PortInfo> noPorts;
         const std::vector<PortInfo>& ports = info ? info->ports : noPorts;
@@ -242,6 +246,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
 
     nodes_.reserve(switchList.size() + devices.size());
     for (const std::string& name : switchList) {
+        WorkProgress::checkCurrent();
         NetNode box;
         box.id = "sw:" + name;
         box.name = name;
@@ -325,6 +330,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
         GroupEntry entry{switchId, {}};
         entry.devices.reserve(column.size());
         for (const Device* device : column) {
+            WorkProgress::checkCurrent();
             const Place& place = placeOfDevice(*device);
             NetNode box;
             box.id = boxId(*device);
@@ -358,6 +364,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
 
     // ---- Device links ----
     for (const Device& device : devices) {
+        WorkProgress::checkCurrent();
         const std::string& id = boxId(device);
         if (indexOf(id) < 0) continue;
         const Place& place = placeOfDevice(device);
@@ -408,6 +415,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
 
     // ---- Uplinks and phantom links ----
     for (const NetworkSource::Uplink& up : source.uplinks()) {
+        WorkProgress::checkCurrent();
         const NetNode* a = switchNode(up.a);
         const NetNode* b = switchNode(up.b);
         if (!a || !b) continue;
@@ -497,6 +505,7 @@ NetMapLayout::NetMapLayout(const PresetIndex& index, const NetworkMatch& network
             "Open stubs are ten-gigabit ports the report saw up but read no addresses on — the core links between the "
             "primary switches are not resolved.");
 
+    WorkProgress::checkCurrent();
     place(groupOrder);
 }
 

@@ -12,6 +12,7 @@
 #include "diagrams/layout/NetMapSheet.h"
 #include "preset/PresetModel.h"
 #include "util/Utf8.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere {
 
@@ -81,6 +82,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     auto nodeAt = [&](int i) -> NetNode& { return nodes_[static_cast<size_t>(i)]; };
 
     // ---- Stage 1: columns, buses and the links on them ----
+    WorkProgress::checkCurrent();
     TextMap<std::vector<int>> linksFrom;
     for (size_t i = 0; i < links_.size(); ++i) linksFrom[links_[i].from].push_back(static_cast<int>(i));
 
@@ -89,6 +91,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     std::vector<int> busOf(links_.size(), -1);
     std::vector<std::string> notDrawn;
     for (const GroupEntry& entry : groupOrder) {
+        WorkProgress::checkCurrent();
         Column column;
         column.switchId = entry.switchId;
         for (const std::string& device : entry.devices)
@@ -178,6 +181,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
         if (busOf[li] >= 0) buses_[static_cast<size_t>(busOf[li])].stubs.push_back(static_cast<int>(li));
 
     // ---- Stage 2: column geometry ----
+    WorkProgress::checkCurrent();
     double x = m.margin;
     for (Column& column : columns) {
         column.insetL = 1.6 * p;
@@ -199,6 +203,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     double rightEdge = x - m.groupGap;
 
     // ---- Stage 3: core and secondary switches across ----
+    WorkProgress::checkCurrent();
     std::vector<double> wantSum(nodes_.size(), 0);
     std::vector<double> wantCount(nodes_.size(), 0);
     for (const NetLink& link : links_) {
@@ -288,6 +293,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     }
 
     // ---- Stage 4: where links and buses meet the box edges ----
+    WorkProgress::checkCurrent();
     std::vector<std::array<std::vector<End>, 2>> endsByNode(nodes_.size());
     for (size_t li = 0; li < links_.size(); ++li) {
         if (busOf[li] >= 0) continue;
@@ -330,6 +336,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
         }
 
     // ---- Stage 5: rows, the jogs in the gaps, stub positions and levels ----
+    WorkProgress::checkCurrent();
     std::vector<NetTier> rowTiers;
     std::array<int, 4> rowOfTier{-1, -1, -1, -1};
     for (NetTier tier : kAllNetTiers)
@@ -395,6 +402,9 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return span(a) > span(b); });
         std::array<std::vector<Lane>, 2> lanes;  // top-anchored, bottom-anchored
         for (size_t i : order) {
+            // A gap of a large rig holds thousands of wires, each looking
+            // through the lanes before it.
+            WorkProgress::checkCurrent();
             Wire& wire = wires[i];
             if (span(i) < 0.5) {
                 wire.level = -1;
@@ -413,6 +423,7 @@ void NetMapLayout::place(const std::vector<GroupEntry>& groupOrder) {
     }
 
     // ---- Stage 6: gap heights, rows, routes and the sheet size ----
+    WorkProgress::checkCurrent();
     const double t = m.trackPitch;
     const double levelPad = std::max(t, 3.6 * m.tagSize);
     const double devicePitch = E + 0.8 * g;

@@ -5,6 +5,7 @@
 
 #include "util/QuotedText.h"
 #include "util/Utf8.h"
+#include "util/WorkProgress.h"
 
 namespace rigmere::NetMapSheet {
 
@@ -52,7 +53,11 @@ double flagBand(const NetMapMetrics& m) { return MapRenderer::flagBand(m.smallSi
 double flagZone(const NetMapLayout& layout, int sheets, const Width& smallTextWidth) {
     const std::string ref = "SHT " + std::to_string(sheets) + " · H5";
     double widest = 0;
-    for (const NetNode& node : layout.nodes()) widest = std::max(widest, smallTextWidth(flagText(node.name, ref)));
+    for (const NetNode& node : layout.nodes()) {
+        // Every name measured: a report stopping stops between them.
+        WorkProgress::checkCurrent();
+        widest = std::max(widest, smallTextWidth(flagText(node.name, ref)));
+    }
     return widest + 8 + flagReach(layout.metrics());
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "diagrams/layout/JogLevels.h"
 #include "util/QuotedText.h"
 #include "util/Utf8.h"
 #include "util/WorkProgress.h"
@@ -179,44 +180,18 @@ void stackAlongTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doubl
     for (size_t k = 0; k < n; ++k)
         if (std::abs(ys[k] - cut(k)) < 1e-6) ys[k] = cut(k);
 
-    // Each jog's distance from the edge, in steps of `apart`. A jog over
-    // which another of the same way runs on stands farther out than it
-    // (taken from the far end of each way: down from below, up from above),
-    // and jogs that come within a step of one another never share a line,
-    // so that every jog's ends show where it turns.
+    // Each jog's distance from the edge, in steps of `apart`. The cuts and
+    // the flags' heights both go down the edge, so the jogs' tops and
+    // bottoms do too, as their levels need.
     const double apart = 0.4 * s;
-    struct Jog {
-        double top, bottom;
-        int level = 0;
-    };
-    // The cuts and the flags' heights both go down the edge, so the jogs'
-    // tops and bottoms do too: a jog's neighbours within a step are a run
-    // of the ones beside it.
-    std::vector<Jog> jogs(n);
-    for (size_t k = 0; k < n; ++k) jogs[k] = {std::min(cut(k), ys[k]), std::max(cut(k), ys[k])};
-    std::vector<int> taken;
-    auto levelFor = [&](size_t k, bool down) {
-        taken.clear();
-        int above = 0;  // the level of a jog it must stand outside of
-        auto look = [&](size_t j) {
-            if (jogs[j].level == 0) return;
-            if (jogs[j].top < jogs[k].bottom && jogs[k].top < jogs[j].bottom && (ys[j] > cut(j)) == down)
-                above = std::max(above, jogs[j].level);
-            else
-                taken.push_back(jogs[j].level);
-        };
-        for (size_t j = k; j-- > 0 && jogs[j].bottom + step > jogs[k].top;) look(j);
-        for (size_t j = k + 1; j < n && jogs[j].top < jogs[k].bottom + step; ++j) look(j);
-        int level = above + 1;
-        while (std::find(taken.begin(), taken.end(), level) != taken.end()) ++level;
-        return level;
-    };
-    for (size_t k = n; k-- > 0;)
-        if (ys[k] > cut(k)) jogs[k].level = levelFor(k, true);
+    std::vector<EdgeJog> jogs(n);
     for (size_t k = 0; k < n; ++k)
-        if (ys[k] < cut(k)) jogs[k].level = levelFor(k, false);
-    int deepest = 0;
-    for (const Jog& jog : jogs) deepest = std::max(deepest, jog.level);
+        jogs[k] = {std::min(cut(k), ys[k]), std::max(cut(k), ys[k]),
+                   ys[k] > cut(k)   ? EdgeJog::Way::down
+                   : ys[k] < cut(k) ? EdgeJog::Way::up
+                                    : EdgeJog::Way::none};
+    const std::vector<int> levels = jogLevels(jogs, step);
+    const int deepest = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     const double reach = flagReach + (deepest > 0 ? apart * (deepest + 1) : 0);
 
     const double out = side == CutSide::left ? -1 : 1;
@@ -229,8 +204,8 @@ void stackAlongTheEdge(std::vector<FlagRun>& runs, CutSide side, double s, doubl
                                                  : std::max(p.flag.pt.x, drawn->maxX());
         std::vector<MapPoint> stub;
         if (y != y0) {
-            stub.push_back({x + out * apart * jogs[k].level, y0});
-            stub.push_back({x + out * apart * jogs[k].level, y});
+            stub.push_back({x + out * apart * levels[k], y0});
+            stub.push_back({x + out * apart * levels[k], y});
         }
         stub.push_back({x + out * reach, y});
         attach(runs[p.index], p.atEnd, stub);

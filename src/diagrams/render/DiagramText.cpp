@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "util/WorkProgress.h"
 
 namespace rigmere::MapRenderer {
 namespace {
@@ -116,6 +117,7 @@ void drawFlags(QPainter& painter, const std::vector<const Flag*>& flags, const F
                double smallSize, double lineWidth, const TextEngine& engine) {
     std::set<std::tuple<std::string_view, double, double>> drawn;
     for (const Flag* flag : flags) {
+        WorkProgress::checkCurrent();
         // Where its box's middle stands: the box of each of the flags that share it.
         const double x = flag->pt.x + flag->shift, y = flag->pt.y;
         if (drawn.emplace(flag->text, x, y).second) drawFlag(painter, *flag, palette, smallSize, lineWidth, engine);
@@ -127,7 +129,10 @@ double flagZone(const MapLayout& layout, const FlowPalette& palette, int sheets,
     const QFont font = palette.font(m.smallSize, false);
     const std::string ref = "SHT " + std::to_string(sheets) + " \u00B7 H5";
     double widest = 0;
-    for (const MapNode& node : layout.nodes()) widest = std::max(widest, measure(flagText(node.name, ref), font, engine));
+    for (const MapNode& node : layout.nodes()) {
+        WorkProgress::checkCurrent();
+        widest = std::max(widest, measure(flagText(node.name, ref), font, engine));
+    }
     return widest + 8 + flagReach(m);
 }
 

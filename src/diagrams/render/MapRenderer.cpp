@@ -36,6 +36,19 @@ MapRect united(const MapRect& a, const MapRect& b) {
     return MapRect{x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
 }
 
+// Saves the painter's state and puts it back however the pass ends: a
+// report stopping unwinds through it.
+class SavedPainter {
+public:
+    explicit SavedPainter(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~SavedPainter() { painter_.restore(); }
+    SavedPainter(const SavedPainter&) = delete;
+    SavedPainter& operator=(const SavedPainter&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
 QColor faded(QColor c, double alpha) {
     c.setAlphaF(static_cast<float>(alpha));
     return c;
@@ -783,39 +796,42 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     };
     std::optional<Remembered> hotRun;
     const std::vector<const Run*> order = drawingOrder(runs, emphasis);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    for (const Run* runPtr : order) {
-        const Run& run = *runPtr;
-        const MapEdge& e = *run.e;
-        if (!drawn(run)) continue;
-        const QColor colour = wireColour(e, emphasis, palette);
-        const double width = wireWidth(e, emphasis, m);
-        // Its tag may reach the device from further off than its stroke,
-        // which stays within a bridge and an arrowhead of its stretches.
-        if (shown && !passes(run.pts, grown(*shown, 2 * hop + 2 * m.arrow + width + 2 * lw))) {
+    {
+        const SavedPainter saved(painter);
+        painter.setBrush(Qt::NoBrush);
+        for (const Run* runPtr : order) {
+            // A dense sheet strokes thousands of wires: a report stopping stops here too.
+            WorkProgress::checkCurrent();
+            const Run& run = *runPtr;
+            const MapEdge& e = *run.e;
+            if (!drawn(run)) continue;
+            const QColor colour = wireColour(e, emphasis, palette);
+            const double width = wireWidth(e, emphasis, m);
+            // Its tag may reach the device from further off than its stroke,
+            // which stays within a bridge and an arrowhead of its stretches.
+            if (shown && !passes(run.pts, grown(*shown, 2 * hop + 2 * m.arrow + width + 2 * lw))) {
+                if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
+                continue;
+            }
+            if (strokeShown(width, thin)) {
+                QPen pen = wirePen(colour, width);
+                if (e.allBroken()) dash(pen, 4 * width, 3 * width);
+                painter.setPen(pen);
+                // A dash pattern runs on from the start of the path, so a dashed
+                // wire's bridges are made everywhere.
+                strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
+                          inked && !e.allBroken() ? &*inked : nullptr);
+            }
+            if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
+            drawArrowhead(painter, run, colour, m.arrow, head);
             if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
-            continue;
         }
-        if (strokeShown(width, thin)) {
-            QPen pen = wirePen(colour, width);
-            if (e.allBroken()) dash(pen, 4 * width, 3 * width);
-            painter.setPen(pen);
-            // A dash pattern runs on from the start of the path, so a dashed
-            // wire's bridges are made everywhere.
-            strokeRun(painter, numberOf(layout, e), run.pts, hop, hopM, hops, bridges, points,
-                      inked && !e.allBroken() ? &*inked : nullptr);
+        if (hotRun && strokeShown(hotRun->width, thin)) {
+            painter.setPen(wirePen(hotRun->colour, hotRun->width));
+            strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
+                      inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);
         }
-        if (emphasis.isHovered(e.id)) hotRun = Remembered{&run, colour, width};
-        drawArrowhead(painter, run, colour, m.arrow, head);
-        if (auto tag = tagOf(run, emphasis, palette, style, m)) tags.push_back(std::move(*tag));
     }
-    if (hotRun && strokeShown(hotRun->width, thin)) {
-        painter.setPen(wirePen(hotRun->colour, hotRun->width));
-        strokeRun(painter, numberOf(layout, *hotRun->run->e), hotRun->run->pts, hop, hopM, hops, bridges, points,
-                  inked && !hotRun->run->e->allBroken() ? &*inked : nullptr);
-    }
-    painter.restore();
     // Flags go over everything else of the sheet, so that nothing strikes
     // through one: a group's frame or a tag may reach past the sheet's edge.
     std::vector<const Flag*> flags;
@@ -853,6 +869,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // ---- Boxes ----
     // The port ticks of each box, from the wires' ends, gathered once.
     for (size_t i = 0; i < layout.nodes().size(); ++i) {
+        WorkProgress::checkCurrent();
         const MapNode& n = layout.nodes()[i];
         if (sheet && !holds(rect, centre(n.frame))) continue;
         hits.nodes.emplace_back(n.frame, n.id);
@@ -866,6 +883,7 @@ MapHits draw(const MapLayout& layout, const FlowPalette& palette, const std::opt
     // a large map's tags say a few different counts thousands of times.
     std::unordered_map<std::string_view, double> widths;
     for (const WireTag& tag : tags) {
+        WorkProgress::checkCurrent();
         auto [at, fresh] = widths.try_emplace(tag.label, 0.0);
         if (fresh) at->second = measure(std::string_view(tag.label), style.tagBold, engine);
         const QRectF box = tagBox(tag, at->second, t);

@@ -459,6 +459,8 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
     NetMapHits hits;
     std::vector<Tag> tags;
     for (const Run& run : runs) {
+        // A report stopping stops between the links it strokes, and between the boxes.
+        WorkProgress::checkCurrent();
         const NetLink& l = *run.l;
         const NetNode* from = layout.node(l.from);
         const bool hot = isHovered(l.id) || isHovered(l.from);
@@ -545,6 +547,7 @@ NetMapHits draw(const NetMapLayout& layout, const FlowPalette& palette, const st
 
     // ---- Boxes ----
     for (const NetNode& n : layout.nodes()) {
+        WorkProgress::checkCurrent();
         if (!visible(n)) continue;
         const bool hot = isHovered(n.id);
         const QColor title = hot ? palette.hot : (!query.isEmpty() && !matched.count(n.id)) ? palette.muted : palette.ink;

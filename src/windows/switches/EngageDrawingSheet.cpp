@@ -1,5 +1,7 @@
 #include "windows/switches/EngageDrawingSheet.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -7,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "windows/common/ReadQueue.h"
 #include "windows/sheet/model/SheetGeometry.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
@@ -20,7 +23,8 @@ constexpr size_t minimumRunsPerLane = 4;
 
 }  // namespace
 
-EngageDrawingSheet::EngageDrawingSheet(QWidget* parent) : SheetView(parent) {}
+EngageDrawingSheet::EngageDrawingSheet(QWidget* parent, size_t switchesDrawnAtOnce)
+    : SheetView(parent), switchesDrawnAtOnce_(switchesDrawnAtOnce) {}
 
 EngageDrawingSheet::~EngageDrawingSheet() = default;
 
@@ -107,40 +111,103 @@ void EngageDrawingSheet::draw(QPainter& painter) {
     if (!drawable()) return;
     const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false,
                               generation_};
-    tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
+    if (!drawsAway()) {
+        tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
+        return;
+    }
+    const SheetTiles::Missing missing = tiles_.missing(visibleRect(), key);
+    if (!missing.empty()) {
+        // The page as a pass begins it, until the tiles over it come.
+        painter.save();
+        sheetTransform(painter);
+        painter.fillRect(QRectF(QPointF(0, 0), sheetSize()), Qt::white);
+        painter.restore();
+        drawAway(key, missing);
+    }
+    tiles_.paintHeld(painter, visibleRect(), key);
+}
+
+bool EngageDrawingSheet::drawsAway() const {
+    return topology_ && topology_->switches.size() > switchesDrawnAtOnce_ && drawing_ && drawing_->finished();
+}
+
+void EngageDrawingSheet::drawAway(const SheetTiles::Key& key, const SheetTiles::Missing& missing) {
+    if (away_ && away_->key == key && away_->missing == missing) return;
+    away_ = Away{key, missing};
+    // The picture of the missing tiles, mapped as a pass of the tiles would map it.
+    QTransform world;
+    world.translate(-missing.rect.left(), -missing.rect.top());
+    world.translate(pad().width(), pad().height());
+    world.scale(scale(), scale());
+    const double ratio = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
+    Pass pass = passOver(world, missing.rect.size());
+    // The runs' renderers belong to the parsed drawing: it is kept until the
+    // picture is made, and let go on the window's thread.
+    auto keep = std::shared_ptr<void>(new std::shared_ptr<EngageDrawingRuns>(drawing_), [](void* held) {
+        auto* drawing = static_cast<std::shared_ptr<EngageDrawingRuns>*>(held);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [drawing] { delete drawing; }, Qt::QueuedConnection);
+    });
+    const uint64_t asked = ++*awayAsked_;
+    ReadQueue::runFor(
+        this,
+        [this, pass = std::move(pass), world, ratio, missing, key, keep, latest = awayAsked_,
+         asked]() -> ReadQueue::Then {
+            if (*latest != asked) return [keep] {};
+            auto area = std::make_shared<QImage>(missing.pixels, QImage::Format_ARGB32_Premultiplied);
+            area->setDevicePixelRatio(ratio);
+            area->fill(Qt::transparent);
+            {
+                QPainter painter(area.get());
+                painter.setWorldTransform(world);
+                drawPass(painter, pass);
+            }
+            return [this, area, missing, key, keep] {
+                if (away_ && away_->key == key && away_->missing == missing) away_.reset();
+                tiles_.take(*area, missing, key);
+                viewport()->update();
+            };
+        },
+        ReadQueue::Lane::pages);
+}
+
+EngageDrawingSheet::Pass EngageDrawingSheet::passOver(const QTransform& world, const QSizeF& device) {
+    Pass pass;
+    pass.page = QRectF(QPointF(0, 0), sheetSize());
+    const EngageRect& content = shown_;
+    // The shown part of the drawing's own coordinates fills the page.
+    pass.viewBox = QRectF(content.minX(), content.minY(), content.spanX(), content.spanY());
+    QTransform pageToDrawing;
+    pageToDrawing.translate(pass.viewBox.left(), pass.viewBox.top());
+    pageToDrawing.scale(pass.viewBox.width() / pass.page.width(), pass.viewBox.height() / pass.page.height());
+    const QRectF exposed = pageToDrawing.mapRect(world.inverted().mapRect(QRectF(QPointF(0, 0), device)));
+    const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
+    for (size_t i : drawing_->progress().reaching(area)) pass.runs.push_back(drawing_->runs()[i].renderer.get());
+    // What is drawn now without the runs still missing is drawn again when
+    // one of them arrives over it.
+    drawing_->drew(area);
+    runsDrawn_ = pass.runs.size();
+    pass.lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), pass.runs.size() / minimumRunsPerLane);
+    return pass;
+}
+
+void EngageDrawingSheet::drawPass(QPainter& painter, const Pass& pass) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(pass.page, Qt::white);
+    painter.setClipRect(pass.page, Qt::IntersectClip);
+    for (QSvgRenderer* renderer : pass.runs) renderer->setViewBox(pass.viewBox);
+    drawRuns(painter, pass.page, pass.runs, pass.lanes);
+    painter.restore();
 }
 
 void EngageDrawingSheet::render(QPainter& painter) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     sheetTransform(painter);
-    const QSizeF size = sheetSize();
-    const QRectF page(QPointF(0, 0), size);
-    painter.fillRect(page, Qt::white);
-    const EngageRect& content = shown_;
-    painter.setClipRect(page, Qt::IntersectClip);
-    // The shown part of the drawing's own coordinates fills the page.
-    const QRectF viewBox(content.minX(), content.minY(), content.spanX(), content.spanY());
-    QTransform pageToDrawing;
-    pageToDrawing.translate(viewBox.left(), viewBox.top());
-    pageToDrawing.scale(viewBox.width() / page.width(), viewBox.height() / page.height());
-    const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
-                                           painter.device()->devicePixelRatioF());
-    const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
-    const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
-    std::vector<QSvgRenderer*> reaching;
-    for (size_t i : drawing_->progress().reaching(area)) {
-        QSvgRenderer* renderer = drawing_->runs()[i].renderer.get();
-        renderer->setViewBox(viewBox);
-        reaching.push_back(renderer);
-    }
-    // What is drawn now without the runs still missing is drawn again when
-    // one of them arrives over it.
-    drawing_->drew(area);
-    runsDrawn_ = reaching.size();
-    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                          reaching.size() / minimumRunsPerLane);
-    drawRuns(painter, page, reaching, lanes);
+    const QSizeF device = QSizeF(painter.device()->width(), painter.device()->height()) /
+                          painter.device()->devicePixelRatioF();
+    const Pass pass = passOver(painter.worldTransform(), device);
+    drawPass(painter, pass);
     painter.restore();
 }
 

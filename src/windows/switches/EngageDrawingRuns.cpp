@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "windows/common/BackgroundThread.h"
 #include "windows/switches/EngageDrawingInk.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
 
@@ -89,6 +90,8 @@ struct EngageDrawingRuns::Job {
 };
 
 void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t perRun, QThread* home) {
+    // The window does not wait for the runs: they take the cores it leaves.
+    BackgroundThread::yieldsToWindow();
     auto end = [this](std::optional<std::vector<Run>> replacement) {
         std::lock_guard lock(mutex);
         if (replacement) whole = std::move(replacement);

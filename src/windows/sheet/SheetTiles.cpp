@@ -115,15 +115,16 @@ SheetTiles::Missing SheetTiles::missing(const QRectF& visible, const Key& key) {
             QSize(pixels * columns, pixels * rows)};
 }
 
-void SheetTiles::take(const QImage& area, const Missing& at, const Key& key) {
+bool SheetTiles::take(const QImage& area, const Missing& at, const Key& key) {
     if (!(key == key_) || at.empty() || area.size() != at.pixels || area.format() != QImage::Format_ARGB32_Premultiplied)
-        return;
+        return false;
     const int c0 = static_cast<int>(std::lround(at.rect.left() / tileSize));
     const int r0 = static_cast<int>(std::lround(at.rect.top() / tileSize));
     const int pixels = tilePixels();
     const Span span{c0, r0, c0 + at.pixels.width() / pixels - 1, r0 + at.pixels.height() / pixels - 1};
     ++renders_;
     cut(area, span);
+    return true;
 }
 
 void SheetTiles::paintHeld(QPainter& painter, const QRectF& visible, const Key& key) {

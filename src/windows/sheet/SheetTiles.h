@@ -59,7 +59,7 @@ public:
     // tiles of `visible` not held at `key` (view coordinates, and its size
     // in pixels), empty when every one is held; the tiles of such a
     // rectangle taken from a picture of it, drawn as a pass of `paint` would
-    // (dropped when the key has changed since); and the tiles held over
+    // (dropped, false, when the key has changed since); and the tiles held over
     // `visible` painted, drawing none.
     struct Missing {
         QRectF rect;
@@ -68,7 +68,7 @@ public:
         bool operator==(const Missing&) const = default;
     };
     Missing missing(const QRectF& visible, const Key& key);
-    void take(const QImage& area, const Missing& at, const Key& key);
+    bool take(const QImage& area, const Missing& at, const Key& key);
     void paintHeld(QPainter& painter, const QRectF& visible, const Key& key);
 
     // How many passes of the drawing the tiles have cost so far.

@@ -51,7 +51,7 @@ EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<E
                                 bool texts, QThread* home) {
     EngageDrawingRuns::Run run;
     // The bytes outlive the parse, which ends in the constructor.
-    run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
+    run.renderer = std::make_shared<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
     if (run.renderer->thread() != home) run.renderer->moveToThread(home);
     if (!run.renderer->isValid()) return run;
     if (const auto bounds = unionOf(*run.renderer, measures, &EngageDrawingChunks::Measured::unit))

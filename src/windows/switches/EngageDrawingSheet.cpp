@@ -107,68 +107,83 @@ bool EngageDrawingSheet::drawable() const {
     return topology_ && drawing_ && !drawing_->failed() && SwitchTopologyPageModel::drawable(*topology_);
 }
 
+SheetTiles::Key EngageDrawingSheet::tilesKey() const {
+    return {scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false, generation_};
+}
+
 void EngageDrawingSheet::draw(QPainter& painter) {
     if (!drawable()) return;
-    const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false,
-                              generation_};
+    const SheetTiles::Key key = tilesKey();
     if (!drawsAway()) {
         tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
         return;
     }
     const SheetTiles::Missing missing = tiles_.missing(visibleRect(), key);
-    if (!missing.empty()) {
+    if (missing.empty()) {
+        earlier_.reset();
+    } else {
         // The page as a pass begins it, until the tiles over it come.
         painter.save();
         sheetTransform(painter);
         painter.fillRect(QRectF(QPointF(0, 0), sheetSize()), Qt::white);
         painter.restore();
+        if (earlier_) painter.drawImage(earlier_->rect.topLeft(), earlier_->picture);
         drawAway(key, missing);
     }
     tiles_.paintHeld(painter, visibleRect(), key);
 }
 
 bool EngageDrawingSheet::drawsAway() const {
-    return topology_ && topology_->switches.size() > switchesDrawnAtOnce_ && drawing_ && drawing_->finished();
+    return topology_ && topology_->switches.size() > switchesDrawnAtOnce_ && drawing_;
 }
 
 void EngageDrawingSheet::drawAway(const SheetTiles::Key& key, const SheetTiles::Missing& missing) {
-    if (away_ && away_->key == key && away_->missing == missing) return;
-    away_ = Away{key, missing};
+    // One picture at a time: the view is looked at again when it comes.
+    if (drawingAway_) return;
+    drawingAway_ = true;
     // The picture of the missing tiles, mapped as a pass of the tiles would map it.
     QTransform world;
     world.translate(-missing.rect.left(), -missing.rect.top());
     world.translate(pad().width(), pad().height());
     world.scale(scale(), scale());
     const double ratio = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
-    Pass pass = passOver(world, missing.rect.size());
-    // The runs' renderers belong to the parsed drawing: it is kept until the
-    // picture is made, and let go on the window's thread.
-    auto keep = std::shared_ptr<void>(new std::shared_ptr<EngageDrawingRuns>(drawing_), [](void* held) {
-        auto* drawing = static_cast<std::shared_ptr<EngageDrawingRuns>*>(held);
+    // What the picture draws, and the parsed drawing its runs belong to, are
+    // kept until it is made, and let go on the window's thread.
+    struct Held {
+        std::shared_ptr<EngageDrawingRuns> drawing;
+        Pass pass;
+    };
+    std::shared_ptr<const Held> held(new Held{drawing_, passOver(world, missing.rect.size())}, [](const Held* gone) {
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [drawing] { delete drawing; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(application, [gone] { delete gone; }, Qt::QueuedConnection);
     });
-    const uint64_t asked = ++*awayAsked_;
     ReadQueue::runFor(
         this,
-        [this, pass = std::move(pass), world, ratio, missing, key, keep, latest = awayAsked_,
-         asked]() -> ReadQueue::Then {
-            if (*latest != asked) return [keep] {};
-            auto area = std::make_shared<QImage>(missing.pixels, QImage::Format_ARGB32_Premultiplied);
-            area->setDevicePixelRatio(ratio);
-            area->fill(Qt::transparent);
+        [this, held, world, ratio, missing, key]() -> ReadQueue::Then {
+            auto picture = std::make_shared<QImage>(missing.pixels, QImage::Format_ARGB32_Premultiplied);
+            picture->setDevicePixelRatio(ratio);
+            picture->fill(Qt::transparent);
             {
-                QPainter painter(area.get());
+                QPainter painter(picture.get());
                 painter.setWorldTransform(world);
-                drawPass(painter, pass);
+                drawPass(painter, held->pass);
             }
-            return [this, area, missing, key, keep] {
-                if (away_ && away_->key == key && away_->missing == missing) away_.reset();
-                tiles_.take(*area, missing, key);
-                viewport()->update();
-            };
+            return [this, held, picture, missing, key] { cameAway(*picture, missing, key); };
         },
         ReadQueue::Lane::pages);
+}
+
+void EngageDrawingSheet::cameAway(const QImage& picture, const SheetTiles::Missing& missing,
+                                  const SheetTiles::Key& key) {
+    drawingAway_ = false;
+    // Drawn before the last runs arrived, it still shows the view while the
+    // picture of them is drawn.
+    const SheetTiles::Key now = tilesKey();
+    if (!tiles_.take(picture, missing, key) && key.scale == now.scale &&
+        key.devicePixelRatio == now.devicePixelRatio && key.padWidth == now.padWidth &&
+        key.padHeight == now.padHeight)
+        earlier_ = Earlier{key, missing.rect, picture};
+    viewport()->update();
 }
 
 EngageDrawingSheet::Pass EngageDrawingSheet::passOver(const QTransform& world, const QSizeF& device) {
@@ -182,7 +197,7 @@ EngageDrawingSheet::Pass EngageDrawingSheet::passOver(const QTransform& world, c
     pageToDrawing.scale(pass.viewBox.width() / pass.page.width(), pass.viewBox.height() / pass.page.height());
     const QRectF exposed = pageToDrawing.mapRect(world.inverted().mapRect(QRectF(QPointF(0, 0), device)));
     const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
-    for (size_t i : drawing_->progress().reaching(area)) pass.runs.push_back(drawing_->runs()[i].renderer.get());
+    for (size_t i : drawing_->progress().reaching(area)) pass.runs.push_back(drawing_->runs()[i].renderer);
     // What is drawn now without the runs still missing is drawn again when
     // one of them arrives over it.
     drawing_->drew(area);
@@ -196,8 +211,13 @@ void EngageDrawingSheet::drawPass(QPainter& painter, const Pass& pass) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(pass.page, Qt::white);
     painter.setClipRect(pass.page, Qt::IntersectClip);
-    for (QSvgRenderer* renderer : pass.runs) renderer->setViewBox(pass.viewBox);
-    drawRuns(painter, pass.page, pass.runs, pass.lanes);
+    std::vector<QSvgRenderer*> runs;
+    runs.reserve(pass.runs.size());
+    for (const auto& renderer : pass.runs) {
+        renderer->setViewBox(pass.viewBox);
+        runs.push_back(renderer.get());
+    }
+    drawRuns(painter, pass.page, runs, pass.lanes);
     painter.restore();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <QRectF>
-#include <atomic>
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,9 +24,10 @@ class EngageDrawingRuns;
 // distinct drawing (EngageDrawingRuns): the page shows at once, and each run
 // is drawn as soon as it is parsed. The sheet keeps what it drew as tiles for
 // each zoom, and draws only the tiles it lacks, with only the runs that reach
-// into them. A large drawing, once parsed, has the tiles it lacks drawn away
-// from the window too (in the pages' line of the reading queue): the page
-// shows white where they are missing until they come.
+// into them. A large drawing has the tiles it lacks drawn away from the
+// window (in the pages' line of the reading queue), one picture at a time:
+// until they come the page shows white there, under the last picture drawn
+// for the same view while runs were still arriving.
 class EngageDrawingSheet : public SheetView {
 public:
     // A drawing of more switches than this has its tiles drawn away from the window.
@@ -59,7 +60,7 @@ public:
     const SheetTiles& tiles() const { return tiles_; }
 
     // Whether tiles the view lacks are being drawn away from the window.
-    bool drawingAway() const { return away_.has_value(); }
+    bool drawingAway() const { return drawingAway_; }
 
     // Told when the drawing has settled (drawable() is then final).
     std::function<void()> onSettled;
@@ -77,7 +78,7 @@ private:
     struct Pass {
         QRectF page;
         QRectF viewBox;
-        std::vector<QSvgRenderer*> runs;
+        std::vector<std::shared_ptr<QSvgRenderer>> runs;
         size_t lanes = 1;
     };
     void render(QPainter& painter);
@@ -85,8 +86,10 @@ private:
     // points; its area is noted as drawn with the runs parsed so far.
     Pass passOver(const QTransform& world, const QSizeF& device);
     static void drawPass(QPainter& painter, const Pass& pass);
+    SheetTiles::Key tilesKey() const;
     bool drawsAway() const;
     void drawAway(const SheetTiles::Key& key, const SheetTiles::Missing& missing);
+    void cameAway(const QImage& picture, const SheetTiles::Missing& missing, const SheetTiles::Key& key);
     void redraw();
     // The part of the drawing shown: the content, grown to hold every
     // text's ink once that is measured (before any run is drawn, where the
@@ -100,14 +103,17 @@ private:
     size_t runsDrawn_ = 0;
     SheetTiles tiles_;
     uint64_t generation_ = 0;
-    struct Away {
-        SheetTiles::Key key;
-        SheetTiles::Missing missing;
-    };
     size_t switchesDrawnAtOnce_;
-    std::optional<Away> away_;
-    // The latest pass asked away from the window: an earlier one not yet begun gives up.
-    std::shared_ptr<std::atomic<uint64_t>> awayAsked_ = std::make_shared<std::atomic<uint64_t>>(0);
+    // The picture being drawn away from the window, if one is.
+    bool drawingAway_ = false;
+    // A picture drawn away for an earlier state of the runs, shown while the
+    // view's zoom and place are the same, under the tiles as they come.
+    struct Earlier {
+        SheetTiles::Key key;
+        QRectF rect;
+        QImage picture;
+    };
+    std::optional<Earlier> earlier_;
 };
 
 }  // namespace rigmere

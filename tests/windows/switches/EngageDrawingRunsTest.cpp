@@ -608,29 +608,26 @@ TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
 }
 
 // A drawing large enough to hold the window has the tiles it lacks drawn
-// away from it: until they come the sheet shows the white page and has
-// drawn nothing on the window's thread; then it shows the very picture it
-// draws at once.
+// away from it, while its runs arrive and after: until a picture comes the
+// sheet shows the white page and has drawn nothing on the window's thread;
+// it ends with the very picture it draws at once.
 TEST(EngageDrawingSheet, TilesDrawnAwayFromTheWindowPaintWhatTheyPaintAtOnce) {
     const auto topology = grid(300);
-    const auto parsed = [&] {
-        auto prepared = std::make_shared<EngageDrawingRuns>(topology);
-        prepared->finish();
-        return prepared;
-    };
+    auto parsed = std::make_shared<EngageDrawingRuns>(topology);
+    parsed->finish();
     EngageDrawingSheet atOnce;
-    atOnce.setTopology(topology, parsed());
+    atOnce.setTopology(topology, parsed);
     place(atOnce, 0.25);
     atOnce.home();
     const QImage expected = atOnce.viewport()->grab().toImage();
     EXPECT_FALSE(atOnce.drawingAway());
     EXPECT_GT(inkedPixels(expected), 200);
 
-    // The tiles' drawing waits behind the gate, so the sheet is seen as it
-    // is while they are drawn, however fast the machine.
+    // The pictures wait behind the gate, so the sheet is seen as it is while
+    // they are drawn, however fast the machine; the runs go on arriving.
     test::Gate gate;
     EngageDrawingSheet away(nullptr, 0);
-    away.setTopology(topology, parsed());
+    away.setTopology(topology, std::make_shared<EngageDrawingRuns>(topology, 1));
     place(away, 0.25);
     away.home();
     const QImage waiting = away.viewport()->grab().toImage();
@@ -639,8 +636,19 @@ TEST(EngageDrawingSheet, TilesDrawnAwayFromTheWindowPaintWhatTheyPaintAtOnce) {
     EXPECT_EQ(inkedPixels(waiting), 0);
 
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !away.drawingAway() && away.tiles().tileCount() > 0; }, 60000));
-    const QImage picture = away.viewport()->grab().toImage();
+    ASSERT_TRUE(settles(away));
+    // The sheet grows to hold every text once the drawing is parsed; both
+    // are compared at their home. Each look at the view asks for what it
+    // lacks: it is whole once one asks for nothing.
+    away.home();
+    QImage picture;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picture = away.viewport()->grab().toImage();
+            return !away.drawingAway();
+        },
+        60000));
+    EXPECT_GT(away.tiles().tileCount(), 0u);
     ASSERT_EQ(picture.size(), expected.size());
     int worst = 0;
     EXPECT_EQ(pixelsApart(picture, expected, worst), 0) << "worst " << worst;

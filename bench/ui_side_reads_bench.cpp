@@ -52,6 +52,7 @@
 #include "windows/switches/EngageDrawingSheet.h"
 #include "windows/switches/SwitchCompareView.h"
 #include "windows/switches/SwitchLinksPage.h"
+#include "windows/switches/SwitchMulticastView.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchVLANsView.h"
 #include "windows/switches/SwitchWindow.h"
@@ -288,17 +289,27 @@ int main(int argc, char** argv) {
                           auto* page = dynamic_cast<SwitchVLANsView*>(window.page());
                           return page && page->model().built;
                       }));
-        window.setSelection(SwitchItem::of(SwitchItem::Case::links));
+        print("switches, the Links page of " + number(switches) + " configurations",
+              measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::links)); },
+                      [&] {
+                          auto* page = dynamic_cast<SwitchLinksPage*>(window.page());
+                          return page && page->model().built;
+                      }));
         const int drawn = smoke ? 40 : 20000;
         panels.path = write(folder + "/tech-support.zip",
                             engagetest::techSupport("Site", engagetest::gridDrawing(drawn, true)).build());
+        // Until the Links page shows the drawing's links checked.
         print("switches, Engage's drawing of " + number(drawn) + " switches against them",
               measure([&] { window.exporter().chooseTopologyFile(&window); },
-                      [&] { return window.topologyModel().comparison().has_value(); }));
+                      [&] {
+                          auto* page = dynamic_cast<SwitchLinksPage*>(window.page());
+                          return window.topologyModel().comparison().has_value() && page && page->model().built &&
+                                 page->model().tables.size() > 1;
+                      }));
         // A search typed on the Links page, one key at a time, then cleared.
         const auto linksFor = [&](const std::string& typed) {
             auto* page = dynamic_cast<SwitchLinksPage*>(window.page());
-            return page && !page->model().tables.empty() && page->model().tables.front().query.raw() == typed;
+            return page && !page->tables().empty() && page->query().raw() == typed;
         };
         for (const char* typed : {"s", "sw", "swi", ""})
             print(std::string("switches, Links page, search \"") + typed + "\"",
@@ -306,9 +317,23 @@ int main(int argc, char** argv) {
         print("switches, the Topology page of the drawing",
               measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::topology)); },
                       [&] {
+                          // Drawn: parsed, and the tiles in view drawn.
                           auto* page = dynamic_cast<SwitchTopologyView*>(window.page());
-                          return page && page->sheet() && page->sheet()->settled();
+                          return page && page->sheet() && page->sheet()->settled() &&
+                                 page->sheet()->tiles().tileCount() > 0 && !page->sheet()->drawingAway();
                       }));
+        const auto multicastFor = [&](const std::string& typed) {
+            auto* page = dynamic_cast<SwitchMulticastView*>(window.page());
+            return page && page->model().built && page->model().igmp.query.raw() == typed;
+        };
+        print("switches, the Multicast page of " + number(switches) + " configurations",
+              measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::multicast)); },
+                      [&] { return multicastFor(""); }));
+        // A search typed on the Multicast page, one key at a time, then cleared.
+        for (const char* typed : {"s", "sw", "swi", ""})
+            print(std::string("switches, Multicast page, search \"") + typed + "\"",
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); },
+                          [&] { return multicastFor(typed); }));
     }
     if (runs("console")) {
         const int lines = smoke ? 2000 : 3000000;

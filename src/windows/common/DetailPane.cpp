@@ -25,9 +25,20 @@ void DetailPane::setPage(QWidget* page) {
 }
 
 void DetailPane::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QColor ground = Tone::ground(), grid = Tone::grid();
+    if (ground_.size() != pixels || ground_.devicePixelRatio() != ratio || groundTone_ != ground || gridTone_ != grid) {
+        ground_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        ground_.setDevicePixelRatio(ratio);
+        groundTone_ = ground;
+        gridTone_ = grid;
+        QPainter drawing(&ground_);
+        drawing.fillRect(rect(), ground);
+        DraftingGrid::paint(drawing, QSizeF(size()), DraftingGrid::defaultStep, grid);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), Tone::ground());
-    DraftingGrid::paint(painter, QSizeF(size()), DraftingGrid::defaultStep, Tone::grid());
+    painter.drawImage(QPointF(0, 0), ground_);
 }
 
 }  // namespace rigmere

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <QWidget>
 
 namespace rigmere {
@@ -17,6 +19,12 @@ protected:
 
 private:
     QWidget* page_ = nullptr;
+    // The ground with its grid at the pane's size, drawn once for each size
+    // and appearance and then only copied: stroking the grid's hundreds of
+    // hairlines again for every page shown and every row repainted kept the
+    // window waiting tens of milliseconds each time.
+    QImage ground_;
+    QColor groundTone_, gridTone_;
 };
 
 }  // namespace rigmere

@@ -105,21 +105,22 @@ StripedTableView::StripedTableView(std::shared_ptr<const StripedTable> table, QW
 void StripedTableView::setTable(StripedTable table) {
     owned_ = std::make_shared<StripedTable>(std::move(table));
     table_ = owned_;
+    query_ = table_->query;
     measureTable();
 }
 
 void StripedTableView::setTable(std::shared_ptr<const StripedTable> table) {
     owned_.reset();
     table_ = table ? std::move(table) : std::make_shared<const StripedTable>();
+    query_ = table_->query;
     measureTable();
 }
 
 void StripedTableView::setQuery(const Query& query) {
-    if (table_->query == query) return;
+    if (query_ == query) return;
     // The marks move; no row changes, so nothing is measured again.
-    if (!owned_) owned_ = std::make_shared<StripedTable>(*table_);
-    owned_->query = query;
-    table_ = owned_;
+    query_ = query;
+    if (owned_) owned_->query = query;
     update();
 }
 
@@ -596,7 +597,7 @@ void StripedTableView::paintRow(QPainter& painter, const Layout& layout, size_t 
                 .paint(painter, QPointF(span.x, baseline - dashFace.ascent), Tone::faded(Tone::inkFaint(), 0.6));
             continue;
         }
-        const auto range = highlightRange(cells[c].text(), table_->query);
+        const auto range = highlightRange(cells[c].text(), query_);
         const bool firstColumn = c == 0;
         LaidText(qstr(cells[c]), firstColumn ? faces_.first : faces_.other, span.width, mostLines(), range)
             .paint(painter, QPointF(span.x, baseline - (firstColumn ? first.ascent : other.ascent)),

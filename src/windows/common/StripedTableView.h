@@ -41,8 +41,12 @@ public:
 
     void setTable(StripedTable table);
     void setTable(std::shared_ptr<const StripedTable> table);
-    // The same rows with another query marked in them.
+    // The same rows with another query marked in them. A table the view
+    // shares with its page is not copied for it (a long one would cost the
+    // window a wait on each key): the view keeps the query beside it.
     void setQuery(const Query& query);
+    // The query marked in the rows: the table's own until another is set.
+    const Query& query() const { return query_; }
     const StripedTable& table() const { return *table_; }
 
     // Hit tests in widget coordinates: the row band under a point (title,
@@ -153,6 +157,7 @@ private:
     // The table when it is the view's own (given by value, or a shared one
     // whose query changed): the same as `table_`.
     std::shared_ptr<StripedTable> owned_;
+    Query query_;
     Faces faces_;
     LineMetrics first_, other_, dash_;
     // Quick widths in the first column's face and in the others', for

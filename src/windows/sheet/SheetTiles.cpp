@@ -57,41 +57,87 @@ int SheetTiles::tilePixels() const {
     return static_cast<int>(std::lround(tileSize * dpr));
 }
 
-void SheetTiles::fill(const Span& span, const Render& render) {
-    // The missing tiles are drawn in one pass over the rectangle that holds them.
-    int mc0 = span.c1 + 1, mr0 = span.r1 + 1, mc1 = span.c0 - 1, mr1 = span.r0 - 1;
+bool SheetTiles::missingSpan(const Span& span, Span& missing) const {
+    missing = {span.c1 + 1, span.r1 + 1, span.c0 - 1, span.r0 - 1};
     for (int r = span.r0; r <= span.r1; ++r)
         for (int c = span.c0; c <= span.c1; ++c)
             if (!tiles_.count({c, r})) {
-                mc0 = std::min(mc0, c), mc1 = std::max(mc1, c);
-                mr0 = std::min(mr0, r), mr1 = std::max(mr1, r);
+                missing.c0 = std::min(missing.c0, c), missing.c1 = std::max(missing.c1, c);
+                missing.r0 = std::min(missing.r0, r), missing.r1 = std::max(missing.r1, r);
             }
-    if (mc0 > mc1) return;
+    return missing.c0 <= missing.c1;
+}
+
+void SheetTiles::fill(const Span& span, const Render& render) {
+    // The missing tiles are drawn in one pass over the rectangle that holds them.
+    Span missing{};
+    if (!missingSpan(span, missing)) return;
     const double dpr = key_.devicePixelRatio > 0 ? key_.devicePixelRatio : 1;
     const int pixels = tilePixels();
     // The pass's image and the tiles' images are kept and drawn into
     // again: on a virtual machine the first touch of fresh memory costs
     // more than drawing a map's visible part.
-    const QSize size(pixels * (mc1 - mc0 + 1), pixels * (mr1 - mr0 + 1));
+    const QSize size(pixels * (missing.c1 - missing.c0 + 1), pixels * (missing.r1 - missing.r0 + 1));
     if (area_.size() != size) area_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     area_.setDevicePixelRatio(dpr);
     area_.fill(Qt::transparent);
     rasterPass([&] {
         QPainter p(&area_);
-        p.translate(-double(mc0) * tileSize, -double(mr0) * tileSize);
+        p.translate(-double(missing.c0) * tileSize, -double(missing.r0) * tileSize);
         render(p);
     });
     ++renders_;
+    cut(area_, missing);
+}
+
+void SheetTiles::cut(const QImage& area, const Span& missing) {
+    const double dpr = key_.devicePixelRatio > 0 ? key_.devicePixelRatio : 1;
+    const int pixels = tilePixels();
     const size_t rowBytes = static_cast<size_t>(pixels) * 4;
-    for (int r = mr0; r <= mr1; ++r)
-        for (int c = mc0; c <= mc1; ++c) {
+    for (int r = missing.r0; r <= missing.r1; ++r)
+        for (int c = missing.c0; c <= missing.c1; ++c) {
             QImage tile = blankTile(pixels);
-            const int x = (c - mc0) * pixels, y = (r - mr0) * pixels;
+            const int x = (c - missing.c0) * pixels, y = (r - missing.r0) * pixels;
             for (int line = 0; line < pixels; ++line)
-                std::memcpy(tile.scanLine(line), area_.constScanLine(y + line) + static_cast<size_t>(x) * 4, rowBytes);
+                std::memcpy(tile.scanLine(line), area.constScanLine(y + line) + static_cast<size_t>(x) * 4, rowBytes);
             tile.setDevicePixelRatio(dpr);
             tiles_[{c, r}] = Tile{std::move(tile), clock_};
         }
+}
+
+SheetTiles::Missing SheetTiles::missing(const QRectF& visible, const Key& key) {
+    Span span{}, missing{};
+    if (!prepare(visible, key, span) || !missingSpan(span, missing)) return {};
+    const int pixels = tilePixels();
+    const int columns = missing.c1 - missing.c0 + 1, rows = missing.r1 - missing.r0 + 1;
+    return {QRectF(double(missing.c0) * tileSize, double(missing.r0) * tileSize, double(columns) * tileSize,
+                   double(rows) * tileSize),
+            QSize(pixels * columns, pixels * rows)};
+}
+
+bool SheetTiles::take(const QImage& area, const Missing& at, const Key& key) {
+    if (!(key == key_) || at.empty() || area.size() != at.pixels || area.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const int c0 = static_cast<int>(std::lround(at.rect.left() / tileSize));
+    const int r0 = static_cast<int>(std::lround(at.rect.top() / tileSize));
+    const int pixels = tilePixels();
+    const Span span{c0, r0, c0 + at.pixels.width() / pixels - 1, r0 + at.pixels.height() / pixels - 1};
+    ++renders_;
+    cut(area, span);
+    return true;
+}
+
+void SheetTiles::paintHeld(QPainter& painter, const QRectF& visible, const Key& key) {
+    Span span{};
+    if (!prepare(visible, key, span)) return;
+    for (int r = span.r0; r <= span.r1; ++r)
+        for (int c = span.c0; c <= span.c1; ++c) {
+            const auto held = tiles_.find({c, r});
+            if (held == tiles_.end()) continue;
+            held->second.used = clock_;
+            painter.drawImage(QPointF(double(c) * tileSize, double(r) * tileSize), held->second.image);
+        }
+    evict(static_cast<size_t>((span.c1 - span.c0 + 1) * (span.r1 - span.r0 + 1)));
 }
 
 void SheetTiles::show(QPainter& painter, const Span& span) {

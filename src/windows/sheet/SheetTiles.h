@@ -54,6 +54,23 @@ public:
                const Render& baseRender, const Patch& patch, const Render& render);
     void clear();
 
+    // For a sheet whose drawing takes long enough to hold the window, so that
+    // it draws the tiles it lacks away from it: the rectangle over the
+    // tiles of `visible` not held at `key` (view coordinates, and its size
+    // in pixels), empty when every one is held; the tiles of such a
+    // rectangle taken from a picture of it, drawn as a pass of `paint` would
+    // (dropped, false, when the key has changed since); and the tiles held over
+    // `visible` painted, drawing none.
+    struct Missing {
+        QRectF rect;
+        QSize pixels;
+        bool empty() const { return rect.isEmpty(); }
+        bool operator==(const Missing&) const = default;
+    };
+    Missing missing(const QRectF& visible, const Key& key);
+    bool take(const QImage& area, const Missing& at, const Key& key);
+    void paintHeld(QPainter& painter, const QRectF& visible, const Key& key);
+
     // How many passes of the drawing the tiles have cost so far.
     int renders() const { return renders_; }
     size_t tileCount() const { return tiles_.size(); }
@@ -67,6 +84,10 @@ private:
     bool prepare(const QRectF& visible, const Key& key, Span& span);
     // Draws the tiles over the span that are not held yet.
     void fill(const Span& span, const Render& render);
+    // The tiles over the span that are not held, as one span; false when none is missing.
+    bool missingSpan(const Span& span, Span& missing) const;
+    // Cuts a picture of the missing span into its tiles.
+    void cut(const QImage& area, const Span& missing);
     void show(QPainter& painter, const Span& span);
     int tilePixels() const;
     struct Tile {

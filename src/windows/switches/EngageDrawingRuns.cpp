@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "windows/common/BackgroundThread.h"
 #include "windows/switches/EngageDrawingInk.h"
 #include "windows/switches/model/EngageDrawingChunks.h"
 
@@ -50,7 +51,7 @@ EngageDrawingRuns::Run parseRun(const std::string& document, const std::vector<E
                                 bool texts, QThread* home) {
     EngageDrawingRuns::Run run;
     // The bytes outlive the parse, which ends in the constructor.
-    run.renderer = std::make_unique<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
+    run.renderer = std::make_shared<QSvgRenderer>(QByteArray::fromRawData(document.data(), qsizetype(document.size())));
     if (run.renderer->thread() != home) run.renderer->moveToThread(home);
     if (!run.renderer->isValid()) return run;
     if (const auto bounds = unionOf(*run.renderer, measures, &EngageDrawingChunks::Measured::unit))
@@ -89,6 +90,8 @@ struct EngageDrawingRuns::Job {
 };
 
 void EngageDrawingRuns::Job::run(const std::string& svg, size_t lanes, size_t perRun, QThread* home) {
+    // The window does not wait for the runs: they take the cores it leaves.
+    BackgroundThread::yieldsToWindow();
     auto end = [this](std::optional<std::vector<Run>> replacement) {
         std::lock_guard lock(mutex);
         if (replacement) whole = std::move(replacement);

@@ -26,7 +26,9 @@ class EngageDrawingRuns : public QObject {
     Q_OBJECT
 public:
     struct Run {
-        std::unique_ptr<QSvgRenderer> renderer;  // none until the run arrives
+        // None until the run arrives; shared with a picture being drawn away
+        // from the window, which keeps it should the run be replaced meanwhile.
+        std::shared_ptr<QSvgRenderer> renderer;
         std::optional<EngageRect> bounds;        // in the drawing's own coordinates; none: not known
         std::optional<EngageRect> ink;           // of its texts, likewise; none: no text
     };

@@ -1,5 +1,7 @@
 #include "windows/switches/EngageDrawingSheet.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -7,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "windows/common/ReadQueue.h"
 #include "windows/sheet/model/SheetGeometry.h"
 #include "windows/switches/EngageDrawingRuns.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
@@ -20,7 +23,8 @@ constexpr size_t minimumRunsPerLane = 4;
 
 }  // namespace
 
-EngageDrawingSheet::EngageDrawingSheet(QWidget* parent) : SheetView(parent) {}
+EngageDrawingSheet::EngageDrawingSheet(QWidget* parent, size_t switchesDrawnAtOnce)
+    : SheetView(parent), switchesDrawnAtOnce_(switchesDrawnAtOnce) {}
 
 EngageDrawingSheet::~EngageDrawingSheet() = default;
 
@@ -103,44 +107,127 @@ bool EngageDrawingSheet::drawable() const {
     return topology_ && drawing_ && !drawing_->failed() && SwitchTopologyPageModel::drawable(*topology_);
 }
 
+SheetTiles::Key EngageDrawingSheet::tilesKey() const {
+    return {scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false, generation_};
+}
+
 void EngageDrawingSheet::draw(QPainter& painter) {
     if (!drawable()) return;
-    const SheetTiles::Key key{scale(), viewport()->devicePixelRatioF(), pad().width(), pad().height(), false,
-                              generation_};
-    tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
+    const SheetTiles::Key key = tilesKey();
+    if (!drawsAway()) {
+        tiles_.paint(painter, visibleRect(), key, [this](QPainter& p) { render(p); });
+        return;
+    }
+    const SheetTiles::Missing missing = tiles_.missing(visibleRect(), key);
+    if (missing.empty()) {
+        earlier_.reset();
+    } else {
+        // The page as a pass begins it, until the tiles over it come.
+        painter.save();
+        sheetTransform(painter);
+        painter.fillRect(QRectF(QPointF(0, 0), sheetSize()), Qt::white);
+        painter.restore();
+        if (earlier_) painter.drawImage(earlier_->rect.topLeft(), earlier_->picture);
+        drawAway(key, missing);
+    }
+    tiles_.paintHeld(painter, visibleRect(), key);
+}
+
+bool EngageDrawingSheet::drawsAway() const {
+    return topology_ && topology_->switches.size() > switchesDrawnAtOnce_ && drawing_;
+}
+
+void EngageDrawingSheet::drawAway(const SheetTiles::Key& key, const SheetTiles::Missing& missing) {
+    // One picture at a time: the view is looked at again when it comes.
+    if (drawingAway_) return;
+    drawingAway_ = true;
+    // The picture of the missing tiles, mapped as a pass of the tiles would map it.
+    QTransform world;
+    world.translate(-missing.rect.left(), -missing.rect.top());
+    world.translate(pad().width(), pad().height());
+    world.scale(scale(), scale());
+    const double ratio = key.devicePixelRatio > 0 ? key.devicePixelRatio : 1;
+    // What the picture draws, and the parsed drawing its runs belong to, are
+    // kept until it is made, and let go on the window's thread.
+    struct Held {
+        std::shared_ptr<EngageDrawingRuns> drawing;
+        Pass pass;
+    };
+    std::shared_ptr<const Held> held(new Held{drawing_, passOver(world, missing.rect.size())}, [](const Held* gone) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [gone] { delete gone; }, Qt::QueuedConnection);
+    });
+    ReadQueue::runFor(
+        this,
+        [this, held, world, ratio, missing, key]() -> ReadQueue::Then {
+            auto picture = std::make_shared<QImage>(missing.pixels, QImage::Format_ARGB32_Premultiplied);
+            picture->setDevicePixelRatio(ratio);
+            picture->fill(Qt::transparent);
+            {
+                QPainter painter(picture.get());
+                painter.setWorldTransform(world);
+                drawPass(painter, held->pass);
+            }
+            return [this, held, picture, missing, key] { cameAway(*picture, missing, key); };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void EngageDrawingSheet::cameAway(const QImage& picture, const SheetTiles::Missing& missing,
+                                  const SheetTiles::Key& key) {
+    drawingAway_ = false;
+    // Drawn before the last runs arrived, it still shows the view while the
+    // picture of them is drawn.
+    const SheetTiles::Key now = tilesKey();
+    if (!tiles_.take(picture, missing, key) && key.scale == now.scale &&
+        key.devicePixelRatio == now.devicePixelRatio && key.padWidth == now.padWidth &&
+        key.padHeight == now.padHeight)
+        earlier_ = Earlier{key, missing.rect, picture};
+    viewport()->update();
+}
+
+EngageDrawingSheet::Pass EngageDrawingSheet::passOver(const QTransform& world, const QSizeF& device) {
+    Pass pass;
+    pass.page = QRectF(QPointF(0, 0), sheetSize());
+    const EngageRect& content = shown_;
+    // The shown part of the drawing's own coordinates fills the page.
+    pass.viewBox = QRectF(content.minX(), content.minY(), content.spanX(), content.spanY());
+    QTransform pageToDrawing;
+    pageToDrawing.translate(pass.viewBox.left(), pass.viewBox.top());
+    pageToDrawing.scale(pass.viewBox.width() / pass.page.width(), pass.viewBox.height() / pass.page.height());
+    const QRectF exposed = pageToDrawing.mapRect(world.inverted().mapRect(QRectF(QPointF(0, 0), device)));
+    const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
+    for (size_t i : drawing_->progress().reaching(area)) pass.runs.push_back(drawing_->runs()[i].renderer);
+    // What is drawn now without the runs still missing is drawn again when
+    // one of them arrives over it.
+    drawing_->drew(area);
+    runsDrawn_ = pass.runs.size();
+    pass.lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), pass.runs.size() / minimumRunsPerLane);
+    return pass;
+}
+
+void EngageDrawingSheet::drawPass(QPainter& painter, const Pass& pass) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(pass.page, Qt::white);
+    painter.setClipRect(pass.page, Qt::IntersectClip);
+    std::vector<QSvgRenderer*> runs;
+    runs.reserve(pass.runs.size());
+    for (const auto& renderer : pass.runs) {
+        renderer->setViewBox(pass.viewBox);
+        runs.push_back(renderer.get());
+    }
+    drawRuns(painter, pass.page, runs, pass.lanes);
+    painter.restore();
 }
 
 void EngageDrawingSheet::render(QPainter& painter) {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     sheetTransform(painter);
-    const QSizeF size = sheetSize();
-    const QRectF page(QPointF(0, 0), size);
-    painter.fillRect(page, Qt::white);
-    const EngageRect& content = shown_;
-    painter.setClipRect(page, Qt::IntersectClip);
-    // The shown part of the drawing's own coordinates fills the page.
-    const QRectF viewBox(content.minX(), content.minY(), content.spanX(), content.spanY());
-    QTransform pageToDrawing;
-    pageToDrawing.translate(viewBox.left(), viewBox.top());
-    pageToDrawing.scale(viewBox.width() / page.width(), viewBox.height() / page.height());
-    const QRectF device(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()) /
-                                           painter.device()->devicePixelRatioF());
-    const QRectF exposed = pageToDrawing.mapRect(painter.worldTransform().inverted().mapRect(device));
-    const EngageRect area{exposed.x(), exposed.y(), exposed.width(), exposed.height()};
-    std::vector<QSvgRenderer*> reaching;
-    for (size_t i : drawing_->progress().reaching(area)) {
-        QSvgRenderer* renderer = drawing_->runs()[i].renderer.get();
-        renderer->setViewBox(viewBox);
-        reaching.push_back(renderer);
-    }
-    // What is drawn now without the runs still missing is drawn again when
-    // one of them arrives over it.
-    drawing_->drew(area);
-    runsDrawn_ = reaching.size();
-    const size_t lanes = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                          reaching.size() / minimumRunsPerLane);
-    drawRuns(painter, page, reaching, lanes);
+    const QSizeF device = QSizeF(painter.device()->width(), painter.device()->height()) /
+                          painter.device()->devicePixelRatioF();
+    const Pass pass = passOver(painter.worldTransform(), device);
+    drawPass(painter, pass);
     painter.restore();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <QRectF>
+#include <QImage>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "switches/EngageTopology.h"
@@ -9,6 +12,7 @@
 #include "windows/sheet/SheetView.h"
 
 class QSvgRenderer;
+class QTransform;
 
 namespace rigmere {
 
@@ -20,10 +24,16 @@ class EngageDrawingRuns;
 // distinct drawing (EngageDrawingRuns): the page shows at once, and each run
 // is drawn as soon as it is parsed. The sheet keeps what it drew as tiles for
 // each zoom, and draws only the tiles it lacks, with only the runs that reach
-// into them.
+// into them. A large drawing has the tiles it lacks drawn away from the
+// window (in the pages' line of the reading queue), one picture at a time:
+// until they come the page shows white there, under the last picture drawn
+// for the same view while runs were still arriving.
 class EngageDrawingSheet : public SheetView {
 public:
-    explicit EngageDrawingSheet(QWidget* parent = nullptr);
+    // A drawing of more switches than this has its tiles drawn away from the window.
+    static constexpr size_t drawnAtOnceUpTo = 2000;
+
+    explicit EngageDrawingSheet(QWidget* parent = nullptr, size_t switchesDrawnAtOnce = drawnAtOnceUpTo);
     ~EngageDrawingSheet() override;
 
     // Shows this drawing, parsed by `prepared` when that is given for the
@@ -49,6 +59,9 @@ public:
     size_t runsDrawn() const { return runsDrawn_; }
     const SheetTiles& tiles() const { return tiles_; }
 
+    // Whether tiles the view lacks are being drawn away from the window.
+    bool drawingAway() const { return drawingAway_; }
+
     // Told when the drawing has settled (drawable() is then final).
     std::function<void()> onSettled;
 
@@ -60,7 +73,23 @@ protected:
     void draw(QPainter& painter) override;
 
 private:
+    // What a pass of the drawing over a picture draws: the page, the shown
+    // part of the drawing, and the runs that reach into the picture, in order.
+    struct Pass {
+        QRectF page;
+        QRectF viewBox;
+        std::vector<std::shared_ptr<QSvgRenderer>> runs;
+        size_t lanes = 1;
+    };
     void render(QPainter& painter);
+    // The pass over a picture that `world` maps the sheet onto, of `device`
+    // points; its area is noted as drawn with the runs parsed so far.
+    Pass passOver(const QTransform& world, const QSizeF& device);
+    static void drawPass(QPainter& painter, const Pass& pass);
+    SheetTiles::Key tilesKey() const;
+    bool drawsAway() const;
+    void drawAway(const SheetTiles::Key& key, const SheetTiles::Missing& missing);
+    void cameAway(const QImage& picture, const SheetTiles::Missing& missing, const SheetTiles::Key& key);
     void redraw();
     // The part of the drawing shown: the content, grown to hold every
     // text's ink once that is measured (before any run is drawn, where the
@@ -74,6 +103,17 @@ private:
     size_t runsDrawn_ = 0;
     SheetTiles tiles_;
     uint64_t generation_ = 0;
+    size_t switchesDrawnAtOnce_;
+    // The picture being drawn away from the window, if one is.
+    bool drawingAway_ = false;
+    // A picture drawn away for an earlier state of the runs, shown while the
+    // view's zoom and place are the same, under the tiles as they come.
+    struct Earlier {
+        SheetTiles::Key key;
+        QRectF rect;
+        QImage picture;
+    };
+    std::optional<Earlier> earlier_;
 };
 
 }  // namespace rigmere

@@ -11,7 +11,8 @@ class StripedTableView;
 // The multicast and spanning-tree page: what each file sets, never what the network does.
 class SwitchMulticastView : public PageFrame {
 public:
-    SwitchMulticastView(const SwitchMulticastRows& rows, const Query& query, QWidget* parent = nullptr);
+    // Null rows: the rig's rows are still being built, and the page shows its heading alone.
+    SwitchMulticastView(const SwitchMulticastRows* rows, const Query& query, QWidget* parent = nullptr);
 
     const SwitchMulticastModel& model() const { return model_; }
     // In page order.

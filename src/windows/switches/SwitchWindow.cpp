@@ -23,6 +23,7 @@
 #include "windows/switches/SwitchAVView.h"
 #include "windows/switches/SwitchChecksView.h"
 #include "windows/switches/SwitchCompareView.h"
+#include "windows/switches/SwitchLinksMaker.h"
 #include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchManagementView.h"
 #include "windows/switches/SwitchMulticastView.h"
@@ -98,6 +99,10 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
         Q_EMIT menuStateChanged();
     };
     (void)preparedDrawing();
+    // A large Links page is made away from the window and shown when it comes.
+    links_ = std::make_unique<SwitchLinksMaker>(this, [this] {
+        if (route().page == Page::links) showPage();
+    });
     selection_ = SwitchWindowModel::initialSelection(*rig_, initialSelection);
 
     auto* column = new QVBoxLayout(this);
@@ -228,6 +233,25 @@ QWidget* SwitchWindow::page() const { return detail_->page(); }
 
 SwitchWindowModel::Route SwitchWindow::route() const { return SwitchWindowModel::route(selection_, *rig_); }
 
+QWidget* SwitchWindow::multicastPage() {
+    if (auto rows = rows_->multicast()) return new SwitchMulticastView(rows.get(), query_);
+    // As the VLANs' rows: a large rig's are built away from the window, once.
+    if (!multicastAsked_) {
+        multicastAsked_ = true;
+        ReadQueue::runFor(
+            this,
+            [this, rig = rig_]() -> ReadQueue::Then {
+                auto rows = std::make_shared<const SwitchMulticastRows>(*rig);
+                return [this, rows] {
+                    rows_->keepMulticast(rows);
+                    if (route().page == Page::multicast) showPage();
+                };
+            },
+            ReadQueue::Lane::pages);
+    }
+    return new SwitchMulticastView(nullptr, query_);
+}
+
 void SwitchWindow::showPage() {
     const auto where = route();
     QWidget* page = nullptr;
@@ -235,11 +259,12 @@ void SwitchWindow::showPage() {
     case Page::empty: page = emptyDetail(); break;
     case Page::overview: page = new SwitchOverview(*rig_, query_); break;
     case Page::vlans: page = vlansPage(); break;
-    case Page::multicast: page = new SwitchMulticastView(rows_->multicast(), query_); break;
+    case Page::multicast: page = multicastPage(); break;
     case Page::av: page = new SwitchAVView(*rig_, query_); break;
     case Page::management: page = new SwitchManagementView(*rig_, query_); break;
     case Page::links:
-        page = new SwitchLinksPage(*rig_, *topology_, [this] { exporter_->chooseTopologyFile(this); }, query_);
+        page = new SwitchLinksPage(links_->modelFor(SwitchLinksSides::of(rig_, *topology_)),
+                                   [this] { exporter_->chooseTopologyFile(this); }, query_);
         break;
     case Page::topology:
         page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); },

@@ -22,6 +22,7 @@ class QToolButton;
 namespace rigmere {
 
 class DetailPane;
+class SwitchLinksMaker;
 class SwitchSidebar;
 
 // The window of a switch rig: the sidebar of views and switches with the
@@ -74,6 +75,7 @@ private:
     void fillExportMenu();
     void showPage();
     QWidget* vlansPage();
+    QWidget* multicastPage();
     void exportFailed();
     void searchChanged();
 
@@ -84,6 +86,8 @@ private:
     std::unique_ptr<SwitchCompareModel> compare_;
     std::unique_ptr<SwitchTopologyModel> topology_;
     std::shared_ptr<EngageDrawingRuns> drawing_;
+    std::unique_ptr<SwitchLinksMaker> links_;
+    bool multicastAsked_ = false;
     std::unique_ptr<SwitchExporter> exporter_;
     std::optional<SwitchItem> selection_;
     PageTurns turns_;

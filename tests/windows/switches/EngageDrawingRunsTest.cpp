@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "../../fixtures/switches/EngageGenerator.h"
+#include "ReadGate.h"
 #include "switches/EngageReader.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/switches/model/SwitchTopologyPageModel.h"
@@ -56,6 +57,15 @@ int pixelsApart(const QImage& one, const QImage& other, int& worst) {
             worst = std::max(worst, most);
         }
     return apart;
+}
+
+// The pixels dark enough to be a drawing's ink on its white page.
+int inkedPixels(const QImage& picture) {
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 160) ++inked;
+    return inked;
 }
 
 // The ink of every text as the runs measure it, each run parsed alone.
@@ -592,6 +602,53 @@ TEST(EngageDrawingSheet, DrawnAsItsRunsArriveItEndsWithTheWholePicture) {
     EXPECT_GT(growing.runsDrawn(), 0u);
     growing.home();
     const QImage picture = growing.grab().toImage();
+    ASSERT_EQ(picture.size(), expected.size());
+    int worst = 0;
+    EXPECT_EQ(pixelsApart(picture, expected, worst), 0) << "worst " << worst;
+}
+
+// A drawing large enough to hold the window has the tiles it lacks drawn
+// away from it, while its runs arrive and after: until a picture comes the
+// sheet shows the white page and has drawn nothing on the window's thread;
+// it ends with the very picture it draws at once.
+TEST(EngageDrawingSheet, TilesDrawnAwayFromTheWindowPaintWhatTheyPaintAtOnce) {
+    const auto topology = grid(300);
+    auto parsed = std::make_shared<EngageDrawingRuns>(topology);
+    parsed->finish();
+    EngageDrawingSheet atOnce;
+    atOnce.setTopology(topology, parsed);
+    place(atOnce, 0.25);
+    atOnce.home();
+    const QImage expected = atOnce.viewport()->grab().toImage();
+    EXPECT_FALSE(atOnce.drawingAway());
+    EXPECT_GT(inkedPixels(expected), 200);
+
+    // The pictures wait behind the gate, so the sheet is seen as it is while
+    // they are drawn, however fast the machine; the runs go on arriving.
+    test::Gate gate;
+    EngageDrawingSheet away(nullptr, 0);
+    away.setTopology(topology, std::make_shared<EngageDrawingRuns>(topology, 1));
+    place(away, 0.25);
+    away.home();
+    const QImage waiting = away.viewport()->grab().toImage();
+    EXPECT_TRUE(away.drawingAway());
+    EXPECT_EQ(away.tiles().tileCount(), 0u);
+    EXPECT_EQ(inkedPixels(waiting), 0);
+
+    gate.release();
+    ASSERT_TRUE(settles(away));
+    // The sheet grows to hold every text once the drawing is parsed; both
+    // are compared at their home. Each look at the view asks for what it
+    // lacks: it is whole once one asks for nothing.
+    away.home();
+    QImage picture;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            picture = away.viewport()->grab().toImage();
+            return !away.drawingAway();
+        },
+        60000));
+    EXPECT_GT(away.tiles().tileCount(), 0u);
     ASSERT_EQ(picture.size(), expected.size());
     int worst = 0;
     EXPECT_EQ(pixelsApart(picture, expected, worst), 0) << "worst " << worst;

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ReadWaits.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/switches/SwitchChecksView.h"
@@ -34,6 +37,8 @@ void show(QWidget& window) {
     window.show();
     QCoreApplication::processEvents();
 }
+
+SwitchLinksPage* linksPage(const SwitchWindow& window) { return dynamic_cast<SwitchLinksPage*>(window.page()); }
 
 std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
@@ -148,7 +153,7 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     window.searchField()->setText(QStringLiteral("no such text"));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.page(), page);
-    EXPECT_EQ(page->tables()[0]->table().query.raw(), "no such text");
+    EXPECT_EQ(page->tables()[0]->query().raw(), "no such text");
     EXPECT_EQ(page->tables()[0]->table().rows, rowsBefore);
 
     SwitchWindow drawing(switchtest::engageAlone(), SwitchItem::of(Case::links), nullptr, dispatchOpener());
@@ -157,6 +162,70 @@ TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->chooseButton()->text(), QStringLiteral("Check Against Configurations\u2026"));
     EXPECT_EQ(plain->model().tables.at(0).columns.size(), 6u);
+}
+
+TEST(SwitchRigPages, ALargeLinksPageIsMadeAwayAndShownWhenItComes) {
+    const auto rig = switchtest::repeated(*switchtest::riverside(), SwitchLinksModel::configuredAtOnceUpTo);
+    // The page's making waits behind the gate, so the page is seen as it is
+    // while it is made, however fast the machine.
+    test::Gate gate;
+    SwitchWindow window(rig, SwitchItem::of(Case::links), nullptr, dispatchOpener());
+    show(window);
+    const SwitchLinksModel whole(SwitchLinksSides::of(rig, window.topologyModel()), Query());
+    ASSERT_FALSE(whole.tables.empty());
+
+    // Until it comes the page shows its heading and its button, with no
+    // facts and no table; a search typed meanwhile is marked once it has.
+    QPointer<SwitchLinksPage> building = linksPage(window);
+    ASSERT_TRUE(building);
+    EXPECT_FALSE(building->model().built);
+    EXPECT_TRUE(building->tables().empty());
+    EXPECT_TRUE(building->model().facts.empty());
+    EXPECT_EQ(building->model().heading, whole.heading);
+    EXPECT_EQ(building->chooseButton()->text(), QStringLiteral("Check Against Engage's Drawing\u2026"));
+    window.searchField()->setText(QStringLiteral("Stage"));
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linksPage(window) && linksPage(window)->model().built; }, 60000));
+    QPointer<SwitchLinksPage> page = linksPage(window);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->model().facts, whole.facts);
+    ASSERT_EQ(page->tables().size(), whole.tables.size());
+    for (size_t i = 0; i < whole.tables.size(); ++i) {
+        EXPECT_EQ(page->tables()[i]->table(), whole.tables[i]) << i;
+        EXPECT_EQ(page->tables()[i]->query(), Query("Stage")) << i;
+    }
+
+    // A search only moves the marks: the tables stay the model's own, never
+    // copied for the new query.
+    window.searchField()->setText(QStringLiteral("Core"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(linksPage(window), page.data());
+    for (size_t i = 0; i < page->tables().size(); ++i) {
+        EXPECT_EQ(&page->tables()[i]->table(), &page->model().tables[i]) << i;
+        EXPECT_EQ(page->tables()[i]->query(), Query("Core")) << i;
+    }
+
+    // Once made it is kept: a later visit shows it at once.
+    window.setSelection(SwitchItem::of(Case::overview));
+    window.setSelection(SwitchItem::of(Case::links));
+    ASSERT_TRUE(linksPage(window));
+    EXPECT_TRUE(linksPage(window)->model().built);
+    EXPECT_EQ(linksPage(window)->tables().size(), whole.tables.size());
+}
+
+TEST(SwitchRigPages, ALinksPageMadeAfterTheUserLeftDoesNotTakeThemBack) {
+    test::Gate gate;
+    SwitchWindow window(switchtest::repeated(*switchtest::riverside(), SwitchLinksModel::configuredAtOnceUpTo),
+                        SwitchItem::of(Case::links), nullptr, dispatchOpener());
+    show(window);
+    window.setSelection(SwitchItem::of(Case::overview));
+    gate.release();
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(window.selection(), SwitchItem::of(Case::overview));
+    window.setSelection(SwitchItem::of(Case::links));
+    ASSERT_TRUE(linksPage(window));
+    EXPECT_TRUE(linksPage(window)->model().built);
 }
 
 TEST(SwitchRigPages, EachSwitchOpensItsOwnPage) {

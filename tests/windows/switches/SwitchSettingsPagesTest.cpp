@@ -102,6 +102,39 @@ TEST(SwitchSettingsPages, VLANRowsThatComeAfterTheUserLeftDoNotTakeThemBack) {
     EXPECT_TRUE(vlansPage(window)->model().built);
 }
 
+TEST(SwitchSettingsPages, ALargeRigsMulticastRowsAreBuiltAwayAndShownWhenTheyCome) {
+    const auto rig = manySwitches();
+    const SwitchMulticastRows rows(*rig);
+    test::Gate gate;
+    SwitchWindow window(rig, SwitchItem::of(Case::multicast), nullptr,
+                        SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+    const auto multicastPage = [&] { return dynamic_cast<SwitchMulticastView*>(window.page()); };
+
+    // Until the rows come the page shows its heading alone, with no count,
+    // and a search typed meanwhile is what they are then filtered by.
+    QPointer<SwitchMulticastView> building = multicastPage();
+    ASSERT_TRUE(building);
+    EXPECT_FALSE(building->model().built);
+    EXPECT_TRUE(building->tables().empty());
+    EXPECT_TRUE(building->model().heading.facts.empty());
+    window.searchField()->setText(QStringLiteral("Stage"));
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return multicastPage() && multicastPage()->model().built; }, 60000));
+    const SwitchMulticastModel stage(rows, Query("Stage"));
+    ASSERT_TRUE(multicastPage());
+    expectTablesOf(*multicastPage(), {&stage.spanningTree, &stage.igmp, &stage.switchWide});
+    EXPECT_EQ(multicastPage()->model().heading, stage.heading);
+    EXPECT_FALSE(stage.spanningTree.rows.empty());
+
+    // Once built they are kept: a later visit shows them at once.
+    window.setSelection(SwitchItem::of(Case::overview));
+    window.searchField()->clear();
+    window.setSelection(SwitchItem::of(Case::multicast));
+    ASSERT_TRUE(multicastPage());
+    EXPECT_EQ(multicastPage()->model().spanningTree, SwitchMulticastModel(rows, Query()).spanningTree);
+}
+
 TEST(SwitchSettingsPages, EachPageShowsItsModelAndFollowsTheSearch) {
     auto rig = switchtest::backup();
     SwitchWindow window(rig, SwitchItem::of(Case::vlans), nullptr,

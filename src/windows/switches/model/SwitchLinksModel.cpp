@@ -231,19 +231,53 @@ ShownText SwitchLinksModel::ports(const std::vector<int64_t>& numbers) {
     return ShownText::joined(shown, ", ");
 }
 
-SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query) {
+SwitchLinksSides SwitchLinksSides::of(std::shared_ptr<const SwitchRig> rig, const SwitchTopologyModel& model) {
+    return {std::move(rig), model.sharedEngage(), model.configurations(), model.sharedComparison(),
+            model.errorMessage()};
+}
+
+bool SwitchLinksModel::madeAtOnce(const SwitchLinksSides& sides) {
+    const auto configured = [](const std::shared_ptr<const SwitchRig>& rig) {
+        return rig ? rig->switches().size() : size_t(0);
+    };
+    return configured(sides.rig) <= configuredAtOnceUpTo && configured(sides.configurations) <= configuredAtOnceUpTo &&
+           (!sides.engage || sides.engage->switches.size() + sides.engage->links.size() <= drawnAtOnceUpTo);
+}
+
+SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyModel& model, const Query& query)
+    : SwitchLinksModel(rig, model.engage(), model.configurations().get(),
+                       model.comparison() ? &*model.comparison() : nullptr, model.errorMessage(), query, true) {}
+
+SwitchLinksModel::SwitchLinksModel(const SwitchLinksSides& sides, const Query& query)
+    : SwitchLinksModel(*sides.rig, sides.engage.get(), sides.configurations.get(),
+                       sides.comparison && *sides.comparison ? &**sides.comparison : nullptr, sides.error, query, true) {}
+
+SwitchLinksModel SwitchLinksModel::building(const SwitchLinksSides& sides) {
+    return SwitchLinksModel(*sides.rig, sides.engage.get(), sides.configurations.get(),
+                            sides.comparison && *sides.comparison ? &**sides.comparison : nullptr, sides.error, Query(),
+                            false);
+}
+
+SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const EngageTopology* engage, const SwitchRig* configurations,
+                                   const EngageComparison* comparison, const std::optional<Sentence>& errorMessage,
+                                   const Query& query, bool withTables)
+    : built(withTables) {
+    heading.title = "Links";
+    heading.subtitle = subtitle(engage, configurations);
+    if (!rig.switches().empty())
+        buttonTitle = engage ? ShownText("Another Drawing\u2026") : ShownText("Check Against Engage's Drawing\u2026");
+    else
+        buttonTitle =
+            configurations ? ShownText("Other Configurations\u2026") : ShownText("Check Against Configurations\u2026");
+    if (errorMessage) error = *errorMessage;
+    if (!built) return;
+
     const std::vector<SwitchRig::Link> links = rig.switches().empty() ? std::vector<SwitchRig::Link>{} : rig.links();
-    const EngageTopology* engage = model.engage();
-    const SwitchRig* configurations = model.configurations().get();
-    const EngageComparison* comparison = model.comparison() ? &*model.comparison() : nullptr;
     int64_t differing = 0;
     if (comparison)
         differing = std::count_if(comparison->links.begin(), comparison->links.end(), [](const EngageLinkCheck& c) {
             return c.verdict == EngageLinkCheck::Verdict::differs;
         });
-
-    heading.title = "Links";
-    heading.subtitle = subtitle(engage, configurations);
 
     std::vector<ShownText> factItems;
     if (engage) factItems.push_back(SwitchHeading::count(int64_t(engage->links.size()), "drawn link"));
@@ -255,14 +289,6 @@ SwitchLinksModel::SwitchLinksModel(const SwitchRig& rig, const SwitchTopologyMod
         factItems.push_back(SwitchHeading::count(int64_t(comparison->serialsDiffer.size()), "serial number") +
                             " differ");
     facts = ShownText::joined(factItems, dot);
-
-    if (!rig.switches().empty())
-        buttonTitle = engage ? ShownText("Another Drawing\u2026") : ShownText("Check Against Engage's Drawing\u2026");
-    else
-        buttonTitle =
-            configurations ? ShownText("Other Configurations\u2026") : ShownText("Check Against Configurations\u2026");
-
-    if (model.errorMessage()) error = *model.errorMessage();
 
     if (comparison && !comparison->serialsDiffer.empty()) tables.push_back(serialsTable(*comparison, *configurations, query));
     if (engage) {

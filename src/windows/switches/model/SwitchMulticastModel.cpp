@@ -65,11 +65,21 @@ SwitchMulticastRows::SwitchMulticastRows(const SwitchRig& rig) {
             if (setsMulticast(*vlan)) igmp_.push_back(igmpRow(titles.shownText(*sw), *vlan));
 }
 
-SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query) {
+SwitchMulticastModel::SwitchMulticastModel() {
     heading.title = "Multicast and spanning tree";
     heading.subtitle =
         "Spanning tree as each switch sets it, then IGMP and MLD by VLAN and switch-wide. The files say what is set "
         "for a querier, never whether one is answering.";
+}
+
+SwitchMulticastModel SwitchMulticastModel::building() {
+    SwitchMulticastModel model;
+    model.built = false;
+    return model;
+}
+
+SwitchMulticastModel::SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query)
+    : SwitchMulticastModel() {
     heading.facts = ShownText::number(static_cast<long long>(rows.bridgePriorities())) + " set a bridge priority";
 
     spanningTree.title = "Spanning tree";

@@ -40,8 +40,15 @@ struct SwitchMulticastModel {
     StripedTable spanningTree;
     StripedTable igmp;
     StripedTable switchWide;
+    // False while the rig's rows are still being built: the page then shows
+    // its heading alone, without the count, and no table.
+    bool built = true;
 
     SwitchMulticastModel(const SwitchMulticastRows& rows, const Query& query);
+    static SwitchMulticastModel building();
+
+private:
+    SwitchMulticastModel();
 };
 
 }  // namespace rigmere

@@ -27,15 +27,18 @@ public:
         return vlans_;
     }
     void keepVLANs(std::shared_ptr<const SwitchVLANRows> rows) { vlans_ = std::move(rows); }
-    const SwitchMulticastRows& multicast() {
-        if (!multicast_) multicast_ = std::make_unique<SwitchMulticastRows>(rig_);
-        return *multicast_;
+    // The multicast page's rows walk every VLAN of every switch too: the
+    // same for them.
+    std::shared_ptr<const SwitchMulticastRows> multicast() {
+        if (!multicast_ && buildsVLANsAtOnce()) multicast_ = std::make_shared<const SwitchMulticastRows>(rig_);
+        return multicast_;
     }
+    void keepMulticast(std::shared_ptr<const SwitchMulticastRows> rows) { multicast_ = std::move(rows); }
 
 private:
     const SwitchRig& rig_;
     std::shared_ptr<const SwitchVLANRows> vlans_;
-    std::unique_ptr<SwitchMulticastRows> multicast_;
+    std::shared_ptr<const SwitchMulticastRows> multicast_;
 };
 
 }  // namespace rigmere

@@ -38,6 +38,9 @@ public:
     }
     const std::shared_ptr<const SwitchRig>& configurations() const { return shown_.configurations; }
     const std::optional<EngageComparison>& comparison() const { return *shown_.comparison; }
+    // The same check, kept alive for whoever holds it; a new one for each
+    // load that shows.
+    const std::shared_ptr<const std::optional<EngageComparison>>& sharedComparison() const { return shown_.comparison; }
     const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
     // Whether the window's rig has configurations and so needs a drawing
     // from another file (else it needs configurations).

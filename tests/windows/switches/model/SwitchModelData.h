@@ -40,6 +40,14 @@ inline std::shared_ptr<const SwitchRig> engageAlone() {
         ZipReader(std::as_bytes(std::span(bytes.data(), bytes.size()))), "riverside-arena-techsupport.zip"));
 }
 
+// The rig's switches over and over, until there are more than `atLeast`.
+inline std::shared_ptr<const SwitchRig> repeated(const SwitchRig& rig, size_t atLeast) {
+    std::vector<SwitchConfig> switches;
+    while (switches.size() <= atLeast)
+        for (const auto& sw : rig.switches()) switches.push_back(sw);
+    return std::make_shared<const SwitchRig>(rig.source(), rig.name(), std::move(switches));
+}
+
 inline SwitchConfig named(const std::string& sysname, const std::string& fileName, const std::string& key = "") {
     SwitchConfig c;
     c.sysname = sysname;

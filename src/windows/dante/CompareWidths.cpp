@@ -1,6 +1,7 @@
 #include "windows/dante/CompareWidths.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "windows/common/ColumnFit.h"
 #include "windows/common/ReadQueue.h"
@@ -36,7 +37,14 @@ std::vector<double> CompareWidths::widest(const std::shared_ptr<const CompareRow
             ReadQueue::runFor(
                 taker_,
                 [this, rows, grows, faces = CompareFaces::now(), latest = asked_, asked]() -> ReadQueue::Then {
-                    auto widths = measure(*rows, grows, faces, *latest, asked);
+                    // Text outside the Latin letters is shaped, which gives
+                    // the shaping thread a font cache of its own, let go
+                    // when that thread ends: on a thread that ends with the
+                    // measure, while the application's fonts are still
+                    // there, not on the reading line, which lives until the
+                    // process ends.
+                    std::shared_ptr<const Widths> widths;
+                    std::thread([&] { widths = measure(*rows, grows, faces, *latest, asked); }).join();
                     if (!widths) return {};
                     return [this, widths, latest, asked] {
                         if (*latest != asked) return;

@@ -202,10 +202,22 @@ int main(int argc, char** argv) {
         print("Dante, the comparison the other way",
               measure([&] { dynamic_cast<ComparePage&>(*window.page()).agePicker()->setCurrentIndex(1); },
                       [&] { return !dynamic_cast<ComparePage&>(*window.page()).model().otherIsOlder(); }));
+        // Two clicks in the sidebar, each its own action: the Overview page
+        // of the whole rig, then the Compare page again.
+        print("Dante, the Overview page, leaving Compare",
+              measure([&] { window.setSelection(SidebarItem::of(SidebarItem::Case::overview)); },
+                      [&] { return dynamic_cast<ComparePage*>(window.page()) == nullptr; }));
         print("Dante, the Compare page opened again",
-              measure([&] { window.setSelection(SidebarItem::of(SidebarItem::Case::overview));
-                            window.setSelection(SidebarItem::of(SidebarItem::Case::compare)); },
+              measure([&] { window.setSelection(SidebarItem::of(SidebarItem::Case::compare)); },
                       [&] { return dynamic_cast<ComparePage*>(window.page()) != nullptr; }));
+        // A search typed on the Compare page, one key at a time, then cleared.
+        const auto changesFor = [&](const std::string& typed) {
+            auto* page = dynamic_cast<ComparePage*>(window.page());
+            return page && page->model().query().raw() == typed;
+        };
+        for (const char* typed : {"s", "st", "sta", ""})
+            print(std::string("Dante, Compare page, search \"") + typed + "\"",
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
         const int hosts = smoke ? 40 : 4000;
         panels.path = write(folder + "/site.json",
                             portolanfixture::systemFile(portolanfixture::largeSite(smoke ? 2 : 80, 48, hosts, rig.devices)));

@@ -20,12 +20,17 @@ constexpr qsizetype measuredFirst = 4096;
 
 double neededLineWidth(const QString& text, const QFont& font) {
     if (text.isEmpty()) return 0;
+    return neededLineWidth(text, font, *LatinWidth::of(font));
+}
+
+double neededLineWidth(const QString& text, const QFont& font, const LatinWidth& quick) {
+    if (text.isEmpty()) return 0;
     if (text.size() > measuredFirst) {
-        const double first = neededLineWidth(text.first(measuredFirst), font);
+        const double first = neededLineWidth(text.first(measuredFirst), font, quick);
         if (first >= widerThanAnyScreen) return first;
     }
     const QByteArray utf8 = text.toUtf8();
-    if (const auto estimate = LatinWidth::of(font)->estimate(std::string_view(utf8.constData(), size_t(utf8.size()))))
+    if (const auto estimate = quick.estimate(std::string_view(utf8.constData(), size_t(utf8.size()))))
         return *estimate * 1.05 + 2;
     return textWidth(text, font);
 }

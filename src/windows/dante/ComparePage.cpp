@@ -14,7 +14,8 @@
 #include "windows/common/Faces.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
-#include "windows/dante/ChannelFonts.h"
+#include "windows/dante/CompareCells.h"
+#include "windows/dante/CompareWidths.h"
 #include "windows/dante/PageTable.h"
 #include "windows/common/LaidText.h"
 
@@ -22,12 +23,7 @@ namespace rigmere {
 
 namespace {
 
-using Column = ComparePageModel::Column;
-
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-QColor added() { return Tone::ok(); }
-QColor removed() { return Tone::alarm(); }
 
 // A file name from the file, cut in the middle to the label's width.
 class MiddleCutLabel : public QLabel {
@@ -67,40 +63,13 @@ QWidget* noticeWithAction(EmptyState* notice, QPushButton* action) {
 
 class ComparePage::Rows : public PageTableRows {
 public:
-    explicit Rows(ComparePageModel& model) : model_(model) {}
+    explicit Rows(ComparePageModel& model) : model_(model), faces_(CompareFaces::now()) {}
 
     int count() const override { return int(model_.rowCount()); }
 
     PageCell cell(int at, int column) const override {
-        const Change& change = model_.row(size_t(at));
-        const Query& query = model_.query();
-        const Column which = ComparePageModel::allColumns[size_t(column)];
-        const ShownText text = model_.shownCellText(size_t(at), which);
-        const std::optional<Utf16Range> match = highlightRange(text.text(), query);
-        const QFont body = face(13, Faces::Weight::regular);
-        const QFont medium = face(13, Faces::Weight::medium);
-        switch (which) {
-            case Column::category: return PageCell{text, body, Tone::inkContext, {}, {}};
-            case Column::kind: {
-                Tone::Choice tone = Tone::ink;
-                if (change.kind == ChangeKind::added) tone = added;
-                if (change.kind == ChangeKind::removed) tone = removed;
-                return PageCell{text, medium, tone, {}, {}};
-            }
-            case Column::device: {
-                PageCell cell{text, medium, Tone::ink, match, {}};
-                // A title that says which device of a name the row is about keeps that end.
-                cell.keepsEnd = text.text() != change.device;
-                return cell;
-            }
-            case Column::channel: return PageCell{text, ChannelFonts::channel(), Tone::ink, {}, {}};
-            case Column::field: return PageCell{text, body, Tone::ink, match, {}};
-            case Column::before:
-                return PageCell{text, body, Tone::ink, match, change.before.empty() ? ShownText() : text};
-            case Column::after:
-                return PageCell{text, body, Tone::ink, match, change.after.empty() ? ShownText() : text};
-        }
-        return {};
+        return compareCell(*model_.rows(), model_.shownChanges()[size_t(at)],
+                           ComparePageModel::allColumns[size_t(column)], model_.query(), faces_);
     }
 
     void sort(int column, bool ascending) override {
@@ -109,13 +78,16 @@ public:
 
 private:
     ComparePageModel& model_;
+    CompareFaces faces_;
 };
 
 ComparePage::ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
-                         QWidget* parent)
+                         CompareWidths* widths, QWidget* parent)
     : QWidget(parent), compare_(compare), chooseFile_(std::move(choose)), model_(compare), open_(std::move(open)) {
     model_.setQuery(query);
     rows_ = std::make_unique<Rows>(model_);
+    if (!widths) ownWidths_ = std::make_unique<CompareWidths>(this);
+    widths_ = widths ? widths : ownWidths_.get();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +187,16 @@ QWidget* ComparePage::buildComparison() {
                                     {QStringLiteral("Device"), 140, false},  {QStringLiteral("Channel"), 60, true},
                                     {QStringLiteral("Field"), 120, false},   {QStringLiteral("Before"), 150, false},
                                     {QStringLiteral("After"), 150, false}};
-    table_ = new PageTable(std::move(columns), *rows_, 2);
+    std::vector<bool> grows;
+    for (const PageColumn& each : columns) grows.push_back(!each.fixed);
+    // The columns fit the widest cells of the rows shown; a long comparison's
+    // are measured away from the window, its rows shown meanwhile.
+    auto widest = [this, grows] {
+        return widths_->widest(model_.rows(), model_.shownChanges(), grows, [page = QPointer<ComparePage>(this)] {
+            if (page && page->table_) page->table_->columnsMeasured();
+        });
+    };
+    table_ = new PageTable(std::move(columns), *rows_, 2, std::move(widest));
     table_->activated = [this](int row) {
         if (auto device = model_.deviceAt(size_t(row)); device && open_) open_(*device);
     };

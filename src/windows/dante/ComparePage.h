@@ -14,13 +14,17 @@ class QStackedLayout;
 
 namespace rigmere {
 
+class CompareWidths;
 class PageTable;
 
 // The Dante window's compare page: which save the preset is held against and
 // which of the two is older, the category picker, the count tiles, the line
 // naming the two files, and one table of the changes. The window hands it
 // each new search text and calls `comparisonChanged` after another save was
-// read; the category and the sort are the page's own.
+// read; the category and the sort are the page's own. Only the rows in view
+// are worded and painted; what the columns need of a long comparison is
+// measured once, away from the window, into `widths` (the window's, kept
+// across visits; without it, the page's own).
 class ComparePage : public QWidget {
 public:
     // Opens a device of the window's own save.
@@ -28,7 +32,7 @@ public:
 
     // `choose` opens the panel for another save (the window's exporter).
     ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
-                QWidget* parent = nullptr);
+                CompareWidths* widths = nullptr, QWidget* parent = nullptr);
     ~ComparePage() override;
 
     void setQuery(const Query& query);
@@ -57,6 +61,8 @@ private:
     ComparePageModel model_;
     Open open_;
     std::unique_ptr<Rows> rows_;
+    std::unique_ptr<CompareWidths> ownWidths_;
+    CompareWidths* widths_ = nullptr;
     bool quiet_ = false;
 
     QLabel* other_ = nullptr;

@@ -21,6 +21,7 @@
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ComparePage.h"
+#include "windows/dante/CompareWidths.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/EventsPage.h"
 #include "windows/dante/PatchPage.h"
@@ -64,6 +65,7 @@ DanteWindow::DanteWindow(std::shared_ptr<const PresetIndex> index, std::optional
     // The file given at opening is compared at once; the user's later
     // choices are read and compared away from the window.
     compare_->setWorker(ReadQueue::workerFor(this));
+    compareWidths_ = std::make_unique<CompareWidths>(this);
     exporter_ = std::make_unique<DanteExporter>(index_, *compare_);
     exporter_->failed = [this] {
         if (!exporter_->errorMessage()) return;
@@ -351,7 +353,9 @@ void DanteWindow::showPage() {
         case Page::network: page = new NetworkMapView(*index_, query, openItem); break;
         case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
         case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
-        case Page::compare: page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openItem); break;
+        case Page::compare:
+            page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openItem, compareWidths_.get());
+            break;
         case Page::search:
             if (!searchTable_ || &searchTable_->index() != index_.get())
                 searchTable_ = std::make_shared<const SearchTable>(*index_);

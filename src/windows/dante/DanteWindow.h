@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace rigmere {
 
+class CompareWidths;
 class DanteSidebar;
 class SearchTable;
 class TrailStrip;
@@ -94,6 +95,8 @@ private:
     // index_; a page keeps the table it was made with.
     std::shared_ptr<const SearchTable> searchTable_;
     std::unique_ptr<CompareModel> compare_;
+    // What the compare page's columns need of each comparison, kept across visits.
+    std::unique_ptr<CompareWidths> compareWidths_;
     std::unique_ptr<DanteExporter> exporter_;
     Navigator nav_;
     std::optional<SidebarItem> selection_;

@@ -169,12 +169,25 @@ DeviceTable::~DeviceTable() {
 
 void DeviceTable::setRows(std::vector<DeviceRow> rows) {
     items_->replace(std::move(rows));
+    measureCells();
     fitColumns();
 }
 
 void DeviceTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();
+}
+
+void DeviceTable::measureCells() {
+    widestCells_.assign(columns_.size(), 0);
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const auto& spec = columns_[i];
+        if (!spec.resizable) continue;
+        const QFontMetricsF metrics(fontOf(spec));
+        for (const DeviceRow& row : items_->rows)
+            widestCells_[i] =
+                std::max(widestCells_[i], metrics.horizontalAdvance(shownText(DeviceTableModel::text(row, spec.column))));
+    }
 }
 
 void DeviceTable::fitColumns() {
@@ -196,12 +209,10 @@ void DeviceTable::fitColumns() {
             // The heading asks room for the sort arrow only where it shows:
             // counted on every column, a short firmware number's heading
             // would keep a band of blank beside it while names are cut.
-            const QFontMetricsF metrics(fontOf(spec));
             const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == int(i);
-            double widest = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) +
-                            (sorted ? headerSlack : headerMargin - 2 * cellPad);
-            for (const DeviceRow& row : items_->rows)
-                widest = std::max(widest, metrics.horizontalAdvance(shownText(DeviceTableModel::text(row, spec.column))));
+            const double heading = headerMetrics.horizontalAdvance(QString::fromUtf8(spec.header)) +
+                                   (sorted ? headerSlack : headerMargin - 2 * cellPad);
+            const double widest = std::max(heading, i < widestCells_.size() ? widestCells_[i] : 0.0);
             column.needed = std::ceil(widest + 2 * cellPad + 1);
         }
         columns.push_back(column);

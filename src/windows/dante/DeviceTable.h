@@ -53,9 +53,13 @@ private:
     class Items;
     class Cells;
 
+    // The widest cell of each resizable column, measured when the rows
+    // change; a resize or a new sort arrow only shares the room again.
+    void measureCells();
     void fitColumns();
 
     std::vector<DeviceTableModel::ColumnSpec> columns_;
+    std::vector<double> widestCells_;
     Open open_;
     std::unique_ptr<Items> items_;
     std::unique_ptr<Cells> cells_;

@@ -119,8 +119,9 @@ private:
     PageTableRows& rows_;
 };
 
-PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, QWidget* parent)
-    : QTableView(parent), columns_(std::move(columns)), rows_(rows) {
+PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, Widest widest,
+                     QWidget* parent)
+    : QTableView(parent), widest_(std::move(widest)), columns_(std::move(columns)), rows_(rows) {
     adaptor_ = new Adaptor(columns_, rows_, this);
     setModel(adaptor_);
     copied::guardItemCopy(*this);
@@ -176,6 +177,11 @@ void PageTable::reload() {
     fitColumns();
 }
 
+void PageTable::columnsMeasured() {
+    measureColumns();
+    fitColumns();
+}
+
 void PageTable::fillMenu(int row, QMenu& menu) const {
     if (row >= 0 && row < rows_.count() && menuFor) menuFor(row, menu);
 }
@@ -185,19 +191,35 @@ void PageTable::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
-void PageTable::measureColumns() {
-    const QFontMetricsF headerMetrics(horizontalHeader()->font());
-    needed_.assign(columns_.size(), 0);
+double PageTable::needOf(size_t column, double widestCell) const {
+    const double title = QFontMetricsF(horizontalHeader()->font()).horizontalAdvance(columns_[column].title) + headerSlack;
+    return std::ceil(std::max(title, widestCell > 0 ? widestCell + 2 * cellPadX : 0.0));
+}
+
+std::vector<double> PageTable::needsOfEveryRow() const {
+    std::vector<double> needs(columns_.size(), 0);
     const int count = rows_.count();
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].fixed) continue;
-        double widest = headerMetrics.horizontalAdvance(columns_[c].title) + headerSlack;
+        double widest = 0;
         for (int row = 0; row < count; ++row) {
             const PageCell cell = rows_.cell(row, int(c));
-            widest = std::max(widest, neededLineWidth(shownText(cell.text), cell.font) + 2 * cellPadX);
+            widest = std::max(widest, neededLineWidth(shownText(cell.text), cell.font));
         }
-        needed_[c] = std::ceil(widest);
+        needs[c] = needOf(c, widest);
     }
+    return needs;
+}
+
+void PageTable::measureColumns() {
+    if (!widest_) {
+        needed_ = needsOfEveryRow();
+        return;
+    }
+    const std::vector<double> widest = widest_();
+    needed_.assign(columns_.size(), 0);
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (!columns_[c].fixed) needed_[c] = needOf(c, c < widest.size() ? widest[c] : 0);
 }
 
 void PageTable::fitColumns() {

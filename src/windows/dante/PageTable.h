@@ -52,14 +52,28 @@ public:
 // other way; double-click and the context menu go to the page.
 class PageTable : public QTableView {
 public:
+    // The widest cell of each column among the rows shown, as
+    // `neededLineWidth` measures it, where the page knows it without the
+    // table reading every row (a long table measured once, away from the
+    // window); a column it does not know yet counts its title alone.
+    using Widest = std::function<std::vector<double>()>;
+
     // `rows` stays the caller's and must outlive the table; the header shows
-    // `sortColumn` ascending, the order the rows come in.
-    PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, QWidget* parent = nullptr);
+    // `sortColumn` ascending, the order the rows come in. Without `widest`
+    // the table reads every row's cells itself when the rows change.
+    PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int sortColumn, Widest widest = {},
+              QWidget* parent = nullptr);
     ~PageTable() override;
 
     // After the rows changed (a filter, a search): shows them again.
     void reload();
+    // After the widest cells the page gives have changed: fits the columns again.
+    void columnsMeasured();
     int columnWidthOf(int column) const { return columnWidth(column); }
+    // What each column needs, as last measured; and the same measured here
+    // from every row's cells, as a table without `widest` does.
+    const std::vector<double>& columnNeeds() const { return needed_; }
+    std::vector<double> needsOfEveryRow() const;
 
     // A double-clicked row, and the context menu of a row to fill.
     std::function<void(int row)> activated;
@@ -78,7 +92,10 @@ private:
     // rows change; then the columns fitted to the viewport's width.
     void measureColumns();
     void fitColumns();
+    // A column's need: its title with the sort indicator, or its widest cell.
+    double needOf(size_t column, double widestCell) const;
 
+    Widest widest_;
     std::vector<double> needed_;
 
     std::vector<PageColumn> columns_;

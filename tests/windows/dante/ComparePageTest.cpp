@@ -7,18 +7,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ReadWaits.h"
 #include "../../fixtures/live/SameNamedDevices.h"
+#include "../../fixtures/preset/PresetGenerator.h"
 #include "PatchRig.h"
 #include "preset/PresetXmlReader.h"
 #include "preset/PresetParser.h"
 #include "util/FileRead.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/StatTile.h"
+#include "windows/dante/CompareWidths.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/PageTable.h"
 
@@ -175,6 +180,71 @@ TEST(ComparePage, TheWindowLoadsTheFileAndKeepsThePageState) {
     window.searchField()->clear();
     test::grabIn(window, QStringLiteral("dante-window-compare"), false);
     test::grabIn(window, QStringLiteral("dante-window-compare"), true);
+}
+
+// Two generated saves of one rig whose every receiver hears other devices:
+// more changed subscriptions than the page measures where it is asked.
+std::pair<std::shared_ptr<const PresetIndex>, std::shared_ptr<const PresetIndex>> longComparison() {
+    presetfixture::RigOptions rig;
+    rig.devices = 48;
+    rig.hears = 4;
+    const std::string self = presetfixture::makePreset(rig);
+    rig.hears = 5;
+    const std::string other = presetfixture::makePreset(rig);
+    return {std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(self), "rig.xml", std::nullopt)),
+            std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(other), "other.xml", std::nullopt))};
+}
+
+TEST(ComparePage, ALongComparisonShowsAtOnceItsColumnsMeasuredAwayFromTheWindow) {
+    const auto [self, other] = longComparison();
+    // The measure of the columns waits behind the gate, so the page is seen
+    // as it stands while they are measured, however fast the machine.
+    auto gate = std::make_unique<test::Gate>();
+    DanteWindow window(self, SidebarItem::of(SidebarItem::Case::compare), other);
+    window.resize(1400, 860);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    const auto page = [&] { return QPointer<ComparePage>(dynamic_cast<ComparePage*>(window.page())); };
+    ASSERT_TRUE(page());
+    const size_t changes = window.compare().diff()->changes.size();
+    ASSERT_GT(changes, CompareWidths::measuredAtOnceUpTo);
+    // Every row shows at once, the columns standing at their titles' widths.
+    EXPECT_EQ(page()->table()->model()->rowCount(), int(changes));
+    EXPECT_EQ(ReadQueue::pending(), test::Gate::held + 1) << "the columns were measured on the window's thread";
+    const std::vector<double> titlesOnly = page()->table()->columnNeeds();
+    gate->release();
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->columnNeeds(), page()->table()->needsOfEveryRow());
+    EXPECT_NE(page()->table()->columnNeeds(), titlesOnly);
+
+    // A category and a search narrow the rows: the columns fit those shown,
+    // and nothing is measured again.
+    page()->categoryPicker()->setCurrentIndex(2);
+    window.searchField()->setText(QString::fromStdString(page()->model().row(0).device));
+    EXPECT_EQ(ReadQueue::pending(), 0);
+    ASSERT_TRUE(page());
+    EXPECT_LT(page()->model().rowCount(), changes);
+    EXPECT_EQ(page()->table()->columnNeeds(), page()->table()->needsOfEveryRow());
+    window.searchField()->clear();
+    page()->categoryPicker()->setCurrentIndex(0);
+
+    // The page opened again shows the same comparison's columns at once.
+    const std::vector<double> measured = page()->table()->columnNeeds();
+    window.setSelection(SidebarItem::of(SidebarItem::Case::overview));
+    window.setSelection(SidebarItem::of(SidebarItem::Case::compare));
+    EXPECT_EQ(ReadQueue::pending(), 0) << "the same comparison was measured again";
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->columnNeeds(), measured);
+
+    // The comparison the other way is measured afresh, its columns fitting
+    // its own rows, not those of the way before.
+    page()->agePicker()->setCurrentIndex(1);
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(page());
+    ASSERT_FALSE(page()->model().otherIsOlder());
+    EXPECT_EQ(page()->table()->model()->rowCount(), int(window.compare().diff()->changes.size()));
+    EXPECT_EQ(page()->table()->columnNeeds(), page()->table()->needsOfEveryRow());
 }
 
 // A save where a rename left two racks of one name, held against the save

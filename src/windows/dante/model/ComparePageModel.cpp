@@ -144,7 +144,11 @@ std::string ComparePageModel::cellText(size_t at, Column column) const {
 
 ShownText ComparePageModel::shownCellText(size_t at, Column column) const {
     if (at >= shown_.size()) return {};
-    const Change& change = rows_->changes()[shown_[at]];
+    return shownCellText(*rows_, shown_[at], column);
+}
+
+ShownText ComparePageModel::shownCellText(const CompareRows& rows, uint32_t at, Column column) {
+    const Change& change = rows.changes()[at];
     // The field and the values come worded by the comparison, their names
     // through their steps; a value it gives only plain takes the step here.
     auto shownOr = [](const std::string& shown, const std::string& plain) {
@@ -154,7 +158,7 @@ ShownText ComparePageModel::shownCellText(size_t at, Column column) const {
     switch (column) {
         case Column::category: return ShownText::worded(rawValue(change.category));
         case Column::kind: return ShownText::worded(rawValue(change.kind));
-        case Column::device: return rows_->deviceTexts[shown_[at]];
+        case Column::device: return rows.deviceTexts[at];
         case Column::channel: return ShownText::name(change.channel);
         case Column::field: return shownOr(change.shownField, change.field);
         case Column::before: return dashed(shownOr(change.shownBefore, change.before));

@@ -95,6 +95,12 @@ public:
     std::string cellText(size_t at, Column column) const;
     // The same as the table shows it.
     ShownText shownCellText(size_t at, Column column) const;
+    // The same of the change at `at` among `rows`' changes, shown or not.
+    static ShownText shownCellText(const CompareRows& rows, uint32_t at, Column column);
+
+    // The comparison's rows, and the places among them of the rows shown, in order.
+    const std::shared_ptr<const CompareRows>& rows() const { return rows_; }
+    const std::vector<uint32_t>& shownChanges() const { return shown_; }
 
 private:
     void sort();

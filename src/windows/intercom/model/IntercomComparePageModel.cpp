@@ -76,6 +76,7 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
     fileName = fileChosen ? ShownText::fileName(model.other()->system().fileName, std::string::npos) : ShownText(noFile);
     otherIsOlder = model.otherIsOlder();
     orderEnabled = fileChosen;
+    this->query = query;
     areas.push_back({allChanges, std::nullopt});
 
     const auto& diff = model.diff();

@@ -81,6 +81,7 @@ struct IntercomComparePageModel {
     std::optional<ShownText> notListed;
     bool identical = false;  // no change at all: the sentence instead of the table
     std::vector<Row> rows;
+    Query query;  // the search the rows were chosen for
 
     // `targets` are the window's own save's; `area` none lists every area.
     IntercomComparePageModel(const IntercomCompareModel& model, const IntercomChangeTargets& targets,

@@ -21,6 +21,7 @@ IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_
 }
 
 void IntercomEventLogModel::apply(const Filters& filters, const Query& query) {
+    filters_ = filters;
     query_ = query;
     shown_.clear();
     const auto& events = log_.events();

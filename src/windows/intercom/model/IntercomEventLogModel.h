@@ -46,6 +46,8 @@ public:
 
     void apply(const Filters& filters, const Query& query);
     const std::vector<size_t>& shown() const { return shown_; }
+    // What the events shown were chosen for.
+    const Filters& filters() const { return filters_; }
     const Query& query() const { return query_; }
     ShownText countText() const;
 
@@ -60,6 +62,7 @@ private:
     std::vector<Tile> tiles_;
     std::vector<UnitItem> unitItems_;
     std::vector<size_t> shown_;
+    Filters filters_;
     Query query_;
 };
 

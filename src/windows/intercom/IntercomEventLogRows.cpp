@@ -69,12 +69,22 @@ double IntercomEventLogRows::estimate(int row, double width) const {
     const size_t event = shown[size_t(row)];
     const auto& events = model_.log().events();
     if (width == heightsWidth_ && heights_.size() == events.size() && heights_[event] >= 0) return heights_[event];
-    const std::string& text = events[event].text;
-    const auto latin = textLatin_.estimate(text);
-    const int lines = latin && text.find('\n') == std::string::npos
-                          ? std::max(1, int(std::ceil(*latin / textWidth(width))))
-                          : RowHeights::estimatedLines(text, averageAdvance_, textWidth(width));
+    if (guesses_.size() != events.size()) guesses_.assign(events.size(), Guess{});
+    Guess& guess = guesses_[event];
+    if (guess.oneLine < 0) guess = guessOf(events[event].text);
+    const int lines = int(guess.breaks) + std::max(1, int(std::ceil(guess.oneLine / textWidth(width))));
     return std::ceil(padY + std::min(lines, mostRowLines) * lineHeight_ + padY);
+}
+
+IntercomEventLogRows::Guess IntercomEventLogRows::guessOf(const std::string& text) const {
+    size_t breaks = 0, characters = 0;
+    for (const char c : text) {
+        breaks += c == '\n';
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n';
+    }
+    const auto latin = breaks ? std::nullopt : textLatin_.estimate(text);
+    return {float(latin ? *latin : double(characters) * averageAdvance_),
+            uint16_t(std::min<size_t>(breaks, UINT16_MAX))};
 }
 
 void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QFont>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
@@ -13,8 +15,10 @@ namespace rigmere {
 // The event list's rows: one per event shown, painted on demand. An event's
 // height is measured once per width and kept by the event, so a change of
 // the filters only looks the heights up again; events not yet measured are
-// estimated from their characters. A row shows at most `mostRowLines` lines
-// of its text, the last cut with "…", whatever the text's length.
+// estimated from their characters, read once per event, so that a change of
+// the filters over a long log estimates its rows without reading their text
+// again. A row shows at most `mostRowLines` lines of its text, the last cut
+// with "…", whatever the text's length.
 class IntercomEventLogRows : public VirtualListRows {
 public:
     explicit IntercomEventLogRows(const IntercomEventLogModel& model);
@@ -47,7 +51,17 @@ private:
     double lineHeight_ = 0;
     double averageAdvance_ = 0;
     double timeWidth_ = 0;
+    // What an event's estimate is made from at any width: its text's width
+    // on one line (its characters at the mean advance where the quick widths
+    // know none) and its own line breaks.
+    struct Guess {
+        float oneLine = -1;  // negative: not read yet
+        uint16_t breaks = 0;
+    };
+    Guess guessOf(const std::string& text) const;
+
     mutable std::vector<float> heights_;  // by event position; negative: not measured at `heightsWidth_`
+    mutable std::vector<Guess> guesses_;  // by event position
     mutable double heightsWidth_ = -1;
     mutable long laidOut_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "windows/console/ConsoleLoadsView.h"
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
 #include "windows/intercom/IntercomLogView.h"
@@ -139,7 +140,7 @@ void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch&
         print("intercom, Compare with a 6-role save (" + number(roles) + " roles each way)",
               measure([&] { window.perform({shell::MenuCommand::intercomCompareWith, 0}); }, [&] {
                   auto* page = dynamic_cast<IntercomCompareView*>(window.page());
-                  return window.compare().diff().has_value() && page && !page->pageModel().rows.empty();
+                  return window.compare().diff().has_value() && page && !page->table()->rows().empty();
               }));
         print("intercom, that comparison the other way",
               measure([&] { window.compare().setOtherIsOlder(!window.compare().otherIsOlder()); },

@@ -211,10 +211,9 @@ void IntercomCompareView::refresh(bool comparisonChanged) {
         chooseRows();
         return;
     } else {
-        // The same diff (a message came): its rows, and those under way, stay.
-        std::vector<IntercomComparePageModel::Row> rows = std::move(page_->rows);
+        // The same diff (a message came): the table's rows, and those under way, stay.
         const Query chosenFor = page_->query;
-        page_.emplace(model_, chosenFor, std::move(rows));
+        page_.emplace(model_, chosenFor, std::vector<IntercomComparePageModel::Row>());
     }
     shownDiff_ = diff;
     const Page& page = *page_;
@@ -240,7 +239,7 @@ void IntercomCompareView::refresh(bool comparisonChanged) {
     }
     if (chosenHere) {
         table_->setVisible(page.hasComparison && !page.identical);
-        table_->setRows(page.rows, query_);
+        table_->setRows(std::move(page_->rows), query_);
     } else if (rowsWanted) {
         // No row of another comparison meanwhile: the table waits for its own.
         table_->setVisible(false);
@@ -276,10 +275,9 @@ void IntercomCompareView::chooseRows() {
 
 void IntercomCompareView::showRows(std::vector<IntercomComparePageModel::Row> rows,
                                    std::vector<IntercomChangeTableView::RowGuess> guesses) {
-    page_.emplace(model_, query_, std::move(rows));
+    page_.emplace(model_, query_, std::vector<IntercomComparePageModel::Row>());
     table_->setVisible(!page_->identical);
-    // The table takes a copy: the page model keeps its rows for what reads it.
-    table_->setRows(page_->rows, query_, std::move(guesses));
+    table_->setRows(std::move(rows), query_, std::move(guesses));
 }
 
 void IntercomCompareView::fillSummary() {

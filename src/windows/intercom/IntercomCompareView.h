@@ -46,6 +46,8 @@ public:
     void setArea(std::optional<IntercomChangeArea> area);
     std::optional<IntercomChangeArea> area() const { return area_; }
 
+    // The page shown; its rows are handed to the table (table()->rows()),
+    // and `query` is the search they were chosen for.
     const IntercomComparePageModel& pageModel() const { return *page_; }
     IntercomHeading* heading() const { return heading_; }
     QLabel* fileLabel() const { return file_; }

@@ -141,9 +141,8 @@ void IntercomEventLogView::setFilters(const IntercomEventLogModel::Filters& filt
 
 void IntercomEventLogView::refilter() {
     const uint64_t asked = ++*picked_;
-    // A short log is walked here; every event, oldest first, needs no walk.
-    if (log_->events().size() <= IntercomEventLogModel::chosenAtOnceUpTo ||
-        (filters_ == IntercomEventLogModel::Filters() && query_.isEmpty())) {
+    // A short log is walked here.
+    if (log_->events().size() <= IntercomEventLogModel::chosenAtOnceUpTo) {
         model_.apply(filters_, query_);
         return showChosen();
     }

@@ -160,8 +160,15 @@ void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch&
     {
         const int events = smoke ? 2000 : 600000;
         auto file = std::make_shared<const IntercomFile>(eventLogExport(events), "EventLogExport.csv", std::nullopt);
-        IntercomWindow window(file, dispatch);
-        show(window);
+        // The window made as the read of the export hands it over, and shown.
+        std::unique_ptr<IntercomWindow> made;
+        print("intercom, event log of " + number(events) + " events, its window made and shown",
+              measure([&] {
+                  made = std::make_unique<IntercomWindow>(file, dispatch);
+                  made->resize(1440, 900);
+                  made->show();
+              }, [&] { return made != nullptr; }));
+        IntercomWindow& window = *made;
         const auto page = [&] { return dynamic_cast<IntercomEventLogView*>(window.page()); };
         const auto chosen = [&](IntercomEventLogModel::Filters filters, const char* word) {
             return [&, filters, word] {

@@ -25,7 +25,8 @@ constexpr double minimumTimeWidth = 178, maximumTimeWidth = 320, timeGap = 12;
 IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
     : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
     lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
-    averageAdvance_ = QFontMetricsF(text_).averageCharWidth();
+    guesser_.latin_ = LatinWidth::of(text_);
+    guesser_.advance_ = QFontMetricsF(text_).averageCharWidth();
     // Stamps differ only in their offsets and fractions; in the mono face the
     // longest is the widest, so one measure covers the log.
     const std::string* longest = nullptr;
@@ -69,22 +70,39 @@ double IntercomEventLogRows::estimate(int row, double width) const {
     const size_t event = shown[size_t(row)];
     const auto& events = model_.log().events();
     if (width == heightsWidth_ && heights_.size() == events.size() && heights_[event] >= 0) return heights_[event];
-    if (guesses_.size() != events.size()) guesses_.assign(events.size(), Guess{});
-    Guess& guess = guesses_[event];
-    if (guess.oneLine < 0) guess = guessOf(events[event].text);
-    const int lines = int(guess.breaks) + std::max(1, int(std::ceil(guess.oneLine / textWidth(width))));
+    if (!guesses_ && !awaiting_) guesses_ = std::make_shared<const Guesses>(guesser_.of(model_.log()));
+    int lines = 1;
+    if (guesses_ && event < guesses_->size()) {
+        const Guess& guess = (*guesses_)[event];
+        lines = int(guess.breaks) + std::max(1, int(std::ceil(guess.oneLine / textWidth(width))));
+    }
     return std::ceil(padY + std::min(lines, mostRowLines) * lineHeight_ + padY);
 }
 
-IntercomEventLogRows::Guess IntercomEventLogRows::guessOf(const std::string& text) const {
+void IntercomEventLogRows::setGuesses(std::shared_ptr<const Guesses> guesses) {
+    guesses_ = std::move(guesses);
+    awaiting_ = false;
+}
+
+IntercomEventLogRows::Guess IntercomEventLogRows::Guesser::of(const std::string& text) const {
     size_t breaks = 0, characters = 0;
     for (const char c : text) {
         breaks += c == '\n';
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n';
     }
-    const auto latin = breaks ? std::nullopt : textLatin_.estimate(text);
-    return {float(latin ? *latin : double(characters) * averageAdvance_),
-            uint16_t(std::min<size_t>(breaks, UINT16_MAX))};
+    const auto latin = breaks ? std::nullopt : latin_->estimate(text);
+    return {float(latin ? *latin : double(characters) * advance_), uint16_t(std::min<size_t>(breaks, UINT16_MAX))};
+}
+
+IntercomEventLogRows::Guesses IntercomEventLogRows::Guesser::of(const IntercomEventLog& log,
+                                                               const std::function<bool()>& overtaken) const {
+    Guesses out;
+    out.reserve(log.events().size());
+    for (const IntercomLogEvent& event : log.events()) {
+        if (overtaken && out.size() % 4096 == 0 && overtaken()) break;
+        out.push_back(of(event.text));
+    }
+    return out;
 }
 
 void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

@@ -35,6 +35,21 @@ IntercomEventLogView::IntercomEventLogView(std::shared_ptr<const IntercomEventLo
     column->addWidget(new Divider(this));
 
     rows_ = std::make_unique<IntercomEventLogRows>(model_);
+    if (log_->events().size() > IntercomEventLogModel::chosenAtOnceUpTo) {
+        // A long log's texts are read for their rows' heights once, away
+        // from the window; meanwhile its rows are taken as one line each.
+        rows_->awaitGuesses();
+        ReadQueue::runFor(
+            this,
+            [this, log = log_, guesser = rows_->guesser()]() -> ReadQueue::Then {
+                auto guesses = std::make_shared<const IntercomEventLogRows::Guesses>(guesser.of(*log));
+                return [this, guesses] {
+                    rows_->setGuesses(guesses);
+                    list_->rowsChanged();
+                };
+            },
+            ReadQueue::Lane::pages);
+    }
     list_ = new VirtualList(this);
     list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
     // A row shows at most so many lines of its event; Copy gives it whole.

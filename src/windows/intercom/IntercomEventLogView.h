@@ -26,6 +26,7 @@ class VirtualList;
 // the selected event's whole text on the clipboard. In a long log the events
 // the filters and the search keep are chosen away from the window, a walk
 // of every event each time they change; the events shown stay until then.
+// Its texts are read once there too, for the heights its rows are guessed at.
 class IntercomEventLogView : public QWidget {
 public:
     // `log` is shared with the work that walks it.

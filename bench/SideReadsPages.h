@@ -158,7 +158,8 @@ void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch&
               measure([&] { window.searchField()->clear(); }, changesFor("")));
     }
     {
-        const int events = smoke ? 2000 : 600000;
+        // The smallest past the log the page chooses from at once, so the smoke run chooses away too.
+        const int events = smoke ? int(IntercomEventLogModel::chosenAtOnceUpTo) + 1000 : 600000;
         auto file = std::make_shared<const IntercomFile>(eventLogExport(events), "EventLogExport.csv", std::nullopt);
         // The window made as the read of the export hands it over, and shown.
         std::unique_ptr<IntercomWindow> made;

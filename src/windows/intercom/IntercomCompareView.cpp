@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
@@ -215,7 +216,8 @@ void IntercomCompareView::refresh(bool comparisonChanged) {
         const Query chosenFor = page_->query;
         page_.emplace(model_, chosenFor, std::vector<IntercomComparePageModel::Row>());
     }
-    shownDiff_ = diff;
+    // The diff the table's rows point into lives until they have been replaced.
+    const auto previous = std::exchange(shownDiff_, diff);
     const Page& page = *page_;
     heading_->setCounts(page.count ? *page.count : ShownText());
     static_cast<FileNameLabel*>(file_)->setName(page.fileName, page.fileChosen);

@@ -23,7 +23,7 @@ constexpr double minimumTimeWidth = 178, maximumTimeWidth = 320, timeGap = 12;
 }  // namespace
 
 IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
-    : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
+    : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)) {
     lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
     guesser_.latin_ = LatinWidth::of(text_);
     guesser_.advance_ = QFontMetricsF(text_).averageCharWidth();
@@ -53,7 +53,7 @@ double IntercomEventLogRows::height(int row, double width) const {
     if (heights_[event] >= 0) return heights_[event];
     const std::string& text = events[event].text;
     double content = lineHeight_;
-    const auto estimate = textLatin_.estimate(text);
+    const auto estimate = guesser_.latin_->estimate(text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, textWidth(width)))) {
         ++laidOut_;
         const LaidText laid(rigmere::shownText(shownText(row)), text_, textWidth(width), mostRowLines);

@@ -78,7 +78,6 @@ private:
 
     const IntercomEventLogModel& model_;
     QFont time_, text_;
-    LatinWidth textLatin_;
     Guesser guesser_;
     double lineHeight_ = 0;
     double timeWidth_ = 0;

@@ -8,6 +8,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
@@ -25,7 +29,9 @@
 #include "windows/console/ConsoleLoadsView.h"
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
+#include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
+#include "windows/intercom/IntercomEventLogView.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomWindow.h"
 
@@ -102,6 +108,24 @@ void printTyping(const std::string& what, const Typing& typing) {
     if (typing.cameMs < 0) ++failures;
 }
 
+// An event log export of `events` events over forty units, one in seven an
+// error and one in three a warning.
+std::string eventLogExport(int events) {
+    std::string text = "Event Log Export - 2024-05-01\r\ntimestamp,level,eventCode,description\r\n";
+    text.reserve(size_t(events) * 96);
+    const char* messages[] = {"Beltpack Pack %d online", "Beltpack Pack %d offline",
+                              "Remote Station: %d LX Desk: mic level high, check the gain at the station",
+                              "Transceiver %d PTP is unlocked"};
+    char line[256], message[160];
+    for (int i = 0; i < events; ++i) {
+        std::snprintf(message, sizeof message, messages[i % 4], i % 40);
+        std::snprintf(line, sizeof line, "2024-05-01T%02d:%02d:%02d.000Z,%d,%d,\"%s\"\r\n", (i / 3600) % 24,
+                      (i / 60) % 60, i % 60, i % 7 == 0 ? 2 : i % 3 == 0 ? 1 : 0, 100 + i % 50, message);
+        text += line;
+    }
+    return text;
+}
+
 void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
     {
         const int roles = smoke ? 24 : 20000;
@@ -116,11 +140,60 @@ void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch&
         print("intercom, Compare with a 6-role save (" + number(roles) + " roles each way)",
               measure([&] { window.perform({shell::MenuCommand::intercomCompareWith, 0}); }, [&] {
                   auto* page = dynamic_cast<IntercomCompareView*>(window.page());
-                  return window.compare().diff().has_value() && page && !page->pageModel().rows.empty();
+                  return window.compare().diff().has_value() && page && !page->table()->rows().empty();
               }));
         print("intercom, that comparison the other way",
               measure([&] { window.compare().setOtherIsOlder(!window.compare().otherIsOlder()); },
                       [&, before = window.compare().otherIsOlder()] { return window.compare().otherIsOlder() != before; }));
+        // A search typed on the Compare page over every change, then cleared.
+        const auto changesFor = [&](const char* word) {
+            return [&, word] {
+                auto* page = dynamic_cast<IntercomCompareView*>(window.page());
+                return page && page->pageModel().query.raw() == word;
+            };
+        };
+        printTyping("intercom, Compare page, \"chief\" typed a key every 150 ms",
+                    typeWord(*window.searchField(), "chief", 150, changesFor("chief")));
+        print("intercom, Compare page, the search cleared",
+              measure([&] { window.searchField()->clear(); }, changesFor("")));
+    }
+    {
+        // The smallest past the log the page chooses from at once, so the smoke run chooses away too.
+        const int events = smoke ? int(IntercomEventLogModel::chosenAtOnceUpTo) + 1000 : 600000;
+        auto file = std::make_shared<const IntercomFile>(eventLogExport(events), "EventLogExport.csv", std::nullopt);
+        // The window made as the read of the export hands it over, and shown.
+        std::unique_ptr<IntercomWindow> made;
+        print("intercom, event log of " + number(events) + " events, its window made and shown",
+              measure([&] {
+                  made = std::make_unique<IntercomWindow>(file, dispatch);
+                  made->resize(1440, 900);
+                  made->show();
+              }, [&] { return made != nullptr; }));
+        IntercomWindow& window = *made;
+        const auto page = [&] { return dynamic_cast<IntercomEventLogView*>(window.page()); };
+        const auto chosen = [&](IntercomEventLogModel::Filters filters, const char* word) {
+            return [&, filters, word] {
+                return page() && page()->model().filters() == filters && page()->model().query().raw() == word;
+            };
+        };
+        IntercomEventLogModel::Filters filters;
+        filters.floor = 2;
+        print("intercom, event log of " + number(events) + " events, Errors chosen",
+              measure([&] { page()->floorPicker()->button(2)->click(); }, chosen(filters, "")));
+        filters.unit = page()->model().unitItems().back().unit;
+        print("intercom, event log, one unit chosen",
+              measure([&] { page()->unitPicker()->setCurrentIndex(page()->unitPicker()->count() - 1); },
+                      chosen(filters, "")));
+        filters.newestFirst = true;
+        print("intercom, event log, newest first",
+              measure([&] { page()->newestFirstBox()->setChecked(true); }, chosen(filters, "")));
+        filters = {};
+        print("intercom, event log, every event again",
+              measure([&] { page()->setFilters(filters); }, chosen(filters, "")));
+        printTyping("intercom, event log, \"offline\" typed a key every 150 ms",
+                    typeWord(*window.searchField(), "offline", 150, chosen(filters, "offline")));
+        print("intercom, event log, the search cleared",
+              measure([&] { window.searchField()->clear(); }, chosen(filters, "")));
     }
     {
         const int lines = smoke ? 2000 : 600000;
@@ -189,9 +262,11 @@ void consolePages(bool smoke) {
     measure([] {}, [&] { return otherRead; });
 }
 
-int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
-    intercomPages(smoke, folder, dispatch, panels);
-    consolePages(smoke);
+// `family`: "intercom" or "console" alone; empty, both.
+int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels,
+              const std::string& family) {
+    if (family.empty() || family == "intercom") intercomPages(smoke, folder, dispatch, panels);
+    if (family.empty() || family == "console") consolePages(smoke);
     return failures ? 1 : 0;
 }
 

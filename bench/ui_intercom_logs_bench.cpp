@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     double buildMs = 1e300, measureMs = 1e300, filterMs = 1e300;
     for (int run = 0; run < bench::runs(3); ++run) {
         std::unique_ptr<IntercomEventLogView> page;
-        buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<IntercomEventLogView>(*events->eventLog(), Query()); }, 1));
+        buildMs = std::min(buildMs, bench::bestMs([&] { page = std::make_unique<IntercomEventLogView>(std::shared_ptr<const IntercomEventLog>(events, events->eventLog()), Query()); }, 1));
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->resize(1190, 900);
         measureMs = std::min(measureMs, bench::bestMs([&] {
@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
                                 auto filters = page->filters();
                                 filters.floor = 1;
                                 page->setFilters(filters);
+                                // A long log's events are chosen away from the page.
+                                while (ReadQueue::pending() > 0)
+                                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
                                 page->list()->rowAt(QPoint(0, 0));
                                 paint(*page);
                             }, 1));

@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
          [&](size_t n) -> std::unique_ptr<QWidget> {
              auto file = std::make_shared<const IntercomFile>(eventLog(n), "EventLogExport.csv", std::nullopt);
              kept.push_back(file);
-             return std::make_unique<IntercomEventLogView>(*file->eventLog(), Query());
+             return std::make_unique<IntercomEventLogView>(std::shared_ptr<const IntercomEventLog>(file, file->eventLog()), Query());
          },
          [](QWidget& page) { return static_cast<IntercomEventLogView&>(page).list(); },
          [](QWidget& page, const char* text) { static_cast<IntercomEventLogView&>(page).setQuery(Query(text)); }},

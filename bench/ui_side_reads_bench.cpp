@@ -7,9 +7,10 @@
 // when that was, and the longest wait after it while the window laid the
 // result out and painted it. The goal: no wait over 100 ms while a file is
 // read or walked.
-//   ui_side_reads_bench [--smoke | --pages | family...]
+//   ui_side_reads_bench [--smoke | --pages [intercom | console] | family...]
 // Families named (dante, intercom, switches, console) run alone; `--pages`
-// runs the pages' results and searches typed key by key.
+// runs the pages' results and searches typed key by key, of one family
+// when it is named.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
     const shell::Dispatch dispatch = CLI::windowDispatch();
     std::printf("%-70s %9s %9s %9s\n", "action", "stall ms", "came ms", "then ms");
     // `--pages`: the cases of SideReadsPages.h alone.
-    if (argc > 1 && std::string(argv[1]) == "--pages") return pageCases(smoke, folder, dispatch, panels);
+    if (argc > 1 && std::string(argv[1]) == "--pages")
+        return pageCases(smoke, folder, dispatch, panels, argc > 2 ? argv[2] : "");
     const auto runs = [&](const char* family) {
         if (smoke || argc < 2) return true;
         for (int i = 1; i < argc; ++i)
@@ -385,5 +387,5 @@ int main(int argc, char** argv) {
               measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, [&] { return linesShown(""); }));
     }
     // The pages' cases run with every family, not when families are named.
-    return smoke || argc < 2 ? pageCases(smoke, folder, dispatch, panels) : 0;
+    return smoke || argc < 2 ? pageCases(smoke, folder, dispatch, panels, "") : 0;
 }

@@ -63,13 +63,24 @@ IntercomChangeTableView::IntercomChangeTableView(QWidget* parent) : QWidget(pare
     faces_[after] = faces_[before];
     dash_ = faceOf(Faces::sans(13), 1);
     emptyFont_ = face(12.5, W::italic);
-    for (const Face& f : faces_) latin_.emplace_back(f.font);
+    for (size_t c = 0; c < faces_.size(); ++c) {
+        guesser_.latin_[c] = LatinWidth::of(faces_[c].font);
+        guesser_.advance_[c] = faces_[c].advance;
+    }
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void IntercomChangeTableView::setRows(std::vector<IntercomComparePageModel::Row> rows, Query query) {
+void IntercomChangeTableView::setRows(std::vector<Row> rows, Query query) {
+    std::vector<RowGuess> guesses = guesser_.guesses(rows);
+    setRows(std::move(rows), std::move(query), std::move(guesses));
+}
+
+void IntercomChangeTableView::setRows(std::vector<Row> rows, Query query, std::vector<RowGuess> guesses) {
     rows_ = std::move(rows);
+    guesses_ = std::move(guesses);
+    // Guesses of other rows, or too few, are made again.
+    if (guesses_.size() != rows_.size()) guesses_ = guesser_.guesses(rows_);
     query_ = std::move(query);
     layouts_.clear();
     updateGeometry();
@@ -99,21 +110,48 @@ const ShownText& IntercomChangeTableView::textOf(const IntercomComparePageModel:
 int IntercomChangeTableView::linesOf(const ShownText& text, int column, double width) const {
     const bool breaks = text.text().find('\n') != std::string::npos;
     if (!breaks)
-        if (const auto estimate = latin_[size_t(column)].estimate(text.text());
+        if (const auto estimate = guesser_.latin_[size_t(column)]->estimate(text.text());
             estimate && LatinWidth::surelyFits(*estimate, width))
             return 1;
     const Face& f = faces_[size_t(column)];
     return LaidText(shownText(text), f.font, width, f.maxLines).lineCount();
 }
 
-int IntercomChangeTableView::guessedLinesOf(const ShownText& text, int column, double width) const {
+IntercomChangeTableView::RowGuess IntercomChangeTableView::Guesser::guess(const Row& row) const {
+    RowGuess out;
+    ShownText scratch;
+    for (int column = 0; column < columnCount; ++column) {
+        const std::string& text = textOf(row, column, scratch).text();
+        CellGuess& cell = out[size_t(column)];
+        cell.empty = text.empty();
+        if (cell.empty) continue;
+        size_t breaks = 0, characters = 0;
+        for (const char c : text) {
+            breaks += c == '\n';
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n';
+        }
+        cell.breaks = uint16_t(std::min<size_t>(breaks, UINT16_MAX));
+        const std::optional<double> estimate = breaks ? std::nullopt : latin_[size_t(column)]->estimate(text);
+        cell.oneLine = float(estimate ? *estimate : double(characters) * advance_[size_t(column)]);
+    }
+    return out;
+}
+
+std::vector<IntercomChangeTableView::RowGuess> IntercomChangeTableView::Guesser::guesses(
+    const std::vector<Row>& rows, const std::function<bool()>& overtaken) const {
+    std::vector<RowGuess> out;
+    out.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (overtaken && r % 1024 == 0 && overtaken()) break;
+        out.push_back(guess(rows[r]));
+    }
+    return out;
+}
+
+int IntercomChangeTableView::guessedLinesOf(const CellGuess& guess, int column, double width) const {
+    const int wrapped = width > 0 ? int(std::ceil(double(guess.oneLine) / width)) : 1;
+    const int lines = int(guess.breaks) + std::max(1, wrapped);
     const Face& f = faces_[size_t(column)];
-    int lines = 0;
-    if (const auto estimate = latin_[size_t(column)].estimate(text.text());
-        estimate && text.text().find('\n') == std::string::npos)
-        lines = width > 0 ? std::max(1, int(std::ceil(*estimate / width))) : 1;
-    else
-        lines = RowHeights::estimatedLines(text.text(), f.advance, width);
     return f.maxLines > 0 ? std::min(lines, f.maxLines) : lines;
 }
 
@@ -121,17 +159,20 @@ double IntercomChangeTableView::rowHeight(size_t row, const Layout& layout, bool
     double ascent = 0, below = 0;
     ShownText scratch;
     for (int column = 0; column < columnCount; ++column) {
-        const ShownText& text = textOf(rows_[row], column, scratch);
-        if (text.empty() && (column == before || column == after)) {
+        // A guess reads no text: only what the row's guess keeps of it.
+        const ShownText* text = exact ? &textOf(rows_[row], column, scratch) : nullptr;
+        const CellGuess& guess = guesses_[row][size_t(column)];
+        const bool empty = text ? text->empty() : guess.empty;
+        if (empty && (column == before || column == after)) {
             ascent = std::max(ascent, dash_.ascent);
             below = std::max(below, dash_.lineHeight - dash_.ascent);
             continue;
         }
         const Face& f = faces_[size_t(column)];
         ascent = std::max(ascent, f.ascent);
-        if (text.empty()) continue;
+        if (empty) continue;
         const double width = layout.w[size_t(column)];
-        const int lines = std::max(1, exact ? linesOf(text, column, width) : guessedLinesOf(text, column, width));
+        const int lines = std::max(1, text ? linesOf(*text, column, width) : guessedLinesOf(guess, column, width));
         below = std::max(below, (f.lineHeight - f.ascent) + (lines - 1) * f.lineHeight);
     }
     return std::ceil(padY + ascent + below + padY);

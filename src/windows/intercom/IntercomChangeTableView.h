@@ -2,7 +2,9 @@
 #include <QFont>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,9 +27,39 @@ public:
     static constexpr int columnCount = 7;
     enum Column { change, part, dept, what, field, before, after };
 
+    using Row = IntercomComparePageModel::Row;
+
+    // What a row's height is guessed from at any width, a cell at a time:
+    // its width on one line by its face's quick widths (text outside the
+    // Latin letters by its characters at the face's mean advance) and its
+    // own line breaks. A long table's guesses are made with its rows, away
+    // from the window; the heights at a width then cost a division a cell.
+    struct CellGuess {
+        float oneLine = 0;
+        uint16_t breaks = 0;
+        bool empty = true;
+    };
+    using RowGuess = std::array<CellGuess, columnCount>;
+    // The guesses of a table's faces: a value that may be used on any thread.
+    class Guesser {
+    public:
+        // Gives up (with what it has) once `overtaken` says so.
+        std::vector<RowGuess> guesses(const std::vector<Row>& rows, const std::function<bool()>& overtaken = {}) const;
+        RowGuess guess(const Row& row) const;
+
+    private:
+        friend class IntercomChangeTableView;
+        std::array<std::shared_ptr<const LatinWidth>, columnCount> latin_;
+        std::array<double, columnCount> advance_{};
+    };
+
     explicit IntercomChangeTableView(QWidget* parent = nullptr);
 
-    void setRows(std::vector<IntercomComparePageModel::Row> rows, Query query);
+    // The rows' guesses are made here.
+    void setRows(std::vector<Row> rows, Query query);
+    // With the guesses `guesser()` made of the same rows.
+    void setRows(std::vector<Row> rows, Query query, std::vector<RowGuess> guesses);
+    const Guesser& guesser() const { return guesser_; }
     const std::vector<IntercomComparePageModel::Row>& rows() const { return rows_; }
     // Called with a row's target when its "What" cell is clicked.
     std::function<void(const IntercomItem&)> open;
@@ -74,7 +106,7 @@ private:
     // A row's band: laid out exactly, or guessed from its characters.
     double rowHeight(size_t row, const Layout& layout, bool exact = true) const;
     int linesOf(const ShownText& text, int column, double width) const;
-    int guessedLinesOf(const ShownText& text, int column, double width) const;
+    int guessedLinesOf(const CellGuess& guess, int column, double width) const;
     // Measures exactly the rows shown in [top, top + height) of the widget
     // and half as far again below; true when a row's band in that span moved
     // or changed.
@@ -88,13 +120,15 @@ private:
     static const ShownText& textOf(const IntercomComparePageModel::Row& row, int column, ShownText& scratch);
     void paintRow(QPainter& painter, const Layout& layout, size_t row) const;
 
-    std::vector<IntercomComparePageModel::Row> rows_;
+    std::vector<Row> rows_;
+    std::vector<RowGuess> guesses_;  // one per row
     Query query_;
     std::array<Face, columnCount> faces_;
     Face dash_;
     QFont emptyFont_;
-    // Quick widths per column face, to tell one-line cells without laying them out.
-    std::vector<LatinWidth> latin_;
+    // Quick widths per column face, to tell one-line cells without laying
+    // them out and to guess the rows' heights.
+    Guesser guesser_;
     // The layouts of the last few widths asked (a page asks with room for a
     // scroll bar and without), the last used first.
     mutable std::vector<Layout> layouts_;

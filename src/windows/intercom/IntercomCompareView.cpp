@@ -9,10 +9,12 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "windows/common/CutTextTip.h"
 #include "windows/common/Faces.h"
 #include "windows/common/Panels.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/StatTile.h"
 #include "windows/common/TileFlowLayout.h"
 #include "windows/common/ToneLabel.h"
@@ -75,7 +77,11 @@ ToneLabel* line(const ShownText& text, const QFont& font, Tone::Choice tone) {
 IntercomCompareView::IntercomCompareView(IntercomCompareModel& model, std::function<void()> chooseFile,
                                          std::shared_ptr<const IntercomIndex> index, const Query& query,
                                          std::function<void(const IntercomItem&)> open, QWidget* parent)
-    : QWidget(parent), model_(model), index_(std::move(index)), targets_(*index_), query_(query) {
+    : QWidget(parent),
+      model_(model),
+      index_(std::move(index)),
+      targets_(std::make_shared<const IntercomChangeTargets>(*index_)),
+      query_(query) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -188,7 +194,30 @@ void IntercomCompareView::setArea(std::optional<IntercomChangeArea> area) {
 void IntercomCompareView::modelChanged() { refresh(true); }
 
 void IntercomCompareView::refresh(bool comparisonChanged) {
-    page_.emplace(model_, targets_, area_, query_);
+    const auto diff = model_.sharedDiff();
+    const bool chosenHere = !*diff || (*diff)->changes.size() <= Page::rowsChosenAtOnceUpTo;
+    bool rowsWanted = false;
+    if (chosenHere) {
+        // An answer still under way is for another comparison.
+        ++*chosen_;
+        page_.emplace(model_, *targets_, area_, query_);
+    } else if (!page_ || diff != shownDiff_) {
+        // The rows are chosen away from the window; the rest shows now.
+        ++*chosen_;
+        page_.emplace(model_, query_, std::vector<IntercomComparePageModel::Row>());
+        rowsWanted = true;
+    } else if (!comparisonChanged) {
+        // The rows shown stay until those of the new area or search come.
+        ++*chosen_;
+        chooseRows();
+        return;
+    } else {
+        // The same diff (a message came): the table's rows, and those under way, stay.
+        const Query chosenFor = page_->query;
+        page_.emplace(model_, chosenFor, std::vector<IntercomComparePageModel::Row>());
+    }
+    // The diff the table's rows point into lives until they have been replaced.
+    const auto previous = std::exchange(shownDiff_, diff);
     const Page& page = *page_;
     heading_->setCounts(page.count ? *page.count : ShownText());
     static_cast<FileNameLabel*>(file_)->setName(page.fileName, page.fileChosen);
@@ -209,14 +238,48 @@ void IntercomCompareView::refresh(bool comparisonChanged) {
     if (page.hasComparison) {
         if (comparisonChanged) fillSummary();
         identical_->setVisible(page.identical);
-        table_->setVisible(!page.identical);
-        table_->setRows(page.rows, query_);
+    }
+    if (chosenHere) {
+        table_->setVisible(page.hasComparison && !page.identical);
+        table_->setRows(std::move(page_->rows), query_);
+    } else if (rowsWanted) {
+        // No row of another comparison meanwhile: the table waits for its own.
+        table_->setVisible(false);
+        table_->setRows({}, query_);
+        chooseRows();
     }
     if (model_.errorMessage() && !alertOpen_) {
         alertOpen_ = true;
         // After the change that brought the message has been handled.
         QTimer::singleShot(0, this, [this] { showError(); });
     }
+}
+
+void IntercomCompareView::chooseRows() {
+    const uint64_t asked = *chosen_;
+    ReadQueue::runFor(
+        this,
+        [this, diff = model_.sharedDiff(), targets = targets_, index = index_, area = area_, query = query_,
+         older = model_.otherIsOlder(), guesser = table_->guesser(), latest = chosen_, asked]() -> ReadQueue::Then {
+            const auto overtaken = [&] { return *latest != asked; };
+            if (overtaken() || !*diff) return {};
+            auto rows = std::make_shared<std::vector<IntercomComparePageModel::Row>>(
+                IntercomComparePageModel::rowsOf(**diff, *targets, area, query, older, overtaken));
+            auto guesses = std::make_shared<std::vector<IntercomChangeTableView::RowGuess>>(
+                guesser.guesses(*rows, overtaken));
+            return [this, rows, guesses, latest, asked] {
+                // A newer comparison bumps the count: these rows point into the one shown.
+                if (*latest == asked) showRows(std::move(*rows), std::move(*guesses));
+            };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void IntercomCompareView::showRows(std::vector<IntercomComparePageModel::Row> rows,
+                                   std::vector<IntercomChangeTableView::RowGuess> guesses) {
+    page_.emplace(model_, query_, std::vector<IntercomComparePageModel::Row>());
+    table_->setVisible(!page_->identical);
+    table_->setRows(std::move(rows), query_, std::move(guesses));
 }
 
 void IntercomCompareView::fillSummary() {

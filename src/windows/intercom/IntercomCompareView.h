@@ -1,10 +1,13 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include <QWidget>
 
+#include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomSearchable.h"
 #include "windows/intercom/model/IntercomChangeTargets.h"
 #include "windows/intercom/model/IntercomComparePageModel.h"
@@ -18,7 +21,6 @@ class QVBoxLayout;
 
 namespace rigmere {
 
-class IntercomChangeTableView;
 class IntercomCompareModel;
 class IntercomHeading;
 
@@ -27,6 +29,9 @@ class IntercomHeading;
 // lines about the two saves and the table of changes. It reads the window's
 // comparison and follows it in place: the controls keep their focus and the
 // body its scroll position when the comparison, the area or the search changes.
+// A long comparison's rows are chosen, and their heights guessed, away from
+// the window: a new comparison shows its tiles at once and its table once
+// made; a new search or area keeps the rows shown until its own come.
 class IntercomCompareView : public QWidget, public IntercomSearchable {
 public:
     // `chooseFile` opens the window's panel for another save; `index` is the
@@ -41,6 +46,8 @@ public:
     void setArea(std::optional<IntercomChangeArea> area);
     std::optional<IntercomChangeArea> area() const { return area_; }
 
+    // The page shown; its rows are handed to the table (table()->rows()),
+    // and `query` is the search they were chosen for.
     const IntercomComparePageModel& pageModel() const { return *page_; }
     IntercomHeading* heading() const { return heading_; }
     QLabel* fileLabel() const { return file_; }
@@ -54,15 +61,24 @@ public:
 
 private:
     void refresh(bool comparisonChanged);
+    // Asks the rows of the comparison shown for the area and search now.
+    void chooseRows();
+    void showRows(std::vector<IntercomComparePageModel::Row> rows, std::vector<IntercomChangeTableView::RowGuess> guesses);
     void fillSummary();
     void showError();
 
     IntercomCompareModel& model_;
     std::shared_ptr<const IntercomIndex> index_;
-    IntercomChangeTargets targets_;
+    // Shared with the work that chooses rows away from the window.
+    std::shared_ptr<const IntercomChangeTargets> targets_;
     Query query_;
     std::optional<IntercomChangeArea> area_;
     std::optional<IntercomComparePageModel> page_;
+    // The diff the page shows, which the table's rows point into.
+    std::shared_ptr<const std::optional<IntercomDiff>> shownDiff_;
+    // The last choice of rows asked: an earlier one still under way gives
+    // up, and what it gives is dropped.
+    std::shared_ptr<std::atomic<uint64_t>> chosen_ = std::make_shared<std::atomic<uint64_t>>(0);
     bool alertOpen_ = false;
 
     IntercomHeading* heading_;

@@ -23,9 +23,10 @@ constexpr double minimumTimeWidth = 178, maximumTimeWidth = 320, timeGap = 12;
 }  // namespace
 
 IntercomEventLogRows::IntercomEventLogRows(const IntercomEventLogModel& model)
-    : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)), textLatin_(text_) {
+    : model_(model), time_(Faces::mono(11.5)), text_(Faces::sans(13)) {
     lineHeight_ = std::max(QFontMetricsF(text_).height(), QFontMetricsF(time_).height());
-    averageAdvance_ = QFontMetricsF(text_).averageCharWidth();
+    guesser_.latin_ = LatinWidth::of(text_);
+    guesser_.advance_ = QFontMetricsF(text_).averageCharWidth();
     // Stamps differ only in their offsets and fractions; in the mono face the
     // longest is the widest, so one measure covers the log.
     const std::string* longest = nullptr;
@@ -52,7 +53,7 @@ double IntercomEventLogRows::height(int row, double width) const {
     if (heights_[event] >= 0) return heights_[event];
     const std::string& text = events[event].text;
     double content = lineHeight_;
-    const auto estimate = textLatin_.estimate(text);
+    const auto estimate = guesser_.latin_->estimate(text);
     if (!(estimate && LatinWidth::surelyFits(*estimate, textWidth(width)))) {
         ++laidOut_;
         const LaidText laid(rigmere::shownText(shownText(row)), text_, textWidth(width), mostRowLines);
@@ -69,12 +70,39 @@ double IntercomEventLogRows::estimate(int row, double width) const {
     const size_t event = shown[size_t(row)];
     const auto& events = model_.log().events();
     if (width == heightsWidth_ && heights_.size() == events.size() && heights_[event] >= 0) return heights_[event];
-    const std::string& text = events[event].text;
-    const auto latin = textLatin_.estimate(text);
-    const int lines = latin && text.find('\n') == std::string::npos
-                          ? std::max(1, int(std::ceil(*latin / textWidth(width))))
-                          : RowHeights::estimatedLines(text, averageAdvance_, textWidth(width));
+    if (!guesses_ && !awaiting_) guesses_ = std::make_shared<const Guesses>(guesser_.of(model_.log()));
+    int lines = 1;
+    if (guesses_ && event < guesses_->size()) {
+        const Guess& guess = (*guesses_)[event];
+        lines = int(guess.breaks) + std::max(1, int(std::ceil(guess.oneLine / textWidth(width))));
+    }
     return std::ceil(padY + std::min(lines, mostRowLines) * lineHeight_ + padY);
+}
+
+void IntercomEventLogRows::setGuesses(std::shared_ptr<const Guesses> guesses) {
+    guesses_ = std::move(guesses);
+    awaiting_ = false;
+}
+
+IntercomEventLogRows::Guess IntercomEventLogRows::Guesser::of(const std::string& text) const {
+    size_t breaks = 0, characters = 0;
+    for (const char c : text) {
+        breaks += c == '\n';
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\n';
+    }
+    const auto latin = breaks ? std::nullopt : latin_->estimate(text);
+    return {float(latin ? *latin : double(characters) * advance_), uint16_t(std::min<size_t>(breaks, UINT16_MAX))};
+}
+
+IntercomEventLogRows::Guesses IntercomEventLogRows::Guesser::of(const IntercomEventLog& log,
+                                                               const std::function<bool()>& overtaken) const {
+    Guesses out;
+    out.reserve(log.events().size());
+    for (const IntercomLogEvent& event : log.events()) {
+        if (overtaken && out.size() % 4096 == 0 && overtaken()) break;
+        out.push_back(of(event.text));
+    }
+    return out;
 }
 
 void IntercomEventLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

@@ -11,6 +11,7 @@
 
 #include "windows/common/Faces.h"
 #include "windows/common/PageFrame.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/RowCopy.h"
 #include "windows/common/SegmentedPicker.h"
 #include "windows/common/ShownSentence.h"
@@ -25,8 +26,8 @@ namespace {
 
 }  // namespace
 
-IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query query, QWidget* parent)
-    : QWidget(parent), model_(log), query_(std::move(query)) {
+IntercomEventLogView::IntercomEventLogView(std::shared_ptr<const IntercomEventLog> log, Query query, QWidget* parent)
+    : QWidget(parent), log_(std::move(log)), model_(*log_), query_(std::move(query)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -34,6 +35,21 @@ IntercomEventLogView::IntercomEventLogView(const IntercomEventLog& log, Query qu
     column->addWidget(new Divider(this));
 
     rows_ = std::make_unique<IntercomEventLogRows>(model_);
+    if (log_->events().size() > IntercomEventLogModel::chosenAtOnceUpTo) {
+        // A long log's texts are read for their rows' heights once, away
+        // from the window; meanwhile its rows are taken as one line each.
+        rows_->awaitGuesses();
+        ReadQueue::runFor(
+            this,
+            [this, log = log_, guesser = rows_->guesser()]() -> ReadQueue::Then {
+                auto guesses = std::make_shared<const IntercomEventLogRows::Guesses>(guesser.of(*log));
+                return [this, guesses] {
+                    rows_->setGuesses(guesses);
+                    list_->rowsChanged();
+                };
+            },
+            ReadQueue::Lane::pages);
+    }
     list_ = new VirtualList(this);
     list_->onSelect = [this](int row) { selectedEvent_ = model_.shown()[size_t(row)]; };
     // A row shows at most so many lines of its event; Copy gives it whole.
@@ -139,7 +155,28 @@ void IntercomEventLogView::setFilters(const IntercomEventLogModel::Filters& filt
 }
 
 void IntercomEventLogView::refilter() {
-    model_.apply(filters_, query_);
+    const uint64_t asked = ++*picked_;
+    // A short log is walked here.
+    if (log_->events().size() <= IntercomEventLogModel::chosenAtOnceUpTo) {
+        model_.apply(filters_, query_);
+        return showChosen();
+    }
+    ReadQueue::runFor(
+        this,
+        [this, log = log_, filters = filters_, query = query_, latest = picked_, asked]() -> ReadQueue::Then {
+            const auto overtaken = [&] { return *latest != asked; };
+            auto shown = std::make_shared<std::vector<size_t>>();
+            if (!overtaken()) *shown = IntercomEventLogModel::choose(*log, filters, query, overtaken);
+            return [this, filters, query, shown, latest, asked] {
+                if (*latest != asked) return;
+                model_.show(filters, query, std::move(*shown));
+                showChosen();
+            };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void IntercomEventLogView::showChosen() {
     count_->setText(model_.countText());
     const bool empty = model_.shown().empty();
     list_->setVisible(!empty);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QWidget>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,10 +23,14 @@ class VirtualList;
 // the events shown in one virtual list. The filters are page state: they
 // start afresh each time the window makes the page. A clicked event stays
 // selected while the filters keep it; Copy (its menu item or the keys) puts
-// the selected event's whole text on the clipboard.
+// the selected event's whole text on the clipboard. In a long log the events
+// the filters and the search keep are chosen away from the window, a walk
+// of every event each time they change; the events shown stay until then.
+// Its texts are read once there too, for the heights its rows are guessed at.
 class IntercomEventLogView : public QWidget {
 public:
-    IntercomEventLogView(const IntercomEventLog& log, Query query, QWidget* parent = nullptr);
+    // `log` is shared with the work that walks it.
+    IntercomEventLogView(std::shared_ptr<const IntercomEventLog> log, Query query, QWidget* parent = nullptr);
     ~IntercomEventLogView() override;
 
     void setQuery(Query query);
@@ -45,8 +51,14 @@ public:
 private:
     QWidget* buildHeader();
     QWidget* buildControls();
+    // Asks the events the filters and the search keep; they show once chosen.
     void refilter();
+    void showChosen();
 
+    std::shared_ptr<const IntercomEventLog> log_;
+    // The last choice of events asked: an earlier one still under way gives
+    // up, and what it gives is dropped.
+    std::shared_ptr<std::atomic<uint64_t>> picked_ = std::make_shared<std::atomic<uint64_t>>(0);
     IntercomEventLogModel model_;
     IntercomEventLogModel::Filters filters_;
     Query query_;

@@ -250,7 +250,9 @@ QWidget* IntercomWindow::makePage() {
     case Page::logic: return new IntercomLogicView(index(), query());
     case Page::compare:
         return new IntercomCompareView(*compare_, [this] { exporter_->chooseCompareFile(); }, index(), query(), open);
-    case Page::eventLog: return new IntercomEventLogView(*file_->eventLog(), query());
+    case Page::eventLog:
+        // The log shares the life of the opened file.
+        return new IntercomEventLogView(std::shared_ptr<const IntercomEventLog>(file_, file_->eventLog()), query());
     case Page::log:
         // The snapshot lives as long as the file that holds it.
         return new IntercomLogView(std::shared_ptr<const IntercomSnapshot>(file_, &*file_->snapshot()), *route_.log,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ReadWaits.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/StripedTableView.h"
@@ -24,6 +26,7 @@
 #include "windows/intercom/IntercomProgramsView.h"
 #include "windows/intercom/IntercomRoleView.h"
 #include "windows/intercom/IntercomWindow.h"
+#include "windows/intercom/model/IntercomChangeTargets.h"
 
 using namespace rigmere;
 using Case = IntercomItem::Case;
@@ -187,6 +190,68 @@ TEST(IntercomDetailPages, CompareOrderAndSearchKeepTheControls) {
     EXPECT_EQ(window.page(), page);
     EXPECT_TRUE(page->table()->rows().empty());
     EXPECT_EQ(page->heading()->counts(), count);
+}
+
+// A long comparison's rows are chosen away from the window: its tiles show
+// as it arrives and its table once the rows come, and a search keeps the
+// rows shown until its own come. The rows are those the page model chooses.
+TEST(IntercomDetailPages, ALongComparisonsRowsAreChosenAwayFromTheWindow) {
+    using Row = IntercomComparePageModel::Row;
+    auto file = save({.roles = 1100, .channels = 4, .keysPerRole = 1});
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::compare));
+    window.resize(1440, 900);
+    QPointer<IntercomCompareView> page = dynamic_cast<IntercomCompareView*>(window.page());
+    ASSERT_TRUE(page);
+    const IntercomChangeTargets targets(*indexOf(file));
+    const auto expectRowsOf = [&](const Query& query) {
+        const std::vector<Row> expected =
+            IntercomComparePageModel(window.compare(), targets, std::nullopt, query).rows;
+        const std::vector<Row>& rows = page->table()->rows();
+        ASSERT_EQ(rows.size(), expected.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rows[i].change, expected[i].change);
+            EXPECT_EQ(rows[i].striped, expected[i].striped);
+            EXPECT_EQ(rows[i].target, expected[i].target);
+            EXPECT_EQ(rows[i].what, expected[i].what);
+        }
+        EXPECT_EQ(page->pageModel().query, query);
+    };
+    QObject holder;
+    {
+        // The pages' line held: the comparison comes, its rows wait.
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.compare().set(indexOf(save({.roles = 2, .channels = 4, .keysPerRole = 1})), true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.compare().diff().has_value(); }, 60000));
+        ASSERT_TRUE(page);
+        ASSERT_GT(window.compare().diff()->changes.size(), IntercomComparePageModel::rowsChosenAtOnceUpTo);
+        EXPECT_EQ(page->body()->currentIndex(), 1);
+        EXPECT_FALSE(page->heading()->counts().isEmpty());
+        EXPECT_TRUE(page->table()->rows().empty()) << "the rows were chosen on the window's thread";
+        EXPECT_FALSE(page->table()->isVisibleTo(page));
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->table()->isVisibleTo(page));
+    expectRowsOf(Query());
+    const size_t every = page->table()->rows().size();
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.searchField()->setText(QStringLiteral("Chief"));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->table()->rows().size(), every) << "the rows shown went before the search's came";
+        EXPECT_TRUE(page->pageModel().query.isEmpty());
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->table()->rows().empty());
+    EXPECT_LT(page->table()->rows().size(), every);
+    expectRowsOf(Query("Chief"));
 }
 
 TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {

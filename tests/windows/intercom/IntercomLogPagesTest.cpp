@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/DraftLabel.h"
@@ -88,6 +91,68 @@ TEST(IntercomEventLogPage, FiltersCountsAndSelectionByEvent) {
     // The unit picker offers every unit after "Every unit".
     EXPECT_EQ(page->unitPicker()->itemText(0), QStringLiteral("Every unit"));
     EXPECT_EQ(size_t(page->unitPicker()->count()), page->model().unitItems().size());
+}
+
+// A long log's events are chosen away from the window: while the pages'
+// line is held, a new floor, order and search leave the events shown as they
+// were; then the page shows the events they keep, in their order. Its texts
+// are read there too: until then an event far below the screen is guessed
+// one line high, whatever its lines.
+TEST(IntercomEventLogPage, ALongLogsEventsAreChosenAwayFromTheWindow) {
+    const size_t count = IntercomEventLogModel::chosenAtOnceUpTo + 1;
+    std::string csv = "Event Log Export - 2024-05-01\r\ntimestamp,level,eventCode,description\r\n";
+    for (size_t i = 0; i + 1 < count; ++i)
+        csv += "2024-05-01T12:00:00.000Z," + std::to_string(i % 3) + ",100,Beltpack Pack " + std::to_string(i % 40) +
+               (i % 2 ? " offline" : " online") + "\r\n";
+    csv += "2024-05-01T12:00:00.000Z,2,100,\"Beltpack Pack 1 offline\nagain\nand\nagain\"\r\n";
+    const auto file = fileOf(csv, "EventLogExport.csv");
+    {
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        auto made = std::make_unique<IntercomEventLogView>(
+            std::shared_ptr<const IntercomEventLog>(file, file->eventLog()), Query());
+        QPointer<IntercomEventLogView> page = made.get();
+        const int last = int(count) - 1;
+        const double oneLine = page->list()->rowRect(0).height();
+        EXPECT_EQ(page->list()->rowRect(last).height(), oneLine) << "the texts were read on the window's thread";
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+        ASSERT_TRUE(page);
+        EXPECT_GT(page->list()->rowRect(last).height(), oneLine);
+    }
+    ShownWindow shown(file);
+    QPointer<IntercomEventLogView> page = dynamic_cast<IntercomEventLogView*>(shown.window.page());
+    ASSERT_TRUE(page);
+    const auto& events = page->model().log().events();
+    ASSERT_EQ(events.size(), count);
+    const QString all = QString::number(count);
+    {
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        page->floorPicker()->button(2)->click();
+        page->newestFirstBox()->setChecked(true);
+        shown.window.searchField()->setText(QStringLiteral("offline"));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->model().shown().size(), count) << "the events were chosen on the window's thread";
+        EXPECT_EQ(page->model().filters(), IntercomEventLogModel::Filters());
+        EXPECT_EQ(page->countLabel()->text(), all + " of " + all);
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    // The errors that went offline, newest first.
+    std::vector<size_t> kept;
+    for (size_t i = events.size(); i-- > 0;)
+        if (events[i].level >= 2 && events[i].text.find("offline") != std::string::npos) kept.push_back(i);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(page->model().shown(), kept);
+    EXPECT_EQ(page->model().filters(), page->filters());
+    EXPECT_EQ(page->model().query().raw(), "offline");
+    EXPECT_EQ(page->countLabel()->text(), QString::number(kept.size()) + " of " + all);
+    EXPECT_TRUE(page->list()->isVisibleTo(page));
 }
 
 TEST(IntercomLogPage, ReadsWhenShownHidesLevelsAndCopiesTheSelection) {

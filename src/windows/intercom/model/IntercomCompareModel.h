@@ -34,6 +34,9 @@ public:
     const std::shared_ptr<const IntercomIndex>& other() const { return shown_.other; }
     bool otherIsOlder() const { return shown_.otherIsOlder; }
     const std::optional<IntercomDiff>& diff() const { return *shown_.diff; }
+    // The diff shown, for work that reads it away from the model's thread
+    // while a newer one may come.
+    std::shared_ptr<const std::optional<IntercomDiff>> sharedDiff() const { return shown_.diff; }
     const std::optional<Sentence>& errorMessage() const { return errorMessage_; }
 
     // Every assignment recomputes, the same value too.

@@ -71,7 +71,14 @@ ShownText IntercomComparePageModel::whatOf(const IntercomChange& change, const I
 
 IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& model,
                                                    const IntercomChangeTargets& targets,
-                                                   std::optional<IntercomChangeArea> area, const Query& query) {
+                                                   std::optional<IntercomChangeArea> area, const Query& query)
+    : IntercomComparePageModel(model, query, {}) {
+    if (model.diff()) rows = rowsOf(*model.diff(), targets, area, query, otherIsOlder);
+}
+
+IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& model, const Query& query,
+                                                   std::vector<Row> chosen)
+    : rows(std::move(chosen)), query(query) {
     fileChosen = model.other() != nullptr;
     fileName = fileChosen ? ShownText::fileName(model.other()->system().fileName, std::string::npos) : ShownText(noFile);
     otherIsOlder = model.otherIsOlder();
@@ -82,8 +89,7 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
     if (!diff) return;
     hasComparison = true;
     areaEnabled = true;
-    const size_t total = diff->changes.size();
-    count = shownCount(total, "change");
+    count = shownCount(diff->changes.size(), "change");
     for (IntercomChangeArea each : areasOf(*diff)) areas.push_back({ShownText::worded(plural(each)), each});
 
     tiles = tilesOf(diff->summary);
@@ -92,15 +98,23 @@ IntercomComparePageModel::IntercomComparePageModel(const IntercomCompareModel& m
     if (!diff->sameSystem) warning = differentSystems;
     notListed = notListedLine(diff->settingsOnlyInOne);
     identical = diff->changes.empty();
+}
 
-    rows.reserve(area || !query.isEmpty() ? 0 : total);
-    const IntercomIndex& own = otherIsOlder ? *diff->newer : *diff->older;
-    const IntercomIndex& other = otherIsOlder ? *diff->older : *diff->newer;
-    for (const IntercomChange& change : diff->changes) {
+std::vector<IntercomComparePageModel::Row> IntercomComparePageModel::rowsOf(
+    const IntercomDiff& diff, const IntercomChangeTargets& targets, std::optional<IntercomChangeArea> area,
+    const Query& query, bool otherIsOlder, const std::function<bool()>& overtaken) {
+    std::vector<Row> rows;
+    rows.reserve(area || !query.isEmpty() ? 0 : diff.changes.size());
+    const IntercomIndex& own = otherIsOlder ? *diff.newer : *diff.older;
+    const IntercomIndex& other = otherIsOlder ? *diff.older : *diff.newer;
+    for (size_t i = 0; i < diff.changes.size(); ++i) {
+        if (overtaken && i % 1024 == 0 && overtaken()) break;
+        const IntercomChange& change = diff.changes[i];
         if (!shows(change, area, query)) continue;
         rows.push_back({&change, rows.size() % 2 == 1, targets.target(change, otherIsOlder),
                         whatOf(change, own, other, otherIsOlder)});
     }
+    return rows;
 }
 
 }  // namespace rigmere

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,10 +82,24 @@ struct IntercomComparePageModel {
     std::optional<ShownText> notListed;
     bool identical = false;  // no change at all: the sentence instead of the table
     std::vector<Row> rows;
+    Query query;  // the search the rows were chosen for
+
+    // A comparison of more changes than this has its rows chosen away from
+    // the window: a walk of every change that names each row's role.
+    static constexpr size_t rowsChosenAtOnceUpTo = 2000;
 
     // `targets` are the window's own save's; `area` none lists every area.
     IntercomComparePageModel(const IntercomCompareModel& model, const IntercomChangeTargets& targets,
                              std::optional<IntercomChangeArea> area, const Query& query);
+    // The page with the rows `rowsOf` chose for `query`.
+    IntercomComparePageModel(const IntercomCompareModel& model, const Query& query, std::vector<Row> chosen);
+
+    // The rows of `diff` that `shows` keeps, in the comparison's order; a
+    // walk of every change, which gives up (with what it has) once
+    // `overtaken` says so.
+    static std::vector<Row> rowsOf(const IntercomDiff& diff, const IntercomChangeTargets& targets,
+                                   std::optional<IntercomChangeArea> area, const Query& query, bool otherIsOlder,
+                                   const std::function<bool()>& overtaken = {});
 
     // A change is shown when it is of the area (if any) and the query finds
     // its subject, field, before, after or department.

@@ -21,18 +21,30 @@ IntercomEventLogModel::IntercomEventLogModel(const IntercomEventLog& log) : log_
 }
 
 void IntercomEventLogModel::apply(const Filters& filters, const Query& query) {
-    query_ = query;
-    shown_.clear();
-    const auto& events = log_.events();
-    shown_.reserve(events.size());
+    show(filters, query, choose(log_, filters, query));
+}
+
+std::vector<size_t> IntercomEventLogModel::choose(const IntercomEventLog& log, const Filters& filters,
+                                                  const Query& query, const std::function<bool()>& overtaken) {
+    std::vector<size_t> kept;
+    const auto& events = log.events();
+    kept.reserve(events.size());
     for (size_t i = 0; i < events.size(); ++i) {
+        if (overtaken && i % 4096 == 0 && overtaken()) break;
         const IntercomLogEvent& event = events[i];
         if (event.level < filters.floor) continue;
         if (!filters.unit.empty() && event.unit != filters.unit) continue;
         if (!query.isEmpty() && !query.matches(event.text) && !query.matches(event.stamp)) continue;
-        shown_.push_back(i);
+        kept.push_back(i);
     }
-    if (filters.newestFirst) std::reverse(shown_.begin(), shown_.end());
+    if (filters.newestFirst) std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+void IntercomEventLogModel::show(Filters filters, Query query, std::vector<size_t> shown) {
+    filters_ = std::move(filters);
+    query_ = std::move(query);
+    shown_ = std::move(shown);
 }
 
 ShownText IntercomEventLogModel::countText() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,22 @@ public:
     const std::vector<Tile>& tiles() const { return tiles_; }
     const std::vector<UnitItem>& unitItems() const { return unitItems_; }
 
+    // A log of more events than this has the events its filters and search
+    // keep chosen away from the window: a walk of every event.
+    static constexpr size_t chosenAtOnceUpTo = 5000;
+
+    // Shows the events the filters and `query` keep, chosen here and now.
     void apply(const Filters& filters, const Query& query);
+    // The events of `log` that `filters` and `query` keep, as positions in
+    // its rows, in the order shown: a walk of every event, which gives up
+    // (with what it has) once `overtaken` says so.
+    static std::vector<size_t> choose(const IntercomEventLog& log, const Filters& filters, const Query& query,
+                                      const std::function<bool()>& overtaken = {});
+    // Shows the events `choose` gave for `filters` and `query`.
+    void show(Filters filters, Query query, std::vector<size_t> shown);
     const std::vector<size_t>& shown() const { return shown_; }
+    // What the events shown were chosen for.
+    const Filters& filters() const { return filters_; }
     const Query& query() const { return query_; }
     ShownText countText() const;
 
@@ -60,6 +75,7 @@ private:
     std::vector<Tile> tiles_;
     std::vector<UnitItem> unitItems_;
     std::vector<size_t> shown_;
+    Filters filters_;
     Query query_;
 };
 

@@ -94,6 +94,8 @@ long long steadyNanoseconds() {
         });
         asker->start(10);
     }
+    // A comparison that never comes ends the child rather than the run.
+    QTimer::singleShot(std::chrono::minutes(5), [] { ::_exit(3); });
     shell::runToTheEnd(nullptr);
 }
 

@@ -327,6 +327,19 @@ int main(int argc, char** argv) {
         for (const char* typed : {"3", "30", "300", "3000", ""})
             print(std::string("switches, VLANs page, filter \"") + typed + "\"",
                   measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return vlansFor(typed); }));
+        // The other pages that follow the search, each visited and then searched.
+        for (const auto& [page, name] : {std::pair{SwitchItem::Case::overview, "Overview"}, std::pair{SwitchItem::Case::av, "AV"},
+                                         std::pair{SwitchItem::Case::management, "Management"},
+                                         std::pair{SwitchItem::Case::checks, "Checks"}}) {
+            const SwitchItem item = SwitchItem::of(page);
+            print(std::string("switches, the ") + name + " page",
+                  measure([&] { window.setSelection(item); }, [&] { return window.selection() == item && window.page(); }));
+            QWidget* before = window.page();
+            print(std::string("switches, ") + name + " page, search \"unit1\"",
+                  measure([&] { window.searchField()->setText(QStringLiteral("unit1")); },
+                          [&] { return window.page() != before; }));
+            window.searchField()->clear();
+        }
         print("switches, the Links page of " + number(switches) + " configurations",
               measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::links)); },
                       [&] {

@@ -21,10 +21,6 @@ namespace {
 
 QString buttonText(const ShownText& text) { return shownText(text).replace('&', "&&"); }
 
-// Comparisons of up to this many changes are searched on the window's
-// thread: it takes less than a frame.
-constexpr size_t searchedAtOnce = 5000;
-
 }  // namespace
 
 SwitchCompareView::SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,

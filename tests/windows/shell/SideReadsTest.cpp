@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,7 +32,6 @@
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
-#include "switches/SwitchFile.h"
 #include "windows/common/FreedAway.h"
 #include "windows/common/Quitting.h"
 #include "windows/common/ReadQueue.h"
@@ -376,15 +376,15 @@ TEST_F(SideReads, PageWorkDoesNotWaitBehindAFilesRead) {
 
 namespace {
 
-// A rig of `switches` switches that make VLANs 1 to `lastVLAN`.
-std::shared_ptr<const SwitchRig> vlanRig(int switches, int lastVLAN) {
-    std::vector<SwitchFile::FolderFile> files;
+// A folder of `switches` switches that make VLANs 1 to `lastVLAN`, read as
+// the window reads one.
+std::shared_ptr<const SwitchRig> vlanRig(const std::string& folder, int switches, int lastVLAN) {
+    std::filesystem::create_directories(folder);
     for (int i = 0; i < switches; ++i)
-        files.push_back({"unit" + std::to_string(i) + ".cfg",
-                         "!Current Configuration:\nvlan database\nvlan 1-" + std::to_string(lastVLAN) +
-                             "\nexit\nhostname \"unit" + std::to_string(i) + "\"\n",
-                         std::nullopt});
-    return std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(files, "Stage", {}));
+        std::ofstream(folder + "/unit" + std::to_string(i) + ".cfg")
+            << "!Current Configuration:\nvlan database\nvlan 1-" << lastVLAN << "\nexit\nhostname \"unit" << i
+            << "\"\n";
+    return SwitchOpeners::throughDispatch(CLI::windowDispatch())(folder);
 }
 
 }  // namespace
@@ -408,10 +408,15 @@ TEST_F(SideReads, ASearchShowsWhileAnotherFileIsRead) {
              return page && page->model().query().raw() == "session";
          }},
         {"switches, Compare page",
-         [] {
+         [this] {
              // Every VLAN of two switches added: more changes than are searched on the window's thread.
-             return std::make_unique<SwitchWindow>(vlanRig(2, 4094), SwitchItem::of(SwitchItem::Case::compare),
-                                                   vlanRig(2, 2), SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+             const std::string folder = dir.path().toStdString();
+             auto window = std::make_unique<SwitchWindow>(vlanRig(folder + "/newer", 2, 4094),
+                                                          SwitchItem::of(SwitchItem::Case::compare),
+                                                          vlanRig(folder + "/older", 2, 2),
+                                                          SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+             EXPECT_GT(window->compareModel().changes()->size(), SwitchCompareView::searchedAtOnce);
+             return window;
          },
          [](QWidget& w) { return static_cast<SwitchWindow&>(w).searchField(); }, "40",
          [](QWidget& w) {

@@ -327,10 +327,14 @@ int main(int argc, char** argv) {
         for (const char* typed : {"3", "30", "300", "3000", ""})
             print(std::string("switches, VLANs page, filter \"") + typed + "\"",
                   measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return vlansFor(typed); }));
-        // The other pages that follow the search, each visited and then searched.
-        for (const auto& [page, name] : {std::pair{SwitchItem::Case::overview, "Overview"}, std::pair{SwitchItem::Case::av, "AV"},
-                                         std::pair{SwitchItem::Case::management, "Management"},
-                                         std::pair{SwitchItem::Case::checks, "Checks"}}) {
+        // The other pages that follow the search, each visited and then
+        // searched (not in a smoke run: nothing of this benchmark's own).
+        const std::pair<SwitchItem::Case, const char*> otherPages[] = {{SwitchItem::Case::overview, "Overview"},
+                                                                       {SwitchItem::Case::av, "AV"},
+                                                                       {SwitchItem::Case::management, "Management"},
+                                                                       {SwitchItem::Case::checks, "Checks"}};
+        for (const auto& [page, name] : otherPages) {
+            if (smoke) break;
             const SwitchItem item = SwitchItem::of(page);
             print(std::string("switches, the ") + name + " page",
                   measure([&] { window.setSelection(item); }, [&] { return window.selection() == item && window.page(); }));

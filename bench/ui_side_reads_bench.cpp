@@ -154,8 +154,10 @@ std::shared_ptr<const IntercomFile> snapshotWithUnitLog(int lines) {
 }  // namespace
 
 #include "SideReadsPages.h"
+#include "QuitAsResultArrives.h"
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], quitChildFlag) == 0) quitChild(argc, argv, argv[2], argv[3], std::atoi(argv[4]), argv[5]);
     const bool smoke = bench::smokeRun(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -273,8 +275,13 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(newer);
         for (int i = 0; i < switches; ++i) {
             write(newer + "/switch-" + std::to_string(i) + ".cfg", bench::generatedSwitch(i, switches));
+            // An older date of the folder, as different as real ones are at this
+            // size: half the VLANs not yet made, every access port moved and
+            // described otherwise, every management address another.
             write(older + "/switch-" + std::to_string(i) + ".cfg",
-                  bench::generatedSwitch(i, switches, {.addressesRepeatEvery = 100}));
+                  bench::generatedSwitch(i, switches,
+                                         {.addressesRepeatEvery = 100, .lastVLAN = 2200, .accessVLANShift = 1,
+                                          .portWord = "Stage port"}));
         }
         SwitchWindow window(std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(newer)), std::nullopt, nullptr,
                             SwitchOpeners::throughDispatch(dispatch));
@@ -297,12 +304,48 @@ int main(int argc, char** argv) {
         for (const char* typed : {"v", "vl", "vla", ""})
             print(std::string("switches, Compare page, search \"") + typed + "\"",
                   measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
+        for (int arrival : {1, 2}) {
+            std::vector<double> quits;
+            for (int run = 0; run < (smoke ? 1 : 3); ++run)
+                quits.push_back(quitAsCompareArrives(argv[0], older, newer, arrival, folder));
+            printQuits(arrival == 1 ? "switches, a quit as the comparison arrives" : "switches, a quit as the other way arrives",
+                       quits);
+        }
+        window.searchField()->clear();
         print("switches, the VLANs page",
               measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::vlans)); },
                       [&] {
                           auto* page = dynamic_cast<SwitchVLANsView*>(window.page());
                           return page && page->model().built;
                       }));
+        std::printf("  (%s VLANs)\n",
+                    number(int(dynamic_cast<SwitchVLANsView&>(*window.page()).model().table.rows.size())).c_str());
+        // Its filter typed one key at a time ("300" keeps every row: each is
+        // on 300 of 300 switches), then cleared.
+        const auto vlansFor = [&](const std::string& typed) {
+            auto* page = dynamic_cast<SwitchVLANsView*>(window.page());
+            return page && page->model().built && page->model().table.query.raw() == typed;
+        };
+        for (const char* typed : {"3", "30", "300", "3000", ""})
+            print(std::string("switches, VLANs page, filter \"") + typed + "\"",
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return vlansFor(typed); }));
+        // The other pages that follow the search, each visited and then
+        // searched (not in a smoke run: nothing of this benchmark's own).
+        const std::pair<SwitchItem::Case, const char*> otherPages[] = {{SwitchItem::Case::overview, "Overview"},
+                                                                       {SwitchItem::Case::av, "AV"},
+                                                                       {SwitchItem::Case::management, "Management"},
+                                                                       {SwitchItem::Case::checks, "Checks"}};
+        for (const auto& [page, name] : otherPages) {
+            if (smoke) break;
+            const SwitchItem item = SwitchItem::of(page);
+            print(std::string("switches, the ") + name + " page",
+                  measure([&] { window.setSelection(item); }, [&] { return window.selection() == item && window.page(); }));
+            QWidget* before = window.page();
+            print(std::string("switches, ") + name + " page, search \"unit1\"",
+                  measure([&] { window.searchField()->setText(QStringLiteral("unit1")); },
+                          [&] { return window.page() != before; }));
+            window.searchField()->clear();
+        }
         print("switches, the Links page of " + number(switches) + " configurations",
               measure([&] { window.setSelection(SwitchItem::of(SwitchItem::Case::links)); },
                       [&] {

@@ -277,7 +277,7 @@ std::vector<SwitchChange> compare(const SwitchConfig& older, const SwitchConfig&
     return rows.take();
 }
 
-std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer) {
+std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer, const std::function<bool()>& stopped) {
     // A switch and its spare share a host name: switches of one name pair
     // equal ones first, then the most alike, then in order, so a rig
     // compared with a copy of itself, under any file names, pairs every
@@ -309,6 +309,7 @@ std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer
         if (!partners[i])
             out.push_back({Kind::added, newerNames[i], "Switch", newerNames[i], "", "", "", newerSwitches[i].key});
     for (size_t i = 0; i < newerNames.size(); ++i) {
+        if (stopped && stopped()) break;
         if (!partners[i]) continue;
         auto rows = compare(olderSwitches[*partners[i]], newerSwitches[i]);
         for (SwitchChange& row : rows) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,10 @@ namespace SwitchDiff {
 // Pairs the switches by name (those of one name equal ones first, then the
 // most alike, then in order) and lists removed switches first, then added
 // ones, then the rows of each paired switch in the newer rig's order.
-std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer);
+// `stopped`, asked between two switches, ends the comparison early when it
+// is no longer wanted (the rows are then incomplete and thrown away).
+std::vector<SwitchChange> compare(const SwitchRig& older, const SwitchRig& newer,
+                                  const std::function<bool()>& stopped = {});
 
 // The rows of one switch, section by section.
 std::vector<SwitchChange> compare(const SwitchConfig& older, const SwitchConfig& newer);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "windows/common/Faces.h"
+#include "windows/common/FreedAway.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ReadQueue.h"
 #include "windows/common/ToneLabel.h"
@@ -19,10 +20,6 @@ namespace rigmere {
 namespace {
 
 QString buttonText(const ShownText& text) { return shownText(text).replace('&', "&&"); }
-
-// Comparisons of up to this many changes are searched on the window's
-// thread: it takes less than a frame.
-constexpr size_t searchedAtOnce = 5000;
 
 }  // namespace
 
@@ -73,16 +70,25 @@ void SwitchCompareView::refresh() {
     if (query_.isEmpty() || !model_.other() || !*changes || (*changes)->size() <= searchedAtOnce)
         return showChanges(Search::madeHere, nullptr);
     showChanges(Search::beingMade, nullptr);
-    ReadQueue::runFor(this, [this, self = model_.sharedSelf(), other = model_.other(), older = model_.otherIsOlder(),
-                             changes, query = query_, latest = asked_, asked]() -> ReadQueue::Then {
-        const auto overtaken = [&] { return *latest != asked; };
-        if (overtaken()) return {};
-        auto table = std::make_shared<const StripedTable>(
-            SwitchChangesTable::of(*self, *other, older, **changes, query, overtaken));
-        return [this, table, latest, asked] {
-            if (*latest == asked) showChanges(Search::made, table);
-        };
-    });
+    // Page work on rigs already read: the pages' line, never behind another file's read.
+    ReadQueue::runFor(
+        this,
+        [this, self = model_.sharedSelf(), other = model_.other(), older = model_.otherIsOlder(), changes,
+         query = query_, latest = asked_, asked]() -> ReadQueue::Then {
+            const auto overtaken = [&] { return *latest != asked; };
+            if (overtaken()) return {};
+            auto table = std::make_shared<const StripedTable>(
+                SwitchChangesTable::of(*self, *other, older, **changes, query, overtaken));
+            // Rows made for a query already replaced are freed here, not by the window.
+            if (overtaken()) return {};
+            return [this, table, latest, asked]() mutable {
+                if (*latest == asked)
+                    showChanges(Search::made, std::move(table));
+                else
+                    FreedAway::letGo(std::move(table));
+            };
+        },
+        ReadQueue::Lane::pages);
 }
 
 void SwitchCompareView::showChanges(SwitchComparePageModel::Search search,
@@ -112,6 +118,9 @@ void SwitchCompareView::showChanges(SwitchComparePageModel::Search search,
     }
     if (page_.changes) {
         table_ = new StripedTableView(page_.changes);
+        // The page's last copy of a long table goes with its view, and is
+        // freed away from the window.
+        if (page_.changes->rows.size() > searchedAtOnce) FreedAway::untilGone(table_, page_.changes);
         addContent(table_);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,10 @@ class ToneLabel;
 // button asks for another file through the window's exporter.
 class SwitchCompareView : public PageFrame {
 public:
+    // Comparisons of up to this many changes are searched on the window's
+    // thread: it takes less than a frame.
+    static constexpr size_t searchedAtOnce = 5000;
+
     SwitchCompareView(SwitchCompareModel& model, std::function<void()> chooseFile, const Query& query,
                       QWidget* parent = nullptr);
 

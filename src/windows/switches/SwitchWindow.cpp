@@ -14,6 +14,7 @@
 #include "windows/common/CutTextTip.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/Exports.h"
+#include "windows/common/FreedAway.h"
 #include "windows/common/FieldEscape.h"
 #include "windows/common/Icons.h"
 #include "windows/common/ToneLabel.h"
@@ -71,6 +72,7 @@ SwitchWindow::SwitchWindow(std::shared_ptr<const SwitchRig> rig, std::optional<S
     // The rig given at opening is compared at once; the files the user
     // chooses later are read and compared away from the window.
     compare_->setWorker(ReadQueue::workerFor(this));
+    compare_->setLetGo(FreedAway::letGo);
     topology_->setWorker(ReadQueue::workerFor(this));
     exporter_ = std::make_unique<SwitchExporter>(rig_, *compare_, *topology_, std::move(open));
     exporter_->failed = [this] { exportFailed(); };
@@ -225,6 +227,8 @@ void SwitchWindow::searchChanged() {
         device->setQuery(query_);
     else if (auto* compare = dynamic_cast<SwitchCompareView*>(page()))
         compare->setQuery(query_);
+    else if (auto* vlans = dynamic_cast<SwitchVLANsView*>(page()))
+        vlans->setQuery(query_);
     else if (filters(route().page))
         showPage();
 }
@@ -282,7 +286,7 @@ void SwitchWindow::showPage() {
 }
 
 QWidget* SwitchWindow::vlansPage() {
-    if (auto rows = rows_->vlans()) return new SwitchVLANsView(rows.get(), query_);
+    if (auto rows = rows_->vlans()) return new SwitchVLANsView(std::move(rows), query_);
     // A large rig's rows walk every carrier of every switch: they are built
     // away from the window, once, and the page shows them when they come if
     // the user is still on it.

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "Grab.h"
+#include "windows/common/Appearance.h"
+#include "windows/common/DetailPane.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/DraftingGrid.h"
 #include "windows/common/Faces.h"
@@ -69,6 +71,42 @@ TEST(DraftingGrid, WidgetUsesTheGridToneOfTheAppearance) {
     EXPECT_TRUE(test::near(light.pixelColor(24, 10), test::blended(Plate::day().grid, Plate::day().ground)));
     EXPECT_TRUE(test::near(dark.pixelColor(24, 10), test::blended(Plate::night().grid, Plate::night().ground)));
     EXPECT_TRUE(test::near(light.pixelColor(12, 10), Plate::day().ground));
+}
+
+// The detail column keeps its ground and grid painted once per size and
+// appearance: what it shows, whole or in part, is what painting them anew
+// shows, after a resize and after the appearance changed too.
+TEST(DetailPane, ShowsTheGroundAndGridAsPaintingThemAnewDoes) {
+    DetailPane pane;
+    const qreal ratio = pane.devicePixelRatioF();
+    const auto anew = [ratio](QSize size, bool dark, QRect part) {
+        Appearance::setDark(dark);
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.fillRect(QRect(QPoint(), size), Tone::ground());
+        DraftingGrid::paint(painter, QSizeF(size), DraftingGrid::defaultStep, Tone::grid());
+        painter.end();
+        Appearance::setDark(false);
+        return image.copy(QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toRect());
+    };
+    const auto shown = [](DetailPane& pane, bool dark, QRect part) {
+        Appearance::setDark(dark);
+        QImage image = pane.grab(part).toImage().convertToFormat(QImage::Format_ARGB32);
+        Appearance::setDark(false);
+        return image;
+    };
+    for (const QSize size : {QSize(1000, 700), QSize(1210, 655)}) {
+        pane.resize(size);
+        const QRect whole(QPoint(), pane.size());
+        // A part that starts off the grid's steps, as a page's update does.
+        const QRect part(37, 51, 300, 200);
+        for (const bool dark : {false, true, false}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (dark ? " dark" : " light"));
+            EXPECT_EQ(shown(pane, dark, whole), anew(pane.size(), dark, whole));
+            EXPECT_EQ(shown(pane, dark, part), anew(pane.size(), dark, part));
+        }
+    }
 }
 
 TEST(DraftLabel, ShowsTheTextFullyUpperCasedInTrackedSemiboldMono) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
 #include "intercom/NotesStore.h"
+#include "windows/common/FreedAway.h"
 #include "windows/common/Quitting.h"
 #include "windows/common/ReadQueue.h"
 #include "windows/console/ConsoleLoadsTable.h"
@@ -372,30 +374,107 @@ TEST_F(SideReads, PageWorkDoesNotWaitBehindAFilesRead) {
     EXPECT_EQ(handed, (std::vector<std::string>{"page", "read"}));
 }
 
-// The same in a window: a search typed on the Log page while another file
-// is read (as Open… reads it) shows its lines before that read ends.
+namespace {
+
+// A folder of `switches` switches that make VLANs 1 to `lastVLAN`, read as
+// the window reads one.
+std::shared_ptr<const SwitchRig> vlanRig(const std::string& folder, int switches, int lastVLAN) {
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < switches; ++i)
+        std::ofstream(folder + "/unit" + std::to_string(i) + ".cfg")
+            << "!Current Configuration:\nvlan database\nvlan 1-" << lastVLAN << "\nexit\nhostname \"unit" << i
+            << "\"\n";
+    return SwitchOpeners::throughDispatch(CLI::windowDispatch())(folder);
+}
+
+}  // namespace
+
+// The same in a window: a search typed on a page that searches its whole
+// file away from the window (the console's Log page, a comparison of
+// thousands of switch changes) while another file is read (as Open… reads
+// it) shows its rows before that read ends.
 TEST_F(SideReads, ASearchShowsWhileAnotherFileIsRead) {
-    auto window = shown(consoleWindow("Log.txt", ConsoleItem::Case::log)());
-    auto& console = static_cast<ConsoleWindow&>(*window);
-    QObject opener;
-    Latch reading;
-    bool otherCame = false;
-    ReadQueue::run(&opener, [held = reading.held(), &otherCame]() -> ReadQueue::Then {
-        held();
-        return [&otherCame] { otherCame = true; };
-    });
-    console.searchField()->setText(QStringLiteral("session"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* page = dynamic_cast<ConsoleLogView*>(console.page());
-            return page && page->model().query().raw() == "session";
-        },
-        60000))
-        << "the search waited for the other file's read";
-    EXPECT_FALSE(otherCame);
-    reading.open();
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> window;
+        std::function<QLineEdit*(QWidget&)> field;
+        const char* typed;
+        std::function<bool(QWidget&)> shown;
+    } cases[] = {
+        {"console, Log page", consoleWindow("Log.txt", ConsoleItem::Case::log),
+         [](QWidget& w) { return static_cast<ConsoleWindow&>(w).searchField(); }, "session",
+         [](QWidget& w) {
+             auto* page = dynamic_cast<ConsoleLogView*>(static_cast<ConsoleWindow&>(w).page());
+             return page && page->model().query().raw() == "session";
+         }},
+        {"switches, Compare page",
+         [this] {
+             // Every VLAN of two switches added: more changes than are searched on the window's thread.
+             const std::string folder = dir.path().toStdString();
+             auto window = std::make_unique<SwitchWindow>(vlanRig(folder + "/newer", 2, 4094),
+                                                          SwitchItem::of(SwitchItem::Case::compare),
+                                                          vlanRig(folder + "/older", 2, 2),
+                                                          SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+             EXPECT_GT(window->compareModel().changes()->size(), SwitchCompareView::searchedAtOnce);
+             return window;
+         },
+         [](QWidget& w) { return static_cast<SwitchWindow&>(w).searchField(); }, "40",
+         [](QWidget& w) {
+             auto* page = dynamic_cast<SwitchCompareView*>(static_cast<SwitchWindow&>(w).page());
+             return page && page->pageModel().changes && page->pageModel().changes->query.raw() == "40";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = shown(c.window());
+        QObject opener;
+        Latch reading;
+        bool otherCame = false;
+        ReadQueue::run(&opener, [held = reading.held(), &otherCame]() -> ReadQueue::Then {
+            held();
+            return [&otherCame] { otherCame = true; };
+        });
+        c.field(*window)->setText(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown(*window); }, 60000))
+            << "the search waited for the other file's read";
+        EXPECT_FALSE(otherCame);
+        reading.open();
+        ASSERT_TRUE(test::finishReads());
+        EXPECT_TRUE(otherCame);
+    }
+}
+
+// A large result a page or model lets go of is freed away from the window:
+// at once when let go, or once the view that shows it has gone.
+TEST_F(SideReads, WhatIsLetGoIsFreedAwayFromTheWindow) {
+    struct Freed {
+        std::atomic<bool> done{false};
+        std::thread::id on;
+    };
+    struct Noted {
+        std::shared_ptr<Freed> freed;
+        ~Noted() {
+            freed->on = std::this_thread::get_id();
+            freed->done = true;
+        }
+    };
+    const auto made = [](const std::shared_ptr<Freed>& freed) { return std::shared_ptr<const Noted>(new Noted{freed}); };
+
+    auto letGo = std::make_shared<Freed>();
+    FreedAway::letGo(made(letGo));
     ASSERT_TRUE(test::finishReads());
-    EXPECT_TRUE(otherCame);
+    ASSERT_TRUE(letGo->done);
+    EXPECT_NE(letGo->on, std::this_thread::get_id());
+
+    auto withView = std::make_shared<Freed>();
+    auto view = std::make_unique<QObject>();
+    FreedAway::untilGone(view.get(), made(withView));
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_FALSE(withView->done) << "freed while its view was there";
+    view.reset();
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(withView->done);
+    EXPECT_NE(withView->on, std::this_thread::get_id());
 }
 
 // A page's work is seen only once it has taken a moment, and then steadily:

@@ -7,7 +7,9 @@
 
 #include "Grab.h"
 #include "ReadGate.h"
+#include "ReadWaits.h"
 #include "app/WindowDispatch.h"
+#include "switches/SwitchFile.h"
 #include "switches/model/SwitchModelData.h"
 #include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
@@ -53,6 +55,14 @@ std::shared_ptr<const SwitchRig> manySwitches() {
 
 SwitchVLANsView* vlansPage(const SwitchWindow& window) { return dynamic_cast<SwitchVLANsView*>(window.page()); }
 
+// One switch that makes every VLAN there can be: too many rows to filter on
+// the window's thread.
+std::shared_ptr<const SwitchRig> everyVLAN() {
+    const std::vector<SwitchFile::FolderFile> files{
+        {"core.cfg", "!Current Configuration:\nvlan database\nvlan 1-4094\nexit\nhostname \"core\"\n", std::nullopt}};
+    return std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(files, "Stage", {}));
+}
+
 }  // namespace
 
 TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
@@ -86,6 +96,38 @@ TEST(SwitchSettingsPages, ALargeRigsVLANRowsAreBuiltAwayAndShownWhenTheyCome) {
     window.setSelection(SwitchItem::of(Case::vlans));
     ASSERT_TRUE(vlansPage(window));
     EXPECT_EQ(vlansPage(window)->model().table, SwitchVLANsModel(rows, Query()).table);
+}
+
+// Thousands of VLANs are filtered away from the window: while the filter
+// runs (held behind the gate) the page is the same one and shows the rows
+// it showed; then it shows exactly the rows the last key's filter keeps.
+TEST(SwitchSettingsPages, AFilterOverThousandsOfVLANsRunsAwayFromTheWindow) {
+    const auto rig = everyVLAN();
+    const SwitchVLANRows rows(*rig);
+    ASSERT_GT(rows.rows().size(), SwitchVLANsView::filteredAtOnce);
+    SwitchWindow window(rig, SwitchItem::of(Case::vlans), nullptr, SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+    QPointer<SwitchVLANsView> page = vlansPage(window);
+    ASSERT_TRUE(page);
+    const SwitchVLANsModel all(rows, Query());
+    expectTablesOf(*page, {&all.table});
+
+    test::Gate gate;
+    window.searchField()->setText(QStringLiteral("300"));
+    window.searchField()->setText(QStringLiteral("3000"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(vlansPage(window), page.data()) << "the page was made again for the search";
+    EXPECT_EQ(page->model().table, all.table) << "the rows were filtered on the window's thread";
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page && page->model().table.query.raw() == "3000"; }, 60000));
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(page);
+    const SwitchVLANsModel kept(rows, Query("3000"));
+    expectTablesOf(*page, {&kept.table});
+    EXPECT_EQ(page->model().heading, kept.heading);
+    EXPECT_FALSE(kept.table.rows.empty());
+    EXPECT_LT(kept.table.rows.size(), all.table.rows.size());
 }
 
 TEST(SwitchSettingsPages, VLANRowsThatComeAfterTheUserLeftDoNotTakeThemBack) {

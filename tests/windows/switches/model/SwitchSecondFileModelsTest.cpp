@@ -53,6 +53,61 @@ TEST(SwitchCompareModel, LoadsTheOlderSideAndSwapsIt) {
     EXPECT_FALSE(model.changes());
 }
 
+// Changes asked while an earlier comparison is still being made away from
+// the window: one that a newer change overtakes stops and shows nothing of
+// its own (its page is still told), the last asked shows whole, and a load
+// that fails still makes the comparison it overtook. Each comparison a
+// newer one replaces goes to the model's letGo, never freed where it shows.
+TEST(SwitchCompareModel, AnOvertakenComparisonStopsAndWhatItReplacesIsLetGo) {
+    auto after = switchtest::riverside(true);
+    auto before = switchtest::riverside(false);
+    SwitchCompareModel model(after);
+    std::vector<ModelWork> works;
+    model.setWorker([&](ModelWork work) { works.push_back(std::move(work)); });
+    std::vector<std::shared_ptr<const void>> letGo;
+    model.setLetGo([&](std::shared_ptr<const void> held) { letGo.push_back(std::move(held)); });
+    const auto runAll = [&] {
+        std::vector<ModelStep> steps;
+        for (ModelWork& work : works) steps.push_back(work());
+        works.clear();
+        return steps;
+    };
+
+    model.set(before, true);
+    for (ModelStep& step : runAll()) step();
+    ASSERT_TRUE(model.changesTable());
+    EXPECT_TRUE(letGo.empty());
+    const auto first = model.changesTable();
+    const void* firstChanges = model.sharedChanges().get();
+
+    int told = 0;
+    model.setOtherIsOlder(false, [&] { ++told; });
+    model.setOtherIsOlder(true, [&] { ++told; });
+    std::vector<ModelStep> steps = runAll();
+    ASSERT_EQ(steps.size(), 2u);
+    steps[0]();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(model.changesTable(), first) << "an overtaken comparison showed";
+    EXPECT_TRUE(letGo.empty());
+    steps[1]();
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(model.otherIsOlder());
+    EXPECT_EQ(*model.changes(), SwitchDiff::compare(*before, *after));
+    ASSERT_EQ(letGo.size(), 2u);
+    EXPECT_EQ(letGo[0].get(), firstChanges);
+    EXPECT_EQ(letGo[1], first);
+
+    const auto open = opener({});
+    model.setOtherIsOlder(false);
+    model.load("/saves/missing.cfg", open);
+    for (ModelStep& step : runAll())
+        if (step) step();
+    EXPECT_EQ(model.errorMessage(), "missing.cfg: The file could not be read.");
+    EXPECT_FALSE(model.otherIsOlder());
+    EXPECT_EQ(*model.changes(), SwitchDiff::compare(*after, *before));
+    EXPECT_EQ(model.changesTable()->rows.size(), model.changes()->size());
+}
+
 TEST(SwitchTopologyModel, AWindowOfConfigurationsLoadsADrawing) {
     auto rig = switchtest::riverside();
     SwitchTopologyModel model(rig);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <condition_variable>
 #include <deque>
@@ -49,26 +50,22 @@ void handOverNext();
 
 constexpr size_t laneCount = 2;
 
+class Reader;
+Reader& reader();
+
 // The reading thread's lines, each worked by a thread of its own, and the
 // results waiting for the main thread, in the order they were made. Work
 // under way when the process ends is left to it: the program ends with
 // _exit, and a test waits for its reads.
 class Reader {
 public:
-    ~Reader() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_)
-            if (thread.joinable()) thread.join();
-    }
+    Reader() { qAddPostRoutine(&Reader::endWithTheApplication); }
 
     void ask(Asked asked) {
         const size_t lane = size_t(asked.lane);
         {
             std::lock_guard lock(mutex_);
+            if (stopping_) return;
             asked_[lane].push_back(std::move(asked));
             if (!threads_[lane].joinable()) threads_[lane] = std::thread([this, lane] { readAll(lane); });
         }
@@ -91,6 +88,33 @@ public:
     }
 
 private:
+    // A line's thread keeps what it measured text with (the fonts it
+    // cached) until it ends, and letting go of that needs the application's
+    // fonts: so the lines end while the application is still there, when
+    // it is let go of. A line in the middle of a read is not waited for (a
+    // quit ends the process straight after); it stops where it is once the
+    // read is done, and lets go of nothing.
+    static void endWithTheApplication() {
+        Reader& lines = reader();
+        std::array<std::thread, laneCount> idle;
+        {
+            std::lock_guard lock(lines.mutex_);
+            lines.stopping_ = true;
+            for (size_t lane = 0; lane < laneCount; ++lane) {
+                if (!lines.threads_[lane].joinable()) continue;
+                if (lines.reading_[lane]) lines.threads_[lane].detach();
+                else idle[lane] = std::move(lines.threads_[lane]);
+            }
+        }
+        lines.wake_.notify_all();
+        for (std::thread& thread : idle)
+            if (thread.joinable()) thread.join();
+    }
+
+    [[noreturn]] static void stayPut() {
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+    }
+
     void readAll(size_t lane) {
         for (;;) {
             Asked asked;
@@ -100,9 +124,17 @@ private:
                 if (stopping_) return;
                 asked = std::move(asked_[lane].front());
                 asked_[lane].pop_front();
+                reading_[lane] = true;
             }
             // Nobody is left to take what a read for a closed window makes.
             Then then = asked.gone && *asked.gone ? Then() : asked.read();
+            bool ended = false;
+            {
+                std::lock_guard lock(mutex_);
+                reading_[lane] = false;
+                ended = stopping_;
+            }
+            if (ended) stayPut();
             asked.read = nullptr;
             bool post = false;
             {
@@ -129,12 +161,15 @@ private:
     // queue empty.
     bool handing_ = false;
     bool stopping_ = false;
+    std::array<bool, laneCount> reading_{};
     std::array<std::thread, laneCount> threads_;
 };
 
 Reader& reader() {
-    static Reader instance;
-    return instance;
+    // Never destroyed: a line still in a read when the application ends
+    // goes on using it until the process ends.
+    static auto* instance = new Reader;
+    return *instance;
 }
 
 int& asked() {

@@ -54,6 +54,7 @@
 #include "windows/switches/SwitchCompareView.h"
 #include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchMulticastView.h"
+#include "windows/switches/SwitchOverview.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchVLANsView.h"
 #include "windows/switches/SwitchWindow.h"
@@ -283,9 +284,22 @@ int main(int argc, char** argv) {
                                          {.addressesRepeatEvery = 100, .lastVLAN = 2200, .accessVLANShift = 1,
                                           .portWord = "Stage port"}));
         }
-        SwitchWindow window(std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(newer)), std::nullopt, nullptr,
-                            SwitchOpeners::throughDispatch(dispatch));
-        show(window);
+        const auto rig = std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(newer));
+        // The window opens on its Overview, whose findings cover every VLAN
+        // of every switch: until they are on the page.
+        std::unique_ptr<SwitchWindow> opened;
+        print("switches, the window of " + number(switches) + " configurations, until its Overview has its checks",
+              measure(
+                  [&] {
+                      opened = std::make_unique<SwitchWindow>(rig, std::nullopt, nullptr,
+                                                              SwitchOpeners::throughDispatch(dispatch));
+                      show(*opened);
+                  },
+                  [&] {
+                      auto* overview = dynamic_cast<SwitchOverview*>(opened->page());
+                      return overview && overview->model().checksMade;
+                  }));
+        SwitchWindow& window = *opened;
         // The question whether to choose a file or a folder is answered
         // "file"; the panel answers with the folder all the same.
         panels.path = older;

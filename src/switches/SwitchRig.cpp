@@ -87,11 +87,28 @@ SwitchRig SwitchRig::with(std::optional<EngageTopology> engage) const {
 }
 
 std::vector<int64_t> SwitchRig::vlanIDs() const {
-    std::vector<int64_t> ids;
+    // A large rig defines the same few thousand ids on every switch: each
+    // id a switch can define is marked once, so the pass costs one step per
+    // VLAN rather than a sort of them all; ids outside that range, which no
+    // switch accepts, are sorted on their own.
+    constexpr int64_t marked = 4096;
+    std::vector<bool> seen(marked);
+    std::vector<int64_t> below, above;
     for (const auto& s : switches_)
-        for (const auto& v : s.vlans) ids.push_back(v.id);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (const auto& v : s.vlans) {
+            if (v.id >= 0 && v.id < marked)
+                seen[size_t(v.id)] = true;
+            else
+                (v.id < 0 ? below : above).push_back(v.id);
+        }
+    for (auto* outside : {&below, &above}) {
+        std::sort(outside->begin(), outside->end());
+        outside->erase(std::unique(outside->begin(), outside->end()), outside->end());
+    }
+    std::vector<int64_t> ids = std::move(below);
+    for (int64_t id = 0; id < marked; ++id)
+        if (seen[size_t(id)]) ids.push_back(id);
+    ids.insert(ids.end(), above.begin(), above.end());
     return ids;
 }
 

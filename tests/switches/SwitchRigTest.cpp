@@ -75,6 +75,9 @@ TEST(SwitchRig, VlanIdsAndSwitchesWith) {
     b.vlans = {vlan(1), vlan(20)};
     SwitchRig rig = rigOf({a, b});
     EXPECT_EQ(rig.vlanIDs(), (std::vector<int64_t>{1, 10, 20}));
+    // Ids no switch accepts still count, once each, in order among the rest.
+    b.vlans = {vlan(4095), vlan(-2), vlan(4096), vlan(0), vlan(70000), vlan(-2), vlan(4094), vlan(4096)};
+    EXPECT_EQ(rigOf({a, b}).vlanIDs(), (std::vector<int64_t>{-2, 0, 1, 10, 4094, 4095, 4096, 70000}));
     auto with = rig.switchesWith(20);
     ASSERT_EQ(with.size(), 1u);
     EXPECT_EQ(with[0]->name(), "B");

@@ -5,11 +5,13 @@
 
 namespace rigmere {
 
-SwitchChecksView::SwitchChecksView(const SwitchRig& rig, const Query& query, QWidget* parent)
-    : SwitchChecksView(SwitchChecksModel(rig, query), parent) {}
+SwitchChecksView::SwitchChecksView(const std::vector<SwitchRig::Check>* findings, const Query& query,
+                                   QWidget* parent)
+    : SwitchChecksView(findings ? SwitchChecksModel(*findings, query) : SwitchChecksModel::building(), parent) {}
 
 SwitchChecksView::SwitchChecksView(SwitchChecksModel model, QWidget* parent)
     : PageFrame(new SwitchHeadingView(model.heading), parent), model_(std::move(model)) {
+    if (!model_.built) return;
     table_ = new StripedTableView(model_.table);
     addContent(table_);
 }

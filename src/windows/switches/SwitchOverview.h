@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
 #include "windows/common/PageFrame.h"
@@ -9,13 +11,17 @@ namespace rigmere {
 class StripedTableView;
 
 // The overview page: the rig's switches side by side, its findings, and the
-// files beside them that were not read.
+// files beside them that were not read. The findings are the rig's, worked
+// out once; while they are still being worked out (null) the page shows the
+// rest.
 class SwitchOverview : public PageFrame {
 public:
-    SwitchOverview(const SwitchRig& rig, const Query& query, QWidget* parent = nullptr);
+    SwitchOverview(const SwitchRig& rig, const std::vector<SwitchRig::Check>* findings, const Query& query,
+                   QWidget* parent = nullptr);
 
     const SwitchOverviewModel& model() const { return model_; }
-    // In page order: switches, checks, and not read when there is one.
+    // In page order: switches, checks once they are made, and not read when
+    // there is one.
     const std::vector<StripedTableView*>& tables() const { return tables_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "windows/switches/SwitchWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,21 +241,39 @@ SwitchWindowModel::Route SwitchWindow::route() const { return SwitchWindowModel:
 
 QWidget* SwitchWindow::multicastPage() {
     if (auto rows = rows_->multicast()) return new SwitchMulticastView(rows.get(), query_);
-    // As the VLANs' rows: a large rig's are built away from the window, once.
-    if (!multicastAsked_) {
-        multicastAsked_ = true;
-        ReadQueue::runFor(
-            this,
-            [this, rig = rig_]() -> ReadQueue::Then {
-                auto rows = std::make_shared<const SwitchMulticastRows>(*rig);
-                return [this, rows] {
-                    rows_->keepMulticast(rows);
-                    if (route().page == Page::multicast) showPage();
-                };
-            },
-            ReadQueue::Lane::pages);
-    }
+    buildAway(multicastAsked_, [rig = rig_] {
+        auto rows = std::make_shared<const SwitchMulticastRows>(*rig);
+        return [rows](SwitchRigRows& kept) { kept.keepMulticast(rows); };
+    }, {Page::multicast});
     return new SwitchMulticastView(nullptr, query_);
+}
+
+// The findings are the Overview's and the Checks page's both.
+std::shared_ptr<const SwitchRigRows::Findings> SwitchWindow::findings() {
+    if (auto findings = rows_->findings()) return findings;
+    buildAway(findingsAsked_, [rig = rig_] {
+        auto findings = SwitchRigRows::findingsOf(*rig);
+        return [findings](SwitchRigRows& kept) { kept.keepFindings(findings); };
+    }, {Page::overview, Page::checks});
+    return nullptr;
+}
+
+void SwitchWindow::buildAway(bool& asked, std::function<std::function<void(SwitchRigRows&)>()> build,
+                             std::vector<Page> shownOn) {
+    if (asked) return;
+    asked = true;
+    ReadQueue::runFor(
+        this,
+        [this, build = std::move(build), shownOn = std::move(shownOn)]() -> ReadQueue::Then {
+            auto keep = build();
+            return [this, keep, shownOn] {
+                keep(*rows_);
+                // A page that waits for them shows them if the user is still
+                // on it; any other takes them when it is opened.
+                if (std::find(shownOn.begin(), shownOn.end(), route().page) != shownOn.end()) showPage();
+            };
+        },
+        ReadQueue::Lane::pages);
 }
 
 void SwitchWindow::showPage() {
@@ -261,7 +281,7 @@ void SwitchWindow::showPage() {
     QWidget* page = nullptr;
     switch (where.page) {
     case Page::empty: page = emptyDetail(); break;
-    case Page::overview: page = new SwitchOverview(*rig_, query_); break;
+    case Page::overview: page = new SwitchOverview(*rig_, findings().get(), query_); break;
     case Page::vlans: page = vlansPage(); break;
     case Page::multicast: page = multicastPage(); break;
     case Page::av: page = new SwitchAVView(*rig_, query_); break;
@@ -274,7 +294,7 @@ void SwitchWindow::showPage() {
         page = new SwitchTopologyView(*topology_, [this] { exporter_->chooseTopologyFile(this); },
                                       [this] { return preparedDrawing(); });
         break;
-    case Page::checks: page = new SwitchChecksView(*rig_, query_); break;
+    case Page::checks: page = new SwitchChecksView(findings().get(), query_); break;
     case Page::compare:
         page = new SwitchCompareView(*compare_, [this] { exporter_->chooseCompareFile(this); }, query_);
         break;
@@ -287,22 +307,10 @@ void SwitchWindow::showPage() {
 
 QWidget* SwitchWindow::vlansPage() {
     if (auto rows = rows_->vlans()) return new SwitchVLANsView(std::move(rows), query_);
-    // A large rig's rows walk every carrier of every switch: they are built
-    // away from the window, once, and the page shows them when they come if
-    // the user is still on it.
-    if (!vlansAsked_) {
-        vlansAsked_ = true;
-        ReadQueue::runFor(
-            this,
-            [this, rig = rig_]() -> ReadQueue::Then {
-                auto rows = std::make_shared<const SwitchVLANRows>(*rig);
-                return [this, rows] {
-                    rows_->keepVLANs(rows);
-                    if (route().page == Page::vlans) showPage();
-                };
-            },
-            ReadQueue::Lane::pages);
-    }
+    buildAway(vlansAsked_, [rig = rig_] {
+        auto rows = std::make_shared<const SwitchVLANRows>(*rig);
+        return [rows](SwitchRigRows& kept) { kept.keepVLANs(rows); };
+    }, {Page::vlans});
     return new SwitchVLANsView(nullptr, query_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
@@ -76,6 +78,12 @@ private:
     void showPage();
     QWidget* vlansPage();
     QWidget* multicastPage();
+    std::shared_ptr<const SwitchRigRows::Findings> findings();
+    // What a large rig takes long to make (`build` gives the step that
+    // keeps it) is made away from the window, once: `asked` says it has
+    // been. The pages `shownOn` wait for it.
+    void buildAway(bool& asked, std::function<std::function<void(SwitchRigRows&)>()> build,
+                   std::vector<SwitchWindowModel::Route::Page> shownOn);
     void exportFailed();
     void searchChanged();
 
@@ -88,6 +96,7 @@ private:
     std::shared_ptr<EngageDrawingRuns> drawing_;
     std::unique_ptr<SwitchLinksMaker> links_;
     bool multicastAsked_ = false;
+    bool findingsAsked_ = false;
     std::unique_ptr<SwitchExporter> exporter_;
     std::optional<SwitchItem> selection_;
     PageTurns turns_;

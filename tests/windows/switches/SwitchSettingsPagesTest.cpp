@@ -14,6 +14,7 @@
 #include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/switches/SwitchAVView.h"
+#include "windows/switches/SwitchChecksView.h"
 #include "windows/switches/SwitchHeadingView.h"
 #include "windows/switches/SwitchManagementView.h"
 #include "windows/switches/SwitchOverview.h"
@@ -175,6 +176,57 @@ TEST(SwitchSettingsPages, ALargeRigsMulticastRowsAreBuiltAwayAndShownWhenTheyCom
     window.setSelection(SwitchItem::of(Case::multicast));
     ASSERT_TRUE(multicastPage());
     EXPECT_EQ(multicastPage()->model().spanningTree, SwitchMulticastModel(rows, Query()).spanningTree);
+}
+
+// A large rig's findings are worked out once, away from the window, for the
+// Overview and the Checks page both: whichever page the user is on when they
+// come shows them, and a search then only filters them.
+TEST(SwitchSettingsPages, ALargeRigsFindingsAreWorkedOutAwayForBothPagesThatShowThem) {
+    const auto rig = manySwitches();
+    const auto findings = rig->checks(text::shownFileText);
+    ASSERT_FALSE(findings.empty());
+    test::Gate gate;
+    SwitchWindow window(rig, SwitchItem::of(Case::overview), nullptr,
+                        SwitchOpeners::throughDispatch(CLI::windowDispatch()));
+    show(window);
+    const auto overview = [&] { return dynamic_cast<SwitchOverview*>(window.page()); };
+    const auto checksPage = [&] { return dynamic_cast<SwitchChecksView*>(window.page()); };
+
+    // Until they come the Overview shows the switches, with no "Checks"
+    // table and no count of them in its facts.
+    ASSERT_TRUE(overview());
+    EXPECT_FALSE(overview()->model().checksMade);
+    const SwitchOverviewModel whole(*rig, &findings, Query());
+    const SwitchOverviewModel waiting(*rig, nullptr, Query());
+    expectTablesOf(*overview(), {&whole.switches});
+    EXPECT_EQ(waiting.heading.facts + " \u00B7 " + SwitchHeading::count(int64_t(findings.size()), "check"),
+              whole.heading.facts);
+
+    // The user goes on to the Checks page: its heading alone meanwhile.
+    window.setSelection(SwitchItem::of(Case::checks));
+    ASSERT_TRUE(checksPage());
+    EXPECT_FALSE(checksPage()->model().built);
+    EXPECT_FALSE(checksPage()->table());
+    EXPECT_TRUE(checksPage()->model().heading.facts.empty());
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checksPage() && checksPage()->model().built; }, 60000));
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(checksPage() && checksPage()->table());
+    const SwitchChecksModel all(findings, Query());
+    EXPECT_EQ(checksPage()->table()->table(), all.table);
+    EXPECT_EQ(checksPage()->model().heading, all.heading);
+
+    // Kept: the Overview and a search show them at once, nothing asked again.
+    window.setSelection(SwitchItem::of(Case::overview));
+    ASSERT_TRUE(overview());
+    expectTablesOf(*overview(), {&whole.switches, &whole.checks});
+    window.searchField()->setText(QStringLiteral("Stage"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReadQueue::pending(), 0);
+    ASSERT_TRUE(overview());
+    const SwitchOverviewModel stage(*rig, &findings, Query("Stage"));
+    expectTablesOf(*overview(), {&stage.switches, &stage.checks});
+    EXPECT_EQ(overview()->model().heading, whole.heading);
 }
 
 TEST(SwitchSettingsPages, EachPageShowsItsModelAndFollowsTheSearch) {

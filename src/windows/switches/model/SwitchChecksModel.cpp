@@ -6,13 +6,23 @@ namespace rigmere {
 
 SwitchChecksModel::SwitchChecksModel(const SwitchRig& rig, const Query& query) : SwitchChecksModel(rig.checks(text::shownFileText), query) {}
 
-SwitchChecksModel::SwitchChecksModel(const std::vector<SwitchRig::Check>& findings, const Query& query) {
-    using Kind = SwitchRig::Check::Kind;
+SwitchChecksModel::SwitchChecksModel() {
     heading.title = "Checks";
     heading.subtitle =
         "What is worth knowing across these switches, in words that say only what the files hold: a setting that "
         "differs between switches, a link named at one end only, a VLAN with multicast flood control and no querier "
         "setting.";
+}
+
+SwitchChecksModel SwitchChecksModel::building() {
+    SwitchChecksModel model;
+    model.built = false;
+    return model;
+}
+
+SwitchChecksModel::SwitchChecksModel(const std::vector<SwitchRig::Check>& findings, const Query& query)
+    : SwitchChecksModel() {
+    using Kind = SwitchRig::Check::Kind;
     heading.facts = SwitchHeading::count(int64_t(findings.size()), "check");
 
     int64_t worth = 0, differs = 0, notices = 0;

@@ -30,6 +30,14 @@ size_t profiledVLANs(const SwitchConfig& sw) {
 
 SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& query) {
     const auto findings = rig.checks(text::shownFileText);
+    *this = SwitchOverviewModel(rig, &findings, query);
+}
+
+SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const std::vector<SwitchRig::Check>* made,
+                                         const Query& query) {
+    static const std::vector<SwitchRig::Check> none;
+    checksMade = made != nullptr;
+    const auto& findings = made ? *made : none;
     // A configuration alone is named by its switch, a drawing by its site:
     // names, through the name step; any other rig by its folder or file.
     const bool named = rig.source() == SwitchRig::Source::config ||
@@ -39,8 +47,8 @@ SwitchOverviewModel::SwitchOverviewModel(const SwitchRig& rig, const Query& quer
                        ": what each switch's own configuration sets. A configuration says what is set, never what is "
                        "plugged in or running now.";
     heading.facts = SwitchHeading::count(int64_t(rig.switches().size()), "switch") + " \u00B7 " +
-                    SwitchHeading::count(int64_t(rig.vlanIDs().size()), "VLAN") + " \u00B7 " +
-                    SwitchHeading::count(int64_t(findings.size()), "check");
+                    SwitchHeading::count(int64_t(rig.vlanIDs().size()), "VLAN");
+    if (checksMade) heading.facts += " \u00B7 " + SwitchHeading::count(int64_t(findings.size()), "check");
 
     switches.title = "Switches";
     switches.columns = {{"Switch", 210},  {"Model", 170},      {"Firmware", 90},

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "preset/Query.h"
 #include "switches/SwitchRig.h"
@@ -15,9 +16,15 @@ struct SwitchOverviewModel {
     SwitchHeading heading;
     StripedTable switches;
     StripedTable checks;
+    // False while the rig's findings are still being worked out: the page
+    // then shows no "Checks" table, and the facts leave out their count.
+    bool checksMade = true;
     std::optional<StripedTable> notRead;
 
     SwitchOverviewModel(const SwitchRig& rig, const Query& query);
+    // The findings are worked out once per rig and kept (null while they are
+    // being worked out), so a search keystroke only filters them.
+    SwitchOverviewModel(const SwitchRig& rig, const std::vector<SwitchRig::Check>* findings, const Query& query);
 };
 
 }  // namespace rigmere

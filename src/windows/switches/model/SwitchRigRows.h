@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "switches/SwitchRig.h"
+#include "util/QuotedText.h"
 #include "windows/switches/model/SwitchMulticastModel.h"
 #include "windows/switches/model/SwitchVLANsModel.h"
 
@@ -34,11 +36,23 @@ public:
         return multicast_;
     }
     void keepMulticast(std::shared_ptr<const SwitchMulticastRows> rows) { multicast_ = std::move(rows); }
+    // The rig's findings, with their names worded as the window words them,
+    // compare every VLAN of every switch too: the same for them.
+    using Findings = std::vector<SwitchRig::Check>;
+    static std::shared_ptr<const Findings> findingsOf(const SwitchRig& rig) {
+        return std::make_shared<const Findings>(rig.checks(text::shownFileText));
+    }
+    std::shared_ptr<const Findings> findings() {
+        if (!findings_ && buildsVLANsAtOnce()) findings_ = findingsOf(rig_);
+        return findings_;
+    }
+    void keepFindings(std::shared_ptr<const Findings> findings) { findings_ = std::move(findings); }
 
 private:
     const SwitchRig& rig_;
     std::shared_ptr<const SwitchVLANRows> vlans_;
     std::shared_ptr<const SwitchMulticastRows> multicast_;
+    std::shared_ptr<const Findings> findings_;
 };
 
 }  // namespace rigmere

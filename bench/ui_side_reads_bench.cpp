@@ -55,6 +55,7 @@
 #include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchMulticastView.h"
 #include "windows/switches/SwitchOverview.h"
+#include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchTopologyView.h"
 #include "windows/switches/SwitchVLANsView.h"
 #include "windows/switches/SwitchWindow.h"
@@ -348,16 +349,25 @@ int main(int argc, char** argv) {
         const std::pair<SwitchItem::Case, const char*> otherPages[] = {{SwitchItem::Case::overview, "Overview"},
                                                                        {SwitchItem::Case::av, "AV"},
                                                                        {SwitchItem::Case::management, "Management"},
-                                                                       {SwitchItem::Case::checks, "Checks"}};
+                                                                       {SwitchItem::Case::checks, "Checks"},
+                                                                       {SwitchItem::Case::device, "first switch's"}};
         for (const auto& [page, name] : otherPages) {
             if (smoke) break;
-            const SwitchItem item = SwitchItem::of(page);
+            // The last: one switch's own page, of its 4,094 VLANs and its ports.
+            const SwitchItem item = page == SwitchItem::Case::device
+                                        ? SwitchItem::device(window.rig().switches().front().key)
+                                        : SwitchItem::of(page);
             print(std::string("switches, the ") + name + " page",
                   measure([&] { window.setSelection(item); }, [&] { return window.selection() == item && window.page(); }));
             QWidget* before = window.page();
+            // A switch's page takes the search itself; the others are made anew.
+            const auto searched = [&] {
+                if (auto* device = dynamic_cast<SwitchPageView*>(window.page()))
+                    return device->model().vlans.query.raw() == "unit1";
+                return window.page() != before;
+            };
             print(std::string("switches, ") + name + " page, search \"unit1\"",
-                  measure([&] { window.searchField()->setText(QStringLiteral("unit1")); },
-                          [&] { return window.page() != before; }));
+                  measure([&] { window.searchField()->setText(QStringLiteral("unit1")); }, searched));
             window.searchField()->clear();
         }
         print("switches, the Links page of " + number(switches) + " configurations",

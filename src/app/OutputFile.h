@@ -16,6 +16,12 @@ struct NamedInput {
 // The inputs of the mode about to run; a folder stands for the files in it.
 void setInputs(std::vector<NamedInput> inputs);
 
+// Whether the mode's output went to the file, pipe or device that standard
+// output is (`/dev/stdout`, or the file standard output was sent to): the
+// result lines then leave by standard error, so that the bytes written stay
+// the result alone.
+bool outputIsStandardOutput();
+
 // Throws FileError when `output` is one of the inputs, however it is reached
 // (the same path, another spelling of it, a hard or symbolic link).
 void refuseInputAsOutput(const std::string& output);

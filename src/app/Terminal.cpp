@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/CommandLine.h"
+#include "app/OutputFile.h"
 #include "util/FileError.h"
 #include "util/TerminalText.h"
 
@@ -41,6 +42,10 @@ void writeMessageLine(std::ostream& stream, std::string_view line) { writeWhole(
 void Terminal::report(std::string_view line) {
     std::string text = messageLine(line);
     if (!reportFontsAvailable) text += std::string(fontWarning) + "\n";
+    if (outputIsStandardOutput()) {
+        writeWhole(err_, text);
+        return;
+    }
     data(text);
 }
 

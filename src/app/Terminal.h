@@ -20,8 +20,9 @@ public:
     Terminal(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
     // A result line on standard output, followed by the font warning when
-    // the report fonts are missing. Throws FileError when standard output
-    // cannot be written.
+    // the report fonts are missing; on standard error when the result itself
+    // went to standard output. Throws FileError when standard output cannot
+    // be written.
     void report(std::string_view line);
     // "error: " + sentence on standard error, in one write; returns the
     // error code 1.

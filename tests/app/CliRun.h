@@ -6,9 +6,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
@@ -32,6 +35,55 @@ inline Result runCli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     std::optional<int> code = CLI::run(args, out, err);
     return {code, out.str(), err.str()};
+}
+
+// Standard output sent elsewhere while a command line runs, as a shell's `>`
+// or `|` sends it. Restore it before checking anything: a failed check
+// prints on standard output.
+class StandardOutputSentTo {
+public:
+    explicit StandardOutputSentTo(int target) : saved_(::dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        ::dup2(target, STDOUT_FILENO);
+    }
+    ~StandardOutputSentTo() { restore(); }
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stdout);
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_;
+};
+
+// What a run whose standard output went to the file at `sentTo` printed;
+// the file is made empty first.
+inline Result runCliWithStandardOutputIn(const std::vector<std::string>& args, const std::string& sentTo) {
+    const int file = ::open(sentTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    StandardOutputSentTo sent(file);
+    ::close(file);
+    return runCli(args);
+}
+
+// What a run whose standard output went into a pipe printed, and the bytes
+// that came through the pipe (fewer than it holds).
+inline std::pair<Result, std::string> runCliIntoAPipe(const std::vector<std::string>& args) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    Result result;
+    {
+        StandardOutputSentTo sent(ends[1]);
+        ::close(ends[1]);
+        result = runCli(args);
+    }
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(got));
+    ::close(ends[0]);
+    return {result, bytes};
 }
 
 // A fresh scratch folder per test, for the files the command line writes.

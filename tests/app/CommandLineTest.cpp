@@ -246,6 +246,36 @@ TEST_F(CommandLineTest, EveryWroteLineCarriesTheFontWarningWhenTheFontsAreMissin
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(CommandLineTest, AListSentToStandardOutputIsTheListAloneAndItsWroteLineGoesToStandardError) {
+    const std::string older = fixtures + "older.xml";
+    const std::string list = readFile(fixtures + "older.patch.csv");
+    const std::string changes = readFile(fixtures + "compare.csv");
+    const std::string counted = " (" + std::to_string(std::count(changes.begin(), changes.end(), '\n') - 1) + " changes)";
+
+    // `| head -1`: the list through a pipe.
+    auto [piped, bytes] = clitest::runCliIntoAPipe({"--csv", "patch", older, "/dev/stdout"});
+    EXPECT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(bytes, list);
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err, "wrote /dev/stdout\n");
+
+    // `> file`: the changes into the file standard output was sent to, by
+    // /dev/stdout and by its own name.
+    const std::string sentTo = out("sent.csv");
+    for (const std::string& target : {std::string("/dev/stdout"), sentTo}) {
+        Result r = clitest::runCliWithStandardOutputIn({"--compare-csv", older, fixtures + "newer.xml", target}, sentTo);
+        EXPECT_EQ(r.code, 0) << target << r.err;
+        EXPECT_EQ(readFile(sentTo), changes) << target;
+        EXPECT_EQ(r.out, "") << target;
+        EXPECT_EQ(r.err, "wrote " + target + counted + "\n");
+    }
+
+    // The next list written to a file of its own says so on standard output again.
+    Result r = runCli({"--csv", "patch", older, out("patch.csv")});
+    EXPECT_EQ(r.out, "wrote " + out("patch.csv") + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(CommandLineTest, ListsReplaceAnExistingFileWhole) {
     std::string target = out("patch.csv");
     {

@@ -49,6 +49,21 @@ std::vector<size_t> positions(const std::string& text, const std::vector<std::st
 
 }  // namespace
 
+// `--pdf … /dev/stdout > out.pdf`: the PDF is written in place through
+// /dev/stdout, so a line printed on standard output after it would land on
+// its first bytes.
+TEST(DantePdfCommand, APdfSentToStandardOutputIsThePdfAloneAndItsWroteLineGoesToStandardError) {
+    TempDir dir;
+    const std::string sentTo = dir.file("sent.pdf");
+    const auto r = clitest::runCliWithStandardOutputIn({"--no-network", "--pdf", after, "/dev/stdout"}, sentTo);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string pdf = readFile(sentTo);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "wrote /dev/stdout (" + std::to_string(pdf.size()) + " bytes)");
+}
+
 TEST(DantePdfCommand, WritesThePatchReportWithItsSectionsInOrder) {
     TempDir dir;
     const std::string pdf = dir.file("out.pdf");

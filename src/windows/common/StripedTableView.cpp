@@ -280,7 +280,11 @@ double StripedTableView::cellWidth(size_t row, size_t column) const {
     return widths_[i];
 }
 
-int StripedTableView::mostLines() const { return table_->wraps ? 0 : table_->singleLine ? 1 : 2; }
+// A wrapping cell stops at a tall screen of lines, cut with "…", its tooltip
+// giving it whole: a name of a hundred thousand characters with no place to
+// break would otherwise be laid out over thousands of lines each time its
+// row is measured or painted, on the window's thread.
+int StripedTableView::mostLines() const { return table_->wraps ? mostRowLines : table_->singleLine ? 1 : 2; }
 
 int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     const std::string& text = table_->rows[row][column].text();
@@ -310,7 +314,7 @@ int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) co
         lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
     else
         lines = RowHeights::estimatedLines(text, column == 0 ? first_.advance : other_.advance, width);
-    return table_->wraps ? std::max(1, lines) : std::clamp(lines, 1, mostLines());
+    return std::clamp(lines, 1, mostLines());
 }
 
 double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
@@ -521,7 +525,7 @@ std::optional<ShownText> StripedTableView::toolTipAt(const QPointF& point) const
         return title;
     }
     const auto cell = cellAt(point);
-    if (!cell || table_->wraps) return std::nullopt;
+    if (!cell) return std::nullopt;
     const auto& cells = table_->rows[size_t(cell->row)];
     const size_t c = size_t(cell->column);
     if (c >= cells.size() || cells[c].empty()) return std::nullopt;

@@ -134,7 +134,7 @@ private:
     double rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const;
     double rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const;
     double bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const;
-    // The most lines a cell shows: 0 (no limit) when the table wraps.
+    // The most lines a cell shows: a tall screen of them when the table wraps.
     int mostLines() const;
     int linesOf(size_t row, size_t column, double width) const;
     int guessedLinesOf(size_t row, size_t column, double width) const;

@@ -10,6 +10,7 @@
 #include "ReadWaits.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/PageFrame.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/Tone.h"
@@ -376,6 +377,31 @@ TEST(StripedTableView, ASharedColumnTakesWhatTheGivenColumnsHoldBeyondTheirTexts
     EXPECT_LT(view.rowRect(0).height(), 6 * QFontMetricsF(Faces::sans(12.5)).height());
     test::grabIn(view, "switch-links-narrow", false);
     test::grabIn(view, "switch-links-narrow", true);
+}
+
+// A switch's name of a hundred thousand letters with no place to break, in
+// a table whose cells wrap: laid out whole it took thousands of lines, each
+// measure and paint of its row seconds on the window's thread. It stops at a
+// tall screen of lines, cut, and its tooltip gives it whole.
+TEST(StripedTableView, AWrappingCellStopsAtATallScreenOfLinesAndItsTooltipGivesItWhole) {
+    std::string name = "unit7";
+    for (size_t i = 0; i < 100000; ++i) name += char('a' + i % 26);
+    StripedTable table;
+    table.columns = {{"Switch", 190.0}, {"What", std::nullopt}};
+    table.wraps = true;
+    table.rows = {{ShownText::name(name), "Removed"}, {"unit8", "Removed"}};
+    StripedTableView view(table);
+    view.resize(600, view.heightForWidth(600));
+    const double lineHeight = QFontMetricsF(Faces::sans(13, Faces::Weight::semibold)).height();
+    const double rowHeight = view.rowRect(0).height();
+    EXPECT_GT(rowHeight, (mostRowLines - 1) * lineHeight);
+    EXPECT_LT(rowHeight, (mostRowLines + 2) * lineHeight);
+    // Compared whole, not printed: a failure would print the name.
+    const auto tip = view.toolTipAt(QPointF(60, view.rowRect(0).center().y()));
+    EXPECT_TRUE(tip == ShownText::name(name));
+    // A cell whose text is whole has no tooltip.
+    EXPECT_EQ(view.toolTipAt(QPointF(300, view.rowRect(0).center().y())), std::nullopt);
+    test::grabIn(view, "striped-table-long-wrapped-name", false);
 }
 
 TEST(StripedTableView, ACutCellTitleOrNoteShowsItsWholeTextAsATooltip) {

@@ -1,8 +1,9 @@
 // ui_side_reads_bench's cases of a result that a page shows or searches
 // once its file is read: the intercom comparison with a small save (every
 // role added or removed), the unit log's search, the console's Session
-// loads filter and Log search typed key by key, and a Log search typed
-// while another file is read. Included by ui_side_reads_bench.cpp after
+// loads filter and Log search typed key by key, a Log search typed while
+// another file is read, and the switch Compare page of a rig with a switch
+// named with a hundred thousand letters. Included by ui_side_reads_bench.cpp after
 // its `measure`, `print` and `show`, whose figures these share.
 #pragma once
 #include <QCursor>
@@ -262,11 +263,51 @@ void consolePages(bool smoke) {
     measure([] {}, [&] { return otherRead; });
 }
 
-// `family`: "intercom" or "console" alone; empty, both.
+// The switch Compare page of a rig one of whose switches is named with a
+// hundred thousand letters and no place to break, as a careless or hostile
+// configuration may name it: the comparison arriving, then a search typed
+// and cleared, each showing that name's row in the page's wrapping table.
+void switchPages(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
+    const int switches = smoke ? 6 : 300;
+    const std::string older = folder + "/long-name-older", newer = folder + "/long-name-newer";
+    std::filesystem::create_directories(older);
+    std::filesystem::create_directories(newer);
+    const size_t letters = smoke ? 2000 : 100000;
+    std::string longName = "unit1";
+    for (size_t i = 0; i < letters; ++i) longName += char('a' + i % 26);
+    for (int i = 0; i < switches; ++i) {
+        std::string text = bench::generatedSwitch(i, switches);
+        const std::string named = "hostname \"unit" + std::to_string(i) + "\"";
+        if (i == 1) text.replace(text.find(named), named.size(), "hostname \"" + longName + "\"");
+        write(newer + "/switch-" + std::to_string(i) + ".cfg", text);
+        write(older + "/switch-" + std::to_string(i) + ".cfg",
+              bench::generatedSwitch(i, switches,
+                                     {.addressesRepeatEvery = 100, .lastVLAN = 2200, .accessVLANShift = 1,
+                                      .portWord = "Stage port"}));
+    }
+    SwitchWindow window(std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(newer)), std::nullopt, nullptr,
+                        SwitchOpeners::throughDispatch(dispatch));
+    show(window);
+    panels.path = older;
+    const std::string named = "a name of " + number(int(letters)) + " letters";
+    print("switches, Compare with " + number(switches) + " switches, " + named,
+          measure([&] { window.perform({shell::MenuCommand::switchCompareWith, 0}); },
+                  [&] { return window.compareModel().changes().has_value(); }));
+    const auto changesFor = [&](const std::string& typed) {
+        auto* page = dynamic_cast<SwitchCompareView*>(window.page());
+        return page && page->pageModel().changes && page->pageModel().changes->query.raw() == typed;
+    };
+    for (const char* typed : {"unit1", ""})
+        print(std::string("switches, Compare, search \"") + typed + "\", " + named,
+              measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
+}
+
+// `family`: "intercom", "console" or "switches" alone; empty, all three.
 int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels,
               const std::string& family) {
     if (family.empty() || family == "intercom") intercomPages(smoke, folder, dispatch, panels);
     if (family.empty() || family == "console") consolePages(smoke);
+    if (family.empty() || family == "switches") switchPages(smoke, folder, dispatch, panels);
     return failures ? 1 : 0;
 }
 

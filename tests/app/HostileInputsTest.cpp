@@ -224,14 +224,14 @@ TEST_F(HostileInputsTest, AnOutputLinkKeepsPointingAtTheReplacedFile) {
     EXPECT_EQ(fs::directory_entry(dir / "real").is_directory(), true);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 3);
 
-    // A link to the standard output, a pipe: the list goes down the pipe and
-    // the link stays.
+    // A link to the standard output, a pipe: the list goes down the pipe,
+    // alone, its wrote line to standard error, and the link stays.
     fs::create_symlink("/proc/self/fd/1", path("stdout"));
     auto piped = runProgram({"--csv", "patch", fixtures + "older.xml", path("stdout")});
     ASSERT_EQ(piped.code, 0) << piped.err;
     EXPECT_TRUE(fs::is_symlink(path("stdout")));
-    EXPECT_EQ(piped.out.substr(0, expected.size()), expected);
-    EXPECT_NE(piped.out.find("wrote " + path("stdout")), std::string::npos);
+    EXPECT_EQ(piped.out, expected);
+    EXPECT_NE(piped.err.find("wrote " + path("stdout")), std::string::npos);
 }
 
 TEST_F(HostileInputsTest, ReaderSentencesNameTheirFile) {

@@ -169,6 +169,7 @@ void IntercomRolesView::setQuery(const Query& query) {
     heading_->setModel(model.get());
     canvas_->setModel(model.get());
     model_ = std::move(model);
+    query_ = query;
 }
 
 }  // namespace rigmere

@@ -27,6 +27,8 @@ public:
     // A new search builds the tables again; nothing else does.
     void setQuery(const Query& query);
     const IntercomRolesModel& model() const { return *model_; }
+    // The search the tables shown were made for.
+    const Query& query() const { return query_; }
     IntercomRolesCanvas* canvas() const { return canvas_; }
 
 private:
@@ -35,6 +37,7 @@ private:
     const IntercomStations* stations_;
     std::function<void(const IntercomItem&)> open_;
     std::unique_ptr<IntercomRolesModel> model_;
+    Query query_;
     IntercomRolesHeading* heading_;
     QScrollArea* scroll_;
     IntercomRolesCanvas* canvas_;

@@ -32,6 +32,7 @@
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
+#include "windows/intercom/IntercomHardwareView.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomWindow.h"
@@ -139,7 +140,7 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
     const auto rolesFor = [&](const char* word) {
         return [&, word] {
             auto* page = dynamic_cast<IntercomRolesView*>(window.page());
-            return page && page->query().raw() == word;
+            return page && page->tablesShown() && page->query().raw() == word;
         };
     };
     const auto overview = [&] {
@@ -162,8 +163,14 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
     window.searchField()->clear();
     measure([] {}, rolesFor(""));
     // The other pages that follow the search, each visited and then
-    // searched: made on the window's thread, their result shows in the
-    // action's own turn.
+    // searched. The Hardware page of many units makes its tables away from
+    // the window; the others show in the action's own turn.
+    const auto searched = [&](const char* word) {
+        return [&, word] {
+            auto* hardware = dynamic_cast<IntercomHardwareView*>(window.page());
+            return !hardware || (hardware->tablesShown() && hardware->query().raw() == word);
+        };
+    };
     const std::pair<IntercomItem, const char*> otherPages[] = {
         {IntercomItem::of(IntercomItem::Case::channels), "Channels"},
         {IntercomItem::of(IntercomItem::Case::programs), "Programs"},
@@ -172,15 +179,17 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
         {IntercomItem::role(file->index()->roles().back().id), "last role's"}};
     for (const auto& [item, name] : otherPages) {
         // The Programs page of the large save lists every station input
-        // (3,334) with every role that hears it, a copy of each role: more
-        // memory than the machine has. Visited in the smoke run only.
+        // (3,333) with every role that hears it (about 3,750 each), the
+        // index's list of them a copy of each role: more memory than the
+        // machine has. Visited in the smoke run only.
         if (!smoke && item.which == IntercomItem::Case::programs) continue;
         print(std::string("intercom, the ") + name + " page",
-              measure([&] { window.setSelection(item); }, [&] { return window.selection() == item && window.page(); }));
+              measure([&] { window.setSelection(item); },
+                      [&] { return window.selection() == item && window.page() && searched("")(); }));
         print(std::string("intercom, ") + name + " page, \"chief\" searched at once",
-              measure([&] { window.searchField()->setText(QStringLiteral("chief")); }, [] { return true; }));
+              measure([&] { window.searchField()->setText(QStringLiteral("chief")); }, searched("chief")));
         print(std::string("intercom, ") + name + " page, the search cleared",
-              measure([&] { window.searchField()->clear(); }, [] { return true; }));
+              measure([&] { window.searchField()->clear(); }, searched("")));
     }
     print("intercom, the Overview page, leaving the role's", overview());
 }

@@ -32,7 +32,7 @@
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
-#include "windows/intercom/IntercomHardwareView.h"
+#include "windows/intercom/IntercomTablesPage.h"
 #include "windows/intercom/IntercomLogView.h"
 #include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomWindow.h"
@@ -163,12 +163,12 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
     window.searchField()->clear();
     measure([] {}, rolesFor(""));
     // The other pages that follow the search, each visited and then
-    // searched. The Hardware page of many units makes its tables away from
-    // the window; the others show in the action's own turn.
+    // searched. The pages of tables make theirs away from the window at
+    // this size; the others show in the action's own turn.
     const auto searched = [&](const char* word) {
         return [&, word] {
-            auto* hardware = dynamic_cast<IntercomHardwareView*>(window.page());
-            return !hardware || (hardware->tablesShown() && hardware->query().raw() == word);
+            auto* tables = dynamic_cast<IntercomTablesPage*>(window.page());
+            return !tables || (tables->tablesShown() && tables->query().raw() == word);
         };
     };
     const std::pair<IntercomItem, const char*> otherPages[] = {

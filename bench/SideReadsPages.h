@@ -33,7 +33,9 @@
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
+#include "windows/intercom/IntercomTablesPage.h"
 #include "windows/intercom/IntercomLogView.h"
+#include "windows/intercom/IntercomRolesView.h"
 #include "windows/intercom/IntercomWindow.h"
 
 #include "AnsweringPanels.h"
@@ -127,7 +129,74 @@ std::string eventLogExport(int events) {
     return text;
 }
 
+// The Roles page of the largest save, visited twice and searched key by
+// key, and the other pages that follow the search at that size, each
+// visited and then searched.
+void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
+    const int roles = smoke ? 24 : 20000;
+    auto file = std::make_shared<const IntercomFile>(
+        intercomtest::showSave({.roles = roles, .channels = 16, .keysPerRole = 4}), "big.cca", std::nullopt);
+    IntercomWindow window(file, dispatch, nullptr, IntercomItem::of(IntercomItem::Case::overview));
+    show(window);
+    const auto rolesFor = [&](const char* word) {
+        return [&, word] {
+            auto* page = dynamic_cast<IntercomRolesView*>(window.page());
+            return page && page->tablesShown() && page->query().raw() == word;
+        };
+    };
+    const auto overview = [&] {
+        return measure([&] { window.setSelection(IntercomItem::of(IntercomItem::Case::overview)); },
+                       [&] { return window.page() && dynamic_cast<IntercomRolesView*>(window.page()) == nullptr; });
+    };
+    const std::string save = "a " + number(roles) + "-role save";
+    print("intercom, Roles page of " + save + ", first visit",
+          measure([&] { window.setSelection(IntercomItem::of(IntercomItem::Case::roles)); }, rolesFor("")));
+    print("intercom, the Overview page, leaving Roles", overview());
+    print("intercom, Roles page, second visit",
+          measure([&] { window.setSelection(IntercomItem::of(IntercomItem::Case::roles)); }, rolesFor("")));
+    printTyping("intercom, Roles page, \"chief\" typed a key every 150 ms",
+                typeWord(*window.searchField(), "chief", 150, rolesFor("chief")));
+    print("intercom, Roles page, the search cleared", measure([&] { window.searchField()->clear(); }, rolesFor("")));
+    print("intercom, the LX department's page",
+          measure([&] { window.setSelection(IntercomItem::department("LX")); }, rolesFor("")));
+    printTyping("intercom, LX page, \"chief\" typed a key every 150 ms",
+                typeWord(*window.searchField(), "chief", 150, rolesFor("chief")));
+    window.searchField()->clear();
+    measure([] {}, rolesFor(""));
+    // The other pages that follow the search, each visited and then
+    // searched. The pages of tables make theirs away from the window at
+    // this size; the others show in the action's own turn.
+    const auto searched = [&](const char* word) {
+        return [&, word] {
+            auto* tables = dynamic_cast<IntercomTablesPage*>(window.page());
+            return !tables || (tables->tablesShown() && tables->query().raw() == word);
+        };
+    };
+    const std::pair<IntercomItem, const char*> otherPages[] = {
+        {IntercomItem::of(IntercomItem::Case::channels), "Channels"},
+        {IntercomItem::of(IntercomItem::Case::programs), "Programs"},
+        {IntercomItem::of(IntercomItem::Case::logic), "Logic"},
+        {IntercomItem::of(IntercomItem::Case::hardware), "Hardware"},
+        {IntercomItem::role(file->index()->roles().back().id), "last role's"}};
+    for (const auto& [item, name] : otherPages) {
+        // The Programs page of the large save lists every station input
+        // (3,333) with every role that hears it (about 3,750 each), the
+        // index's list of them a copy of each role: more memory than the
+        // machine has. Visited in the smoke run only.
+        if (!smoke && item.which == IntercomItem::Case::programs) continue;
+        print(std::string("intercom, the ") + name + " page",
+              measure([&] { window.setSelection(item); },
+                      [&] { return window.selection() == item && window.page() && searched("")(); }));
+        print(std::string("intercom, ") + name + " page, \"chief\" searched at once",
+              measure([&] { window.searchField()->setText(QStringLiteral("chief")); }, searched("chief")));
+        print(std::string("intercom, ") + name + " page, the search cleared",
+              measure([&] { window.searchField()->clear(); }, searched("")));
+    }
+    print("intercom, the Overview page, leaving the role's", overview());
+}
+
 void intercomPages(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
+    intercomRolesPages(smoke, dispatch);
     {
         const int roles = smoke ? 24 : 20000;
         auto file = std::make_shared<const IntercomFile>(
@@ -302,10 +371,12 @@ void switchPages(bool smoke, const std::string& folder, const shell::Dispatch& d
               measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
 }
 
-// `family`: "intercom", "console" or "switches" alone; empty, all three.
+// `family`: "intercom", "console" or "switches" alone ("roles": the intercom
+// Roles page and the pages that follow the search alone); empty, all three.
 int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels,
               const std::string& family) {
     if (family.empty() || family == "intercom") intercomPages(smoke, folder, dispatch, panels);
+    if (family == "roles") intercomRolesPages(smoke, dispatch);
     if (family.empty() || family == "console") consolePages(smoke);
     if (family.empty() || family == "switches") switchPages(smoke, folder, dispatch, panels);
     return failures ? 1 : 0;

@@ -7,7 +7,7 @@
 // when that was, and the longest wait after it while the window laid the
 // result out and painted it. The goal: no wait over 100 ms while a file is
 // read or walked.
-//   ui_side_reads_bench [--smoke | --pages [intercom | console | switches] | family...]
+//   ui_side_reads_bench [--smoke | --pages [intercom | roles | console | switches] | family...]
 // Families named (dante, intercom, switches, console) run alone; `--pages`
 // runs the pages' results and searches typed key by key, of one family
 // when it is named.

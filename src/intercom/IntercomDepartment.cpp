@@ -32,6 +32,13 @@ std::vector<IntercomDeviceCount> IntercomDepartment::mix() const {
 }
 
 std::string IntercomDepartment::summary() const {
+    std::vector<const IntercomRole*> pointers;
+    pointers.reserve(roles.size());
+    for (const auto& role : roles) pointers.push_back(&role);
+    return summaryOf(pointers);
+}
+
+std::string IntercomDepartment::summaryOf(const std::vector<const IntercomRole*>& roles) const {
     if (isBase()) return "the Central Station's own keys";
     std::string out;
     if (words) out += text::isolated(*words) + " \u00B7 ";
@@ -39,7 +46,7 @@ std::string IntercomDepartment::summary() const {
     if (roles.size() != 1) out += 's';
     out += " \u00B7 ";
     bool first = true;
-    for (const auto& pair : mix()) {
+    for (const auto& pair : countDevices(roles)) {
         if (!first) out += ", ";
         out += pair.device.counted(pair.count);
         first = false;

@@ -24,6 +24,9 @@ struct IntercomDepartment {
     // The department's device kinds with the number of its roles of each.
     std::vector<IntercomDeviceCount> mix() const;
     std::string summary() const;
+    // The summary of this department's code and words over `roles`, some of
+    // its roles in their order (those a search keeps), none of them copied.
+    std::string summaryOf(const std::vector<const IntercomRole*>& roles) const;
 
     bool operator==(const IntercomDepartment&) const = default;
 };

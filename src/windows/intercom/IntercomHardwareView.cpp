@@ -7,18 +7,17 @@ IntercomHardwareView::IntercomHardwareView(std::shared_ptr<const IntercomIndex> 
     : IntercomTablesPage(IntercomHardwarePageModel::title,
                          stations ? ShownText(IntercomHardwarePageModel::liveDescription)
                                   : ShownText(IntercomHardwarePageModel::saveDescription),
-                         IntercomHardwarePageModel::countsWidth, parent),
-      index_(std::move(index)),
-      stations_(stations) {
-    setQuery(query);
-}
-
-void IntercomHardwareView::setQuery(const Query& query) {
-    model_.emplace(*index_, query, stations_);
-    headingView()->setCounts(model_->counts);
-    std::vector<const StripedTable*> tables;
-    for (const StripedTable& table : model_->tables) tables.push_back(&table);
-    showTables(tables);
+                         IntercomHardwarePageModel::countsWidth, parent) {
+    const bool away = index->system().units.size() > IntercomHardwarePageModel::madeAtOnceUpTo;
+    // The stations are the opened file's, which the index shares the life of.
+    follow(
+        [index, stations](const Query& query) {
+            auto model = std::make_shared<const IntercomHardwarePageModel>(*index, query, stations);
+            Shown shown{model, model->counts, {}};
+            for (const StripedTable& table : model->tables) shown.tables.push_back(&table);
+            return shown;
+        },
+        away, query);
 }
 
 }  // namespace rigmere

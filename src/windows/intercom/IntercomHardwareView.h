@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 
 #include "windows/intercom/IntercomTablesPage.h"
 #include "windows/intercom/model/IntercomHardwarePageModel.h"
@@ -8,19 +7,17 @@
 namespace rigmere {
 
 // The hardware page: the base station's network, transceivers, units and
-// audio ports, with a snapshot's live status where the file has one.
+// audio ports, with a snapshot's live status where the file has one. A save
+// of many units has its tables made away from the window.
 class IntercomHardwareView : public IntercomTablesPage {
 public:
     IntercomHardwareView(std::shared_ptr<const IntercomIndex> index, const Query& query,
                          const IntercomStations* stations, QWidget* parent = nullptr);
 
-    void setQuery(const Query& query) override;
-    const IntercomHardwarePageModel& model() const { return *model_; }
-
-private:
-    std::shared_ptr<const IntercomIndex> index_;
-    const IntercomStations* stations_;
-    std::optional<IntercomHardwarePageModel> model_;
+    // The tables shown; only once `tablesShown`.
+    const IntercomHardwarePageModel& model() const {
+        return *static_cast<const IntercomHardwarePageModel*>(shownModel());
+    }
 };
 
 }  // namespace rigmere

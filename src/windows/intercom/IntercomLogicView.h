@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 
 #include "windows/intercom/IntercomTablesPage.h"
 #include "windows/intercom/model/IntercomLogicPageModel.h"
@@ -8,17 +7,14 @@
 namespace rigmere {
 
 // The GPIO and logic page: the base station's GPIO, its logic events, the
-// station GPIO in use and the beltpack logic inputs.
+// station GPIO in use and the beltpack logic inputs. A save of many roles
+// has its tables made away from the window.
 class IntercomLogicView : public IntercomTablesPage {
 public:
     IntercomLogicView(std::shared_ptr<const IntercomIndex> index, const Query& query, QWidget* parent = nullptr);
 
-    void setQuery(const Query& query) override;
-    const IntercomLogicPageModel& model() const { return *model_; }
-
-private:
-    std::shared_ptr<const IntercomIndex> index_;
-    std::optional<IntercomLogicPageModel> model_;
+    // The tables shown; only once `tablesShown`.
+    const IntercomLogicPageModel& model() const { return *static_cast<const IntercomLogicPageModel*>(shownModel()); }
 };
 
 }  // namespace rigmere

@@ -7,16 +7,15 @@ IntercomProgramsView::IntercomProgramsView(std::shared_ptr<const IntercomIndex> 
     : IntercomTablesPage(IntercomProgramsPageModel::title,
                          stations ? ShownText(IntercomProgramsPageModel::liveSubtitle)
                                   : ShownText(IntercomProgramsPageModel::saveSubtitle),
-                         IntercomProgramsPageModel::countsWidth, parent),
-      index_(std::move(index)),
-      stations_(stations) {
-    setQuery(query);
-}
-
-void IntercomProgramsView::setQuery(const Query& query) {
-    model_.emplace(*index_, query, stations_);
-    headingView()->setCounts(model_->counts);
-    showTables(model_->tables());
+                         IntercomProgramsPageModel::countsWidth, parent) {
+    const bool away = index->roles().size() > IntercomProgramsPageModel::madeAtOnceUpTo;
+    // The stations are the opened file's, which the index shares the life of.
+    follow(
+        [index, stations](const Query& query) {
+            auto model = std::make_shared<const IntercomProgramsPageModel>(*index, query, stations);
+            return Shown{model, model->counts, model->tables()};
+        },
+        away, query);
 }
 
 }  // namespace rigmere

@@ -53,6 +53,20 @@ DeviceLines deviceLines(const Model::Row& row) {
     return lines;
 }
 
+double guessLine(const Model::Row& row, const IntercomRolesCanvas::GuessMetrics& m) {
+    double device = m.deviceLine;
+    for (const auto* text : {&row.units, &row.held})
+        if (*text) device += unitGap + m.unitLine;
+    double keys = 0;
+    for (size_t i = 0; i < row.keys.size(); ++i) {
+        double h = 0;
+        for (const auto& cell : row.keys[i])
+            if (cell) h = std::max(h, IntercomKeyCellPaint::estimate(*cell, m.cells));
+        keys += (i ? lineGap : 0) + h;
+    }
+    return std::max({m.nameLine, device, keys}) + 2 * rowPadY;
+}
+
 double deviceHeight(const Model::Row& row) { return deviceLines(row).height; }
 
 double keysHeight(const Model::Row& row, double width) {
@@ -74,8 +88,24 @@ IntercomRolesCanvas::IntercomRolesCanvas(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void IntercomRolesCanvas::setModel(const IntercomRolesModel* model) {
+IntercomRolesCanvas::GuessMetrics IntercomRolesCanvas::guessMetrics() {
+    return {IntercomKeyCellPaint::metrics(), QFontMetricsF(nameFont()).height(), QFontMetricsF(deviceFont()).height(),
+            QFontMetricsF(unitFont()).height()};
+}
+
+std::vector<double> IntercomRolesCanvas::guesses(const IntercomRolesModel& model, const GuessMetrics& metrics,
+                                                 const std::function<bool()>& overtaken) {
+    std::vector<double> heights;
+    for (const auto& block : model.blocks) {
+        if (overtaken && overtaken()) break;
+        for (const auto& row : block.rows) heights.push_back(guessLine(row, metrics));
+    }
+    return heights;
+}
+
+void IntercomRolesCanvas::setModel(const IntercomRolesModel* model, std::shared_ptr<const std::vector<double>> guesses) {
     model_ = model;
+    guesses_ = std::move(guesses);
     laidWidth_ = -1;
     measured_ = 0;
     updateGeometry();
@@ -97,27 +127,19 @@ void IntercomRolesCanvas::layOut(double width) const {
         return;
     }
     // Guesses from the faces' line heights: names, devices and units on one
-    // line each, the keys' names too.
-    const auto cells = IntercomKeyCellPaint::metrics();
-    const double nameLine = QFontMetricsF(nameFont()).height();
-    const double deviceLine = QFontMetricsF(deviceFont()).height(), unitLine = QFontMetricsF(unitFont()).height();
+    // line each, the keys' names too. They hold at every width.
+    size_t rows = 0;
+    for (const auto& block : model_->blocks) rows += block.rows.size();
+    if (!guesses_ || guesses_->size() != rows)
+        guesses_ = std::make_shared<const std::vector<double>>(guesses(*model_, guessMetrics()));
+    lines_.reserve(rows);
+    size_t line = 0;
     for (size_t b = 0; b < model_->blocks.size(); ++b) {
         const auto& block = model_->blocks[b];
         const double top = height_;
         double y = top + bandHeight + headingHeight;
         for (size_t r = 0; r < block.rows.size(); ++r) {
-            const auto& row = block.rows[r];
-            double device = deviceLine;
-            for (const auto* text : {&row.units, &row.held})
-                if (*text) device += unitGap + unitLine;
-            double keys = 0;
-            for (size_t i = 0; i < row.keys.size(); ++i) {
-                double h = 0;
-                for (const auto& cell : row.keys[i])
-                    if (cell) h = std::max(h, IntercomKeyCellPaint::estimate(*cell, cells));
-                keys += (i ? lineGap : 0) + h;
-            }
-            const double h = std::max({nameLine, device, keys}) + 2 * rowPadY;
+            const double h = (*guesses_)[line++];
             lines_.push_back({b, r, y, h, QRectF(), false});
             y += h;
         }

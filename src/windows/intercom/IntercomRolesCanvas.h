@@ -1,8 +1,10 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "windows/intercom/IntercomKeyCellPaint.h"
 #include "windows/intercom/model/IntercomRolesModel.h"
 
 namespace rigmere {
@@ -17,7 +19,22 @@ class IntercomRolesCanvas : public QWidget {
 public:
     explicit IntercomRolesCanvas(QWidget* parent = nullptr);
 
-    void setModel(const IntercomRolesModel* model);
+    // The faces' line heights a line's height is guessed from, read here on
+    // the window's thread so that the guesses can be made away from it.
+    struct GuessMetrics {
+        IntercomKeyCellPaint::Metrics cells;
+        double nameLine = 0, deviceLine = 0, unitLine = 0;
+    };
+    static GuessMetrics guessMetrics();
+    // Every role line's guessed height, the blocks' rows one after another:
+    // arithmetic on the model, no text laid out. Gives up (unfinished) once
+    // `overtaken` says so.
+    static std::vector<double> guesses(const IntercomRolesModel& model, const GuessMetrics& metrics,
+                                       const std::function<bool()>& overtaken = {});
+
+    // `guesses`, when given, are the model's lines' guessed heights made
+    // beforehand; otherwise they are made here.
+    void setModel(const IntercomRolesModel* model, std::shared_ptr<const std::vector<double>> guesses = nullptr);
     std::function<void(const IntercomRolesModel::Row& row)> openRole;
 
     bool hasHeightForWidth() const override { return true; }
@@ -57,6 +74,7 @@ private:
     void paintLine(QPainter& painter, const LineBox& line) const;
 
     const IntercomRolesModel* model_ = nullptr;
+    mutable std::shared_ptr<const std::vector<double>> guesses_;
     mutable double laidWidth_ = -1;
     mutable double height_ = 0;
     mutable std::vector<BlockBox> blocks_;

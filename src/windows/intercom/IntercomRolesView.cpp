@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "windows/common/Faces.h"
+#include "windows/common/FreedAway.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
@@ -133,7 +136,7 @@ private:
 
 IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
                                      std::vector<const IntercomDepartment*> departments, const IntercomStations* stations,
-                                     std::function<void(const IntercomItem&)> open, QWidget* parent)
+                                     std::function<void(const IntercomItem&)> open, const Query& query, QWidget* parent)
     : QWidget(parent),
       index_(std::move(index)),
       departments_(std::move(departments)),
@@ -159,16 +162,64 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
     canvas_->openRole = [this](const IntercomRolesModel::Row& row) {
         if (open_) open_(IntercomItem::role(row.roleId, row.ordinal));
     };
-    setQuery(Query());
+    size_t roles = 0;
+    for (const IntercomDepartment* department : departments_) roles += department->roles.size();
+    away_ = roles > IntercomRolesModel::madeAtOnceUpTo;
+    if (away_) {
+        model_ = std::make_shared<const IntercomRolesModel>(
+            IntercomRolesModel::headingOnly(*index_, departments_, stations_));
+        heading_->setModel(model_.get());
+    }
+    makeTables(query);
 }
 
-IntercomRolesView::~IntercomRolesView() = default;
+IntercomRolesView::~IntercomRolesView() {
+    // The painted parts read the model: they let go of it first.
+    heading_->setModel(nullptr);
+    canvas_->setModel(nullptr);
+    if (away_) FreedAway::letGo(std::move(model_));
+}
 
 void IntercomRolesView::setQuery(const Query& query) {
-    auto model = std::make_unique<IntercomRolesModel>(*index_, departments_, query, stations_);
-    heading_->setModel(model.get());
-    canvas_->setModel(model.get());
-    model_ = std::move(model);
+    if (query == asked_) return;
+    makeTables(query);
+}
+
+void IntercomRolesView::makeTables(const Query& query) {
+    asked_ = query;
+    const uint64_t asked = ++*made_;
+    if (!away_) {
+        showTables(std::make_shared<const IntercomRolesModel>(*index_, departments_, query, stations_), nullptr, query);
+        return;
+    }
+    ReadQueue::runFor(
+        this,
+        [this, index = index_, departments = departments_, stations = stations_, query,
+         metrics = IntercomRolesCanvas::guessMetrics(), latest = made_, asked]() -> ReadQueue::Then {
+            const auto overtaken = [&] { return *latest != asked; };
+            if (overtaken()) return {};
+            auto model = std::make_shared<const IntercomRolesModel>(*index, departments, query, stations, overtaken);
+            if (overtaken()) return {};
+            auto guesses = std::make_shared<const std::vector<double>>(
+                IntercomRolesCanvas::guesses(*model, metrics, overtaken));
+            return [this, model, guesses, query, latest, asked]() mutable {
+                // Tables overtaken meanwhile are freed where they were made.
+                if (*latest == asked) showTables(std::move(model), std::move(guesses), query);
+                else FreedAway::letGo(std::move(model));
+            };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void IntercomRolesView::showTables(std::shared_ptr<const IntercomRolesModel> model,
+                                   std::shared_ptr<const std::vector<double>> guesses, const Query& query) {
+    auto previous = std::exchange(model_, std::move(model));
+    heading_->setModel(model_.get());
+    canvas_->setModel(model_.get(), std::move(guesses));
+    query_ = query;
+    tablesShown_ = true;
+    // Thousands of rows take a frame's time to free.
+    if (away_) FreedAway::letGo(std::move(previous));
 }
 
 }  // namespace rigmere

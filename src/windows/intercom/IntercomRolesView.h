@@ -1,5 +1,7 @@
 #pragma once
 #include <QWidget>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,25 +18,44 @@ class IntercomRolesHeading;
 
 // The roles page: the heading with the count, the key legend and (for a
 // snapshot) the station note, then the department tables. Made for the
-// Roles item with every department, or for one department's item.
+// Roles item with every department, or for one department's item. The
+// tables of many roles are made away from the window, with their lines'
+// guessed heights: the page shows its heading alone until its first tables
+// come, and a new search keeps the tables shown until its own come.
 class IntercomRolesView : public QWidget {
 public:
     IntercomRolesView(std::shared_ptr<const IntercomIndex> index, std::vector<const IntercomDepartment*> departments,
                       const IntercomStations* stations, std::function<void(const IntercomItem&)> open,
-                      QWidget* parent = nullptr);
+                      const Query& query = Query(), QWidget* parent = nullptr);
     ~IntercomRolesView() override;
 
-    // A new search builds the tables again; nothing else does.
+    // A new search makes the tables again; nothing else does.
     void setQuery(const Query& query);
+    // The page shown: the heading alone until the first tables come.
     const IntercomRolesModel& model() const { return *model_; }
+    bool tablesShown() const { return tablesShown_; }
+    // The search the tables shown were made for.
+    const Query& query() const { return query_; }
     IntercomRolesCanvas* canvas() const { return canvas_; }
 
 private:
+    void makeTables(const Query& query);
+    void showTables(std::shared_ptr<const IntercomRolesModel> model, std::shared_ptr<const std::vector<double>> guesses,
+                    const Query& query);
+
     std::shared_ptr<const IntercomIndex> index_;
     std::vector<const IntercomDepartment*> departments_;
     const IntercomStations* stations_;
     std::function<void(const IntercomItem&)> open_;
-    std::unique_ptr<IntercomRolesModel> model_;
+    // Whether the tables are made away from the window.
+    bool away_ = false;
+    std::shared_ptr<const IntercomRolesModel> model_;
+    bool tablesShown_ = false;
+    Query query_;
+    // The search last asked for, and a count of the asks: tables still
+    // being made for an earlier one give up, and are dropped.
+    Query asked_;
+    std::shared_ptr<std::atomic<uint64_t>> made_ = std::make_shared<std::atomic<uint64_t>>(0);
     IntercomRolesHeading* heading_;
     QScrollArea* scroll_;
     IntercomRolesCanvas* canvas_;

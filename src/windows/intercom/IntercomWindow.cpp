@@ -232,15 +232,9 @@ QWidget* IntercomWindow::makePage() {
     case Page::roles: {
         std::vector<const IntercomDepartment*> all;
         for (const auto& department : file_->index()->departments()) all.push_back(&department);
-        auto* view = new IntercomRolesView(index(), std::move(all), file_->stations(), open);
-        view->setQuery(query());
-        return view;
+        return new IntercomRolesView(index(), std::move(all), file_->stations(), open, query());
     }
-    case Page::department: {
-        auto* view = new IntercomRolesView(index(), {route_.department}, file_->stations(), open);
-        view->setQuery(query());
-        return view;
-    }
+    case Page::department: return new IntercomRolesView(index(), {route_.department}, file_->stations(), open, query());
     case Page::overview: return new IntercomOverview(file_, notes_, *exporter_, open);
     case Page::channels: return new IntercomChannelsView(index(), notes_, query(), open);
     case Page::channel: return new IntercomChannelView(index(), *route_.channel, notes_, open);

@@ -16,6 +16,7 @@
 #include "ReadGate.h"
 #include "ReadWaits.h"
 #include "intercom/IntercomFile.h"
+#include "windows/common/ShownSentence.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/intercom/IntercomChangeTableView.h"
 #include "windows/intercom/IntercomCompareView.h"
@@ -252,6 +253,60 @@ TEST(IntercomDetailPages, ALongComparisonsRowsAreChosenAwayFromTheWindow) {
     ASSERT_FALSE(page->table()->rows().empty());
     EXPECT_LT(page->table()->rows().size(), every);
     expectRowsOf(Query("Chief"));
+}
+
+// A save of many units has its Hardware page's tables made away from the
+// window: while the pages' line is held the page shows its heading alone,
+// and a search leaves the tables shown as they were; then the page shows
+// the tables a page made at once shows for that search, row for row.
+TEST(IntercomDetailPages, TheHardwareTablesOfManyUnitsAreMadeAwayFromTheWindow) {
+    const auto file = save({.roles = int(IntercomHardwarePageModel::madeAtOnceUpTo) + 40, .channels = 4, .keysPerRole = 1});
+    const auto madeAtOnce = [&](const IntercomHardwareView& page, const char* search) {
+        const IntercomHardwarePageModel atOnce(*indexOf(file), Query(search), nullptr);
+        EXPECT_EQ(page.query().raw(), search);
+        EXPECT_EQ(page.headingView()->counts(), shownText(atOnce.counts)) << search;
+        EXPECT_EQ(page.tables().size(), atOnce.tables.size());
+        for (size_t i = 0; i < atOnce.tables.size() && i < page.tables().size(); ++i)
+            EXPECT_TRUE(page.tables()[i]->table() == atOnce.tables[i]) << search << ", table " << i;
+        return atOnce.tables[3].rows.size() + atOnce.tables[4].rows.size();
+    };
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::overview));
+    window.resize(1440, 900);
+    QPointer<IntercomHardwareView> page;
+    QObject holder;
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.setSelection(IntercomItem::of(Case::hardware));
+        page = dynamic_cast<IntercomHardwareView*>(window.page());
+        ASSERT_TRUE(page);
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->tablesShown()) << "the tables were made on the window's thread";
+        EXPECT_TRUE(page->tables().empty());
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->tablesShown());
+    const size_t everyUnit = madeAtOnce(*page, "");
+    EXPECT_GT(everyUnit, IntercomHardwarePageModel::madeAtOnceUpTo);
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.searchField()->setText(QStringLiteral("Pack 1"));
+        window.searchField()->setText(QStringLiteral("Pack 12"));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->query().raw(), "") << "the tables were made on the window's thread";
+        EXPECT_EQ(page->tables()[3]->table().rows.size() + page->tables()[4]->table().rows.size(), everyUnit);
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    const size_t kept = madeAtOnce(*page, "Pack 12");
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, everyUnit);
 }
 
 TEST(IntercomDetailPages, CompareFailureShowsItsAlertOnce) {

@@ -20,6 +20,7 @@
 #include "ExportWaits.h"
 #include "FakePanels.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ReadWaits.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/CutTextTip.h"
@@ -413,6 +414,80 @@ TEST(IntercomWindow, RolesCanvasMeasuresOnlyTheLinesItPaints) {
     for (size_t r = 0; r < 3 && r < rows.size(); ++r)
         EXPECT_EQ(painted.nameRect(rows[r].roleId), whole.nameRect(rows[r].roleId)) << "role " << r;
     EXPECT_EQ(painted.measuredLines(), shown);  // those lines were measured when painted
+}
+
+// A page of many roles has its tables made away from the window: while the
+// pages' line is held the page shows its heading alone, and a search typed
+// leaves the tables shown as they were; then it shows the tables a page
+// made at once shows for that search, the same roles in the same order with
+// the same texts. A page left meanwhile drops what comes for it.
+TEST(IntercomWindow, TheTablesOfManyRolesAreMadeAwayFromTheWindow) {
+    const int roles = int(IntercomRolesModel::madeAtOnceUpTo) + 40;
+    const auto file = save({.roles = roles, .channels = 16, .keysPerRole = 4});
+    std::vector<const IntercomDepartment*> all;
+    for (const auto& d : file->index()->departments()) all.push_back(&d);
+    const auto madeAtOnce = [&](const IntercomRolesModel& shown, const char* search) {
+        const IntercomRolesModel atOnce(*file->index(), all, Query(search), nullptr);
+        EXPECT_EQ(shown.count, atOnce.count) << search;
+        EXPECT_TRUE(shown.blocks == atOnce.blocks) << search;
+        return atOnce.blocks.size();
+    };
+    const int64_t firstRole = file->index()->departments().front().roles.front().id;
+    IntercomWindow window(file, dispatch(), memoryNotes(), IntercomItem::of(Case::overview));
+    window.resize(1440, 900);
+    QPointer<IntercomRolesView> page;
+    {
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.setSelection(IntercomItem::of(Case::roles));
+        page = dynamic_cast<IntercomRolesView*>(window.page());
+        ASSERT_TRUE(page);
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->tablesShown()) << "the tables were made on the window's thread";
+        EXPECT_EQ(page->model().title, "Roles");
+        EXPECT_TRUE(page->model().blocks.empty());
+        EXPECT_TRUE(page->canvas()->nameRect(firstRole).isEmpty());
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->tablesShown());
+    EXPECT_EQ(page->query().raw(), "");
+    EXPECT_EQ(madeAtOnce(page->model(), ""), file->index()->departments().size());
+    EXPECT_FALSE(page->canvas()->nameRect(firstRole).isEmpty());
+    const ShownText everyRole = page->model().count;
+    {
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        for (const char* typed : {"c", "ch", "chi", "chie", "chief"})
+            window.searchField()->setText(QString::fromUtf8(typed));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->query().raw(), "") << "the tables were made on the window's thread";
+        EXPECT_EQ(page->model().count, everyRole);
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->window(), &window);
+    EXPECT_EQ(page->query().raw(), "chief");
+    EXPECT_GT(madeAtOnce(page->model(), "chief"), 0u);
+    EXPECT_NE(page->model().count.text().find(" of "), std::string::npos);
+    {
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        window.searchField()->clear();
+        window.setSelection(IntercomItem::of(Case::overview));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(page);
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    EXPECT_TRUE(dynamic_cast<IntercomOverview*>(window.page()));
 }
 
 TEST(IntercomWindow, RoleLinesWrapTheirUnitsAndStations) {

@@ -22,6 +22,9 @@ struct IntercomHardwarePageModel {
         "What the configuration sets up on the base station: what is configured, not what is plugged in. The "
         "transceiver, station and beltpack tables add what this snapshot's live status reported.";
     static constexpr double countsWidth = 420;
+    // A save of more units than this has the page's tables made away from
+    // the window: each search sorts and words every unit.
+    static constexpr size_t madeAtOnceUpTo = 2000;
 
     ShownText description;
     ShownText counts;  // "3 transceivers · 12 E1 positions · 40 units · 1 port"

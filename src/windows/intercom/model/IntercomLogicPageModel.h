@@ -18,6 +18,9 @@ struct IntercomLogicPageModel {
         "What the save ties to the base station's inputs and outputs, its logic events, and what roles set on their "
         "units' GPIO and logic inputs.";
     static constexpr double countsWidth = 380;
+    // A save of more roles than this has the page's tables made away from
+    // the window: each search walks every role.
+    static constexpr size_t madeAtOnceUpTo = 2000;
 
     ShownText counts;  // "3 of 8 in use · 1 logic event · 5 station inputs"
     StripedTable gpio, events, stationGPIO, logicInputs;

@@ -23,6 +23,9 @@ struct IntercomProgramsPageModel {
         "What the save sets as program: each HelixNet station's rear program input and the base station's program "
         "port, the channels each is sent to, the roles set to hear it, and the keys roles take program on.";
     static constexpr double countsWidth = 440;
+    // A save of more roles than this has the page's tables made away from
+    // the window: each search walks every role.
+    static constexpr size_t madeAtOnceUpTo = 2000;
 
     ShownText subtitle;
     ShownText counts;  // "2 station inputs · 1 on · 2 sent to a channel · 3 program keys"

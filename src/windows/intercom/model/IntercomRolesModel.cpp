@@ -91,28 +91,31 @@ std::vector<IntercomRolesModel::KeyLine> IntercomRolesModel::keyLines(const Inte
 
 IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
                                        const std::vector<const IntercomDepartment*>& departments, const Query& query,
-                                       const IntercomStations* stations) {
+                                       const IntercomStations* stations, const std::function<bool()>& overtaken) {
     size_t total = 0, shown = 0;
     for (const IntercomDepartment* department : departments) {
         total += department->roles.size();
-        IntercomDepartment kept{department->code, department->words, {}};
+        if (overtaken && overtaken()) return;
         // Where each kept role stands in the index's roles, which hold the
         // departments one after another.
         const std::optional<size_t> start = index.firstPlace(*department);
+        std::vector<const IntercomRole*> kept;
         std::vector<size_t> ordinals;
         for (size_t i = 0; i < department->roles.size(); ++i) {
             const IntercomRole& role = department->roles[i];
             if (!index.matches(role, query)) continue;
-            kept.roles.push_back(role);
+            kept.push_back(&role);
             ordinals.push_back(start ? index.ordinal(*start + i) : 0);
         }
-        if (kept.roles.empty()) continue;
-        shown += kept.roles.size();
+        if (kept.empty()) continue;
+        shown += kept.size();
         // The department words its summary with each name through its step.
-        Block block{kept.code, ShownText::name(kept.title()), ShownText::worded(kept.summary()), {}};
-        block.rows.reserve(kept.roles.size());
-        for (size_t i = 0; i < kept.roles.size(); ++i) {
-            const IntercomRole& role = kept.roles[i];
+        Block block{department->code, ShownText::name(department->title()),
+                    ShownText::worded(department->summaryOf(kept)), {}};
+        block.rows.reserve(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            if (i % 256 == 255 && overtaken && overtaken()) return;
+            const IntercomRole& role = *kept[i];
             Row row;
             row.roleId = role.id;
             row.ordinal = ordinals[i];
@@ -129,21 +132,35 @@ IntercomRolesModel::IntercomRolesModel(const IntercomIndex& index,
         }
         blocks.push_back(std::move(block));
     }
+    wordHeading(index, departments, stations);
+    if (query.isEmpty())
+        count = shownCount(total, "role");
+    else
+        count = ShownText::number(static_cast<long long>(shown)) + " of " + ShownText::number(static_cast<long long>(total));
+    noMatch = "No role matches \u201C" + ShownText::name(query.raw()) + "\u201D.";
+}
+
+IntercomRolesModel IntercomRolesModel::headingOnly(const IntercomIndex& index,
+                                                   const std::vector<const IntercomDepartment*>& departments,
+                                                   const IntercomStations* stations) {
+    IntercomRolesModel model;
+    model.wordHeading(index, departments, stations);
+    return model;
+}
+
+void IntercomRolesModel::wordHeading(const IntercomIndex& index,
+                                     const std::vector<const IntercomDepartment*>& departments,
+                                     const IntercomStations* stations) {
     if (departments.size() == 1) {
         title = ShownText::name(departments.front()->title());
         if (const auto& shown = departments.front()->words) words = ShownText::name(*shown);
     } else {
         title = "Roles";
     }
-    if (query.isEmpty())
-        count = shownCount(total, "role");
-    else
-        count = ShownText::number(static_cast<long long>(shown)) + " of " + ShownText::number(static_cast<long long>(total));
     if (stations)
         stationNote = "A station named under a wired role is the one that held it when this snapshot was made (" +
                       ShownText::number(stations->holding()) + " reported a role). A configuration alone never says.";
     if (std::string usual = index.usualBehaviourName(); !usual.empty()) usualBehaviour = ShownText::name(usual);
-    noMatch = "No role matches \u201C" + ShownText::name(query.raw()) + "\u201D.";
 }
 
 }  // namespace rigmere

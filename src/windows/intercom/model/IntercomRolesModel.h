@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +79,29 @@ struct IntercomRolesModel {
     std::vector<Block> blocks;
     ShownText noMatch;                     // shown when no block is left
 
+    // A page of more roles than this has its tables made away from the
+    // window: a walk of every role, each worded with its keys.
+    static constexpr size_t madeAtOnceUpTo = 2000;
+
+    // The page with the tables of the roles `query` keeps. The walk of the
+    // roles gives up (leaving the tables unfinished) once `overtaken` says so.
     IntercomRolesModel(const IntercomIndex& index, const std::vector<const IntercomDepartment*>& departments,
-                       const Query& query, const IntercomStations* stations);
+                       const Query& query, const IntercomStations* stations,
+                       const std::function<bool()>& overtaken = {});
+    // The heading alone, with no count, for a page whose tables are still
+    // being made: nothing in it walks the roles.
+    static IntercomRolesModel headingOnly(const IntercomIndex& index,
+                                          const std::vector<const IntercomDepartment*>& departments,
+                                          const IntercomStations* stations);
 
     // The slots 0 … n−1 (n at least 1) cut into lines of five.
     static std::vector<KeyLine> keyLines(const IntercomRole& role, const IntercomIndex& index, const Query& query);
+
+private:
+    IntercomRolesModel() = default;
+    // The title, words, station note and legend: what the roles' walk does not change.
+    void wordHeading(const IntercomIndex& index, const std::vector<const IntercomDepartment*>& departments,
+                     const IntercomStations* stations);
 };
 
 }  // namespace rigmere

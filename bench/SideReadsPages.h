@@ -179,11 +179,6 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
         {IntercomItem::of(IntercomItem::Case::hardware), "Hardware"},
         {IntercomItem::role(file->index()->roles().back().id), "last role's"}};
     for (const auto& [item, name] : otherPages) {
-        // The Programs page of the large save lists every station input
-        // (3,333) with every role that hears it (about 3,750 each), the
-        // index's list of them a copy of each role: more memory than the
-        // machine has. Visited in the smoke run only.
-        if (!smoke && item.which == IntercomItem::Case::programs) continue;
         print(std::string("intercom, the ") + name + " page",
               measure([&] { window.setSelection(item); },
                       [&] { return window.selection() == item && window.page() && searched("")(); }));

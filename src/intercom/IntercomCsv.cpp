@@ -152,7 +152,7 @@ std::string intercomPrograms(const IntercomIndex& index, const IntercomStations*
         bool station = source.kind == IntercomProgramSource::Kind::stationInput;
         std::vector<std::string> heard;
         if (source.on)
-            for (const auto& role : source.heardBy) heard.push_back(role.name);
+            for (const IntercomRole* role : source.heardBy) heard.push_back(role->name);
         rows.push_back({"Program source", source.name, source.comesIn(), station ? (source.on ? "On" : "Off") : "",
                         joined(source.channels, "; "), joined(heard, "; ")});
     }

@@ -320,7 +320,7 @@ std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
             inRoleOrder(positions);
             for (size_t position : positions) {
                 const auto& listener = orderedRoles_[position];
-                if (listener.device.isHelixNet() && listener.id != role.id) source.heardBy.push_back(listener);
+                if (listener.device.isHelixNet() && listener.id != role.id) source.heardBy.push_back(&listener);
             }
         }
         out.push_back(std::move(source));
@@ -362,7 +362,7 @@ std::vector<IntercomProgramSource> IntercomIndex::programSources() const {
             if (targetsPort) positions.push_back(position);
         }
         inRoleOrder(positions);
-        for (size_t position : positions) source.heardBy.push_back(orderedRoles_[position]);
+        for (size_t position : positions) source.heardBy.push_back(&orderedRoles_[position]);
         out.push_back(std::move(source));
     }
     return out;

@@ -1,5 +1,6 @@
 #include "intercom/IntercomRole.h"
 
+#include <algorithm>
 #include <array>
 
 #include "intercom/IntercomSystem.h"
@@ -145,6 +146,15 @@ std::optional<IntercomProgramSource::Kind> IntercomProgramSource::kindFromRaw(st
     if (raw == "Station program input") return Kind::stationInput;
     if (raw == "Base station port") return Kind::basePort;
     return std::nullopt;
+}
+
+bool IntercomProgramSource::operator==(const IntercomProgramSource& other) const {
+    const auto sameRoles = [](const std::vector<const IntercomRole*>& a, const std::vector<const IntercomRole*>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const IntercomRole* x, const IntercomRole* y) { return x == y || *x == *y; });
+    };
+    return kind == other.kind && name == other.name && named == other.named && role == other.role &&
+           port == other.port && on == other.on && channels == other.channels && sameRoles(heardBy, other.heardBy);
 }
 
 std::string IntercomProgramSource::id() const {

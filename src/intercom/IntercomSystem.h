@@ -67,7 +67,10 @@ struct IntercomProgramSource {
     std::string port;
     bool on = true;
     std::vector<std::string> channels;
-    std::vector<IntercomRole> heardBy;
+    // Into the index the sources came from: a program input heard on every
+    // station of a large save lists thousands of roles, once each for each
+    // input, and copies of them would outgrow the machine.
+    std::vector<const IntercomRole*> heardBy;
 
     // "Station program input" and "Base station port", and back.
     static std::string_view rawValue(Kind kind);
@@ -76,7 +79,8 @@ struct IntercomProgramSource {
     std::string id() const;
     std::string comesIn() const;
 
-    bool operator==(const IntercomProgramSource&) const = default;
+    // The roles heard by compare as roles, wherever they are kept.
+    bool operator==(const IntercomProgramSource& other) const;
 };
 
 // One use of a channel by a role: on a key slot, or as program.

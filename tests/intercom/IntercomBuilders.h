@@ -61,6 +61,12 @@ inline IntercomSetting setting(std::string field, std::string value) {
     return s;
 }
 
+inline std::vector<std::string> namesOf(const std::vector<const IntercomRole*>& roles) {
+    std::vector<std::string> names;
+    for (const IntercomRole* role : roles) names.push_back(role->name);
+    return names;
+}
+
 inline std::vector<std::string> namesOf(const std::vector<IntercomRole>& roles) {
     std::vector<std::string> out;
     for (const auto& r : roles) out.push_back(r.name);

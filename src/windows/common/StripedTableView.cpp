@@ -45,9 +45,19 @@ constexpr double maxGrowth = 2;
 // Tables of up to this many rows are measured whole at once: too few for
 // guesses to save anything worth a height that moves.
 constexpr size_t measuredWhole = 256;
-// Tables of up to this many rows are measured on the window's thread, at
-// once; a longer one away from it, its every cell read there.
+// Tables of up to this many rows, and this many bytes of text, are measured
+// on the window's thread, at once; a longer one away from it, its every cell
+// read there.
 constexpr size_t measuredAtOnce = 20000;
+constexpr size_t bytesMeasuredAtOnce = size_t(4) << 20;
+
+bool measuresAtOnce(const StripedTable& table) {
+    if (table.rows.size() > measuredAtOnce) return false;
+    size_t bytes = 0;
+    for (const auto& row : table.rows)
+        for (const auto& cell : row) bytes += cell.text().size();
+    return bytes <= bytesMeasuredAtOnce;
+}
 // How many widths a table keeps its layout for.
 constexpr size_t keptWidths = 3;
 
@@ -139,7 +149,7 @@ void StripedTableView::measureTable() {
     const uint64_t asked = ++*measureAsked_;
     const size_t cells = table_->rows.size() * table_->columns.size();
     exact_.assign(cells, false);
-    if (table_->rows.size() <= measuredAtOnce) {
+    if (measuresAtOnce(*table_)) {
         measuring_ = false;
         return adopt(measure(*table_, measuringFaces()));
     }
@@ -295,7 +305,12 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
         if (LatinWidth::surelyFits(estimate, width)) return 1;
         if (!table_->wraps && LatinWidth::surelyOverflows(estimate, width)) return mostLines();
     }
-    if (!breaks) {
+    // A wrapping text longer than a line of this width could hold, however
+    // narrow its letters, goes straight to its layout, which shapes only
+    // what its lines can show: measuring it whole would shape all of it.
+    const auto& metrics = column == 0 ? first_ : other_;
+    const bool overLine = table_->wraps && double(text.size()) > width / std::max(1.0, metrics.lineHeight / 6) + 2;
+    if (!breaks && !overLine) {
         const double exact = cellWidth(row, column);
         // Laying a line out can break a text whose measured advance fits by
         // a hair, so only a clear fit is taken as one line.

@@ -465,3 +465,22 @@ TEST(StripedTableView, ALongTableIsMeasuredAwayFromTheWindowWholeAllTheSame) {
     const double colourWidth = QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QStringLiteral("#1E90FF"));
     EXPECT_GE(drawnWidth(), colourWidth + 2);
 }
+
+// A table of few rows whose cells each list thousands of names (who hears
+// a program input on a large save) is as much to read as a long one.
+TEST(StripedTableView, AFewRowsOfManyMegabytesAreMeasuredAwayFromTheWindow) {
+    std::string names;
+    for (int i = 0; names.size() < 120000; ++i) names += (i ? ", " : "") + std::string("Beltpack ") + std::to_string(i);
+    StripedTable table;
+    table.columns = {{"Program", 190.0}, {"Heard by", std::nullopt}};
+    table.wraps = true;
+    for (int i = 0; i < 60; ++i) table.rows.push_back({"Input " + ShownText::number(i), ShownText::name(names)});
+    StripedTableView view(table);
+    EXPECT_TRUE(view.measuring());
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_FALSE(view.measuring());
+    view.resize(700, view.heightForWidth(700));
+    // Each list wraps to the most lines a cell shows, cut there.
+    const double lineHeight = QFontMetricsF(Faces::sans(12.5)).height();
+    EXPECT_GT(view.rowRect(59).height(), (mostRowLines - 1) * lineHeight);
+}

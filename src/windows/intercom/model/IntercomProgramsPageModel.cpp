@@ -54,7 +54,7 @@ IntercomProgramsPageModel::IntercomProgramsPageModel(const IntercomIndex& index,
              ShownText::number(static_cast<long long>(sent)) +
              " sent to a channel \u00B7 " + counted(programKeys.size(), "program key");
 
-    const auto roleName = [](const IntercomRole& role) { return role.name; };
+    const auto roleName = [](const IntercomRole* role) { return role->name; };
     sources.title = "Program sources";
     sources.columns = {{"Program", 190}, {"Comes in on", 230}, {"On", 50}, {"Sent to", 190}, {"Heard by", std::nullopt}};
     sources.query = query;

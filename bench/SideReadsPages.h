@@ -97,7 +97,7 @@ Typing typeWord(QLineEdit& field, const std::string& word, int everyMs, const st
     limit.start();
     const auto settled = [&] {
         const double now = double(clock.nsecsElapsed()) / 1e6;
-        return typing.cameMs >= 0 && now - std::max(lastKey + typing.cameMs, lastWait) >= 500;
+        return typing.cameMs >= 0 && now - std::max(lastKey + typing.cameMs, lastWait) >= settlingMs;
     };
     while (!settled() && limit.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -80,10 +80,15 @@ struct Figure {
     double afterMs = 0;      // the longest wait once it came, as the window laid it out and painted it
 };
 
+// How long the window must go without a wait over 20 ms to count as
+// settled: a smoke run, which takes no figures, settles at once.
+double settlingMs = 500;
+
 // Runs `act` on a turn of the event loop, then the loop until `shown` and
 // until the window has settled after it (half a second without a wait over
 // 20 ms), so that the layouts and paints the result brings count too;
 // meanwhile a timer due every 10 ms notes how late it came.
+
 Figure measure(const std::function<void()>& act, const std::function<bool()>& shown) {
     QElapsedTimer clock;
     Figure figure;
@@ -112,7 +117,7 @@ Figure measure(const std::function<void()>& act, const std::function<bool()>& sh
     limit.start();
     const auto settled = [&] {
         const double now = double(clock.nsecsElapsed()) / 1e6;
-        return figure.shownMs >= 0 && now - std::max(figure.shownMs, lastWait) >= 500;
+        return figure.shownMs >= 0 && now - std::max(figure.shownMs, lastWait) >= settlingMs;
     };
     while (!settled() && limit.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -161,6 +166,7 @@ std::shared_ptr<const IntercomFile> snapshotWithUnitLog(int lines) {
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], quitChildFlag) == 0) quitChild(argc, argv, argv[2], argv[3], std::atoi(argv[4]), argv[5]);
     const bool smoke = bench::smokeRun(argc, argv);
+    if (smoke) settlingMs = 20;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     // No stored network system is looked for, no notes of the user's are touched.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "windows/common/FreedAway.h"
+
 namespace rigmere {
 
 VirtualList::VirtualList(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -26,10 +28,37 @@ void VirtualList::setRows(const VirtualListRows* rows) {
     rows_ = rows;
     selected_.reset();
     measured_ = 0;
+    estimatedHere_ = 0;
     rowsChanged();
 }
 
+void VirtualList::setRows(const VirtualListRows* rows, RowHeights estimated) {
+    rows_ = rows;
+    selected_.reset();
+    measured_ = 0;
+    estimatedHere_ = 0;
+    stale_ = true;
+    dropEstimated();
+    estimated_ = std::move(estimated);
+    if (isVisible() && !verticalScrollBar()->isVisible() && estimated_->total() > viewport()->height()) {
+        // The bar the rows need would come at the next turn, and the rows be
+        // estimated again here for the narrower width: it comes now instead,
+        // and the width it leaves takes the estimates as they are.
+        verticalScrollBar()->setRange(0, int(std::ceil(estimated_->total())) - viewport()->height());
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    if (selected_ && (!rows_ || *selected_ >= rows_->count())) selected_.reset();
+    updateScrollBar();
+    viewport()->update();
+}
+
+double VirtualList::overflowingRowsWidth(int listWidth) const {
+    return listWidth - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
 void VirtualList::rowsChanged() {
+    dropEstimated();
     stale_ = true;
     if (selected_ && (!rows_ || *selected_ >= rows_->count())) selected_.reset();
     updateScrollBar();
@@ -41,12 +70,27 @@ void VirtualList::measure() const {
     if (!stale_ && width == heights_.width()) return;
     stale_ = false;
     const int count = rows_ ? rows_->count() : 0;
+    if (estimated_ && estimated_->width() == width && estimated_->count() == size_t(count)) {
+        // The old heights of a list this long take a few milliseconds to free.
+        FreedAway::letGo(std::make_shared<const RowHeights>(std::move(heights_)));
+        heights_ = std::move(*estimated_);
+        estimated_.reset();
+        return;
+    }
+    dropEstimated();  // made for another width: of no more use
     const bool estimated = rows_ && rows_->estimates();
+    if (estimated) estimatedHere_ += count;
     std::vector<double> heights;
     heights.reserve(size_t(count));
     for (int row = 0; row < count; ++row) heights.push_back(estimated ? rows_->estimate(row, width) : rows_->height(row, width));
     if (!estimated) measured_ += count;
     heights_.reset(std::move(heights), width, !estimated);
+}
+
+void VirtualList::dropEstimated() const {
+    if (!estimated_) return;
+    FreedAway::letGo(std::make_shared<const RowHeights>(std::move(*estimated_)));
+    estimated_.reset();
 }
 
 double VirtualList::exactHeight(size_t row) const {

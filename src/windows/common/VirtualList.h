@@ -39,6 +39,15 @@ public:
 
     // The rows object stays the caller's and must outlive its use here.
     void setRows(const VirtualListRows* rows);
+    // As setRows, with every row's height estimated already, away from the
+    // window, as a list of millions of rows needs: taken as they are while the
+    // list measures at their width. Rows that overflow the list bring its bar
+    // at once, so estimates made for the width the bar leaves
+    // (`overflowingRowsWidth`) are the ones taken.
+    void setRows(const VirtualListRows* rows, RowHeights estimated);
+    // The width a list `listWidth` wide measures its rows at while they
+    // overflow it.
+    double overflowingRowsWidth(int listWidth) const;
     // After the rows object changed its rows: measures again.
     void rowsChanged();
 
@@ -67,6 +76,9 @@ public:
     // How many row heights have been measured exactly since the rows were
     // set; the cache at work, for the benchmark and tests.
     long measuredRows() const { return measured_; }
+    // How many rows were estimated on the window's thread since the rows
+    // were set, for tests.
+    long estimatedRows() const { return estimatedHere_; }
 
     // The menu key's context menu is placed where this says the cursor is:
     // the selected row, as the list's own point, not the list's middle.
@@ -90,6 +102,7 @@ private:
     // height changed.
     bool measureInView() const;
     double exactHeight(size_t row) const;
+    void dropEstimated() const;
     void updateScrollBar();
     void updateRange();
     void press(int row, Qt::KeyboardModifiers modifiers);
@@ -99,10 +112,12 @@ private:
 
     const VirtualListRows* rows_ = nullptr;
     mutable RowHeights heights_;
+    mutable std::optional<RowHeights> estimated_;  // made away, not yet taken
     mutable bool stale_ = true;  // the rows changed since they were estimated
     bool anchoring_ = false;
     std::optional<int> selected_;
     mutable long measured_ = 0;
+    mutable long estimatedHere_ = 0;
 };
 
 }  // namespace rigmere

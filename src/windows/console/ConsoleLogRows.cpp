@@ -26,10 +26,13 @@ ConsoleLogRows::ConsoleLogRows(const ConsoleLogPageModel& model)
       regular_(Faces::sans(13)),
       bold_(Faces::sans(13, Faces::Weight::semibold)),
       regularWidth_(regular_),
-      boldWidth_(bold_) {
+      boldWidth_(bold_),
+      estimator_{regularWidth_, boldWidth_} {
     lineHeight_ = std::max(QFontMetricsF(regular_).height(), QFontMetricsF(bold_).height());
     stampHeight_ = QFontMetricsF(stamp_).height();
-    averageAdvance_ = QFontMetricsF(bold_).averageCharWidth();
+    estimator_.lineHeight = lineHeight_;
+    estimator_.stampHeight = stampHeight_;
+    estimator_.averageAdvance = QFontMetricsF(bold_).averageCharWidth();
 }
 
 ConsoleLogRows::Geometry ConsoleLogRows::geometry(const std::optional<ConsoleChip>& loadChip, double width) const {
@@ -44,11 +47,11 @@ double ConsoleLogRows::height(int row, double width) const {
     const auto& shown = model_.shown();
     if (row < 0 || size_t(row) >= shown.size()) return 0;
     const size_t line = shown[size_t(row)];
-    if (width != heightsWidth_ || heights_.size() != model_.log().lines.size()) {
-        heights_.assign(model_.log().lines.size(), -1.0f);
+    if (width != heightsWidth_) {
+        heights_.clear();
         heightsWidth_ = width;
     }
-    if (heights_[line] >= 0) return heights_[line];
+    if (const auto known = heights_.find(line); known != heights_.end()) return known->second;
 
     // Only what the height depends on: the row's words are not made here.
     const ConsoleLogLine& text = model_.log().lines[line];
@@ -82,19 +85,24 @@ double ConsoleLogRows::estimate(int row, double width) const {
     const auto& shown = model_.shown();
     if (row < 0 || size_t(row) >= shown.size()) return 0;
     const size_t line = shown[size_t(row)];
-    if (width == heightsWidth_ && heights_.size() == model_.log().lines.size() && heights_[line] >= 0) return heights_[line];
+    if (width == heightsWidth_)
+        if (const auto known = heights_.find(line); known != heights_.end()) return known->second;
+    return estimator_(model_.log(), line, width);
+}
+
+double ConsoleLogRows::Estimator::operator()(const ConsoleLog& log, size_t line, double width) const {
     // A load chip's room is left out: only the measure counts it.
     const double textWidth = std::max(40.0, width - 2 * padX - stampWidth - kindWidth);
-    if (advances_ && line < advances_->size() && (*advances_)[line] >= 0) {
-        const int lines = std::max(1, int(std::ceil((*advances_)[line] / textWidth)));
-        return std::ceil(padY + std::max(stampHeight_, std::min(lines, mostRowLines) * lineHeight_) + padY);
+    if (advances && line < advances->size() && (*advances)[line] >= 0) {
+        const int lines = std::max(1, int(std::ceil((*advances)[line] / textWidth)));
+        return std::ceil(padY + std::max(stampHeight, std::min(lines, mostRowLines) * lineHeight) + padY);
     }
-    const ConsoleLogLine& text = model_.log().lines[line];
-    const auto latin = (model_.semibold(line) ? boldWidth_ : regularWidth_).estimate(text.text);
+    const ConsoleLogLine& text = log.lines[line];
+    const auto latin = (text.kind == ConsoleLogKind::power ? bold : regular).estimate(text.text);
     const int lines = latin && text.text.find('\n') == std::string::npos
                           ? std::max(1, int(std::ceil(*latin / textWidth)))
-                          : RowHeights::estimatedLines(text.text, averageAdvance_, textWidth);
-    return std::ceil(padY + std::max(stampHeight_, std::min(lines, mostRowLines) * lineHeight_) + padY);
+                          : RowHeights::estimatedLines(text.text, averageAdvance, textWidth);
+    return std::ceil(padY + std::max(stampHeight, std::min(lines, mostRowLines) * lineHeight) + padY);
 }
 
 void ConsoleLogRows::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {

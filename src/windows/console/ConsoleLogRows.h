@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
@@ -43,8 +44,19 @@ public:
     // thread by what `advancesMaker` gives.
     using Advances = std::vector<float>;
     std::function<Advances(const ConsoleLog&)> advancesMaker() const;
-    void setAdvances(std::shared_ptr<const Advances> advances) { advances_ = std::move(advances); }
-    const std::shared_ptr<const Advances>& advances() const { return advances_; }
+    void setAdvances(std::shared_ptr<const Advances> advances) { estimator_.advances = std::move(advances); }
+    const std::shared_ptr<const Advances>& advances() const { return estimator_.advances; }
+
+    // A line's estimate from what it reads, none of it the window's: a long
+    // list's estimates are made with its lines, away from the window.
+    struct Estimator {
+        LatinWidth regular, bold;
+        double lineHeight = 0, stampHeight = 0;
+        double averageAdvance = 0;  // of the bold face, the wider one
+        std::shared_ptr<const Advances> advances;
+        double operator()(const ConsoleLog& log, size_t line, double width) const;
+    };
+    const Estimator& estimator() const { return estimator_; }
 
     static constexpr double stampWidth = 160, kindWidth = 80, padX = 16, padY = 3.5, laneWidth = 5, chipGap = 10;
 
@@ -59,9 +71,10 @@ private:
     QFont stamp_, regular_, bold_;
     LatinWidth regularWidth_, boldWidth_;
     double lineHeight_ = 0, stampHeight_ = 0;
-    double averageAdvance_ = 0;  // of the bold face, the wider one
-    std::shared_ptr<const Advances> advances_;  // by line position; none until walked
-    mutable std::vector<float> heights_;  // by line position; negative: not measured at `heightsWidth_`
+    Estimator estimator_;  // its advances by line position; none until walked
+    // By line position, the lines measured at `heightsWidth_`: only those that
+    // came near the screen, a few screens' worth of a log of millions.
+    mutable std::unordered_map<size_t, float> heights_;
     mutable double heightsWidth_ = -1;
     mutable long laidOut_ = 0;
 };

@@ -189,29 +189,47 @@ void ConsoleLogView::refilter() {
     if (!rows_->advances() && asked == 1) advancesOf = rows_->advancesMaker();
     // The log is read already: the pick never waits behind another file's read.
     ReadQueue::runFor(this, [this, file = file_, filters = filters_, query = query_, latest = asked_, asked,
-                             advancesOf]() -> ReadQueue::Then {
+                             advancesOf, estimator = rows_->estimator(), rowsWidth = rowsWidth_]() mutable -> ReadQueue::Then {
         std::shared_ptr<const Advances> advances;
         if (advancesOf) advances = std::make_shared<const Advances>(advancesOf(*file->log()));
         const auto overtaken = [&] { return *latest != asked; };
         auto lines = std::make_shared<std::vector<size_t>>();
         if (!overtaken()) *lines = ConsoleLogPageModel::choose(*file->log(), filters, query, overtaken);
-        return [this, query, lines, latest, asked, advances] {
+        auto estimated = std::make_shared<std::optional<RowHeights>>();
+        const double width = rowsWidth->load();
+        if (!overtaken() && lines->size() >= estimatedAwayFrom && width > 0) {
+            if (advances) estimator.advances = advances;
+            std::vector<double> heights;
+            heights.reserve(lines->size());
+            for (const size_t line : *lines) heights.push_back(estimator(*file->log(), line, width));
+            estimated->emplace().reset(std::move(heights), width);
+        }
+        return [this, query, lines, latest, asked, advances, estimated] {
             if (advances) {
                 rows_->setAdvances(advances);
                 if (advancesWalked) advancesWalked(advances);
             }
-            if (*latest == asked) showLines(query, std::move(*lines));
+            if (*latest == asked) showLines(query, std::move(*lines), std::move(*estimated));
         };
     }, ReadQueue::Lane::pages);
 }
 
-void ConsoleLogView::showLines(Query query, std::vector<size_t> lines) {
+void ConsoleLogView::showLines(Query query, std::vector<size_t> lines, std::optional<RowHeights> estimated) {
     model_.show(std::move(query), std::move(lines));
     count_->setText(model_.countText());
     const bool empty = model_.shown().empty();
     list_->setVisible(!empty);
     noLine_->setVisible(empty);
-    list_->setRows(rows_.get());
+    if (estimated)
+        list_->setRows(rows_.get(), std::move(*estimated));
+    else
+        list_->setRows(rows_.get());
+}
+
+void ConsoleLogView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The list spans the page.
+    rowsWidth_->store(list_->overflowingRowsWidth(width()));
 }
 
 void ConsoleLogView::copyRow(int row) const {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "windows/console/ConsoleSearchable.h"
 #include "windows/console/model/ConsoleLogPageModel.h"
 #include "windows/common/ToneLabel.h"
+#include "windows/common/model/RowHeights.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -51,6 +53,10 @@ public:
     QCheckBox* newestFirstBox() const { return newestFirst_; }
     QLabel* countLabel() const { return count_; }
     QWidget* noLineText() const { return noLine_; }
+    // From this many lines on, the list's estimates are made with the lines,
+    // away from the window.
+    static constexpr size_t estimatedAwayFrom = 20'000;
+
     // Puts the line text of a row of the list on the clipboard.
     void copyRow(int row) const;
 
@@ -59,13 +65,22 @@ private:
     QWidget* buildControls();
     // Asks the lines the filters and the search keep.
     void refilter();
-    void showLines(Query query, std::vector<size_t> lines);
+    void showLines(Query query, std::vector<size_t> lines, std::optional<RowHeights> estimated);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
 
     std::shared_ptr<const ConsoleFile> file_;
     ConsoleLogPageModel model_;
     // The last choice of lines asked: an earlier one still under way gives
     // up, and what it gives is dropped.
     std::shared_ptr<std::atomic<uint64_t>> asked_ = std::make_shared<std::atomic<uint64_t>>(0);
+    // The width the list measures its rows at once they overflow it, for the
+    // estimates made with a long choice of lines; none before the page is
+    // laid out.
+    std::shared_ptr<std::atomic<double>> rowsWidth_ = std::make_shared<std::atomic<double>>(0);
     ConsoleLogPageModel::Filters filters_;
     Query query_;
     std::unique_ptr<ConsoleLogRows> rows_;

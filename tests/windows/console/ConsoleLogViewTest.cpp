@@ -11,6 +11,7 @@
 #include <cmath>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "Grab.h"
 #include "ReadWaits.h"
@@ -143,5 +144,58 @@ TEST(ConsoleLogView, ABellShowsAsAReplacementAndOneLongLineStaysAScreenHigh) {
     const ConsoleLogRows rows(page.model());
     // A tab is the log's own column break and stays, as in the other logs.
     EXPECT_EQ(rows.shownText(0), "Bell\uFFFD rings\tthere");
+    page.hide();
+}
+
+// A long choice of lines comes with its rows' estimates, made away from the window at the width the
+// list's bar leaves: the list takes them as they are, and they are the ones it would have made itself.
+TEST(ConsoleLogView, ALongChoiceOfLinesComesWithItsEstimatesMadeAway) {
+    std::string log;
+    const std::string wide(300, 'w');
+    for (size_t i = 0; i < ConsoleLogView::estimatedAwayFrom + 500; ++i)
+        log += "14/03/2024 09:00:00 0000001000 line " + std::to_string(i) + (i % 7 == 0 ? " " + wide : "") + "\n";
+    auto file = ConsoleFile::open(ByteView(reinterpret_cast<const uint8_t*>(log.data()), log.size()), "Log.txt",
+                                  std::nullopt);
+    ASSERT_TRUE(file && file->log());
+    ConsoleLogView page(file, std::make_shared<const ConsoleLogPageModel::Facts>(ConsoleLogPageModel::factsOf(*file->log())),
+                        nullptr, Query());
+    std::shared_ptr<const ConsoleLogView::Advances> advances;
+    page.advancesWalked = [&](std::shared_ptr<const ConsoleLogView::Advances> walked) { advances = std::move(walked); };
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.resize(1190, 900);
+    page.show();
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(advances);
+    // The page's first choice was asked before it had a width; this one is made for it.
+    page.setFilters({ConsoleLogPageModel::Show::everything, std::nullopt, "", false});
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_EQ(page.model().shown().size(), file->log()->lines.size());
+
+    VirtualList* list = page.list();
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_EQ(list->viewport()->width(), list->overflowingRowsWidth(page.width()));
+    EXPECT_EQ(list->estimatedRows(), 0);
+
+    // The same rows estimated here give the same places, far down the list as near its top.
+    ConsoleLogRows rows(page.model());
+    rows.setAdvances(advances);
+    VirtualList here;
+    here.setAttribute(Qt::WA_DontShowOnScreen);
+    here.resize(list->size());
+    here.setRows(&rows);
+    here.show();
+    // Here the bar comes a turn after the rows, and they are estimated again for it.
+    for (int turn = 0; turn < 10 && !here.verticalScrollBar()->isVisible(); ++turn) QApplication::processEvents();
+    EXPECT_GT(here.estimatedRows(), 0);
+    ASSERT_EQ(here.viewport()->width(), list->viewport()->width());
+    for (const int row : {0, 7, 1000, int(page.model().shown().size()) - 1})
+        EXPECT_EQ(here.rowRect(row), list->rowRect(row)) << row;
+    EXPECT_EQ(here.verticalScrollBar()->maximum(), list->verticalScrollBar()->maximum());
+
+    // A search keeping as many lines is estimated away too.
+    page.setQuery(Query("line"));
+    ASSERT_TRUE(test::finishReads());
+    EXPECT_EQ(page.model().shown().size(), file->log()->lines.size());
+    EXPECT_EQ(list->estimatedRows(), 0);
     page.hide();
 }

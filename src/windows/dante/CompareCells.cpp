@@ -1,30 +1,9 @@
 #include "windows/dante/CompareCells.h"
 
-#include "windows/common/Faces.h"
-#include "windows/common/LatinWidth.h"
-#include "windows/dante/ChannelFonts.h"
-
 namespace rigmere {
 
-namespace {
-
-CompareFaces::Face faceOf(const QFont& font) { return {font, LatinWidth::of(font)}; }
-
-}  // namespace
-
-CompareFaces CompareFaces::now() {
-    return {faceOf(face(13, Faces::Weight::regular)), faceOf(face(13, Faces::Weight::medium)),
-            faceOf(ChannelFonts::channel())};
-}
-
-const LatinWidth& CompareFaces::quickOf(const QFont& font) const {
-    if (font == medium.font) return *medium.quick;
-    if (font == channel.font) return *channel.quick;
-    return *body.quick;
-}
-
 PageCell compareCell(const CompareRows& rows, uint32_t at, ComparePageModel::Column column, const Query& query,
-                     const CompareFaces& faces) {
+                     const TableFaces& faces) {
     using Column = ComparePageModel::Column;
     const Change& change = rows.changes()[at];
     const ShownText text = ComparePageModel::shownCellText(rows, at, column);

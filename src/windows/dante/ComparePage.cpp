@@ -15,7 +15,7 @@
 #include "windows/common/StatTile.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/CompareCells.h"
-#include "windows/dante/CompareWidths.h"
+#include "windows/dante/TableWidths.h"
 #include "windows/dante/PageTable.h"
 #include "windows/common/LaidText.h"
 
@@ -63,7 +63,7 @@ QWidget* noticeWithAction(EmptyState* notice, QPushButton* action) {
 
 class ComparePage::Rows : public PageTableRows {
 public:
-    explicit Rows(ComparePageModel& model) : model_(model), faces_(CompareFaces::now()) {}
+    explicit Rows(ComparePageModel& model) : model_(model), faces_(TableFaces::now()) {}
 
     int count() const override { return int(model_.rowCount()); }
 
@@ -78,15 +78,15 @@ public:
 
 private:
     ComparePageModel& model_;
-    CompareFaces faces_;
+    TableFaces faces_;
 };
 
 ComparePage::ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
-                         CompareWidths* widths, QWidget* parent)
+                         TableWidths* widths, QWidget* parent)
     : QWidget(parent), compare_(compare), chooseFile_(std::move(choose)), model_(compare), open_(std::move(open)) {
     model_.setQuery(query);
     rows_ = std::make_unique<Rows>(model_);
-    if (!widths) ownWidths_ = std::make_unique<CompareWidths>(this);
+    if (!widths) ownWidths_ = std::make_unique<TableWidths>(this);
     widths_ = widths ? widths : ownWidths_.get();
 
     auto* column = new QVBoxLayout(this);
@@ -192,9 +192,16 @@ QWidget* ComparePage::buildComparison() {
     // The columns fit the widest cells of the rows shown; a long comparison's
     // are measured away from the window, its rows shown meanwhile.
     auto widest = [this, grows] {
-        return widths_->widest(model_.rows(), model_.shownChanges(), grows, [page = QPointer<ComparePage>(this)] {
-            if (page && page->table_) page->table_->columnsMeasured();
-        });
+        const std::shared_ptr<const CompareRows>& rows = model_.rows();
+        const TableWidths::CellMaker cells = [rows] {
+            return [rows](uint32_t change, size_t column, const TableFaces& faces) {
+                return compareCell(*rows, change, ComparePageModel::allColumns[column], Query(), faces);
+            };
+        };
+        return widths_->widest(rows, rows ? rows->changes().size() : 0, cells, model_.shownChanges(), grows,
+                               [page = QPointer<ComparePage>(this)] {
+                                   if (page && page->table_) page->table_->columnsMeasured();
+                               });
     };
     table_ = new PageTable(std::move(columns), *rows_, 2, std::move(widest));
     table_->activated = [this](int row) {

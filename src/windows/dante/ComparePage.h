@@ -14,7 +14,7 @@ class QStackedLayout;
 
 namespace rigmere {
 
-class CompareWidths;
+class TableWidths;
 class PageTable;
 
 // The Dante window's compare page: which save the preset is held against and
@@ -32,7 +32,7 @@ public:
 
     // `choose` opens the panel for another save (the window's exporter).
     ComparePage(CompareModel& compare, std::function<void()> choose, const Query& query, Open open,
-                CompareWidths* widths = nullptr, QWidget* parent = nullptr);
+                TableWidths* widths = nullptr, QWidget* parent = nullptr);
     ~ComparePage() override;
 
     void setQuery(const Query& query);
@@ -61,8 +61,8 @@ private:
     ComparePageModel model_;
     Open open_;
     std::unique_ptr<Rows> rows_;
-    std::unique_ptr<CompareWidths> ownWidths_;
-    CompareWidths* widths_ = nullptr;
+    std::unique_ptr<TableWidths> ownWidths_;
+    TableWidths* widths_ = nullptr;
     bool quiet_ = false;
 
     QLabel* other_ = nullptr;

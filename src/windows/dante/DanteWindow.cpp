@@ -21,7 +21,7 @@
 #include "windows/common/Tone.h"
 #include "windows/common/ToneLabel.h"
 #include "windows/dante/ComparePage.h"
-#include "windows/dante/CompareWidths.h"
+#include "windows/dante/TableWidths.h"
 #include "windows/dante/DanteSidebar.h"
 #include "windows/dante/EventsPage.h"
 #include "windows/dante/PatchPage.h"
@@ -65,7 +65,8 @@ DanteWindow::DanteWindow(std::shared_ptr<const PresetIndex> index, std::optional
     // The file given at opening is compared at once; the user's later
     // choices are read and compared away from the window.
     compare_->setWorker(ReadQueue::workerFor(this));
-    compareWidths_ = std::make_unique<CompareWidths>(this);
+    compareWidths_ = std::make_unique<TableWidths>(this);
+    patchWidths_ = std::make_unique<TableWidths>(this);
     exporter_ = std::make_unique<DanteExporter>(index_, *compare_);
     exporter_->failed = [this] {
         if (!exporter_->errorMessage()) return;
@@ -352,7 +353,7 @@ void DanteWindow::showPage() {
             break;
         case Page::network: page = new NetworkMapView(*index_, query, openItem); break;
         case Page::sources: page = new SourcesPage(*index_, query, openItem, RenderCue(renderSearch_)); break;
-        case Page::patch: page = new PatchPage(*index_, query, openAction, openItem); break;
+        case Page::patch: page = new PatchPage(index_, query, openAction, openItem, patchWidths_.get()); break;
         case Page::compare:
             page = new ComparePage(*compare_, [this] { chooseCompare(); }, query, openItem, compareWidths_.get());
             break;

@@ -22,7 +22,7 @@ class QVBoxLayout;
 
 namespace rigmere {
 
-class CompareWidths;
+class TableWidths;
 class DanteSidebar;
 class SearchTable;
 class TrailStrip;
@@ -95,8 +95,10 @@ private:
     // index_; a page keeps the table it was made with.
     std::shared_ptr<const SearchTable> searchTable_;
     std::unique_ptr<CompareModel> compare_;
-    // What the compare page's columns need of each comparison, kept across visits.
-    std::unique_ptr<CompareWidths> compareWidths_;
+    // What the compare and patch pages' columns need of each comparison and
+    // of the index, kept across visits.
+    std::unique_ptr<TableWidths> compareWidths_;
+    std::unique_ptr<TableWidths> patchWidths_;
     std::unique_ptr<DanteExporter> exporter_;
     Navigator nav_;
     std::optional<SidebarItem> selection_;

@@ -5,54 +5,26 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "util/QuotedText.h"
 #include "windows/common/Faces.h"
 #include "windows/common/ToneLabel.h"
-#include "windows/dante/ChannelFonts.h"
 #include "windows/dante/PageTable.h"
+#include "windows/dante/PatchCells.h"
+#include "windows/dante/TableWidths.h"
 
 namespace rigmere {
 
-namespace {
-
-using Column = PatchPageModel::Column;
-
-
-}  // namespace
-
 class PatchPage::Rows : public PageTableRows {
 public:
-    explicit Rows(PatchPageModel& model) : model_(model) {}
+    explicit Rows(PatchPageModel& model) : model_(model), faces_(TableFaces::now()) {}
 
     int count() const override { return int(model_.rowCount()); }
 
     PageCell cell(int at, int column) const override {
-        const PatchRow& row = model_.row(size_t(at));
-        const Query& query = model_.query();
-        auto marked = [&](const ShownText& text, QFont font, Tone::Choice tone) {
-            return PageCell{text, std::move(font), tone, highlightRange(text.text(), query), {}};
-        };
-        // A device's title that says which of its name it is keeps that end.
-        auto titled = [&](const ShownText& title, bool told, QFont font) {
-            PageCell cell = marked(title, std::move(font), Tone::ink);
-            cell.keepsEnd = told;
-            return cell;
-        };
-        const QFont body = face(13, Faces::Weight::regular);
-        const QFont name = face(13, Faces::Weight::medium);
-        switch (PatchPageModel::allColumns[size_t(column)]) {
-            case Column::receiver: return titled(row.rxTitle, row.rxTold, name);
-            case Column::rxId: return PageCell{ShownText::number(row.rxId), ChannelFonts::channel(), Tone::inkContext, {}, {}};
-            case Column::rxName: return marked(ShownText::name(row.rxName), ChannelFonts::channel(), Tone::ink);
-            case Column::transmitter: return titled(row.txTitle, row.txTold, name);
-            case Column::txChannel: return marked(ShownText::name(row.txChannel), ChannelFonts::channel(), Tone::ink);
-            case Column::note: return PageCell{ShownText::name(row.note), body, Tone::warn, {}, {}};
-            case Column::path: return marked(row.path, body, Tone::inkContext);
-        }
-        return {};
+        return patchCell(model_.row(size_t(at)), PatchPageModel::allColumns[size_t(column)], model_.query(), faces_);
     }
 
     void sort(int column, bool ascending) override {
@@ -61,12 +33,16 @@ public:
 
 private:
     PatchPageModel& model_;
+    TableFaces faces_;
 };
 
-PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem, QWidget* parent)
-    : QWidget(parent), model_(index), open_(std::move(open)), openItem_(std::move(openItem)) {
+PatchPage::PatchPage(std::shared_ptr<const PresetIndex> index, const Query& query, Open open, OpenItem openItem,
+                     TableWidths* widths, QWidget* parent)
+    : QWidget(parent), index_(std::move(index)), model_(*index_), open_(std::move(open)), openItem_(std::move(openItem)) {
     model_.setQuery(query);
     rows_ = std::make_unique<Rows>(model_);
+    if (!widths) ownWidths_ = std::make_unique<TableWidths>(this);
+    widths_ = widths ? widths : ownWidths_.get();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +76,24 @@ PatchPage::PatchPage(const PresetIndex& index, const Query& query, Open open, Op
                                     {QStringLiteral("Tx channel"), 140, false},
                                     {QStringLiteral("Note"), 130, false},
                                     {QStringLiteral("Path"), 150, false}};
-    table_ = new PageTable(std::move(columns), *rows_, 0);
+    std::vector<bool> grows;
+    for (const PageColumn& each : columns) grows.push_back(!each.fixed);
+    // The columns fit the widest cells of the rows shown; a long patch's are
+    // measured once, away from the window, its rows shown meanwhile.
+    auto widest = [this, grows] {
+        const TableWidths::CellMaker cells = [index = index_] {
+            // The model words the rows; made where the measure runs.
+            auto words = std::make_shared<const PatchPageModel>(*index);
+            return [index, words](uint32_t subscription, size_t column, const TableFaces& faces) {
+                return patchCell(words->rowOf(subscription), PatchPageModel::allColumns[column], Query(), faces);
+            };
+        };
+        return widths_->widest(index_, index_->subscriptions().size(), cells, model_.shownSubscriptions(), grows,
+                               [page = QPointer<PatchPage>(this)] {
+                                   if (page && page->table_) page->table_->columnsMeasured();
+                               });
+    };
+    table_ = new PageTable(std::move(columns), *rows_, 0, std::move(widest));
     table_->activated = [this](int row) {
         if (auto device = model_.activate(size_t(row))) openDevice(*device);
     };

@@ -13,6 +13,7 @@ class QLabel;
 namespace rigmere {
 
 class PageTable;
+class TableWidths;
 
 // The Dante window's patch list: the switch between every subscription and
 // those that need attention, the count, and one table of the rows. The
@@ -24,8 +25,10 @@ public:
     // A row's receiver itself; without it a row opens its receiver by name.
     using OpenItem = std::function<void(const SidebarItem& device)>;
 
-    PatchPage(const PresetIndex& index, const Query& query, Open open, OpenItem openItem = {},
-              QWidget* parent = nullptr);
+    // `widths`: where what the columns need of the rows is kept (the
+    // window's, across visits; without it, the page's own).
+    PatchPage(std::shared_ptr<const PresetIndex> index, const Query& query, Open open, OpenItem openItem = {},
+              TableWidths* widths = nullptr, QWidget* parent = nullptr);
     ~PatchPage() override;
 
     void setQuery(const Query& query);
@@ -41,10 +44,13 @@ private:
     void rowsChanged();
     void openDevice(const SidebarItem& device);
 
+    std::shared_ptr<const PresetIndex> index_;
     PatchPageModel model_;
     Open open_;
     OpenItem openItem_;
     std::unique_ptr<Rows> rows_;
+    std::unique_ptr<TableWidths> ownWidths_;
+    TableWidths* widths_ = nullptr;
     PageTable* table_ = nullptr;
     QButtonGroup* filterPicker_ = nullptr;
     ToneLabel* count_ = nullptr;

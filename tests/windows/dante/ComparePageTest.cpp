@@ -23,7 +23,7 @@
 #include "util/FileRead.h"
 #include "windows/common/EmptyState.h"
 #include "windows/common/StatTile.h"
-#include "windows/dante/CompareWidths.h"
+#include "windows/dante/TableWidths.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/PageTable.h"
 
@@ -207,7 +207,7 @@ TEST(ComparePage, ALongComparisonShowsAtOnceItsColumnsMeasuredAwayFromTheWindow)
     const auto page = [&] { return QPointer<ComparePage>(dynamic_cast<ComparePage*>(window.page())); };
     ASSERT_TRUE(page());
     const size_t changes = window.compare().diff()->changes.size();
-    ASSERT_GT(changes, CompareWidths::measuredAtOnceUpTo);
+    ASSERT_GT(changes, TableWidths::measuredAtOnceUpTo);
     // Every row shows at once, the columns standing at their titles' widths.
     EXPECT_EQ(page()->table()->model()->rowCount(), int(changes));
     EXPECT_EQ(ReadQueue::pending(), test::Gate::held + 1) << "the columns were measured on the window's thread";

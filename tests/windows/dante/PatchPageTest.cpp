@@ -8,12 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include "Grab.h"
+#include "ReadGate.h"
+#include "ReadWaits.h"
+#include "../../fixtures/preset/PresetGenerator.h"
 #include "PaneKit.h"
 #include "PatchRig.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/dante/PageTable.h"
+#include "windows/dante/TableWidths.h"
+#include "preset/PresetParser.h"
+#include "windows/common/ReadQueue.h"
 
 using namespace rigmere;
 
@@ -27,7 +34,7 @@ std::shared_ptr<PresetIndex> rig() {
 }
 
 struct Page {
-    explicit Page(const PresetIndex& index, const Query& query = Query())
+    explicit Page(std::shared_ptr<const PresetIndex> index, const Query& query = Query())
         : page(index, query, [this](const std::string& name) { opened.push_back(name); }) {
         page.resize(1100, 420);
         page.setAttribute(Qt::WA_DontShowOnScreen);
@@ -52,7 +59,7 @@ QStringList menuOf(PageTable& table, int row) {
 
 TEST(PatchPage, HeaderCountSwitchAndTable) {
     auto index = rig();
-    Page p(*index);
+    Page p(index);
     PageTable& table = *p.page.table();
     EXPECT_EQ(p.page.countLabel()->text(), QStringLiteral("8 of 8 subscriptions"));
     EXPECT_EQ(table.model()->rowCount(), 8);
@@ -82,7 +89,7 @@ TEST(PatchPage, HeaderCountSwitchAndTable) {
 
 TEST(PatchPage, HeaderClicksSortAndDoubleClickOpensTheReceiver) {
     auto index = rig();
-    Page p(*index);
+    Page p(index);
     PageTable& table = *p.page.table();
     QHeaderView* header = table.horizontalHeader();
     // Transmitter: natural order, then the receiver order behind it.
@@ -110,7 +117,7 @@ TEST(PatchPage, HeaderClicksSortAndDoubleClickOpensTheReceiver) {
 // Two devices named "FOH": the receiver and transmitter cells and the menu
 // items carry the model, and each receiver keeps its rows together.
 TEST(PatchPage, TwoDevicesOfOneNameAreToldApartByModel) {
-    const PresetIndex index(patchrig::twins());
+    const auto index = std::make_shared<const PresetIndex>(patchrig::twins());
     Page p(index);
     std::vector<std::string> rows;
     for (int row = 0; row < p.page.table()->model()->rowCount(); ++row)
@@ -126,8 +133,8 @@ TEST(PatchPage, TwoDevicesOfOneNameAreToldApartByModel) {
 }
 
 TEST(PatchPage, MarksOnlyTheQueryInVisibleCellsAndShowsPaths) {
-    auto index = panekit::festival(true);
-    Page p(*index, Query("vox"));
+    std::shared_ptr<const PresetIndex> index = panekit::festival(true);
+    Page p(index, Query("vox"));
     ASSERT_GT(p.page.model().rowCount(), 0u);
     bool pathSeen = false;
     for (size_t i = 0; i < index->subscriptions().size() && !pathSeen; ++i)
@@ -155,4 +162,50 @@ TEST(PatchPage, TheWindowHandsItTheSearch) {
     EXPECT_EQ(page->model().rowCount(), 1u);
     test::grabIn(window, QStringLiteral("dante-window-patch"), false);
     test::grabIn(window, QStringLiteral("dante-window-patch"), true);
+}
+
+// A generated rig whose every receiver hears other devices: more rows than the page measures where it is
+// asked. The rows show at once; the columns are measured once per index, away from the window, and a
+// filter, a search and the page opened again only take the widest of the rows shown.
+TEST(PatchPage, ALongPatchShowsAtOnceItsColumnsMeasuredAwayFromTheWindow) {
+    presetfixture::RigOptions options;
+    options.devices = 48;
+    options.hears = 4;
+    const std::string xml = presetfixture::makePreset(options);
+    const auto index =
+        std::make_shared<const PresetIndex>(PresetParser::parse(std::string_view(xml), "rig.xml", std::nullopt));
+    const size_t subscriptions = index->subscriptions().size();
+    ASSERT_GT(subscriptions, TableWidths::measuredAtOnceUpTo);
+    // The measure waits behind the gate, so the page is seen as it stands meanwhile.
+    auto gate = std::make_unique<test::Gate>();
+    DanteWindow window(index, SidebarItem::of(SidebarItem::Case::patch));
+    window.resize(1400, 860);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    const auto page = [&] { return QPointer<PatchPage>(dynamic_cast<PatchPage*>(window.page())); };
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->model()->rowCount(), int(subscriptions));
+    EXPECT_EQ(ReadQueue::pending(), test::Gate::held + 1) << "the columns were measured on the window's thread";
+    const std::vector<double> titlesOnly = page()->table()->columnNeeds();
+    gate->release();
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->columnNeeds(), page()->table()->needsOfEveryRow());
+    EXPECT_NE(page()->table()->columnNeeds(), titlesOnly);
+
+    page()->filterPicker()->button(1)->click();
+    window.searchField()->setText(QString::fromStdString(page()->model().rowOf(0).txChannel));
+    EXPECT_EQ(ReadQueue::pending(), 0);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->columnNeeds(), page()->table()->needsOfEveryRow());
+    window.searchField()->clear();
+    ASSERT_TRUE(page());
+    page()->filterPicker()->button(0)->click();
+
+    const std::vector<double> measured = page()->table()->columnNeeds();
+    window.setSelection(SidebarItem::of(SidebarItem::Case::overview));
+    window.setSelection(SidebarItem::of(SidebarItem::Case::patch));
+    EXPECT_EQ(ReadQueue::pending(), 0) << "the same patch was measured again";
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->table()->columnNeeds(), measured);
 }

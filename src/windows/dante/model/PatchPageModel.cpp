@@ -69,8 +69,9 @@ PatchPageModel::PatchPageModel(const PresetIndex& index) : index_(index) {
     refilter();
 }
 
-PatchRow PatchPageModel::row(size_t at) const {
-    const uint32_t i = shown_[at];
+PatchRow PatchPageModel::row(size_t at) const { return rowOf(shown_[at]); }
+
+PatchRow PatchPageModel::rowOf(uint32_t i) const {
     const Subscription& subscription = index_.subscriptions()[i];
     PatchRow row(subscription, paths_.empty() ? ShownText() : paths_[i]);
     row.rxTitle = rxTitle(subscription);

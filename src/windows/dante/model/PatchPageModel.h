@@ -68,6 +68,10 @@ public:
     // thousands of subscriptions is not copied into rows up front.
     PatchRow row(size_t at) const;
     std::vector<PatchRow> rows() const;
+    // The subscriptions shown, by their place in the index, in their order.
+    const std::vector<uint32_t>& shownSubscriptions() const { return shown_; }
+    // The row of the subscription at `subscription` in the index, shown or not.
+    PatchRow rowOf(uint32_t subscription) const;
     // "12 of 340 subscriptions": the rows shown of all the preset holds.
     ShownText countText() const;
 

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include "windows/console/ConsoleLogView.h"
 #include "windows/console/ConsoleWindow.h"
 #include "windows/intercom/IntercomChangeTableView.h"
+#include "windows/intercom/IntercomChannelsView.h"
 #include "windows/intercom/IntercomCompareView.h"
 #include "windows/intercom/IntercomEventLogView.h"
 #include "windows/intercom/IntercomTablesPage.h"
@@ -59,7 +61,13 @@ bool busyCursor() {
     return cursor && cursor->shape() == Qt::BusyCursor;
 }
 
-Typing typeWord(QLineEdit& field, const std::string& word, int everyMs, const std::function<bool()>& shown) {
+// How a word reaches its field: set whole at each key, as a search field
+// reads it, or as key presses, which a field that answers only what the
+// user edits (a note) needs.
+enum class TypedAs { text, keys };
+
+Typing typeWord(QLineEdit& field, const std::string& word, int everyMs, const std::function<bool()>& shown,
+                TypedAs as = TypedAs::text) {
     QElapsedTimer clock;
     Typing typing;
     double lastTick = 0, lastKey = -1, lastWait = 0;
@@ -85,7 +93,13 @@ Typing typeWord(QLineEdit& field, const std::string& word, int everyMs, const st
     QObject::connect(&keys, &QTimer::timeout, [&] {
         if (typed == word.size()) return keys.stop();
         ++typed;
-        field.setText(QString::fromStdString(word.substr(0, typed)));
+        if (as == TypedAs::text) {
+            field.setText(QString::fromStdString(word.substr(0, typed)));
+        } else {
+            const QString letter = QString::fromStdString(word.substr(typed - 1, 1));
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+            QCoreApplication::sendEvent(&field, &press);
+        }
         lastKey = double(clock.nsecsElapsed()) / 1e6;
     });
     QTimer::singleShot(0, &ticks, [&] {
@@ -129,6 +143,30 @@ std::string eventLogExport(int events) {
     return text;
 }
 
+// The Channels page of the largest save, as a user types on it: a search
+// key by key, then a note into the first channel's field key by key, each
+// key kept in the store and the list worded again from it.
+void channelsTyped(IntercomWindow& window, const std::function<std::function<bool()>(const char*)>& searched) {
+    printTyping("intercom, Channels page, \"chief\" typed a key every 150 ms",
+                typeWord(*window.searchField(), "chief", 150, searched("chief")));
+    window.searchField()->clear();
+    measure([] {}, searched(""));
+    auto* page = dynamic_cast<IntercomChannelsView*>(window.page());
+    if (!page || page->model().rows.empty()) return;
+    const int64_t first = page->model().rows.front().id;
+    QLineEdit* field = page->noteField(first);
+    if (!field) return;
+    field->setFocus();
+    const std::string note = "Band talkback";
+    const auto noted = [&window, first, note] {
+        auto* shown = dynamic_cast<IntercomChannelsView*>(window.page());
+        return shown && shown->rowsShown() && !shown->model().rows.empty() && shown->model().rows.front().id == first &&
+               shown->model().rows.front().note == note;
+    };
+    printTyping("intercom, Channels page, a note typed a key every 150 ms",
+                typeWord(*field, note, 150, noted, TypedAs::keys));
+}
+
 // The Roles page of the largest save, visited twice and searched key by
 // key, and the other pages that follow the search at that size, each
 // visited and then searched.
@@ -168,6 +206,8 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
     // this size; the others show in the action's own turn.
     const auto searched = [&](const char* word) {
         return [&, word] {
+            if (auto* channels = dynamic_cast<IntercomChannelsView*>(window.page()))
+                return channels->rowsShown() && channels->query().raw() == word;
             auto* tables = dynamic_cast<IntercomTablesPage*>(window.page());
             return !tables || (tables->tablesShown() && tables->query().raw() == word);
         };
@@ -186,6 +226,7 @@ void intercomRolesPages(bool smoke, const shell::Dispatch& dispatch) {
               measure([&] { window.searchField()->setText(QStringLiteral("chief")); }, searched("chief")));
         print(std::string("intercom, ") + name + " page, the search cleared",
               measure([&] { window.searchField()->clear(); }, searched("")));
+        if (item == IntercomItem::of(IntercomItem::Case::channels)) channelsTyped(window, searched);
     }
     print("intercom, the Overview page, leaving the role's", overview());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QImage>
 #include <QWidget>
 
 namespace rigmere {
@@ -11,6 +13,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The ground with its grid at the widget's size, drawn once for each
+    // size and appearance and then only copied: stroking the grid's
+    // hundreds of hairlines again for every page shown and every row
+    // repainted kept the window waiting tens of milliseconds each time, far
+    // longer on a loaded machine.
+    QImage ground_;
+    QColor groundTone_, gridTone_;
 };
 
 }  // namespace rigmere

@@ -51,7 +51,12 @@ double fieldHeight() { return std::ceil(QFontMetricsF(noteFont()).height() + 7);
 
 IntercomChannelsView::IntercomChannelsView(std::shared_ptr<const IntercomIndex> index, std::shared_ptr<NotesStore> notes,
                                            Query query, std::function<void(const IntercomItem&)> open, QWidget* parent)
-    : QWidget(parent), index_(std::move(index)), notes_(std::move(notes)), query_(std::move(query)), open_(std::move(open)) {
+    : QWidget(parent),
+      index_(std::move(index)),
+      notes_(std::move(notes)),
+      query_(std::move(query)),
+      open_(std::move(open)),
+      pick_(this, index_->roles().size() > Model::madeAtOnceUpTo) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -110,9 +115,17 @@ void IntercomChannelsView::setQuery(Query query) {
 }
 
 void IntercomChannelsView::rebuild() {
-    auto model = std::make_unique<IntercomChannelsModel>(*index_, notes_->notes(), query_);
-    canvas_->setModel(model.get());
-    model_ = std::move(model);
+    pick_.ask(
+        [index = index_, notes = notes_->notes(), query = query_](const auto& overtaken) {
+            return std::make_shared<const IntercomChannelsModel>(*index, notes, query, overtaken);
+        },
+        [this, query = query_](const std::shared_ptr<const IntercomChannelsModel>& model) { showRows(*model, query); });
+}
+
+void IntercomChannelsView::showRows(const IntercomChannelsModel& model, const Query& query) {
+    canvas_->setModel(&model);
+    model_ = &model;
+    shownQuery_ = query;
     count_->setText(model_->count);
 }
 
@@ -196,25 +209,30 @@ void IntercomChannelsCanvas::layOut(double width) const {
     rows_.reserve(model_->rows.size());
     const double portLine = QFontMetricsF(portFont()).height();
     for (const Model::Row& row : model_->rows) {
-        const LaidText name = nameText(row, c.w[1] - 6);
+        RowBox box;
+        box.top = height_;
+        box.nameText.emplace(nameText(row, c.w[1] - 6));
         double ports = portLine;
         bool portsCut = false;
         if (!row.ports.empty()) {
             ports = 0;
+            box.portTexts.reserve(row.ports.size());
             for (size_t i = 0; i < row.ports.size(); ++i) {
-                const LaidText port(shownText(row.ports[i].text), portFont(), c.w[3] - 6, cellLines);
+                const LaidText& port = box.portTexts.emplace_back(shownText(row.ports[i].text), portFont(), c.w[3] - 6,
+                                                                  cellLines, row.ports[i].highlight);
                 ports += (i ? portGap : 0) + port.height();
                 portsCut = portsCut || port.isCut();
             }
         }
-        const LaidText holders(shownText(row.holders), holdersFont(row.held), c.w[4] - 8, cellLines);
-        const double inner = std::max({name.height(), fieldHeight(), ports, holders.height()});
-        const double h = std::ceil(inner + 2 * rowPadY);
-        RowBox box{height_, h, QRectF(c.x[1], height_ + rowPadY, name.usedWidth(), name.height())};
-        if (portsCut) box.cutPorts = QRectF(c.x[3], height_, c.w[3], h);
-        if (holders.isCut()) box.cutHolders = QRectF(c.x[4], height_, c.w[4], h);
-        rows_.push_back(box);
-        height_ += h;
+        const LaidText& holders =
+            box.holdersText.emplace(shownText(row.holders), holdersFont(row.held), c.w[4] - 8, cellLines);
+        const double inner = std::max({box.nameText->height(), fieldHeight(), ports, holders.height()});
+        box.height = std::ceil(inner + 2 * rowPadY);
+        box.name = QRectF(c.x[1], height_ + rowPadY, box.nameText->usedWidth(), box.nameText->height());
+        if (portsCut) box.cutPorts = QRectF(c.x[3], height_, c.w[3], box.height);
+        if (holders.isCut()) box.cutHolders = QRectF(c.x[4], height_, c.w[4], box.height);
+        height_ += box.height;
+        rows_.push_back(std::move(box));
     }
     height_ += pad;
 }
@@ -328,21 +346,19 @@ void IntercomChannelsCanvas::paintEvent(QPaintEvent* event) {
         painter.setFont(number);
         painter.setPen(Tone::inkFaint());
         painter.drawText(QPointF(c.x[0] + c.w[0] - QFontMetricsF(number).horizontalAdvance(id), baseline), id);
-        nameText(row, c.w[1] - 6).paint(painter, QPointF(c.x[1], box.top + rowPadY), Tone::ink());
+        box.nameText->paint(painter, QPointF(c.x[1], box.top + rowPadY), Tone::ink());
 
         double y = topFor(port);
         if (row.ports.empty()) {
             LaidText(QStringLiteral("\u2014"), Faces::sans(13), c.w[3], 1)
                 .paint(painter, QPointF(c.x[3], topFor(Faces::sans(13))), Tone::faded(Tone::inkFaint(), 0.6));
         }
-        for (const auto& use : row.ports) {
-            const LaidText text(shownText(use.text), port, c.w[3] - 6, cellLines, use.highlight);
+        for (const LaidText& text : box.portTexts) {
             text.paint(painter, QPointF(c.x[3], y), Tone::inkContext());
             y += text.height() + portGap;
         }
-        const QFont holders = holdersFont(row.held);
-        LaidText(shownText(row.holders), holders, c.w[4] - 8, cellLines)
-            .paint(painter, QPointF(c.x[4], topFor(holders)), row.held ? Tone::ink() : Tone::inkFaint());
+        box.holdersText->paint(painter, QPointF(c.x[4], topFor(holdersFont(row.held))),
+                               row.held ? Tone::ink() : Tone::inkFaint());
         const QString roles = shownText(row.roles);
         painter.setFont(number);
         painter.setPen(row.held ? Tone::ink() : Tone::inkFaint());

@@ -2,9 +2,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "intercom/NotesStore.h"
+#include "windows/common/LaidText.h"
+#include "windows/intercom/IntercomLatestPick.h"
 #include "windows/intercom/model/IntercomChannelsModel.h"
 #include "windows/intercom/model/IntercomItem.h"
 
@@ -20,7 +24,10 @@ class ToneLabel;
 // name (which opens its page), its use note edited in place, its Arcadia
 // ports and who holds it. A note typed here goes straight to the store; the
 // list is worded again from the store after every change, and the note
-// fields are kept (not made anew), so typing never loses the cursor.
+// fields are kept (not made anew), so typing never loses the cursor. The
+// list of a large save is worded away from the window: the page shows its
+// heading alone until the first list comes, and a search or a note keeps
+// the list shown until its own comes.
 class IntercomChannelsView : public QWidget {
 public:
     IntercomChannelsView(std::shared_ptr<const IntercomIndex> index, std::shared_ptr<NotesStore> notes, Query query,
@@ -28,20 +35,29 @@ public:
     ~IntercomChannelsView() override;
 
     void setQuery(Query query);
+    // Whether a list has come; `model` and `query` are those of the list shown.
+    bool rowsShown() const { return model_ != nullptr; }
     const IntercomChannelsModel& model() const { return *model_; }
+    const Query& query() const { return shownQuery_; }
     IntercomChannelsCanvas* canvas() const { return canvas_; }
     QLineEdit* noteField(int64_t channel) const;
     QString countText() const;
 
 private:
+    // Words the list again for the search and the notes as they are now.
     void rebuild();
+    void showRows(const IntercomChannelsModel& model, const Query& query);
 
     std::shared_ptr<const IntercomIndex> index_;
     std::shared_ptr<NotesStore> notes_;
     NotesStore::ObserverId observer_ = 0;
+    // The search last asked for.
     Query query_;
     std::function<void(const IntercomItem&)> open_;
-    std::unique_ptr<IntercomChannelsModel> model_;
+    // The list shown, held by `pick_`, and the search it was made for.
+    const IntercomChannelsModel* model_ = nullptr;
+    Query shownQuery_;
+    IntercomLatestPick<IntercomChannelsModel> pick_;
     ToneLabel* count_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     IntercomChannelsCanvas* canvas_ = nullptr;
@@ -73,10 +89,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // A row as laid out in the width: its texts are painted from the same
+    // layouts, since wording a channel's holders again at each paint would
+    // cost as much as measuring them.
     struct RowBox {
         double top = 0, height = 0;
         QRectF name;
         QRectF cutPorts, cutHolders;  // the cells cut short, whose tooltip shows them whole
+        std::optional<LaidText> nameText, holdersText;
+        std::vector<LaidText> portTexts;
     };
     struct Columns {
         double x[6];

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -9,11 +10,13 @@
 
 #include "../../fixtures/intercom/ArcadiaGenerator.h"
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ShownIntercomWindow.h"
 #include "intercom/IntercomFile.h"
 #include "windows/common/CutTextTip.h"
 #include "windows/common/GrowingTextField.h"
 #include "windows/common/LinkButton.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/intercom/IntercomChannelView.h"
 #include "windows/intercom/IntercomChannelsView.h"
 #include "windows/intercom/IntercomNotesCard.h"
@@ -149,6 +152,103 @@ TEST(IntercomChannelsPage, NotesEditInPlaceAndDecideTheFilter) {
     ASSERT_FALSE(name.isEmpty());
     intercomtest::releaseClick(page->canvas(), name.center());
     EXPECT_EQ(shown.window.selection(), IntercomItem::channel(second));
+}
+
+// A save of many roles has its Channels list worded away from the window
+// (each channel is held by thousands of roles): while the pages' line is
+// held the page shows its heading alone, and a search or a note typed
+// leaves the list shown as it was, the field typed in keeping its text,
+// cursor and focus; then the page shows what a list worded at once shows
+// for that search and those notes, row for row. A page left meanwhile drops
+// what comes for it.
+TEST(IntercomChannelsPage, TheListOfManyRolesIsWordedAwayFromTheWindow) {
+    const auto file = std::make_shared<const IntercomFile>(
+        intercomtest::showSave({.roles = int(IntercomChannelsModel::madeAtOnceUpTo) + 40, .channels = 8, .keysPerRole = 2}),
+        "big.cca", std::nullopt);
+    auto notes = memoryNotes();
+    const auto wordedAtOnce = [&](const IntercomChannelsView& page, const char* search) {
+        const IntercomChannelsModel atOnce(*file->index(), notes->notes(), Query(search));
+        EXPECT_EQ(page.query().raw(), search);
+        EXPECT_EQ(page.countText().toStdString(), atOnce.count.text()) << search;
+        EXPECT_TRUE(page.model().rows == atOnce.rows) << search;
+        return atOnce.rows.size();
+    };
+    const auto& channels = file->index()->system().channels;
+    const int64_t sound = channels[2].id;
+    ASSERT_EQ(channels[2].name, "Sound");
+    ShownWindow shown(file, notes, IntercomItem::of(Case::overview));
+    QPointer<IntercomChannelsView> page;
+    QObject holder;
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        shown.window.setSelection(IntercomItem::of(Case::channels));
+        page = dynamic_cast<IntercomChannelsView*>(shown.window.page());
+        ASSERT_TRUE(page);
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->rowsShown()) << "the list was worded on the window's thread";
+        EXPECT_TRUE(page->countText().isEmpty());
+        EXPECT_FALSE(page->noteField(sound));
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->rowsShown());
+    EXPECT_EQ(wordedAtOnce(*page, ""), channels.size());
+
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        for (const char* typed : {"s", "so", "sou", "soun", "sound"})
+            shown.window.searchField()->setText(QString::fromUtf8(typed));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->query().raw(), "") << "the list was worded on the window's thread";
+        EXPECT_EQ(page->model().rows.size(), channels.size());
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    EXPECT_EQ(wordedAtOnce(*page, "sound"), 1u);
+
+    // A note typed in the one row kept: the store has each key at once, the
+    // field keeps what was typed while the list is worded again, and the
+    // list that comes has the note with the field still the one typed in.
+    QLineEdit* field = page->noteField(sound);
+    ASSERT_TRUE(field);
+    field->setFocus();
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        QTest::keyClicks(field, QStringLiteral("Band talkback"));
+        QApplication::processEvents();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(notes->notes().channel(sound), "Band talkback");
+        EXPECT_EQ(page->model().rows.front().note, "") << "the list was worded on the window's thread";
+        EXPECT_EQ(field->text(), QStringLiteral("Band talkback"));
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    ASSERT_TRUE(page);
+    EXPECT_EQ(wordedAtOnce(*page, "sound"), 1u);
+    EXPECT_EQ(page->model().rows.front().note, "Band talkback");
+    EXPECT_EQ(page->noteField(sound), field);
+    EXPECT_EQ(field->text(), QStringLiteral("Band talkback"));
+    EXPECT_EQ(field->cursorPosition(), 13);
+    EXPECT_TRUE(field->hasFocus());
+
+    {
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        shown.window.searchField()->clear();
+        shown.window.setSelection(IntercomItem::of(Case::overview));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(page);
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+    }
+    EXPECT_TRUE(dynamic_cast<IntercomOverview*>(shown.window.page()));
 }
 
 // A label of 100,000 characters without a space: its cell shows a few lines

@@ -17,9 +17,11 @@ ShownText portText(const IntercomIndex& index, const IntercomPortUse& port) {
 
 }  // namespace
 
-IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query) {
+IntercomChannelsModel::IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query,
+                                             const std::function<bool()>& overtaken) {
     const auto& channels = index.system().channels;
     for (const IntercomChannel& channel : channels) {
+        if (overtaken && overtaken()) break;
         std::string note = notes.channel(channel.id);
         if (!index.matches(channel, query, note)) continue;
         Row row;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ namespace rigmere {
 // note is read from the notes each time, so a note typed here or anywhere
 // else decides again whether its channel is kept.
 struct IntercomChannelsModel {
+    // Past this many roles the page is made away from the window: each
+    // channel may be held by thousands of roles, and wording who holds it
+    // takes longer than a frame.
+    static constexpr size_t madeAtOnceUpTo = 2000;
+
     struct Text {
         ShownText text;
         std::optional<Utf16Range> highlight;
@@ -51,7 +58,10 @@ struct IntercomChannelsModel {
     ShownText count;  // "40 channels", or "3 of 40" under a search
     std::vector<Row> rows;
 
-    IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query);
+    // Work for a search or a note that a later one has overtaken gives up
+    // (leaving the rows unfinished) once `overtaken` says so.
+    IntercomChannelsModel(const IntercomIndex& index, const FileNotes& notes, const Query& query,
+                          const std::function<bool()>& overtaken = {});
 };
 
 // One channel's page: the heading's counts and the holders table, from one

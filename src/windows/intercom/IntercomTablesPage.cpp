@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "windows/common/FreedAway.h"
-#include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 
 namespace rigmere {
@@ -14,16 +12,15 @@ IntercomTablesPage::IntercomTablesPage(const ShownText& title, const ShownText& 
 }
 
 IntercomTablesPage::~IntercomTablesPage() {
-    if (!away_) return;
+    if (!pick_ || !pick_->away()) return;
     // The views share the tables: they let go of them first, so that the
     // last hold is freed away from the window.
     for (StripedTableView* view : tables_) view->setTable(std::shared_ptr<const StripedTable>());
-    FreedAway::letGo(std::move(shown_));
 }
 
 void IntercomTablesPage::follow(Make make, bool away, const Query& query) {
     make_ = std::move(make);
-    away_ = away;
+    pick_.emplace(this, away);
     makeTables(query);
 }
 
@@ -34,29 +31,16 @@ void IntercomTablesPage::setQuery(const Query& query) {
 
 void IntercomTablesPage::makeTables(const Query& query) {
     asked_ = query;
-    const uint64_t asked = ++*made_;
-    if (!away_) return showTables(std::make_shared<const Shown>(make_(query)), query);
-    ReadQueue::runFor(
-        this,
-        [this, make = make_, query, latest = made_, asked]() -> ReadQueue::Then {
-            if (*latest != asked) return {};
-            auto shown = std::make_shared<const Shown>(make(query));
-            return [this, shown, query, latest, asked]() mutable {
-                // Tables overtaken meanwhile are freed where they were made.
-                if (*latest == asked) showTables(std::move(shown), query);
-                else FreedAway::letGo(std::move(shown));
-            };
-        },
-        ReadQueue::Lane::pages);
+    pick_->ask([make = make_, query](const auto&) { return std::make_shared<const Shown>(make(query)); },
+               [this, query](const std::shared_ptr<const Shown>& shown) { showTables(shown, query); });
 }
 
-void IntercomTablesPage::showTables(std::shared_ptr<const Shown> shown, const Query& query) {
-    auto previous = std::exchange(shown_, std::move(shown));
+void IntercomTablesPage::showTables(const std::shared_ptr<const Shown>& shown, const Query& query) {
     query_ = query;
-    heading_->setCounts(shown_->counts);
+    heading_->setCounts(shown->counts);
     // The views share the tables with the page rather than copy them.
     std::vector<std::shared_ptr<const StripedTable>> tables;
-    for (const StripedTable* table : shown_->tables) tables.emplace_back(shown_, table);
+    for (const StripedTable* table : shown->tables) tables.emplace_back(shown, table);
     if (tables_.size() != tables.size()) {
         clearContent();
         tables_.clear();
@@ -67,8 +51,6 @@ void IntercomTablesPage::showTables(std::shared_ptr<const Shown> shown, const Qu
     } else {
         for (size_t i = 0; i < tables.size(); ++i) tables_[i]->setTable(std::move(tables[i]));
     }
-    // Thousands of rows take a frame's time to free.
-    if (away_) FreedAway::letGo(std::move(previous));
 }
 
 }  // namespace rigmere

@@ -1,13 +1,13 @@
 #pragma once
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "windows/common/PageFrame.h"
 #include "windows/common/model/StripedTable.h"
 #include "windows/intercom/IntercomHeading.h"
+#include "windows/intercom/IntercomLatestPick.h"
 #include "windows/intercom/IntercomSearchable.h"
 
 namespace rigmere {
@@ -28,7 +28,7 @@ public:
     const std::vector<StripedTableView*>& tables() const { return tables_; }
     void setQuery(const Query& query) override;
     // Whether the tables of a search have come.
-    bool tablesShown() const { return shown_ != nullptr; }
+    bool tablesShown() const { return pick_ && pick_->shown(); }
     // The search the tables shown were made for.
     const Query& query() const { return query_; }
 
@@ -48,24 +48,22 @@ protected:
     // once, or in the pages' line when `away`.
     void follow(Make make, bool away, const Query& query);
     // The page model shown; none until the first tables come.
-    const void* shownModel() const { return shown_ ? shown_->model.get() : nullptr; }
+    const void* shownModel() const { return tablesShown() ? pick_->shown()->model.get() : nullptr; }
 
 private:
     void makeTables(const Query& query);
     // The first call makes one view per table; later calls, with as many
     // tables, refill them.
-    void showTables(std::shared_ptr<const Shown> shown, const Query& query);
+    void showTables(const std::shared_ptr<const Shown>& shown, const Query& query);
 
     IntercomHeading* heading_;
     std::vector<StripedTableView*> tables_;
     Make make_;
-    bool away_ = false;
-    std::shared_ptr<const Shown> shown_;
+    // What the tables shown were made of, and the tables still being made.
+    std::optional<IntercomLatestPick<Shown>> pick_;
     Query query_;
-    // The search last asked for, and a count of the asks: tables still
-    // being made for an earlier one give up, and are dropped.
+    // The search last asked for.
     Query asked_;
-    std::shared_ptr<std::atomic<uint64_t>> made_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace rigmere

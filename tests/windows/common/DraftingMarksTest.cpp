@@ -73,12 +73,14 @@ TEST(DraftingGrid, WidgetUsesTheGridToneOfTheAppearance) {
     EXPECT_TRUE(test::near(light.pixelColor(12, 10), Plate::day().ground));
 }
 
-// The detail column keeps its ground and grid painted once per size and
-// appearance: what it shows, whole or in part, is what painting them anew
-// shows, after a resize and after the appearance changed too.
-TEST(DetailPane, ShowsTheGroundAndGridAsPaintingThemAnewDoes) {
-    DetailPane pane;
-    const qreal ratio = pane.devicePixelRatioF();
+// A page's ground, and the detail column made of it, keep the ground and
+// grid painted once per size and appearance: what they show, whole or in
+// part, is what painting them anew shows, after a resize and after the
+// appearance changed too.
+TEST(PageGround, ShowsTheGroundAndGridAsPaintingThemAnewDoes) {
+    PageGround ground;
+    DetailPane detail;
+    const qreal ratio = ground.devicePixelRatioF();
     const auto anew = [ratio](QSize size, bool dark, QRect part) {
         Appearance::setDark(dark);
         QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32);
@@ -90,21 +92,24 @@ TEST(DetailPane, ShowsTheGroundAndGridAsPaintingThemAnewDoes) {
         Appearance::setDark(false);
         return image.copy(QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toRect());
     };
-    const auto shown = [](DetailPane& pane, bool dark, QRect part) {
+    const auto shown = [](QWidget& pane, bool dark, QRect part) {
         Appearance::setDark(dark);
         QImage image = pane.grab(part).toImage().convertToFormat(QImage::Format_ARGB32);
         Appearance::setDark(false);
         return image;
     };
-    for (const QSize size : {QSize(1000, 700), QSize(1210, 655)}) {
-        pane.resize(size);
-        const QRect whole(QPoint(), pane.size());
-        // A part that starts off the grid's steps, as a page's update does.
-        const QRect part(37, 51, 300, 200);
-        for (const bool dark : {false, true, false}) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << (dark ? " dark" : " light"));
-            EXPECT_EQ(shown(pane, dark, whole), anew(pane.size(), dark, whole));
-            EXPECT_EQ(shown(pane, dark, part), anew(pane.size(), dark, part));
+    for (QWidget* pane : {static_cast<QWidget*>(&ground), static_cast<QWidget*>(&detail)}) {
+        for (const QSize size : {QSize(1000, 700), QSize(1210, 655)}) {
+            pane->resize(size);
+            const QRect whole(QPoint(), pane->size());
+            // A part that starts off the grid's steps, as a page's update does.
+            const QRect part(37, 51, 300, 200);
+            for (const bool dark : {false, true, false}) {
+                SCOPED_TRACE(testing::Message() << (pane == &ground ? "page ground " : "detail column ") << size.width()
+                                                 << "x" << size.height() << (dark ? " dark" : " light"));
+                EXPECT_EQ(shown(*pane, dark, whole), anew(pane->size(), dark, whole));
+                EXPECT_EQ(shown(*pane, dark, part), anew(pane->size(), dark, part));
+            }
         }
     }
 }

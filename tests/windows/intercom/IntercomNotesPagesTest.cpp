@@ -218,6 +218,7 @@ TEST(IntercomChannelsPage, TheListOfManyRolesIsWordedAwayFromTheWindow) {
     QLineEdit* field = page->noteField(sound);
     ASSERT_TRUE(field);
     field->setFocus();
+    ASSERT_EQ(shown.window.focusWidget(), field);
     {
         test::Latch pages;
         ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
@@ -236,7 +237,7 @@ TEST(IntercomChannelsPage, TheListOfManyRolesIsWordedAwayFromTheWindow) {
     EXPECT_EQ(page->noteField(sound), field);
     EXPECT_EQ(field->text(), QStringLiteral("Band talkback"));
     EXPECT_EQ(field->cursorPosition(), 13);
-    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(shown.window.focusWidget(), field);
 
     {
         test::Latch pages;

@@ -7,8 +7,6 @@
 #include <utility>
 
 #include "windows/common/Faces.h"
-#include "windows/common/FreedAway.h"
-#include "windows/common/ReadQueue.h"
 #include "windows/common/TextChip.h"
 #include "windows/intercom/IntercomTally.h"
 #include "windows/common/LaidText.h"
@@ -134,6 +132,16 @@ private:
     const IntercomRolesModel* model_ = nullptr;
 };
 
+namespace {
+
+size_t rolesOf(const std::vector<const IntercomDepartment*>& departments) {
+    size_t roles = 0;
+    for (const IntercomDepartment* department : departments) roles += department->roles.size();
+    return roles;
+}
+
+}  // namespace
+
 IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
                                      std::vector<const IntercomDepartment*> departments, const IntercomStations* stations,
                                      std::function<void(const IntercomItem&)> open, const Query& query, QWidget* parent)
@@ -142,6 +150,7 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
       departments_(std::move(departments)),
       stations_(stations),
       open_(std::move(open)),
+      pick_(this, rolesOf(departments_) > IntercomRolesModel::madeAtOnceUpTo),
       heading_(new IntercomRolesHeading),
       scroll_(new QScrollArea),
       canvas_(new IntercomRolesCanvas) {
@@ -162,10 +171,7 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
     canvas_->openRole = [this](const IntercomRolesModel::Row& row) {
         if (open_) open_(IntercomItem::role(row.roleId, row.ordinal));
     };
-    size_t roles = 0;
-    for (const IntercomDepartment* department : departments_) roles += department->roles.size();
-    away_ = roles > IntercomRolesModel::madeAtOnceUpTo;
-    if (away_) {
+    if (pick_.away()) {
         model_ = std::make_shared<const IntercomRolesModel>(
             IntercomRolesModel::headingOnly(*index_, departments_, stations_));
         heading_->setModel(model_.get());
@@ -174,10 +180,10 @@ IntercomRolesView::IntercomRolesView(std::shared_ptr<const IntercomIndex> index,
 }
 
 IntercomRolesView::~IntercomRolesView() {
-    // The painted parts read the model: they let go of it first.
+    // The painted parts read the model: they let go of it first. The
+    // tables' last hold is the pick's, freed away from the window.
     heading_->setModel(nullptr);
     canvas_->setModel(nullptr);
-    if (away_) FreedAway::letGo(std::move(model_));
 }
 
 void IntercomRolesView::setQuery(const Query& query) {
@@ -187,39 +193,27 @@ void IntercomRolesView::setQuery(const Query& query) {
 
 void IntercomRolesView::makeTables(const Query& query) {
     asked_ = query;
-    const uint64_t asked = ++*made_;
-    if (!away_) {
-        showTables(std::make_shared<const IntercomRolesModel>(*index_, departments_, query, stations_), nullptr, query);
-        return;
-    }
-    ReadQueue::runFor(
-        this,
-        [this, index = index_, departments = departments_, stations = stations_, query,
-         metrics = IntercomRolesCanvas::guessMetrics(), latest = made_, asked]() -> ReadQueue::Then {
-            const auto overtaken = [&] { return *latest != asked; };
-            if (overtaken()) return {};
+    const bool away = pick_.away();
+    pick_.ask(
+        [index = index_, departments = departments_, stations = stations_, query, away,
+         metrics = IntercomRolesCanvas::guessMetrics()](const auto& overtaken) -> std::shared_ptr<const Tables> {
             auto model = std::make_shared<const IntercomRolesModel>(*index, departments, query, stations, overtaken);
-            if (overtaken()) return {};
+            // On the window's thread the canvas measures the lines itself.
+            if (!away) return std::make_shared<const Tables>(Tables{std::move(model), nullptr});
+            if (overtaken()) return nullptr;
             auto guesses = std::make_shared<const std::vector<double>>(
                 IntercomRolesCanvas::guesses(*model, metrics, overtaken));
-            return [this, model, guesses, query, latest, asked]() mutable {
-                // Tables overtaken meanwhile are freed where they were made.
-                if (*latest == asked) showTables(std::move(model), std::move(guesses), query);
-                else FreedAway::letGo(std::move(model));
-            };
+            return std::make_shared<const Tables>(Tables{std::move(model), std::move(guesses)});
         },
-        ReadQueue::Lane::pages);
+        [this, query](const std::shared_ptr<const Tables>& tables) { showTables(*tables, query); });
 }
 
-void IntercomRolesView::showTables(std::shared_ptr<const IntercomRolesModel> model,
-                                   std::shared_ptr<const std::vector<double>> guesses, const Query& query) {
-    auto previous = std::exchange(model_, std::move(model));
+void IntercomRolesView::showTables(const Tables& tables, const Query& query) {
+    model_ = tables.model;
     heading_->setModel(model_.get());
-    canvas_->setModel(model_.get(), std::move(guesses));
+    canvas_->setModel(model_.get(), tables.guesses);
     query_ = query;
     tablesShown_ = true;
-    // Thousands of rows take a frame's time to free.
-    if (away_) FreedAway::letGo(std::move(previous));
 }
 
 }  // namespace rigmere

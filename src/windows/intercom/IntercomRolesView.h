@@ -1,11 +1,10 @@
 #pragma once
 #include <QWidget>
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "windows/intercom/IntercomLatestPick.h"
 #include "windows/intercom/model/IntercomItem.h"
 #include "windows/intercom/model/IntercomRolesModel.h"
 
@@ -39,23 +38,27 @@ public:
     IntercomRolesCanvas* canvas() const { return canvas_; }
 
 private:
+    // What a search shows: the model and, made away, its lines' guessed heights.
+    struct Tables {
+        std::shared_ptr<const IntercomRolesModel> model;
+        std::shared_ptr<const std::vector<double>> guesses;
+    };
     void makeTables(const Query& query);
-    void showTables(std::shared_ptr<const IntercomRolesModel> model, std::shared_ptr<const std::vector<double>> guesses,
-                    const Query& query);
+    void showTables(const Tables& tables, const Query& query);
 
     std::shared_ptr<const IntercomIndex> index_;
     std::vector<const IntercomDepartment*> departments_;
     const IntercomStations* stations_;
     std::function<void(const IntercomItem&)> open_;
-    // Whether the tables are made away from the window.
-    bool away_ = false;
+    // The tables shown, and the tables still being made; made away from the
+    // window past a number of roles.
+    IntercomLatestPick<Tables> pick_;
+    // The model shown: the heading alone until the first tables come.
     std::shared_ptr<const IntercomRolesModel> model_;
     bool tablesShown_ = false;
     Query query_;
-    // The search last asked for, and a count of the asks: tables still
-    // being made for an earlier one give up, and are dropped.
+    // The search last asked for.
     Query asked_;
-    std::shared_ptr<std::atomic<uint64_t>> made_ = std::make_shared<std::atomic<uint64_t>>(0);
     IntercomRolesHeading* heading_;
     QScrollArea* scroll_;
     IntercomRolesCanvas* canvas_;

@@ -69,17 +69,64 @@ bool isShutOffBy(const QWidget* window, const QDialog* sheet) {
     return sheet->parentWidget() && sheet->parentWidget()->window() == window;
 }
 
+bool isSheet(const QWidget* window) {
+    const auto& shown = stage().shown;
+    return std::any_of(shown.begin(), shown.end(), [window](const QPointer<QDialog>& up) { return up == window; });
+}
+
+// A window the kit opens on its own from inside a sheet (a file panel's note
+// that the name typed is not there) is no sheet of ours: when it goes, the
+// server gives the keyboard to the window it stood over only through a
+// window manager, and with none to no window at all, where no key reaches
+// the sheet. The keyboard goes back to the sheet, unless another window of
+// ours took it meanwhile.
+class KeyboardBackToSheet : public QObject {
+public:
+    KeyboardBackToSheet(QWidget* inner, QDialog* sheet) : QObject(inner), sheet_(sheet) {
+        inner->installEventFilter(this);
+    }
+
+    static void watch(QWidget* inner, QDialog* sheet) {
+        static constexpr char watched[] = "rigmereKeyboardBackToSheet";
+        if (inner->property(watched).toBool()) return;
+        inner->setProperty(watched, true);
+        new KeyboardBackToSheet(inner, sheet);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // On the next turn: the server has yet to tell where the keyboard went.
+        if (watched == parent() && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, qApp, [sheet = sheet_, inner = QPointer<QObject>(parent())] {
+                if (!sheet || !sheet->isVisible()) return;
+                QWidget* active = QApplication::activeWindow();
+                if (!active || !active->isVisible() || active == inner) giveKeyboard(sheet);
+            });
+        return false;
+    }
+
+private:
+    QPointer<QDialog> sheet_;
+};
+
 void keepKeyboardInSheets(QWindow* now) {
     QWidget* window = WindowOrder::focusedWidgetOf(now);
     if (!window) return;
-    for (const QPointer<QDialog>& up : stage().shown)
-        if (up && up->isVisible() && isShutOffBy(window, up)) {
+    for (const QPointer<QDialog>& up : stage().shown) {
+        if (!up || !up->isVisible()) continue;
+        const Qt::WindowType type = window->windowType();
+        if (window != up && isWithin(window, up) && !isSheet(window) && type != Qt::Popup && type != Qt::ToolTip) {
+            KeyboardBackToSheet::watch(window, up);
+            return;
+        }
+        if (isShutOffBy(window, up)) {
             // On the next turn: the focus change is still being delivered.
             QTimer::singleShot(0, up, [sheet = up] {
                 if (sheet && sheet->isVisible()) giveKeyboard(sheet);
             });
             return;
         }
+    }
 }
 
 void watchFocusOnce() {

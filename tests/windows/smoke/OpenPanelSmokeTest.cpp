@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -399,6 +400,57 @@ TEST_F(OpenPanelSmoke, FolderPanelsAreSheetsWithTheKeyboard) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return switches->compareModel().changes().has_value(); }, patience))
         << switches->compareModel().errorMessage().value_or(Sentence("no comparison")).text();
     EXPECT_TRUE(keyboardCameBack(window)) << "the keyboard did not come back";
+}
+
+// A name typed into a panel that is not there: the kit's own panel says so
+// in a note of its own, answered with Return as the keyboard sends it. The
+// panel has the keyboard again, with no window manager to hand it back, so
+// that what is typed next reaches it: then a name that is there opens.
+TEST_F(OpenPanelSmoke, APanelHasTheKeyboardBackAfterItsNoteThatANameIsNotThere) {
+    QPointer<shell::DocumentWindow> window = open(example("festival-stage.xml"));
+    ASSERT_TRUE(window);
+    const QString missing = home.filePath(QStringLiteral("not there"));
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        QString found;
+    } panelsOf[] = {
+        {"the open panel", [&] { controller->chooseDocument(window); }, example("tour-show.ses")},
+        {"the folder panel", [&] { controller->chooseSwitchFolder(window); }, example("riverside-switches")},
+    };
+    for (const auto& each : panelsOf) {
+        SCOPED_TRACE(each.what);
+        ASSERT_TRUE(window);
+        each.ask();
+        QPointer<QLineEdit> name = panelNameField();
+        ASSERT_TRUE(name);
+        const QPointer<QWidget> panel(name->window());
+        // The note comes from inside the panel's Return and holds it until
+        // it is answered: it is answered from the event loop it runs.
+        bool noted = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, qApp, [&] {
+            auto* note = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!note || !note->isVisible() || note->window() == panel || !holdsServerKeyboard(note)) return;
+            noted = true;
+            answer.stop();
+            xserver::typeKey(xcb_window_t(note->winId()), xserver::keys::returnKey);
+        });
+        answer.start(20);
+        QTest::keyClicks(name, missing);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noted || panel.isNull(); }, patience));
+        answer.stop();
+        ASSERT_TRUE(noted) << "the panel took a name that is not there";
+        ASSERT_TRUE(panel) << "the panel went with its note";
+        EXPECT_TRUE(keyboardCameBack(panel)) << "the keyboard did not come back to the panel";
+        ASSERT_TRUE(name);
+        name->clear();
+        QTest::keyClicks(name, each.found);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, patience)) << "the panel stayed";
+        EXPECT_TRUE(shownWindow(each.found)) << "what was chosen then did not open";
+    }
 }
 
 TEST_F(OpenPanelSmoke, TheEQSheetGivesTheKeyboardBackHoweverItCloses) {

@@ -10,6 +10,7 @@
 #include "windows/intercom/NotesTimer.h"
 #include "windows/switches/SwitchFolderPage.h"
 #include "windows/switches/SwitchWindow.h"
+#include "windows/switches/model/RigClaim.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ ShellParts builtInParts(const Dispatch& dispatch) {
     parts.switchFolder = [dispatch](const std::string& folder) -> ShellParts::FolderRead {
         auto read = std::make_shared<const SwitchFolderModel>(folder);
         return {[read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); },
-                read->error};
+                read->error, read->rig ? filesReadFromFolder(*read->rig) : std::vector<std::string>{}};
     };
     parts.startFeedback = [] { KelvaneFeedback::start(KelvaneFeedback::Config::rigmere()); };
     parts.presentFeedback = [](QWidget* window) {

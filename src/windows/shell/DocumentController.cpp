@@ -24,6 +24,7 @@
 #include "windows/shell/model/PathText.h"
 #include "windows/shell/model/RecentDocuments.h"
 #include "windows/shell/model/ViewedDocument.h"
+#include "windows/switches/model/RigClaim.h"
 
 namespace rigmere::shell {
 
@@ -68,7 +69,7 @@ ShellParts::FolderRead readFolder(const std::string& path,
                                                "Rigmere read the switch configurations in this folder; this build has "
                                                "no window to show them in yet.");
                 },
-                std::nullopt};
+                std::nullopt, filesReadFromFolder(*rig)};
     } catch (const std::exception& error) {
         return {[name, why = ShownText::worded(error.what())] {
                     return new PlaceholderPage(QStringLiteral("folder.badge.questionmark"), name, why);
@@ -159,12 +160,15 @@ void DocumentController::openFolderThen(const std::string& path, std::function<v
     ReadQueue::run(this, [this, key, folder, read = parts_.switchFolder,
                           switches = parts_.switches]() -> ReadQueue::Then {
         ShellParts::FolderRead made = read ? read(folder) : readFolder(folder, switches);
-        return [this, key, folder, made] { finishFolder(key, folder, made); };
+        // Claimed here, away from the window: a claim looks each file up on
+        // the disk and holds it, and a folder may hold thousands.
+        ReadFiles::Claim claim = ReadFiles::claimFolder("the folder", folder, made.filesRead);
+        return [this, key, folder, made, claim] { finishFolder(key, folder, made, claim); };
     });
 }
 
 void DocumentController::finishFolder(const QString& key, const std::string& folder,
-                                      const ShellParts::FolderRead& read) {
+                                      const ShellParts::FolderRead& read, const ReadFiles::Claim& claim) {
     const std::vector<FolderWait> waiting = std::move(readingFolders_[key]);
     readingFolders_.erase(key);
     // A folder that cannot be read opens its window, which says why, unless
@@ -173,9 +177,7 @@ void DocumentController::finishFolder(const QString& key, const std::string& fol
         return wait.failure == FolderFailure::inItsWindow;
     });
     if (window) {
-        DocumentPage* page = read.makePage();
-        const std::vector<std::string> files = page->filesReadFromFolder();
-        show(folders_, key, "Switch configurations", page)->holdRead(ReadFiles::claimFolder("the folder", folder, files));
+        show(folders_, key, "Switch configurations", read.makePage())->holdRead(claim);
     }
     for (size_t i = 0; i < waiting.size(); ++i)
         if (waiting[i].done)

@@ -11,6 +11,7 @@
 
 #include "util/Sentence.h"
 #include "util/ShownText.h"
+#include "windows/common/model/ReadFiles.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/shell/model/Dispatch.h"
 #include "windows/shell/model/MenuCommands.h"
@@ -137,7 +138,8 @@ private:
     // reported to everyone who asked for it meanwhile.
     void finishOpening(const QString& key, const std::string& file, const ViewedDocument* document,
                        const std::optional<std::string>& error);
-    void finishFolder(const QString& key, const std::string& folder, const ShellParts::FolderRead& read);
+    void finishFolder(const QString& key, const std::string& folder, const ShellParts::FolderRead& read,
+                      const ReadFiles::Claim& claim);
 
     // One who asked for a folder being read.
     struct FolderWait {

@@ -25,10 +25,6 @@ public:
     // handles the application's own commands (open, close, quit...).
     virtual void perform(const Command& command) {}
 
-    // The names of the files this page read from the folder it shows: only
-    // those count as read, not the folder's other files.
-    virtual std::vector<std::string> filesReadFromFolder() const { return {}; }
-
 Q_SIGNALS:
     // Emitted when menuState() may have changed, so that shortcuts follow
     // without a menu being opened first.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/ConsoleFile.h"
 #include "intercom/IntercomFile.h"
@@ -30,11 +31,13 @@ struct ShellParts {
     // Makes a page on the main thread, from what was read away from it.
     using PageMaker = std::function<DocumentPage*()>;
     // A folder as read: what makes the page that shows its rig or why it
-    // could not be read, and that reason (the reader's sentence) when it
-    // could not.
+    // could not be read, that reason (the reader's sentence) when it could
+    // not, and the names of the files the page shows as read (only those
+    // count as read, not the folder's other files).
     struct FolderRead {
         PageMaker makePage;
         std::optional<std::string> error;
+        std::vector<std::string> filesRead;
     };
     // The content of a folder window: reads the folder, away from the main
     // thread. Left empty, the shell reads it.

@@ -314,7 +314,6 @@ QWidget* SwitchWindow::vlansPage() {
     return new SwitchVLANsView(nullptr, query_);
 }
 
-std::vector<std::string> SwitchWindow::filesReadFromFolder() const { return rigmere::filesReadFromFolder(*rig_); }
 
 shell::PageMenuState SwitchWindow::menuState() const {
     shell::PageMenuState state;

@@ -66,7 +66,6 @@ public:
     SwitchWindowModel::Route route() const;
 
     shell::PageMenuState menuState() const override;
-    std::vector<std::string> filesReadFromFolder() const override;
     void perform(const shell::Command& command) override;
 
 protected:

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QPointer>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
 
 #include "ShellTestSupport.h"
@@ -10,6 +13,8 @@
 #include "intercom/IntercomCsv.h"
 #include "preset/PresetCsv.h"
 #include "switches/SwitchCsv.h"
+#include "windows/common/ReadQueue.h"
+#include "windows/common/model/ReadFiles.h"
 #include "windows/dante/DanteWindow.h"
 #include "windows/shell/ShellParts.h"
 #include "windows/switches/SwitchWindow.h"
@@ -230,6 +235,37 @@ TEST_F(ExportRefusalTest, AFolderWindowRefusesOnlyTheFilesItReadWhereverTheFolde
 
 // A pipe (or any target that is no regular file) is refused from every
 // window kind at once, before a "Replace?" question, and nothing waits on it.
+// A folder's files are claimed where the folder is read, away from the
+// window: a claim looks each file up on the disk and holds it, and a folder
+// may hold thousands. So once the read is done, before the window has taken
+// its result, a write onto one of them is refused already; once the window
+// has gone, no longer.
+TEST_F(ExportRefusalTest, AFoldersFilesAreClaimedWhereItIsRead) {
+    const std::string folder = copy("riverside-switches", "rig");
+    const std::string member = folder + "/foh-core.cfg";
+    shell().openFolder(folder);
+    // Asked next in the same line, it begins once the folder's read is done,
+    // and says so to this thread with no turn of the event loop.
+    QObject taker;
+    auto begun = std::make_shared<std::promise<void>>();
+    std::future<void> readDone = begun->get_future();
+    ReadQueue::runFor(&taker, [begun]() -> ReadQueue::Then {
+        begun->set_value();
+        return [] {};
+    });
+    ASSERT_EQ(readDone.wait_for(std::chrono::minutes(1)), std::future_status::ready) << "the folder was never read";
+    ASSERT_TRUE(shell().folderWindows().empty()) << "the window took the read before the test looked";
+    EXPECT_TRUE(ReadFiles::refusal(member).has_value()) << "the folder's files were not claimed as it was read";
+
+    ASSERT_TRUE(test::finishReads());
+    ASSERT_EQ(shell().folderWindows().size(), 1u);
+    EXPECT_TRUE(ReadFiles::refusal(member).has_value()) << "the window let its files go";
+    EXPECT_FALSE(ReadFiles::refusal(folder + "/README.txt").has_value()) << "a file the window did not read";
+    shell().folderWindows()[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ReadFiles::refusal(member).has_value()) << "the files stayed claimed without their window";
+}
+
 TEST_F(ExportRefusalTest, EveryWindowKindRefusesAPipeBeforeAnyQuestion) {
     const std::string preset = copy("festival-stage.xml");
     const std::string intercom = copy("riverside-arena_2024-05-01_14-30.cca");

@@ -50,6 +50,7 @@
 #include "windows/shell/WelcomeWindow.h"
 #include "windows/switches/SwitchFolderPage.h"
 #include "windows/switches/SwitchWindow.h"
+#include "windows/switches/model/RigClaim.h"
 
 namespace rigmere::test {
 namespace {
@@ -217,7 +218,7 @@ public:
         parts.switchFolder = [dispatch](const std::string& folder) -> shell::ShellParts::FolderRead {
             auto read = std::make_shared<const SwitchFolderModel>(folder);
             return {[read, dispatch] { return switchFolderPage(*read, SwitchOpeners::throughDispatch(dispatch)); },
-                    read->error};
+                    read->error, read->rig ? filesReadFromFolder(*read->rig) : std::vector<std::string>{}};
         };
         controller = std::make_unique<shell::DocumentController>(dispatch, parts, recents_);
     }

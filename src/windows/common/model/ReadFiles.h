@@ -9,7 +9,9 @@
 // The files the open windows were read from (a document, the files a switch
 // window read from its folder, a network system, a file compared with, a
 // drawing), so that no export from any window writes over one of them.
-// Claims are made on the main thread; refusals may be asked from any thread.
+// Claims and refusals may be made from any thread: a claim looks each of its
+// files up on the disk, so a folder's many files are claimed where the
+// folder is read, away from the window.
 namespace rigmere::ReadFiles {
 
 struct ReadFile {

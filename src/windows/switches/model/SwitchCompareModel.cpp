@@ -84,9 +84,12 @@ void SwitchCompareModel::load(const std::string& path, const SwitchOpener& open,
         // The file read stays claimed from here, though a newer change
         // overtakes this comparison: that one shows this rig.
         const bool made = recompute(ahead, *self, overtaken);
-        return [this, state = ahead, made, path, rig = ahead.other, done] {
+        // Claimed here, away from the window: a folder's claim looks each of
+        // its files up on the disk, and a folder may hold thousands.
+        ReadFiles::Claim claim = claimRig("the compared file", path, *ahead.other);
+        return [this, state = ahead, made, claim, done] {
             if (made) show(state);
-            read_ = claimRig("the compared file", path, *rig);
+            read_ = claim;
             if (done) done();
         };
     });

@@ -42,12 +42,16 @@ void SwitchTopologyModel::load(const std::string& path, const SwitchOpener& open
             ahead.configurations = std::move(rig);
         }
         recompute(ahead);
-        return [this, state = ahead, path, drawing, done] {
+        // Claimed here, away from the window: a folder's claim looks each of
+        // its files up on the disk, and a folder may hold thousands.
+        ReadFiles::Claim claim = drawing ? ReadFiles::claim("the topology drawing", path)
+                                         : claimRig("the switch configurations", path, *ahead.configurations);
+        return [this, state = ahead, drawing, claim, done] {
             shown_ = state;
             if (drawing)
-                drawingRead_ = ReadFiles::claim("the topology drawing", path);
+                drawingRead_ = claim;
             else
-                configurationsRead_ = claimRig("the switch configurations", path, *shown_.configurations);
+                configurationsRead_ = claim;
             errorMessage_.reset();
             if (done) done();
         };

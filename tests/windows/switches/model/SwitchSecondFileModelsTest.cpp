@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "SwitchModelData.h"
 #include "switches/EngageReader.h"
 #include "util/UserError.h"
+#include "windows/common/model/ReadFiles.h"
+#include "windows/switches/model/SwitchFolderModel.h"
 #include "windows/switches/model/SwitchCompareModel.h"
 #include "windows/switches/model/SwitchLinksModel.h"
 #include "windows/switches/model/SwitchTopologyModel.h"
@@ -189,4 +196,45 @@ TEST(SwitchTopologyModel, FilesAreNamedWithoutTheirOverrides) {
         SwitchRig(rig->source(), "Show-\u202Evsc.exe", rig->switches()).with(switchtest::engageAlone()->engage()));
     const SwitchLinksModel links(*named, SwitchTopologyModel(named), Query());
     EXPECT_NE(links.heading.subtitle.text().find(" checked against Show-vsc.exe: "), std::string::npos) << links.heading.subtitle;
+}
+
+// A second folder of configurations is claimed where it is read, away from
+// the window: a folder's claim looks each of its files up on the disk, and a
+// folder may hold thousands. The window holds the claim once it takes the
+// result, and lets it go with the model.
+TEST(SwitchSecondFileModels, AFolderReadIsClaimedWhereItIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("rigmere-second-folder-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& file : fixtures::riversideRig(false)) std::ofstream(folder / file.name) << file.text;
+    const SwitchFolderModel read(folder.string());
+    ASSERT_EQ(read.content(), SwitchFolderModel::Content::rig);
+    const std::string member = (folder / read.rig->switches().front().key).string();
+    const auto open = opener({{folder.string(), read.rig}});
+
+    const auto claimedWhereRead = [&](auto model) {
+        std::vector<ModelWork> works;
+        model->setWorker([&works](ModelWork work) { works.push_back(std::move(work)); });
+        model->load(folder.string(), open);
+        ASSERT_EQ(works.size(), 1u);
+        EXPECT_FALSE(ReadFiles::refusal(member)) << "claimed before the folder was read";
+        ModelStep step = works.front()();
+        EXPECT_TRUE(ReadFiles::refusal(member)) << "the folder's files were not claimed where it was read";
+        step();
+        EXPECT_TRUE(ReadFiles::refusal(member)) << "the model let its files go";
+        step = nullptr;
+        works.clear();
+        model.reset();
+        EXPECT_FALSE(ReadFiles::refusal(member)) << "the files stayed claimed without their model";
+    };
+    {
+        SCOPED_TRACE("a comparison");
+        claimedWhereRead(std::make_unique<SwitchCompareModel>(switchtest::riverside(true)));
+    }
+    {
+        SCOPED_TRACE("the configurations a drawing is checked against");
+        claimedWhereRead(std::make_unique<SwitchTopologyModel>(switchtest::engageAlone()));
+    }
+    fs::remove_all(folder);
 }

@@ -2,8 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rigmere {
+
+RowHeights& RowHeights::operator=(RowHeights&& other) noexcept {
+    width_ = std::exchange(other.width_, -1);
+    count_ = std::exchange(other.count_, 0);
+    heights_ = std::move(other.heights_);
+    exact_ = std::move(other.exact_);
+    tree_ = std::move(other.tree_);
+    estimate_ = std::exchange(other.estimate_, 0);
+    measured_ = std::move(other.measured_);
+    treeDelta_ = std::move(other.treeDelta_);
+    exactCount_ = std::exchange(other.exactCount_, 0);
+    return *this;
+}
 
 void RowHeights::reset(std::vector<double> estimates, double width, bool exact) {
     width_ = width;

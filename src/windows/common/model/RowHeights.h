@@ -20,6 +20,13 @@ namespace rigmere {
 // the rows measured, so that such a start costs nothing per row.
 class RowHeights {
 public:
+    RowHeights() = default;
+    RowHeights(const RowHeights&) = default;
+    RowHeights& operator=(const RowHeights&) = default;
+    // What is moved from holds no rows.
+    RowHeights(RowHeights&& other) noexcept { *this = std::move(other); }
+    RowHeights& operator=(RowHeights&& other) noexcept;
+
     // Forgets every height: one row per estimate, measured at `width`; with
     // `exact`, the heights given are the rows' own (a short list measures
     // every row at once).

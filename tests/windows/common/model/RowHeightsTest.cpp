@@ -170,6 +170,20 @@ TEST(RowHeights, NewWidthOrRowsForgetWhatWasMeasured) {
     heights.reset({5, 5}, 250);
     EXPECT_FALSE(heights.isExact(1));
     EXPECT_DOUBLE_EQ(heights.total(), 10);
+    // Handed on whole, either way: what is left behind holds no rows.
+    for (const bool uniform : {false, true}) {
+        if (uniform) heights.resetUniform(2, 5, 250);
+        heights.setExact(0, 9);
+        RowHeights taken = std::move(heights);
+        EXPECT_EQ(taken.count(), 2u);
+        EXPECT_DOUBLE_EQ(taken.total(), 14);
+        EXPECT_TRUE(taken.isExact(0));
+        EXPECT_EQ(heights.count(), 0u);
+        EXPECT_EQ(heights.exactCount(), 0u);
+        EXPECT_DOUBLE_EQ(heights.total(), 0);
+        EXPECT_EQ(heights.rowAt(0), std::nullopt);
+        heights = std::move(taken);
+    }
 }
 
 TEST(RowHeights, OnlyRowsInTheWindowAreMeasuredAndRowsAboveItStayPut) {

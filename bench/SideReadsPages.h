@@ -4,7 +4,8 @@
 // loads filter and Log search typed key by key, a Log search typed while
 // another file is read, and the switch Compare page of a rig with a switch
 // named with a hundred thousand letters. Included by ui_side_reads_bench.cpp after
-// its `measure`, `print` and `show`, whose figures these share.
+// its `measure`, `print` and `show`, whose figures these share, and after
+// QuitAsResultArrives.h, whose quits the switch case times too.
 #pragma once
 #include <QCursor>
 #include <QElapsedTimer>
@@ -371,8 +372,11 @@ void consolePages(bool smoke) {
 // The switch Compare page of a rig one of whose switches is named with a
 // hundred thousand letters and no place to break, as a careless or hostile
 // configuration may name it: the comparison arriving, then a search typed
-// and cleared, each showing that name's row in the page's wrapping table.
-void switchPages(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels) {
+// and cleared, each showing that name's row in the page's wrapping table;
+// the same the other way; the older folder's window compared with the
+// newer; and a quit as each way's result arrives.
+void switchPages(bool smoke, const char* self, const std::string& folder, const shell::Dispatch& dispatch,
+                 bench::OpenAnswering& panels) {
     const int switches = smoke ? 6 : 300;
     const std::string older = folder + "/long-name-older", newer = folder + "/long-name-newer";
     std::filesystem::create_directories(older);
@@ -394,7 +398,7 @@ void switchPages(bool smoke, const std::string& folder, const shell::Dispatch& d
                         SwitchOpeners::throughDispatch(dispatch));
     show(window);
     panels.path = older;
-    const std::string named = "a name of " + number(int(letters)) + " letters";
+    const std::string named = "a " + number(int(letters)) + "-letter name";
     print("switches, Compare with " + number(switches) + " switches, " + named,
           measure([&] { window.perform({shell::MenuCommand::switchCompareWith, 0}); },
                   [&] { return window.compareModel().changes().has_value(); }));
@@ -402,19 +406,46 @@ void switchPages(bool smoke, const std::string& folder, const shell::Dispatch& d
         auto* page = dynamic_cast<SwitchCompareView*>(window.page());
         return page && page->pageModel().changes && page->pageModel().changes->query.raw() == typed;
     };
-    for (const char* typed : {"unit1", ""})
-        print(std::string("switches, Compare, search \"") + typed + "\", " + named,
-              measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); }, [&] { return changesFor(typed); }));
+    const auto search = [&](const std::string& after) {
+        for (const char* typed : {"unit1", ""})
+            print(std::string("switches, Compare, search \"") + typed + "\"" + after + ", " + named,
+                  measure([&] { window.searchField()->setText(QString::fromUtf8(typed)); },
+                          [&] { return changesFor(typed); }));
+    };
+    search("");
+    // Through the page's picker: the same rigs compared the other way.
+    print("switches, that comparison the other way, " + named,
+          measure([&] { dynamic_cast<SwitchCompareView&>(*window.page()).choiceButton(false)->click(); },
+                  [&] { return !dynamic_cast<SwitchCompareView&>(*window.page()).pageModel().otherIsOlder; }));
+    search(" the other way");
+    // The older folder's window comparing with the newer: the long name is
+    // the other rig's.
+    SwitchWindow olderWindow(std::make_shared<const SwitchRig>(SwitchFile::rigFromFolder(older)), std::nullopt, nullptr,
+                             SwitchOpeners::throughDispatch(dispatch));
+    show(olderWindow);
+    panels.path = newer;
+    print("switches, the older folder compared with it, " + named,
+          measure([&] { olderWindow.perform({shell::MenuCommand::switchCompareWith, 0}); },
+                  [&] { return olderWindow.compareModel().changes().has_value(); }));
+    for (int arrival : {1, 2}) {
+        std::vector<double> quits;
+        for (int run = 0; run < (smoke ? 1 : 3); ++run)
+            quits.push_back(quitAsCompareArrives(self, older, newer, arrival, folder));
+        printQuits(std::string(arrival == 1 ? "switches, a quit as the comparison arrives, "
+                                            : "switches, a quit as the other way arrives, ") + named,
+                   quits);
+    }
 }
 
+// `self`: the benchmark's own program, started again for the quits.
 // `family`: "intercom", "console" or "switches" alone ("roles": the intercom
 // Roles page and the pages that follow the search alone); empty, all three.
-int pageCases(bool smoke, const std::string& folder, const shell::Dispatch& dispatch, bench::OpenAnswering& panels,
-              const std::string& family) {
+int pageCases(bool smoke, const char* self, const std::string& folder, const shell::Dispatch& dispatch,
+              bench::OpenAnswering& panels, const std::string& family) {
     if (family.empty() || family == "intercom") intercomPages(smoke, folder, dispatch, panels);
     if (family == "roles") intercomRolesPages(smoke, dispatch);
     if (family.empty() || family == "console") consolePages(smoke);
-    if (family.empty() || family == "switches") switchPages(smoke, folder, dispatch, panels);
+    if (family.empty() || family == "switches") switchPages(smoke, self, folder, dispatch, panels);
     return failures ? 1 : 0;
 }
 

@@ -160,8 +160,8 @@ std::shared_ptr<const IntercomFile> snapshotWithUnitLog(int lines) {
 
 }  // namespace
 
-#include "SideReadsPages.h"
 #include "QuitAsResultArrives.h"
+#include "SideReadsPages.h"
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], quitChildFlag) == 0) quitChild(argc, argv, argv[2], argv[3], std::atoi(argv[4]), argv[5]);
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     std::printf("%-70s %9s %9s %9s\n", "action", "stall ms", "came ms", "then ms");
     // `--pages`: the cases of SideReadsPages.h alone.
     if (argc > 1 && std::string(argv[1]) == "--pages")
-        return pageCases(smoke, folder, dispatch, panels, argc > 2 ? argv[2] : "");
+        return pageCases(smoke, argv[0], folder, dispatch, panels, argc > 2 ? argv[2] : "");
     const auto runs = [&](const char* family) {
         if (smoke || argc < 2) return true;
         for (int i = 1; i < argc; ++i)
@@ -460,5 +460,5 @@ int main(int argc, char** argv) {
               measure([&] { window.setSelection(ConsoleItem::of(ConsoleItem::Case::log)); }, [&] { return linesShown(""); }));
     }
     // The pages' cases run with every family, not when families are named.
-    return smoke || argc < 2 ? pageCases(smoke, folder, dispatch, panels, "") : 0;
+    return smoke || argc < 2 ? pageCases(smoke, argv[0], folder, dispatch, panels, "") : 0;
 }

@@ -15,6 +15,7 @@
 
 #include "windows/common/CutTextTip.h"
 #include "windows/common/DraftLabel.h"
+#include "windows/common/FreedAway.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/LatinWidth.h"
@@ -147,17 +148,18 @@ void StripedTableView::measureTable() {
     // can show a control character raw or let a name's override run past its
     // cell; the query is marked in what shows.
     const uint64_t asked = ++*measureAsked_;
-    const size_t cells = table_->rows.size() * table_->columns.size();
-    exact_.assign(cells, false);
-    if (measuresAtOnce(*table_)) {
+    measuredWidths_.clear();
+    away_ = !measuresAtOnce(*table_);
+    if (!away_) {
         measuring_ = false;
         return adopt(measure(*table_, measuringFaces()));
     }
     // A long table is measured away from the window (its every cell is
     // read); meanwhile its columns stand at their given widths and each row
-    // is guessed one line high, the rows in view measured exactly.
+    // is guessed one line high, the rows in view measured exactly. Nothing
+    // is made here for each of its cells: on the window's thread even
+    // filling arrays that long waits tens of milliseconds.
     Measures guesses;
-    guesses.widths.assign(cells, -1.0f);
     const Measuring with = measuringFaces();
     for (size_t c = 0; c < table_->columns.size(); ++c) {
         const double title = with.titleWidths[c];
@@ -168,19 +170,23 @@ void StripedTableView::measureTable() {
     }
     measuring_ = true;
     adopt(std::move(guesses));
-    ReadQueue::runFor(this, [this, table = table_, with, latest = measureAsked_, asked]() -> ReadQueue::Then {
-        if (*latest != asked) return {};
-        auto measures = std::make_shared<Measures>(measure(*table, with));
-        return [this, measures, latest, asked] {
-            if (*latest != asked) return;
-            measuring_ = false;
-            adopt(std::move(*measures));
-        };
-    });
+    // Page work on a table already made: the pages' line, never behind another file's read.
+    ReadQueue::runFor(
+        this,
+        [this, table = table_, with, latest = measureAsked_, asked]() -> ReadQueue::Then {
+            if (*latest != asked) return {};
+            auto measures = std::make_shared<Measures>(measure(*table, with));
+            return [this, measures, latest, asked] {
+                if (*latest != asked) return;
+                measuring_ = false;
+                adopt(std::move(*measures));
+            };
+        },
+        ReadQueue::Lane::pages);
 }
 
 void StripedTableView::adopt(Measures measures) {
-    widths_ = std::move(measures.widths);
+    quickWidths_ = std::make_shared<const std::vector<float>>(std::move(measures.widths));
     columnFloors_ = std::move(measures.floors);
     columnLeast_ = std::move(measures.least);
     columnNeeds_ = std::move(measures.needs);
@@ -283,11 +289,11 @@ double StripedTableView::sharedNeed(const StripedTable& table, const std::vector
 
 double StripedTableView::cellWidth(size_t row, size_t column) const {
     const size_t i = row * table_->columns.size() + column;
-    if (!exact_[i] || widths_[i] < 0) {
-        widths_[i] = float(textWidth(qstr(table_->rows[row][column]), column == 0 ? faces_.first : faces_.other));
-        exact_[i] = true;
-    }
-    return widths_[i];
+    const auto known = measuredWidths_.find(i);
+    if (known != measuredWidths_.end()) return known->second;
+    const float width = float(textWidth(qstr(table_->rows[row][column]), column == 0 ? faces_.first : faces_.other));
+    measuredWidths_.emplace(i, width);
+    return width;
 }
 
 // A wrapping cell stops at a tall screen of lines, cut with "…", its tooltip
@@ -300,8 +306,9 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     const std::string& text = table_->rows[row][column].text();
     const bool breaks = text.find('\n') != std::string::npos;
     const size_t i = row * table_->columns.size() + column;
-    if (!breaks && !exact_[i] && widths_[i] >= 0) {
-        const double estimate = widths_[i];
+    const float quick = i < quickWidths_->size() ? (*quickWidths_)[i] : -1.0f;
+    if (!breaks && quick >= 0 && !measuredWidths_.count(i)) {
+        const double estimate = quick;
         if (LatinWidth::surelyFits(estimate, width)) return 1;
         if (!table_->wraps && LatinWidth::surelyOverflows(estimate, width)) return mostLines();
     }
@@ -321,47 +328,61 @@ int StripedTableView::linesOf(size_t row, size_t column, double width) const {
     return LaidText(qstr(table_->rows[row][column]), face, width, mostLines()).lineCount();
 }
 
-int StripedTableView::guessedLinesOf(size_t row, size_t column, double width) const {
-    const std::string& text = table_->rows[row][column].text();
-    const float whole = widths_[row * table_->columns.size() + column];
-    int lines;
-    if (whole >= 0)  // no line breaks: they have no quick width
-        lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
-    else
-        lines = RowHeights::estimatedLines(text, column == 0 ? first_.advance : other_.advance, width);
-    return std::clamp(lines, 1, mostLines());
-}
-
-double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
-    return bandHeight(row, columns, true);
-}
-
-double StripedTableView::rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const {
-    return bandHeight(row, columns, false);
-}
-
-double StripedTableView::bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const {
-    const LineMetrics &first = first_, &other = other_, &dashFace = dash_;
-    const auto& cells = table_->rows[row];
+template <typename Lines>
+double StripedTableView::band(const StripedTable::Row& cells, const std::vector<ColumnSpan>& columns,
+                              const Guessing& with, Lines&& lines) {
     // Cells stand on one first baseline; the band is as deep as its deepest cell.
     double ascent = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const bool blank = c >= cells.size() || cells[c].empty();
-        ascent = std::max(ascent, blank ? dashFace.ascent : (c == 0 ? first.ascent : other.ascent));
+        ascent = std::max(ascent, blank ? with.dash.ascent : (c == 0 ? with.first.ascent : with.other.ascent));
     }
     double below = 0;
     for (size_t c = 0; c < columns.size(); ++c) {
         const bool blank = c >= cells.size() || cells[c].empty();
         if (blank) {
-            below = std::max(below, dashFace.lineHeight - dashFace.ascent);
+            below = std::max(below, with.dash.lineHeight - with.dash.ascent);
             continue;
         }
-        const LineMetrics& m = c == 0 ? first : other;
-        const int lines = exact ? linesOf(row, c, columns[c].width) : guessedLinesOf(row, c, columns[c].width);
-        below = std::max(below, (m.lineHeight - m.ascent) + (lines - 1) * m.lineHeight);
+        const LineMetrics& m = c == 0 ? with.first : with.other;
+        below = std::max(below, (m.lineHeight - m.ascent) + (lines(c) - 1) * m.lineHeight);
     }
     if (columns.empty()) return 2 * padY;
     return std::ceil(padY + ascent + below + padY);
+}
+
+double StripedTableView::guessedBand(const StripedTable& table, const std::vector<float>& quick, const Guessing& with,
+                                     size_t row, const std::vector<ColumnSpan>& columns) {
+    const auto& cells = table.rows[row];
+    return band(cells, columns, with, [&](size_t c) {
+        const size_t i = row * table.columns.size() + c;
+        const float whole = i < quick.size() ? quick[i] : -1.0f;
+        const double width = columns[c].width;
+        int lines;
+        if (whole >= 0)  // no line breaks: they have no quick width
+            lines = whole <= width ? 1 : int(std::ceil(whole / std::max(1.0, width)));
+        else
+            lines = RowHeights::estimatedLines(cells[c].text(), c == 0 ? with.first.advance : with.other.advance, width);
+        return std::clamp(lines, 1, with.mostLines);
+    });
+}
+
+RowHeights StripedTableView::guessedRows(const StripedTable& table, const std::vector<float>& quick,
+                                         const Guessing& with, const std::vector<ColumnSpan>& columns, double width) {
+    std::vector<double> heights;
+    heights.reserve(table.rows.size());
+    for (size_t r = 0; r < table.rows.size(); ++r) heights.push_back(guessedBand(table, quick, with, r, columns));
+    RowHeights rows;
+    rows.reset(std::move(heights), width);
+    return rows;
+}
+
+double StripedTableView::rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const {
+    return band(table_->rows[row], columns, guessing(), [&](size_t c) { return linesOf(row, c, columns[c].width); });
+}
+
+double StripedTableView::rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const {
+    return guessedBand(*table_, *quickWidths_, guessing(), row, columns);
 }
 
 double StripedTableView::oneLineBand() const {
@@ -405,7 +426,11 @@ StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
     const auto known = std::find_if(layouts_.begin(), layouts_.end(), [&](const Layout& l) { return l.width == width; });
     if (known != layouts_.end()) {
         std::rotate(layouts_.begin(), known, known + 1);
-        return layouts_.front();
+        Layout& kept = layouts_.front();
+        // Guesses asked for it and then not made (more widths were asked
+        // since, and this one seemed let go of): asked again.
+        if (!measuring_ && !kept.guessed && *guessesAsked_ - kept.guessAsked >= keptWidths) askGuesses(kept);
+        return kept;
     }
     Layout layout;
     layout.width = width;
@@ -424,14 +449,23 @@ StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
 
     const size_t count = table_->rows.size();
     const bool whole = count <= measuredWhole;
-    std::vector<double> heights;
-    heights.reserve(count);
-    if (measuring_)
-        heights.assign(count, oneLineBand());
-    else
-        for (size_t r = 0; r < count; ++r)
-            heights.push_back(whole ? rowHeight(r, layout.columns) : rowGuess(r, layout.columns));
-    layout.rows.reset(std::move(heights), width, whole);
+    const bool guessedAway = away_ && !whole;
+    if (guessedAway) {
+        // A long table's rows are guessed away from the window, at each
+        // width: until then each is one line high, and nothing is kept for
+        // the rows not measured.
+        layout.rows.resetUniform(count, oneLineBand(), width);
+        layout.guessed = false;
+    } else {
+        std::vector<double> heights;
+        heights.reserve(count);
+        if (measuring_)
+            heights.assign(count, oneLineBand());
+        else
+            for (size_t r = 0; r < count; ++r)
+                heights.push_back(whole ? rowHeight(r, layout.columns) : rowGuess(r, layout.columns));
+        layout.rows.reset(std::move(heights), width, whole);
+    }
     if (!whole) {
         const auto exact = [&](size_t r) { return rowHeight(r, layout.columns); };
         layout.rows.measureWindow(0, reach(), exact);
@@ -443,7 +477,38 @@ StripedTableView::Layout& StripedTableView::layoutFor(double width) const {
     }
     if (layouts_.size() >= keptWidths) layouts_.pop_back();
     layouts_.insert(layouts_.begin(), std::move(layout));
+    if (guessedAway && !measuring_) askGuesses(layouts_.front());
     return layouts_.front();
+}
+
+void StripedTableView::askGuesses(Layout& layout) const {
+    const uint64_t asked = ++*guessesAsked_;
+    layout.guessAsked = asked;
+    auto* self = const_cast<StripedTableView*>(this);
+    ReadQueue::runFor(
+        self,
+        [self, table = table_, quick = quickWidths_, with = guessing(), columns = layout.columns, width = layout.width,
+         latest = guessesAsked_, asked]() -> ReadQueue::Then {
+            // As many widths asked since as the view keeps: this one is let go of.
+            if (*latest - asked >= keptWidths) return {};
+            auto rows = std::make_shared<RowHeights>(guessedRows(*table, *quick, with, columns, width));
+            return [self, rows, width, asked] { self->adoptGuesses(width, asked, std::move(*rows)); };
+        },
+        ReadQueue::Lane::pages);
+}
+
+void StripedTableView::adoptGuesses(double width, uint64_t asked, RowHeights rows) const {
+    // A layout made again since (another table, other measures) asked its own.
+    const auto awaited = std::find_if(layouts_.begin(), layouts_.end(), [&](const Layout& l) {
+        return l.width == width && !l.guessed && l.guessAsked == asked;
+    });
+    if (awaited == layouts_.end()) return FreedAway::letGo(std::make_shared<const RowHeights>(std::move(rows)));
+    // The rows measured meanwhile keep their measures.
+    rows.keepExactOf(awaited->rows);
+    awaited->rows = std::move(rows);
+    awaited->guessed = true;
+    heightChanged();
+    const_cast<StripedTableView*>(this)->update();
 }
 
 double StripedTableView::reach() const {
@@ -475,6 +540,12 @@ bool StripedTableView::measureNear(Layout& layout, double top, double height) co
     if (rows.measureWindow(from, (to - from) * 1.5, exact) == 0) return false;
     if (rows.total() != total) heightChanged();
     return foot() != footBefore;
+}
+
+bool StripedTableView::measuring() const {
+    return measuring_ || std::any_of(layouts_.begin(), layouts_.end(), [&](const Layout& layout) {
+               return !layout.guessed && layout.width == width();
+           });
 }
 
 size_t StripedTableView::exactRows() const { return layoutFor(width()).rows.exactCount(); }

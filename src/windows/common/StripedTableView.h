@@ -6,6 +6,7 @@
 #include <memory>
 #include <QWidget>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "windows/common/LatinWidth.h"
@@ -23,8 +24,9 @@ namespace rigmere {
 // rows are measured exactly when they come near the screen (and the first and
 // last screens at once), each once per width; the height it answers moves as
 // guesses give way to measures. A table of tens of thousands of rows reads
-// its every cell for its column widths away from the window: until then its
-// rows are guessed one line high.
+// its every cell for its column widths away from the window, and guesses its
+// rows' heights there at each width: until then its rows are guessed one
+// line high, and the window's thread does nothing for each of its rows.
 class StripedTableView : public QWidget {
 public:
     struct Cell {
@@ -61,9 +63,10 @@ public:
     // How many rows are measured exactly at the present width; the rest are
     // guesses. For the benchmark and tests.
     size_t exactRows() const;
-    // Whether a long table's cells are being measured away from the window
+    // Whether a long table's cells are being measured, or its rows' heights
+    // guessed for the layout made at the present width, away from the window
     // (its rows guessed one line high until they are).
-    bool measuring() const { return measuring_; }
+    bool measuring() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -93,6 +96,11 @@ private:
         double bandWidth = 0;  // header and rows: the whole width, or only the fixed columns
         double titleHeight = 0, titleWidth = 0, headerHeight = 0, emptyHeight = 0;
         RowHeights rows;  // from the top of the first row
+        // A long table's rows: whether their guesses have come from away
+        // from the window (until then each is guessed one line high), and
+        // which ask for them is awaited.
+        bool guessed = true;
+        uint64_t guessAsked = 0;
         double rowsTop() const { return titleHeight + headerHeight; }
         double height() const { return rowsTop() + rows.total() + emptyHeight; }
     };
@@ -124,6 +132,25 @@ private:
     // What a column's widest cell needs on one line.
     static double sharedNeed(const StripedTable& table, const std::vector<float>& widths, const Measuring& with,
                              size_t column);
+    // What guessing a row's band takes of the view, copied so that it runs on any thread.
+    struct Guessing {
+        LineMetrics first, other, dash;
+        int mostLines = 1;
+    };
+    Guessing guessing() const { return {first_, other_, dash_, mostLines()}; }
+    // A row's band guessed from its cells' quick widths or characters.
+    static double guessedBand(const StripedTable& table, const std::vector<float>& quick, const Guessing& with,
+                              size_t row, const std::vector<ColumnSpan>& columns);
+    // Every row's guessed band at a width, with their running sums.
+    static RowHeights guessedRows(const StripedTable& table, const std::vector<float>& quick, const Guessing& with,
+                                  const std::vector<ColumnSpan>& columns, double width);
+    // A row's band from how many lines each of its cells takes.
+    template <typename Lines>
+    static double band(const StripedTable::Row& cells, const std::vector<ColumnSpan>& columns, const Guessing& with,
+                       Lines&& lines);
+    // A long table's rows guessed at the layout's width, away from the window.
+    void askGuesses(Layout& layout) const;
+    void adoptGuesses(double width, uint64_t asked, RowHeights rows) const;
     // A row's band when each of its cells is one line.
     double oneLineBand() const;
     // The layout at a width, the last used first; a reference valid until a
@@ -133,11 +160,9 @@ private:
     // A row's band: laid out exactly, or guessed from its characters.
     double rowHeight(size_t row, const std::vector<ColumnSpan>& columns) const;
     double rowGuess(size_t row, const std::vector<ColumnSpan>& columns) const;
-    double bandHeight(size_t row, const std::vector<ColumnSpan>& columns, bool exact) const;
     // The most lines a cell shows: a tall screen of them when the table wraps.
     int mostLines() const;
     int linesOf(size_t row, size_t column, double width) const;
-    int guessedLinesOf(size_t row, size_t column, double width) const;
     // Measures exactly the rows shown in [top, top + height) of the widget
     // and half as far again below; true when a row's band in that span moved
     // or changed.
@@ -163,20 +188,27 @@ private:
     // Quick widths in the first column's face and in the others', for
     // estimating cell widths without shaping them.
     std::vector<std::shared_ptr<const LatinWidth>> latinWidth_;
-    // One-line widths of the cells by row and column: an estimate from the
-    // character advances while `exact_` is false (Latin text), measured when
-    // the estimate is too close to the column's width to decide.
-    mutable std::vector<float> widths_;
-    mutable std::vector<bool> exact_;
+    // One-line widths of the cells by row and column (row * columns +
+    // column): an estimate from the character advances (Latin text; -1:
+    // none). Shared with the guesses made away from the window, so never
+    // changed once made; empty while a long table is being measured.
+    std::shared_ptr<const std::vector<float>> quickWidths_ = std::make_shared<const std::vector<float>>();
+    // The same measured, for the cells whose estimate was too close to the
+    // column's width to decide.
+    mutable std::unordered_map<size_t, float> measuredWidths_;
     std::vector<double> columnFloors_;  // by column; 0 for the shared ones
     std::vector<double> columnLeast_;
     std::vector<double> columnNeeds_;  // by column: the widest cell on one line, or the title
     mutable std::vector<Layout> layouts_;
     mutable bool geometryPending_ = false;
+    // The table is long: measured, and its rows guessed, away from the window.
+    bool away_ = false;
     // A long table's measures are being made: its rows are guessed one line high.
     bool measuring_ = false;
     // The latest table handed in: measures made for an earlier one are dropped.
     std::shared_ptr<std::atomic<uint64_t>> measureAsked_ = std::make_shared<std::atomic<uint64_t>>(0);
+    // The latest guesses asked: those asked for a width let go of since are not made.
+    std::shared_ptr<std::atomic<uint64_t>> guessesAsked_ = std::make_shared<std::atomic<uint64_t>>(0);
 };
 
 }  // namespace rigmere

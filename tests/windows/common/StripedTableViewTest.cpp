@@ -7,11 +7,13 @@
 #include <QTest>
 
 #include "Grab.h"
+#include "ReadGate.h"
 #include "ReadWaits.h"
 #include "windows/common/DraftLabel.h"
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
 #include "windows/common/PageFrame.h"
+#include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/Tone.h"
 
@@ -75,7 +77,9 @@ StripedTable longTable(int rows) {
 // Whether the table's height is the one its rows now answer, laid out in the
 // page: what follows a change of guesses to measures.
 bool settled(const StripedTableView& view) {
-    return !view.measuring() && view.height() == view.heightForWidth(view.width());
+    // Laid out at its width first: a layout made now guesses its rows away from the window.
+    const int answered = view.heightForWidth(view.width());
+    return !view.measuring() && view.height() == answered;
 }
 
 }  // namespace
@@ -464,6 +468,41 @@ TEST(StripedTableView, ALongTableIsMeasuredAwayFromTheWindowWholeAllTheSame) {
     EXPECT_FALSE(view.measuring());
     const double colourWidth = QFontMetricsF(Faces::sans(12.5)).horizontalAdvance(QStringLiteral("#1E90FF"));
     EXPECT_GE(drawnWidth(), colourWidth + 2);
+}
+
+// A long table's rows are guessed away from the window, at each width: the
+// window's thread lays out only the rows near the screen and at the ends,
+// the others a line high until their guesses come, so a table of hundreds
+// of thousands of rows costs it nothing for each row as it arrives or as
+// the page's width changes. The rows it measured meanwhile keep their
+// measures.
+TEST(StripedTableView, ALongTablesRowsAreGuessedAwayFromTheWindowAtEachWidth) {
+    const int rows = 30000;
+    StripedTableView view(longTable(rows));
+    ASSERT_TRUE(test::finishReads());  // its cells measured
+    ASSERT_FALSE(view.measuring());
+    const double lineHeight = QFontMetricsF(Faces::sans(12.5)).height();
+    for (const int width : {900, 700}) {
+        SCOPED_TRACE(width);
+        // The pages' line held: the guesses at this width wait behind it.
+        QObject holder;
+        test::Latch pages;
+        ReadQueue::runFor(&holder, pages.held(), ReadQueue::Lane::pages);
+        view.resize(width, 400);
+        const int held = view.heightForWidth(width);
+        EXPECT_TRUE(view.measuring()) << "the rows were guessed on the window's thread";
+        const QRectF first = view.rowRect(0);
+        const double lastHeight = view.rowRect(rows - 1).height();
+        const size_t exact = view.exactRows();
+        pages.open();
+        ASSERT_TRUE(test::finishReads());
+        EXPECT_FALSE(view.measuring());
+        // Every third row's note takes four lines or more by its guess.
+        EXPECT_GT(view.heightForWidth(width), held + rows / 3 * 2 * lineHeight);
+        EXPECT_EQ(view.rowRect(0), first);
+        EXPECT_EQ(view.rowRect(rows - 1).height(), lastHeight);
+        EXPECT_GE(view.exactRows(), exact);
+    }
 }
 
 // A table of few rows whose cells each list thousands of names (who hears

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "FakePanels.h"
 #include "Grab.h"
@@ -11,6 +15,8 @@
 #include "ReadWaits.h"
 #include "app/WindowDispatch.h"
 #include "switches/model/SwitchModelData.h"
+#include "windows/common/Faces.h"
+#include "windows/common/LaidText.h"
 #include "windows/common/ReadQueue.h"
 #include "windows/common/StripedTableView.h"
 #include "windows/common/ToneLabel.h"
@@ -20,6 +26,7 @@
 #include "windows/switches/SwitchLinksPage.h"
 #include "windows/switches/SwitchPageView.h"
 #include "windows/switches/SwitchWindow.h"
+#include "windows/switches/model/SwitchChangesTable.h"
 #include "windows/switches/model/SwitchShotsModel.h"
 
 using namespace rigmere;
@@ -44,6 +51,18 @@ std::vector<std::string> titles(const std::vector<StripedTable>& tables) {
     std::vector<std::string> out;
     for (const auto& table : tables) out.push_back(table.title.text());
     return out;
+}
+
+// A folder of `switches` switches, unit0 onwards, each making VLANs 1 to
+// `lastVLAN`, the second named `secondName`, read as the window reads one.
+std::shared_ptr<const SwitchRig> vlanFolder(const std::string& folder, int switches, int lastVLAN,
+                                            const std::string& secondName) {
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < switches; ++i)
+        std::ofstream(folder + "/unit" + std::to_string(i) + ".cfg")
+            << "!Current Configuration:\nvlan database\nvlan 1-" << lastVLAN << "\nexit\nhostname \""
+            << (i == 1 ? secondName : "unit" + std::to_string(i)) << "\"\n";
+    return dispatchOpener()(folder);
 }
 
 }  // namespace
@@ -102,6 +121,64 @@ TEST(SwitchRigPages, ComparePageChoosesAFileAndFlipsTheSides) {
     EXPECT_EQ(page->headingView()->heading().subtitle.text().rfind("From riverside-switches to Monday", 0), 0u);
     ASSERT_TRUE(page->table());
     EXPECT_EQ(page->table()->table().rows.size(), window.compareModel().changes()->size());
+}
+
+// A comparison of tens of thousands of changes, one switch named with a
+// hundred thousand letters and no place to break: the page shows the
+// comparison's own table while its cells are measured and its rows guessed
+// away from the window, and ends with every change, in order, as the
+// comparison words it, each way; the long name's row stops at a tall
+// screen of lines and its tooltip gives the name whole.
+TEST(SwitchRigPages, ALongComparisonWithALongNameShowsWhileItsRowsAreMeasuredAway) {
+    QTemporaryDir dir;
+    std::string longName = "unit1";
+    for (size_t i = 0; i < 100000; ++i) longName += char('a' + i % 26);
+    const std::string folder = dir.path().toStdString();
+    const auto newer = vlanFolder(folder + "/newer", 7, 4094, longName);
+    const auto older = vlanFolder(folder + "/older", 7, 2, "unit1");
+    // The cells measured and the rows guessed wait behind the gate.
+    test::Gate gate;
+    SwitchWindow window(newer, SwitchItem::of(Case::compare), older, dispatchOpener());
+    show(window);
+    // More changes than a table measures on the window's thread.
+    ASSERT_GT(window.compareModel().changes()->size(), 20000u);
+    const auto table = [&]() -> StripedTableView* {
+        auto* page = dynamic_cast<SwitchCompareView*>(window.page());
+        return page ? page->table() : nullptr;
+    };
+    QPointer<StripedTableView> shown = table();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(&shown->table(), window.compareModel().changesTable().get()) << "the table was copied";
+    EXPECT_TRUE(shown->measuring());
+    gate.release();
+
+    const double lineHeight = QFontMetricsF(Faces::sans(13, Faces::Weight::semibold)).height();
+    for (const bool otherIsOlder : {true, false}) {
+        SCOPED_TRACE(otherIsOlder ? "compared with the older" : "the other way");
+        if (!otherIsOlder) {
+            ASSERT_TRUE(shown);
+            dynamic_cast<SwitchCompareView&>(*window.page()).choiceButton(false)->click();
+        }
+        ASSERT_TRUE(test::finishReads());
+        // The layouts the measures bring ask for their rows' guesses on later turns.
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        ASSERT_TRUE(test::finishReads());
+        shown = table();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(shown->measuring());
+        EXPECT_EQ(window.compareModel().otherIsOlder(), otherIsOlder);
+        const StripedTable expected =
+            SwitchChangesTable::of(*newer, *older, otherIsOlder, *window.compareModel().changes(), Query());
+        // Compared whole, not printed: a failure would print the name.
+        EXPECT_TRUE(shown->table().rows == expected.rows) << "rows lost, moved or worded otherwise";
+        const auto named = std::find_if(expected.rows.begin(), expected.rows.end(),
+                                        [](const StripedTable::Row& row) { return row[0].text().size() > 100000; });
+        ASSERT_NE(named, expected.rows.end());
+        const QRectF band = shown->rowRect(int(named - expected.rows.begin()));
+        EXPECT_GT(band.height(), (mostRowLines - 1) * lineHeight);
+        EXPECT_LT(band.height(), (mostRowLines + 2) * lineHeight);
+        EXPECT_TRUE(shown->toolTipAt(QPointF(20, band.center().y())) == (*named)[0]);
+    }
 }
 
 TEST(SwitchRigPages, LinksPageLoadsEngagesDrawingAndChecksIt) {

@@ -27,6 +27,22 @@ void expectMatchesSums(const RowHeights& heights, const std::vector<double>& exp
     EXPECT_EQ(heights.rowAt(-0.5), std::nullopt) << what << " above the first row";
 }
 
+// A hundred rows estimated 20 high, each given its estimate or all sharing one.
+struct Start {
+    const char* what;
+    bool uniform;
+};
+constexpr Start starts[] = {{"estimates given", false}, {"one shared estimate", true}};
+
+RowHeights hundredRows(const Start& start) {
+    RowHeights heights;
+    if (start.uniform)
+        heights.resetUniform(100, 20, 400);
+    else
+        heights.reset(std::vector<double>(100, 20), 400);
+    return heights;
+}
+
 }  // namespace
 
 TEST(RowHeights, TopsAndRowsUnderPointsFollowTheHeightsAsRowsAreMeasured) {
@@ -71,6 +87,48 @@ TEST(RowHeights, ManyRowsMatchTheSlowSums) {
     expectMatchesSums(heights, estimates, "a thousand rows, every eleventh measured");
 }
 
+TEST(RowHeights, RowsSharingOneEstimateMatchTheSlowSumsAndHandTheirMeasuresOn) {
+    // Odd counts and a power of two, so every shape of the tree is walked.
+    for (size_t count : {1, 7, 64, 1000}) {
+        SCOPED_TRACE(count);
+        RowHeights uniform;
+        uniform.resetUniform(count, 21, 500);
+        std::vector<double> expected(count, 21);
+        expectMatchesSums(uniform, expected, "nothing measured");
+        EXPECT_EQ(uniform.exactCount(), 0u);
+        for (size_t r = 0; r < count; r += 3) {
+            const double h = r % 2 ? 0 : 9 + double(r % 50);  // some rows of no height
+            uniform.setExact(r, h);
+            expected[r] = h;
+        }
+        uniform.setExact(0, 33);  // measured again: counted once
+        expected[0] = 33;
+        expectMatchesSums(uniform, expected, "every third row measured");
+        EXPECT_EQ(uniform.exactCount(), (count + 2) / 3);
+
+        // The rows' own estimates, made later: the measured rows keep their measures.
+        std::vector<double> estimates;
+        for (size_t r = 0; r < count; ++r) estimates.push_back(15 + double(r % 7));
+        RowHeights guessed;
+        guessed.reset(estimates, 500);
+        guessed.keepExactOf(uniform);
+        for (size_t r = 0; r < count; ++r) {
+            if (r % 3) expected[r] = estimates[r];
+            EXPECT_EQ(guessed.isExact(r), r % 3 == 0) << r;
+        }
+        expectMatchesSums(guessed, expected, "estimates made, the measures kept");
+        EXPECT_EQ(guessed.exactCount(), uniform.exactCount());
+    }
+    // Another count of rows is not the same rows: nothing is kept.
+    RowHeights fewer, more;
+    fewer.resetUniform(3, 20, 500);
+    fewer.setExact(1, 80);
+    more.reset({20, 20, 20, 20}, 500);
+    more.keepExactOf(fewer);
+    EXPECT_EQ(more.exactCount(), 0u);
+    EXPECT_DOUBLE_EQ(more.total(), 80);
+}
+
 TEST(RowHeights, NewWidthOrRowsForgetWhatWasMeasured) {
     RowHeights heights;
     heights.reset({20, 20, 20}, 400);
@@ -102,6 +160,30 @@ TEST(RowHeights, NewWidthOrRowsForgetWhatWasMeasured) {
     EXPECT_EQ(heights.exactCount(), 3u);
     EXPECT_EQ(heights.measureWindow(0, 100, [](size_t) { return 99.0; }), 0u);
     EXPECT_DOUBLE_EQ(heights.total(), 60);
+    // One shared estimate at another width: nothing measured is kept, either way.
+    heights.resetUniform(2, 10, 250);
+    EXPECT_EQ(heights.width(), 250);
+    EXPECT_FALSE(heights.isExact(0));
+    EXPECT_EQ(heights.exactCount(), 0u);
+    EXPECT_DOUBLE_EQ(heights.total(), 20);
+    heights.setExact(1, 40);
+    heights.reset({5, 5}, 250);
+    EXPECT_FALSE(heights.isExact(1));
+    EXPECT_DOUBLE_EQ(heights.total(), 10);
+    // Handed on whole, either way: what is left behind holds no rows.
+    for (const bool uniform : {false, true}) {
+        if (uniform) heights.resetUniform(2, 5, 250);
+        heights.setExact(0, 9);
+        RowHeights taken = std::move(heights);
+        EXPECT_EQ(taken.count(), 2u);
+        EXPECT_DOUBLE_EQ(taken.total(), 14);
+        EXPECT_TRUE(taken.isExact(0));
+        EXPECT_EQ(heights.count(), 0u);
+        EXPECT_EQ(heights.exactCount(), 0u);
+        EXPECT_DOUBLE_EQ(heights.total(), 0);
+        EXPECT_EQ(heights.rowAt(0), std::nullopt);
+        heights = std::move(taken);
+    }
 }
 
 TEST(RowHeights, OnlyRowsInTheWindowAreMeasuredAndRowsAboveItStayPut) {
@@ -119,9 +201,10 @@ TEST(RowHeights, OnlyRowsInTheWindowAreMeasuredAndRowsAboveItStayPut) {
         {"the last rows", 1960, 100, 20, {98, 99}},
         {"a window past the end shows the last rows", 5000, 60, 20, {97, 98, 99}},
     };
+    for (const auto& start : starts)
     for (const auto& c : cases) {
-        RowHeights heights;
-        heights.reset(std::vector<double>(100, 20), 400);
+        SCOPED_TRACE(start.what);
+        RowHeights heights = hundredRows(start);
         const double topOfFirst = heights.top(c.measured.front());
         std::vector<size_t> asked;
         const size_t count = heights.measureWindow(c.top, c.height, [&](size_t row) {
@@ -155,9 +238,10 @@ TEST(RowHeights, TheLastRowsAreMeasuredUpwardUntilTheyFillTheHeight) {
         {"rows already exact fill it without being asked again", 60, 20, {{99, 45}}, {98}},
         {"higher than every row: every row", 5000, 20, {}, {}},  // filled below
     };
+    for (const auto& start : starts)
     for (const auto& c : cases) {
-        RowHeights heights;
-        heights.reset(std::vector<double>(100, 20), 400);
+        SCOPED_TRACE(start.what);
+        RowHeights heights = hundredRows(start);
         for (const auto& [row, h] : c.measuredBefore) heights.setExact(row, h);
         std::vector<size_t> expected = c.measured;
         if (expected.empty())

@@ -145,9 +145,9 @@ void copyFromCells(CopyFaults& faults, const std::string& where, QAbstractItemVi
 }
 
 // Cells of a table clicked with the mouse, each on a row other than the
-// current one (a first click there), last column first, and copied by the
-// copy keys wherever the click left the keyboard: the cell clicked, not
-// another of its row.
+// current one (a first click there), last column first, the keyboard
+// elsewhere before each, and copied by the copy keys wherever the click
+// left the keyboard: the cell clicked, not another of its row.
 void copyFromClickedCells(CopyFaults& faults, const std::string& where, QAbstractItemView& view) {
     const QAbstractItemModel* model = view.model();
     const int rows = std::min(model->rowCount(), 3);
@@ -162,6 +162,7 @@ void copyFromClickedCells(CopyFaults& faults, const std::string& where, QAbstrac
         if (cell.isEmpty()) continue;
         faults.check(where + " row " + std::to_string(row) + " column " + std::to_string(column) + " clicked, copy keys",
                      shown, copies::clipboardAfter([&] {
+                         if (QWidget* held = view.window()->focusWidget()) held->clearFocus();
                          QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
                          if (QWidget* keys = view.window()->focusWidget())
                              QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "windows/common/Faces.h"
-#include "windows/common/RowCopy.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/RowCopy.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 

@@ -361,6 +361,69 @@ protected:
     }
 };
 
+// The failures of files dropped on the welcome window, taken out as an
+// alert's lines are: all of them by the copy keys, one picked by a click and
+// the copy keys, one by its context menu's Copy; each name as read.
+TEST_F(CopiesThroughTheShell, TheWelcomeWindowsFailuresLeaveWithTheNamesAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::string> paths, names;
+    for (int i = 1; i <= 13; ++i) {
+        names.push_back(sweepfixture::hostileFileName("Damaged " + std::to_string(i) + " \u05DE\u05D2\u05D1\u05E8") + ".ddr");
+        paths.push_back(dir.filePath(QString::fromStdString(names.back())).toStdString());
+        writeHostileFile(paths.back(), "not a report");
+    }
+    controller->showWelcome();
+    const QPointer<shell::WelcomeWindow> welcome = controller->welcomeWindow();
+    ASSERT_TRUE(welcome);
+    controller->openFromWelcome(paths, *welcome);
+    EXPECT_TRUE(test::finishReads());
+    walk::settle();
+    ASSERT_TRUE(welcome);
+    shell::WelcomeFailureList& list = *welcome->failureList();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.failures().size(), names.size());
+    CopyFaults faults;
+    // The name an item shows, as read.
+    const auto nameOf = [&](size_t item) -> QString {
+        const QString shown = withoutBidiControls(QString::fromStdString(list.failures()[item].text()));
+        for (const std::string& name : names)
+            if (shown.startsWith(withoutBidiControls(fileNameAsCopied(name)))) return fileNameAsCopied(name);
+        return {};
+    };
+    // A copy holds `expected` names as read, and no other.
+    const auto check = [&](const std::string& way, const std::optional<QString>& copy, const std::vector<QString>& expected) {
+        if (!copy) return faults.fault(way, "put nothing on the clipboard");
+        if (copy->contains(firstStrongIsolate) || holdsLayoutBreaks(*copy))
+            faults.fault(way, "carries what the window adds to show it: \"" + copyExcerpt(*copy) + "\"");
+        for (const std::string& name : names) {
+            const bool wanted = std::find(expected.begin(), expected.end(), fileNameAsCopied(name)) != expected.end();
+            if (copy->contains(fileNameAsCopied(name)) != wanted)
+                faults.fault(way, (wanted ? "leaves out \"" : "takes in \"") + name + "\" as read: \"" + copyExcerpt(*copy) + "\"");
+        }
+    };
+    std::vector<QString> every;
+    for (const std::string& name : names) every.push_back(fileNameAsCopied(name));
+    check("the copy keys, nothing picked", copies::clipboardAfter([&] { copies::pressCopyKeys(list); }), every);
+    for (const size_t item : {size_t(1), size_t(0)}) {
+        const QPoint at = list.itemRect(int(item)).center().toPoint();
+        check("item " + std::to_string(item) + " clicked, copy keys", copies::clipboardAfter([&] {
+                  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                  if (QWidget* keys = welcome->focusWidget()) QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+              }),
+              {nameOf(item)});
+    }
+    const QPoint third = list.itemRect(2).center().toPoint();
+    check("item 2 context menu Copy", copies::clipboardAfter([&] {
+              EXPECT_TRUE(copies::chooseFromContextMenu(*list.viewport(), third, QStringLiteral("Copy")))
+                  << "no Copy in the failures' context menu";
+          }),
+          {nameOf(2)});
+    std::string report;
+    for (const std::string& fault : faults.faults()) report += fault + "\n";
+    EXPECT_TRUE(faults.faults().empty()) << "copies of the welcome window's failures that are not the names as read:\n" << report;
+}
+
 TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -375,6 +438,9 @@ TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
         files.at(files.intercom.eventLogName), files.at(files.console.reportName),
         files.at(files.switches.single.name),  marked,
     };
+    controller->showWelcome();
+    walk::settle();
+    checkEveryDrawnTitle(faults, "welcome:");
     for (const std::string& path : documents) {
         const std::string name = lastComponent(path);
         const std::vector<shell::DocumentWindow*> windows = opened({path});
@@ -458,69 +524,6 @@ TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
     std::string report;
     for (const std::string& fault : faults.faults()) report += fault + "\n";
     EXPECT_TRUE(faults.faults().empty()) << "titles and alerts that do not leave with the names as read:\n" << report;
-}
-
-// The failures of files dropped on the welcome window, taken out as an
-// alert's lines are: all of them by the copy keys, one picked by a click and
-// the copy keys, one by its context menu's Copy; each name as read.
-TEST_F(CopiesThroughTheShell, TheWelcomeWindowsFailuresLeaveWithTheNamesAsRead) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    std::vector<std::string> paths, names;
-    for (int i = 1; i <= 13; ++i) {
-        names.push_back(sweepfixture::hostileFileName("Damaged " + std::to_string(i) + " \u05DE\u05D2\u05D1\u05E8") + ".ddr");
-        paths.push_back(dir.filePath(QString::fromStdString(names.back())).toStdString());
-        writeHostileFile(paths.back(), "not a report");
-    }
-    controller->showWelcome();
-    const QPointer<shell::WelcomeWindow> welcome = controller->welcomeWindow();
-    ASSERT_TRUE(welcome);
-    controller->openFromWelcome(paths, *welcome);
-    EXPECT_TRUE(test::finishReads());
-    walk::settle();
-    ASSERT_TRUE(welcome);
-    shell::WelcomeFailureList& list = *welcome->failureList();
-    ASSERT_TRUE(list.isVisible());
-    ASSERT_EQ(list.failures().size(), names.size());
-    CopyFaults faults;
-    // The name an item shows, as read.
-    const auto nameOf = [&](size_t item) -> QString {
-        const QString shown = withoutBidiControls(QString::fromStdString(list.failures()[item].text()));
-        for (const std::string& name : names)
-            if (shown.startsWith(withoutBidiControls(fileNameAsCopied(name)))) return fileNameAsCopied(name);
-        return {};
-    };
-    // A copy holds `expected` names as read, and no other.
-    const auto check = [&](const std::string& way, const std::optional<QString>& copy, const std::vector<QString>& expected) {
-        if (!copy) return faults.fault(way, "put nothing on the clipboard");
-        if (copy->contains(firstStrongIsolate) || holdsLayoutBreaks(*copy))
-            faults.fault(way, "carries what the window adds to show it: \"" + copyExcerpt(*copy) + "\"");
-        for (const std::string& name : names) {
-            const bool wanted = std::find(expected.begin(), expected.end(), fileNameAsCopied(name)) != expected.end();
-            if (copy->contains(fileNameAsCopied(name)) != wanted)
-                faults.fault(way, (wanted ? "leaves out \"" : "takes in \"") + name + "\" as read: \"" + copyExcerpt(*copy) + "\"");
-        }
-    };
-    std::vector<QString> every;
-    for (const std::string& name : names) every.push_back(fileNameAsCopied(name));
-    check("the copy keys, nothing picked", copies::clipboardAfter([&] { copies::pressCopyKeys(list); }), every);
-    for (const size_t item : {size_t(1), size_t(0)}) {
-        const QPoint at = list.itemRect(int(item)).center().toPoint();
-        check("item " + std::to_string(item) + " clicked, copy keys", copies::clipboardAfter([&] {
-                  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-                  if (QWidget* keys = welcome->focusWidget()) QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
-              }),
-              {nameOf(item)});
-    }
-    const QPoint third = list.itemRect(2).center().toPoint();
-    check("item 2 context menu Copy", copies::clipboardAfter([&] {
-              EXPECT_TRUE(copies::chooseFromContextMenu(*list.viewport(), third, QStringLiteral("Copy")))
-                  << "no Copy in the failures' context menu";
-          }),
-          {nameOf(2)});
-    std::string report;
-    for (const std::string& fault : faults.faults()) report += fault + "\n";
-    EXPECT_TRUE(faults.faults().empty()) << "copies of the welcome window's failures that are not the names as read:\n" << report;
 }
 
 }  // namespace

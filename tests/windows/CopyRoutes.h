@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -104,19 +106,25 @@ inline std::optional<QString> dragOfSelection(QLabel& label) {
     DragCatcher catcher(label);
     std::optional<QString> carried;
     const QRect area = label.contentsRect();
-    // Where the text stands depends on its direction: each point along the
-    // middle of the label is tried until one is on the selection.
-    for (int x = area.left() + 2; x < area.right() && !carried; x += 5) {
-        const QPoint at(x, area.center().y());
-        sendMouse(label, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        if (label.selectionStart() == start && label.selectedText() == selected) {
-            sendMouse(label, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 30, 0), Qt::LeftButton);
-            // The drag is deleted once the event loop runs: read at once.
-            if (QDrag* drag = catcher.drag(); drag && drag->mimeData()) carried = drag->mimeData()->text();
+    // Where the text stands depends on its direction, its wrapping, its
+    // blank lines and the machine's fonts: each line of the label, by the
+    // label's own font, is tried across until a press lands on a character
+    // of the selection (a press beside the text, or on a blank line, would
+    // start a selection anew).
+    const QFontMetrics metrics(label.font());
+    const int step = std::max(1, metrics.lineSpacing() / 2);
+    for (int y = area.top() + metrics.height() / 2; y < area.bottom() && !carried; y += step)
+        for (int x = area.left() + 2; x < area.right() && !carried; x += 5) {
+            const QPoint at(x, y);
+            sendMouse(label, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            if (label.selectionStart() == start && label.selectedText() == selected) {
+                sendMouse(label, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 30, 0), Qt::LeftButton);
+                // The drag is deleted once the event loop runs: read at once.
+                if (QDrag* drag = catcher.drag(); drag && drag->mimeData()) carried = drag->mimeData()->text();
+            }
+            sendMouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
+            label.setSelection(start, int(selected.size()));
         }
-        sendMouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
-        label.setSelection(start, int(selected.size()));
-    }
     return carried;
 }
 

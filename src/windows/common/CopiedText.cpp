@@ -114,9 +114,14 @@ QMimeData* copyData(const QString& copy) {
 }
 
 void setWindowTitle(QWidget& window, const ShownText& title) {
-    const QString copy = copiedText(title);
-    window.setProperty(titleProperty, copy);
-    window.setWindowTitle(QString(copy).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    window.setProperty(titleProperty, copiedText(title));
+    // The desktop draws the title as the window shows it, not as the name is
+    // read: a file's own override would turn its extension there ("invoice"
+    // U+202E "fdp.xml" drawn as "invoicelmx.pdf"), and an isolate it left
+    // open would reorder what the desktop draws after the title. A text
+    // that did not come balanced through the name step takes it here.
+    const QString drawn = QString::fromStdString(text::shownOnce(title.text()));
+    window.setWindowTitle(QString(drawn).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 QString windowTitleOf(const QWidget& widget) {

@@ -13,11 +13,12 @@ class QWidget;
 
 // What leaves a window as text: every copy to the clipboard, every primary
 // selection and every drag of text a window starts, every title the desktop
-// reads and every field filled from one goes through here. What is shown
+// draws and every field filled from one goes through here. What is shown
 // holds what the steps add to show a name (util/QuotedText.h) and what a
-// layout adds to break its lines; what leaves is the copy made beside it
-// from the name as read (ShownText::copied), every character of the name's
-// own kept, a part of it as the part shown stands in it.
+// layout adds to break its lines; what a user takes out is the copy made
+// beside it from the name as read (ShownText::copied), every character of
+// the name's own kept, a part of it as the part shown stands in it. What the
+// desktop draws for a window is what the window shows.
 namespace rigmere::copied {
 
 // The role by which an item model gives a cell's text as a copy gives it
@@ -63,10 +64,11 @@ void putSelected(const QString& copy);
 // it. The caller owns it until a drag takes it.
 QMimeData* copyData(const QString& copy);
 
-// A window's title as the desktop reads it: the title's copy, the name as
-// read, kept beside the window for a field filled from it (the toolkit's
-// own title escapes what it would read as the placeholder of a modified
-// document).
+// A window's title: the desktop draws it as the window shows it (a file's
+// name without its own bidirectional controls, every isolate closed), and
+// its copy, the name as read, is kept beside the window for a field filled
+// from it (the toolkit's own title escapes what it would read as the
+// placeholder of a modified document).
 void setWindowTitle(QWidget& window, const ShownText& title);
 // The title of the window `widget` stands in, as a copy gives it.
 QString windowTitleOf(const QWidget& widget);

@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-void offerRowCopy(VirtualList& list, std::function<QString(int)> rowText) {
+void offerRowCopy(VirtualList& list, std::function<QString(int)> rowText, std::function<QString()> allText) {
     list.viewport()->installEventFilter(new RowSelection(list, rowText));
     const auto copyRow = [rowText](int row) { copied::putFileText(rowText(row)); };
     auto* owner = &list;
@@ -51,8 +51,9 @@ void offerRowCopy(VirtualList& list, std::function<QString(int)> rowText) {
     auto* copy = new QAction(owner);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(copy, &QAction::triggered, owner, [owner, copyRow] {
+    QObject::connect(copy, &QAction::triggered, owner, [owner, copyRow, allText = std::move(allText)] {
         if (const auto row = owner->selectedRow()) copyRow(*row);
+        else if (allText) copied::putFileText(allText());
     });
     owner->addAction(copy);
 }

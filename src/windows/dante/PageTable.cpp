@@ -128,7 +128,9 @@ PageTable::PageTable(std::vector<PageColumn> columns, PageTableRows& rows, int s
     setItemDelegate(new CellPainter(rows_, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // A click takes the keyboard, so the copy keys copy the cell clicked;
+    // Tab passes it by, as the table keeps no selection to move through.
+    setFocusPolicy(Qt::ClickFocus);
     setShowGrid(false);
     setAlternatingRowColors(true);
     setWordWrap(false);

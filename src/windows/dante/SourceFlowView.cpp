@@ -245,7 +245,10 @@ void SourceFlowView::showSelection() {
     syncing_ = true;
     const auto position = model_.selected() ? model_.positionOf(*model_.selected()) : std::nullopt;
     if (position) {
-        const QModelIndex index = sources_->model()->index(int(*position), 0);
+        // The cell the user clicked stays the current one: a copy takes it.
+        const QModelIndex current = sources_->currentIndex();
+        const int column = current.isValid() && current.row() == int(*position) ? current.column() : 0;
+        const QModelIndex index = sources_->model()->index(int(*position), column);
         sources_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         sources_->scrollTo(index);
     } else {

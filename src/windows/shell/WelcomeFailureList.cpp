@@ -4,11 +4,13 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
 #include "windows/common/Faces.h"
 #include "windows/common/LaidText.h"
+#include "windows/common/RowCopy.h"
 #include "windows/common/ShownSentence.h"
 #include "windows/common/Tone.h"
 
@@ -16,15 +18,23 @@ namespace rigmere::shell {
 
 WelcomeFailureList::WelcomeFailureList(QWidget* parent) : VirtualList(parent), font_(Faces::sans(12.5)) {
     setObjectName(QStringLiteral("message"));
-    // The window's keys go through it by Tab only; the wheel and the bar
-    // scroll it without taking the keyboard from where it is.
-    setFocusPolicy(Qt::TabFocus);
+    // The keyboard comes by Tab or with a click that picks an item for a
+    // copy; the wheel and the bar scroll it without taking the keyboard from
+    // where it is.
+    setFocusPolicy(Qt::StrongFocus);
     // The column's width, and the height its items take there up to the
     // most; less where the window runs short, rather than squeeze the drop
     // zone (whose height is fixed), down to a few lines.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    // Nothing of the list is picked: a key only moves through the items.
-    isSelected = [](int) { return false; };
+    // What failed can be taken out as the alert's lines can: the item
+    // picked, or every item where none is, each name as read.
+    offerRowCopy(
+        *this, [this](int item) { return copiedText(failures_[size_t(item)]); },
+        [this] {
+            QStringList all;
+            for (const ShownText& failure : failures_) all << copiedText(failure);
+            return all.join(QLatin1Char('\n'));
+        });
     setRows(this);
     hide();
 }
@@ -45,7 +55,11 @@ double WelcomeFailureList::height(int row, double width) const {
     return LaidText(texts_[size_t(row)], font_, width, mostRowLines).height() + (last ? 0 : itemGap);
 }
 
-void WelcomeFailureList::paint(QPainter& painter, int row, const QRectF& rect, bool) const {
+void WelcomeFailureList::paint(QPainter& painter, int row, const QRectF& rect, bool selected) const {
+    if (selected) {
+        const bool last = size_t(row) + 1 == texts_.size();
+        painter.fillRect(rect.adjusted(0, 0, 0, last ? 0 : -itemGap), Tone::faded(Tone::selection(), 0.18));
+    }
     LaidText(texts_[size_t(row)], font_, rect.width(), mostRowLines).paint(painter, rect.topLeft(), Tone::warn());
 }
 

@@ -13,7 +13,10 @@ namespace rigmere::shell {
 // the column and set apart from the next by a gap. It grows with its items
 // up to a bounded height and scrolls beyond it, so every failure can be
 // read whatever their count, and the drop zone above and the recent list
-// below keep their room. Painted, one list for all items.
+// below keep their room. Painted, one list for all items. An item picked by
+// a click or the arrows is taken out by the copy keys, the context menu's
+// Copy and (X11) the primary selection; the copy keys with none picked take
+// every item, each name as read.
 class WelcomeFailureList : public VirtualList, private VirtualListRows {
 public:
     // The most height the list takes before it scrolls (about six lines),

@@ -223,8 +223,8 @@ TEST_F(AppCommandsTest, AFileNamedInBytesThatAreNotUtf8ReturnsToOpenRecent) {
     EXPECT_EQ(controller->documentWindows().size(), 2u);
 }
 
-// Open Recent names each file as every other place does; a window's title,
-// which the desktop reads, gives the name as read, as a copy does. A name of 231 characters leaves the
+// Open Recent and the window titles (the name the desktop draws) name each
+// file as every other place does. A name of 231 characters leaves the
 // submenu far narrower than a 1920-pixel screen.
 TEST_F(AppCommandsTest, RecentItemsAndWindowTitlesShowHostileNamesAsFileNames) {
     for (const auto& c : hostile::fileNames()) {
@@ -252,7 +252,7 @@ TEST_F(AppCommandsTest, RecentItemsAndWindowTitlesShowHostileNamesAsFileNames) {
     }
     EXPECT_EQ(titles.size(), qsizetype(hostile::fileNames().size()) + 1);
     for (const auto& c : hostile::fileNames())
-        EXPECT_TRUE(titles.contains(QString::fromStdString(c.copied))) << c.what << ": " << titles.join('|').toStdString();
+        EXPECT_TRUE(titles.contains(QString::fromStdString(c.shown))) << c.what << ": " << titles.join('|').toStdString();
 }
 
 TEST_F(AppCommandsTest, ConsoleFilesOpenInTheConsoleWindowWhoseExporterTheMenusReach) {

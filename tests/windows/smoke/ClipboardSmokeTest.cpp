@@ -224,19 +224,34 @@ TEST(ClipboardSmoke, ARowSelectedWithTheMouseIsThePrimarySelection) {
     EXPECT_EQ(pastedByAMiddleClick().value_or("(no answer)"), copy);
 }
 
-// The title a desktop reads of a document's window (its task bar, its
-// window list) is the file's name as read: its own isolates kept, none of
-// the window's added, and the toolkit's placeholder of a modified document
-// as the name writes it.
-TEST(ClipboardSmoke, TheTitleTheDesktopReadsIsTheFilesNameAsRead) {
+// The title a desktop draws of a document's window (its title bar, task
+// bar and window list) is the file's name as the window shows it: none of
+// the name's own controls, so that an override cannot turn its extension
+// ("invoice" U+202E "fdp.txt" drawn as "invoicetxt.pdf") and an isolate
+// left open cannot reorder what the desktop draws after it; the toolkit's
+// placeholder of a modified document as the name writes it. Every name the
+// desktop may take for the window says the same.
+TEST(ClipboardSmoke, TheTitleTheDesktopDrawsIsTheFilesNameAsTheWindowShowsIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::string name = "a[*]b R\u2069B \u2068\u05DE\u05D2\u05D1\u05E8\u2069 FOH\u2065\uFFF0.txt";
+    const std::string name = "a[*]b R\u2069B \u2068\u05DE\u05D2\u05D1\u05E8\u2069 FOH\u2065\uFFF0 invoice\u202Efdp\u2066.txt";
+    // Its controls left out; isolated as a whole, as it holds a right-to-left word.
+    const std::string drawn = "\u2068a[*]b RB \u05DE\u05D2\u05D1\u05E8 FOH\u2065\uFFF0 invoicefdp.txt\u2069";
     const QString path = dir.filePath(QString::fromStdString(name));
     ASSERT_TRUE(QFile::copy(QStringLiteral(RIGMERE_EXAMPLES "/Log.txt"), path));
     ProgramRun run({path});
     ASSERT_TRUE(run.program.waitForStarted());
-    const auto window = waitForWindow(run.program, name);
+    const auto window = waitForWindow(run.program, drawn);
     ASSERT_TRUE(window.has_value());
+    // The other names, in whatever encoding they were given (an empty one
+    // leaves the desktop to the title): the words shown whole, none of the
+    // name's own controls (U+202E, U+2066) in them.
+    for (const char* other : {"WM_NAME", "WM_ICON_NAME", "_NET_WM_ICON_NAME", "_NET_WM_VISIBLE_NAME"}) {
+        const std::optional<std::string> value = property(*window, atom(other), XCB_ATOM_ANY);
+        if (!value || value->empty()) continue;
+        EXPECT_NE(value->find("invoicefdp.txt"), std::string::npos) << other << ": " << *value;
+        EXPECT_EQ(value->find("\u202E"), std::string::npos) << other << " holds the name's override";
+        EXPECT_EQ(value->find("\u2066"), std::string::npos) << other << " holds the name's open isolate";
+    }
     quitFrom(run.program, *window);
 }

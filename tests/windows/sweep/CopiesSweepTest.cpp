@@ -1,7 +1,8 @@
 // What leaves a window is each name's own text: on every page of every
 // window family, every text a user can take out (a selectable label's
 // selection by the copy keys, its context menu and a drag; a table's or
-// list's current cell by the copy keys; a list's rows by their context
+// list's current cell by the copy keys; a table's cell clicked, by the copy
+// keys wherever the click left the keyboard; a list's rows by their context
 // menu) comes without the isolates the name step sets on screen, and with
 // every character of the name's own, its override, its own isolates and the
 // code points a window might borrow as marks (U+2065, U+FFF0) included. The
@@ -10,15 +11,18 @@
 // holds a closer of nothing before its override and leaves an isolate open
 // at its end, so a copy holds the one and no closer after the other. And
 // every search and filter field of every page, given marks alone, leaves
-// its page as an empty field leaves it. Through the shell, every document
-// window's title as the desktop reads it, the feedback form's place filled
-// from it, and every alert of a document that could not be opened, copied
-// each way, are the names as read.
+// its page as an empty field leaves it. Through the shell, the feedback
+// form's place filled from a document window's title, every alert of a
+// document that could not be opened and the welcome window's failures,
+// copied each way, are the names as read; and every title the desktop draws
+// shows a name as the window does, none of a file's own controls turning
+// its extension, nothing left open to reorder what follows.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -38,6 +42,8 @@
 #include "shell/ShellTestSupport.h"
 #include "windows/common/VirtualList.h"
 #include "windows/shell/ShellParts.h"
+#include "windows/shell/WelcomeFailureList.h"
+#include "windows/shell/WelcomeWindow.h"
 
 namespace rigmere::test {
 namespace {
@@ -138,6 +144,32 @@ void copyFromCells(CopyFaults& faults, const std::string& where, QAbstractItemVi
         }
 }
 
+// Cells of a table clicked with the mouse, each on a row other than the
+// current one (a first click there), last column first, the keyboard
+// elsewhere before each, and copied by the copy keys wherever the click
+// left the keyboard: the cell clicked, not another of its row.
+void copyFromClickedCells(CopyFaults& faults, const std::string& where, QAbstractItemView& view) {
+    const QAbstractItemModel* model = view.model();
+    const int rows = std::min(model->rowCount(), 3);
+    for (int column = model->columnCount() - 1; column >= 0; --column) {
+        int row = 0;
+        while (row + 1 < rows && row == view.currentIndex().row()) ++row;
+        const QModelIndex index = model->index(row, column);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        if (shown.isEmpty() || !(index.flags() & Qt::ItemIsEnabled)) continue;
+        view.scrollTo(index);
+        const QRect cell = view.visualRect(index);
+        if (cell.isEmpty()) continue;
+        faults.check(where + " row " + std::to_string(row) + " column " + std::to_string(column) + " clicked, copy keys",
+                     shown, copies::clipboardAfter([&] {
+                         if (QWidget* held = view.window()->focusWidget()) held->clearFocus();
+                         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+                         if (QWidget* keys = view.window()->focusWidget())
+                             QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+                     }));
+    }
+}
+
 // A list's first row copied by its context menu, where it offers a copy.
 void copyFromRow(CopyFaults& faults, const std::string& where, VirtualList& list) {
     if (list.contextMenuPolicy() != Qt::CustomContextMenu) return;
@@ -201,6 +233,9 @@ TEST(CopiesSweep, EveryCopyOutOfEveryPageIsTheNamesOwnText) {
         walk::walk(fixture, walk::Frame{}, [&](const walk::Visit& visit) {
             const std::string shot = family + " " + visit.shot;
             searchMarksAlone(faults, shot, *visit.root, found);
+            // The tables, for the clicks after every other copy (a click may
+            // change what the page shows).
+            std::vector<QPointer<QAbstractItemView>> tables;
             for (QWidget* widget : visit.root->findChildren<QWidget*>()) {
                 if (!widget->isVisible()) continue;
                 const std::string where = shot + " " + className(*widget);
@@ -213,16 +248,23 @@ TEST(CopiesSweep, EveryCopyOutOfEveryPageIsTheNamesOwnText) {
                     if (qobject_cast<QHeaderView*>(view) || !view->model() || view->model()->rowCount() == 0) continue;
                     ++found["item view"];
                     copyFromCells(faults, where, *view);
+                    if (!qobject_cast<QListView*>(view)) tables.emplace_back(view);
                 } else if (auto* list = dynamic_cast<VirtualList*>(widget)) {
                     ++found["list"];
                     copyFromRow(faults, where, *list);
                 }
             }
+            for (const QPointer<QAbstractItemView>& table : tables)
+                if (table && table->isVisible()) {
+                    ++found["clicked table"];
+                    copyFromClickedCells(faults, shot + " " + className(*table), *table);
+                }
         });
     }
     // The walk reached each kind of place: the Overview's facts, the tables
     // and sidebars, the logs, the search and filter fields.
-    for (const char* kind : {"selectable label", "item view", "list", "search field"}) EXPECT_GT(found[kind], 0) << kind;
+    for (const char* kind : {"selectable label", "item view", "list", "search field", "clicked table"})
+        EXPECT_GT(found[kind], 0) << kind;
     std::string report;
     for (const std::string& fault : faults.faults()) report += fault + "\n";
     EXPECT_TRUE(faults.faults().empty()) << faults.copies()
@@ -248,6 +290,43 @@ QString fileNameAsCopied(const std::string& name) {
 }
 
 std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// What in a title the desktop draws would turn or reorder it, or what
+// follows it: an embedding, an override or a mark outside an isolate the
+// title opens and closes, an isolate left open, a closer of nothing. A title
+// that names a file shows none of the name's own controls, so that nothing
+// turns its extension: only the isolates that keep a right-to-left name to
+// itself.
+std::optional<std::string> drawnTitleFault(const QString& title, bool namesAFile) {
+    int depth = 0;
+    for (const QChar c : title) {
+        const ushort u = c.unicode();
+        if (u >= 0x2066 && u <= 0x2068) {
+            if (namesAFile && c != firstStrongIsolate) return "holds an isolate of the name's own";
+            ++depth;
+        } else if (u == 0x2069) {
+            if (depth == 0) return "closes an isolate it never opened";
+            --depth;
+        } else if (withoutBidiControls(QString(c)).isEmpty()) {
+            if (namesAFile) return "holds a bidirectional control of the name's own";
+            if (depth == 0) return "holds an embedding, override or mark outside an isolate";
+        }
+    }
+    if (depth != 0) return "leaves an isolate open";
+    if (holdsLayoutBreaks(title)) return "holds what a layout adds to break lines";
+    return std::nullopt;
+}
+
+// Every window the desktop has a title of, checked as drawnTitleFault
+// checks: the welcome window, the document windows, their sheets.
+void checkEveryDrawnTitle(CopyFaults& faults, const std::string& when) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->windowHandle()) continue;
+        const QString title = top->windowHandle()->title();
+        if (const auto fault = drawnTitleFault(title, false))
+            faults.fault(when + " " + className(*top) + " title \"" + title.toStdString() + "\"", *fault);
+    }
+}
 
 // The shell with the family windows and the application's own alerts.
 class CopiesThroughTheShell : public shelltest::ShellFixture {
@@ -282,6 +361,69 @@ protected:
     }
 };
 
+// The failures of files dropped on the welcome window, taken out as an
+// alert's lines are: all of them by the copy keys, one picked by a click and
+// the copy keys, one by its context menu's Copy; each name as read.
+TEST_F(CopiesThroughTheShell, TheWelcomeWindowsFailuresLeaveWithTheNamesAsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::string> paths, names;
+    for (int i = 1; i <= 13; ++i) {
+        names.push_back(sweepfixture::hostileFileName("Damaged " + std::to_string(i) + " \u05DE\u05D2\u05D1\u05E8") + ".ddr");
+        paths.push_back(dir.filePath(QString::fromStdString(names.back())).toStdString());
+        writeHostileFile(paths.back(), "not a report");
+    }
+    controller->showWelcome();
+    const QPointer<shell::WelcomeWindow> welcome = controller->welcomeWindow();
+    ASSERT_TRUE(welcome);
+    controller->openFromWelcome(paths, *welcome);
+    EXPECT_TRUE(test::finishReads());
+    walk::settle();
+    ASSERT_TRUE(welcome);
+    shell::WelcomeFailureList& list = *welcome->failureList();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.failures().size(), names.size());
+    CopyFaults faults;
+    // The name an item shows, as read.
+    const auto nameOf = [&](size_t item) -> QString {
+        const QString shown = withoutBidiControls(QString::fromStdString(list.failures()[item].text()));
+        for (const std::string& name : names)
+            if (shown.startsWith(withoutBidiControls(fileNameAsCopied(name)))) return fileNameAsCopied(name);
+        return {};
+    };
+    // A copy holds `expected` names as read, and no other.
+    const auto check = [&](const std::string& way, const std::optional<QString>& copy, const std::vector<QString>& expected) {
+        if (!copy) return faults.fault(way, "put nothing on the clipboard");
+        if (copy->contains(firstStrongIsolate) || holdsLayoutBreaks(*copy))
+            faults.fault(way, "carries what the window adds to show it: \"" + copyExcerpt(*copy) + "\"");
+        for (const std::string& name : names) {
+            const bool wanted = std::find(expected.begin(), expected.end(), fileNameAsCopied(name)) != expected.end();
+            if (copy->contains(fileNameAsCopied(name)) != wanted)
+                faults.fault(way, (wanted ? "leaves out \"" : "takes in \"") + name + "\" as read: \"" + copyExcerpt(*copy) + "\"");
+        }
+    };
+    std::vector<QString> every;
+    for (const std::string& name : names) every.push_back(fileNameAsCopied(name));
+    check("the copy keys, nothing picked", copies::clipboardAfter([&] { copies::pressCopyKeys(list); }), every);
+    for (const size_t item : {size_t(1), size_t(0)}) {
+        const QPoint at = list.itemRect(int(item)).center().toPoint();
+        check("item " + std::to_string(item) + " clicked, copy keys", copies::clipboardAfter([&] {
+                  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+                  if (QWidget* keys = welcome->focusWidget()) QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+              }),
+              {nameOf(item)});
+    }
+    const QPoint third = list.itemRect(2).center().toPoint();
+    check("item 2 context menu Copy", copies::clipboardAfter([&] {
+              EXPECT_TRUE(copies::chooseFromContextMenu(*list.viewport(), third, QStringLiteral("Copy")))
+                  << "no Copy in the failures' context menu";
+          }),
+          {nameOf(2)});
+    std::string report;
+    for (const std::string& fault : faults.faults()) report += fault + "\n";
+    EXPECT_TRUE(faults.faults().empty()) << "copies of the welcome window's failures that are not the names as read:\n" << report;
+}
+
 TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -296,6 +438,9 @@ TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
         files.at(files.intercom.eventLogName), files.at(files.console.reportName),
         files.at(files.switches.single.name),  marked,
     };
+    controller->showWelcome();
+    walk::settle();
+    checkEveryDrawnTitle(faults, "welcome:");
     for (const std::string& path : documents) {
         const std::string name = lastComponent(path);
         const std::vector<shell::DocumentWindow*> windows = opened({path});
@@ -304,17 +449,20 @@ TEST_F(CopiesThroughTheShell, EveryTitleAndAlertLeavesWithTheNamesAsRead) {
             continue;
         }
         const QPointer<shell::DocumentWindow> window = windows.front();
-        // What the platform is handed, which the desktop reads.
+        checkEveryDrawnTitle(faults, name + " open:");
+        // What the platform is handed, which the desktop draws: the name as
+        // the window shows it, which no control of the name's own turns.
         const QString title = window->windowHandle() ? window->windowHandle()->title() : QString();
-        const std::string where = name + " window title";
-        if (title.contains(firstStrongIsolate) || holdsLayoutBreaks(title))
-            faults.fault(where, "carries what the window adds to show a name: \"" + title.toStdString() + "\"");
+        const std::string where = name + " window title \"" + title.toStdString() + "\"";
+        if (const auto fault = drawnTitleFault(title, true)) faults.fault(where, *fault);
         // A title cuts a name too long for it; what it keeps is the name's own.
-        if (!title.contains(QChar(0x2026)) && !title.contains(fileNameAsCopied(name)))
-            faults.fault(where, "is \"" + title.toStdString() + "\", not the name as read");
-        const std::string place = shell::feedbackPlace(window).value_or("(none)");
-        if (place != title.toStdString())
-            faults.fault(name + " feedback place", "reads \"" + place + "\" from the title \"" + title.toStdString() + "\"");
+        const bool cut = title.contains(QChar(0x2026));
+        if (!cut && !withoutBidiControls(title).contains(withoutBidiControls(fileNameAsCopied(name))))
+            faults.fault(where, "does not show the name");
+        // A field filled from the title takes the name as read.
+        const QString place = QString::fromStdString(shell::feedbackPlace(window).value_or("(none)"));
+        if (place.contains(firstStrongIsolate) || (!cut && place != fileNameAsCopied(name)))
+            faults.fault(name + " feedback place", "reads \"" + place.toStdString() + "\", not the name as read");
         window->close();
         walk::settle();
     }
